@@ -10,6 +10,7 @@
 #include "survey/cogo/TFinPianoQuotNuoviPunti.h"
 #include "survey/cogo/VELCalibrazioneNPunti.h"
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/cogo/VELListaRiferimenti.h"
 #include "survey/cogo/VELNuoviPunti.h"
 #include "survey/contours/TFinCambiaLayer.h"
 #include "survey/contours/TFinDisegnaCurveLivello.h"
@@ -160,6 +161,9 @@ void RegistraComandiRilievo() {
     ImpostaDialogoCalibrazione(ContinuaCalibrazioneNPunti);
     RegistraGestoriComando({ComandoCalibrazioneNPunti},
                            {CalibrazioneNPuntiMouseDown, nullptr, CalibrazioneNPuntiKeyDown});
+    // The clicks that add job points to the open list of benchmarks or stations.
+    RegistraGestoriComando({ComandoListaRiferimenti},
+                           {ListaRiferimentiMouseDown, nullptr, nullptr});
     // The two points of the plan rotations.
     RegistraGestoriComando({ComandoRuotaOrizzontale, ComandoRuotaVerticale},
                            {RuotaPianoMouseDown, nullptr, RuotaPianoKeyDown});

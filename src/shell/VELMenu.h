@@ -9,11 +9,14 @@
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/cogo/TFinCalVettNP.h"
+#include "survey/cogo/TFinListaRiferimenti.h"
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/cogo/VELListaRiferimenti.h"
 #include "survey/contours/TFinDividiArea.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/TFinTavolaGenerale.h"
+#include "survey/contours/TFinZoom.h"
 #include "survey/contours/VELCambiaLayer.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
@@ -116,8 +119,12 @@ inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(
 inline constexpr InoltroRilievo LavoriInputExcelClick = [] { ApriInputPuntiExcel(0); };
 // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriInputNbGpsClick = [] { ApriInputPuntiGpsLog(0); };
-inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
-inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
+inline constexpr InoltroRilievo LavoriListaCaposaldiClick = [] {
+    MostraListaRiferimenti(ListaCaposaldi);
+};
+inline constexpr InoltroRilievo LavoriListaStazioniClick = [] {
+    MostraListaRiferimenti(ListaStazioni);
+};
 
 // "INPUT DA FILE &ASCII": ApriInputPuntiAscii (format code). Format 0 also serves code 2003
 // and the hidden "INPUT DA norBA Kimora 1.x &Win...".
@@ -603,9 +610,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
-inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;     // MostraZoom (1)
-inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;  // MostraZoom (2)
-inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr; // MostraZoom (3)
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = [] { MostraZoom(ZoomPunto); };
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = [] { MostraZoom(ZoomContDisc); };
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = [] { MostraZoom(ZoomTriangolo); };
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;

@@ -8,7 +8,8 @@
 #include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
 #include "platform/InterfacciaScriptata.h"
-#include "support/FinestraDiProva.h"
+#include "platform/Tabella.h"
+#include "support/LavoroSulDisegno.h"
 #include "support/LettoreDbf.h"
 #include "survey/contours/VELRuotaPiano.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
@@ -28,16 +29,8 @@ using std::numbers::pi;
 // Node and end snap: the clicks take the points and line ends exactly.
 constexpr qint16 SnapNodoEFine = 1 | 2;
 
-class RuotaPianoTest : public TestComandiSulDisegno {
+class RuotaPianoTest : public TestLavoroSulDisegno {
   protected:
-    void SetUp() override {
-        TestComandiSulDisegno::SetUp();
-        ImpostaInterfaccia(&Ui);
-        QString punti = GlobaliLavoro.CartellaLavori + "CAVA.vew";
-        ASSERT_EQ(CreaLavoro(nullptr, punti), 0);
-        ASSERT_TRUE(ImpostaLavoroCorrente("CAVA"));
-    }
-
     // A line from the origin, `gradi` counter-clockwise from east, 20 long.
     static void LineaA(double gradi, int layer = 0) {
         const double a = gradi * pi / 180;
@@ -47,7 +40,8 @@ class RuotaPianoTest : public TestComandiSulDisegno {
 
     // The command from its menu item, P1 at the origin and P2 at the end of line `riga`,
     // the offer answered.
-    void Ruota(const char* voce, int riga, int risposta, std::optional<int> seconda = {}) {
+    void Ruota(const char* voce, int riga, int risposta, std::optional<int> seconda = {},
+               std::optional<int> terza = {}) {
         StatoCAD.ScalaVista = 0.5;
         StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = 0;
         StatoCAD.ModiOsnap = SnapNodoEFine;
@@ -56,18 +50,11 @@ class RuotaPianoTest : public TestComandiSulDisegno {
         Ui.Risposte.enqueue(risposta);
         if (seconda)
             Ui.Risposte.enqueue(*seconda);
+        if (terza)
+            Ui.Risposte.enqueue(*terza);
         const InfoEntita& l = *StatoCAD.ListaEntita[riga];
         Clic(l.X2, l.Y2);
     }
-
-    QStringList Testi() const {
-        QStringList testi;
-        for (const auto& m : Ui.Messaggi)
-            testi.append(m.Testo);
-        return testi;
-    }
-
-    InterfacciaScriptata Ui;
 };
 
 } // namespace
@@ -195,4 +182,36 @@ TEST_F(RuotaPianoTest, ArchivioDeiLavoriInaccessibile) {
     EXPECT_EQ(Testi().last(), "Attenzione: impossibile accedere all'archivio dei lavori (3)");
     EXPECT_FALSE(QFile::exists(GlobaliLavoro.CartellaLavori + "NUOVO1.vew"));
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 0, 1e-6);
+}
+
+// Yes with a job name the job store refuses (a job of that name exists): its message, no job
+// made, the drawing stays turned. Yes with the new job's points table held by another program
+// as the job becomes current: the import's message, no point added, the drawing stays turned.
+TEST_F(RuotaPianoTest, NuovoLavoroRifiutatoOBloccato) {
+    LineaA(30);
+    AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
+    Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "cava.vew");
+    Ruota("RUOTAORIZZONTALE1", 0, IDYES, IDOK);
+    EXPECT_TRUE(Testi().last().startsWith("Esiste già un lavoro col nome CAVA"))
+        << Testi().last().toStdString();
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
+    EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 0, 1e-6);
+
+    LineaA(30);
+    Tabella altrui;
+    Ui.AlCambioLavoro = [&altrui](const QString& nome) {
+        if (nome == "NUOVO1" && !altrui.Aperta()) {
+            EXPECT_TRUE(altrui.Apri(GlobaliLavoro.CartellaLavori + "NUOVO1.vew"));
+        }
+    };
+    Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
+    Ruota("RUOTAORIZZONTALE1", 2, IDYES, IDOK, IDNO);
+    Ui.AlCambioLavoro = nullptr;
+    ASSERT_TRUE(altrui.Aperta());
+    altrui.Abbandona();
+    EXPECT_TRUE(Testi().contains("Errore durante l'apertura del lavoro"));
+    EXPECT_EQ(Testi().last(), "Impostare come corrente il lavoro: NUOVO1?");
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
+    EXPECT_TRUE(RecordDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO1.vew").isEmpty());
+    EXPECT_NEAR(StatoCAD.ListaEntita.back()->Y2, 0, 1e-6);
 }
