@@ -190,17 +190,22 @@ void TFinZoom::GzClick() {
     EseguiZoomFinestra(finestra.X1, finestra.Y1, finestra.X2, finestra.Y2);
 }
 
+// The client area on `posto`, moved by the window's own frame so that the title bar stays on
+// the screen.
+void TFinZoom::Colloca(const QRect& posto) {
+    setGeometry(posto.translated(geometry().topLeft() - frameGeometry().topLeft()));
+    ApplicaColonne();
+}
+
 void TFinZoom::AltoClick() {
     const QRect area = AreaSchermo(this);
-    setGeometry(area.left(), area.top(), area.width(), AltezzaStriscia);
-    ApplicaColonne();
+    Colloca({area.left(), area.top(), area.width(), AltezzaStriscia});
 }
 
 void TFinZoom::DestraClick() {
     const QRect area = AreaSchermo(this);
-    setGeometry(area.right() + 1 - LarghezzaStriscia, area.top(), LarghezzaStriscia,
-                area.height() - SpazioInBasso);
-    ApplicaColonne();
+    Colloca({area.right() + 1 - LarghezzaStriscia, area.top(), LarghezzaStriscia,
+             area.height() - SpazioInBasso});
 }
 
 void TFinZoom::ChiudiClick() {

@@ -35,6 +35,7 @@ class TFinZoom : public FinestraModulo {
   private:
     void AggiornaTitolo();
     void ApplicaColonne();
+    void Colloca(const QRect& posto);
 
     ElencoZoom Elenco;
     ModelloElencoZoom* Modello;

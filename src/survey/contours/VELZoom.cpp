@@ -23,7 +23,7 @@ enum class Contenuto : unsigned char { Testo, Modello, Numero, Coordinata };
 struct ColonnaZoom {
     const char* Titolo;
     int Larghezza; // percent of the grid's width beside column 0
-    Contenuto Tipo;
+    Contenuto Mostra;
     const char* Campo; // the table's field (none for the row's number)
 };
 
@@ -81,7 +81,7 @@ QString Testo(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
 }
 
-QString SpecificaColonne(const ModoZoom& modo) {
+QString DisposizioneColonne(const ModoZoom& modo) {
     QStringList colonne;
     for (int c = 0; c < modo.NumeroColonne; ++c) {
         const ColonnaZoom& colonna = modo.Colonne[c];
@@ -100,7 +100,7 @@ QString TestoCoordinata(double valore) {
 int ContaCoordinate(const ModoZoom& modo) {
     return static_cast<int>(
         std::count_if(modo.Colonne.begin(), modo.Colonne.begin() + modo.NumeroColonne,
-                      [](const ColonnaZoom& c) { return c.Tipo == Contenuto::Coordinata; }));
+                      [](const ColonnaZoom& c) { return c.Mostra == Contenuto::Coordinata; }));
 }
 
 } // namespace
@@ -112,7 +112,7 @@ int ElencoZoom::ColonneDati() const {
 int ElencoZoom::PrimaColonnaCoordinate() const {
     const ModoZoom& modo = Modo(Tipo);
     for (int c = 0; c < modo.NumeroColonne; ++c)
-        if (modo.Colonne[c].Tipo == Contenuto::Coordinata)
+        if (modo.Colonne[c].Mostra == Contenuto::Coordinata)
             return c + 1;
     return 0;
 }
@@ -124,10 +124,10 @@ QString ElencoZoom::Cella(int riga, int colonna) const {
     int testo = 0;
     int coordinata = 0;
     for (int c = 0; c + 1 < colonna; ++c) {
-        testo += modo.Colonne[c].Tipo == Contenuto::Testo;
-        coordinata += modo.Colonne[c].Tipo == Contenuto::Coordinata;
+        testo += modo.Colonne[c].Mostra == Contenuto::Testo;
+        coordinata += modo.Colonne[c].Mostra == Contenuto::Coordinata;
     }
-    switch (modo.Colonne[colonna - 1].Tipo) {
+    switch (modo.Colonne[colonna - 1].Mostra) {
     case Contenuto::Testo: {
         const CampoTesto& campo = CampiTesto[testo];
         std::string_view byte(Testi.constData() + static_cast<qsizetype>(riga) * LarghezzaTesti +
@@ -153,7 +153,7 @@ int CaricaElencoZoom(int tipo, const QString& lavoro, ElencoZoom& elenco) {
     elenco = ElencoZoom();
     elenco.Tipo = std::clamp(tipo, ZoomPunto, ZoomTriangolo);
     elenco.Titolo = TraduciFormato(QString::fromUtf8(modo.Titolo), {lavoro});
-    elenco.Colonne = SpecificaColonne(modo);
+    elenco.Colonne = DisposizioneColonne(modo);
 
     UI().CursoreAttesa(true);
     Tabella tabella;
@@ -170,13 +170,13 @@ int CaricaElencoZoom(int tipo, const QString& lavoro, ElencoZoom& elenco) {
     for (int c = 0; c < modo.NumeroColonne; ++c) {
         const ColonnaZoom& colonna = modo.Colonne[c];
         const int campo = colonna.Campo ? tabella.PosizioneCampo(colonna.Campo) : -1;
-        if (colonna.Tipo == Contenuto::Testo) {
+        if (colonna.Mostra == Contenuto::Testo) {
             const int larghezza = campo < 0 ? 0 : tabella.Struttura()[campo].Larghezza;
             elenco.CampiTesto.push_back({campo, elenco.LarghezzaTesti, larghezza});
             elenco.LarghezzaTesti += larghezza;
-        } else if (colonna.Tipo == Contenuto::Coordinata) {
+        } else if (colonna.Mostra == Contenuto::Coordinata) {
             coordinate.push_back(campo);
-        } else if (colonna.Tipo == Contenuto::Modello) {
+        } else if (colonna.Mostra == Contenuto::Modello) {
             campoModello = campo;
             conModello = true;
         }
