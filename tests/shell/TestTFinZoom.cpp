@@ -201,17 +201,19 @@ TEST_F(ZoomTest, SenzaCoordinateValide) {
         << Ui.Messaggi.last().Testo.toStdString();
 }
 
-// "Alto": the top-left corner of the screen, its whole width, 150 high; "Destra": the right
-// edge, 200 wide, from the top to 30 above the screen's foot.
+// "Alto": the window's frame on the top-left corner of the screen, its client area the
+// screen's whole width and 150 high; "Destra": the frame on the top-right corner, the client
+// area 200 wide and 30 less high than the screen.
 TEST_F(ZoomTest, StrisceLungoIBordiDelloSchermo) {
     Riempi(".vew", {{{{"NUM", "P1"}}, {{"EST", 1}, {"NORD", 2}}}});
     Zoom("ZOOMPUNTO1", [](QDialog& finestra, QTableView&) {
         const QRect area = finestra.screen()->availableGeometry();
         finestra.findChild<QToolButton*>("Alto")->click();
-        EXPECT_EQ(finestra.geometry(), QRect(area.left(), area.top(), area.width(), 150));
+        EXPECT_EQ(finestra.frameGeometry().topLeft(), area.topLeft());
+        EXPECT_EQ(finestra.geometry().size(), QSize(area.width(), 150));
         finestra.findChild<QToolButton*>("Destra")->click();
-        EXPECT_EQ(finestra.geometry(),
-                  QRect(area.right() + 1 - 200, area.top(), 200, area.height() - 30));
+        EXPECT_EQ(finestra.frameGeometry().topRight(), area.topRight());
+        EXPECT_EQ(finestra.geometry().size(), QSize(200, area.height() - 30));
         EXPECT_EQ(finestra.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     });
 }

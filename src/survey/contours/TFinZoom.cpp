@@ -190,22 +190,26 @@ void TFinZoom::GzClick() {
     EseguiZoomFinestra(finestra.X1, finestra.Y1, finestra.X2, finestra.Y2);
 }
 
-// The client area on `posto`, moved by the window's own frame so that the title bar stays on
+// The client area of `dimensione` with the window's frame (title bar and borders) starting at
+// `angolo`, or, `aDestra`, with the frame's right edge ending there: the title bar stays on
 // the screen.
-void TFinZoom::Colloca(const QRect& posto) {
-    setGeometry(posto.translated(geometry().topLeft() - frameGeometry().topLeft()));
+void TFinZoom::Colloca(QPoint angolo, const QSize& dimensione, bool aDestra) {
+    const QRect cornice = frameGeometry();
+    const QRect cliente = geometry();
+    if (aDestra)
+        angolo.rx() -= dimensione.width() + cornice.width() - cliente.width() - 1;
+    setGeometry(QRect(angolo + (cliente.topLeft() - cornice.topLeft()), dimensione));
     ApplicaColonne();
 }
 
 void TFinZoom::AltoClick() {
     const QRect area = AreaSchermo(this);
-    Colloca({area.left(), area.top(), area.width(), AltezzaStriscia});
+    Colloca(area.topLeft(), {area.width(), AltezzaStriscia}, false);
 }
 
 void TFinZoom::DestraClick() {
     const QRect area = AreaSchermo(this);
-    Colloca({area.right() + 1 - LarghezzaStriscia, area.top(), LarghezzaStriscia,
-             area.height() - SpazioInBasso});
+    Colloca(area.topRight(), {LarghezzaStriscia, area.height() - SpazioInBasso}, true);
 }
 
 void TFinZoom::ChiudiClick() {

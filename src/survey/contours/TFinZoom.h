@@ -35,7 +35,7 @@ class TFinZoom : public FinestraModulo {
   private:
     void AggiornaTitolo();
     void ApplicaColonne();
-    void Colloca(const QRect& posto);
+    void Colloca(QPoint angolo, const QSize& dimensione, bool aDestra);
 
     ElencoZoom Elenco;
     ModelloElencoZoom* Modello;
