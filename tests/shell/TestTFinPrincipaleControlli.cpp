@@ -235,9 +235,9 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     Azione("SpeedLista")->trigger();
     EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");
     // A command item whose command is not built says so through the registry.
-    Azione("DisegnaBlocco")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Disegna blocco");
-    EXPECT_EQ(StatoCAD.UltimoComando, 20);
+    Azione("FileInserisciImmagine")->trigger();
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Apri immagine");
+    EXPECT_EQ(StatoCAD.UltimoComando, 98);
 }
 
 // The toolbar's zooms call the zoom at once; the same zooms of "&Vista" go through the
