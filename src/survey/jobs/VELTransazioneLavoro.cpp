@@ -302,8 +302,9 @@ bool RegistroDi(const QString& tabella, const QString& lavoro) {
 }
 
 QString RegistroNonFile(const QString& registro) {
-    return TraduciFormato("al posto del registro delle operazioni %s c'è una cartella o un file "
-                          "speciale; spostarlo o rinominarlo, poi aprire di nuovo il lavoro",
+    return TraduciFormato("al posto del registro delle operazioni %s c'è una cartella o altro "
+                          "che non è un file; spostarlo o rinominarlo, poi aprire di nuovo il "
+                          "lavoro",
                           {registro});
 }
 

@@ -495,11 +495,12 @@ TEST_F(TransazioneLavoroTest, UnaCartellaAlPostoDelRegistroTieneChiusoIlLavoro) 
     EXPECT_FALSE(ImpostaLavoroCorrente("CAVA"));
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO");
     ASSERT_EQ(Testi().size(), 1);
-    EXPECT_EQ(Testi()[0], "Il lavoro CAVA non può essere aperto: al posto del registro delle "
-                          "operazioni " +
-                              registro +
-                              " c'è una cartella o un file speciale; spostarlo o rinominarlo, "
-                              "poi aprire di nuovo il lavoro");
+    EXPECT_EQ(Testi()[0],
+              "Il lavoro CAVA non può essere aperto: al posto del registro delle "
+              "operazioni " +
+                  registro +
+                  " c'è una cartella o altro che non è un file; spostarlo o rinominarlo, "
+                  "poi aprire di nuovo il lavoro");
     {
         Tabella punti;
         ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
