@@ -21,6 +21,7 @@
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/RiservaMemoria.h"
 #include "platform/Traduzione.h"
 
 #include <QFile>
@@ -43,6 +44,8 @@ constexpr qint64 BloccoProgresso = 20480;
 constexpr int PassoProgresso = 50;
 constexpr size_t MassimoElementiTipoLinea = 150;
 constexpr double LimiteEstensione = 1e10;
+// The heap room made ahead of a read, per byte of the file.
+constexpr size_t RecordPerByte = 3;
 
 // A fault that stops the reading; its text reaches the caller.
 struct ErroreDXF {
@@ -248,7 +251,8 @@ class LettoreDXF {
     LettoreDXF(int modo, const QByteArray& dati, ListaInfoEntita& lista, const QString& filtro,
                int importa, int idGruppo)
         : Modo(modo), G(dati), Destinazione(lista), Filtro(filtro.trimmed().toUpper()),
-          Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()) {}
+          Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()),
+          Memoria(size_t(dati.size()) * RecordPerByte) {}
 
     void Leggi() {
         bool sezioni = false;
@@ -314,6 +318,7 @@ class LettoreDXF {
 
     void AggiornaProgresso() {
         UI().PosizioneBarraStato(static_cast<int>(G.Letti() / BloccoProgresso));
+        Memoria.Controlla();
     }
 
     // ----- header ---------------------------------------------------------------------
@@ -1800,6 +1805,8 @@ class LettoreDXF {
     const int Importa;
     const int IdGruppo;
     const qint64 Dimensione;
+    // The records take about two and a half times the bytes of the file they come from.
+    RiservaMemoria Memoria;
     DecodificaTestiDXF Testo;
     // A file that names its version follows the standard: colour 0 is by block for every
     // entity. Without it (the program's own files of old wrote no version) a POINT or a
