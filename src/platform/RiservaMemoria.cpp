@@ -51,10 +51,18 @@ void RiservaMemoria::Controlla() {
     char* const fine = FineHeap();
     if (fine == Fine)
         return;
-    // Huge pages cover whole aligned 2 MB blocks: the room from the first such block on.
-    const uintptr_t inizio = (uintptr_t(Fine) + PaginaGrande - 1) & ~(PaginaGrande - 1);
-    if (fine > Fine && inizio < uintptr_t(fine))
-        madvise(reinterpret_cast<void*>(inizio), uintptr_t(fine) - inizio, MADV_HUGEPAGE);
+    if (fine > Fine)
+        PagineGrandi(Fine, size_t(fine - Fine));
     Fine = fine;
+#endif
+}
+
+void PagineGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte) {
+#ifdef ZOV_RISERVA_HEAP
+    // Huge pages cover whole aligned 2 MB blocks.
+    const uintptr_t primo = (uintptr_t(inizio) + PaginaGrande - 1) & ~(PaginaGrande - 1);
+    const uintptr_t fine = (uintptr_t(inizio) + byte) & ~(PaginaGrande - 1);
+    if (primo < fine)
+        madvise(reinterpret_cast<void*>(primo), fine - primo, MADV_HUGEPAGE);
 #endif
 }

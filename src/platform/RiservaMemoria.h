@@ -25,3 +25,14 @@ class RiservaMemoria {
     char* Fine = nullptr; // the end of the heap at the last call
     bool Attiva = false;
 };
+
+// The same for one large block just allocated and not yet written (a table's records): the
+// whole 2 MB blocks inside it are asked in huge pages. Nothing for a small block.
+void PagineGrandi(void* inizio, size_t byte);
+
+// Room for `n` elements of a vector (or any container with reserve and data), in huge pages
+// when large; the elements are still to be added.
+template <class Vettore> void RiservaInGrande(Vettore& vettore, size_t n) {
+    vettore.reserve(n);
+    PagineGrandi(vettore.data(), vettore.capacity() * sizeof(*vettore.data()));
+}
