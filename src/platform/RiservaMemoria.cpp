@@ -66,3 +66,13 @@ void PagineGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte) {
         madvise(reinterpret_cast<void*>(primo), fine - primo, MADV_HUGEPAGE);
 #endif
 }
+
+void RilasciaMappaLetta([[maybe_unused]] const char* inizio, [[maybe_unused]] size_t byte) {
+#ifdef ZOV_RISERVA_HEAP
+    const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t primo = (uintptr_t(inizio) + pagina - 1) & ~(pagina - 1);
+    const uintptr_t fine = (uintptr_t(inizio) + byte) & ~(pagina - 1);
+    if (primo < fine)
+        madvise(reinterpret_cast<void*>(primo), fine - primo, MADV_DONTNEED);
+#endif
+}

@@ -36,3 +36,9 @@ template <class Vettore> void RiservaInGrande(Vettore& vettore, size_t n) {
     vettore.reserve(n);
     PagineGrandi(vettore.data(), vettore.capacity() * sizeof(*vettore.data()));
 }
+
+// Gives back to the system the pages wholly inside [inizio, inizio + byte) of a read-only
+// mapping of a file, already read: they leave the process's resident memory and come back
+// from the file, unchanged, should they be touched again. Only for a file's mapping: memory of
+// the heap would lose its contents.
+void RilasciaMappaLetta(const char* inizio, size_t byte);
