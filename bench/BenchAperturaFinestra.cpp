@@ -1,10 +1,11 @@
 // Opening a large drawing as the user does, from the command to the picture on the main
-// window (offscreen), beside the bare reader on the same file in the same run. Two files:
-// a million lines (R12 layout, ten layers, handles) and a mixed survey drawing of about
-// 48 MB (lines, polylines, light polylines, texts in four styles, points, circles, arcs
-// and inserts of a block). Besides the time, each open reports the memory it adds as a
-// multiple of the file's size: what the drawing keeps (VmRSS after the open) and the peak
-// while it is read (VmHWM), both against the process before the open.
+// window (offscreen), beside the bare reader on the same file in the same run. Three files:
+// a million lines (R12 layout, ten layers, handles), a mixed survey drawing of about 48 MB
+// (lines, polylines, light polylines, texts in four styles, points, circles, arcs and inserts
+// of a block) and the same mix in 48 KB, whose open is mostly what any open costs. Besides the
+// time, each open reports the memory it adds as a multiple of the file's size: what the drawing
+// keeps (VmRSS after the open) and the peak while it is read (VmHWM), both against the process
+// before the open.
 #include "TestoDXF.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int LineeMilione = 1000000;
 constexpr qint64 DimensioneMisto = 48LL * 1024 * 1024;
+constexpr qint64 DimensioneMistoPiccolo = 48LL * 1024;
 
 QTemporaryDir& CartellaApertura() {
     static QTemporaryDir cartella;
@@ -174,27 +176,32 @@ void EntitaMista(QByteArray& testo, int n, std::mt19937& caso, qint64& handle) {
     }
 }
 
-const QString& FileMisto() {
-    static const QString percorso = [] {
-        QByteArray testo;
-        testo.reserve(DimensioneMisto + 4096);
-        InizioDXF(testo);
-        TabellaStili(testo);
-        testo += "0\r\nENDSEC\r\n";
-        BloccoPicchetto(testo);
-        testo += "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
-        std::mt19937 caso(5);
-        qint64 handle = 0x100;
-        for (int n = 0; testo.size() < DimensioneMisto; ++n)
-            EntitaMista(testo, n, caso, handle);
-        testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
-        return Scritto("misto.dxf", testo);
-    }();
-    return percorso;
+QString FileMisto(const QString& nome, qint64 dimensione) {
+    QByteArray testo;
+    testo.reserve(dimensione + 4096);
+    InizioDXF(testo);
+    TabellaStili(testo);
+    testo += "0\r\nENDSEC\r\n";
+    BloccoPicchetto(testo);
+    testo += "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    std::mt19937 caso(5);
+    qint64 handle = 0x100;
+    for (int n = 0; testo.size() < dimensione; ++n)
+        EntitaMista(testo, n, caso, handle);
+    testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    return Scritto(nome, testo);
 }
 
+// Each file written once per run, when first asked for.
 const QString& FileDaArgomento(int argomento) {
-    return argomento == 0 ? FileMilioneLinee() : FileMisto();
+    if (argomento == 0)
+        return FileMilioneLinee();
+    if (argomento == 1) {
+        static const QString misto = FileMisto("misto.dxf", DimensioneMisto);
+        return misto;
+    }
+    static const QString piccolo = FileMisto("misto_piccolo.dxf", DimensioneMistoPiccolo);
+    return piccolo;
 }
 
 // A field of /proc/self/status in bytes.
@@ -219,18 +226,26 @@ qint64 MemoriaDiPartenza() {
     return MemoriaProcesso("VmRSS");
 }
 
+std::unique_ptr<QTemporaryDir> Casa;
+std::unique_ptr<TFinPrincipale> FinestraAperta;
+
+// One main window for every open, on a program folder of its own; both go as the application
+// object starts to go, while what a window needs still stands.
 TFinPrincipale& Finestra() {
-    static std::unique_ptr<TFinPrincipale> finestra;
-    if (!finestra) {
-        static QTemporaryDir programma;
-        const QString cartella = programma.path() + "/zov/";
+    if (!FinestraAperta) {
+        Casa = std::make_unique<QTemporaryDir>();
+        const QString cartella = Casa->path() + "/zov/";
         PreparaCartellaProgramma(cartella);
-        finestra = std::make_unique<TFinPrincipale>(cartella, QStringList());
-        finestra->show();
-        finestra->resize(1600, 900);
+        FinestraAperta = std::make_unique<TFinPrincipale>(cartella, QStringList());
+        FinestraAperta->show();
+        FinestraAperta->resize(1600, 900);
         QApplication::processEvents();
+        qAddPostRoutine([] {
+            FinestraAperta.reset();
+            Casa.reset();
+        });
     }
-    return *finestra;
+    return *FinestraAperta;
 }
 
 struct MisuraMemoria {
@@ -249,7 +264,7 @@ struct MisuraMemoria {
     }
 };
 
-// Argument: 0 the million lines, 1 the mixed drawing.
+// Argument: 0 the million lines, 1 the mixed drawing, 2 the small one.
 void AperturaDallaFinestra(benchmark::State& stato) {
     TFinPrincipale& finestra = Finestra();
     const QString& file = FileDaArgomento(static_cast<int>(stato.range(0)));
@@ -307,10 +322,17 @@ void LetturaNuda(benchmark::State& stato) {
 
 } // namespace
 
-BENCHMARK(LetturaNuda)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(LetturaNuda)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(AperturaDallaFinestra)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

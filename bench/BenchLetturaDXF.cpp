@@ -2,17 +2,33 @@
 // drawing, beside GDAL's ogrinfo reading the same file in the same run. `ogrinfo -al -so`
 // counts the features and computes the extents of the DXF layer, and the DXF driver has no
 // shortcut for either: it parses every entity, without printing them. ogrinfo is Debian's
-// gdal-bin; without it that benchmark is skipped.
+// gdal-bin; without it those benchmarks are skipped.
+//
+// A user opens a file once per process, so the first read in a new process counts most: the
+// reader's own program (zovleggidxf: the start-up the reader needs, then the read) and
+// ogrinfo, each spawned as a process of its own, one pair per repetition, with the file in the
+// page cache and with it dropped from the cache before each process. Each reports its peak
+// resident memory; the reader's process gives the digest of what it read, which must be the
+// digest of the read in this process.
+#include "ImprontaDisegno.h"
 #include "TestoDXF.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADGlobali.h"
+#include "platform/Percorsi.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -62,15 +78,39 @@ const QString& FileGrande() {
     return percorso;
 }
 
-void LetturaDXF(benchmark::State& stato) {
-    static QTemporaryDir programma;
-    StatoCAD.CartellaProgramma = programma.path() + '/';
+// The program folder of every read, in this process and in the reader's.
+const QString& CartellaProgramma() {
+    static QTemporaryDir cartella;
+    static const QString percorso = [] {
+        const QString p = cartella.path() + "/zov/";
+        PreparaCartellaProgramma(p);
+        return p;
+    }();
+    return percorso;
+}
+
+void PreparaLettura() {
+    StatoCAD.CartellaProgramma = CartellaProgramma();
     CreaListeDisegno();
+}
+
+// The digest of the file read in this process, read once.
+const QByteArray& ImprontaInterna() {
+    static const QByteArray impronta = [] {
+        PreparaLettura();
+        QString errore;
+        return LeggiFileDXF(0, FileGrande(), errore) ? ImprontaDisegno() : QByteArray();
+    }();
+    return impronta;
+}
+
+void LetturaDXF(benchmark::State& stato) {
     const QString& file = FileGrande();
     if (file.isEmpty()) {
         stato.SkipWithError("impossibile scrivere il file di prova");
         return;
     }
+    PreparaLettura();
     for (auto _ : stato) {
         // The previous drawing is freed apart: that belongs to closing it, not to reading.
         stato.PauseTiming();
@@ -84,6 +124,7 @@ void LetturaDXF(benchmark::State& stato) {
     }
     stato.counters["entita"] = StatoCAD.ContatoreEntita;
     stato.SetBytesProcessed(stato.iterations() * QFile(file).size());
+    stato.SetLabel("impronta " + ImprontaDisegno().left(12).toStdString());
 }
 
 void LetturaGdal(benchmark::State& stato) {
@@ -105,7 +146,142 @@ void LetturaGdal(benchmark::State& stato) {
     stato.SetBytesProcessed(stato.iterations() * QFile(file).size());
 }
 
+// A child process run to its end: its time from the spawn, its peak resident memory.
+struct Processo {
+    bool Riuscito = false;
+    double Secondi = 0;
+    double PiccoMB = 0;
+};
+
+// The peak memory of a child is read by /usr/bin/time, which starts it afresh: a process
+// spawned from this one would report this one's peak as its own.
+constexpr const char* Tempo = "/usr/bin/time";
+
+// Runs `argomenti` (the program first) under /usr/bin/time with its standard output into the
+// file `uscita`.
+Processo Esegui(const QStringList& argomenti, const QString& uscita) {
+    static QTemporaryDir cartella;
+    const QString memoria = cartella.filePath("memoria.txt");
+    std::vector<QByteArray> testi{Tempo, "-f", "%M", "-o", QFile::encodeName(memoria)};
+    for (const QString& a : argomenti)
+        testi.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& t : testi)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    const QByteArray destinazione = QFile::encodeName(uscita);
+    posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, destinazione.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Processo esito;
+    const auto inizio = std::chrono::steady_clock::now();
+    pid_t figlio = 0;
+    const int avvio = posix_spawn(&figlio, Tempo, &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    int stato = 0;
+    if (avvio != 0 || waitpid(figlio, &stato, 0) != figlio)
+        return esito;
+    esito.Secondi =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    esito.Riuscito = WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+    QFile picco(memoria);
+    if (picco.open(QIODevice::ReadOnly))
+        esito.PiccoMB = picco.readAll().trimmed().toDouble() / 1024; // kilobytes
+    return esito;
+}
+
+// The file's pages dropped from the page cache, so that the next read fetches it from disk.
+void TogliDallaCache(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The first read in a new process, the reader's beside ogrinfo's: the reader's time is the
+// benchmark's, ogrinfo's and the ratio of the two are counters, one pair per repetition.
+void PrimaLettura(benchmark::State& stato, bool fredda) {
+    const QString ogrinfo = QStandardPaths::findExecutable("ogrinfo");
+    if (ogrinfo.isEmpty()) {
+        stato.SkipWithError("ogrinfo non trovato (pacchetto gdal-bin): confronto con GDAL saltato");
+        return;
+    }
+    if (!QFile::exists(Tempo)) {
+        stato.SkipWithError("/usr/bin/time non trovato (pacchetto time)");
+        return;
+    }
+    const QString& file = FileGrande();
+    const QByteArray& attesa = ImprontaInterna();
+    if (file.isEmpty() || attesa.isEmpty()) {
+        stato.SkipWithError("impossibile scrivere o leggere il file di prova");
+        return;
+    }
+    static QTemporaryDir uscite;
+    const QString uscita = uscite.filePath("lettore.txt");
+    const QString lettore = QStringLiteral(ZOV_LETTORE_DXF);
+    // What the reader's process reads, checked once outside the timing: the digest takes
+    // longer than the read.
+    const auto risposta = [&] {
+        QFile testo(uscita);
+        return testo.open(QIODevice::ReadOnly) ? testo.readAll().trimmed().split(' ')
+                                               : QList<QByteArray>();
+    };
+    if (!Esegui({lettore, CartellaProgramma(), file, "impronta"}, uscita).Riuscito ||
+        risposta().value(2) != attesa) {
+        stato.SkipWithError("il processo non ha letto il disegno letto qui");
+        return;
+    }
+    for (auto _ : stato) {
+        if (fredda)
+            TogliDallaCache(file);
+        const Processo nostro = Esegui({lettore, CartellaProgramma(), file}, uscita);
+        if (fredda)
+            TogliDallaCache(file);
+        const Processo gdal =
+            Esegui({ogrinfo, "-ro", "-al", "-so", file}, QStringLiteral("/dev/null"));
+        const QList<QByteArray> campi = risposta();
+        if (!nostro.Riuscito || !gdal.Riuscito || campi.size() != 2) {
+            stato.SkipWithError("un processo non ha letto il file");
+            return;
+        }
+        stato.SetIterationTime(nostro.Secondi);
+        stato.counters["entita"] = campi[0].toDouble();
+        stato.counters["lettura_ms"] = campi[1].toDouble();
+        stato.counters["ogrinfo_ms"] = gdal.Secondi * 1000;
+        stato.counters["volte"] = gdal.Secondi / nostro.Secondi;
+        stato.counters["picco_MB"] = nostro.PiccoMB;
+        stato.counters["picco_ogrinfo_MB"] = gdal.PiccoMB;
+    }
+    stato.SetLabel("impronta " + attesa.left(12).toStdString());
+}
+
+void PrimaLetturaInCache(benchmark::State& stato) {
+    PrimaLettura(stato, false);
+}
+void PrimaLetturaDaDisco(benchmark::State& stato) {
+    PrimaLettura(stato, true);
+}
+
+double Minimo(const std::vector<double>& valori) {
+    return *std::min_element(valori.begin(), valori.end());
+}
+
+// Five pairs each; the least and the median of the five.
+void CinqueCoppie(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", Minimo)
+        ->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
 BENCHMARK(LetturaDXF)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(LetturaGdal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(PrimaLetturaInCache)->Apply(CinqueCoppie);
+BENCHMARK(PrimaLetturaDaDisco)->Apply(CinqueCoppie);

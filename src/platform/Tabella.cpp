@@ -1,4 +1,5 @@
 #include "platform/Tabella.h"
+#include "platform/RiservaMemoria.h"
 
 #include "platform/Codifica.h"
 #include "platform/EspressioneXBase.h"
@@ -962,6 +963,7 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
     // so that an insert never copies the whole table to a larger block.
     QByteArray dati;
     dati.reserve(static_cast<qsizetype>(righe + std::max<qint64>(righe / 16, 64)) * lunghezza);
+    PagineGrandi(dati.data(), size_t(dati.capacity()));
     dati.resize(static_cast<qsizetype>(righe) * lunghezza);
     // Every record with one read, straight into the table's memory.
     if (righe > 0) {
@@ -1395,6 +1397,7 @@ void Tabella::Riserva(int righe) {
     if (righe <= ContaRecord() || LunghezzaRecord <= 0)
         return;
     Dati.reserve(qsizetype(righe) * LunghezzaRecord);
+    PagineGrandi(Dati.data() + Dati.size(), size_t(Dati.capacity() - Dati.size()));
     Modificate.reserve(size_t(righe));
 }
 

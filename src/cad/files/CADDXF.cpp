@@ -21,6 +21,7 @@
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/RiservaMemoria.h"
 #include "platform/Traduzione.h"
 
 #include <QFile>
@@ -43,6 +44,12 @@ constexpr qint64 BloccoProgresso = 20480;
 constexpr int PassoProgresso = 50;
 constexpr size_t MassimoElementiTipoLinea = 150;
 constexpr double LimiteEstensione = 1e10;
+// The heap room made ahead of a read, per byte of the file.
+constexpr size_t RecordPerByte = 3;
+// The mapped file's pages read are given back this many bytes at a time, keeping this many
+// behind the reading.
+constexpr qint64 PassoRilascio = 4LL << 20;
+constexpr qint64 MargineMappa = 1LL << 20;
 
 // A fault that stops the reading; its text reaches the caller.
 struct ErroreDXF {
@@ -245,10 +252,13 @@ qint64 LeggiHandleDXF(QByteArrayView valore) {
 
 class LettoreDXF {
   public:
-    LettoreDXF(int modo, const QByteArray& dati, ListaInfoEntita& lista, const QString& filtro,
-               int importa, int idGruppo)
+    // `mappati`: the bytes are a mapping of the file, whose pages already read are given back.
+    LettoreDXF(int modo, const QByteArray& dati, bool mappati, ListaInfoEntita& lista,
+               const QString& filtro, int importa, int idGruppo)
         : Modo(modo), G(dati), Destinazione(lista), Filtro(filtro.trimmed().toUpper()),
-          Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()) {}
+          Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()),
+          Memoria(size_t(dati.size()) * RecordPerByte),
+          Mappa(mappati ? dati.constData() : nullptr) {}
 
     void Leggi() {
         bool sezioni = false;
@@ -314,6 +324,14 @@ class LettoreDXF {
 
     void AggiornaProgresso() {
         UI().PosizioneBarraStato(static_cast<int>(G.Letti() / BloccoProgresso));
+        Memoria.Controlla();
+        // What lies well behind the group being read is text no record refers to: the
+        // records hold copies. Given back a few megabytes at a time.
+        const qint64 letti = G.Letti() - MargineMappa;
+        if (Mappa && letti - Rilasciati >= PassoRilascio) {
+            RilasciaMappaLetta(Mappa + Rilasciati, size_t(letti - Rilasciati));
+            Rilasciati = letti;
+        }
     }
 
     // ----- header ---------------------------------------------------------------------
@@ -1800,6 +1818,10 @@ class LettoreDXF {
     const int Importa;
     const int IdGruppo;
     const qint64 Dimensione;
+    // The records take about two and a half times the bytes of the file they come from.
+    RiservaMemoria Memoria;
+    const char* const Mappa;
+    qint64 Rilasciati = 0; // the bytes of the mapping given back
     DecodificaTestiDXF Testo;
     // A file that names its version follows the standard: colour 0 is by block for every
     // entity. Without it (the program's own files of old wrote no version) a POINT or a
@@ -1860,7 +1882,7 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     if (modo == 0)
         InizializzaNuovoDisegno();
     bool letto = false;
-    LettoreDXF lettore(modo, dati, lista, filtro, importa, idGruppo);
+    LettoreDXF lettore(modo, dati, mappa != nullptr, lista, filtro, importa, idGruppo);
     try {
         lettore.Leggi();
         letto = true;

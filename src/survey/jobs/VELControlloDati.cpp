@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "platform/Interfaccia.h"
+#include "platform/RiservaMemoria.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -237,15 +238,29 @@ std::vector<int> OrdinaPerCoordinate(const std::vector<double>& est,
     return ordine;
 }
 
+namespace {
+
+// The heap a point's name takes: a short text and its header.
+constexpr size_t ByteNome = 64;
+
+} // namespace
+
 PuntiLetti::PuntiLetti(const Tabella& punti, const std::function<void(int riga)>& dopoRiga)
     : Punti(punti) {
     const int n = punti.ContaRecord();
     const int campoNome = punti.PosizioneCampo("NUM");
     const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
+    for (auto* colonna : {&Est, &Nord})
+        RiservaInGrande(*colonna, size_t(n));
+    RiservaInGrande(Nomi, size_t(n));
     Nomi.resize(size_t(n));
     Est.resize(size_t(n));
     Nord.resize(size_t(n));
+    // The names' texts, one small block each, in room made ahead.
+    RiservaMemoria memoria(size_t(n) * ByteNome);
     for (int r = 0; r < n; ++r) {
+        if (r % 4096 == 0)
+            memoria.Controlla();
         if (campoNome >= 0)
             Nomi[size_t(r)] = NomeNormalizzato(punti.LeggiTesto(r, campoNome));
         if (campoEst >= 0)

@@ -14,6 +14,7 @@
 // point at 0. The import changes the job only after every check has passed; a failure after
 // that puts the points table back as it was when Importa was pressed.
 #include "platform/ImpostazioniIni.h"
+#include "platform/RiservaMemoria.h"
 #include "platform/Tabella.h"
 #include "survey/points/VELImpostaLeica.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
@@ -179,7 +180,7 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 template <class Chiave> class PrimaRigaPerChiave {
   public:
     void Riserva(int righe) {
-        Chiavi.reserve(size_t(righe));
+        RiservaInGrande(Chiavi, size_t(righe));
         Dimensiona(size_t(righe));
     }
     // Starts fetching the key's place from memory without waiting for it: a walk that knows
@@ -252,7 +253,9 @@ template <class Chiave> class PrimaRigaPerChiave {
             posti *= 2;
         if (posti <= Posti.size())
             return;
-        std::vector<Posto> vecchi = std::exchange(Posti, std::vector<Posto>(posti));
+        std::vector<Posto> vecchi = std::exchange(Posti, {});
+        RiservaInGrande(Posti, posti);
+        Posti.resize(posti);
         Occupati = 0;
         const size_t maschera = posti - 1;
         for (const Posto& p : vecchi)

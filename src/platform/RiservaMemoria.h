@@ -1,0 +1,44 @@
+#pragma once
+// Room made ahead on the heap for a burst of small allocations that stay, such as the records
+// of a drawing being read, asked of the system in huge pages where it grants them on request.
+// Each first touch of a 4 KB page costs the process a trap, and on a virtual machine a dear
+// one: the records of a large drawing touch tens of thousands of pages, which took most of a
+// first read's time, where a huge page takes one trap for 2 MB. What is allocated stays the
+// same; with another allocator, or off the main heap (a thread's own arena), nothing happens.
+#include <cstddef>
+
+class RiservaMemoria {
+  public:
+    // While the object lives, the heap grows at least `byte` at a time.
+    explicit RiservaMemoria(size_t byte);
+    // The heap's growth back to the allocator's default; the room left unused goes back to the
+    // system as the allocator trims it.
+    ~RiservaMemoria();
+    RiservaMemoria(const RiservaMemoria&) = delete;
+    RiservaMemoria& operator=(const RiservaMemoria&) = delete;
+
+    // Asks huge pages for the room the heap has taken since the last call: call it now and
+    // then while allocating (a call costs no system call unless the heap grew).
+    void Controlla();
+
+  private:
+    char* Fine = nullptr; // the end of the heap at the last call
+    bool Attiva = false;
+};
+
+// The same for one large block just allocated and not yet written (a table's records): the
+// whole 2 MB blocks inside it are asked in huge pages. Nothing for a small block.
+void PagineGrandi(void* inizio, size_t byte);
+
+// Room for `n` elements of a vector (or any container with reserve and data), in huge pages
+// when large; the elements are still to be added.
+template <class Vettore> void RiservaInGrande(Vettore& vettore, size_t n) {
+    vettore.reserve(n);
+    PagineGrandi(vettore.data(), vettore.capacity() * sizeof(*vettore.data()));
+}
+
+// Gives back to the system the pages wholly inside [inizio, inizio + byte) of a read-only
+// mapping of a file, already read: they leave the process's resident memory and come back
+// from the file, unchanged, should they be touched again. Only for a file's mapping: memory of
+// the heap would lose its contents.
+void RilasciaMappaLetta(const char* inizio, size_t byte);
