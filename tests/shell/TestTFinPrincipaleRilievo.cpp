@@ -14,6 +14,7 @@
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
