@@ -5,17 +5,11 @@
 // recording is one of those the import knows.
 #include "Supporto.h"
 #include "gnss/NBImpElabGrafNav.h"
-#include "platform/SostituzioneFile.h"
-
-#include <QCoreApplication>
 
 #include <utility>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication applicazione(*argc, *argv);
-    InizializzaFuzz();
-    // What survives a power cut does not matter here; the syncs would only slow every input.
-    ImpostaSincronizzazione(false);
+    InizializzaFuzzFile(argc, argv);
     return 0;
 }
 

@@ -4,16 +4,11 @@
 // file unchanged).
 #include "Supporto.h"
 #include "gnss/varie.h"
-#include "platform/SostituzioneFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication applicazione(*argc, *argv);
-    InizializzaFuzz();
-    // What survives a power cut does not matter here; the syncs would only slow every input.
-    ImpostaSincronizzazione(false);
+    InizializzaFuzzFile(argc, argv);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "Supporto.h"
+#include "platform/SostituzioneFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -19,6 +21,12 @@ const QString& CartellaFuzz() {
 void InizializzaFuzz() {
     CartellaFuzz();
     ImpostaInterfaccia(&InterfacciaFuzz());
+}
+
+void InizializzaFuzzFile(int* argc, char*** argv) {
+    static QCoreApplication applicazione(*argc, *argv);
+    InizializzaFuzz();
+    ImpostaSincronizzazione(false);
 }
 
 void Prepara() {

@@ -15,6 +15,11 @@ InterfacciaScriptata& InterfacciaFuzz();
 // LLVMFuzzerInitialize, after the Qt application exists.
 void InizializzaFuzz();
 
+// For the targets that only read and write files: the Qt core application, the target's
+// folder and the interface, with the syncs off (what survives a power cut does not matter
+// here; the syncs would only slow every input).
+void InizializzaFuzzFile(int* argc, char*** argv);
+
 // Clears what the interface recorded, so that it does not grow from input to input.
 void Prepara();
 
