@@ -20,6 +20,7 @@ set(NON_RAGGIUNTI
     "/print/CADPDFFunzioni\\."
     "/cad/create/(CADInterroga|CADTestoPredefinito)\\."
     "/cad/edit/(CADArea|CADLayer|CADScegliColore|CADTipiLinea)\\."
+    "/cad/files/CADImmaginiRaster\\."
     "/foundation/CADProgressBar\\."
     "/gnss/NBAngleConv\\."
     "/gnss/NBGrid\\."

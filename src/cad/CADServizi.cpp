@@ -20,6 +20,7 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADDisegnoImmagini.h"
 #include "cad/files/CADSalva.h"
 #include "cad/input/CADOsnap.h"
 #include "cad/kinds/CADBlocchi.h"
@@ -29,7 +30,10 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
+#include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADServizi.h"
+
+#include <QImageReader>
 
 namespace {
 
@@ -73,6 +77,14 @@ void RegistraFiniSelezione() {
     RegistraFineSelezionePuntiVertici();
 }
 
+// The raster images' drawer under the entities, and pictures of any size the user accepts:
+// the image reader's own limit (128 MB) would refuse a large scanned sheet before the
+// question about its resolution is asked.
+void RegistraImmaginiRaster() {
+    RegistraDisegnoImmagini(DisegnaImmagini);
+    QImageReader::setAllocationLimit(0);
+}
+
 void RegistraServiziDisegno() {
     ServiziDisegno.LeggiDisegno.Registra([](const QString& file, QString& errore) {
         return FileDXFDiTesto(file, errore) && LeggiFileDXF(0, file, errore);
@@ -87,6 +99,7 @@ void RegistraServiziDisegno() {
 
 void RegistraServiziCAD() {
     RegistraTipiEntita();
+    RegistraImmaginiRaster();
     RegistraAnnullamenti();
     RegistraFiniSelezione();
     RegistraServiziDisegno();

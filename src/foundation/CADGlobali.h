@@ -138,15 +138,62 @@ struct InfoOper {
     QString Nota;
 };
 
-// One raster image placed under the drawing.
+// A control point of an image's calibration: the pixel (column from the left edge, the
+// first column 1; rows upwards from the bottom edge, the bottom row 0), its real place and
+// its weight (for the three parameter points: 1 once picked on the picture, 0 before).
+struct InfoImgPtCal {
+    QString Nome;
+    double XImmagine = 0, YImmagine = 0;
+    double EstReale = 0, NordReale = 0;
+    double Peso = 0;
+};
+
+// A point of the four-point (projective and bilinear) calibration.
+struct InfoCalProi {
+    QString Nome;
+    double YImmagine = 0, XImmagine = 0;
+    double NordReale = 0, EstReale = 0;
+};
+
+// The stored rotation of an unrotated picture: its upward edge points North (pi/2 × 10,000).
+constexpr double RotazioneImmagineDiritta = 15707.963267948966;
+// The most images the manager lets the user place.
+constexpr int MaxImmagini = 100;
+
+// One raster image placed under the drawing, placed by the lower-left corner of the
+// unrotated picture. The record owns its decoded picture, so drawing never reads the file.
 struct InfoImmagini {
-    QString NomeFile;                          // empty: a free record
-    double InserimentoX = 0, InserimentoY = 0; // top-left corner
-    double ScalaAltezza = 0, ScalaLarghezza = 0;
-    double Rotazione = 0; // radians times 10,000
-    int Altezza = 0, Larghezza = 0;
-    QImage Immagine;
-    int Nascosta = 0;
+    QString NomeFile; // full path as loaded; empty: drawn, printed and counted nowhere
+    QString TipoFile;
+    QString Compressione;
+    double OrigineE = 0, OrigineN = 0; // the insertion corner, drawing units
+    double ScalaE = 1, ScalaN = 1;     // drawing units per pixel along width and height
+    // Direction of the upward edge, radians counter-clockwise from East, times 10,000.
+    double Rotazione = RotazioneImmagineDiritta;
+    int ModoInserimento = 0; // compositing mode 0..22
+    int TipoBordo = 0;       // 0 none, 1 a frame, 2 two frames
+    int ColoreSfondo = 1;    // background fill 0..12 (0 none)
+    int Larghezza = 0, Altezza = 0;
+    int LivelloTrasparenza = 0; // 0 opaque .. 255 transparent, stored as typed
+    int Dimensione = 0;
+    int BitPerPixel = 0;
+    int Piani = 0;
+    int NumeroColori = 0;
+    int PaginaTif = 0;
+    QImage Bitmap;
+    bool Congelata = false;
+    std::vector<InfoImgPtCal> PuntiCalNP;
+    std::array<InfoImgPtCal, 3> PuntiCalPar{{{QStringLiteral("P1")},
+                                             {QStringLiteral("P2")},
+                                             {QStringLiteral("P3")}}};
+    std::vector<InfoCalProi> PuntiCalPB{{QStringLiteral("1")},
+                                        {QStringLiteral("2")},
+                                        {QStringLiteral("3")},
+                                        {QStringLiteral("4")}};
+    int TipoCalPB = 0;
+    bool RitaglioCalPB = false;
+    QString ScalaUtenteCalPB = QStringLiteral("1.00");
+    bool AntialiasCalPB = true;
 };
 
 using Gancio = void (*)();
@@ -248,6 +295,7 @@ struct StatoGeneraleCAD {
     TStatoComando StatoComando;
     std::array<double, 21> PuntiComando{};
     double PrecisioneCerchio = 100;
+    int OttimizzazioneImmagini = 1; // [IMAGE] ImageOptimizer
     double FattoreAngoli = 1;
     int DirezioneAngoli = 0;
     int SensoAngoli = 0;

@@ -263,6 +263,8 @@ constexpr Impostazione<int> PrecisionePolilinea{FileImpostazioniCAD, "ARROTONDAP
 constexpr Impostazione<double> ArrotondamentoPolilinea{FileImpostazioniCAD, "ARROTONDAPOLY",
                                                        "PolyArrotond", 0.5};
 constexpr Impostazione<int> ColoreSfondo3D{FileImpostazioniCAD, "3D", "ColSfondo3D", 16777215};
+constexpr Impostazione<int> OttimizzazioneImmagini{FileImpostazioniCAD, "IMAGE", "ImageOptimizer",
+                                                   1};
 constexpr Impostazione<QString> Prototipi[3] = {
     {FileImpostazioniCAD, "PROTOTIPI", "Prototipo1", ""},
     {FileImpostazioniCAD, "PROTOTIPI", "Prototipo2", ""},
@@ -282,6 +284,7 @@ namespace {
 const CampoImpostazioni<StatoGeneraleCAD> CampiDisegno[] = {
     {CadIni::LimiteTipoLinea, &StatoGeneraleCAD::LimiteTipoLinea},
     {CadIni::PrecisioneCerchio, &StatoGeneraleCAD::PrecisioneCerchio},
+    {CadIni::OttimizzazioneImmagini, &StatoGeneraleCAD::OttimizzazioneImmagini},
     {CadIni::PrecisioneAngoli, &StatoGeneraleCAD::PrecisioneAngoli},
     {CadIni::PrecisioneCoordinate, &StatoGeneraleCAD::PrecisioneCoordinate},
     {CadIni::OrdineCoordinate, &StatoGeneraleCAD::OrdineCoordinate},

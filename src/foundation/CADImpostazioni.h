@@ -44,6 +44,9 @@ extern const Impostazione<bool> DisegnaTestiPunti;          // [PUNTOTESTI] Dise
 extern const Impostazione<int> PrecisionePolilinea;         // [ARROTONDAPOLY] PolyPrecis
 extern const Impostazione<double> ArrotondamentoPolilinea;  // [ARROTONDAPOLY] PolyArrotond
 extern const Impostazione<int> ColoreSfondo3D;              // [3D] ColSfondo3D
+// [IMAGE] ImageOptimizer: below which on-screen area a raster image is smoothed (1 50,000
+// square pixels, 2 5,000,000, 3 always, any other value never).
+extern const Impostazione<int> OttimizzazioneImmagini;
 // The prototypes of a new drawing: the three slots ([PROTOTIPI] Prototipo1..3), the CAD one
 // and whether a new drawing asks for it instead.
 extern const Impostazione<QString> Prototipi[3];

@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGriglia.h"
+#include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
@@ -309,6 +310,8 @@ void RigeneraDisegno(bool ricostruisci) {
     MostraAvanzamento(static_cast<int>(StatoCAD.ListaEntita.size()));
     if (StatoCAD.ModoVisualizzazione != 2 && immagine) {
         PulisciImmagine(tela);
+        // The raster images lie under every entity.
+        DisegnaImmaginiRegistrate(tela);
         DisegnaIconaUcs();
     }
     if (StatoCAD.ModoVisualizzazione == 1) {
@@ -392,6 +395,7 @@ void CalcolaEstensioneDisegno(bool tutto) {
         if (riga % PassoBarra == 0)
             UI().PosizioneBarraStato(riga);
     }
+    EstendiConImmagini(tutto, contatore);
     NascondiAvanzamento();
 }
 

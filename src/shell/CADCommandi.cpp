@@ -32,7 +32,9 @@
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/edit/TFinUnitaMisura.h"
+#include "cad/files/CADGestioneImmagini.h"
 #include "cad/files/CADSalva.h"
+#include "cad/files/TFBlocchi.h"
 #include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -87,12 +89,12 @@ const VoceComando ComandiCAD[] = {
     {12, "Disegna tratteggio", 1, 44, ComandoTratteggio},
     {13, "Disegna testo predefinito", 1, 56, AvviaTestoPredefinito},
     {16, "Disegna faccia 3D", 1, 46, AvviaComandoFaccia3D},
-    {20, "Disegna blocco", 1, 47},
-    {21, "Carica blocco", 1, 65},
+    {20, "Disegna blocco", 1, 47, [] { MostraGestioneBlocchi(1); }},
+    {21, "Carica blocco", 1, 65, [] { MostraGestioneBlocchi(0); }},
     {25, "Disegna definizione di attributo", 1, 48, ComandoDefinizioneAttributo},
     {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, ComandoEllisse, true},
-    {98, "Apri immagine", 1, 2},
-    {99, "Proprieta' immagine", 1, 49},
+    {98, "Apri immagine", 1, 2, InserisciImmagine},
+    {99, "Proprieta' immagine", 1, 49, MostraGestioneImmagini},
     {101, "Zoom finestra", 1, 28, AvviaZoomFinestra},
     {102, "Zoom in", 1, 26, EseguiZoomIn},
     {103, "Zoom out", 1, 27, EseguiZoomOut},

@@ -25,6 +25,7 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
+#include "cad/files/CADGestioneBlocchi.h"
 #include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
@@ -132,6 +133,8 @@ void RegistraGestoriCAD() {
         {1, 3, 11, 16},
         {GestisciMouseLineaPolilinea, DisegnaElasticoLineaPolilinea, GestisciTastoLineaPolilinea});
     RegistraGestoriComando({2}, {ComandoPuntoMouseDown, nullptr, ComandoPuntoKeyDown});
+    RegistraGestoriComando({ComandoInserisciBlocco},
+                           {InserimentoBloccoMouseDown, nullptr, InserimentoBloccoKeyDown});
     RegistraGestoriComando(
         {4, 5}, {ComandoCerchioMouseDown, ComandoCerchioMouseMove, ComandoCerchioKeyDown});
     RegistraGestoriComando({ComandoGrigliaPrimoAngolo, ComandoGrigliaSecondoAngolo},

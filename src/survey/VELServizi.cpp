@@ -1,6 +1,7 @@
 #include "survey/VELServizi.h"
 
 #include "cad/CADServizi.h"
+#include "print/CADStampaImmagini.h"
 #include "survey/sections/creators/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/creators/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
@@ -11,6 +12,7 @@
 
 void RegistraServiziRilievo() {
     RegistraServiziCAD();
+    RegistraStampaImmaginiRaster();
     RegistraRitornoSezioniDaTriangoli();
     RegistraRitornoSezioniDaPoly3D();
     RegistraRitornoSezioniDaLineePoly();

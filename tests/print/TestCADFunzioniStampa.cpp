@@ -270,6 +270,52 @@ TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
     EXPECT_FALSE(testo.contains("NASCOSTO")) << testo.toStdString();
 }
 
+// A picture of 2,000 × 2,000 pixels over 20 × 20 units at 1:1000 covers 200 × 200 device
+// pixels of the page at 254 dpi: it is printed where the hand puts it and embedded at that
+// size (pdfimages), never at its own; its frame lies one unit outside it.
+TEST_F(StampaDisegnoTest, ImmagineRasterAllaRisoluzioneDellaPagina) {
+    auto immagine = std::make_unique<InfoImmagini>();
+    immagine->NomeFile = "rossa.png";
+    immagine->Larghezza = immagine->Altezza = 2000;
+    immagine->Bitmap = QImage(2000, 2000, QImage::Format_RGB32);
+    immagine->Bitmap.fill(qRgb(255, 0, 0));
+    immagine->OrigineE = 110;
+    immagine->OrigineN = 220;
+    immagine->ScalaE = immagine->ScalaN = 0.01;
+    immagine->TipoBordo = 1;
+    StatoCAD.ListaImmagini.push_back(std::move(immagine));
+    const QString pdf = Stampa(Finestra1000());
+    // x = (110 - 90) / 0.1 = 200 to 400; y = 2970 - (240 - 195) / 0.1 = 2520 to 2720.
+    const QImage pagina = Pixel(pdf);
+    const auto rosso = [&](int x, int y) {
+        const QRgb c = pagina.pixel(x, y);
+        return qRed(c) > 240 && qGreen(c) < 16 && qBlue(c) < 16;
+    };
+    EXPECT_TRUE(rosso(300, 2620));
+    EXPECT_TRUE(rosso(202, 2522));
+    EXPECT_TRUE(rosso(397, 2717));
+    EXPECT_FALSE(rosso(300, 2510));
+    EXPECT_FALSE(rosso(410, 2620));
+    EXPECT_EQ(pagina.pixel(300, 2500), qRgb(255, 255, 255));
+    // The frame one unit (ten device pixels) left of the picture, in the page's pen.
+    EXPECT_LT(qGray(pagina.pixel(190, 2620)), 128);
+    EXPECT_EQ(pagina.pixel(195, 2620), qRgb(255, 255, 255));
+
+    bool ok = false;
+    const QString elenco = EseguiEsterno("pdfimages", {"-list", pdf}, &ok);
+    ASSERT_TRUE(ok) << "pdfimages (poppler-utils) non disponibile";
+    const QStringList righe = elenco.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(righe.size(), 3) << elenco.toStdString();
+    const QStringList campi = righe[2].split(' ', Qt::SkipEmptyParts);
+    EXPECT_NEAR(campi.value(3).toInt(), 200, 2) << elenco.toStdString();
+    EXPECT_NEAR(campi.value(4).toInt(), 200, 2) << elenco.toStdString();
+
+    // A frozen picture is not printed.
+    StatoCAD.ListaImmagini[0]->Congelata = true;
+    EXPECT_EQ(Pixel(Stampa(Finestra1000())).pixel(300, 2620), qRgb(255, 255, 255));
+    StatoCAD.ListaImmagini.clear();
+}
+
 TEST_F(StampaDisegnoTest, TratteggioPienoEAreaStampatiPieni) {
     // Squares of 40 m at 1:1000 (4 cm on paper): a solid hatch in red, a solid area filled in
     // blue with a black outline, a solid area filled in white, which prints black.

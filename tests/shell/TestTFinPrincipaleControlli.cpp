@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -235,9 +236,9 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     Azione("SpeedLista")->trigger();
     EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");
     // A command item whose command is not built says so through the registry.
-    Azione("DisegnaBlocco")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Disegna blocco");
-    EXPECT_EQ(StatoCAD.UltimoComando, 20);
+    Azione("FileInserisciImmagine")->trigger();
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Apri immagine");
+    EXPECT_EQ(StatoCAD.UltimoComando, 98);
 }
 
 // The toolbar's zooms call the zoom at once; the same zooms of "&Vista" go through the
@@ -254,7 +255,14 @@ TEST_F(ControlliTest, ZoomDallaBarraNonDiventanoIlComandoDaRipetere) {
     EXPECT_EQ(StatoCAD.UltimoComando, 102);
     Azione("Vista103")->trigger();
     EXPECT_EQ(TestoRipetiComando(), "Ripeti Zoom out");
+    // "Proprieta' immagine" shows the image manager, closed here.
+    bool gestore = false;
+    QuandoAperto<QDialog>([&](QDialog& d) {
+        gestore = d.objectName() == "TFPropImm";
+        d.reject();
+    });
     Azione("ProprietaImmagineButton")->trigger();
+    EXPECT_TRUE(gestore);
     EXPECT_EQ(StatoCAD.UltimoComando, 99);
 }
 

@@ -36,15 +36,6 @@ bool TestaDefinizione(const InfoEntita& record) {
     return record.Ruolo == 'E' && record.Tipo == 'K';
 }
 
-// Rows of the records of the definition at `testa`: from the one after it to `fine`.
-int FineDefinizione(int testa) {
-    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
-    int fine = testa + 1;
-    while (fine < static_cast<int>(blocchi.size()) && !TestaDefinizione(*blocchi[fine]))
-        ++fine;
-    return fine;
-}
-
 // The last row of the entity whose head is at `riga` of `lista`: its continuations of the
 // same kind. A nested insert of a definition stands alone.
 int UltimaContinuazione(const ListaInfoEntita& lista, int riga, int fine) {
@@ -337,7 +328,41 @@ bool DaDisegnare(const InfoEntita& testa) {
     return true;
 }
 
+// Widens the drawing extents with each entity of the definition at `testa` through its
+// kind's routine, as the records stand (the first sets them when `modo` is 0, else even the
+// first widens them); returns how many entities it measured.
+int MisuraDefinizione(int testa, int modo) {
+    const int fine = FineDefinizioneBlocco(testa);
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const size_t base = lista.size();
+    int contatore = 0;
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        if (record.Ruolo != 'E' && record.Tipo != 'K')
+            continue;
+        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
+            break;
+        for (int c = r; c <= ultima; ++c)
+            lista.push_back(std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[c]));
+        lista[base]->Ruolo = 'E';
+        ++contatore;
+        EstensioneTipoRegistrato(static_cast<int>(base), modo == 0 ? contatore : contatore + 1);
+        lista.resize(base);
+        r = ultima;
+    }
+    return contatore;
+}
+
 } // namespace
+
+int FineDefinizioneBlocco(int testa) {
+    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    int fine = testa + 1;
+    while (fine < static_cast<int>(blocchi.size()) && !TestaDefinizione(*blocchi[fine]))
+        ++fine;
+    return fine;
+}
 
 PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento) {
     return {inserimento.X1, inserimento.Y1, inserimento.Z1,     inserimento.X2,
@@ -346,7 +371,7 @@ PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento) {
 
 bool DefinizioneBloccoVuota(const QString& nome) {
     const int testa = CercaBlocco(nome);
-    return testa < 0 || FineDefinizione(testa) == testa + 1;
+    return testa < 0 || FineDefinizioneBlocco(testa) == testa + 1;
 }
 
 bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazzamento,
@@ -354,7 +379,7 @@ bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazza
     const int testa = CercaBlocco(nome);
     if (testa < 0)
         return false;
-    const int fine = FineDefinizione(testa);
+    const int fine = FineDefinizioneBlocco(testa);
     for (int r = testa + 1; r < fine; ++r) {
         const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
         const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
@@ -438,6 +463,12 @@ void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBloc
     z += p.Z;
 }
 
+InfoEntita RecordPiazzato(const InfoEntita& record, const PiazzamentoBlocco& piazzamento) {
+    InfoEntita copia(record);
+    TrasformaRecord(copia, piazzamento);
+    return copia;
+}
+
 void DisegnaBlocco(const QString& nome, int layer, int colore, const PiazzamentoBlocco& piazzamento,
                    qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela,
                    qint64 handle) {
@@ -447,7 +478,7 @@ void DisegnaBlocco(const QString& nome, int layer, int colore, const Piazzamento
     const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
     if (!guardia.Ammesso)
         return;
-    const int fine = FineDefinizione(testa);
+    const int fine = FineDefinizioneBlocco(testa);
     for (int r = testa + 1; r < fine; ++r) {
         const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
         const bool annidato = record.Tipo == 'K';
@@ -489,26 +520,8 @@ void CalcolaIngombroBlocco(int riga, int modo) {
     const double scala = StatoCAD.ScalaVista;
     ImpostaEstensione(0, 0, 0);
 
-    // The definition's records are measured by their kinds' routines as they stand.
-    const int fine = FineDefinizione(testa);
-    ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const size_t base = lista.size();
-    int contatore = 0;
-    for (int r = testa + 1; r < fine; ++r) {
-        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
-        if (record.Ruolo != 'E' && record.Tipo != 'K')
-            continue;
-        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
-        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
-            break;
-        for (int c = r; c <= ultima; ++c)
-            lista.push_back(std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[c]));
-        lista[base]->Ruolo = 'E';
-        ++contatore;
-        EstensioneTipoRegistrato(static_cast<int>(base), modo == 0 ? contatore : contatore + 1);
-        lista.resize(base);
-        r = ultima;
-    }
+    MisuraDefinizione(testa, modo);
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
 
     double angoli[4][3] = {
         {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ},
@@ -535,6 +548,15 @@ void CalcolaIngombroBlocco(int riga, int modo) {
         EstensioneTipoRegistrato(r, 2);
 }
 
+int MisuraDefinizioneBlocco(const QString& nome) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0)
+        return -1;
+    const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
+    ImpostaEstensione(0, 0, 0);
+    return guardia.Ammesso ? MisuraDefinizione(testa, 0) : 0;
+}
+
 bool BloccoUsato(const QString& nome) {
     const QString cercato = NomeNormalizzato(nome);
     for (const auto& record : StatoCAD.ListaEntita)
@@ -549,7 +571,7 @@ void EliminaDefinizioneBlocco(const QString& nome) {
     if (testa < 0)
         return;
     ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
-    blocchi.erase(blocchi.begin() + testa, blocchi.begin() + FineDefinizione(testa));
+    blocchi.erase(blocchi.begin() + testa, blocchi.begin() + FineDefinizioneBlocco(testa));
 }
 
 int DisegnaInserimentoBlocco(Tela& tela, int riga) {

@@ -15,6 +15,10 @@ class Tela;
 // Row in the block list of the definition named `nome` (trimmed, upper case); -1 if none.
 int CercaBlocco(const QString& nome);
 
+// The row after the last record of the definition whose head is at row `testa` of the block
+// list: the next head, or the end.
+int FineDefinizioneBlocco(int testa);
+
 // Appends a definition head; true, with a message-list line and nothing added, when a
 // definition of that name exists. The caller appends the definition's records after it.
 bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int layer, double baseX,
@@ -49,6 +53,8 @@ bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazza
 
 // A definition point placed by an insert: scaled, turned about the origin, moved.
 void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& piazzamento);
+// A copy of one record of a definition as the insert places it (the way it is drawn).
+InfoEntita RecordPiazzato(const InfoEntita& record, const PiazzamentoBlocco& piazzamento);
 
 // Draws the definition `nome` as the insert places it, in the insert's layer and colour,
 // through the drawers registered for each kind. Without a target (`tela` null) the insert
@@ -63,6 +69,11 @@ void DisegnaBlocco(const QString& nome, int layer, int colore, const Piazzamento
 // of the drawing list, its attributes included. With modo 0 the box is that of the
 // entities only; otherwise the definition's origin is inside it.
 void CalcolaIngombroBlocco(int riga, int modo);
+
+// Sets the drawing extents to the box of the definition's own entities as they stand, the
+// way an insert's extents are measured; returns how many entities it measured, -1 (extents
+// untouched) when no definition bears the name.
+int MisuraDefinizioneBlocco(const QString& nome);
 
 // True when an insert of the drawing list names the block (trimmed, upper case).
 bool BloccoUsato(const QString& nome);

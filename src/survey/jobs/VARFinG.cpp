@@ -1,5 +1,6 @@
 #include "survey/jobs/VARFinG.h"
 
+#include "foundation/CADDueValori.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -13,17 +14,6 @@ namespace {
 constexpr int IconaDomanda = 32;
 constexpr int IconaAvviso = 48;
 constexpr int ErroreColonne = 2;
-
-// The codes both dialogs know.
-bool AmmessoComune(const QString& codice, const QString& testo) {
-    if (codice == QLatin1String("F"))
-        return ControllaReale(testo.trimmed());
-    if (codice == QLatin1String("D"))
-        return ControllaData(testo.trimmed());
-    if (codice == QLatin1String("I"))
-        return ControllaIntero(testo.trimmed());
-    return true;
-}
 
 // A parcel number for the land registry: what looks like a number must be above 0.
 bool AmmessoPregeo(const QString& testo) {
@@ -45,15 +35,7 @@ bool AmmessoValore(const QString& tipo, const QString& testo) {
         return AmmessoPregeo(testo);
     if (codice == QLatin1String("MACRO"))
         return AmmessaMacro(testo);
-    return AmmessoComune(codice, testo);
-}
-
-// Reports a refused value; true when the user wants to type it again.
-bool Reinserire(const QString& modello, const QString& titolo) {
-    const QString testo =
-        TraduciFormato(modello, {titolo}) + u'\n' +
-        Traduci(QStringLiteral("Scegliere \"OK\" per reinserirlo oppure \"Annulla\" per uscire"));
-    return MostraMessaggioDomanda(testo, MB_OKCANCEL) == IDOK;
+    return ValoreTipizzatoAmmesso(codice, testo);
 }
 
 QString Chiave(const QString& testo) {
@@ -102,7 +84,7 @@ void ChiediValoreTipizzato(const QString& tipo, const QString& iniziale, const Q
             valore = dati.Valori.value(0);
             return;
         }
-        if (!Reinserire(QStringLiteral("Il valore inserito in %s non è ammesso!"), titolo)) {
+        if (!ReinserireValore(QStringLiteral("Il valore inserito in %s non è ammesso!"), titolo)) {
             valore = iniziale;
             return;
         }
@@ -112,27 +94,12 @@ void ChiediValoreTipizzato(const QString& tipo, const QString& iniziale, const Q
 int ChiediDueValoriTipizzati(const QString& tipo1, QString& valore1, const QString& tipo2,
                              QString& valore2, const QString& titolo, const QString& etichetta1,
                              const QString& etichetta2, const QString& etichetta3) {
-    for (bool ancora = true; ancora;) {
-        DatiFinestraValori dati{titolo, {etichetta1, etichetta2, etichetta3}, {valore1, valore2}};
-        if (!UI().ChiediValori(dati))
-            return 0;
-        const QString primo = dati.Valori.value(0);
-        const QString secondo = dati.Valori.value(1);
-        const bool primoAmmesso = AmmessoComune(tipo1.toUpper(), primo);
-        if (!primoAmmesso &&
-            !Reinserire(QStringLiteral("Il primo valore inserito in %s non è ammesso!"), titolo))
-            ancora = false;
-        const bool secondoAmmesso = AmmessoComune(tipo2.toUpper(), secondo);
-        if (!secondoAmmesso &&
-            !Reinserire(QStringLiteral("Il secondo valore inserito in %s non è ammesso!"), titolo))
-            ancora = false;
-        if (primoAmmesso && secondoAmmesso) {
-            valore1 = primo;
-            valore2 = secondo;
-            return 1;
-        }
-    }
-    return 0;
+    return ChiediDueValori(tipo1, valore1, tipo2, valore2, titolo,
+                           {etichetta1, etichetta2, etichetta3},
+                           QStringLiteral("Il primo valore inserito in %s non è ammesso!"),
+                           QStringLiteral("Il secondo valore inserito in %s non è ammesso!"))
+               ? 1
+               : 0;
 }
 
 int NascondiColonneElenco(ColonneGriglia* griglia, const QStringList& campi) {
