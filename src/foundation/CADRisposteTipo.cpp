@@ -49,6 +49,43 @@ void Rotazione::Ruota12(InfoEntita& r) const {
     Ruota(r.X2, r.Y2);
 }
 
+void Rototraslazione::Trasforma(double& e, double& n) const {
+    const double e0 = e, n0 = n;
+    e = TE + Alfa * e0 - Beta * n0;
+    n = TN + Alfa * n0 + Beta * e0;
+}
+
+void Rototraslazione::Trasforma1(InfoEntita& r) const {
+    Trasforma(r.X1, r.Y1);
+}
+
+void Rototraslazione::Trasforma12(InfoEntita& r) const {
+    Trasforma(r.X1, r.Y1);
+    Trasforma(r.X2, r.Y2);
+}
+
+double Rototraslazione::Angolo() const {
+    return NormalizzatoUnGiro(std::atan2(Beta, Alfa));
+}
+
+double Rototraslazione::Scala() const {
+    return std::hypot(Alfa, Beta);
+}
+
+void Rototraslazione::TrasformaTesto(InfoEntita& t) const {
+    Trasforma12(t);
+    t.Misura *= Scala();
+    t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + Angolo());
+}
+
+void Rototraslazione::TrasformaModello(InfoEntita& testa) const {
+    const double x = testa.X1, y = testa.Y1;
+    testa.X1 = Alfa * x - Beta * y;
+    testa.Y1 = Alfa * y + Beta * x;
+    testa.Misura *= Scala();
+    testa.Angolo1 = NormalizzatoUnGiro(testa.Angolo1 + Angolo());
+}
+
 double NormalizzatoUnGiro(double angolo) {
     if (angolo < 0)
         angolo += DuePi;
@@ -83,6 +120,11 @@ void TraslaLati(int testa, int fine, const Spostamento& d) {
 
 void RuotaLati(int testa, int fine, const Rotazione& r) {
     CambiaLati(testa, fine, [&r](InfoEntita& lato) { r.Ruota12(lato); });
+}
+
+void RototraslaLati(int testa, int fine, const Rototraslazione& r) {
+    CambiaLati(testa, fine, [&r](InfoEntita& lato) { r.Trasforma12(lato); });
+    r.TrasformaModello(*StatoCAD.ListaEntita[testa]);
 }
 
 Curva Curva::DaSegmento(double x1, double y1, double x2, double y2) {

@@ -39,6 +39,25 @@ struct Rotazione {
     void Ruota12(InfoEntita& r) const;
 };
 
+// A plane similarity: E' = TE + Alfa * E - Beta * N and N' = TN + Alfa * N + Beta * E, both
+// from the old E and N; it turns by atan2(Beta, Alfa) counter-clockwise and scales lengths by
+// sqrt(Alfa^2 + Beta^2). Elevations stay.
+struct Rototraslazione {
+    double Alfa = 1, Beta = 0, TE = 0, TN = 0;
+
+    void Trasforma(double& e, double& n) const;
+    void Trasforma1(InfoEntita& r) const;  // point 1
+    void Trasforma12(InfoEntita& r) const; // point 1 and point 2
+    // The turn in radians, in [0, 2*pi).
+    double Angolo() const;
+    double Scala() const;
+    // A text's points turned and moved, its height scaled, its angle turned.
+    void TrasformaTesto(InfoEntita& t) const;
+    // The fill pattern of a hatch, area or face head: its scale grown, its angle turned, its
+    // offset (point 1, a vector) turned and grown.
+    void TrasformaModello(InfoEntita& testa) const;
+};
+
 // A copy under command `Codice` and undo operation `Id`, moved by `D`.
 struct Copia {
     int Codice = 0;
@@ -57,6 +76,8 @@ bool AreaConFori(const InfoEntita& testa);
 // side; the heads themselves stay.
 void TraslaLati(int testa, int fine, const Spostamento& d);
 void RuotaLati(int testa, int fine, const Rotazione& r);
+// The sides as above, and the head's fill pattern.
+void RototraslaLati(int testa, int fine, const Rototraslazione& r);
 
 // ---- Curves, crossings and pieces --------------------------------------------------------
 
@@ -172,6 +193,10 @@ struct RisposteTipo {
     // stamped every record of it.
     void (*Sposta)(int testa, int fine, const Spostamento& d) = nullptr;
     void (*Ruota)(int testa, int fine, const Rotazione& r) = nullptr;
+    // The whole entity under a plane similarity: its points moved, its angles turned, its
+    // sizes (radii, heights, axes, insert and pattern scales) scaled; elevations stay. The
+    // caller has logged and stamped every record of it.
+    void (*Rototrasla)(int testa, int fine, const Rototraslazione& r) = nullptr;
     // DUPLICA: a moved copy added at the end of the drawing list through the adders, with
     // the copy's operation id and code.
     void (*Duplica)(int testa, int fine, const Copia& c) = nullptr;

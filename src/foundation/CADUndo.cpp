@@ -337,12 +337,19 @@ int RipristinaOperazioneAnnulla(int id, bool impostazioni, bool layer, bool stil
 }
 
 void AnnullaUltimaOperazione() {
-    auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
-    if (operazioni.empty())
+    const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    if (!operazioni.empty())
+        AnnullaOperazione(operazioni.back()->IdOperazione);
+}
+
+void AnnullaOperazione(int id) {
+    const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    const int riga = RigaOperazione(id);
+    if (riga < 0)
         return;
     AnnullaComando();
-    const int codice = operazioni.back()->Codice;
-    StatoCAD.IdOperazioneAnnulla = operazioni.back()->IdOperazione;
+    const int codice = operazioni[riga]->Codice;
+    StatoCAD.IdOperazioneAnnulla = id;
     const Interruttori i = InterruttoriCodice(codice);
     RipristinaOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, i.Impostazioni, i.Layer, i.Stili,
                                 i.CancellaCreate);

@@ -27,6 +27,10 @@ void MostraVoceAnnulla();
 
 // Undo: takes back the newest logged operation; nothing when the log is empty.
 void AnnullaUltimaOperazione();
+// Takes back logged operation `id` as Undo would, wherever it stands in the log (a command
+// that takes back its own work names it, whatever was logged after); nothing when it is not
+// logged.
+void AnnullaOperazione(int id);
 
 // Takes back operation `id`: the settings snapshot, the layer and style tables it copied,
 // the entities it created, as the switches say; its saved copies always go back at the end

@@ -119,8 +119,10 @@ QString DestinazioneTemporaneo(const QString& nomeFile) {
     if (!nomeFile.startsWith('.') || !nomeFile.endsWith(QLatin1String(".tmp")))
         return QString();
     const QString interno = nomeFile.mid(1, nomeFile.size() - 5);
-    const qsizetype punto = interno.size() - 8;
-    if (punto <= 0 || interno[punto] != '.')
+    // Seven characters now; earlier versions wrote the random number unpadded, as short as
+    // four characters but for one in 50,000 (shorter ones are too easily someone's words).
+    const qsizetype punto = interno.lastIndexOf('.');
+    if (punto <= 0 || interno.size() - punto - 1 < 4 || interno.size() - punto - 1 > 7)
         return QString();
     for (const QChar c : interno.mid(punto + 1))
         if (!(c.isDigit() || (c >= u'a' && c <= u'z')))
@@ -213,24 +215,36 @@ void FileRegistro::Rilascia() {
 
 bool FileRegistro::Scrivi(const QString& percorso, const QByteArray& contenuto, QString& errore) {
     Rilascia();
-    const QByteArray nome = Nome(percorso);
     if (!PassoFile(percorso))
         return Fallisce(
             errore,
             QStringLiteral("impossibile scrivere %1 (%2)").arg(percorso, TestoErrno(errno)));
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Fallisce(
-            errore, QStringLiteral("impossibile creare %1 (%2)").arg(percorso, TestoErrno(errno)));
+    // Written and synced under a temporary name, then linked under its own (link, unlike
+    // rename, never replaces a file): the record is never seen cut short, whatever stops the
+    // program, so that one found cut short was damaged afterwards.
+    const QString temporaneo = CreaFileTemporaneo(percorso, errore);
+    if (temporaneo.isEmpty())
+        return false;
+    const QByteArray nomeTemporaneo = Nome(temporaneo);
+    const int fd = ::open(nomeTemporaneo.constData(), O_WRONLY | O_CLOEXEC);
     // Locked before anything is in it: whoever finds the file while it is written sees it held.
-    const bool scritto = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                         ScriviTutto(fd, contenuto.constData(), contenuto.size());
+    bool scritto = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                   ScriviTutto(fd, contenuto.constData(), contenuto.size());
     if (!scritto)
         errore = QStringLiteral("impossibile scrivere %1 (%2)").arg(percorso, TestoErrno(errno));
-    if (!scritto || !SincronizzaDescrittore(fd, errore) ||
-        !SincronizzaCartella(Cartella(percorso), errore)) {
-        ::unlink(nome.constData());
-        ::close(fd);
+    scritto = scritto && SincronizzaDescrittore(fd, errore);
+    if (scritto && ::link(nomeTemporaneo.constData(), Nome(percorso).constData()) != 0) {
+        errore = QStringLiteral("impossibile creare %1 (%2)").arg(percorso, TestoErrno(errno));
+        scritto = false;
+    }
+    ::unlink(nomeTemporaneo.constData());
+    if (scritto && !SincronizzaCartella(Cartella(percorso), errore)) {
+        ::unlink(Nome(percorso).constData());
+        scritto = false;
+    }
+    if (!scritto) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     Descrittore = fd;

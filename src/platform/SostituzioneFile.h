@@ -7,6 +7,7 @@
 // Temporary files are hidden and named after the file they are to replace: "." + its name
 // + "." + seven random letters and digits + ".tmp" (".CAVA.vew.0k3x9q2.tmp" for CAVA.vew), so
 // that what a stopped program leaves behind can be recognised, and told from others' files.
+// Those of earlier versions, with four to seven letters and digits, are recognised too.
 //
 // Failures return false (or an empty path) with an Italian reason in `errore`.
 #include <QByteArray>
@@ -72,8 +73,10 @@ bool FileBloccato(const QString& percorso);
 QString TestoErrno(int numero);
 
 // A small record file (a journal) written whole and synced together with its folder entry,
-// and held locked for as long as the object lives, so that whoever finds it can tell whether
-// someone is still working with it. The file is never replaced: writing one that exists fails.
+// appearing under its name only once whole (a stop while it is written leaves one of our
+// temporaries named after it, never a part of it), and held locked for as long as the object lives,
+// so that whoever finds it can tell whether someone is still working with it. The file is never
+// replaced: writing one that exists fails.
 class FileRegistro {
   public:
     FileRegistro() = default;

@@ -167,14 +167,11 @@ void ImpostaModiOsnap(int modi) {
     ImpostaCursoreDisegno();
 }
 
-std::function<void()> ProceduraAvvio(const VoceComando& voce, const QString& descrizione) {
+// Every entry runs its routine or, without one, sets the snap modes it names.
+std::function<void()> ProceduraAvvio(const VoceComando& voce) {
     if (voce.Esegui)
         return voce.Esegui;
-    if (voce.ModiOsnap >= 0)
-        return [modi = voce.ModiOsnap] { ImpostaModiOsnap(modi); };
-    return [descrizione] {
-        ScriviMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {descrizione}));
-    };
+    return [modi = voce.ModiOsnap] { ImpostaModiOsnap(modi); };
 }
 
 void AzzeraGanci() {
@@ -205,7 +202,7 @@ void AggiungiComando(const VoceComando& voce) {
     oper->IndiceImmagine = voce.Indice;
     oper->Codice = voce.Codice;
     oper->Descrizione = Traduci(QString::fromUtf8(voce.Descrizione));
-    oper->Esegui = ProceduraAvvio(voce, oper->Descrizione);
+    oper->Esegui = ProceduraAvvio(voce);
     StatoCAD.ElencoComandi.push_back(std::move(oper));
 }
 

@@ -8,7 +8,9 @@
 #include "shell/VociComando.h"
 #include "survey/cogo/TFinPianoQuotAllinSquadro.h"
 #include "survey/cogo/TFinPianoQuotNuoviPunti.h"
+#include "survey/cogo/VELCalibrazioneNPunti.h"
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/cogo/VELListaRiferimenti.h"
 #include "survey/cogo/VELNuoviPunti.h"
 #include "survey/contours/TFinCambiaLayer.h"
 #include "survey/contours/TFinDisegnaCurveLivello.h"
@@ -155,6 +157,16 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoPuntiSuPolilinea},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoPuntiSuPolilinea, ConcludiCreaPuntiSuPolilinee);
+    // The drawing's calibration: the picking of its origin points, then its dialog again.
+    ImpostaDialogoCalibrazione(ContinuaCalibrazioneNPunti);
+    RegistraGestoriComando({ComandoCalibrazioneNPunti},
+                           {CalibrazioneNPuntiMouseDown, nullptr, CalibrazioneNPuntiKeyDown});
+    // The clicks that add job points to the open list of benchmarks or stations.
+    RegistraGestoriComando({ComandoListaRiferimenti},
+                           {ListaRiferimentiMouseDown, nullptr, nullptr});
+    // The two points of the plan rotations.
+    RegistraGestoriComando({ComandoRuotaOrizzontale, ComandoRuotaVerticale},
+                           {RuotaPianoMouseDown, nullptr, RuotaPianoKeyDown});
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

@@ -8,16 +8,21 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/cogo/TFinCalVettNP.h"
+#include "survey/cogo/TFinListaRiferimenti.h"
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/cogo/VELListaRiferimenti.h"
 #include "survey/contours/TFinDividiArea.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/TFinTavolaGenerale.h"
+#include "survey/contours/TFinZoom.h"
 #include "survey/contours/VELCambiaLayer.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
 #include "survey/contours/VELProiettaPuntiTraModelli.h"
+#include "survey/contours/VELRuotaPiano.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
@@ -114,8 +119,12 @@ inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(
 inline constexpr InoltroRilievo LavoriInputExcelClick = [] { ApriInputPuntiExcel(0); };
 // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriInputNbGpsClick = [] { ApriInputPuntiGpsLog(0); };
-inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
-inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
+inline constexpr InoltroRilievo LavoriListaCaposaldiClick = [] {
+    MostraListaRiferimenti(ListaCaposaldi);
+};
+inline constexpr InoltroRilievo LavoriListaStazioniClick = [] {
+    MostraListaRiferimenti(ListaStazioni);
+};
 
 // "INPUT DA FILE &ASCII": ApriInputPuntiAscii (format code). Format 0 also serves code 2003
 // and the hidden "INPUT DA norBA Kimora 1.x &Win...".
@@ -589,8 +598,7 @@ inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = [] {
 inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = [] { OpzioniAvanzateGruppoSez(11); };
 
 // "&UTILITY"
-// form TFinCalVettNP with Tag 1, CalibrazioneNPunti
-inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = nullptr;
+inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = MostraCalibrazioneNPunti;
 // form TFinTavolaGenerale with Tag 1
 inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE11Click = [] { MostraTavolaGenerale(1); };
 // form TFinTavolaGenerale with Tag 2
@@ -602,9 +610,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
-inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;     // MostraZoom (1)
-inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;  // MostraZoom (2)
-inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr; // MostraZoom (3)
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = [] { MostraZoom(ZoomPunto); };
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = [] { MostraZoom(ZoomContDisc); };
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = [] { MostraZoom(ZoomTriangolo); };
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;
@@ -616,8 +624,8 @@ inline constexpr InoltroRilievo DividiAreaMultiploClick = [] {
 };
 inline constexpr InoltroRilievo PUNTO1Click = [] { MostraCreaPunto(1); };
 inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = [] { MostraCreaPunto(2); };
-inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = nullptr; // RuotaPianoOrizzontale
-inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoVerticale
+inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = RuotaPianoOrizzontale;
+inline constexpr InoltroRilievo RUOTAVERTICALE1Click = RuotaPianoVerticale;
 
 // Calls only the registry makes.
 // ApriEditGraficoContDiscPosizionato (0); 2100, 2605

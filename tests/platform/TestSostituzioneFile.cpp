@@ -45,12 +45,15 @@ TEST(SostituzioneFile, ITemporaneiSiRiconosconoDalNome) {
         {".CAVA.vew.0k3x9q2.tmp", "CAVA.vew"},
         {".CAVA_001.vez.zzzzzzz.tmp", "CAVA_001.vez"},
         {".DTMWORK.DBW.1234567.tmp", "DTMWORK.DBW"},
-        {"CAVA.vew.0k3x9q2.tmp", ""},  // not hidden
-        {".CAVA.vew.0k3x9q2", ""},     // no .tmp
-        {".CAVA.vew.bak.tmp", ""},     // not seven letters and digits
-        {".CAVA.vew.0K3X9Q2.tmp", ""}, // upper case is not ours
-        {".CAVA.vew.tmp~", ""},        // the old kind of copy
-        {"..0k3x9q2.tmp", ""},         // stands for no file
+        {".GRANDE.VEW.wzctkp.tmp", "GRANDE.VEW"},       // earlier versions: unpadded
+        {".GRANDE_001.vez.k3x9.tmp", "GRANDE_001.vez"}, // and as short as four
+        {".CAVA.vew.0k3x9q2x.tmp", ""},                 // eight is none of ours
+        {"CAVA.vew.0k3x9q2.tmp", ""},                   // not hidden
+        {".CAVA.vew.0k3x9q2", ""},                      // no .tmp
+        {".CAVA.vew.bak.tmp", ""},                      // too few letters and digits
+        {".CAVA.vew.0K3X9Q2.tmp", ""},                  // upper case is not ours
+        {".CAVA.vew.tmp~", ""},                         // the old kind of copy
+        {"..0k3x9q2.tmp", ""},                          // stands for no file
     };
     for (const auto& [nome, destinazione] : casi)
         EXPECT_EQ(DestinazioneTemporaneo(nome), destinazione) << nome;

@@ -76,7 +76,6 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
         QString Riga;
     } casi[] = {
         {0, 0, false, 1, "Ripeti Nessun comando", ""},
-        {98, 98, true, 0, "Ripeti Apri immagine", "Comando non ancora disponibile: Apri immagine"},
         {101, 101, false, 0, "Ripeti Zoom finestra",
          "ZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
         {601, 601, false, 0, "Ripeti Apri disegno DXF", ""},

@@ -446,7 +446,7 @@ TEST_F(DialogoLavori, DuplicaCompletaPrimaUnaModificaRimastaAMeta) {
     Ui.FileScelti.enqueue(Lavori("COPIA"));
     Dialogo->DuplicaButton->click();
     EXPECT_EQ(Testi(), QStringList{"Il lavoro SCAVO aveva un'operazione interrotta (Prova): è "
-                                   "stata completata."});
+                                   "stata completata (SCAVO.vep: sostituita ora)."});
     EXPECT_EQ(ContenutoFile(Lavori("COPIA.vep")), ContenutoFile(Lavori("SCAVO.VEW")));
     EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));
 }

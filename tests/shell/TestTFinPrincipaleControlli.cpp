@@ -235,10 +235,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     // "Lista" with nothing selected asks for the entities.
     Azione("SpeedLista")->trigger();
     EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");
-    // A command item whose command is not built says so through the registry.
-    Azione("FileInserisciImmagine")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Apri immagine");
-    EXPECT_EQ(StatoCAD.UltimoComando, 98);
 }
 
 // The toolbar's zooms call the zoom at once; the same zooms of "&Vista" go through the

@@ -48,7 +48,7 @@ TEST_F(LavoroInterrottoTest, UnaRinumerazioneInterrottaSiCompletaAllAvvio) {
     RispondiAlMessaggio(IDOK, &testo);
     Avvia();
     EXPECT_EQ(testo, "Il lavoro ESEMPIO aveva un'operazione interrotta (Rinumerazione punti): "
-                     "è stata completata.");
+                     "è stata completata (ESEMPIO.vec: sostituita ora).");
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO");
     EXPECT_EQ(ContenutoFile(Dati("ESEMPIO.vec")), nuove);
     EXPECT_EQ(

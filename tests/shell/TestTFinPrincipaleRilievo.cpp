@@ -197,6 +197,14 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // the plan of sections, the new points and the areas of a section and the section
         // printouts work; the erases of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
+                                              "RUOTAORIZZONTALE1",
+                                              "RUOTAVERTICALE1",
+                                              "CALIBRAZIONEMAPPACONNPUNTI1",
+                                              "ZOOMPUNTO1",
+                                              "ZOOMCONTDISC1",
+                                              "ZOOMTRIANGOLO1",
+                                              "LavoriListaCaposaldi",
+                                              "LavoriListaStazioni",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
                                               "LavoriEditaInputManuale",

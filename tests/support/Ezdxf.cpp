@@ -12,6 +12,10 @@ bool EzdxfPresente() {
     return QProcess::execute(Python, {"-c", "import ezdxf"}) == 0;
 }
 
+bool NumpyPresente() {
+    return QProcess::execute(Python, {"-c", "import numpy"}) == 0;
+}
+
 bool ShapelyPresente() {
     return QProcess::execute(Python, {"-c", "import shapely"}) == 0;
 }

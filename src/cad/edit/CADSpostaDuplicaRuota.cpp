@@ -89,6 +89,23 @@ void RuotaEntitaSelezionate(int codice, int id, double centroX, double centroY, 
     });
 }
 
+void RototraslaTutteLeEntita(int codice, int id, const Rototraslazione& r) {
+    UI().CursoreAttesa(true);
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    for (int testa = 0; testa < static_cast<int>(lista.size()); ++testa) {
+        if (lista[testa]->Ruolo != 'E')
+            continue;
+        const int fine = FineEntita(testa);
+        RegistraEntitaModificata(codice, id, testa, fine);
+        if (const auto trasforma = RisposteDelTipo(lista[testa]->Tipo).Rototrasla)
+            trasforma(testa, fine, r);
+        testa = fine;
+    }
+    SegnalaEntitaModificate();
+    UI().CursoreAttesa(false);
+    RigeneraDisegno(true);
+}
+
 // ---- Steps -----------------------------------------------------------------------------
 
 namespace {

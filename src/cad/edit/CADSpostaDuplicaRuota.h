@@ -21,6 +21,11 @@ void DuplicaEntitaSelezionate(int codice, int id, double baseX, double baseY, do
                               double secondoX, double secondoY, double secondoZ);
 void RuotaEntitaSelezionate(int codice, int id, double centroX, double centroY, double centroZ,
                             double angolo);
+// Every entity of the drawing list, selected or not, frozen or not, under the plane similarity
+// `r`, each logged and stamped under `id` and `codice` first, so that one undo of `id` takes
+// the whole change back; then the drawing regenerates.
+struct Rototraslazione;
+void RototraslaTutteLeEntita(int codice, int id, const Rototraslazione& r);
 
 // Start routines of the registry entries 201, 203 and 205.
 void AvviaComandoSposta();

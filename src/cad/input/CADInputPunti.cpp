@@ -2,6 +2,7 @@
 
 #include "cad/input/CADOsnap.h"
 #include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -99,6 +100,20 @@ void ScriviAngolo(double angolo) {
 void SegnaPunto(const PuntoComando3D& punto) {
     DisegnaSimboloPunto(PennaCopia, SimboloPiu, TelaSchermo(), punto.X, punto.Y, DimensioneSegno);
     MostraDisegno();
+}
+
+void SegnaPuntoPreso(const PuntoComando3D& punto, const QString& etichetta, int codice,
+                     double dimensione) {
+    constexpr int Rosso = 255;
+    ImpostaColoreDisegno(Rosso, -1);
+    Tela& tela = TelaSchermo();
+    DisegnaSimboloPunto(PennaCopia, codice, tela, punto.X, punto.Y, dimensione);
+    const double pixel = StatoCAD.ScalaVista;
+    DisegnaTesto(etichetta, StatoCAD.StileTestoCorrente, false, punto.X + 4 * pixel,
+                 punto.Y + 4 * pixel, punto.X + 4 * pixel, punto.Y + 20 * pixel, 0, &tela, 0, 0, 1,
+                 1);
+    MostraDisegno();
+    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
 }
 
 int TipoLineaComando() {

@@ -40,6 +40,12 @@ void ScriviAngolo(double angolo);
 
 // The marker of an accepted point: a plus of 3 pixels with the copy pen.
 void SegnaPunto(const PuntoComando3D& punto);
+// A picked point marked in red on the screen only, not as an entity (the next regeneration
+// takes it away): the point symbol `codice` of size `dimensione` (as DisegnaSimboloPunto takes
+// them) and the label 16 pixels high, 4 pixels right of and above the point. The pen goes
+// back to white on the current layer.
+void SegnaPuntoPreso(const PuntoComando3D& punto, const QString& etichetta, int codice,
+                     double dimensione);
 
 // The start of a drawing command: the running one cancelled, the prompt printed, the
 // command line emptied, the pen white for the current layer, the command id set at step 0,

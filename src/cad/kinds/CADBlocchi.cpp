@@ -626,6 +626,19 @@ void RuotaInserimento(int testa, int fine, const Rotazione& rot) {
     }
 }
 
+// The insertion point moves, the block turns and grows in plan; its attributes go as texts.
+void RototraslaInserimento(int testa, int fine, const Rototraslazione& rt) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    InfoEntita& k = *lista[testa];
+    rt.Trasforma1(k);
+    k.Angolo1 += rt.Angolo();
+    k.X2 *= rt.Scala();
+    k.Y2 *= rt.Scala();
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == 'T')
+            rt.TrasformaTesto(*lista[r]);
+}
+
 void DuplicaInserimento(int testa, int fine, const Copia& c) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const InfoEntita& k = *lista[testa];
@@ -672,6 +685,7 @@ void RegistraTipoInserimentoBlocco() {
     RisposteTipo risposte;
     risposte.Sposta = SpostaInserimento;
     risposte.Ruota = RuotaInserimento;
+    risposte.Rototrasla = RototraslaInserimento;
     risposte.Duplica = DuplicaInserimento;
     // The attributes keep their own layers, and their own hidden flags when inserts freeze;
     // their layers are coloured with the insert's.

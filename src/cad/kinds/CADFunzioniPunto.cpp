@@ -152,6 +152,9 @@ void RegistraTipoPunto() {
     risposte.Ruota = [](int testa, int, const Rotazione& r) {
         r.Ruota1(*StatoCAD.ListaEntita[testa]);
     };
+    risposte.Rototrasla = [](int testa, int, const Rototraslazione& r) {
+        r.Trasforma1(*StatoCAD.ListaEntita[testa]);
+    };
     risposte.Duplica = DuplicaPuntoEntita;
     risposte.AssegnaLayer = AssegnaLayerTesta;
     risposte.ColoraLayer = ColoraLayerTesta;

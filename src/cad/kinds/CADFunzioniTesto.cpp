@@ -471,6 +471,9 @@ void RegistraTipoTesto() {
         r.Ruota12(t);
         t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + r.Angolo);
     };
+    risposte.Rototrasla = [](int testa, int, const Rototraslazione& r) {
+        r.TrasformaTesto(*StatoCAD.ListaEntita[testa]);
+    };
     risposte.Duplica = DuplicaTesto;
     risposte.AssegnaLayer = AssegnaLayerTesta;
     risposte.ColoraLayer = ColoraLayerTesta;

@@ -298,6 +298,7 @@ void RegistraTipoTratteggio() {
     RisposteTipo risposte;
     risposte.Sposta = TraslaLati;
     risposte.Ruota = RuotaLati;
+    risposte.Rototrasla = RototraslaLati;
     risposte.Duplica = DuplicaTratteggio;
     // The boundary records carry no layer of their own.
     risposte.AssegnaLayer = AssegnaLayerTesta;

@@ -133,6 +133,16 @@ void RuotaArco(int testa, int, const Rotazione& rot) {
         a.Angolo2 += DuePi;
 }
 
+void RototraslaArco(int testa, int, const Rototraslazione& rt) {
+    InfoEntita& a = RecordEntita(testa);
+    rt.Trasforma1(a);
+    a.Misura *= rt.Scala();
+    a.Angolo1 = NormalizzatoUnGiro(a.Angolo1 + rt.Angolo());
+    a.Angolo2 = NormalizzatoUnGiro(a.Angolo2 + rt.Angolo());
+    if (a.Angolo2 <= a.Angolo1)
+        a.Angolo2 += DuePi;
+}
+
 void DuplicaArco(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
@@ -262,6 +272,11 @@ RisposteTipo RisposteCerchio() {
     r.LeggiInfo = LeggiInfoCerchio;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
     r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(RecordEntita(testa)); };
+    r.Rototrasla = [](int testa, int, const Rototraslazione& rt) {
+        InfoEntita& c = RecordEntita(testa);
+        rt.Trasforma12(c);
+        c.Misura *= rt.Scala();
+    };
     r.Duplica = DuplicaCerchio;
     r.Curve = CurveCerchio;
     r.Anello = [](int, int) { return true; };
@@ -284,6 +299,7 @@ RisposteTipo RisposteArco() {
     r.LeggiInfo = LeggiInfoArco;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     r.Ruota = RuotaArco;
+    r.Rototrasla = RototraslaArco;
     r.Duplica = DuplicaArco;
     r.Curve = CurveArco;
     r.Estremi = EstremiArco;

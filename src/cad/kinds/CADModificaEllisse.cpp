@@ -64,6 +64,15 @@ void RuotaEllisse(int testa, int, const Rotazione& rot) {
     e.Y2 = ay - e.Y1;
 }
 
+void RototraslaEllisse(int testa, int, const Rototraslazione& rt) {
+    InfoEntita& e = RecordEntita(testa);
+    double ax = e.X1 + e.X2, ay = e.Y1 + e.Y2;
+    rt.Trasforma(ax, ay);
+    rt.Trasforma1(e);
+    e.X2 = ax - e.X1;
+    e.Y2 = ay - e.Y1;
+}
+
 void AggiungiComeEllisse(const InfoEntita& e, double inizio, double fine, int codice, int id,
                          int gruppo, const Spostamento& d = {}) {
     AggiungiEllisse(ValoreIntero(e.Layer), ValoreIntero(e.TipoLinea), ValoreIntero(e.Colore),
@@ -225,6 +234,7 @@ RisposteTipo RisposteEllisse() {
     RisposteTipo r;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     r.Ruota = RuotaEllisse;
+    r.Rototrasla = RototraslaEllisse;
     r.Duplica = DuplicaEllisse;
     r.Curve = CurveEllisse;
     r.Estremi = EstremiEllisse;

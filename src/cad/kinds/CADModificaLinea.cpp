@@ -167,6 +167,9 @@ RisposteTipo RisposteLinea() {
     r.LeggiInfo = LeggiInfoLinea;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
     r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(RecordEntita(testa)); };
+    r.Rototrasla = [](int testa, int, const Rototraslazione& rt) {
+        rt.Trasforma12(RecordEntita(testa));
+    };
     r.Duplica = DuplicaLinea;
     r.Curve = CurveLinea;
     r.Estremi = EstremiLinea;
@@ -302,6 +305,7 @@ RisposteTipo RisposteContorno(bool area) {
     RisposteTipo r;
     r.Sposta = TraslaLati;
     r.Ruota = RuotaLati;
+    r.Rototrasla = RototraslaLati;
     r.Duplica = DuplicaContorno;
     r.Curve = CurveContorno;
     r.Stira = StiraContorno;

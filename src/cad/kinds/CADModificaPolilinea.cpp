@@ -320,6 +320,12 @@ void RuotaPolilinea(int testa, int fine, const Rotazione& rot) {
         rot.Ruota1(*StatoCAD.ListaEntita[r]);
 }
 
+// The vertices only: a bulge keeps its meaning under a turn and a uniform scale.
+void RototraslaPolilinea(int testa, int fine, const Rototraslazione& rt) {
+    for (int r = testa + 1; r <= fine; ++r)
+        rt.Trasforma1(*StatoCAD.ListaEntita[r]);
+}
+
 void DuplicaPolilinea(int testa, int fine, const Copia& c) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const Spostamento& d = c.D;
@@ -624,6 +630,7 @@ RisposteTipo RispostePolilinea() {
     RisposteTipo r;
     r.Sposta = SpostaPolilinea;
     r.Ruota = RuotaPolilinea;
+    r.Rototrasla = RototraslaPolilinea;
     r.Duplica = DuplicaPolilinea;
     r.Curve = CurvePolilinea;
     r.Estremi = EstremiPolilinea;

@@ -685,6 +685,17 @@ NomiSezioniLibere::NomiSezioniLibere(const QString& cartella, const QString& nom
             Prese.insert(QFileInfo(file).completeBaseName().toUpper());
 }
 
+void NomiSezioniLibere::Libera(const QString& nome) {
+    Prese.remove(nome.toUpper());
+    const QString prefisso = Lavoro + "_";
+    bool numero = false;
+    const int n = nome.startsWith(prefisso, Qt::CaseInsensitive)
+                      ? nome.mid(prefisso.size()).toInt(&numero)
+                      : 0;
+    if (numero && n >= 1 && n <= Ultimo)
+        Ultimo = n - 1;
+}
+
 QString NomiSezioniLibere::Prossimo() {
     while (Ultimo < 999) {
         const QString candidato = Lavoro + "_" + QString::number(++Ultimo).rightJustified(3, '0');

@@ -132,6 +132,8 @@ class NomiSezioniLibere {
                       const Tabella* registro = nullptr);
     // The next free name; empty, the user told, when all 999 are taken.
     QString Prossimo();
+    // The section `nome` (without extension) is to go: its name may be given again.
+    void Libera(const QString& nome);
 
   private:
     QString Lavoro;

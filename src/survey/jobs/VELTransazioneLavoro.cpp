@@ -15,7 +15,8 @@
 
 namespace {
 
-const QByteArray Intestazione = QByteArrayLiteral("ZOV LAVORO 1\n");
+const QByteArray Intestazione = QByteArrayLiteral("ZOV LAVORO 2\n");
+const QByteArray IntestazionePrima = QByteArrayLiteral("ZOV LAVORO 1\n");
 // A record names a few files: anything much larger is no record of ours.
 constexpr qint64 DimensioneMassimaRegistro = 1 << 20;
 
@@ -31,8 +32,9 @@ QString PercorsoRegistro(const QString& cartella, const QString& lavoro) {
     return RisolviPercorso(cartella + lavoro + ".jnl");
 }
 
-quint64 Impronta(QByteArrayView byte) {
-    quint64 h = 14695981039346656037ULL;
+constexpr quint64 InizioImpronta = 14695981039346656037ULL;
+
+quint64 Impronta(QByteArrayView byte, quint64 h = InizioImpronta) {
     for (const char c : byte) {
         h ^= quint64(uchar(c));
         h *= 1099511628211ULL;
@@ -40,8 +42,34 @@ quint64 Impronta(QByteArrayView byte) {
     return h;
 }
 
+QByteArray TestoImpronta(quint64 h) {
+    return QByteArray::number(h, 16).rightJustified(16, '0');
+}
+
 QByteArray TestoImpronta(QByteArrayView byte) {
-    return QByteArray::number(Impronta(byte), 16).rightJustified(16, '0');
+    return TestoImpronta(Impronta(byte));
+}
+
+// The fingerprint of a whole file; empty when it cannot be read.
+QByteArray ImprontaFile(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    quint64 h = InizioImpronta;
+    QByteArray blocco(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 letti = file.read(blocco.data(), blocco.size());
+        if (letti < 0)
+            return {};
+        if (letti == 0)
+            return TestoImpronta(h);
+        h = Impronta(QByteArrayView(blocco.constData(), letti), h);
+    }
+}
+
+bool ImprontaValida(const QString& testo) {
+    static const QRegularExpression esadecimale(QStringLiteral("^[0-9a-f]{16}$"));
+    return esadecimale.match(testo).hasMatch();
 }
 
 // A name the record can hold on a line of its own, and that stays in the folder.
@@ -52,36 +80,46 @@ bool NomeSemplice(const QString& nome) {
 
 enum class StatoRegistro { Intero, Incompleto, Estraneo };
 
+struct VoceRegistro {
+    QString Temporaneo, Tabella; // names within the folder
+    QByteArray Impronta;         // of the temporary; empty in the first version
+};
+
 struct RegistroLetto {
     StatoRegistro Stato = StatoRegistro::Estraneo;
+    int Versione = 0; // 0 when cut within its first line
     QString Lavoro, Operazione;
-    QList<QPair<QString, QString>> File; // temporary -> table, names within the folder
+    QList<VoceRegistro> File;
+    QStringList Eliminati;
 };
 
 // One "FILE" line: false when it is not a rename of one of our temporaries.
-bool LeggiRigaFile(const QString& riga, QList<QPair<QString, QString>>& file) {
+bool LeggiRigaFile(const QString& riga, int versione, QList<VoceRegistro>& file) {
     const QStringList parti = riga.split('\t');
-    if (parti.size() != 2 || !NomeSemplice(parti[0]) || !NomeSemplice(parti[1]) ||
-        DestinazioneTemporaneo(parti[0]) != parti[1])
+    if (parti.size() != (versione == 1 ? 2 : 3) || !NomeSemplice(parti[0]) ||
+        !NomeSemplice(parti[1]) || DestinazioneTemporaneo(parti[0]) != parti[1] ||
+        (versione > 1 && !ImprontaValida(parti[2])))
         return false;
-    file.append({parti[0], parti[1]});
+    file.append({parti[0], parti[1], versione > 1 ? parti[2].toLatin1() : QByteArray()});
     return true;
 }
 
 RegistroLetto LeggiRegistro(const QByteArray& byte) {
     RegistroLetto r;
-    // Cut while its first line was written: ours, never finished.
-    if (byte.size() < Intestazione.size()) {
-        r.Stato =
-            Intestazione.startsWith(byte) ? StatoRegistro::Incompleto : StatoRegistro::Estraneo;
+    const QByteArray prima = byte.left(byte.indexOf('\n') + 1);
+    if (prima == Intestazione || prima == IntestazionePrima) {
+        r.Versione = prima == Intestazione ? 2 : 1;
+    } else {
+        // Cut while its first line was written: ours, never finished.
+        if (prima.isEmpty() &&
+            (Intestazione.startsWith(byte) || IntestazionePrima.startsWith(byte)))
+            r.Stato = StatoRegistro::Incompleto;
         return r;
     }
-    if (!byte.startsWith(Intestazione))
-        return r;
     r.Stato = StatoRegistro::Incompleto;
-    qsizetype inizio = Intestazione.size();
+    qsizetype inizio = prima.size();
     bool conforme = true;
-    int righeFile = 0;
+    int righe = 0;
     // Only whole lines count: the last may have been cut short.
     for (qsizetype fine = byte.indexOf('\n', inizio); fine >= 0;
          inizio = fine + 1, fine = byte.indexOf('\n', inizio)) {
@@ -91,12 +129,17 @@ RegistroLetto LeggiRegistro(const QByteArray& byte) {
         } else if (riga.startsWith(QLatin1String("OPERAZIONE "))) {
             r.Operazione = riga.mid(11);
         } else if (riga.startsWith(QLatin1String("FILE "))) {
-            ++righeFile;
-            conforme = LeggiRigaFile(riga.mid(5), r.File) && conforme;
+            ++righe;
+            conforme = LeggiRigaFile(riga.mid(5), r.Versione, r.File) && conforme;
+        } else if (riga.startsWith(QLatin1String("ELIMINA ")) && r.Versione > 1) {
+            ++righe;
+            const QString nome = riga.mid(8);
+            conforme = NomeSemplice(nome) && conforme;
+            r.Eliminati.append(nome);
         } else if (riga.startsWith(QLatin1String("FINE "))) {
             const QStringList parti = riga.mid(5).split(' ');
             const bool intero = fine + 1 == byte.size() && parti.size() == 2 &&
-                                parti[0] == QString::number(righeFile) &&
+                                parti[0] == QString::number(righe) &&
                                 parti[1].toLatin1() == TestoImpronta(byte.left(inizio));
             if (intero)
                 r.Stato = conforme && !r.Lavoro.isEmpty() ? StatoRegistro::Intero
@@ -124,16 +167,85 @@ QString NomeOperazione(const RegistroLetto& registro) {
     return registro.Operazione.isEmpty() ? Traduci("sconosciuta") : registro.Operazione;
 }
 
-// The renames of a whole record that have not happened yet, then the record removed.
+// What recovery found of one table of the record, and did with it.
+struct EsameTabella {
+    QString Tabella, Stato;
+};
+
+QString Elenco(const std::vector<EsameTabella>& esami) {
+    QStringList righe;
+    for (const EsameTabella& e : esami)
+        righe.append(e.Tabella + ": " + e.Stato);
+    return righe.join("; ");
+}
+
+// The change can be neither finished nor undone with certainty: nothing is touched, the job
+// is not used, and the user is told what was found and the way out.
+bool NeCompletaNeAnnulla(const QString& lavoro, const QString& registro, const RegistroLetto& letto,
+                         const QString& statoRegistro, const std::vector<EsameTabella>& esami) {
+    MostraErrore(
+        TraduciFormato("Il lavoro %s non può essere aperto: l'operazione interrotta (%s) non si "
+                       "può né completare né annullare con certezza.\nRegistro %s: %s.\n"
+                       "Tabelle: %s.\nNessun file è stato modificato. Conservare una copia dei "
+                       "file del lavoro e rivolgersi all'assistenza, oppure spostare il registro "
+                       "fuori dalla cartella e controllare il lavoro con \"Verifica\".",
+                       {lavoro, NomeOperazione(letto), registro, statoRegistro,
+                        esami.empty() ? Traduci("nessuna nominata") : Elenco(esami)}),
+        MB_OK | MB_ICONERROR);
+    return false;
+}
+
+// The renames of a whole record that have not happened yet, the removals, then the record
+// removed; first every table is checked to be either waiting under its temporary or already
+// replaced by it (the first version of the record carries no fingerprint: there the renames
+// done are those before the first temporary still present, in the record's order).
 bool Completa(const QString& cartella, const QString& lavoro, const QString& registro,
               const RegistroLetto& letto) {
+    std::vector<EsameTabella> esami;
+    std::vector<bool> daRinominare;
+    bool dubbio = false, primeFatte = true;
+    for (const VoceRegistro& voce : letto.File) {
+        const QString temporaneo = cartella + voce.Temporaneo;
+        const bool presente = QFileInfo::exists(temporaneo);
+        QString stato;
+        if (presente && !voce.Impronta.isEmpty() && ImprontaFile(temporaneo) != voce.Impronta)
+            stato =
+                TraduciFormato("il file temporaneo %s non è quello registrato", {voce.Temporaneo});
+        else if (!presente &&
+                 !(voce.Impronta.isEmpty()
+                       ? primeFatte
+                       : ImprontaFile(RisolviPercorso(cartella + voce.Tabella)) == voce.Impronta))
+            stato = TraduciFormato("manca il file temporaneo %s e la tabella non è quella nuova",
+                                   {voce.Temporaneo});
+        dubbio = dubbio || !stato.isEmpty();
+        if (stato.isEmpty())
+            stato = presente ? Traduci("nuova versione presente, non applicata")
+                             : Traduci("era già sostituita");
+        primeFatte = primeFatte && !presente;
+        daRinominare.push_back(presente);
+        esami.push_back({voce.Tabella, stato});
+    }
+    if (dubbio)
+        return NeCompletaNeAnnulla(lavoro, registro, letto, Traduci("letto per intero"), esami);
+    for (size_t i = 0; i < esami.size(); ++i)
+        if (daRinominare[i])
+            esami[i].Stato = Traduci("sostituita ora");
     QString errore;
     bool riuscita = true;
-    for (const auto& [temporaneo, tabella] : letto.File)
-        if (QFileInfo::exists(cartella + temporaneo))
+    for (qsizetype i = 0; i < letto.File.size() && riuscita; ++i)
+        if (daRinominare[size_t(i)])
             riuscita =
-                riuscita && SostituisciFile(cartella + temporaneo,
-                                            RisolviPercorso(cartella + tabella), errore, false);
+                SostituisciFile(cartella + letto.File[i].Temporaneo,
+                                RisolviPercorso(cartella + letto.File[i].Tabella), errore, false);
+    for (const QString& nome : letto.Eliminati) {
+        const QString file = RisolviPercorso(cartella + nome);
+        const bool presente = QFileInfo::exists(file);
+        if (riuscita && presente && !QFile::remove(file)) {
+            errore = TraduciFormato("impossibile rimuovere il file %s", {file});
+            riuscita = false;
+        }
+        esami.push_back({nome, presente ? Traduci("rimossa ora") : Traduci("era già rimossa")});
+    }
     riuscita = riuscita && SincronizzaCartella(cartella, errore);
     if (riuscita && !QFile::remove(registro))
         errore = TraduciFormato("impossibile rimuovere il file %s", {registro});
@@ -144,8 +256,9 @@ bool Completa(const QString& cartella, const QString& lavoro, const QString& reg
                      MB_OK | MB_ICONERROR);
         return false;
     }
-    Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata completata.",
-                          {lavoro, NomeOperazione(letto)}));
+    Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata completata "
+                          "(%s).",
+                          {lavoro, NomeOperazione(letto), Elenco(esami)}));
     return true;
 }
 
@@ -183,6 +296,54 @@ RegistroLetto LeggiFileRegistro(const QString& registro) {
     return LeggiRegistro(file.readAll());
 }
 
+// The temporary of the job's commit record itself, left by a stop while it was written.
+bool RegistroDi(const QString& tabella, const QString& lavoro) {
+    return tabella.compare(lavoro + ".jnl", Qt::CaseInsensitive) == 0;
+}
+
+QString RegistroNonFile(const QString& registro) {
+    return TraduciFormato("al posto del registro delle operazioni %s c'è una cartella o altro "
+                          "che non è un file; spostarlo o rinominarlo, poi aprire di nuovo il "
+                          "lavoro",
+                          {registro});
+}
+
+// A record that is not whole. A stop can only cut one of the first version, and only before
+// any table was replaced: such a record is undone once every temporary it names is found
+// (so none was renamed yet) and some temporary of the change is there at all. One of the
+// second version appears only whole, so when cut it was damaged later, maybe after renames.
+bool AnnullaTroncato(const QString& cartella, const QString& lavoro, const QString& registro,
+                     const RegistroLetto& letto) {
+    std::vector<EsameTabella> esami;
+    bool dubbio = letto.Versione > 1;
+    QStringList nominati;
+    for (const VoceRegistro& voce : letto.File) {
+        const bool presente = QFileInfo::exists(cartella + voce.Temporaneo);
+        dubbio = dubbio || !presente;
+        nominati.append(voce.Temporaneo);
+        esami.push_back({voce.Tabella, presente ? Traduci("nuova versione presente, non applicata")
+                                                : TraduciFormato("manca il file temporaneo %s: "
+                                                                 "potrebbe essere già sostituita",
+                                                                 {voce.Temporaneo})});
+    }
+    for (const auto& [temporaneo, tabella] : TemporaneiAbbandonati(cartella, lavoro))
+        if (!nominati.contains(temporaneo) && !RegistroDi(tabella, lavoro))
+            esami.push_back({tabella, Traduci("nuova versione presente, non applicata")});
+    if (dubbio || esami.empty())
+        return NeCompletaNeAnnulla(lavoro, registro, letto,
+                                   Traduci("non leggibile per intero (tagliato o alterato)"),
+                                   esami);
+    for (const VoceRegistro& voce : letto.File)
+        QFile::remove(cartella + voce.Temporaneo);
+    QFile::remove(registro);
+    for (EsameTabella& esame : esami)
+        esame.Stato = Traduci("nuova versione scartata");
+    Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata annullata, "
+                          "le tabelle sono rimaste com'erano (%s).",
+                          {lavoro, NomeOperazione(letto), Elenco(esami)}));
+    return true;
+}
+
 } // namespace
 
 TransazioneLavoro::TransazioneLavoro(const QString& nomeLavoro, const QString& operazione,
@@ -208,6 +369,8 @@ bool TransazioneLavoro::DestinazioneAccettata(const QString& destinazione) {
         !NomeSemplice(info.fileName()))
         return Fallisce(TraduciFormato("Il file %s non è nella cartella del lavoro %s",
                                        {destinazione, Lavoro}));
+    if (Eliminati.contains(destinazione))
+        return Fallisce(TraduciFormato("Il file %s è già nell'operazione", {destinazione}));
     for (const Voce& v : Voci)
         if (v.Destinazione == destinazione)
             return Fallisce(TraduciFormato("Il file %s è già nell'operazione", {destinazione}));
@@ -222,7 +385,7 @@ bool TransazioneLavoro::Aggiungi(Tabella& tabella) {
     const QString temporaneo = tabella.Prepara();
     if (temporaneo.isEmpty())
         return Fallisce(tabella.Errore());
-    Voci.push_back({temporaneo, tabella.Percorso(), &tabella});
+    Voci.push_back({temporaneo, tabella.Percorso(), {}, &tabella});
     return true;
 }
 
@@ -234,7 +397,7 @@ bool TransazioneLavoro::AggiungiCopia(Tabella& tabella, const QString& destinazi
     const QString temporaneo = tabella.CopiaInTemporaneo(percorso, condizione);
     if (temporaneo.isEmpty())
         return Fallisce(tabella.Errore());
-    Voci.push_back({temporaneo, percorso, nullptr});
+    Voci.push_back({temporaneo, percorso, {}, nullptr});
     return true;
 }
 
@@ -248,7 +411,17 @@ bool TransazioneLavoro::AggiungiCopiaFile(const QString& sorgente, const QString
     const QString temporaneo = CopiaInTemporaneo(sorgente, percorso, errore);
     if (temporaneo.isEmpty())
         return Fallisce(errore);
-    Voci.push_back({temporaneo, percorso, nullptr});
+    Voci.push_back({temporaneo, percorso, {}, nullptr});
+    return true;
+}
+
+bool TransazioneLavoro::Elimina(const QString& file) {
+    const QString percorso = RisolviPercorso(file);
+    if (!DestinazioneAccettata(percorso))
+        return false;
+    if (Eliminati.contains(percorso))
+        return Fallisce(TraduciFormato("Il file %s è già nell'operazione", {percorso}));
+    Eliminati.append(percorso);
     return true;
 }
 
@@ -258,8 +431,11 @@ QByteArray TransazioneLavoro::Registro() const {
     testo += "OPERAZIONE " + Operazione.toUtf8() + '\n';
     for (const Voce& v : Voci)
         testo += "FILE " + QFileInfo(v.Temporaneo).fileName().toUtf8() + '\t' +
-                 QFileInfo(v.Destinazione).fileName().toUtf8() + '\n';
-    testo += "FINE " + QByteArray::number(Voci.size()) + ' ' + TestoImpronta(testo) + '\n';
+                 QFileInfo(v.Destinazione).fileName().toUtf8() + '\t' + v.Impronta + '\n';
+    for (const QString& file : Eliminati)
+        testo += "ELIMINA " + QFileInfo(file).fileName().toUtf8() + '\n';
+    testo += "FINE " + QByteArray::number(qsizetype(Voci.size()) + Eliminati.size()) + ' ' +
+             TestoImpronta(testo) + '\n';
     return testo;
 }
 
@@ -271,6 +447,7 @@ void TransazioneLavoro::Scarta() {
             QFile::remove(v.Temporaneo);
     }
     Voci.clear();
+    Eliminati.clear();
 }
 
 bool TransazioneLavoro::Interrompi(const QString& motivo) {
@@ -288,24 +465,39 @@ bool TransazioneLavoro::Conferma() {
         Scarta();
         return false;
     }
-    if (Voci.empty())
+    if (Voci.empty() && Eliminati.empty())
         return true;
+    // The fingerprints let the recovery tell a table already replaced from one whose
+    // temporary was lost.
+    for (Voce& v : Voci) {
+        v.Impronta = ImprontaFile(v.Temporaneo);
+        if (v.Impronta.isEmpty()) {
+            Scarta();
+            UltimoErrore = TraduciFormato("impossibile leggere il file %s", {v.Temporaneo});
+            return false;
+        }
+    }
     const QString registro = PercorsoRegistro(Cartella, Lavoro);
     FileRegistro file;
     QString errore;
     if (!file.Scrivi(registro, Registro(), errore)) {
         Scarta();
-        UltimoErrore = QFileInfo::exists(registro)
+        const QFileInfo trovato(registro);
+        UltimoErrore = !trovato.exists() ? errore
+                       : trovato.isFile()
                            ? TraduciFormato("Il lavoro %s ha un'operazione interrotta da "
                                             "completare: riaprire il lavoro",
                                             {Lavoro})
-                           : errore;
+                           : RegistroNonFile(registro);
         return false;
     }
     Registrata = true;
     for (const Voce& v : Voci)
         if (!SostituisciFile(v.Temporaneo, v.Destinazione, errore, false))
             return Interrompi(errore);
+    for (const QString& eliminato : Eliminati)
+        if (!PassoFile(eliminato) || (!QFile::remove(eliminato) && QFileInfo::exists(eliminato)))
+            return Interrompi(TraduciFormato("impossibile rimuovere il file %s", {eliminato}));
     if (!SincronizzaCartella(Cartella, errore))
         return Interrompi(errore);
     for (const Voce& v : Voci)
@@ -315,6 +507,7 @@ bool TransazioneLavoro::Conferma() {
     // left to do.
     file.Rimuovi(errore);
     Voci.clear();
+    Eliminati.clear();
     return true;
 }
 
@@ -324,9 +517,15 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
         return true;
     const QString cartella = CartellaLavoro(cartellaLavori);
     const QString registro = PercorsoRegistro(cartella, lavoro);
-    bool registroTrovato = false;
-    if (QFileInfo(registro).isFile()) {
-        registroTrovato = true;
+    const QFileInfo infoRegistro(registro);
+    if (infoRegistro.exists() && !infoRegistro.isFile()) {
+        MostraErrore(TraduciFormato("Il lavoro %s non può essere aperto: %s",
+                                    {lavoro, RegistroNonFile(registro)}),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const bool registroTrovato = infoRegistro.isFile();
+    if (registroTrovato) {
         if (FileBloccato(registro))
             return NonUsabile(
                 lavoro, TraduciFormato("il file %s è in uso da un altro programma", {registro}));
@@ -342,22 +541,15 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
             return NonUsabile(lavoro, TraduciFormato("il file %s non è un registro delle "
                                                      "operazioni di questo programma",
                                                      {registro}));
-        if (letto.Stato == StatoRegistro::Intero) {
-            if (!Completa(cartella, lavoro, registro, letto))
-                return false;
-        } else {
-            for (const auto& voce : letto.File)
-                QFile::remove(cartella + voce.first);
-            QFile::remove(registro);
-            Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata "
-                                  "annullata, le tabelle sono rimaste com'erano.",
-                                  {lavoro, NomeOperazione(letto)}));
-        }
+        if (!(letto.Stato == StatoRegistro::Intero
+                  ? Completa(cartella, lavoro, registro, letto)
+                  : AnnullaTroncato(cartella, lavoro, registro, letto)))
+            return false;
     }
     QStringList tabelle;
     for (const auto& [temporaneo, tabella] : TemporaneiAbbandonati(cartella, lavoro)) {
         QFile::remove(cartella + temporaneo);
-        if (!tabelle.contains(tabella))
+        if (!tabelle.contains(tabella) && !RegistroDi(tabella, lavoro))
             tabelle.append(tabella);
     }
     if (!registroTrovato && !tabelle.isEmpty())

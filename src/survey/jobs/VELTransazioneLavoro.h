@@ -3,21 +3,26 @@
 // program is killed or the power fails half-way through it.
 //
 // Every new table is first written complete under a temporary name beside the one it replaces
-// (platform/SostituzioneFile.h). Then the list of renames to make is written and synced beside
-// the job as its commit record "<job>.jnl"; then the temporaries are renamed over the tables,
-// in order; then the record is removed. Until the record is whole the old tables stand and the
-// temporaries are dropped; once it is whole the change is decided, and what the program that
+// (platform/SostituzioneFile.h). Then the list of renames (and removals) to make is written and
+// synced beside the job as its commit record "<job>.jnl", which appears only once whole; then
+// the temporaries are renamed over the tables, in order, and the files to remove are removed;
+// then the record is removed. Until the record exists the old tables stand and the
+// temporaries are dropped; once it exists the change is decided, and what the program that
 // began it could not finish is finished by RecuperaLavoro when the job is next opened.
 //
 // The record is plain text (UTF-8), one line each:
-//   ZOV LAVORO 1
+//   ZOV LAVORO 2
 //   LAVORO <job>
 //   OPERAZIONE <the change, in the words the user is told>
-//   FILE <temporary name><TAB><table name>      one per table, names within the folder
-//   FINE <number of FILE lines> <FNV-1a 64 of every byte before this line, 16 hex digits>
+//   FILE <temporary name><TAB><table name><TAB><FNV-1a 64 of the temporary, 16 hex digits>
+//   ELIMINA <file name>                         a file the change removes
+//   FINE <number of FILE and ELIMINA lines> <FNV-1a 64 of every byte before this line>
+// Names are within the folder. Records of the first version ("ZOV LAVORO 1", FILE lines
+// without the fingerprint, no ELIMINA) are still read.
 //
 // A change of a single table needs none of this: Tabella's own whole rewrites are enough.
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -51,6 +56,9 @@ class TransazioneLavoro {
     // A copy of the file `sorgente` replaces `destinazione` (or becomes it), which no one may
     // hold open.
     bool AggiungiCopiaFile(const QString& sorgente, const QString& destinazione);
+    // The file `file` of the job's folder is removed with the change (after the renames), if
+    // it is there then. It cannot also be a file the change writes.
+    bool Elimina(const QString& file);
 
     // Makes the change. True when every table is replaced. False with the reason in Errore():
     // before the record was written nothing changed on file (the tables keep in memory what
@@ -63,6 +71,7 @@ class TransazioneLavoro {
   private:
     struct Voce {
         QString Temporaneo, Destinazione;
+        QByteArray Impronta;          // of the temporary, once written
         Tabella* Adottante = nullptr; // the table that goes on with the file, if any
     };
     bool DestinazioneAccettata(const QString& destinazione);
@@ -73,18 +82,23 @@ class TransazioneLavoro {
 
     QString Lavoro, Operazione, Cartella;
     std::vector<Voce> Voci;
+    QStringList Eliminati;   // paths
     bool Guasta = false;     // an Aggiungi failed
     bool Registrata = false; // the record was written: the temporaries belong to it
     QString UltimoErrore;
 };
 
 // Puts right what an interrupted change left in the job's folder (the jobs folder when
-// `cartella` is empty): a whole commit record is carried out (roll forward), one that is not
-// whole is dropped with its temporaries (roll back), and temporary tables of ours left without
-// a record are removed; the user is told once, naming the operation, whether it was completed
-// or undone. Nothing else in the folder is touched. Called whenever a job is opened or made
-// current. False when the job must not be used: a record that is not ours or cannot be read,
-// or one whose renames fail again (it stays for the next try); the user is told why.
+// `cartella` is empty): a whole commit record is carried out (roll forward) once every table it
+// names is found either still waiting under its temporary or already replaced; a record cut
+// short by the stop that wrote it is dropped with its temporaries (roll back) once every
+// temporary it names is found, so that no table was replaced yet; temporary tables of ours left
+// without a record are removed. The user is told once, naming the operation and, table by
+// table, what was found and done. Nothing else in the folder is touched. Called whenever a job
+// is opened or made current. False when the job must not be used: a record that is not ours,
+// cannot be read, or was damaged after the change began (cut, altered, a temporary missing), a
+// folder in the record's place, or renames that fail again. Nothing is changed then, and the
+// user is told what was found and the way out.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
 
 // Removes, with a job's tables, what interrupted changes of it left in its folder: our

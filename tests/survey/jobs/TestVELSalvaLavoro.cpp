@@ -135,7 +135,7 @@ TEST_F(SalvaCaricaTest, UnaModificaRimastaAMetaSiCompletaPrimaDelSalvataggio) {
     ASSERT_TRUE(QFile::exists(Lavori("SCAVO.jnl")));
     Salva(Salvati);
     EXPECT_EQ(Testi(), QStringList{"Il lavoro SCAVO aveva un'operazione interrotta (Prova): è "
-                                   "stata completata."});
+                                   "stata completata (SCAVO.vep: sostituita ora)."});
     EXPECT_EQ(ContenutoFile(Salvati + "SCAVO.vep"), ContenutoFile(Lavori("SCAVO.VEW")));
     EXPECT_EQ(ContenutoFile(Lavori("SCAVO.vep")), ContenutoFile(Lavori("SCAVO.VEW")));
     EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));

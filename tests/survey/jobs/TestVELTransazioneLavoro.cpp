@@ -234,12 +234,16 @@ TEST_F(TransazioneLavoroTest, IlRegistroElencaIFileDaRinominareEPoiSparisce) {
     const QStringList righe = QString::fromUtf8(ContenutoFile(Lavori("CAVA.jnl"))).split('\n');
     ASSERT_EQ(righe.size(), 6);
     EXPECT_EQ(righe.mid(0, 3),
-              (QStringList{"ZOV LAVORO 1", "LAVORO CAVA", "OPERAZIONE Rinumerazione punti"}));
-    EXPECT_TRUE(righe[3].startsWith("FILE .CAVA.ver.") && righe[3].endsWith(".tmp\tCAVA.ver"));
+              (QStringList{"ZOV LAVORO 2", "LAVORO CAVA", "OPERAZIONE Rinumerazione punti"}));
+    // The temporary, the table, the fingerprint of what the table is to hold.
+    EXPECT_TRUE(righe[3].startsWith("FILE .CAVA.ver.") &&
+                righe[3].endsWith(".tmp\tCAVA.ver\t" +
+                                  QString::fromLatin1(Impronta(ContenutoFile(Lavori("CAVA.vet"))))))
+        << righe[3].toStdString();
     EXPECT_TRUE(righe[4].startsWith("FINE 1 "));
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
     EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (Rinumerazione "
-                                   "punti): è stata completata."});
+                                   "punti): è stata completata (CAVA.ver: sostituita ora)."});
     EXPECT_EQ(ContenutoFile(Lavori("CAVA.ver")), ContenutoFile(Lavori("CAVA.vet")));
     // Only files of the job's folder, and each once: anything else spoils the whole change.
     for (const QString& altro : {CartellaProgramma + "X.vep", Lavori("CAVA.vep")}) {
@@ -342,6 +346,176 @@ TEST_F(TransazioneLavoroTest, UnRegistroNonNostroRestaEIlLavoroNonDiventaCorrent
         EXPECT_FALSE(transazione.Conferma()) << nome;
         EXPECT_EQ(ContenutoFile(Lavori("CAVA.jnl")), registro) << nome;
     }
+}
+
+// Two faults at once: the change stopped, then its record or a temporary damaged. Recovery
+// must then touch nothing, keep the job closed and say what it found, naming the record and
+// the tables.
+TEST_F(TransazioneLavoroTest, UnRegistroDanneggiatoDopoLeRinomineLasciaTuttoEdEChiuso) {
+    DueTabelle({"1", "2"}, {"1"});
+    const FileCartella iniziale = Cartella();
+    const QString registro = RisolviPercorso(Lavori("CAVA.jnl"));
+    const auto primaRiga = [](const QByteArray& testo, const char* inizio) {
+        const qsizetype da = testo.indexOf(inizio);
+        return testo.mid(da, testo.indexOf('\n', da) - da);
+    };
+    struct Caso {
+        const char* Nome;
+        int Passo; // 4: the record written; 5: the first table replaced too
+        std::function<void(const QByteArray& registro)> Guasta;
+    };
+    const Caso casi[] = {
+        {"prima rinomina, registro tagliato a metà", 5,
+         [&](const QByteArray& r) { ScriviRegistro(r.left(r.size() / 2)); }},
+        {"prima rinomina, registro senza l'ultima riga", 5,
+         [&](const QByteArray& r) { ScriviRegistro(r.left(r.lastIndexOf("FINE"))); }},
+        {"prima rinomina, registro con l'impronta cambiata", 5,
+         [&](const QByteArray& r) { ScriviRegistro(QByteArray(r).replace("Prova", "Prove")); }},
+        {"prima rinomina, registro ridotto all'intestazione", 5,
+         [&](const QByteArray&) { ScriviRegistro("ZOV LAVORO 2\n"); }},
+        {"registro intero, manca il secondo temporaneo", 4,
+         [&](const QByteArray& r) {
+             QFile::remove(Lavori(primaRiga(r, "FILE .CAVA.vet").mid(5).split('\t')[0]));
+         }},
+        {"registro intero, manca il primo temporaneo", 4,
+         [&](const QByteArray& r) {
+             QFile::remove(Lavori(primaRiga(r, "FILE .CAVA.vew").mid(5).split('\t')[0]));
+         }},
+        {"prima rinomina, registro intero, manca il secondo temporaneo", 5,
+         [&](const QByteArray& r) {
+             QFile::remove(Lavori(primaRiga(r, "FILE .CAVA.vet").mid(5).split('\t')[0]));
+         }},
+        {"prima rinomina, temporaneo alterato", 5,
+         [&](const QByteArray& r) {
+             QFile file(Lavori(primaRiga(r, "FILE .CAVA.vet").mid(5).split('\t')[0]));
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("x");
+         }},
+    };
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    for (const Caso& caso : casi) {
+        Ripristina(iniziale);
+        const int esito = EseguiInFiglio([&] {
+            ProgrammaGuasto(caso.Passo, ModoGuasto::Uscita);
+            Tabella punti, triangoli;
+            punti.Apri(Lavori("CAVA.vew"));
+            triangoli.Apri(Lavori("CAVA.vet"));
+            punti.ScriviTesto(0, "NUM", "N1");
+            triangoli.ScriviTesto(0, "NUM", "N1");
+            TransazioneLavoro transazione("CAVA", "Prova");
+            transazione.Aggiungi(punti);
+            transazione.Aggiungi(triangoli);
+            transazione.Conferma();
+        });
+        ASSERT_EQ(esito, CodiceUscitaGuasto) << caso.Nome;
+        // The stop leaves the first table replaced (step 5) or none (step 4).
+        ASSERT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, "").value(0),
+                  caso.Passo == 5 ? "N1" : "1")
+            << caso.Nome;
+        caso.Guasta(ContenutoFile(registro));
+        const FileCartella guasta = Cartella();
+        Ui.Messaggi.clear();
+        EXPECT_FALSE(ImpostaLavoroCorrente("CAVA")) << caso.Nome;
+        EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO") << caso.Nome;
+        EXPECT_EQ(Differenze(Cartella(), guasta), QStringList()) << caso.Nome;
+        ASSERT_EQ(Testi().size(), 1) << caso.Nome;
+        const QString detto = Testi()[0];
+        for (const QString& parte :
+             {QString("Il lavoro CAVA non può essere aperto"), registro,
+              QString("Nessun file è stato modificato"), QString("\"Verifica\"")})
+            EXPECT_TRUE(detto.contains(parte)) << caso.Nome << ": " << detto.toStdString();
+        // Each table the record or the folder still names is named with what was found.
+        EXPECT_TRUE(detto.contains("CAVA.vet: ")) << caso.Nome << ": " << detto.toStdString();
+        EXPECT_FALSE(detto.contains("com'erano")) << caso.Nome;
+        EXPECT_FALSE(detto.contains("completata")) << caso.Nome;
+        // Asked again, the same answer: nothing was taken for done.
+        Ui.Messaggi.clear();
+        EXPECT_FALSE(RecuperaLavoro("CAVA")) << caso.Nome;
+        EXPECT_EQ(Testi(), QStringList{detto}) << caso.Nome;
+    }
+}
+
+// A record of the first version, which carries no fingerprints, is still carried out: the
+// tables whose temporaries are gone must be the first ones, those an interrupted run renamed.
+TEST_F(TransazioneLavoroTest,
+       UnRegistroDelPrimoFormatoSiCompletaSoloSeITemporaneiMancantiSonoIPrimi) {
+    DueTabelle({"1"}, {"1"});
+    const QByteArray vecchia = ContenutoFile(Lavori("CAVA.vet"));
+    const QByteArray righe = "FILE .CAVA.vew.0000abc.tmp\tCAVA.vew\n"
+                             "FILE .CAVA.vet.0000abc.tmp\tCAVA.vet\n";
+    struct Caso {
+        const char* Nome;
+        QByteArray Registro;
+        bool PrimoPresente, Aperto;
+    };
+    const Caso casi[] = {
+        {"intero, la prima tabella già sostituita", RegistroIntero(righe, 2), false, true},
+        {"intero, manca il primo temporaneo ma non il secondo", RegistroIntero(righe, 2), true,
+         false},
+        {"tagliato, manca un temporaneo che nomina", RegistroIntero(righe, 2).left(90), false,
+         false},
+    };
+    for (const Caso& caso : casi) {
+        DueTabelle({"1"}, {"1"});
+        ScriviFile("Dati/.CAVA.vet.0000abc.tmp", "nuova vet");
+        if (caso.PrimoPresente) {
+            QFile::remove(Lavori(".CAVA.vet.0000abc.tmp"));
+            ScriviFile("Dati/.CAVA.vew.0000abc.tmp", "nuova vew");
+        }
+        ScriviRegistro(caso.Registro);
+        const FileCartella prima = Cartella();
+        Ui.Messaggi.clear();
+        EXPECT_EQ(RecuperaLavoro("CAVA"), caso.Aperto) << caso.Nome;
+        ASSERT_EQ(Testi().size(), 1) << caso.Nome;
+        if (caso.Aperto) {
+            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), "nuova vet") << caso.Nome;
+            EXPECT_TRUE(Testi()[0].endsWith("è stata completata (CAVA.vew: era già sostituita; "
+                                            "CAVA.vet: sostituita ora)."))
+                << Testi()[0].toStdString();
+        } else {
+            EXPECT_EQ(Cartella(), prima) << caso.Nome;
+            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), vecchia) << caso.Nome;
+            EXPECT_TRUE(Testi()[0].contains("non può essere aperto")) << caso.Nome;
+        }
+        for (const QString& nome :
+             QDir(GlobaliLavoro.CartellaLavori)
+                 .entryList({".CAVA*", "CAVA.jnl"}, QDir::Files | QDir::Hidden))
+            QFile::remove(Lavori(nome));
+    }
+}
+
+// A folder where the job's commit record goes: the job is not opened, with the path named,
+// and no change of it can begin; once the folder is moved away all is as before.
+TEST_F(TransazioneLavoroTest, UnaCartellaAlPostoDelRegistroTieneChiusoIlLavoro) {
+    DueTabelle({"1"}, {"1"});
+    ASSERT_TRUE(QDir().mkpath(Lavori("CAVA.jnl")));
+    const QString registro = RisolviPercorso(Lavori("CAVA.jnl"));
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    const FileCartella prima = Cartella();
+    EXPECT_FALSE(ImpostaLavoroCorrente("CAVA"));
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO");
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Testi()[0],
+              "Il lavoro CAVA non può essere aperto: al posto del registro delle "
+              "operazioni " +
+                  registro +
+                  " c'è una cartella o altro che non è un file; spostarlo o rinominarlo, "
+                  "poi aprire di nuovo il lavoro");
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
+        punti.ScriviTesto(0, "NUM", "N1");
+        TransazioneLavoro transazione("CAVA", "Prova");
+        transazione.Aggiungi(punti);
+        EXPECT_FALSE(transazione.Conferma());
+        EXPECT_TRUE(transazione.Errore().contains(registro)) << transazione.Errore().toStdString();
+        EXPECT_FALSE(transazione.Errore().contains("riaprire"));
+        punti.Abbandona();
+    }
+    EXPECT_EQ(Differenze(Cartella(), prima), QStringList());
+    ASSERT_TRUE(QDir(Lavori("CAVA.jnl")).removeRecursively());
+    EXPECT_TRUE(ImpostaLavoroCorrente("CAVA"));
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
 }
 
 TEST_F(TransazioneLavoroTest, UnaRinominaCheFallisceAncoraLasciaIlRegistroPerLaProssimaVolta) {

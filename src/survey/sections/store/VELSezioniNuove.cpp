@@ -11,6 +11,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/store/VELSezioni.h"
 
 #include <QDir>
@@ -18,19 +19,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// Moves a file, across file systems too; false when it is where it was.
-bool SpostaFile(const QString& da, const QString& a) {
-    QFile::remove(a);
-    if (QFile::rename(da, a))
-        return true;
-    if (!QFile::copy(da, a))
-        return false;
-    if (QFile::remove(da))
-        return true;
-    QFile::remove(a);
-    return false;
-}
 
 // The rows, the creator's measures, the check: false at the first step that fails.
 bool RiempiSezione(Tabella& sezione, const QString& nomeLavoro, const QStringList& modelli,
@@ -67,6 +55,8 @@ bool RiempiSezione(Tabella& sezione, const QString& nomeLavoro, const QStringLis
 
 } // namespace
 
+ScritturaSezioniNuove::ScritturaSezioniNuove() = default;
+
 ScritturaSezioniNuove::~ScritturaSezioniNuove() {
     Annulla();
     if (!Modello.isEmpty())
@@ -86,6 +76,8 @@ bool ScritturaSezioniNuove::Apri(const QString& nomeLavoro, const QStringList& m
         Registro.Abbandona();
         return false;
     }
+    Transazione = std::make_unique<TransazioneLavoro>(nomeLavoro, Traduci("Creazione sezioni"));
+    Nomi = std::make_unique<NomiSezioniLibere>(GlobaliLavoro.CartellaLavori, nomeLavoro, &Registro);
     return true;
 }
 
@@ -93,18 +85,11 @@ bool ScritturaSezioniNuove::TogliSezioniEsistenti() {
     for (int r = 0; r < Registro.ContaRecord(); ++r) {
         if (Registro.Cancellato(r))
             continue;
-        const QString file = RisolviPercorso(GlobaliLavoro.CartellaLavori +
-                                             Registro.LeggiTesto(r, "SEZIONE").trimmed());
-        if (QFileInfo(file).isFile()) {
-            const QString copia = CartellaTemporaneaTabelle() + QFileInfo(file).fileName();
-            if (!SpostaFile(file, copia)) {
-                MostraMessaggioAvviso(
-                    TraduciFormato("Attenzione: impossibile spostare la sezione %s", {file}), 0);
-                Annulla();
-                return false;
-            }
-            Tolte.emplace_back(file, copia);
-        }
+        const QString nome = Registro.LeggiTesto(r, "SEZIONE").trimmed();
+        const QString file = RisolviPercorso(GlobaliLavoro.CartellaLavori + nome);
+        if (QFileInfo(file).isFile() && !Tolte.contains(file))
+            Tolte.append(file);
+        Nomi->Libera(NomeSezioneRegistro(nome));
         Registro.Cancella(r);
         Cancellate = true;
     }
@@ -115,48 +100,61 @@ QString ScritturaSezioniNuove::Aggiungi(const std::vector<RigaSezioneNuova>& rig
                                         const QString& origine, double distanza, int modo,
                                         const std::function<bool(Tabella&)>& prima,
                                         const std::function<bool(Tabella&)>& dopo) {
-    if (SenzaNomi)
+    if (SenzaNomi || !Registro.Aperta())
         return QString();
-    QString nome;
-    CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, NomeLavoro, nome, &Registro);
+    const QString nome = Nomi->Prossimo();
     if (nome.isEmpty()) {
         SenzaNomi = true;
         return QString();
     }
-    const QString file = FileSezione(nome);
+    const QString file = RisolviPercorso(FileSezione(nome));
+    // Made where the job does not see it; only its complete copy goes beside the job.
+    const QString bozza = CartellaTemporaneaTabelle() + "SEZBOZZA.TMZ";
+    QFile::remove(bozza);
     Tabella sezione;
-    bool fatta = QFile::copy(Modello, file) && sezione.Apri(file) &&
-                 RiempiSezione(sezione, NomeLavoro, Modelli, righe, modo, prima, dopo) &&
-                 sezione.Chiudi();
+    bool fatta = QFile::copy(Modello, bozza) && sezione.Apri(bozza) &&
+                 RiempiSezione(sezione, NomeLavoro, Modelli, righe, modo, prima, dopo);
+    int riga = -1;
     if (fatta) {
-        const int r = Registro.Aggiungi();
-        fatta = r >= 0 && Registro.ScriviTesto(r, "SEZIONE", nome + ".vez") &&
-                Registro.ScriviTesto(r, "ORIGINE", origine) &&
-                Registro.ScriviReale(r, "DISTANZA", distanza);
-        if (!fatta && r >= 0)
-            Registro.Cancella(r);
+        riga = Registro.Aggiungi();
+        fatta = riga >= 0 && Registro.ScriviTesto(riga, "SEZIONE", nome + ".vez") &&
+                Registro.ScriviTesto(riga, "ORIGINE", origine) &&
+                Registro.ScriviReale(riga, "DISTANZA", distanza) &&
+                Transazione->AggiungiCopia(sezione, file);
     }
+    sezione.Abbandona();
+    QFile::remove(bozza);
     if (!fatta) {
-        sezione.Abbandona();
-        QFile::remove(file);
+        if (riga >= 0)
+            Registro.Cancella(riga);
+        Nomi->Libera(nome); // the next section takes it
         ScriviMessaggio(TraduciFormato("Attenzione: impossibile creare la sezione %s", {nome}));
         return QString();
     }
+    // Its new file takes the place of the replaced one of that name.
+    Tolte.removeAll(file);
     Nuove.append(nome);
     return nome;
 }
 
 bool ScritturaSezioniNuove::Concludi() {
-    const bool scritto = (Cancellate ? Registro.Compatta() : Registro.SalvaIntera());
-    if (!scritto) {
-        MostraErrore(TraduciFormato("Impossibile salvare la tabella %s", {Registro.Errore()}),
+    if (!Registro.Aperta())
+        return false;
+    // The register without the rows of the replaced sections, or with the new rows only.
+    if (Cancellate)
+        Transazione->AggiungiCopia(Registro, Registro.Percorso(), QStringLiteral("!DELETED()"));
+    else
+        Transazione->Aggiungi(Registro);
+    for (const QString& file : Tolte)
+        Transazione->Elimina(file);
+    if (!Transazione->Conferma()) {
+        MostraErrore(TraduciFormato("Impossibile salvare le sezioni: %s", {Transazione->Errore()}),
                      MB_OK | MB_ICONERROR);
         Annulla();
         return false;
     }
     Registro.Abbandona();
-    for (const auto& [file, copia] : Tolte)
-        QFile::remove(copia);
+    Transazione.reset();
     Tolte.clear();
     return true;
 }
@@ -166,10 +164,7 @@ void ScritturaSezioniNuove::Annulla() {
     if (!Registro.Aperta())
         return;
     Registro.Abbandona();
-    for (const QString& nome : Nuove)
-        QFile::remove(FileSezione(nome));
+    Transazione.reset(); // its temporaries go with it, unless the commit was decided
     Nuove.clear();
-    for (const auto& [file, copia] : Tolte)
-        SpostaFile(copia, file);
     Tolte.clear();
 }

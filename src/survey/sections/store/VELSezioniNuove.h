@@ -4,19 +4,25 @@
 // the current job, each a table <job>_NNN.vez with the first free name and a row of the
 // register <job>.veg, written all together or not at all.
 //
-// The register is held open (exclusive) from Apri to Concludi. Sections the user asked to
-// replace are moved to the temporary folder and their rows marked, and the rows of the new
-// sections are added in memory; only Concludi writes the register, whole, under a temporary
-// name renamed over it, and then drops the moved files. A run that fails or is abandoned
-// (Annulla, or the object going away) deletes the new section files, puts the moved ones back
-// and leaves the register as it was.
+// The register is held open (exclusive) from Apri to Concludi. Every file of the job changes
+// through the job's commit (survey/jobs/VELTransazioneLavoro.h), at Concludi and together: each
+// new section is made in the temporary folder and written complete under a temporary name
+// beside its file; sections the user asked to replace only have their register rows marked;
+// Concludi adds the register and the removal of the replaced files that no new section took
+// the name of, and confirms. A stop at any moment leaves the job as it was or as the run made
+// it, and the next opening finishes or undoes it. A run that fails or is abandoned (Annulla, or
+// the object going away) leaves the job's files as they were and nothing behind.
 #include "platform/Tabella.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class NomiSezioniLibere;
+class TransazioneLavoro;
 
 // A row of a new section: PUNTOBC, EST, NORD and the elevations, one per model column of the
 // writer's list (999999.999 unknown).
@@ -28,7 +34,7 @@ struct RigaSezioneNuova {
 
 class ScritturaSezioniNuove {
   public:
-    ScritturaSezioniNuove() = default;
+    ScritturaSezioniNuove();
     ~ScritturaSezioniNuove();
     ScritturaSezioniNuove(const ScritturaSezioniNuove&) = delete;
     ScritturaSezioniNuove& operator=(const ScritturaSezioniNuove&) = delete;
@@ -39,9 +45,9 @@ class ScritturaSezioniNuove {
     // too, the services having said why, when the empty section cannot be made.
     bool Apri(const QString& nomeLavoro, const QStringList& modelli);
 
-    // "Cancella le sezioni esistenti": the file of every register row goes to the temporary
-    // folder and the row is marked, so that the new sections are numbered from <job>_001. False
-    // when a file cannot be moved (those moved so far come back).
+    // "Cancella le sezioni esistenti": every register row is marked and its file is to go at
+    // Concludi, so that the new sections are numbered from <job>_001. Nothing changes on file
+    // before Concludi. Always true.
     bool TogliSezioniEsistenti();
 
     // A new section: the empty section under the first free name, the rows appended in order
@@ -58,10 +64,12 @@ class ScritturaSezioniNuove {
     bool NomiFiniti() const { return SenzaNomi; }
     const QStringList& Create() const { return Nuove; }
 
-    // The register written whole and closed, the moved files dropped. False (after telling
-    // the user) when the register could not be written: the run is then undone.
+    // The new sections, the register and the removals made in one commit of the job, the
+    // register closed. False (after telling the user) when the commit could not be made: the
+    // job is then as it was, or, when the stop came after the commit was decided, is
+    // completed at its next opening.
     bool Concludi();
-    // Undoes the run: new files deleted, moved files back, the register as it was.
+    // Drops the run: the job's files stay as they were, the temporaries are removed.
     void Annulla();
 
   private:
@@ -69,8 +77,10 @@ class ScritturaSezioniNuove {
     QStringList Modelli;
     QString Modello; // the empty section of the job, in the temporary folder
     Tabella Registro;
-    QStringList Nuove;                              // names of the sections made
-    std::vector<std::pair<QString, QString>> Tolte; // moved files: jobs folder -> temporary
+    std::unique_ptr<TransazioneLavoro> Transazione;
+    std::unique_ptr<NomiSezioniLibere> Nomi;
+    QStringList Nuove; // names of the sections made
+    QStringList Tolte; // files of the replaced sections that are to go
     bool SenzaNomi = false;
     bool Cancellate = false;
 };

@@ -456,9 +456,10 @@ TEST_F(SezioniCreaTest, UnaSostituzioneNonConclusaRimetteLeSezioniDiPrima) {
         ScritturaSezioniNuove scrittura;
         ASSERT_TRUE(scrittura.Apri(GlobaliLavoro.NomeLavoro, {"QUOTA1"}));
         ASSERT_TRUE(scrittura.TogliSezioniEsistenti());
-        EXPECT_FALSE(QFile::exists(Sezione("CAVA_001")));
         EXPECT_EQ(scrittura.Aggiungi({{"P1", 0, 0, {100}}, {"P2", 3, 4, {101}}}, "A0", 0, 1),
                   "CAVA_001");
+        // Nothing of the job changes before the run is concluded.
+        EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), sezione);
         EXPECT_EQ(ContenutoFile(File(".veg")), registro);
     } // abandoned without Concludi, as a run that fails is
     EXPECT_EQ(ContenutoFile(File(".veg")), registro);

@@ -1,0 +1,84 @@
+#include "cad/files/CADImmagineCalibra.h"
+
+#include "foundation/CADRisposteTipo.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Below this the origins have no spread to fit a turn and a scale on.
+constexpr double DispersioneMinima = 1e-10;
+
+double PesoRiga(const RigaCalibrazione& r, const OpzioniCalibrazione& o) {
+    return o.Ponderata ? r.Peso : 1.0;
+}
+
+bool RigaUtile(const RigaCalibrazione& r, const OpzioniCalibrazione& o) {
+    return r.ConDestinazione && PesoRiga(r, o) != 0;
+}
+
+} // namespace
+
+int RigheUtiliCalibrazione(const std::vector<RigaCalibrazione>& righe,
+                           const OpzioniCalibrazione& opzioni) {
+    int utili = 0;
+    for (const RigaCalibrazione& r : righe)
+        utili += RigaUtile(r, opzioni) ? 1 : 0;
+    return utili;
+}
+
+RisultatoCalibrazione CalcolaRototraslazione(const std::vector<RigaCalibrazione>& righe,
+                                             const OpzioniCalibrazione& opzioni) {
+    RisultatoCalibrazione ris;
+    if (RigheUtiliCalibrazione(righe, opzioni) < 2)
+        return ris;
+    ris.Esito = EsitoCalibrazione::Indeterminata;
+    double w = 0, no = 0, eo = 0, nd = 0, ed = 0;
+    for (const RigaCalibrazione& r : righe) {
+        if (!RigaUtile(r, opzioni))
+            continue;
+        const double p = PesoRiga(r, opzioni);
+        w += p;
+        no += p * r.NordOrigine;
+        eo += p * r.EstOrigine;
+        nd += p * r.NordDestinazione;
+        ed += p * r.EstDestinazione;
+    }
+    if (std::abs(w) < DispersioneMinima)
+        return ris;
+    no /= w, eo /= w, nd /= w, ed /= w;
+    double d = 0, sa = 0, sb = 0;
+    for (const RigaCalibrazione& r : righe) {
+        if (!RigaUtile(r, opzioni))
+            continue;
+        const double p = PesoRiga(r, opzioni);
+        const double dno = r.NordOrigine - no, deo = r.EstOrigine - eo;
+        const double dnd = r.NordDestinazione - nd, ded = r.EstDestinazione - ed;
+        d += p * (dno * dno + deo * deo);
+        sa += p * (dnd * dno + ded * deo);
+        sb += p * (dnd * deo - ded * dno);
+    }
+    if (d < DispersioneMinima)
+        return ris;
+    const double a = sa / d, b = sb / d;
+    if (a == 0 && b == 0)
+        return ris;
+    ris.ScalaPotenziale = std::hypot(a, b);
+    const double divisore = opzioni.Conforme ? 1.0 : ris.ScalaPotenziale;
+    ris.Alfa = a / divisore;
+    ris.Beta = b / divisore;
+    ris.ScalaApplicata = std::hypot(ris.Alfa, ris.Beta);
+    ris.TN = nd - ris.Alfa * no - ris.Beta * eo;
+    ris.TE = ed - ris.Alfa * eo + ris.Beta * no;
+    const Rototraslazione rt{ris.Alfa, ris.Beta, ris.TE, ris.TN};
+    ris.RotazioneGon = rt.Angolo() * 200 / std::numbers::pi;
+    if (ris.RotazioneGon >= 400)
+        ris.RotazioneGon -= 400;
+    ris.Esito = EsitoCalibrazione::Calcolata;
+    return ris;
+}
+
+void RototraslaPunto(double& e, double& n, double alfa, double beta, double tE, double tN) {
+    Rototraslazione{alfa, beta, tE, tN}.Trasforma(e, n);
+}

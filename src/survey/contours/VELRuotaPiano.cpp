@@ -1,0 +1,176 @@
+#include "survey/contours/VELRuotaPiano.h"
+
+#include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADSelezione.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
+#include "foundation/CADUndo.h"
+#include "foundation/CADZoom.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELEditaInputPuntiDxf.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using std::numbers::pi;
+
+constexpr int SimboloPunto = 4;
+constexpr int DimensioneSimbolo = 8;
+constexpr int PulsanteSinistro = 0;
+constexpr int PulsanteDestro = 1;
+// The drawing import of the drawing's points into the new job, asking nothing.
+constexpr int VarianteImportaPuntiNascosta = 28;
+constexpr double Coincidenza = 1e-7;
+
+// The undo operation the command reserved at its start, and the first point.
+int IdRotazione = 0;
+PuntoComando3D P1;
+
+void AvviaRuotaPiano(int codice, const char* richiesta) {
+    AvviaComandoDisegno(codice, Traduci(richiesta));
+    IdRotazione = StatoCAD.IdOperazioneAnnulla;
+}
+
+void SelezionaTutto() {
+    int selezionate = 0;
+    for (const auto& r : StatoCAD.ListaEntita)
+        if (r->Ruolo == 'E') {
+            r->MarcaSelezione = 1;
+            ++selezionate;
+        }
+    StatoCAD.ContatoreSelezionati = selezionate;
+}
+
+// The jobs archive opened, the job of that name created in it; its name, or empty after the
+// message of what went wrong.
+QString CreaLavoroRuotato(const QString& scelto) {
+    Tabella archivio;
+    if (!archivio.Apri(ArchivioLavori())) {
+        MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei lavori (3)"),
+                        MB_OK | MB_ICONWARNING);
+        return QString();
+    }
+    QString percorso = GlobaliLavoro.CartellaLavori +
+                       QFileInfo(scelto).completeBaseName().toUpper() + QStringLiteral(".VEW");
+    const bool creato = CreaLavoro(&archivio, percorso) == 0;
+    if (!archivio.Chiudi() && creato) {
+        MostraErrore(archivio.Errore(), MB_OK | MB_ICONERROR);
+        return QString();
+    }
+    return creato ? QFileInfo(percorso).completeBaseName() : QString();
+}
+
+// Yes in the offer: the drawing's points into a new job, which the user may keep current.
+void SalvaPuntiSuNuovoLavoro() {
+    const QString precedente = GlobaliLavoro.NomeLavoro;
+    const QString scelto =
+        UI().ScegliFileDaSalvare(Traduci("Scegli lavoro"), GlobaliLavoro.CartellaLavori,
+                                 Traduci("Lavori velMAR") + QStringLiteral(" (*.vew)"));
+    if (scelto.isEmpty())
+        return;
+    const QString nuovo = CreaLavoroRuotato(scelto);
+    if (nuovo.isEmpty())
+        return;
+    ScriviNomeModello(nuovo, Traduci("QUOTA1"), QStringLiteral("QUOTA1"));
+    if (!ImpostaLavoroCorrente(nuovo))
+        return;
+    ImportaPuntiGraficaDiretto(VarianteImportaPuntiNascosta);
+    if (MostraMessaggio(TraduciFormato("Impostare come corrente il lavoro: %s?", {nuovo}),
+                        MB_YESNO | MB_ICONQUESTION) == IDNO)
+        ImpostaLavoroCorrente(precedente);
+    RigeneraDisegno(false);
+}
+
+// The offer after the turn; Cancel takes back exactly the turn and the zoom that followed
+// it (`idZoom` 0 when the zoom logged nothing).
+void ChiediSalvataggioPuntiRuotati(int idZoom) {
+    const int risposta = UI().MessageBox(
+        Traduci("Attenzione"),
+        Traduci("La planimetria è stata ruotata ed i punti \nnon sono più allineati con "
+                "l'archivio numerico.\n\nSelezionare:\nSI per salvare i punti su un nuovo "
+                "lavoro\nNO per annullare l'operazione\nANNULLA per ripristinare la grafica"),
+        MB_YESNOCANCEL | MB_ICONWARNING);
+    if (risposta == IDCANCEL) {
+        if (idZoom != 0)
+            AnnullaOperazione(idZoom);
+        AnnullaOperazione(IdRotazione);
+    } else if (risposta == IDYES) {
+        SalvaPuntiSuNuovoLavoro();
+    }
+}
+
+void EseguiRotazione(int codice, const PuntoComando3D& p2) {
+    const double o = NormalizzatoUnGiro(CalcolaAngoloDirezione(P1.X, P1.Y, p2.X, p2.Y));
+    SelezionaTutto();
+    RuotaEntitaSelezionate(codice, IdRotazione, P1.X, P1.Y, P1.Z, AngoloRotazionePiano(codice, o));
+    DeselezionaTutto(false);
+    const int primaDelloZoom = StatoCAD.IdOperazioneAnnulla;
+    EseguiZoomTutto();
+    const int idZoom =
+        StatoCAD.IdOperazioneAnnulla != primaDelloZoom ? StatoCAD.IdOperazioneAnnulla : 0;
+    ConcludiComandoDisegno();
+    ChiediSalvataggioPuntiRuotati(idZoom);
+}
+
+} // namespace
+
+double AngoloRotazionePiano(int codice, double o) {
+    o = NormalizzatoUnGiro(o);
+    if (codice == ComandoRuotaVerticale)
+        return o < pi ? pi / 2 - o : 3 * pi / 2 - o;
+    if (o < pi / 2)
+        return -o;
+    return o < 3 * pi / 2 ? pi - o : 2 * pi - o;
+}
+
+void RuotaPianoOrizzontale() {
+    AvviaRuotaPiano(ComandoRuotaOrizzontale, "RUOTA ORIZZONTALE: Selezionare il primo punto");
+}
+
+void RuotaPianoVerticale() {
+    AvviaRuotaPiano(ComandoRuotaVerticale, "RUOTA VERTICALE: Selezionare il primo punto");
+}
+
+void RuotaPianoKeyDown(int tasto, const QString&) {
+    InvioOTermina(tasto, ChiudiComandoDisegno);
+}
+
+void RuotaPianoMouseDown(int x, int y, int pulsante) {
+    if (pulsante == PulsanteDestro) {
+        ChiudiComandoDisegno();
+        return;
+    }
+    if (pulsante != PulsanteSinistro)
+        return;
+    UI().SvuotaRigaComando();
+    const PuntoComando3D p = PuntoCliccato(x, y, StatoComando.Passo);
+    if (StatoComando.Passo == 0) {
+        P1 = p;
+        SegnaPuntoPreso(p, QStringLiteral("P1"), SimboloPunto, DimensioneSimbolo);
+        ScriviCoordinate(p.X, p.Y, p.Z);
+        ScriviMessaggio(Traduci("Inserire il secondo punto"));
+        StatoComando.Passo = 1;
+        return;
+    }
+    if (std::abs(P1.X - p.X) < Coincidenza && std::abs(P1.Y - p.Y) < Coincidenza) {
+        MostraMessaggio(Traduci("Attenzione: i 2 punti coincidono"), MB_OK | MB_ICONWARNING);
+        ScriviMessaggio(Traduci("Reinserire il secondo punto:"));
+        return;
+    }
+    SegnaPuntoPreso(p, QStringLiteral("P2"), SimboloPunto, DimensioneSimbolo);
+    ScriviCoordinate(p.X, p.Y, p.Z);
+    EseguiRotazione(StatoComando.Comando, p);
+}
