@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the units of a unity build (`compila_per_unita` in CMakeLists.txt): the test,
-fixture and benchmark files of one folder compile together, several to a unit, so that the
-headers they share are parsed once per unit instead of once per file.
+"""Writes the units of a unity build (`compila_per_unita` in CMakeLists.txt): the library,
+test, fixture and benchmark files of one folder compile together, several to a unit, so that
+the headers they share are parsed once per unit instead of once per file.
 
 Files of one folder may declare the same name at file scope, each its own copy: in an
 anonymous namespace or `static`, a type, a macro, an alias. Two files never share a unit

@@ -545,7 +545,8 @@ TEST_F(FinestraPrincipaleTest, CreaPdfDallaFinestraDiTestoLaLasciaAperta) {
     FileIni stampa(Cartella + "STAMPA.INI");
     stampa.ScriviTesto("STAMPA", "DirPDF", cartella);
     stampa.ScriviBooleano("STAMPA", "OpenPDF", false);
-    QWidget* padreDelDialogo = nullptr;
+    // The name, taken while the dialog is up: the text window is gone once its Ok is clicked.
+    QString padreDelDialogo;
     bool apertaDopo = false;
     QuandoAppareDialogo(
         [](QWidget* dialogo) { return dialogo->objectName() == "FinestraTesto"; },
@@ -553,7 +554,8 @@ TEST_F(FinestraPrincipaleTest, CreaPdfDallaFinestraDiTestoLaLasciaAperta) {
             QuandoAppareDialogo(
                 [](QWidget* dialogo) { return dialogo->objectName() == "FinStampaTesto"; },
                 [&](QWidget* pdf) {
-                    padreDelDialogo = pdf->parentWidget();
+                    if (pdf->parentWidget())
+                        padreDelDialogo = pdf->parentWidget()->objectName();
                     pdf->findChild<QPushButton*>("StampaButton")->click();
                 });
             testo->findChild<QPushButton*>("BtCreaPDF")->click();
@@ -563,7 +565,7 @@ TEST_F(FinestraPrincipaleTest, CreaPdfDallaFinestraDiTestoLaLasciaAperta) {
         });
     UI().MostraFinestraTesto("Controllo lavoro", {"riga uno", "riga due"}, false, "CHECKJOB_ALL",
                              false);
-    EXPECT_EQ(padreDelDialogo ? padreDelDialogo->objectName() : QString(), "FinestraTesto");
+    EXPECT_EQ(padreDelDialogo, "FinestraTesto");
     EXPECT_TRUE(apertaDopo);
     EXPECT_TRUE(QFile::exists(cartella + "CHECKJOB_ALL.PDF"));
 }

@@ -1,0 +1,28 @@
+# The sources no target links: the volume engine, the contours, the checks of lines, sections
+# and triangles and the job-folder services, the model's triangle tables and their
+# optimisation, the drawings of triangles and points, the points' model, index and export,
+# printing to PDF and the work of the CAD's interactive dialogs. Should a target come to reach
+# one, its link fails here and the source leaves this list; a new source no target reaches
+# joins it, or the fuzz build compiles it for nothing. The entries are joined into one CMake
+# regular expression, which holds at most nine groups: new entries name their files one by one.
+set(NON_RAGGIUNTI
+    "/survey/volumes/"
+    "/survey/contours/"
+    "/survey/dtm/(VELCancellaContDiscTri|VELDisegnaTriangoli|VELElaboraTriangoli)\\."
+    "/survey/dtm/(VELOttimizzaTriangoli|VELTriangoli)\\."
+    "/survey/points/(FiguraModoTesti|ModelloPunti|VELDisegnaPianoQuotato)\\."
+    "/survey/points/(VELDisegnaPlanimetriaPunti|VELIndicizzaGeneraAsciiPunti)\\."
+    "/survey/points/VELOpzioniAvanzatePunti\\."
+    "/survey/jobs/(BrowseDB|ModelloTabella|VELCancellaRilievo|VELFoglio)\\."
+    "/survey/jobs/VELControllo(ContDisc|Sezioni|Triangoli)\\."
+    "/survey/jobs/VELImpostaDirectory\\."
+    "/survey/jobs/(VELSalvaLavoro|VELVerificaLavori)\\."
+    "/print/CADPDFFunzioni\\."
+    "/cad/create/(CADInterroga|CADTestoPredefinito)\\."
+    "/cad/edit/(CADArea|CADLayer|CADScegliColore|CADTipiLinea)\\."
+    "/cad/files/CADImmaginiRaster\\."
+    "/foundation/CADProgressBar\\."
+    "/gnss/NBAngleConv\\."
+    "/gnss/NBGrid\\."
+    "/gnss/NBStringheCat\\.")
+list(JOIN NON_RAGGIUNTI "|" FILTRO_NON_RAGGIUNTI)
