@@ -188,6 +188,15 @@ struct LatoOffset {
 
 // ---- The table ---------------------------------------------------------------------------
 
+// The numbers of a record a listing of records writes after its kind and layer, in order up
+// to the first null.
+using CampiElencoRecord = std::array<double InfoEntita::*, 7>;
+// A record placed by one point.
+inline constexpr CampiElencoRecord CampiUnPunto{&InfoEntita::X1, &InfoEntita::Y1};
+// A record placed by two points.
+inline constexpr CampiElencoRecord CampiDuePunti{&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2,
+                                                 &InfoEntita::Y2};
+
 struct RisposteTipo {
     // SPOSTA and RUOTA: the entity's records changed in place; the caller has logged and
     // stamped every record of it.
@@ -281,6 +290,11 @@ struct RisposteTipo {
     // into the entity's records; untouched fields leave the record as it was.
     void (*LeggiInfo)(int testa, int fine, const ValoriInfo& valori,
                       const ValoriInfo& prima) = nullptr;
+
+    // ---- The block manager's listing of records (cad/files/CADGestioneBlocchi.h) ----
+    // The record's numbers it writes, and whether the record's text follows them.
+    CampiElencoRecord Elenco{};
+    bool ElencoConTesto = false;
 
     // ---- The drawing check (foundation/CADControlloDisegno.h) ----
     // The entity's own findings, reported and repaired through `c`; returns the row after the

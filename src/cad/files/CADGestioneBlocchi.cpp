@@ -8,6 +8,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/stringhe.h"
@@ -131,31 +132,6 @@ void AccodaADefinizione(ListaInfoEntita letti) {
         StatoCAD.ListaBlocchi.push_back(std::move(record));
     }
 }
-
-// What the listing writes of each kind: the real fields, then the text when asked.
-struct CampiElenco {
-    char Tipo;
-    std::array<double InfoEntita::*, 7> Campi;
-    int Numero;
-    bool Testo;
-};
-
-constexpr CampiElenco CampiPerTipo[] = {
-    {'A', {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::Angolo1, &InfoEntita::Angolo2}, 4, false},
-    {'C', {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2, &InfoEntita::Y2}, 4, false},
-    {'F', {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2, &InfoEntita::Y2}, 4, false},
-    {'L', {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2, &InfoEntita::Y2}, 4, false},
-    {'R', {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2, &InfoEntita::Y2}, 4, false},
-    {'E',
-     {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2, &InfoEntita::Y2, &InfoEntita::Misura,
-      &InfoEntita::Angolo1, &InfoEntita::Angolo2},
-     7,
-     false},
-    {'K', {&InfoEntita::X1, &InfoEntita::Y1}, 2, true},
-    {'T', {&InfoEntita::X1, &InfoEntita::Y1}, 2, true},
-    {'O', {&InfoEntita::X1, &InfoEntita::Y1}, 2, false},
-    {'P', {&InfoEntita::X1, &InfoEntita::Y1}, 2, false},
-};
 
 // The value of a field as typed; the refusal names the field.
 bool LeggiCampo(const RichiestaInserimento& richiesta, CampoInserimento campo, double& valore,
@@ -469,17 +445,14 @@ QStringList ElencoEntita(const ListaInfoEntita& lista) {
     for (const auto& record : lista) {
         QString riga = QString::asprintf("%c %c %7d ", record->Ruolo, record->Tipo,
                                          static_cast<int>(record->Layer));
-        const auto campi =
-            std::find_if(std::begin(CampiPerTipo), std::end(CampiPerTipo),
-                         [&](const CampiElenco& c) { return c.Tipo == record->Tipo; });
-        if (campi != std::end(CampiPerTipo)) {
-            QStringList valori;
-            for (int c = 0; c < campi->Numero; ++c)
-                valori.append(QString::asprintf("%15.3f", (*record).*(campi->Campi[c])));
-            if (campi->Testo)
-                valori.append(Normalizzato(record->Testo));
-            riga += valori.join(' ');
-        }
+        const RisposteTipo& risposte = RisposteDelTipo(record->Tipo);
+        QStringList valori;
+        for (double InfoEntita::*campo : risposte.Elenco)
+            if (campo)
+                valori.append(QString::asprintf("%15.3f", (*record).*campo));
+        if (risposte.ElencoConTesto)
+            valori.append(Normalizzato(record->Testo));
+        riga += valori.join(' ');
         righe.append(riga);
     }
     return righe;

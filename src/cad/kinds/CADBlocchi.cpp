@@ -698,5 +698,7 @@ void RegistraTipoInserimentoBlocco() {
     // An insert shows as its insertion point with its grip.
     risposte.Evidenzia = EvidenziaPuntoEntita;
     risposte.Controlla = ControllaInserimento;
+    risposte.Elenco = CampiUnPunto;
+    risposte.ElencoConTesto = true;
     RegistraRisposteTipo('K', risposte);
 }

@@ -178,6 +178,7 @@ void RegistraTipoCerchio() {
         EvidenziaEntitaCerchio(tela, static_cast<int>(c.Layer), c.X1, c.Y1, c.Misura, true);
     };
     risposte.Controlla = ControllaCerchio;
+    risposte.Elenco = CampiDuePunti;
     RegistraRisposteTipo('C', risposte);
 }
 
@@ -190,6 +191,8 @@ void RegistraTipoArco() {
                             a.Angolo2, true);
     };
     risposte.Controlla = ControllaArco;
+    risposte.Elenco = {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::Angolo1,
+                       &InfoEntita::Angolo2};
     RegistraRisposteTipo('A', risposte);
 }
 

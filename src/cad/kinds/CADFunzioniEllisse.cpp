@@ -146,5 +146,8 @@ void RegistraTipoEllisse() {
                                e.Angolo1, e.Angolo2, true);
     };
     risposte.Controlla = ControllaEllisse;
+    risposte.Elenco = {&InfoEntita::X1,     &InfoEntita::Y1,     &InfoEntita::X2,
+                       &InfoEntita::Y2,     &InfoEntita::Misura, &InfoEntita::Angolo1,
+                       &InfoEntita::Angolo2};
     RegistraRisposteTipo('E', risposte);
 }

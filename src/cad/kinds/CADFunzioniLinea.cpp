@@ -381,21 +381,23 @@ void EvidenziaContorno(Tela& tela, int riga) {
 
 void Registra(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione, RisposteTipo risposte,
               void (*evidenzia)(Tela& tela, int riga),
-              int (*controlla)(ControlloDisegno& c, int testa)) {
+              int (*controlla)(ControlloDisegno& c, int testa), const CampiElencoRecord& elenco) {
     RegistraTipoEntita(tipo, disegna, estensione);
     risposte.Evidenzia = evidenzia;
     risposte.Controlla = controlla;
+    risposte.Elenco = elenco;
     RegistraRisposteTipo(tipo, risposte);
 }
 
 } // namespace
 
 void RegistraTipiLinea() {
-    Registra('L', DisegnaLinea, EstensioneLinea, RisposteLinea(), EvidenziaLinea, ControllaLinea);
+    Registra('L', DisegnaLinea, EstensioneLinea, RisposteLinea(), EvidenziaLinea, ControllaLinea,
+             CampiDuePunti);
     Registra('O', DisegnaPolilinea, EstensionePolilinea, RispostePolilinea(), EvidenziaPolilinea,
-             ControllaPolilinea);
+             ControllaPolilinea, CampiUnPunto);
     Registra('R', DisegnaContorno, EstensionePolilinea, RisposteContorno(true), EvidenziaContorno,
-             ControllaContorno);
+             ControllaContorno, CampiDuePunti);
     Registra('F', DisegnaContorno, EstensionePolilinea, RisposteContorno(false), EvidenziaContorno,
-             ControllaContorno);
+             ControllaContorno, CampiDuePunti);
 }

@@ -166,6 +166,7 @@ void RegistraTipoPunto() {
     risposte.LeggiInfo = LeggiInfoPunto;
     risposte.Evidenzia = EvidenziaPuntoEntita;
     risposte.Controlla = ControllaPunto;
+    risposte.Elenco = CampiUnPunto;
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

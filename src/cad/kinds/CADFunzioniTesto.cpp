@@ -487,6 +487,8 @@ void RegistraTipoTesto() {
         EvidenziaEntitaTesto(tela, *StatoCAD.ListaEntita[riga], true);
     };
     risposte.Controlla = ControllaTesto;
+    risposte.Elenco = CampiUnPunto;
+    risposte.ElencoConTesto = true;
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }
