@@ -13,57 +13,26 @@
 // "MANCANTI <n>" the triangle and line vertex names that are no point of the job, "AVANZI <n>"
 // the temporary files and commit records left in the jobs folder. Exit status 1 when the job
 // could not be opened.
+#include "LavoroInterrotto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
-#include "platform/Percorsi.h"
-#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
-#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/jobs/VELVerificaLavori.h"
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cstdio>
 
 namespace {
 
-const QString Lavoro = QStringLiteral("GRANDE");
-
-void Scrivi(const QString& riga) {
-    std::printf("%s\n", riga.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-void PreparaCartelle(const QString& cartella) {
-    StatoCAD.CartellaProgramma = cartella + '/';
-    StatoCAD.CartellaTemporanea = cartella + "/Tmp/";
-    GlobaliLavoro.CartellaLavori = cartella + "/Dati/";
-    GlobaliLavoro.NomeLavoro = Lavoro;
-    QDir().mkpath(StatoCAD.CartellaTemporanea);
-    QDir().mkpath(GlobaliLavoro.CartellaLavori);
-}
-
-QString FileLavoro(const char* estensione) {
-    return GlobaliLavoro.CartellaLavori + Lavoro + estensione;
-}
-
 // Points on a square grid named P1, P2 ...; triangles and lines between neighbours.
 bool Crea(int quanti) {
-    if (!QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
-                     StatoCAD.CartellaProgramma + "STRUCT.INF"))
+    if (!CreaTabelleLavoro({{"PUNTI", ".vew"}, {"TRIANGOLI", ".vet"}, {"CONTORNI", ".vec"}}))
         return false;
-    for (const auto& [sezione, estensione] :
-         {std::pair{"PUNTI", ".vew"}, std::pair{"TRIANGOLI", ".vet"},
-          std::pair{"CONTORNI", ".vec"}})
-        if (CreaTabellaDaStruct(sezione, FileLavoro(estensione)) != 0)
-            return false;
     const int lato = 200;
     Tabella punti, triangoli, linee;
     if (!punti.Apri(FileLavoro(".vew")) || !triangoli.Apri(FileLavoro(".vet")) ||
@@ -94,22 +63,12 @@ bool Crea(int quanti) {
     return punti.Chiudi() && triangoli.Chiudi() && linee.Chiudi();
 }
 
-int Avanzi() {
-    int avanzi = 0;
-    for (const QString& nome :
-         QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files | QDir::Hidden))
-        avanzi += !DestinazioneTemporaneo(nome).isEmpty() || nome.endsWith(".jnl");
-    return avanzi;
-}
-
 bool Apri(const InterfacciaScriptata& interfaccia) {
-    const bool aperto = RecuperaLavoro(Lavoro);
-    for (const auto& messaggio : interfaccia.Messaggi)
-        Scrivi("MESSAGGIO " + QString(messaggio.Testo).replace('\n', ' '));
+    const bool aperto = ApriLavoroInterrotto(interfaccia);
     QStringList righe;
     Scrivi("MANCANTI " + QString::number(ControllaRiferimentiPunti(
-                             GlobaliLavoro.CartellaLavori + Lavoro, righe)));
-    Scrivi("AVANZI " + QString::number(Avanzi()));
+                             GlobaliLavoro.CartellaLavori + LavoroInterrotto, righe)));
+    ScriviAvanzi();
     return aperto;
 }
 
@@ -121,7 +80,8 @@ bool Rinumera(int volte) {
                 .toUpper() +
             'N';
         Tabella punti;
-        if (!punti.Apri(FileLavoro(".vew")) || !RinumeraPunti(punti, Lavoro, prefisso, QString()))
+        if (!punti.Apri(FileLavoro(".vew")) ||
+            !RinumeraPunti(punti, LavoroInterrotto, prefisso, QString()))
             return false;
         punti.Chiudi();
     }

@@ -15,45 +15,22 @@
 // What an opening says, one line each: "MESSAGGIO <text>" for each message the opening showed
 // and "AVANZI <n>", the temporary files and commit records left in the jobs folder. Exit status
 // 1 when the job could not be opened. The sections themselves the test reads from outside.
+#include "LavoroInterrotto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
-#include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
-#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/creators/VELSezioniCreaGriglia.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
 namespace {
 
-const QString Lavoro = QStringLiteral("GRANDE");
 // The two spacings the runs take in turn.
 constexpr double Passi[] = {4, 5};
-
-void Scrivi(const QString& riga) {
-    std::printf("%s\n", riga.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-void PreparaCartelle(const QString& cartella) {
-    StatoCAD.CartellaProgramma = cartella + '/';
-    StatoCAD.CartellaTemporanea = cartella + "/Tmp/";
-    GlobaliLavoro.CartellaLavori = cartella + "/Dati/";
-    GlobaliLavoro.NomeLavoro = Lavoro;
-    QDir().mkpath(StatoCAD.CartellaTemporanea);
-    QDir().mkpath(GlobaliLavoro.CartellaLavori);
-}
-
-QString FileLavoro(const char* estensione) {
-    return GlobaliLavoro.CartellaLavori + Lavoro + estensione;
-}
 
 double Quota(int e, int n) {
     return 100 + 0.5 * e + 0.2 * n + (e * n % 7) * 0.1;
@@ -61,14 +38,8 @@ double Quota(int e, int n) {
 
 // A point at every node of the grid, two triangles in every square.
 bool Crea() {
-    if (!QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
-                     StatoCAD.CartellaProgramma + "STRUCT.INF"))
+    if (!CreaTabelleLavoro({{"PUNTI", ".vew"}, {"TRIANGOLI", ".vet"}, {"GRUPPO_SEZ", ".veg"}}))
         return false;
-    for (const auto& [sezione, estensione] :
-         {std::pair{"PUNTI", ".vew"}, std::pair{"TRIANGOLI", ".vet"},
-          std::pair{"GRUPPO_SEZ", ".veg"}})
-        if (CreaTabellaDaStruct(sezione, FileLavoro(estensione)) != 0)
-            return false;
     constexpr int Est = 30, Nord = 20;
     Tabella punti, triangoli;
     if (!punti.Apri(FileLavoro(".vew")) || !triangoli.Apri(FileLavoro(".vet")))
@@ -101,20 +72,9 @@ bool Crea() {
     return punti.Chiudi() && triangoli.Chiudi();
 }
 
-int Avanzi() {
-    int avanzi = 0;
-    for (const QString& nome :
-         QDir(GlobaliLavoro.CartellaLavori)
-             .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
-        avanzi += !DestinazioneTemporaneo(nome).isEmpty() || nome.endsWith(".jnl");
-    return avanzi;
-}
-
 bool Apri(const InterfacciaScriptata& interfaccia) {
-    const bool aperto = RecuperaLavoro(Lavoro);
-    for (const auto& messaggio : interfaccia.Messaggi)
-        Scrivi("MESSAGGIO " + QString(messaggio.Testo).replace('\n', ' '));
-    Scrivi("AVANZI " + QString::number(Avanzi()));
+    const bool aperto = ApriLavoroInterrotto(interfaccia);
+    ScriviAvanzi();
     return aperto;
 }
 

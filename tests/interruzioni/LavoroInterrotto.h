@@ -1,0 +1,32 @@
+#pragma once
+// What the kill-test programs share: the job GRANDE in a folder of their own, the lines they
+// print for the Python script that drives them, and the opening that puts right what an
+// interrupted change left.
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class InterfacciaScriptata;
+
+inline const QString LavoroInterrotto = QStringLiteral("GRANDE");
+
+// One line on standard output, flushed at once: the script reads it before a kill.
+void Scrivi(const QString& riga);
+
+// The program, temporary and jobs folders under `cartella`, made; GRANDE the current job.
+void PreparaCartelle(const QString& cartella);
+
+// The job's table with that extension, e.g. ".vew".
+QString FileLavoro(const QString& estensione);
+
+// STRUCT.INF copied beside the job, and an empty table made for each pair of a STRUCT.INF
+// section and the table's extension.
+bool CreaTabelleLavoro(std::initializer_list<std::pair<const char*, const char*>> tabelle);
+
+// Opens the job as the program does when it is made current; prints "MESSAGGIO <text>" for
+// each message the opening showed. False when the job could not be opened.
+bool ApriLavoroInterrotto(const InterfacciaScriptata& interfaccia);
+
+// Prints "AVANZI <n>": the temporary files and commit records left in the jobs folder.
+void ScriviAvanzi();
