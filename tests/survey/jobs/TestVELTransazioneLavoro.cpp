@@ -677,6 +677,17 @@ TEST_F(TransazioneLavoroTest, UnImportConContorniInterrottoAOgniPasso) {
 
 TEST_F(TransazioneLavoroTest, LeOperazioniSulleSezioniDelGruppoInterrotteAOgniPasso) {
     SezioniEsempio();
+    // Another job's group of two sections, which the copy puts in place of ESEMPIO's three.
+    ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", Lavori("CAVA.veg")), 0);
+    {
+        Tabella cava;
+        ASSERT_TRUE(cava.Apri(Lavori("CAVA.veg")));
+        for (const char* nome : {"CAVA_001", "CAVA_002"}) {
+            ScriviRigheSezione(nome, {{"P", 0, 0, 0, {5}}, {"Q", 4, 0, 4, {6}}}, 1);
+            cava.ScriviTesto(cava.Aggiungi(), "SEZIONE", QString(nome) + ".vez");
+        }
+        ASSERT_TRUE(cava.Chiudi());
+    }
     const FileCartella inizio = Cartella();
     const auto sulRegistro = [](const std::function<void(Tabella&)>& operazione) {
         Tabella registro;
@@ -694,6 +705,13 @@ TEST_F(TransazioneLavoroTest, LeOperazioniSulleSezioniDelGruppoInterrotteAOgniPa
         {"cancella",
          [&] { sulRegistro([](Tabella& r) { EXPECT_TRUE(CancellaGruppoSez(r, 2)); }); }},
         {"temporanee", [] { EXPECT_TRUE(EliminaSezioniTemporanee("ESEMPIO")); }},
+        {"copia",
+         [this] {
+             Tabella cava;
+             ASSERT_TRUE(cava.Apri(Lavori("CAVA.veg")));
+             EXPECT_EQ(DuplicaGruppoSez(cava, "ESEMPIO", false), 2);
+             cava.Abbandona();
+         }},
     };
     for (const auto& caso : casi) {
         Ripristina(inizio);

@@ -163,15 +163,6 @@ int DuplicaGruppoSez(const Tabella& registro, const QString& destinazione, bool 
             AvvisoGruppo(Traduci("Attenzione: impossibile aprire il lavoro di destinazione (3)"));
             return -1;
         }
-        if (!aggiungi) {
-            for (const QString& sezione : SezioniGruppo(altro))
-                if (!sezione.isEmpty())
-                    QFile::remove(PercorsoNelleCartellaLavori(sezione));
-            if (!altro.Azzera()) {
-                AvvisoGruppo(altro.Errore());
-                return -1;
-            }
-        }
     } else {
         if (CreaTabellaDaStruct("GRUPPO_SEZ", fileRegistro) != 0) {
             AvvisoGruppo(Traduci("Attenzione: impossibile aprire il lavoro di destinazione (1)"));
@@ -182,27 +173,50 @@ int DuplicaGruppoSez(const Tabella& registro, const QString& destinazione, bool 
             return -1;
         }
     }
+    // The copies, the destination's register and the removal of the sections they replace
+    // land together.
+    TransazioneLavoro transazione(destinazione, Traduci("Copia del gruppo di sezioni"));
+    NomiSezioniLibere nomi(GlobaliLavoro.CartellaLavori, destinazione, &altro);
+    QStringList tolte;
+    for (int r = 0; r < altro.ContaRecord() && !aggiungi; ++r) {
+        if (altro.Cancellato(r))
+            continue;
+        const QString sezione = altro.LeggiTesto(r, "SEZIONE").trimmed();
+        const QString file = PercorsoNelleCartellaLavori(sezione);
+        if (!sezione.isEmpty() && QFileInfo(file).isFile() && !tolte.contains(file))
+            tolte.append(file);
+        nomi.Libera(NomeSezioneRegistro(sezione));
+        altro.Cancella(r);
+    }
     int copiate = 0;
     for (const QString& sezione : SezioniGruppo(registro)) {
-        QString nuovo;
-        CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, destinazione, nuovo, &altro);
-        if (nuovo.isEmpty())
-            break;
-        if (sezione.isEmpty() ||
-            !CopiaFileSovrascrivi(PercorsoNelleCartellaLavori(sezione), FileSezione(nuovo))) {
+        const QString sorgente = PercorsoNelleCartellaLavori(sezione);
+        if (sezione.isEmpty() || !QFileInfo(sorgente).isFile()) {
             AvvisoGruppo(
                 TraduciFormato("Attenzione: impossibile copiare la sezione %s", {sezione}));
             continue;
         }
-        const int r = altro.Aggiungi();
-        if (r < 0 || !altro.ScriviTesto(r, "SEZIONE", nuovo + ".vez") || !altro.Salva()) {
-            AvvisoGruppo(altro.Errore());
+        const QString nuovo = nomi.Prossimo();
+        if (nuovo.isEmpty())
             break;
+        const QString file = PercorsoNelleCartellaLavori(nuovo + ".vez");
+        const int r = altro.Aggiungi();
+        if (r < 0 || !altro.ScriviTesto(r, "SEZIONE", nuovo + ".vez")) {
+            AvvisoGruppo(altro.Errore());
+            altro.Abbandona();
+            return -1; // the copies made go with the commit never confirmed
         }
+        if (!transazione.AggiungiCopiaFile(sorgente, file))
+            break; // the commit fails, and tells why
+        tolte.removeAll(file);
         ++copiate;
     }
-    altro.Chiudi();
-    return copiate;
+    for (const QString& file : tolte)
+        transazione.Elimina(file);
+    transazione.AggiungiCopia(altro, altro.Percorso(), QStringLiteral("!DELETED()"));
+    const bool fatto = ConfermaGruppo(transazione);
+    altro.Abbandona();
+    return fatto ? copiate : -1;
 }
 
 bool CancellaGruppoSez(Tabella& registro, int tipo) {

@@ -62,8 +62,10 @@ QString ControllaFileLavoro(const QString& file, const QString& estensione,
 // Copies every section of the register into job `destinazione` (a name of the jobs folder)
 // under its first free names, in order, and registers each there; `aggiungi` keeps the
 // destination's rows, otherwise the files its rows name are deleted and its rows removed
-// first. A source that cannot be copied is told and gets no row. The number of sections
-// copied; -1 when the destination's register could not be made or opened (told).
+// first; the copies, the register and the removals in one commit of the destination job. A
+// source that cannot be copied is told and gets no row. The number of sections copied; -1
+// when the destination's register could not be made or opened, or the commit made (told: the
+// destination is then as it was).
 int DuplicaGruppoSez(const Tabella& registro, const QString& destinazione, bool aggiungi);
 // Whether `registro` (a path) exists and holds at least one row.
 bool RegistroConRighe(const QString& registro);
