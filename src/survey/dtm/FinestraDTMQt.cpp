@@ -125,6 +125,9 @@ bool FinestraDTM::FormShow() {
             return true;
         }
         Copia.SoloEstensioni = {QString::fromLatin1(Descrizione.Estensione)};
+        // The graphic editor stays open while the points editor opens and takes the copies
+        // of every table: the copy of this one lives in a folder named after this editor.
+        Copia.Cartella = CartellaTemporaneaTabelle() + objectName() + "/";
         if (!PrendiCopiaSicurezzaEditor(Copia)) {
             ApolloTabella.Abbandona();
             return false;
@@ -216,7 +219,7 @@ void FinestraDTM::AnnullaButtonClick() {
         ApolloTabella.Abbandona();
         // Another editor of the job may have taken the copy away meanwhile: the user is told
         // that the changes stay, rather than believing them undone.
-        if (CopiaPresa && !QFile::exists(FileCopiaSicurezza(tabella)))
+        if (CopiaPresa && !QFile::exists(FileCopiaSicurezza(tabella, Copia.Cartella)))
             MostraErrore(TraduciFormato("Impossibile annullare le modifiche: la copia di "
                                         "sicurezza della tabella %s non esiste più",
                                         {tabella}),

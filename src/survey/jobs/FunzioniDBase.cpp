@@ -9,6 +9,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,11 +289,9 @@ EsitoRicostruzione RicostruisciTabella(const QString& percorso, const QString& s
         return fallita(nuova.Errore());
     if (esiste && !nuova.AggiungiDa(destinazione))
         return fallita(nuova.Errore());
-    if (!copiaSicurezza.isEmpty() && esiste) {
-        QFile::remove(copiaSicurezza);
-        if (!QFile::copy(destinazione, copiaSicurezza))
-            return fallita(TraduciFormato("Impossibile copiare il file %s", {percorso}));
-    }
+    // The copy is whole on disk before the table is replaced.
+    if (!copiaSicurezza.isEmpty() && esiste && !CopiaFileSovrascrivi(destinazione, copiaSicurezza))
+        return fallita(TraduciFormato("Impossibile copiare il file %s", {percorso}));
     // CopiaIn writes the whole table beside the destination and renames it over the old
     // file only when complete: a failure at any point leaves the table as it was.
     const QString destinazioneFinale = esiste ? destinazione : percorso;

@@ -136,9 +136,8 @@ Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
     Esito esito = Costruisci(tabella, campi, temporaneo, completa, nuova);
     if (esito == Esito::Fatto) {
         tabella.Chiudi();
-        // The copy of the old table is a scratch file too; the new table is synced.
-        const bool sostituita =
-            CopiaFileSovrascrivi(percorso, copia, false) && nuova.CopiaIn(percorso);
+        // The copy of the old table is on disk before the table is replaced, which is synced.
+        const bool sostituita = CopiaFileSovrascrivi(percorso, copia) && nuova.CopiaIn(percorso);
         esito = sostituita ? Esito::Fatto : Esito::NonSostituita;
         tabella.Apri(percorso);
     }

@@ -66,6 +66,9 @@ class TransazioneLavoro {
     // tables added with Aggiungi are abandoned (closed without writing), so that nothing
     // writes over the unfinished change.
     bool Conferma();
+    // Whether the change is decided: its record written, so that a Conferma that failed after
+    // it is finished when the job is next opened, and nothing of it is to be undone by hand.
+    bool Decisa() const { return Registrata; }
     const QString& Errore() const { return UltimoErrore; }
 
   private:

@@ -740,6 +740,7 @@ bool TFinOpzioniAvanzatePunti::EseguiStrumento(const std::function<bool()>& stru
     Clessidra clessidra;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
+    CambioInSospeso = false;
     bool riuscito = strumento();
     if (riuscito) {
         if (altre.empty()) {
@@ -753,6 +754,7 @@ bool TFinOpzioniAvanzatePunti::EseguiStrumento(const std::function<bool()>& stru
             for (Tabella* t : altre)
                 transazione.Aggiungi(*t);
             riuscito = transazione.Conferma();
+            CambioInSospeso = !riuscito && transazione.Decisa();
             if (!riuscito)
                 MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
         }
@@ -1271,16 +1273,29 @@ void TFinOpzioniAvanzatePunti::SommaButtonClick() {
     Clessidra clessidra;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
+    // The models made for "< Nuovo >" go again, display names and all, when the sum does not
+    // go through: a failed run leaves the job's models as it found them.
+    const QMap<QString, QString> nomiPrima = LeggiNomiModelliArchivio(GlobaliLavoro.NomeLavoro);
+    QStringList creati;
+    const auto togliCreati = [&] {
+        GrigliaPunti->setModel(nullptr);
+        Griglia.reset();
+        for (auto c = creati.crbegin(); c != creati.crend(); ++c)
+            EliminaModelloPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, *c);
+        ScriviNomiModelliArchivio(GlobaliLavoro.NomeLavoro, nomiPrima);
+        RileggiPunti();
+        AggiornaVista();
+    };
     for (int i : nuove) {
         const int numero =
             -AggiungiModelloPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
         if (numero <= 0) {
             MostraMessaggio(Traduci("Attenzione: errore durante la somma del lavoro (2)"),
                             MB_OK | MB_ICONERROR);
-            RileggiPunti();
-            AggiornaVista();
+            togliCreati();
             return;
         }
+        creati.append(QStringLiteral("QUOTA%1").arg(numero));
         righe[size_t(i)].Destinazione = QStringLiteral("QUOTA%1").arg(numero);
         righe[size_t(i)].NotaDestinazione =
             CercaCampoNota(ApolloPunti, righe[size_t(i)].Destinazione);
@@ -1312,6 +1327,9 @@ void TFinOpzioniAvanzatePunti::SommaButtonClick() {
         },
         altre);
     linee.Abbandona();
+    // A sum whose commit is decided keeps its models: the next opening of the job finishes it.
+    if (!riuscito && !CambioInSospeso)
+        return togliCreati();
     if (!riuscito)
         return;
     RiempiElencoSomma();

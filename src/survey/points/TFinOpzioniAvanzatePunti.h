@@ -216,7 +216,8 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     QString ColonnaDi(const QString& nome) const;
     // Runs a tool on the open tables and commits what it changed (`altre`: tables of the job
     // besides the points, written together with them); when the tool fails or the commit is
-    // refused the points table is read again from its file, as the tool found it.
+    // refused the points table is read again from its file, as the tool found it. A commit
+    // that failed once decided (finished when the job is next opened) sets CambioInSospeso.
     bool EseguiStrumento(const std::function<bool()>& strumento,
                          const std::vector<Tabella*>& altre = {});
     void RileggiPunti();
@@ -244,6 +245,7 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     QStringList Modelli;     // the model columns, in the order of the lists of display names
     QStringList NomiModelli; // their display names
     QStringList Modificate;
+    bool CambioInSospeso = false;
     std::vector<CampoNumero> Numeri;
     QStringList LavoriCreati; // paths of the jobs made here and not yet filled
 };

@@ -141,11 +141,11 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaCopie(copia));
-    // The copies are not synced to disk: only this run reads them back (the next opening
-    // removes what a stopped one left), and a restore syncs the job's tables it writes.
+    // Each copy is whole on disk before the editor changes anything of its table: what a
+    // power cut leaves of a job half edited, its copy can still put back by hand.
     for (const QString& tabella :
          TabelleDaCopiare(copia.Lavoro, altre, copia.SoloEstensioni, copia.ConSezioni)) {
-        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella, copia.Cartella), false))
+        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella, copia.Cartella)))
             continue;
         EliminaCopiaSicurezzaEditor(copia);
         MostraErrore(

@@ -36,8 +36,8 @@ struct CopiaSicurezzaEditor {
     // With SoloEstensioni: the section tables <job>_NNN.vez and AltreTabelle as well.
     bool ConSezioni = false;
     // Where the copies go: empty, the temporary folder; an editor that stays open beside the
-    // table editors (the graphic section editor) keeps them in a folder of its own, so that
-    // neither removes the other's.
+    // table editors (the graphic editors of sections, triangles and lines) keeps them in a
+    // folder of its own, so that none removes or overwrites another's.
     QString Cartella;
 };
 

@@ -77,6 +77,21 @@ void AggiungiPuntoSeNuovo(std::vector<IPunti>& lista, const QString& nome, doubl
     lista.push_back({nome, x, y, z1, z2, angolo});
 }
 
+// The number a point name is, when it is one that the numbering of new points could give
+// ("7", not "07" nor "7A"); 0 when it is none.
+int NumeroDelNome(const QString& nome) {
+    const QString n = nome.trimmed();
+    if (n.isEmpty() || n.size() > 9 || n.front() == u'0')
+        return 0;
+    int numero = 0;
+    for (const QChar c : n) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        numero = numero * 10 + (c.unicode() - u'0');
+    }
+    return numero;
+}
+
 } // namespace
 
 void AzzeraRisultati(ITri& t) {
@@ -206,6 +221,7 @@ TriangoliDaPezzi::TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi)
     Indice.Riserva(punti.size() + 2 * pezzi);
     for (const IPunti& p : punti)
         Indice.Aggiungi(p.X, p.Y);
+    AnnotaNomi();
 }
 
 TriangoliDaPezzi::TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi, double x0, double y0,
@@ -215,6 +231,24 @@ TriangoliDaPezzi::TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi, dou
     Indice.Dimensiona(punti.size() + 2 * pezzi, x0, y0, x1, y1);
     for (const IPunti& p : punti)
         Indice.Aggiungi(p.X, p.Y);
+    AnnotaNomi();
+}
+
+void TriangoliDaPezzi::AnnotaNomi() {
+    for (const IPunti& p : Punti)
+        if (const int n = NumeroDelNome(p.Nome); n > 0)
+            NumeriPresi.push_back(n);
+    std::sort(NumeriPresi.begin(), NumeriPresi.end());
+}
+
+QString TriangoliDaPezzi::NomeLibero() {
+    // The numbers only grow, so a number once skipped or given is never looked at again.
+    auto preso = std::lower_bound(NumeriPresi.begin(), NumeriPresi.end(), Contatore);
+    while (preso != NumeriPresi.end() && *preso == Contatore) {
+        ++Contatore;
+        preso = std::lower_bound(preso, NumeriPresi.end(), Contatore);
+    }
+    return QString::number(Contatore++);
 }
 
 void TriangoliDaPezzi::Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli) {
@@ -262,7 +296,7 @@ void TriangoliDaPezzi::Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli)
             p.Z2 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z2, v[1].X, v[1].Y,
                                              v[1].Z2, v[2].X, v[2].Y, v[2].Z2);
         }
-        p.Nome = QString::number(Contatore++);
+        p.Nome = NomeLibero();
         Punti.push_back({p.Nome, p.X, p.Y, p.Z1, p.Z2, 0});
         Indice.Aggiungi(p.X, p.Y);
     }

@@ -84,10 +84,11 @@ int CreaContornoDaPunti(std::vector<Volumi::IPunti>& punti, std::vector<ITri>& t
 // piece whose surfaces cross inside it (differences above 1e-7 and below -1e-7) is fanned
 // from a point of the zero line, so that every triangle lies on one side; any other piece
 // gives one triangle. Each vertex is looked up in `punti` by plan position (first point
-// within 1e-7): a found point lends its name and both elevations; otherwise a new point
-// "1", "2", ... (counted from 1 in every call) is appended with the elevations of the
-// piece's two planes. The triangles carry names, X, Y, ZA..ZC, ZR1..ZR3 and NZA..NZC and
-// are appended to `triangoli`. Shows the hourglass; the caller restores the cursor.
+// within 1e-7): a found point lends its name and both elevations; otherwise a new point is
+// appended with the elevations of the piece's two planes, under the next number from 1 on
+// that no point of the list bears (counted from 1 in every call): a name is a key. The triangles
+// carry names, X, Y, ZA..ZC, ZR1..ZR3 and NZA..NZC and are appended to `triangoli`. Shows the
+// hourglass; the caller restores the cursor.
 void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<Volumi::IPunti>& punti,
                          std::vector<ITri>& triangoli);
 // The same on the pieces of the volume engine: `punti` receives the engine's points, then
@@ -106,8 +107,13 @@ class TriangoliDaPezzi {
     void Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli);
 
   private:
+    void AnnotaNomi();
+    // The next number from Contatore on that no point of the list bears as its name.
+    QString NomeLibero();
+
     std::vector<Volumi::IPunti>& Punti;
     IndicePuntiVicini Indice;
+    std::vector<int> NumeriPresi; // the names of the points given, that are numbers, in order
     int Contatore = 1;
     std::vector<Volumi::IPunti> W;
 };

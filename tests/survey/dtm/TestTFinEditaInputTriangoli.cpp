@@ -17,9 +17,11 @@
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
 #include "survey/dtm/VELEditaInputTriangoli.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QAction>
@@ -85,7 +87,13 @@ class FinEditaInputTriangoliTest : public TestComandiSulDisegno {
     static QString File(const char* estensione) {
         return GlobaliLavoro.CartellaLavori + "CAVA" + estensione;
     }
-    static QString Copia(const char* estensione) { return FileCopiaSicurezza(File(estensione)); }
+    // Each editor keeps its copy in a folder named after it.
+    static QString Copia(const char* estensione) {
+        const bool triangoli = QString::fromLatin1(estensione) == ".vet";
+        return FileCopiaSicurezza(File(estensione), CartellaTemporaneaTabelle() +
+                                                        (triangoli ? "TFinEditaInputTriangoli/"
+                                                                   : "TFinEditaInputContDisc/"));
+    }
     static void Triangoli(int quanti) {
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vet")));
@@ -396,6 +404,41 @@ TEST_F(FinEditaInputTriangoliTest, LaTabellaRestaDellEditorGrafico) {
     EXPECT_EQ(EditorGraficoTriangoli(), nullptr);
     EXPECT_TRUE(QFile::exists(Copia(".vet")));
     EXPECT_TRUE(altra.Apri(File(".vet")));
+}
+
+TEST_F(FinEditaInputTriangoliTest, DueEditorApertiAnnullanoCiascunoLaSuaTabella) {
+    Triangoli(2);
+    const QByteArray triangoli = ContenutoFile(File(".vet"));
+    const QByteArray punti = ContenutoFile(File(".vew"));
+    Menu("TriangoliEditGrafico");
+    TFinEditaInputTriangoli* grafico = EditorGraficoTriangoli();
+    ASSERT_NE(grafico, nullptr);
+    grafico->AggiungiButton->click();
+    Clic(10, 10);
+    Clic(30, 10);
+    Clic(10, 30);
+    Clic(10, 10, Qt::RightButton);
+    ASSERT_EQ(grafico->ApolloTabella.ContaRecord(), 3);
+    ASSERT_TRUE(grafico->ApolloTabella.Salva());
+    // The points editor opens beside it, with the copies of every table of the job, and is
+    // cancelled after a change of its own.
+    {
+        TFinEditaInputPunti editorPunti(0);
+        ASSERT_TRUE(editorPunti.FormShow());
+        ASSERT_TRUE(editorPunti.ApolloPunti.ScriviReale(0, "EST", 55.5));
+        ASSERT_TRUE(editorPunti.ApolloPunti.Salva());
+        editorPunti.AnnullaButton->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ContenutoFile(File(".vew")), punti);
+    EXPECT_TRUE(QFile::exists(Copia(".vet")));
+    Ui.Messaggi.clear();
+    grafico->AnnullaButton->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Ui.Messaggi.last().Testo.toStdString();
+    EXPECT_EQ(ContenutoFile(File(".vet")), triangoli);
+    EXPECT_EQ(ContenutoFile(File(".vew")), punti);
+    EXPECT_FALSE(QFile::exists(Copia(".vet")));
 }
 
 TEST_F(FinEditaInputTriangoliTest, LineeDalleNote) {

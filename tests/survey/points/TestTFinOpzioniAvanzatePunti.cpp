@@ -17,6 +17,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/ModelloPunti.h"
 
 #include <QAction>
@@ -598,6 +599,61 @@ TEST_F(FinestraOpzioniAvanzate, SommaDueModelliSuNuoviModelliConLeLinee) {
     Finestra_->AnnullaButton->click();
     EXPECT_EQ(Tabelle(), prima);
     EXPECT_TRUE(Copie().isEmpty());
+}
+
+TEST_F(FinestraOpzioniAvanzate, UnaSommaFallitaToglieIModelliNuoviCheHaCreato) {
+    Lavoro(1, {{"P1", 10, 10, {1}}, {"P2", 20, 20, {2}}});
+    QString nuovo = GlobaliLavoro.CartellaLavori + "ALTRO.vew";
+    ASSERT_EQ(CreaLavoro(nullptr, nuovo), 0);
+    Lavoro(2, {{"A", 10, 10, {5, 6}}, {"B", 30, 30, {7}}}, "ALTRO");
+    Linee({{"A", "B", 10, 10, 30, 30, "QUOTA2"}}, "ALTRO");
+    const auto prima = Tabelle();
+    const auto apri = [&] {
+        Apri(0);
+        Ui.FileScelti.enqueue(File(".vew", "ALTRO"));
+        Finestra_->SommaSfogliaButton->click();
+        ASSERT_EQ(Finestra_->SommaTabellaStrati->topLevelItemCount(), 2);
+    };
+    apri();
+    // Each file step of the jobs folder in turn fails, as a full disk would make it. A run that
+    // stops leaves no model made for "< Nuovo >" behind, nor its name; one that goes on past a
+    // step that it can do without is undone by Annulla before the next step is tried.
+    int fermate = 0;
+    for (int passo = 1;; ++passo) {
+        Ui.Messaggi.clear();
+        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+        Finestra_->SommaButton->click();
+        const bool guasto = PassiFileEseguiti() >= passo;
+        ProgrammaGuasto(0);
+        // Once its commit record is written the sum is decided, and the next opening of the
+        // job finishes it: the new models stay.
+        if (QFile::exists(GlobaliLavoro.CartellaLavori + "ESEMPIO.jnl")) {
+            EXPECT_TRUE(RecuperaLavoro("ESEMPIO")) << passo;
+            EXPECT_EQ(CampiDaFuori(File(".vew")).filter("QUOTA"),
+                      (QStringList{"QUOTA1", "QUOTA2", "QUOTA3"}));
+            break;
+        }
+        const bool sommata = CampiDaFuori(File(".vew")).filter("QUOTA").size() == 3;
+        if (!guasto) {
+            EXPECT_TRUE(sommata);
+            break;
+        }
+        if (sommata) {
+            Finestra_->AnnullaButton->click();
+            EXPECT_EQ(Tabelle(), prima) << passo;
+            apri();
+            continue;
+        }
+        ++fermate;
+        EXPECT_FALSE(Testi().isEmpty()) << passo;
+        EXPECT_EQ(Tabelle(), prima) << passo;
+        EXPECT_EQ(Finestra_->ApolloPunti.Struttura().size(), CampiDaFuori(File(".vew")).size())
+            << passo;
+    }
+    // The first model, the second and the commit.
+    EXPECT_GE(fermate, 3);
+    Finestra_->AnnullaButton->click();
+    EXPECT_EQ(Tabelle(), prima);
 }
 
 TEST_F(FinestraOpzioniAvanzate, SommaRifiutaCartellaOLavoroMancantiENonCopiaLeLineeSeCiSonoErrori) {

@@ -193,6 +193,42 @@ TEST(TriangoliVolume, PezziConUnLatoInComuneCondividonoINomi) {
     }
 }
 
+TEST(TriangoliVolume, IPuntiNuoviNonRipetonoINomiDellElenco) {
+    // Two pieces of four corners, none of them among the points listed: four new points, each
+    // under the first number no point of the list bears. Only a name that the numbering could
+    // give takes a number away (" 1 " as stored in a table does, "01" and "5A" do not).
+    const struct {
+        QStringList Presenti;
+        QSet<QString> Nuovi;
+    } casi[] = {
+        {{"99"}, {"1", "2", "3", "4"}},
+        {{"1", "3"}, {"2", "4", "5", "6"}},
+        {{"2", " 1 ", "01", "5A"}, {"3", "4", "5", "6"}},
+        {{"4", "3", "2", "1", "6"}, {"5", "7", "8", "9"}},
+    };
+    for (const auto& c : casi) {
+        const std::vector<ITri> pezzi{
+            Pezzo("P", 0, 0, 1, 2, "Q", 4, 0, 1, 2, "R", 0, 4, 1, 2),
+            Pezzo("S", 4, 0, 1, 2, "T", 4, 4, 1, 2, "U", 0, 4, 1, 2),
+        };
+        std::vector<Volumi::IPunti> punti;
+        for (int k = 0; k < c.Presenti.size(); ++k)
+            punti.push_back({c.Presenti[k], 100.0 + k, 100, 0, 0, 0});
+        std::vector<ITri> triangoli;
+        CreaTriangoliVolume(pezzi, punti, triangoli);
+        ASSERT_EQ(punti.size(), size_t(c.Presenti.size()) + 4)
+            << c.Presenti.join(',').toStdString();
+        QSet<QString> nuovi;
+        for (size_t k = size_t(c.Presenti.size()); k < punti.size(); ++k)
+            nuovi.insert(punti[k].Nome);
+        EXPECT_EQ(nuovi, c.Nuovi) << c.Presenti.join(',').toStdString();
+        QSet<QString> tutti;
+        for (const Volumi::IPunti& p : punti)
+            tutti.insert(p.Nome.trimmed());
+        EXPECT_EQ(tutti.size(), qsizetype(punti.size())) << c.Presenti.join(',').toStdString();
+    }
+}
+
 TEST(TriangoliVolume, QuotaSconosciutaUnTriangoloNelSuoOrdine) {
     const std::vector<ITri> pezzi{
         Pezzo("A", 0, 0, 10, 999999.999, "B", 4, 0, 11, 999999.999, "C", 0, 4, 12, 999999.999)};

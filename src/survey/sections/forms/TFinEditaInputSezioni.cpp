@@ -230,9 +230,28 @@ void TFinEditaInputSezioni::ChiudiModifica(bool salva) {
     ChiudiModificaGriglia(GrigliaSezione, salva);
 }
 
+namespace {
+
+bool SenzaRighe(const Tabella& sezione) {
+    for (int r = 0; r < sezione.ContaRecord(); ++r)
+        if (!sezione.Cancellato(r))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TFinEditaInputSezioni::OkButtonClick() {
     // A value still being typed is written: a typed row never vanishes.
     ChiudiModifica(true);
+    // A section of no point picked is registered only when the user wants it so; otherwise
+    // the window stays for the points to be picked.
+    if (Aperta && Operazione == TagInputDaPunti && SenzaRighe(ApolloSezione) &&
+        MostraMessaggioDomanda(TraduciFormato("Attenzione: la sezione %s non contiene punti. "
+                                              "Registrarla vuota?",
+                                              {NomeSezione}),
+                               MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     Clessidra clessidra;
     if (Aperta && Modifica())
         ControllaPaginaSezione(PaginaDati, GlobaliLavoro.NomeLavoro, ApolloSezione);

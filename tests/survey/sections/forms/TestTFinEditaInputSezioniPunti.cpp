@@ -146,6 +146,27 @@ TEST_F(SezioneDaPunti, AnnullaNonLasciaNeFileNeRiga) {
     EXPECT_FALSE(CopiaPresente("CAVA_001"));
 }
 
+TEST_F(SezioneDaPunti, SenzaPuntiPresiChiedePrimaDiRegistrareLaSezione) {
+    Punti({{"P1", 10, 20, {}}});
+    Apri();
+    // No: nothing registered, the window stays for the points to be picked.
+    Ui.Risposte.enqueue(IDNO);
+    Editor()->OkButton->click();
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: la sezione CAVA_001 non contiene punti. "
+                                   "Registrarla vuota?"});
+    ASSERT_NE(EditorSezioneDaPunti(), nullptr);
+    EXPECT_TRUE(Editor()->TabellaAperta());
+    EXPECT_EQ(RecordDaFuori(FileRegistro()), RegistroPrima);
+    EXPECT_TRUE(CopiaPresente("CAVA_001"));
+    // Yes: registered as before, empty.
+    Ui.Risposte.enqueue(IDYES);
+    Editor()->OkButton->click();
+    EXPECT_EQ(EditorSezioneDaPunti(), nullptr);
+    EXPECT_EQ(Registro("SEZIONE").mid(RegistroPrima.size()), QStringList{"CAVA_001.vez"});
+    EXPECT_EQ(Registro("ORIGINE").mid(RegistroPrima.size()), QStringList{"PB"});
+    EXPECT_FALSE(CopiaPresente("CAVA_001"));
+}
+
 TEST_F(SezioneDaPunti, UnPuntoDisegnatoCheNonEDelLavoroNonEntra) {
     Punti({{"P1", 10, 20, {}}});
     // Drawn one ten-thousandth off the job's point: the snap takes the drawn one.
