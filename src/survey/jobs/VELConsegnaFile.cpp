@@ -20,9 +20,18 @@ ScritturaFileStampa::ScritturaFileStampa(const QString& file) : File(file), Usci
 }
 
 void ScritturaFileStampa::Riga(const QString& riga) {
-    Righe = true;
     for (const QChar c : riga)
         Attesa.append(CarattereWindows1252(c.unicode()));
+    FineRiga();
+}
+
+void ScritturaFileStampa::RigaWindows1252(const QByteArray& riga) {
+    Attesa.append(riga);
+    FineRiga();
+}
+
+void ScritturaFileStampa::FineRiga() {
+    Righe = true;
     Attesa.append("\r\n");
     if (Attesa.size() >= MisuraScrittura)
         Svuota();

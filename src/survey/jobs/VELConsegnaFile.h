@@ -13,6 +13,8 @@ class ScritturaFileStampa {
   public:
     explicit ScritturaFileStampa(const QString& file);
     void Riga(const QString& riga);
+    // A line already in Windows-1252, written as it is.
+    void RigaWindows1252(const QByteArray& riga);
     // Puts the file in place: false when it could not be written (the earlier file stays).
     bool Chiudi();
     // Puts the file in place, then opens it read-only in the text viewer or, for a
@@ -22,6 +24,7 @@ class ScritturaFileStampa {
     bool Consegna(bool foglio, const QString& domanda);
 
   private:
+    void FineRiga();
     void Svuota();
     QString File;
     QSaveFile Uscita;
