@@ -15,8 +15,8 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 
-#include <QHash>
-
+#include <deque>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -34,37 +34,34 @@ std::string_view SenzaSpaziPalmare(std::string_view testo) {
 }
 
 // A line's fields as the handheld reads them: each one's stored text without its padding,
-// followed by "|"; the bytes stay those of the table (Windows-1252).
+// followed by "|"; the bytes stay those of the table (Windows-1252). One buffer serves every
+// line of the export.
 class RigaPalmare {
   public:
-    RigaPalmare(const Tabella& tabella, int riga, std::string_view inizio = {})
-        : Testo(inizio.data(), qsizetype(inizio.size())), Origine(tabella), Riga(riga) {}
-    void Campo(int posizione) { Aggiungi(SenzaSpaziPalmare(Origine.Grezzo(Riga, posizione))); }
-    void Aggiungi(std::string_view testo) {
-        Testo.append(testo.data(), qsizetype(testo.size()));
-        Testo.append('|');
+    void Inizia(std::string_view testo) { Testo.assign(testo); }
+    void Campo(std::string_view testo) {
+        Testo.append(testo);
+        Testo.push_back('|');
     }
-    QByteArray Testo;
-
-  private:
-    const Tabella& Origine;
-    int Riga;
+    std::string Testo;
 };
 
-// The display names of the model columns, read once per column from the jobs archive.
+// The display names of the model columns, read once per column from the jobs archive. The
+// models are few: a walk of the names found so far beats hashing every row's key.
 class NomiModelliPalmare {
   public:
-    const QByteArray& Nome(std::string_view campo) {
-        const QByteArray chiave(campo.data(), qsizetype(campo.size()));
-        auto trovato = Nomi.find(chiave);
-        if (trovato == Nomi.end())
-            trovato = Nomi.insert(chiave, AWindows1252(LeggiNomeModello(
-                                              LavoroDaEsportare(), QString::fromLatin1(chiave))));
-        return *trovato;
+    std::string_view Nome(std::string_view campo) {
+        for (const auto& [colonna, nome] : Nomi)
+            if (colonna == campo)
+                return nome;
+        const QString colonna = QString::fromLatin1(campo.data(), qsizetype(campo.size()));
+        const QByteArray nome = AWindows1252(LeggiNomeModello(LavoroDaEsportare(), colonna));
+        Nomi.emplace_back(std::string(campo), nome.toStdString());
+        return Nomi.back().second;
     }
 
   private:
-    QHash<QByteArray, QByteArray> Nomi;
+    std::deque<std::pair<std::string, std::string>> Nomi;
 };
 
 void ScriviPuntiPalmare(const Tabella& punti, NomiModelliPalmare& nomi, ScritturaFileStampa& uscita,
@@ -75,20 +72,21 @@ void ScriviPuntiPalmare(const Tabella& punti, NomiModelliPalmare& nomi, Scrittur
     uscita.Riga(QStringLiteral("[Punti]"));
     const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
               nord = punti.PosizioneCampo("NORD");
+    RigaPalmare riga;
     for (int m = 0; m < modelli.size(); ++m) {
         const int quota = punti.PosizioneCampo(modelli[m]);
-        const QByteArray& nome = nomi.Nome(modelli[m].toStdString());
+        const std::string_view nome = nomi.Nome(modelli[m].toStdString());
         for (int r = 0; r < righe; ++r) {
             attesa.Avanza(m * righe + r);
-            const std::optional<double> z = LeggiNumeroXBase(punti.Grezzo(r, quota));
-            if (!QuotaConosciuta(z.value_or(0)))
+            const std::string_view z = punti.Grezzo(r, quota);
+            if (!QuotaConosciuta(LeggiNumeroXBase(z).value_or(0)))
                 continue;
-            RigaPalmare riga(punti, r, SenzaSpaziPalmare(punti.Grezzo(r, num)));
-            riga.Testo.append('\xA7'); // the section sign in Windows-1252
-            riga.Aggiungi(std::string_view(nome.constData(), size_t(nome.size())));
-            riga.Campo(est);
-            riga.Campo(nord);
-            riga.Campo(quota);
+            riga.Inizia(SenzaSpaziPalmare(punti.Grezzo(r, num)));
+            riga.Testo.push_back('\xA7'); // the section sign in Windows-1252
+            riga.Campo(nome);
+            riga.Campo(SenzaSpaziPalmare(punti.Grezzo(r, est)));
+            riga.Campo(SenzaSpaziPalmare(punti.Grezzo(r, nord)));
+            riga.Campo(SenzaSpaziPalmare(z));
             uscita.RigaWindows1252(riga.Testo);
         }
     }
@@ -104,13 +102,13 @@ void ScriviTriangoliPalmare(const Tabella& triangoli, NomiModelliPalmare& nomi,
     for (int i = 0; i < 9; ++i)
         posizioni[i] = triangoli.PosizioneCampo(QString::fromLatin1(Vertici[i]));
     const int modello = triangoli.PosizioneCampo("QUOTA");
+    RigaPalmare riga;
     for (int r = 0; r < righe; ++r) {
         attesa.Avanza(r);
-        RigaPalmare riga(triangoli, r);
+        riga.Inizia({});
         for (const int p : posizioni)
-            riga.Campo(p);
-        const QByteArray& nome = nomi.Nome(SenzaSpaziPalmare(triangoli.Grezzo(r, modello)));
-        riga.Aggiungi(std::string_view(nome.constData(), size_t(nome.size())));
+            riga.Campo(SenzaSpaziPalmare(triangoli.Grezzo(r, p)));
+        riga.Campo(nomi.Nome(SenzaSpaziPalmare(triangoli.Grezzo(r, modello))));
         uscita.RigaWindows1252(riga.Testo);
     }
 }
