@@ -22,10 +22,6 @@ namespace {
 
 constexpr const char* NomeListaGruppi = "VelmarCMList.INI";
 
-// The job file a load takes without asking, while a downloaded job is loaded.
-constexpr Impostazione<QString> FileLavoroDalServer{FileImpostazioniRilievo, "IMPORTCARTELLA",
-                                                    "PercServer", ""};
-
 // 'M' for an office entry, 'T' for a machine entry, 0 for any other key.
 char TipoVoceGruppo(const QString& chiave) {
     const QString tipo = chiave.section('_', 0, 0).trimmed().toUpper();
@@ -320,9 +316,9 @@ bool ScambioLavoriServer::ImportaLavoroScaricato(const QString& intermedia, cons
         if (tabella.isEmpty())
             return Fallisce(
                 QStringLiteral("Il lavoro %1 sul server non ha la tabella dei punti").arg(lavoro));
-        FileLavoroDalServer.Scrivi(intermedia + tabella);
+        ZovIni::PercorsoServer.Scrivi(intermedia + tabella);
         CaricaLavoro();
-        FileLavoroDalServer.Scrivi(QString());
+        ZovIni::PercorsoServer.Scrivi(QString());
         if (!InArchivioLavori(lavoro))
             return Fallisce(QStringLiteral("Il lavoro %1 non è stato caricato").arg(lavoro));
     }
