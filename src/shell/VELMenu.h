@@ -40,6 +40,7 @@
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
+#include "survey/jobs/VELEsportaPalmare.h"
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/TFinOpzioniAvanzatePunti.h"
@@ -361,7 +362,7 @@ inline constexpr InoltroRilievo CancellaContDiscClick = [] { CancellaContDiscTri
 inline constexpr InoltroRilievo CancellaTriangoliClick = [] { CancellaContDiscTriangoliStrato(1); };
 // Asks, then EliminaContDiscPuntiUguali on the job's .vec.
 inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = CancellaContDiscPuntiUguali;
-inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = nullptr; // EsportaLavoroPalmare
+inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = EsportaLavoroPalmare;
 
 // "V&OLUMI"
 // CalcolaVolumiPianoVariabile

@@ -19,6 +19,7 @@
 #include "support/LettoreDbf.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/TFinDatiGenerali.h"
+#include "survey/jobs/TFinImportDirettoServer.h"
 #include "survey/jobs/VELDatiGenerali.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -37,9 +38,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -451,15 +454,36 @@ TEST_F(DialogoLavori, DuplicaCompletaPrimaUnaModificaRimastaAMeta) {
     EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));
 }
 
-TEST_F(DialogoLavori, ITastiNonAncoraPronti) {
+TEST_F(DialogoLavori, ITastiDelServerApronoLoScambioNellaLoroPagina) {
     Apri();
-    for (QPushButton* pulsante :
-         {Dialogo->BitBtnLavoriServer, Dialogo->BtnUfficioServer, Dialogo->BitBtnMacchineServer}) {
-        Ui.Messaggi.clear();
-        pulsante->click();
-        EXPECT_EQ(Testi(),
-                  QStringList{"Comando non ancora disponibile: " + pulsante->text().remove('&')});
+    const struct {
+        QPushButton* Pulsante;
+        int Pagina, Modo;
+    } casi[] = {{Dialogo->BitBtnLavoriServer, 0, 0},
+                {Dialogo->BtnUfficioServer, 1, 1},
+                {Dialogo->BitBtnMacchineServer, 1, 2}};
+    for (const auto& caso : casi) {
+        int pagina = -1, modo = -1;
+        bool operazioni = true;
+        QString esito;
+        QuandoAperto<TFinImportDirettoServer>([&](TFinImportDirettoServer& scambio) {
+            pagina = scambio.PageControl1->currentIndex();
+            modo = scambio.Modo;
+            operazioni = !scambio.Image3_1->isHidden() || !scambio.Image5_2->isHidden();
+            esito = scambio.LabelEsito->text();
+            scambio.Image1_1->click();
+        });
+        caso.Pulsante->click();
+        EXPECT_EQ(pagina, caso.Pagina);
+        EXPECT_EQ(modo, caso.Modo);
+        // No server is set: no group, so no operation is offered, and the reason is shown.
+        EXPECT_FALSE(operazioni);
+        EXPECT_TRUE(esito.startsWith("Elenco dei gruppi non disponibile: Server FTP non "
+                                     "impostato") ||
+                    esito.startsWith("Codice della macchina non disponibile"))
+            << esito.toStdString();
     }
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
 
 TEST_F(DialogoLavori, UnArchivioVuotoNonLasciaNessunLavoroCorrente) {

@@ -207,6 +207,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "LavoriListaCaposaldi",
                                               "LavoriListaStazioni",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
+                                              "ESPORTAFILEVCEPERVELMARCE1",
                                               "LavoriImpostaLavoro",
                                               "LavoriEditaInputManuale",
                                               "Gestionecolori1",

@@ -3,6 +3,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinDatiGenerali.h"
+#include "survey/jobs/TFinImportDirettoServer.h"
 #include "survey/jobs/TFinImpostaDirectory.h"
 #include "survey/jobs/TFinImpostazioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -243,11 +244,6 @@ void TFinImpostaLavoro::DatiGenButtonClick() {
     MostraElenco();
 }
 
-void TFinImpostaLavoro::NonDisponibile(const QString& voce) {
-    MostraMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {voce}),
-                    MB_OK | MB_ICONINFORMATION);
-}
-
 void TFinImpostaLavoro::DirectoryButtonClick() {
     if (MostraImpostaDirectory(this))
         MostraElenco();
@@ -266,15 +262,18 @@ void TFinImpostaLavoro::MailButtonClick() {
 }
 
 void TFinImpostaLavoro::BitBtnLavoriServerClick() {
-    NonDisponibile(BitBtnLavoriServer->text());
+    MostraImportDirettoServer(0);
+    MostraElenco();
 }
 
 void TFinImpostaLavoro::BtnUfficioServerClick() {
-    NonDisponibile(BtnUfficioServer->text());
+    MostraImportDirettoServer(1);
+    MostraElenco();
 }
 
 void TFinImpostaLavoro::BitBtnMacchineServerClick() {
-    NonDisponibile(BitBtnMacchineServer->text());
+    MostraImportDirettoServer(2);
+    MostraElenco();
 }
 
 int MostraImpostaLavoro() {

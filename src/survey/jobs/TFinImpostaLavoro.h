@@ -57,7 +57,6 @@ class TFinImpostaLavoro : public FinestraModulo {
   private:
     // The list as VELImpostaLavoro holds it, into the grid.
     void MostraElenco();
-    void NonDisponibile(const QString& voce);
 };
 
 // Shows the job dialog modally and releases it; 0.

@@ -20,17 +20,27 @@ ScritturaFileStampa::ScritturaFileStampa(const QString& file) : File(file), Usci
 }
 
 void ScritturaFileStampa::Riga(const QString& riga) {
-    Righe = true;
     for (const QChar c : riga)
-        Attesa.append(CarattereWindows1252(c.unicode()));
+        Attesa.push_back(CarattereWindows1252(c.unicode()));
+    FineRiga();
+}
+
+void ScritturaFileStampa::RigaWindows1252(std::string_view riga) {
+    Attesa.append(riga);
+    FineRiga();
+}
+
+void ScritturaFileStampa::FineRiga() {
+    Righe = true;
     Attesa.append("\r\n");
-    if (Attesa.size() >= MisuraScrittura)
+    if (Attesa.size() >= size_t(MisuraScrittura))
         Svuota();
 }
 
 void ScritturaFileStampa::Svuota() {
-    Scritto = Scritto && Uscita.write(Attesa) == Attesa.size();
-    Attesa.clear();
+    Scritto =
+        Scritto && Uscita.write(Attesa.data(), qint64(Attesa.size())) == qint64(Attesa.size());
+    Attesa.clear(); // keeps the buffer for the next megabyte
 }
 
 bool ScritturaFileStampa::Chiudi() {

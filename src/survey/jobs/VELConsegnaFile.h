@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 // A report file written a line at a time (Windows-1252, each line ended by CR LF) under a
 // temporary name, and put in place of the file only when complete: a report of tens of
 // millions of lines never needs them all in memory at once.
@@ -13,6 +16,8 @@ class ScritturaFileStampa {
   public:
     explicit ScritturaFileStampa(const QString& file);
     void Riga(const QString& riga);
+    // A line already in Windows-1252, written as it is.
+    void RigaWindows1252(std::string_view riga);
     // Puts the file in place: false when it could not be written (the earlier file stays).
     bool Chiudi();
     // Puts the file in place, then opens it read-only in the text viewer or, for a
@@ -22,10 +27,11 @@ class ScritturaFileStampa {
     bool Consegna(bool foglio, const QString& domanda);
 
   private:
+    void FineRiga();
     void Svuota();
     QString File;
     QSaveFile Uscita;
-    QByteArray Attesa; // converted lines not yet written
+    std::string Attesa; // converted lines not yet written
     bool Scritto = true, Righe = false;
 };
 

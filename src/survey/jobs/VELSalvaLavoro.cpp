@@ -20,10 +20,6 @@
 
 namespace {
 
-// The job file a load takes without asking, when set.
-constexpr Impostazione<QString> PercorsoServer{FileImpostazioniRilievo, "IMPORTCARTELLA",
-                                               "PercServer", ""};
-
 QString Maiuscolo(const QString& testo) {
     return testo.trimmed().toUpper();
 }
@@ -139,7 +135,7 @@ void SalvaLavoro(const QString& nomeLavoro) {
 }
 
 void CaricaLavoro() {
-    QString percorso = PercorsoServer.Valore();
+    QString percorso = ZovIni::PercorsoServer.Valore();
     if (percorso.isEmpty())
         percorso = UI().ScegliFileDaAprire(Traduci("Carica lavoro"), GlobaliLavoro.CartellaLavori,
                                            Traduci("Info su lavoro Velmar") + " (*.ves *.VES);;" +

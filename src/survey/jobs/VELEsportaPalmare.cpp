@@ -1,0 +1,149 @@
+#include "survey/jobs/VELEsportaPalmare.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Codifica.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "print/REMain.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELConsegnaFile.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace {
+
+QString LavoroDaEsportare() {
+    return GlobaliLavoro.NomeLavoro.trimmed();
+}
+
+std::string_view SenzaSpaziPalmare(std::string_view testo) {
+    while (!testo.empty() && testo.front() == ' ')
+        testo.remove_prefix(1);
+    while (!testo.empty() && testo.back() == ' ')
+        testo.remove_suffix(1);
+    return testo;
+}
+
+// A line's fields as the handheld reads them: each one's stored text without its padding,
+// followed by "|"; the bytes stay those of the table (Windows-1252). One buffer serves every
+// line of the export.
+class RigaPalmare {
+  public:
+    void Inizia(std::string_view testo) { Testo.assign(testo); }
+    void Campo(std::string_view testo) {
+        Testo.append(testo);
+        Testo.push_back('|');
+    }
+    std::string Testo;
+};
+
+// The display names of the model columns, read once per column from the jobs archive. The
+// models are few: a walk of the names found so far beats hashing every row's key.
+class NomiModelliPalmare {
+  public:
+    std::string_view Nome(std::string_view campo) {
+        for (const auto& [colonna, nome] : Nomi)
+            if (colonna == campo)
+                return nome;
+        const QString colonna = QString::fromLatin1(campo.data(), qsizetype(campo.size()));
+        const QByteArray nome = AWindows1252(LeggiNomeModello(LavoroDaEsportare(), colonna));
+        Nomi.emplace_back(std::string(campo), nome.toStdString());
+        return Nomi.back().second;
+    }
+
+  private:
+    std::deque<std::pair<std::string, std::string>> Nomi;
+};
+
+void ScriviPuntiPalmare(const Tabella& punti, NomiModelliPalmare& nomi, ScritturaFileStampa& uscita,
+                        const FaseAttesa& attesa) {
+    const QStringList modelli = LeggiModelliPunti(&punti, LavoroDaEsportare());
+    const int righe = punti.ContaRecord();
+    attesa.Fase(Traduci("Esportazione file Velmar CE..."), int(modelli.size()) * righe);
+    uscita.Riga(QStringLiteral("[Punti]"));
+    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
+              nord = punti.PosizioneCampo("NORD");
+    RigaPalmare riga;
+    for (int m = 0; m < modelli.size(); ++m) {
+        const int quota = punti.PosizioneCampo(modelli[m]);
+        const std::string_view nome = nomi.Nome(modelli[m].toStdString());
+        for (int r = 0; r < righe; ++r) {
+            attesa.Avanza(m * righe + r);
+            const std::string_view z = punti.Grezzo(r, quota);
+            if (!QuotaConosciuta(LeggiNumeroXBase(z).value_or(0)))
+                continue;
+            riga.Inizia(SenzaSpaziPalmare(punti.Grezzo(r, num)));
+            riga.Testo.push_back('\xA7'); // the section sign in Windows-1252
+            riga.Campo(nome);
+            riga.Campo(SenzaSpaziPalmare(punti.Grezzo(r, est)));
+            riga.Campo(SenzaSpaziPalmare(punti.Grezzo(r, nord)));
+            riga.Campo(SenzaSpaziPalmare(z));
+            uscita.RigaWindows1252(riga.Testo);
+        }
+    }
+}
+
+void ScriviTriangoliPalmare(const Tabella& triangoli, NomiModelliPalmare& nomi,
+                            ScritturaFileStampa& uscita, const FaseAttesa& attesa) {
+    const int righe = triangoli.ContaRecord();
+    attesa.Fase(Traduci("Esportazione file Velmar CE..."), righe);
+    uscita.Riga(QStringLiteral("[Triangoli]"));
+    static const char* const Vertici[] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+    int posizioni[9];
+    for (int i = 0; i < 9; ++i)
+        posizioni[i] = triangoli.PosizioneCampo(QString::fromLatin1(Vertici[i]));
+    const int modello = triangoli.PosizioneCampo("QUOTA");
+    RigaPalmare riga;
+    for (int r = 0; r < righe; ++r) {
+        attesa.Avanza(r);
+        riga.Inizia({});
+        for (const int p : posizioni)
+            riga.Campo(SenzaSpaziPalmare(triangoli.Grezzo(r, p)));
+        riga.Campo(nomi.Nome(SenzaSpaziPalmare(triangoli.Grezzo(r, modello))));
+        uscita.RigaWindows1252(riga.Testo);
+    }
+}
+
+} // namespace
+
+QString FileEsportazionePalmare() {
+    return StatoCAD.CartellaTesti + LavoroDaEsportare() + ".vce";
+}
+
+bool ScriviFilePalmare(const QString& file) {
+    Clessidra clessidra;
+    const FaseAttesa attesa(Traduci("Esportazione file Velmar CE..."), 0, 1000);
+    ScritturaFileStampa uscita(file);
+    NomiModelliPalmare nomi;
+    const QString base = GlobaliLavoro.CartellaLavori + LavoroDaEsportare();
+    Tabella tabella;
+    if (ApriTabella(tabella, base + ".vew") == 0) {
+        ScriviPuntiPalmare(tabella, nomi, uscita, attesa);
+        tabella.Abbandona();
+    }
+    if (ApriTabella(tabella, base + ".vet") == 0) {
+        ScriviTriangoliPalmare(tabella, nomi, uscita, attesa);
+        tabella.Abbandona();
+    }
+    return uscita.Chiudi();
+}
+
+void EsportaLavoroPalmare() {
+    const QString file = FileEsportazionePalmare();
+    if (!ScriviFilePalmare(file)) {
+        MostraErrore(TraduciFormato("Errore durante la scrittura del file %s", {file}),
+                     MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (MostraMessaggioDomanda(TraduciFormato("Editare il file %s?", {file}), 4) == IDYES)
+        ApriFileEditor(file, QStringLiteral("Courier New"), false, true);
+}

@@ -1,0 +1,92 @@
+// The job written for the handheld: the file's bytes are checked against lines written by
+// hand from the tables' own texts.
+#include "survey/jobs/VELEsportaPalmare.h"
+
+#include "platform/Interfaccia.h"
+#include "support/TabelleLavoro.h"
+
+namespace {
+
+class EsportaPalmare : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+        Modelli(2);
+        ASSERT_TRUE(ScriviNomeModello("CAVA", "RILIEVO", "QUOTA1"));
+        Punti({{"P1", 100, 200.5, {12.3, -4.25}},
+               {"P2", -15.125, 7, {999999.999, 3}},
+               {"P3", 1, 2, {8}}});
+        ITri t1;
+        t1.XA = 100, t1.YA = 200.5, t1.ZA = -4.25, t1.XB = -15.125, t1.YB = 7, t1.ZB = 3;
+        t1.XC = 1, t1.YC = 2, t1.ZC = 0.5, t1.QUOTA = "QUOTA2";
+        ITri t2 = t1;
+        t2.QUOTA = "QUOTA1";
+        TriangoliCompleti({t1, t2});
+    }
+};
+
+const QByteArray PuntiAttesi = "[Punti]\r\n"
+                               "P1\xA7RILIEVO|100.000|200.500|12.300|\r\n"
+                               "P3\xA7RILIEVO|1.000|2.000|8.000|\r\n"
+                               "P1\xA7QUOTA2|100.000|200.500|-4.250|\r\n"
+                               "P2\xA7QUOTA2|-15.125|7.000|3.000|\r\n";
+const QByteArray TriangoliAttesi =
+    "[Triangoli]\r\n"
+    "100.000|200.500|-4.250|-15.125|7.000|3.000|1.000|2.000|0.500|QUOTA2|\r\n"
+    "100.000|200.500|-4.250|-15.125|7.000|3.000|1.000|2.000|0.500|RILIEVO|\r\n";
+
+TEST_F(EsportaPalmare, ScriveOgniModelloConIlSuoNomeEPoiITriangoli) {
+    const QString file = StatoCAD.CartellaTesti + "CAVA.vce";
+    EXPECT_EQ(FileEsportazionePalmare(), file);
+    // A second export replaces the first whole.
+    ScriviContenuto(file, QByteArray(5000, 'x'));
+    Ui.Risposte.enqueue(IDYES);
+    EsportaLavoroPalmare();
+    EXPECT_EQ(ContenutoFile(file), PuntiAttesi + TriangoliAttesi);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Editare il file " + file + "?");
+    ASSERT_EQ(Ui.Editor.size(), 1);
+    EXPECT_EQ(Ui.Editor[0].File, file);
+    EXPECT_FALSE(Ui.Editor[0].Editabile);
+    EXPECT_TRUE(Ui.Editor[0].Massimizzato);
+    // The tables are only read.
+    EXPECT_TRUE(QFileInfo(file).dir().entryList({".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(EsportaPalmare, UnaTabellaMancanteELaSuaSezioneLasciataFuori) {
+    const struct {
+        const char* Manca;
+        QByteArray Atteso;
+    } casi[] = {{".vet", PuntiAttesi}, {".vew", TriangoliAttesi}};
+    for (const auto& caso : casi) {
+        const QString tabella = File(caso.Manca);
+        const QByteArray contenuto = ContenutoFile(tabella);
+        ASSERT_TRUE(QFile::remove(tabella));
+        Ui.Messaggi.clear();
+        Ui.Risposte.enqueue(IDOK);
+        Ui.Risposte.enqueue(IDNO);
+        EsportaLavoroPalmare();
+        EXPECT_EQ(ContenutoFile(FileEsportazionePalmare()), caso.Atteso) << caso.Manca;
+        ASSERT_EQ(Ui.Messaggi.size(), 2) << caso.Manca;
+        EXPECT_EQ(Ui.Messaggi[0].Testo, "File " + tabella + " non trovato !");
+        EXPECT_TRUE(Ui.Editor.isEmpty());
+        ScriviContenuto(tabella, contenuto);
+    }
+}
+
+TEST_F(EsportaPalmare, UnFileCheNonSiPuoScrivereLoDiceENonApreNulla) {
+    // A folder stands where the file would go: nothing can take its place.
+    const QString file = FileEsportazionePalmare();
+    ASSERT_TRUE(QDir().mkpath(file + "/dentro"));
+    EsportaLavoroPalmare();
+    EXPECT_TRUE(QFileInfo(file + "/dentro").isDir());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Errore durante la scrittura del file " + file);
+    EXPECT_TRUE(Ui.Editor.isEmpty());
+    EXPECT_EQ(QDir(StatoCAD.CartellaTesti)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"CAVA.vce"});
+}
+
+} // namespace
