@@ -194,16 +194,18 @@ TEST_F(ConvertiDwgTest, UnaConversioneFallitaNonToccaIlDisegno) {
         EXPECT_EQ(Leggi(dxf), DxfConvertito);
     }
 
-    // Without a converter nothing is asked: the box says what to set.
-    FileIni cad(FileImpostazioniCAD());
-    cad.ScriviTesto("DWG", "Convertitore", "");
-    ASSERT_TRUE(cad.Conferma());
-    QString testo;
-    RispondiAlMessaggio(IDOK, &testo);
-    CaricaFileDisegno(dwg, true);
-    EXPECT_EQ(testo, "Conversione DWG non disponibile: nessun convertitore impostato (CAD.INI "
-                     "[DWG] Convertitore)");
-    EXPECT_EQ(StatoCAD.FileDisegno, "prima.dxf");
+    // Without a converter (nothing, or empty quotes) nothing is asked: the box says what to set.
+    for (const char* vuoto : {"", "\"\""}) {
+        FileIni cad(FileImpostazioniCAD());
+        cad.ScriviTesto("DWG", "Convertitore", vuoto);
+        ASSERT_TRUE(cad.Conferma());
+        QString testo;
+        RispondiAlMessaggio(IDOK, &testo);
+        CaricaFileDisegno(dwg, true);
+        EXPECT_EQ(testo, "Conversione DWG non disponibile: nessun convertitore impostato (CAD.INI "
+                         "[DWG] Convertitore)");
+        EXPECT_EQ(StatoCAD.FileDisegno, "prima.dxf");
+    }
 }
 
 TEST_F(ConvertiDwgTest, EsportaIlFileSalvatoInDwg) {

@@ -146,7 +146,7 @@ bool EseguiConvertitore(const QStringList& parametri, int attesa, const QString&
 
 // Nothing can be converted without a converter: said before anything is asked or touched.
 bool ConvertitoreImpostato() {
-    if (!Convertitore.Valore().trimmed().isEmpty())
+    if (!QProcess::splitCommand(Convertitore.Valore().trimmed()).isEmpty())
         return true;
     MostraErrore(Traduci("Conversione DWG non disponibile: nessun convertitore impostato "
                          "(CAD.INI [DWG] Convertitore)"),
