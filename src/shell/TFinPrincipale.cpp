@@ -5,6 +5,7 @@
 
 #include "cad/create/CADComandiTesto.h"
 #include "cad/files/CADSalva.h"
+#include "cad/files/TFinConvertiDwg.h"
 #include "cad/files/TFinSalva.h"
 #include "cad/input/CADSelezione.h"
 #include "forms/ControlliQt.h"
@@ -175,6 +176,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
     ImpostaDialogoSalvaConNome(MostraSalvaConNome);
+    ImpostaDialogoConvertiDwg(MostraConvertiDwg);
     ImpostaDialogoPianoQuotato(MostraDisegnaPlanimetriaPunti);
     ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
     ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
@@ -234,6 +236,7 @@ TFinPrincipale::~TFinPrincipale() {
         FinPrincipale = nullptr;
     // What the window installed goes with it: no later save asks through a window gone.
     ImpostaDialogoSalvaConNome(nullptr);
+    ImpostaDialogoConvertiDwg(nullptr);
     ImpostaDialogoPianoQuotato(nullptr);
     ImpostaDialogoElaboraTriangoli(nullptr);
     ImpostaDialogoDisegnaTriangoli(nullptr);

@@ -5,6 +5,8 @@
 #include "cad/edit/CADLayer.h"
 #include "cad/edit/TFinCongelaScongela.h"
 #include "cad/edit/TFinImpostaOsnap.h"
+#include "cad/files/CADCollegaOle.h"
+#include "cad/files/CADConvertiDwg.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinEliminaLayer.h"
 #include "cad/files/TFinInterpola.h"
@@ -183,7 +185,7 @@ void TFinPrincipale::CreaBarraMenu() {
     QAction* immagine = pulsante("ProprietaImmagineButton", "Proprieta' immagine", "Immagine",
                                  [] { EseguiComando(99); });
     immagine->setData(99);
-    pulsante("SpeedAttiva", "AutoCAD OLE", "OLE", [] { NonDisponibile(Traduci("AutoCAD OLE")); });
+    pulsante("SpeedAttiva", "AutoCAD OLE", "OLE", [] { TrasferisciDisegnoOle(); });
     // A right click on it opens the toolbars' popup, aimed at none.
     BarraMenu->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(BarraMenu, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
@@ -583,7 +585,7 @@ void TFinPrincipale::AggiornaMenuFileRecenti() {
     MI_Disegniprecedenti->setVisible(StatoCAD.FileRecenti.isEmpty());
 }
 
-// "Esporta": the drawing image as a bitmap file; a DWG needs the converter, not built yet.
+// "Esporta": the drawing as a DWG through the converter, or its image as a bitmap file.
 void TFinPrincipale::FileEsportaClick() {
     const QStringList filtri = {Traduci("Dwg") + QStringLiteral(" (*.dwg)"),
                                 Traduci("Bitmap") + QStringLiteral(" (*.bmp)"),
@@ -606,7 +608,7 @@ void TFinPrincipale::FileEsportaClick() {
     const QString file = dialogo.selectedFiles().first();
     switch (filtri.indexOf(dialogo.selectedNameFilter())) {
     case 0:
-        NonDisponibile(Traduci("Esporta DWG"));
+        EsportaDisegnoDWG(file);
         break;
     case 1:
         TelaSchermo().Rilascia();

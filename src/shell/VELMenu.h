@@ -8,6 +8,8 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "cad/files/CADFunzioniInternet.h"
+#include "shell/CADMain.h"
 #include "survey/cogo/TFinCalVettNP.h"
 #include "survey/cogo/TFinListaRiferimenti.h"
 #include "survey/cogo/VELComandiCogo.h"
@@ -38,6 +40,7 @@
 #include "survey/earthworks/VELMomentoTrasporto.h"
 #include "survey/earthworks/VELPlanimSterriRiporti.h"
 #include "survey/jobs/TFinGestioneColori.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELEsportaPalmare.h"
@@ -609,7 +612,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 
 // Survey items of the CAD menus.
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
-inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
+inline constexpr InoltroRilievo InviaDXF1Click = [] {
+    InviaDisegnoEMail(ZovIni::EMailAssistenza.Valore(), TitoloApplicazione);
+};
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
 inline constexpr InoltroRilievo ZOOMPUNTO1Click = [] { MostraZoom(ZoomPunto); };
 inline constexpr InoltroRilievo ZOOMCONTDISC1Click = [] { MostraZoom(ZoomContDisc); };

@@ -104,7 +104,8 @@ TEST_F(AperturaFinestraTest, AperturaFallitaLasciaIlDisegnoComEra) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno, immagine);
 
     StatoCAD.DisegnoModificato = false;
-    const QString binario = Casa.path() + "/pianta.dwg";
+    // Binary bytes under a DXF's name (a DWG goes through its converter instead).
+    const QString binario = Casa.path() + "/pianta.dxf";
     QFile file(binario);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("AC1032\0\0\x01\x02\x1b[31m", 14) + QByteArray(200, '\x07'));
@@ -112,7 +113,7 @@ TEST_F(AperturaFinestraTest, AperturaFallitaLasciaIlDisegnoComEra) {
     RispondiAlMessaggio(IDOK, &errore);
     CaricaFileDisegno(binario, true);
     EXPECT_EQ(errore, "Si e' verificato un errore durante la lettura del file DXF\n(Il file "
-                      "pianta.dwg non e' un disegno DXF in formato testo)");
+                      "pianta.dxf non e' un disegno DXF in formato testo)");
     EXPECT_EQ(StatoCAD.FileDisegno, nome);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, immagine);
 }

@@ -10,6 +10,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
 #include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
 #include "shell/CADCommandi.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -219,7 +220,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     const QString ripeti = TestoRipetiComando();
     const std::pair<const char*, const char*> voci[] = {
         {"FileCollega", "Collega..."},
-        {"SpeedAttiva", "AutoCAD OLE"},
     };
     for (const auto& [nome, titolo] : voci) {
         QAction* azione = Azione(nome);
@@ -544,7 +544,8 @@ TEST_F(ControlliTest, LaSelezioneMostrataNeiMenuNonApplicaNulla) {
 }
 
 // "Esporta" with "Bitmap": the drawing image as a BMP file that GDAL reads at its size; a
-// name without extension takes the filter's. "Dwg" is not built yet.
+// name without extension takes the filter's. "Dwg" without a converter set says so and
+// writes nothing.
 TEST_F(ControlliTest, EsportaLImmagineDelDisegnoInBitmap) {
     DueLineeEUnTesto();
     RigeneraDisegno(true);
@@ -577,7 +578,10 @@ TEST_F(ControlliTest, EsportaLImmagineDelDisegnoInBitmap) {
                             auto* dialogo = static_cast<QFileDialog*>(d);
                             ScegliFile(dialogo, Casa.path() + "/disegno.dwg");
                         });
+    QString testo;
+    RispondiAlMessaggio(IDOK, &testo);
     Azione("FileEsporta")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Esporta DWG");
+    EXPECT_EQ(testo, "Conversione DWG non disponibile: nessun convertitore impostato "
+                     "(CAD.INI [DWG] Convertitore)");
     EXPECT_FALSE(QFile::exists(Casa.path() + "/disegno.dwg"));
 }

@@ -198,6 +198,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // the plan of sections, the new points and the areas of a section and the section
         // printouts work; the erases of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
+                                              "InviaDXF1",
                                               "RUOTAORIZZONTALE1",
                                               "RUOTAVERTICALE1",
                                               "CALIBRAZIONEMAPPACONNPUNTI1",

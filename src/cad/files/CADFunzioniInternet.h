@@ -9,3 +9,9 @@
 // message (a missing attachment, no mail client), a box captioned "Errore" says why.
 void InviaEMail(const QString& destinatario, const QString& oggetto, const QString& corpo,
                 const QStringList& allegati);
+
+// Sends the current drawing's file to `destinatario` (the support service), the subject
+// naming `programma`. A drawing without a name, or whose file is gone, is refused with a
+// message; a modified one is saved first when the user agrees ("No" sends the file as last
+// saved, "Annulla" sends nothing).
+void InviaDisegnoEMail(const QString& destinatario, const QString& programma);

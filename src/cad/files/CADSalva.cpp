@@ -1,5 +1,6 @@
 #include "cad/files/CADSalva.h"
 
+#include "cad/files/CADConvertiDwg.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADDisegnoAccantonato.h"
@@ -126,6 +127,13 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     // The file read is the one that exists, whatever the letters typed: it is the one a
     // later save must overwrite.
     file = RisolviPercorso(file);
+    // A DWG is read through the DXF its conversion writes beside it.
+    if (QFileInfo(file).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
+        QString dxf;
+        if (!ImportaDisegnoDWG(file, dxf))
+            return;
+        file = dxf;
+    }
     // A file that is no drawing is refused before anything is asked.
     if (QString errore; !FileDXFDiTesto(file, errore)) {
         SegnalaErroreLettura(errore);

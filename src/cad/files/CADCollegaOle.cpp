@@ -1,0 +1,81 @@
+#include "cad/files/CADCollegaOle.h"
+
+#include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/ImpostazioniIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// CAD.INI [AGGANCIO] ProgrammaOLE: the CAD program's command line (double quotes keep a path
+// with blanks whole), the DXF added as its last argument.
+const Impostazione<QString> ProgrammaOLE{FileImpostazioniCAD, "AGGANCIO", "ProgrammaOLE", ""};
+
+constexpr int ProfiloCollegamento = 2;
+
+// The profile's layer to 3D-face options; entities only, blocks exploded, no handles and no
+// attributes, as the CAD program imports them into a drawing of its own.
+std::array<int, 15> OpzioniCollegamento() {
+    std::array<int, 15> opzioni =
+        OpzioniDaProfilo(false, LeggiProfiloEsportazione(ProfiloCollegamento).Valori);
+    opzioni[OpzioneDXF::Blocchi] = 0;
+    opzioni[OpzioneDXF::Gestori] = 0;
+    opzioni[OpzioneDXF::Attributi] = 0;
+    return opzioni;
+}
+
+bool AvviaProgrammaCAD(const QString& file) {
+    QStringList comando = QProcess::splitCommand(ProgrammaOLE.Valore().trimmed());
+    if (comando.isEmpty())
+        return UI().ApriConProgrammaAssociato(file);
+    const QString programma = comando.takeFirst();
+    return QProcess::startDetached(programma, comando << file, QFileInfo(file).absolutePath());
+}
+
+} // namespace
+
+QString FileCollegamentoCAD() {
+    const QString file = StatoCAD.FileDisegno.trimmed();
+    if (!file.isEmpty())
+        return file;
+    return QDir(StatoCAD.CartellaDisegni).filePath(Traduci("ANONIMO.DXF"));
+}
+
+bool TrasferisciDisegnoOle() {
+    const QString file = FileCollegamentoCAD();
+    bool scrivi = true;
+    // The drawing's own file is rewritten in the profile's dialect only when the user agrees.
+    if (!StatoCAD.FileDisegno.trimmed().isEmpty() && QFileInfo::exists(file)) {
+        const int risposta =
+            UI().MessageBox(Traduci("Collega"), Traduci("Il DXF esiste gia'! Sovrascriverlo?"),
+                            MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (risposta == IDCANCEL)
+            return false;
+        scrivi = risposta == IDYES;
+    }
+    const Clessidra clessidra;
+    if (scrivi) {
+        AnnullaComando();
+        QString errore;
+        if (!ScriviFileDXF(file, 0, DecimaliDisegnoDXF, OpzioniCollegamento(), errore)) {
+            MostraErrore(Traduci("Errore durante il salvataggio del file. Impossibile collegarsi "
+                                 "con l'aplicazione desiderata") +
+                             "\n(" + Traduci(errore) + ')',
+                         MB_OK | MB_ICONERROR);
+            return false;
+        }
+    }
+    if (AvviaProgrammaCAD(file))
+        return true;
+    MostraErrore(Traduci("Impossibile utilizzare tecnologia OLE"), MB_OK | MB_ICONERROR);
+    return false;
+}
