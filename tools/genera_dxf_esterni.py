@@ -20,7 +20,11 @@ they mean it (tests/data/vista_ezdxf.py prints ezdxf's own view of them):
   esterno_r12_cp1251.dxf    Windows-1251, as its $DWGCODEPAGE says;
   esterno_blocco_layer0.dxf a block whose parts stand on layer 0, inserted on a red layer;
   esterno_tratteggio.dxf    lines beside kinds the reader does not take (HATCH, SPLINE);
-  esterno_mtext_riquadro.dxf a multiline text wrapped in a 30 units wide rectangle.
+  esterno_mtext_riquadro.dxf a multiline text wrapped in a 30 units wide rectangle;
+  esterno_curve_tratteggi.dxf SPLINEs from control points (cubic with uneven knots, a
+                            rational quarter circle, a closed quadratic) and HATCHes:
+                            polyline paths with a bulge and an island, edge paths of lines,
+                            arcs both ways, an elliptic arc and a spline, a circle island.
 """
 import sys
 from pathlib import Path
@@ -173,6 +177,39 @@ def mtext_riquadro():
     return doc
 
 
+def curve_tratteggi():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    msp.add_open_spline([(0, 0, 0), (10, 0, 1), (10, 10, 2), (20, 10, 0), (20, 0, 0), (30, 5, 0)],
+                        degree=3, knots=[0, 0, 0, 0, 1, 3, 4, 4, 4, 4])
+    msp.add_rational_spline([(60, 0), (60, 10), (50, 10)], weights=[1, 0.5 ** 0.5, 1], degree=2,
+                            knots=[0, 0, 0, 1, 1, 1])
+    chiusa = msp.add_open_spline([(0, 30), (10, 30), (10, 40), (0, 40), (0, 30)], degree=2,
+                                 knots=[0, 0, 0, 1, 2, 3, 3, 3])
+    chiusa.closed = True
+
+    # A pattern hatch on a polyline path with a bulged side, and a square island.
+    righe = msp.add_hatch(color=1)
+    righe.set_pattern_fill("ANSI31", scale=0.5, angle=30)
+    righe.paths.add_polyline_path([(100, 0, 0), (110, 0, 0.5), (110, 10, 0), (100, 10, 0)],
+                                  flags=1)
+    righe.paths.add_polyline_path([(103, 3), (106, 3), (106, 6), (103, 6)], flags=16)
+
+    # A solid hatch on an edge path: a line, a clockwise arc, an elliptic arc, a spline and
+    # a counter-clockwise arc; its island is a whole circle.
+    pieno = msp.add_hatch(color=5)
+    bordi = pieno.paths.add_edge_path(flags=1)
+    bordi.add_line((200, 0), (220, 0))
+    bordi.add_arc((225, 0), radius=5, start_angle=0, end_angle=180, ccw=False)
+    bordi.add_ellipse((240, 0), major_axis=(10, 0), ratio=0.5, start_angle=180, end_angle=270)
+    bordi.add_spline(control_points=[(240, -5), (240, -20), (220, -25), (200, -20)],
+                     knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+    bordi.add_arc((200, -10), radius=10, start_angle=270, end_angle=90)
+    isola = pieno.paths.add_edge_path(flags=16)
+    isola.add_arc((215, -12), radius=3, start_angle=0, end_angle=360)
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     for versione, nome in (("R12", "esterno_r12.dxf"), ("R2000", "esterno_r2000.dxf")):
@@ -181,7 +218,8 @@ def main():
                        (spline, "esterno_spline.dxf"), (r2018, "esterno_r2018.dxf"),
                        (blocco_layer0, "esterno_blocco_layer0.dxf"),
                        (tratteggio, "esterno_tratteggio.dxf"),
-                       (mtext_riquadro, "esterno_mtext_riquadro.dxf")):
+                       (mtext_riquadro, "esterno_mtext_riquadro.dxf"),
+                       (curve_tratteggi, "esterno_curve_tratteggi.dxf")):
         crea().saveas(cartella / nome)
     r12_cp1251().saveas(cartella / "esterno_r12_cp1251.dxf")
 

@@ -19,7 +19,11 @@ Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background)
               "larghezza", its width factor; of an MTEXT also "testo_semplice",
               the text without its formatting codes, and "larghezza", the width of its
               wrapping rectangle (null if none);
-  INSERT      "blocco", "parti": the block's entities as the insert places them.
+  INSERT      "blocco", "parti": the block's entities as the insert places them;
+  SPLINE      "punti": its curve flattened by ezdxf to within 1e-6, "chiusa";
+  HATCH       "bordi": each segment or edge of its boundary paths as the chain of points
+              ezdxf's exact curves give (within 1e-6), in the hatch's plane, "solido",
+              "modello" (the pattern's name), "scala", "angolo" (degrees).
 Entities of types ezdxf does not know, and the SEQEND records they leave, are left out of
 "entita"; "conteggi" counts the entities of the model space by type, those included.
 """
@@ -28,6 +32,8 @@ import math
 import sys
 
 import ezdxf
+from ezdxf.entities.boundary_paths import EdgePath, LineEdge
+from ezdxf.math import ConstructionArc
 from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.entities import DXFTagStorage
 from ezdxf.lldxf.encoding import decode_dxf_unicode
@@ -42,6 +48,31 @@ def xyz(v):
 
 def testo(valore):
     return decode_dxf_unicode(valore)
+
+
+def bordi_tratteggio(e):
+    z = e.dxf.elevation.z
+    catene = []
+    for percorso in e.paths:
+        if isinstance(percorso, EdgePath):
+            for bordo in percorso.edges:
+                if isinstance(bordo, LineEdge):
+                    catene.append([bordo.start, bordo.end])
+                elif bordo.type == "SplineEdge" or bordo.EDGE_TYPE == "SplineEdge":
+                    catene.append(list(bordo.construction_tool().flattening(1e-6)))
+                else:
+                    catene.append(list(bordo.construction_tool().flattening(1e-6)))
+            continue
+        vertici = list(percorso.vertices)
+        for i, (x, y, bulge) in enumerate(vertici):
+            x2, y2, _ = vertici[(i + 1) % len(vertici)]
+            if bulge == 0:
+                catene.append([(x, y), (x2, y2)])
+                continue
+            centro, inizio, fine, raggio = bulge_to_arc((x, y), (x2, y2), bulge)
+            arco = ConstructionArc(centro, raggio, math.degrees(inizio), math.degrees(fine))
+            catene.append(list(arco.flattening(1e-6)))
+    return [[[p[0], p[1], z] for p in catena] for catena in catene]
 
 
 def descrivi(e, ctx):
@@ -116,6 +147,15 @@ def descrivi(e, ctx):
             d["testo"] = testo(e.text)
             d["testo_semplice"] = e.plain_text()
             d["larghezza"] = e.dxf.get("width")
+    elif tipo == "SPLINE":
+        d["punti"] = [xyz(p) for p in e.construction_tool().flattening(1e-6)]
+        d["chiusa"] = e.closed
+    elif tipo == "HATCH":
+        d["bordi"] = bordi_tratteggio(e)
+        d["solido"] = bool(e.dxf.solid_fill)
+        d["modello"] = e.dxf.pattern_name
+        d["scala"] = e.dxf.pattern_scale
+        d["angolo"] = e.dxf.pattern_angle
     elif tipo == "INSERT":
         d["blocco"] = e.dxf.name
         ctx.push_state(proprieta)

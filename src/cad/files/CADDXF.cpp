@@ -7,12 +7,15 @@
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
 #include "cad/kinds/CADPolilineaArrotondata.h"
+#include "foundation/CADBSpline.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
+#include "foundation/CADGeometriaEllisse.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADIncroci.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTipoLinea.h"
@@ -784,6 +787,8 @@ class LettoreDXF {
             {"3DFACE", 'F', &LettoreDXF::LeggiFaccia3DDXF, 0},
             {"ELLIPSE", 'E', &LettoreDXF::LeggiEllisseDXF, 0},
             {"INSERT", 'K', &LettoreDXF::LeggiInserimentoDXF, 0},
+            {"HATCH", 'H', &LettoreDXF::LeggiHatchDXF, 0},
+            {"SPLINE", 'O', &LettoreDXF::LeggiSplineDXF, 0},
         };
         for (const Lettore& lettore : lettori) {
             if (!Uguale(tipo, lettore.Nome))
@@ -1579,6 +1584,364 @@ class LettoreDXF {
         CompilaTestaTratteggio(*testa, d);
         records.push_back(std::move(testa));
         LeggiBordi(records, 'H', false);
+        Accoda(records);
+    }
+
+    // ----- curves and hatches of other programs ----------------------------------------
+    // How far a chord of a curve read as points may stray from it: a unit of the last
+    // decimal the drawing shows its coordinates with.
+    static double TolleranzaCorde() {
+        return std::pow(10.0, -std::clamp(StatoCAD.PrecisioneCoordinate, 0, 8));
+    }
+
+    // The open uniform knots a curve without its own has.
+    static std::vector<double> NodiUniformi(size_t punti, int grado) {
+        std::vector<double> nodi;
+        const size_t p = static_cast<size_t>(grado);
+        for (size_t i = 0; i < punti + p + 1; ++i)
+            nodi.push_back(static_cast<double>(std::clamp(i, p, punti) - p));
+        return nodi;
+    }
+
+    // The points of a B-spline; empty when it is not one.
+    static std::vector<PuntoXYZ> PuntiCurva(CurvaBSpline& curva) {
+        if (curva.Nodi.empty() && curva.Grado >= 1)
+            curva.Nodi = NodiUniformi(curva.Controllo.size(), curva.Grado);
+        return AppiattisciBSpline(curva, TolleranzaCorde());
+    }
+
+    // A SPLINE becomes the polyline of points on its curve. One given by its fit points
+    // alone, whose curve each program interpolates its own way, is not read.
+    void LeggiSplineDXF(int) {
+        RaccogliGruppi();
+        auto testa = NuovoRecord('E', 'O');
+        CurvaBSpline curva;
+        qint64 flag = 0;
+        for (const Gruppo& g : Gruppi) {
+            if (GruppoComune(*testa, g, true))
+                continue;
+            switch (g.Codice) {
+            case 70:
+                flag = Intero(g);
+                break;
+            case 71:
+                curva.Grado = static_cast<int>(std::clamp<qint64>(Intero(g), 0, 64));
+                break;
+            case 40:
+                curva.Nodi.push_back(Reale(g));
+                break;
+            case 41:
+                curva.Pesi.push_back(Reale(g));
+                break;
+            case 10:
+                curva.Controllo.push_back({Reale(g), 0, 0});
+                break;
+            case 20:
+            case 30:
+                if (!curva.Controllo.empty())
+                    (g.Codice == 20 ? curva.Controllo.back().Y : curva.Controllo.back().Z) =
+                        Reale(g);
+                break;
+            default:
+                break;
+            }
+        }
+        // Weights all 1 make no rational curve, whatever the flag says.
+        if (std::all_of(curva.Pesi.begin(), curva.Pesi.end(), [](double w) { return w == 1; }))
+            curva.Pesi.clear();
+        const std::vector<PuntoXYZ> punti = PuntiCurva(curva);
+        if (punti.size() < 2) {
+            NonLetta("SPLINE");
+            return;
+        }
+        ListaInfoEntita& records = NuoveParti();
+        const PuntoXYZ &primo = punti.front(), &ultimo = punti.back();
+        const bool chiusa = (flag & 1) && std::abs(primo.X - ultimo.X) <= TolleranzaCorde() &&
+                            std::abs(primo.Y - ultimo.Y) <= TolleranzaCorde() &&
+                            std::abs(primo.Z - ultimo.Z) <= TolleranzaCorde();
+        testa->Misura = chiusa ? 1 : 0;
+        const InfoEntita& modello = *testa;
+        records.push_back(std::move(testa));
+        for (size_t i = 0; i < punti.size(); ++i) {
+            const PuntoXYZ& p = chiusa && i + 1 == punti.size() ? primo : punti[i];
+            auto vertice = NuovoRecord('C', 'O');
+            CopiaAspetto(modello, *vertice);
+            vertice->X1 = p.X;
+            vertice->Y1 = p.Y;
+            vertice->Z1 = p.Z;
+            records.push_back(std::move(vertice));
+        }
+        Accoda(records);
+    }
+
+    // The groups of a HATCH read in their order: its boundary paths say by counts how many
+    // groups each part takes. A group out of place throws.
+    struct PercorsoNonValido {};
+    class CursoreGruppi {
+      public:
+        explicit CursoreGruppi(const std::vector<Gruppo>& gruppi, size_t inizio)
+            : G(gruppi), I(inizio) {}
+        bool Fine() const { return I >= G.size(); }
+        int Codice(size_t avanti = 0) const {
+            return I + avanti < G.size() ? G[I + avanti].Codice : -1;
+        }
+        const Gruppo& Prendi(int codice) {
+            if (Fine() || G[I].Codice != codice)
+                throw PercorsoNonValido{};
+            return G[I++];
+        }
+        double RealeDi(int codice) { return Reale(Prendi(codice)); }
+        qint64 InteroDi(int codice) { return Intero(Prendi(codice)); }
+        // A count of parts to come, bounded by the groups left.
+        size_t Conteggio(int codice) {
+            const qint64 n = InteroDi(codice);
+            if (n < 0 || static_cast<size_t>(n) > G.size() - I)
+                throw PercorsoNonValido{};
+            return static_cast<size_t>(n);
+        }
+        // The groups of a part whose codes come once each in any order, by code.
+        std::map<int, const Gruppo*> Insieme(std::initializer_list<int> codici) {
+            std::map<int, const Gruppo*> letti;
+            for (size_t k = 0; k < codici.size(); ++k) {
+                if (Fine() ||
+                    std::find(codici.begin(), codici.end(), G[I].Codice) == codici.end() ||
+                    letti.count(G[I].Codice))
+                    throw PercorsoNonValido{};
+                letti[G[I].Codice] = &G[I];
+                ++I;
+            }
+            return letti;
+        }
+        void Salta() { ++I; }
+        size_t Posizione() const { return I; }
+
+      private:
+        const std::vector<Gruppo>& G;
+        size_t I;
+    };
+
+    // The points of an arc of the ellipse centre + u cos t + v sin t from parameter t0 to
+    // t1 (either way), the first one left out, with the chord step of every curve.
+    static void AggiungiArco(std::vector<PuntoXYZ>& punti, double cx, double cy, double ux,
+                             double uy, double vx, double vy, double t0, double t1) {
+        const int corde =
+            std::max(1, static_cast<int>(std::ceil(std::abs(t1 - t0) / PassoCorde(false) - 1e-9)));
+        for (int k = 1; k <= corde; ++k) {
+            const double t = t0 + (t1 - t0) * k / corde;
+            punti.push_back({cx + ux * std::cos(t) + vx * std::sin(t),
+                             cy + uy * std::cos(t) + vy * std::sin(t), 0});
+        }
+    }
+
+    // An arc or ellipse edge: angles in degrees, counter-clockwise as written, or, for a
+    // clockwise edge, as their complements to 360; an ellipse's are directions, not
+    // parameters.
+    static void ArcoBordo(std::vector<PuntoXYZ>& punti, double cx, double cy, double ux, double uy,
+                          double rapporto, double inizio, double fine, bool antiorario) {
+        double a0 = (antiorario ? inizio : 360 - fine) * GradiInRadianti;
+        double a1 = (antiorario ? fine : 360 - inizio) * GradiInRadianti;
+        double ampiezza = a1 - a0;
+        if (std::abs(ampiezza) >= DuePi - TolleranzaGeometrica)
+            ampiezza = DuePi;
+        else
+            ampiezza = NormalizzaAngolo(ampiezza);
+        double t0 = rapporto == 1 ? a0 : ParametroDaAngoloEllisse(NormalizzaAngolo(a0), rapporto);
+        double t1 = ampiezza == DuePi ? t0 + DuePi
+                    : rapporto == 1
+                        ? a0 + ampiezza
+                        : ParametroDaAngoloEllisse(NormalizzaAngolo(a0 + ampiezza), rapporto);
+        if (t1 <= t0)
+            t1 += DuePi;
+        const double vx = -uy * rapporto, vy = ux * rapporto;
+        const auto punto = [&](double t) {
+            return PuntoXYZ{cx + ux * std::cos(t) + vx * std::sin(t),
+                            cy + uy * std::cos(t) + vy * std::sin(t), 0};
+        };
+        // A clockwise edge runs from the end back to the start.
+        if (!antiorario)
+            std::swap(t0, t1);
+        punti.push_back(punto(t0));
+        AggiungiArco(punti, cx, cy, ux, uy, vx, vy, t0, t1);
+    }
+
+    // A polyline path: its vertices (with bulges when flagged) and the closing segment.
+    void PercorsoPolilinea(CursoreGruppi& c, std::vector<PuntoXYZ>& punti) {
+        bool conBulge = false;
+        while (c.Codice() == 72 || c.Codice() == 73)
+            if (c.Codice() == 72)
+                conBulge = c.InteroDi(72) != 0;
+            else
+                c.Salta();
+        const size_t n = c.Conteggio(93);
+        struct Vertice {
+            double X, Y, Bulge;
+        };
+        std::vector<Vertice> vertici;
+        for (size_t i = 0; i < n; ++i) {
+            Vertice v{c.RealeDi(10), c.RealeDi(20), 0};
+            if (c.Codice() == 42)
+                v.Bulge = conBulge ? c.RealeDi(42) : (c.Salta(), 0.0);
+            vertici.push_back(v);
+        }
+        for (size_t i = 0; i < vertici.size(); ++i) {
+            const Vertice& a = vertici[i];
+            const Vertice& b = vertici[(i + 1) % vertici.size()];
+            punti.push_back({a.X, a.Y, 0});
+            if (a.Bulge == 0 || (a.X == b.X && a.Y == b.Y))
+                continue;
+            double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
+            CalcolaArcoDaBulge(a.X, a.Y, b.X, b.Y, a.Bulge, cx, cy, raggio, inizio, fine);
+            // A positive bulge turns counter-clockwise through four times its arctangent.
+            const double partenza = std::atan2(a.Y - cy, a.X - cx);
+            AggiungiArco(punti, cx, cy, raggio, 0, 0, raggio, partenza,
+                         partenza + 4 * std::atan(a.Bulge));
+            punti.pop_back(); // the next vertex itself follows
+        }
+        if (!punti.empty())
+            punti.push_back(punti.front());
+    }
+
+    // A spline edge: degree, flags, knots, control points (weights when rational), and
+    // the fit points and end tangents that may follow, which are passed over.
+    void BordoSpline(CursoreGruppi& c, std::vector<PuntoXYZ>& punti) {
+        const auto testa = c.Insieme({94, 73, 74, 95, 96});
+        CurvaBSpline curva;
+        curva.Grado = static_cast<int>(std::clamp<qint64>(Intero(*testa.at(94)), 0, 64));
+        const bool razionale = Intero(*testa.at(73)) != 0;
+        const qint64 nodi = Intero(*testa.at(95)), controllo = Intero(*testa.at(96));
+        if (nodi < 0 || controllo < 1 || nodi > 1 << 24 || controllo > 1 << 24)
+            throw PercorsoNonValido{};
+        for (qint64 i = 0; i < nodi; ++i)
+            curva.Nodi.push_back(c.RealeDi(40));
+        for (qint64 i = 0; i < controllo; ++i) {
+            curva.Controllo.push_back({c.RealeDi(10), c.RealeDi(20), 0});
+            if (razionale)
+                curva.Pesi.push_back(c.Codice() == 42 ? c.RealeDi(42) : 1.0);
+        }
+        // A fit point count is followed by fit points, tangents, the next edge or the
+        // path's count of source objects; that count by their handles or the next path.
+        if (c.Codice() == 97 && (c.Codice(1) == 11 || c.Codice(1) == 12 || c.Codice(1) == 13 ||
+                                 c.Codice(1) == 72 || c.Codice(1) == 97)) {
+            const size_t passaggio = c.Conteggio(97);
+            for (size_t i = 0; i < passaggio; ++i) {
+                c.Prendi(11);
+                c.Prendi(21);
+            }
+            while (c.Codice() == 12 || c.Codice() == 22 || c.Codice() == 13 || c.Codice() == 23)
+                c.Salta();
+        }
+        const std::vector<PuntoXYZ> curvaPunti = PuntiCurva(curva);
+        if (curvaPunti.size() < 2)
+            throw PercorsoNonValido{};
+        punti.insert(punti.end(), curvaPunti.begin(), curvaPunti.end());
+    }
+
+    // An edge path: lines, arcs, elliptic arcs and splines in turn.
+    void PercorsoBordi(CursoreGruppi& c, std::vector<PuntoXYZ>& punti) {
+        const size_t n = c.Conteggio(93);
+        for (size_t i = 0; i < n; ++i) {
+            const qint64 tipo = c.InteroDi(72);
+            if (tipo == 1) {
+                const auto g = c.Insieme({10, 20, 11, 21});
+                punti.push_back({Reale(*g.at(10)), Reale(*g.at(20)), 0});
+                punti.push_back({Reale(*g.at(11)), Reale(*g.at(21)), 0});
+            } else if (tipo == 2) {
+                const auto g = c.Insieme({10, 20, 40, 50, 51, 73});
+                const double r = Reale(*g.at(40));
+                ArcoBordo(punti, Reale(*g.at(10)), Reale(*g.at(20)), r, 0, 1, Reale(*g.at(50)),
+                          Reale(*g.at(51)), Intero(*g.at(73)) != 0);
+            } else if (tipo == 3) {
+                const auto g = c.Insieme({10, 20, 11, 21, 40, 50, 51, 73});
+                ArcoBordo(punti, Reale(*g.at(10)), Reale(*g.at(20)), Reale(*g.at(11)),
+                          Reale(*g.at(21)), Reale(*g.at(40)), Reale(*g.at(50)), Reale(*g.at(51)),
+                          Intero(*g.at(73)) != 0);
+            } else if (tipo == 4) {
+                BordoSpline(c, punti);
+            } else {
+                throw PercorsoNonValido{};
+            }
+        }
+    }
+
+    // A HATCH becomes the program's hatch: the chords of each boundary path are its sides,
+    // islands included (the fill and the pattern lines take every side as a boundary); a
+    // solid fill or the pattern of its name, its scale and angle. One whose boundary cannot
+    // be read is not taken.
+    void LeggiHatchDXF(int) {
+        RaccogliGruppi();
+        auto testa = NuovoRecord('E', 'H');
+        DatiTratteggio d;
+        d.Codice = -2;
+        QByteArrayView nome;
+        bool solido = false;
+        double quota = 0;
+        size_t percorsi = Gruppi.size();
+        for (size_t i = 0; i < Gruppi.size() && percorsi == Gruppi.size(); ++i) {
+            const Gruppo& g = Gruppi[i];
+            if (g.Codice == 91)
+                percorsi = i;
+            else if (g.Codice == 2)
+                nome = g.Valore;
+            else if (g.Codice == 70)
+                solido = Intero(g) & 1;
+            else if (g.Codice == 30)
+                quota = Reale(g);
+            else
+                GruppoComune(*testa, g, true);
+        }
+        std::vector<std::vector<PuntoXYZ>> anelli;
+        CursoreGruppi c(Gruppi, percorsi);
+        try {
+            const size_t n = c.Conteggio(91);
+            for (size_t i = 0; i < n; ++i) {
+                const qint64 tipo = c.InteroDi(92);
+                anelli.emplace_back();
+                if (tipo & 2)
+                    PercorsoPolilinea(c, anelli.back());
+                else
+                    PercorsoBordi(c, anelli.back());
+                const size_t fonti = c.Codice() == 97 ? c.Conteggio(97) : 0;
+                for (size_t k = 0; k < fonti; ++k)
+                    c.Prendi(330);
+            }
+        } catch (const PercorsoNonValido&) {
+            NonLetta("HATCH");
+            return;
+        }
+        // The pattern's angle and scale follow the paths; its lines' own groups never use
+        // these codes.
+        for (size_t i = c.Posizione(); i < Gruppi.size(); ++i) {
+            if (Gruppi[i].Codice == 52)
+                d.Angolo = Reale(Gruppi[i]) * GradiInRadianti;
+            else if (Gruppi[i].Codice == 41)
+                d.Scala = Reale(Gruppi[i]);
+        }
+        if (!solido && !Uguale(nome, "SOLID") && ModoRecord() != 10)
+            d.Codice = ModelloTratteggio(nome);
+        CompilaTestaTratteggio(*testa, d);
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        ListaInfoEntita& records = NuoveParti();
+        const InfoEntita& modello = *testa;
+        records.push_back(std::move(testa));
+        for (const std::vector<PuntoXYZ>& anello : anelli)
+            for (size_t i = 1; i < anello.size(); ++i) {
+                PuntoXYZ a = anello[i - 1], b = anello[i];
+                if (a.X == b.X && a.Y == b.Y)
+                    continue;
+                a.Z = b.Z = quota;
+                sistema.InMondo(a.X, a.Y, a.Z);
+                sistema.InMondo(b.X, b.Y, b.Z);
+                auto lato = NuovoRecord('C', 'H');
+                CopiaAspetto(modello, *lato);
+                lato->X1 = a.X, lato->Y1 = a.Y, lato->Z1 = a.Z;
+                lato->X2 = b.X, lato->Y2 = b.Y, lato->Z2 = b.Z;
+                records.push_back(std::move(lato));
+            }
+        if (records.size() < 3) {
+            records.clear();
+            NonLetta("HATCH");
+            return;
+        }
         Accoda(records);
     }
 

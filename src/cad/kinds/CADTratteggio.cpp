@@ -406,21 +406,49 @@ int ColoreRiempimento(const DatiTesta& testa) {
 
 // The boundary as the fill takes it: an area's outer border with its inner borders as
 // holes; for a hatch or a face the chain of its sides, a side's start kept where it moves
-// away from the last point, then its end. Closed from its last point back to the first.
+// away from the last point, then its end. A chain that has come back to its first point and
+// goes on elsewhere starts a ring of its own: the largest ring is the outline, the others
+// its holes, and the fill takes every ring as a boundary (islands stay empty, an island's
+// island is filled). Each ring closed from its last point back to its first.
 CPolig ContornoRiempimento(int indice, char tipo, const std::vector<Lato>& lati,
                            const ListaInfoEntita& lista) {
     CPolig contorno;
     if (tipo == 'R') {
         contorno.CaricaDaArea(lista, indice);
-    } else {
-        for (const Lato& l : lati) {
-            if (contorno.Vertici.empty() ||
-                std::abs(l.X1 - contorno.Vertici.back().X) > TolleranzaGeometrica ||
-                std::abs(l.Y1 - contorno.Vertici.back().Y) > TolleranzaGeometrica)
-                contorno.AggiungiVertice(l.X1, l.Y1, 0);
-            contorno.AggiungiVertice(l.X2, l.Y2, 0);
-        }
+        contorno.Normalizza(0);
+        return contorno;
     }
+    const auto vicini = [](double x1, double y1, double x2, double y2) {
+        return std::abs(x1 - x2) <= TolleranzaGeometrica &&
+               std::abs(y1 - y2) <= TolleranzaGeometrica;
+    };
+    std::vector<CPolig> anelli;
+    for (const Lato& l : lati) {
+        const bool nuovo =
+            anelli.empty() ||
+            (anelli.back().Vertici.size() > 2 &&
+             vicini(anelli.back().Vertici.front().X, anelli.back().Vertici.front().Y,
+                    anelli.back().Vertici.back().X, anelli.back().Vertici.back().Y) &&
+             !vicini(l.X1, l.Y1, anelli.back().Vertici.back().X, anelli.back().Vertici.back().Y));
+        if (nuovo)
+            anelli.emplace_back();
+        CPolig& anello = anelli.back();
+        if (anello.Vertici.empty() ||
+            !vicini(l.X1, l.Y1, anello.Vertici.back().X, anello.Vertici.back().Y))
+            anello.AggiungiVertice(l.X1, l.Y1, 0);
+        anello.AggiungiVertice(l.X2, l.Y2, 0);
+    }
+    if (anelli.empty())
+        return contorno;
+    const auto area = [](CPolig& anello) { return std::abs(anello.CalcolaArea(false)); };
+    size_t esterno = 0;
+    for (size_t i = 1; i < anelli.size(); ++i)
+        if (area(anelli[i]) > area(anelli[esterno]))
+            esterno = i;
+    contorno = std::move(anelli[esterno]);
+    for (size_t i = 0; i < anelli.size(); ++i)
+        if (i != esterno)
+            contorno.Buchi.push_back(std::move(anelli[i]));
     contorno.Normalizza(0);
     return contorno;
 }

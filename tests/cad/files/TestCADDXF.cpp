@@ -576,8 +576,8 @@ TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
 }
 
 // Files written by another program (ezdxf, tools/genera_dxf_esterni.py): every kind the
-// reader takes arrives with its layer, colour, line type and coordinates; HATCH, DIMENSION,
-// CLASSES and OBJECTS are passed over.
+// reader takes arrives with its layer, colour, line type and coordinates; DIMENSION, CLASSES
+// and OBJECTS are passed over, a HATCH becomes the program's hatch.
 TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
     for (const char* nome : {"esterno_r12.dxf", "esterno_r2000.dxf"}) {
         SCOPED_TRACE(nome);
@@ -602,7 +602,7 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
             if (r->Ruolo == 'E')
                 perTipo[r->Tipo].append(r.get());
         }
-        EXPECT_EQ(perTipo.value('H').size(), 0); // HATCH is not the own hatch
+        EXPECT_EQ(perTipo.value('H').size(), r2000 ? 1 : 0);
         EXPECT_EQ(perTipo.value('L').size(), 2);
         const InfoEntita& linea = *perTipo['L'][0];
         EXPECT_EQ(NomeLayer(linea), "LINEE");
@@ -776,4 +776,60 @@ TEST_F(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
     EXPECT_EQ(E(0).Tipo, 'L');
     EXPECT_EQ(NomeLayer(E(0)), "LINEE");
+}
+
+// A SPLINE or HATCH whose curve or boundary is no curve (knots that do not fit the control
+// points or decrease, a weight of 0, fit points alone, an edge of no known type, counts the
+// groups do not hold) is left out whole and counted as not read; one with no knots of its
+// own takes the open uniform ones, a straight one of degree 1 stays on its line.
+TEST_F(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
+    const QString quadrato = "92|2|72|0|73|1|93|4|10|0|20|0|10|1|20|0|10|1|20|1|10|0|20|1|97|0";
+    const struct {
+        const char* Entita;
+        const char* Tipo;
+    } guasti[] = {
+        {"71|3|40|0|40|0|40|1|40|1|10|0|20|0|10|1|20|1|10|2|20|0|10|3|20|1", "SPLINE"},
+        {"71|1|40|0|40|0|40|2|40|1|40|1|10|0|20|0|10|1|20|1|10|2|20|0", "SPLINE"},
+        {"70|4|71|1|40|0|40|0|40|1|40|1|41|1|41|0|10|0|20|0|10|1|20|1", "SPLINE"},
+        {"71|3|74|3|11|0|21|0|11|1|21|1|11|2|21|0", "SPLINE"},
+        {"2|SOLID|70|1|91|1|92|1|93|1|72|7|10|0|20|0|97|0", "HATCH"},
+        {"2|SOLID|70|1|91|1|92|2|72|0|73|1|93|400|10|0|20|0", "HATCH"},
+        {"2|SOLID|70|1|91|2|", "HATCH"},
+    };
+    for (const auto& guasto : guasti) {
+        SCOPED_TRACE(guasto.Entita);
+        Ui.Righe.clear();
+        QString entita = QString("0|%1|8|0|").arg(guasto.Tipo) + guasto.Entita;
+        if (entita.endsWith('|'))
+            entita += quadrato;
+        Apri(SezioneEntita("0|LINE|8|0|10|0|20|0|11|1|21|1|" + entita));
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
+        EXPECT_EQ(Ui.Righe.filter("non lette"),
+                  QStringList{QString("Entita' non lette: %1 1").arg(guasto.Tipo)});
+    }
+
+    Ui.Righe.clear();
+    Apri(SezioneEntita("0|SPLINE|8|0|71|2|10|0|20|0|10|4|20|4|10|8|20|0|"
+                       "0|SPLINE|8|0|71|1|40|0|40|0|40|1|40|1|10|0|20|0|30|1|10|3|20|4|30|1"));
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty());
+    ASSERT_GE(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_EQ(E(0).Tipo, 'O');
+    int seconda = 1;
+    while (StatoCAD.ListaEntita[seconda]->Ruolo == 'C')
+        ++seconda;
+    // Open uniform knots of a quadratic through three points: its middle is (4, 2).
+    const auto vicino = [](const InfoEntita& r, double x, double y) {
+        return std::abs(r.X1 - x) < 1e-12 && std::abs(r.Y1 - y) < 1e-12;
+    };
+    EXPECT_TRUE(vicino(E(1), 0, 0));
+    EXPECT_TRUE(vicino(E(seconda - 1), 8, 0));
+    EXPECT_TRUE(std::any_of(StatoCAD.ListaEntita.begin() + 1,
+                            StatoCAD.ListaEntita.begin() + seconda,
+                            [&](const auto& r) { return vicino(*r, 4, 2); }));
+    for (size_t r = seconda + 1; r < StatoCAD.ListaEntita.size(); ++r) {
+        const InfoEntita& v = E(static_cast<int>(r));
+        EXPECT_NEAR(4 * v.X1 - 3 * v.Y1, 0, 1e-12);
+        EXPECT_EQ(v.Z1, 1);
+    }
+    EXPECT_TRUE(vicino(*StatoCAD.ListaEntita.back(), 3, 4));
 }

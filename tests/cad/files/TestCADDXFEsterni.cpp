@@ -6,6 +6,7 @@
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
+#include "foundation/CADGeometriaEllisse.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
@@ -19,7 +20,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -47,6 +50,30 @@ bool Vicini(const Punto3& a, const Punto3& b) {
 // The same two ends, in either order: seen from below a curve runs the other way.
 bool StessiEstremi(const Punto3& a1, const Punto3& a2, const Punto3& b1, const Punto3& b2) {
     return (Vicini(a1, b1) && Vicini(a2, b2)) || (Vicini(a1, b2) && Vicini(a2, b1));
+}
+
+// From p to the nearest segment of the chain, in plan and elevation.
+double DistanzaDaCatena(const Punto3& p, const std::vector<Punto3>& catena) {
+    double minima = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i + 1 < catena.size(); ++i) {
+        const Punto3 &a = catena[i], &b = catena[i + 1];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, dz = b.Z - a.Z;
+        const double l2 = dx * dx + dy * dy + dz * dz;
+        const double t =
+            l2 > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy + (p.Z - a.Z) * dz) / l2, 0.0,
+                                1.0)
+                   : 0.0;
+        minima = std::min(minima,
+                          std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy, p.Z - a.Z - t * dz));
+    }
+    return minima;
+}
+
+std::vector<Punto3> Catena(const QJsonArray& punti) {
+    std::vector<Punto3> catena;
+    for (const QJsonValue& p : punti)
+        catena.push_back(Punto(p));
+    return catena;
 }
 
 double DifferenzaAngoli(double gradiA, double gradiB) {
@@ -309,13 +336,15 @@ TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
     const QJsonObject conteggi = Apri("esterno_tratteggio.dxf")["conteggi"].toObject();
     QStringList nonLette;
     for (auto c = conteggi.begin(); c != conteggi.end(); ++c)
-        if (c.key() != "LINE")
+        if (c.key() == "SPLINE")
             nonLette << c.key() + ' ' + QString::number(c.value().toInt());
     nonLette.sort();
-    EXPECT_EQ(Teste().size(), static_cast<size_t>(conteggi["LINE"].toInt()));
+    EXPECT_EQ(Teste().size(),
+              static_cast<size_t>(conteggi["LINE"].toInt() + conteggi["HATCH"].toInt()));
     EXPECT_TRUE(Ui.Righe.contains("Entita' non lette: " + nonLette.join(", ")))
         << Ui.Righe.join('\n').toStdString();
-    EXPECT_EQ(nonLette.join(", "), "HATCH 2, SPLINE 1");
+    // The one kind left: a spline given by its fit points alone.
+    EXPECT_EQ(nonLette.join(", "), "SPLINE 1");
 
     // A file whose every entity is read says nothing of the kind.
     Ui.Righe.clear();
@@ -398,4 +427,110 @@ TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
         ASSERT_GE(CercaStileTesto(nomi[i], StatoCAD.ListaStili), 0) << nomi[i].toStdString();
         EXPECT_EQ(fonte(nomi[i]), prima[i]) << nomi[i].toStdString();
     }
+}
+
+// SPLINEs given by control points become polylines through points of the curve ezdxf makes
+// of them, no chord farther from it than a unit of the last coordinate decimal shown; the
+// rational quarter circle lies on its circle, the closed curve closes the polyline.
+TEST_F(LetturaEsterniTest, SplineLetteSullaCurvaDiEzdxf) {
+    const QJsonArray vista = Apri("esterno_curve_tratteggi.dxf")["entita"].toArray();
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
+    std::vector<int> polilinee;
+    for (int riga : Teste())
+        if (E(riga).Tipo == 'O')
+            polilinee.push_back(riga);
+    ASSERT_EQ(polilinee.size(), 3u);
+    for (size_t k = 0; k < polilinee.size(); ++k) {
+        SCOPED_TRACE(k);
+        const QJsonObject spline = vista[static_cast<qsizetype>(k)].toObject();
+        ASSERT_EQ(spline["tipo"].toString(), "SPLINE");
+        const std::vector<Punto3> curva = Catena(spline["punti"].toArray());
+        std::vector<Punto3> letti;
+        for (const InfoEntita* v : Parti(polilinee[k]))
+            letti.push_back(Primo(*v));
+        ASSERT_GE(letti.size(), 8u);
+        EXPECT_TRUE(Vicini(letti.front(), curva.front())) << letti.front();
+        EXPECT_TRUE(Vicini(letti.back(), curva.back())) << letti.back();
+        EXPECT_EQ(E(polilinee[k]).Misura == 1, spline["chiusa"].toBool());
+        for (const Punto3& p : letti)
+            EXPECT_LT(DistanzaDaCatena(p, curva), 2e-6) << p;
+        double scarto = 0;
+        for (const Punto3& p : curva)
+            scarto = std::max(scarto, DistanzaDaCatena(p, letti));
+        EXPECT_LE(scarto, tolleranza + 2e-6);
+    }
+    for (const InfoEntita* v : Parti(polilinee[1]))
+        EXPECT_NEAR(std::hypot(v->X1 - 50, v->Y1), 10, 1e-9);
+}
+
+// HATCHes become the program's hatches: their sides run along the boundary paths ezdxf
+// makes of them (polyline paths with bulges, edge paths of lines, arcs either way, an
+// elliptic arc and a spline; islands too), with the solid fill or the pattern they name;
+// the solid one is drawn filled round its island, which stays empty.
+TEST_F(LetturaEsterniTest, TratteggiSuiContorniDiEzdxf) {
+    const QJsonArray vista = Apri("esterno_curve_tratteggi.dxf")["entita"].toArray();
+    std::vector<int> tratteggi;
+    for (int riga : Teste())
+        if (E(riga).Tipo == 'H')
+            tratteggi.push_back(riga);
+    ASSERT_EQ(tratteggi.size(), 2u);
+    // Arcs and ellipses (radii up to 10 here) are cut into chords of the drawing's step.
+    const double freccia = 10 * (1 - std::cos(PassoCorde(false) / 2)) +
+                           std::pow(10.0, -StatoCAD.PrecisioneCoordinate) + 2e-6;
+    for (size_t k = 0; k < tratteggi.size(); ++k) {
+        SCOPED_TRACE(k);
+        const QJsonObject tratteggio = vista[static_cast<qsizetype>(3 + k)].toObject();
+        ASSERT_EQ(tratteggio["tipo"].toString(), "HATCH");
+        std::vector<std::vector<Punto3>> bordi;
+        for (const QJsonValue& bordo : tratteggio["bordi"].toArray())
+            bordi.push_back(Catena(bordo.toArray()));
+        const auto vicinoAlBordo = [&](const Punto3& p) {
+            double minima = std::numeric_limits<double>::infinity();
+            for (const std::vector<Punto3>& bordo : bordi)
+                minima = std::min(minima, DistanzaDaCatena(p, bordo));
+            return minima;
+        };
+        std::vector<std::vector<Punto3>> lati;
+        for (const InfoEntita* lato : Parti(tratteggi[k])) {
+            EXPECT_EQ(lato->Tipo, 'H');
+            EXPECT_LT(vicinoAlBordo(Primo(*lato)), 2e-6) << Primo(*lato);
+            EXPECT_LT(vicinoAlBordo({lato->X2, lato->Y2, lato->Z2}), 2e-6);
+            lati.push_back({Primo(*lato), {lato->X2, lato->Y2, lato->Z2}});
+        }
+        // Every point of every path, islands included, lies on a side.
+        for (const std::vector<Punto3>& bordo : bordi)
+            for (const Punto3& p : bordo) {
+                double minima = std::numeric_limits<double>::infinity();
+                for (const std::vector<Punto3>& lato : lati)
+                    minima = std::min(minima, DistanzaDaCatena(p, lato));
+                ASSERT_LE(minima, freccia) << p;
+            }
+        const InfoEntita& testa = E(tratteggi[k]);
+        if (tratteggio["solido"].toBool()) {
+            EXPECT_EQ(testa.TipoLinea, -2);
+        } else {
+            EXPECT_NE(testa.TipoLinea, -2);
+            const int modello = CercaTratteggio(tratteggio["modello"].toString());
+            if (modello >= 0) {
+                EXPECT_EQ(testa.TipoLinea, modello);
+            }
+            EXPECT_EQ(testa.Misura, tratteggio["scala"].toDouble());
+            EXPECT_NEAR(testa.Angolo1, tratteggio["angolo"].toDouble() * std::numbers::pi / 180,
+                        1e-12);
+        }
+    }
+
+    // Two pixels a unit from (190, -30): the island round (215, -12) is empty, the ring
+    // round it filled.
+    PreparaVista(120, 80, 0.5, 190, -30);
+    RigeneraDisegno(true);
+    const auto pixel = [](double x, double y) {
+        return StatoCAD.ImmagineDisegno.pixel(static_cast<int>(std::lround((x - 190) / 0.5)),
+                                              79 - static_cast<int>(std::lround((y + 30) / 0.5)));
+    };
+    const QRgb sfondo = pixel(192, -28);
+    EXPECT_EQ(pixel(215, -12), sfondo);
+    EXPECT_NE(pixel(225, -12), sfondo);
+    EXPECT_NE(pixel(215, -3), sfondo);
 }
