@@ -153,7 +153,7 @@ void TFRasterCalN::ColonneIniziali() {
     GP->setHorizontalHeaderLabels({Traduci("Nome"), Traduci("Nord immagine"),
                                    Traduci("Est immagine"), Traduci("Nord reale"),
                                    Traduci("Est reale"), Traduci("Peso")});
-    const int larghezze[] = {50, 80, 80, 80, 80, 35};
+    const int larghezze[] = {50, 95, 95, 80, 80, 40};
     for (int c = 0; c < ::ColonneIniziali; ++c)
         GP->setColumnWidth(c, larghezze[c]);
     GP->setStyleSheet(QString());
@@ -287,7 +287,7 @@ void TFRasterCalN::MostraRisultati(const RisultatoCalibrazione& r, const std::ve
                                              "Scarto Nord", "Scarto Est"};
         GP->setHorizontalHeaderItem(c, new QTableWidgetItem(Traduci(titoli[c - ColNordCalcolato])));
     }
-    const int larghezze[] = {0, 65, 65, 65, 65, 30, 65, 65, 45, 45, 45};
+    const int larghezze[] = {0, 95, 95, 80, 80, 40, 80, 80, 55, 70, 70};
     for (int c = 1; c < ColonneRisultati; ++c)
         GP->setColumnWidth(c, larghezze[c]);
     GP->setStyleSheet(QStringLiteral("QTableWidget { background-color: rgb(0, 255, 0); }"));
