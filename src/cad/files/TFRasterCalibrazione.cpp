@@ -7,7 +7,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -68,7 +67,8 @@ void MostraCalibrazioneRaster(TFRasterCalibrazione*& dialogo, TFPropImm* gestore
     if (gestore && dialogo)
         dialogo->Tag = 0;
     if (!gestore) {
-        proprio = std::make_unique<TFPropImm>(QApplication::activeWindow());
+        // No parent: the active window may be the calibration dialog, which goes before it.
+        proprio = std::make_unique<TFPropImm>();
         proprio->RicostruisciSchede(TFPropImm::UltimaScheda());
         gestore = proprio.get();
     }
