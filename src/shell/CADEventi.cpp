@@ -26,6 +26,7 @@
 #include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/files/CADGestioneBlocchi.h"
+#include "cad/files/CADGestioneImmagini.h"
 #include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
@@ -112,6 +113,12 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando({ComandoColoreLayerRiferimento, ComandoCambiaLayerRiferimento},
                            {LayerRiferimentoMouseDown, nullptr, LayerRiferimentoKeyDown});
     RegistraGestoriComando({ComandoDividi}, {DividiMouseDown, nullptr, DividiKeyDown});
+    // The corners P1 and P3 of the raster calibration by three points, picked on the drawing.
+    RegistraGestoriComando({ComandoCalibrazioneTrePunti},
+                           {SelezionaPuntoCalibrazione3P, nullptr, CalibrazioneTrePuntiKeyDown});
+    // The real points of the raster calibration by N points, picked on the drawing.
+    RegistraGestoriComando({ComandoCalibrazioneNPuntiRaster},
+                           {SelezionaPuntoCalibrazioneN, nullptr, CalibrazioneNPuntiRasterKeyDown});
     RegistraGestoriComando(
         {ComandoOffset}, {OffsetDistanzaMouseDown, OffsetDistanzaMouseMove, OffsetDistanzaKeyDown});
     RegistraGestoriComando({ComandoOffsetEntita},

@@ -1,6 +1,8 @@
 #include "cad/files/CADImmagineCalibra.h"
 
 #include "foundation/CADRisposteTipo.h"
+#include "foundation/stringhe.h"
+#include "platform/Traduzione.h"
 
 #include <cmath>
 #include <numbers>
@@ -81,4 +83,60 @@ RisultatoCalibrazione CalcolaRototraslazione(const std::vector<RigaCalibrazione>
 
 void RototraslaPunto(double& e, double& n, double alfa, double beta, double tE, double tN) {
     Rototraslazione{alfa, beta, tE, tN}.Trasforma(e, n);
+}
+
+int LeggiRigheCalibrazioneRaster(const std::vector<TestiRigaRaster>& testi, bool ponderata,
+                                 std::vector<RigaCalibrazione>& righe) {
+    righe.clear();
+    for (size_t i = 0; i < testi.size(); ++i) {
+        const TestiRigaRaster& t = testi[i];
+        RigaCalibrazione r;
+        r.ConDestinazione = !t.NordReale.trimmed().isEmpty() && !t.EstReale.trimmed().isEmpty();
+        if (r.ConDestinazione) {
+            const QString coordinate[] = {t.NordImmagine, t.EstImmagine, t.NordReale, t.EstReale};
+            double* valori[] = {&r.NordOrigine, &r.EstOrigine, &r.NordDestinazione,
+                                &r.EstDestinazione};
+            for (int k = 0; k < 4; ++k) {
+                if (!ControllaReale(coordinate[k].trimmed()))
+                    return static_cast<int>(i);
+                *valori[k] = ConvertiTestoReale(coordinate[k].trimmed());
+            }
+            const QString peso = t.Peso.trimmed();
+            r.Peso = 0;
+            if (ponderata && !peso.isEmpty()) {
+                if (!ControllaIntero(peso) || ConvertiTestoIntero(peso) < 0)
+                    return static_cast<int>(i);
+                r.Peso = ConvertiTestoIntero(peso);
+            }
+        }
+        righe.push_back(r);
+    }
+    return -1;
+}
+
+double RotazioneImmagineCalibrata(const RisultatoCalibrazione& r) {
+    // The picture's North axis (0, 1) goes to (-beta, alfa): a quarter turn past (alfa, beta).
+    double fi = std::atan2(r.Beta, r.Alfa);
+    if (fi < 0)
+        fi += 2 * std::numbers::pi;
+    return fi - 3 * std::numbers::pi / 2;
+}
+
+QStringList RapportoRototraslazione(std::span<const ColonnaRapportoCalibrazione> colonne,
+                                    const QString& titolo, const QStringList& risultati,
+                                    const std::vector<QStringList>& righe) {
+    QStringList rapporto{QStringLiteral("§S§") + QString::number(colonne.size())};
+    for (const auto& c : colonne)
+        rapporto << QString::fromUtf8(c.Prefisso) + Traduci(c.Titolo) +
+                        QString::fromUtf8(c.Suffisso);
+    rapporto << QStringLiteral(" ") << titolo << QStringLiteral(" ") << QStringLiteral(" ");
+    const auto valore = [&](int i) { return risultati.value(i); };
+    rapporto << TraduciFormato("Variazione potenziale di scala 1: %s", {valore(0)})
+             << TraduciFormato("Variazione di scala applicata 1: %s:", {valore(1)})
+             << TraduciFormato("Rotazione degli assi: %s g.", {valore(2)})
+             << TraduciFormato("Coordinata Nord di origine: %s", {valore(3)})
+             << TraduciFormato("Coordinata Est di origine: %s", {valore(4)}) << QStringLiteral(" ");
+    for (const QStringList& riga : righe)
+        rapporto << QStringLiteral("§") + riga.join(QStringLiteral("§"));
+    return rapporto;
 }

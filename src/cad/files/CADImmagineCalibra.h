@@ -3,6 +3,8 @@
 // coordinates (the drawing, an image) onto their true ones, about the barycentres:
 // N' = tN + alfa * N + beta * E, E' = tE + alfa * E - beta * N. The drawing's calibration and
 // the raster calibrations compute it here, apart from any window.
+#include <QStringList>
+#include <span>
 #include <vector>
 
 struct RigaCalibrazione {
@@ -47,3 +49,33 @@ RisultatoCalibrazione CalcolaRototraslazione(const std::vector<RigaCalibrazione>
 
 // E := tE + alfa * E - beta * N and N := tN + alfa * N + beta * E, both from the old E and N.
 void RototraslaPunto(double& e, double& n, double alfa, double beta, double tE, double tN);
+
+// A row of a picture's calibration grid as typed: the pixel (North upwards from the bottom
+// edge, East the column) and the real place, and the weight.
+struct TestiRigaRaster {
+    QString NordImmagine, EstImmagine, NordReale, EstReale, Peso;
+};
+
+// One fit row per grid row, in order; a row takes part when both real coordinates are typed.
+// The index of the first row that takes part with a coordinate that is not a number or,
+// weighted, a weight that is not a whole number of 0 or more (empty is 0); -1 when every row
+// reads.
+int LeggiRigheCalibrazioneRaster(const std::vector<TestiRigaRaster>& testi, bool ponderata,
+                                 std::vector<RigaCalibrazione>& righe);
+
+// The direction of the calibrated picture's upward edge, radians counter-clockwise from East
+// (the image manager's rotation).
+double RotazioneImmagineCalibrata(const RisultatoCalibrazione& r);
+
+// A column of a fit's report: the markup before the caption, the caption (translated as the
+// report is made) and the markup after it.
+struct ColonnaRapportoCalibrazione {
+    const char *Prefisso, *Titolo, *Suffisso;
+};
+
+// The report of a fit in the text-report markup ("Stampa dati"): the columns, `titolo`, the
+// five results as shown (scale found, scale applied, rotation, origin North, origin East;
+// empty texts before any computation) and one line per row of cells.
+QStringList RapportoRototraslazione(std::span<const ColonnaRapportoCalibrazione> colonne,
+                                    const QString& titolo, const QStringList& risultati,
+                                    const std::vector<QStringList>& righe);

@@ -2,6 +2,8 @@
 
 #include "cad/files/CADImmagineVista.h"
 #include "cad/files/CADImmaginiRaster.h"
+#include "cad/files/TFRasterCalN.h"
+#include "cad/files/TFRasterCalPar.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -273,11 +275,19 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
         if (!Aggiornamento)
             CaricaAnteprima(pagina - 1);
     });
-    for (QPushButton* calibra : {CalibraNPBt, CalibraParamBt, CalibraProiettiva})
-        connect(calibra, &QPushButton::clicked, this, [calibra] {
-            ScriviMessaggio(
-                TraduciFormato("Comando non ancora disponibile: %s", {calibra->toolTip()}));
-        });
+    // The picture is hidden while it is calibrated.
+    connect(CalibraParamBt, &QPushButton::clicked, this, [this] {
+        Congela->setChecked(true);
+        MostraCalibrazioneTrePunti(this);
+    });
+    connect(CalibraNPBt, &QPushButton::clicked, this, [this] {
+        Congela->setChecked(true);
+        MostraCalibrazioneNPuntiRaster(this);
+    });
+    connect(CalibraProiettiva, &QPushButton::clicked, this, [this] {
+        ScriviMessaggio(
+            TraduciFormato("Comando non ancora disponibile: %s", {CalibraProiettiva->toolTip()}));
+    });
     connect(VediImg, &QPushButton::clicked, this, [this] {
         if (!FileAnteprima.isEmpty())
             MostraImmagineRaster(FileAnteprima);

@@ -147,38 +147,27 @@ QString DomandaCalibrazione(const RisultatoCalibrazione& r) {
 
 QStringList RapportoCalibrazione(const std::vector<QStringList>& righe, const QString& disegno,
                                  const RisultatoCalibrazione* r) {
-    static const struct {
-        const char *Prefisso, *Titolo, *Suffisso;
-    } colonne[] = {
+    static constexpr ColonnaRapportoCalibrazione colonne[] = {
         {"§C§1§", "PUNTO", "§8§S§000§"},           {"§C§2§", "NORD;ORIGINE", "§13§D§000§"},
         {"§C§3§", "EST;ORIGINE", "§13§D§000§"},    {"§C§4§", "NORD;DESTIN", "§13§D§000§"},
         {"§C§5§", "EST;DESTIN", "§13§D§000§"},     {"§C§6§", "PESO", "§6§D§000§"},
         {"§C§7§", "NORD;CALCOLATO", "§13§D§000§"}, {"§C§8§", "EST;CALCOLATO", "§13§D§000§"},
         {"§C§9§", "SCARTO", "§8§D§000§"},
     };
-    QStringList rapporto{QStringLiteral("§S§9")};
-    for (const auto& c : colonne)
-        rapporto << QString::fromUtf8(c.Prefisso) + Traduci(c.Titolo) +
-                        QString::fromUtf8(c.Suffisso);
-    rapporto << QStringLiteral(" ")
-             << TraduciFormato("ROTOTRASLAZIONE BARICENTRICA DI %s", {disegno.toUpper()})
-             << QStringLiteral(" ") << QStringLiteral(" ");
     using R = RisultatoCalibrazione;
-    rapporto << TraduciFormato("Variazione potenziale di scala 1: %s",
-                               {Valore(r, &R::ScalaPotenziale, 6)})
-             << TraduciFormato("Variazione di scala applicata 1: %s:",
-                               {Valore(r, &R::ScalaApplicata, 6)})
-             << TraduciFormato("Rotazione degli assi: %s g.", {Valore(r, &R::RotazioneGon, 4)})
-             << TraduciFormato("Coordinata Nord di origine: %s", {Valore(r, &R::TN, 3)})
-             << TraduciFormato("Coordinata Est di origine: %s", {Valore(r, &R::TE, 3)})
-             << QStringLiteral(" ");
+    const QStringList risultati = {Valore(r, &R::ScalaPotenziale, 6),
+                                   Valore(r, &R::ScalaApplicata, 6), Valore(r, &R::RotazioneGon, 4),
+                                   Valore(r, &R::TN, 3), Valore(r, &R::TE, 3)};
+    std::vector<QStringList> celle;
     for (const QStringList& riga : righe) {
-        QStringList celle = riga.mid(0, 10);
-        while (celle.size() < 10)
-            celle << QString();
-        rapporto << QStringLiteral("§") + celle.join(QStringLiteral("§"));
+        QStringList c = riga.mid(0, 10);
+        while (c.size() < 10)
+            c << QString();
+        celle.push_back(c);
     }
-    return rapporto;
+    return RapportoRototraslazione(
+        colonne, TraduciFormato("ROTOTRASLAZIONE BARICENTRICA DI %s", {disegno.toUpper()}),
+        risultati, celle);
 }
 
 void ApplicaCalibrazione(const RisultatoCalibrazione& r) {

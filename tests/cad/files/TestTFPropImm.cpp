@@ -149,8 +149,8 @@ TEST_F(GestioneImmagini, ConCentoImmaginiNienteAltreInserzioni) {
     EXPECT_EQ(StatoCAD.ListaImmagini.size(), static_cast<size_t>(MaxImmagini));
 }
 
-// Command 98 loads the chosen picture and shows the manager on it; the calibrations are
-// not there yet and say so.
+// Command 98 loads the chosen picture and shows the manager on it; the four-point
+// calibration is not there yet and says so.
 TEST_F(GestioneImmagini, ComandoInserisciApreIlGestore) {
     Ui.FileScelti.enqueue(Dato("quadri_due_pagine.tif"));
     QString titolo;
@@ -158,7 +158,7 @@ TEST_F(GestioneImmagini, ComandoInserisciApreIlGestore) {
     QuandoAperto<TFPropImm>([&](TFPropImm& f) {
         titolo = f.Titolo->text();
         pagine = f.PagTif->maximum();
-        f.CalibraNPBt->click();
+        f.CalibraProiettiva->click();
         f.OkButton->click();
     });
     InserisciImmagine();
@@ -169,7 +169,7 @@ TEST_F(GestioneImmagini, ComandoInserisciApreIlGestore) {
     EXPECT_EQ(Ui.FileChiesti[0][0], "Inserisci Immagine");
     EXPECT_TRUE(Ui.FileChiesti[0][2].contains("*.tif") && Ui.FileChiesti[0][2].contains("*.TIF"));
     EXPECT_TRUE(Ui.Righe.join('\n').contains(
-        "Comando non ancora disponibile: Calibrazione affine con n punti"));
+        "Comando non ancora disponibile: Calibrazione proiettiva e bilineare con 4 punti"));
 }
 
 // "Pagina TIF" 2 then Ok: the second page becomes the drawn picture, with its own size.

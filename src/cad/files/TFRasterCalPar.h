@@ -1,0 +1,43 @@
+#pragma once
+// "Calibrazione per parametri": a scanned map placed from three corners of a rectangle
+// aligned with the real axes, picked on the picture (P1, P2, P3) and, for P1 and P3, typed or
+// picked on the drawing; the result fills the image manager's fields on consent.
+#include "cad/files/CADGestioneImmagini.h"
+#include "cad/files/TFRasterCalibrazione.h"
+
+class TFRasterCalPar : public TFRasterCalibrazione {
+    Q_OBJECT
+  public:
+    explicit TFRasterCalPar(QWidget* genitore = nullptr);
+
+    void Prepara() override { AggiornaCalibrazioneTrePunti(); }
+    // Labels and edits from the image record.
+    void AggiornaCalibrazioneTrePunti();
+    // The computation; listed in the text window with `anteprima`, else offered to apply.
+    void CalcolaCalibrazioneTrePunti(bool anteprima);
+
+    void SelDaImmagineClick();
+    void SelDaGraficaClick();
+
+    QGroupBox* GBSelDaRaster;
+    QPushButton* SelDaImmagine;
+    QGroupBox* Calibrazione;
+    QPushButton* SelDaGrafica;
+    QLabel* coP1;
+    QLabel* cop2;
+    QLabel* cop3;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QPushButton* Anteprima;
+    QPushButton* Calcola;
+    QPushButton* Annulla;
+
+  private:
+    void UscitaCampo(QLineEdit* campo, bool nord, int punto);
+};
+
+// The manager's button: the dialog on the manager's current image. Called with no manager
+// when the drawing input ends: one is made on the last image and shown after the dialog.
+void MostraCalibrazioneTrePunti(TFPropImm* gestore);

@@ -1,0 +1,118 @@
+#include "cad/files/TFRasterCalibrazione.h"
+
+#include "cad/files/TFPropImm.h"
+#include "cad/input/CADSelezione.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabBar>
+#include <memory>
+
+namespace {
+
+constexpr int CursoreSenzaOsnap = 4;
+constexpr int RossoLayer = 255;
+constexpr int LineaContinua = 2;
+
+} // namespace
+
+int TFRasterCalibrazione::Indice() const {
+    return Gestore ? Gestore->TabControl1->currentIndex() : TFPropImm::UltimaScheda();
+}
+
+InfoImmagini* TFRasterCalibrazione::Immagine() const {
+    auto& lista = StatoCAD.ListaImmagini;
+    const int indice = Indice();
+    return indice >= 0 && indice < static_cast<int>(lista.size()) ? lista[indice].get() : nullptr;
+}
+
+void TFRasterCalibrazione::reject() {
+    Tag = -1;
+    FinestraModulo::reject();
+}
+
+void TFRasterCalibrazione::ChiudiPerPresaGrafica() {
+    Tag = 1;
+    if (Gestore) {
+        Gestore->MemorizzaDatiImmagine();
+        TFPropImm::UltimaScheda() = std::max(0, Gestore->TabControl1->currentIndex());
+        Gestore->done(QDialog::Rejected);
+    }
+    done(QDialog::Rejected);
+    AnnullaComando();
+    DeselezionaTutto(false);
+    UI().ImpostaCursoreDisegno(StatoCAD.ModiOsnap == 0 ? CursoreSenzaOsnap
+                                                       : 1 + StatoCAD.AperturaOsnap);
+}
+
+void TFRasterCalibrazione::ApplicaAlGestore(double est, double nord, double scalaE, double scalaN,
+                                            double angoloUtente) {
+    if (!Gestore)
+        return;
+    Gestore->Est->setText(TestoFisso(est, 15, 3));
+    Gestore->Nord->setText(TestoFisso(nord, 15, 3));
+    Gestore->MoltX->setEditText(TestoFisso(scalaE, 15, 6));
+    Gestore->MoltY->setEditText(TestoFisso(scalaN, 15, 6));
+    Gestore->Angolo->setEditText(TestoFisso(angoloUtente, 10, 6));
+}
+
+void MostraCalibrazioneRaster(TFRasterCalibrazione*& dialogo, TFPropImm* gestore,
+                              TFRasterCalibrazione* (*crea)()) {
+    std::unique_ptr<TFPropImm> proprio;
+    if (gestore && dialogo)
+        dialogo->Tag = 0;
+    if (!gestore) {
+        // No parent: the active window may be the calibration dialog, which goes before it.
+        proprio = std::make_unique<TFPropImm>();
+        proprio->RicostruisciSchede(TFPropImm::UltimaScheda());
+        gestore = proprio.get();
+    }
+    if (!dialogo) {
+        Clessidra clessidra;
+        dialogo = crea();
+    }
+    dialogo->Gestore = gestore;
+    dialogo->Prepara();
+    if (dialogo->Tag == 0 || dialogo->Tag == 1)
+        dialogo->exec();
+    if (dialogo->Tag != -1)
+        return;
+    dialogo->Conclude();
+    delete dialogo;
+    dialogo = nullptr;
+    if (!gestore->isVisible())
+        gestore->exec();
+}
+
+void FinePresaGraficaCalibrazione() {
+    UI().SvuotaRigaComando();
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
+    UI().ImpostaCursoreDisegno(1);
+}
+
+void AssicuraLayerCalibrazione(const QString& nome) {
+    if (CercaLayer(nome, StatoCAD.ListaLayer) >= 0)
+        return;
+    AggiungiLayer(nome, RossoLayer, LineaContinua, StatoCAD.ListaLayer, 0);
+    AggiornaElencoLayer();
+}
+
+QString RichiestaGraficaCalibrazione(const char* testo, const QString& punto) {
+    const QString ordine =
+        StatoCAD.OrdineCoordinate == 1 ? QStringLiteral("(n,e,q)") : QStringLiteral("(e,n,q)");
+    return TraduciFormato(QString::fromLatin1(testo) + " " + ordine, {punto});
+}
+
+QString TestoFisso(double valore, int larghezza, int decimali) {
+    return QString::asprintf("%*.*f", larghezza, decimali, valore).trimmed();
+}
+
+QString TestoBreve(double valore) {
+    return QString::number(valore, 'g', QLocale::FloatingPointShortest);
+}

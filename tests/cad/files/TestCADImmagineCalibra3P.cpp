@@ -1,0 +1,101 @@
+// The placement of a scanned map from three corners of an axis-aligned rectangle, against
+// placements known beforehand and against the refusals of figures that fix none.
+#include "cad/files/CADImmagineCalibra3P.h"
+#include "foundation/CADGlobali.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Punti = std::array<InfoImgPtCal, 3>;
+
+Punti Pixel(double x1, double y1, double x2, double y2, double x3, double y3) {
+    Punti p;
+    p[0].XImmagine = x1, p[0].YImmagine = y1;
+    p[1].XImmagine = x2, p[1].YImmagine = y2;
+    p[2].XImmagine = x3, p[2].YImmagine = y3;
+    return p;
+}
+
+// A picture placed with its lower-left corner at (origineE, origineN), turned clockwise by
+// `alfaGon`, `scala` drawing units per pixel: the pixel of a world point.
+struct Collocazione {
+    double OrigineE, OrigineN, AlfaGon, Scala;
+    void PixelDi(double e, double n, double& x, double& y) const {
+        const double a = AlfaGon * std::numbers::pi / 200;
+        const double de = e - OrigineE, dn = n - OrigineN;
+        x = (de * std::cos(a) - dn * std::sin(a)) / Scala;
+        y = (de * std::sin(a) + dn * std::cos(a)) / Scala;
+    }
+};
+
+} // namespace
+
+// The unrotated sheet worked by hand: P1 (100,100), P2 (1100,100), P3 (1100,600) on the
+// picture, P1 at N 5000 E 2000 and P3 at N 5100 E 2200: 1000 px for 200 m east, 500 px for
+// 100 m north, and the corner 100 px = 20 m left of and below P1.
+TEST(CalibrazioneTrePunti, FoglioDirittoCalcolatoAMano) {
+    const RisultatoTrePunti r =
+        CalcolaParametriTrePunti(Pixel(100, 100, 1100, 100, 1100, 600), 5000, 2000, 5100, 2200);
+    ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata);
+    EXPECT_NEAR(r.AlfaGon, 0, 1e-12);
+    EXPECT_NEAR(r.ScalaE, 0.2, 1e-12);
+    EXPECT_NEAR(r.ScalaN, 0.2, 1e-12);
+    EXPECT_NEAR(r.OrigineE, 1980, 1e-9);
+    EXPECT_NEAR(r.OrigineN, 4980, 1e-9);
+    EXPECT_NEAR(RotazioneDaAlfa(r.AlfaGon), std::numbers::pi / 2, 1e-12);
+}
+
+// Pictures placed beforehand (turned 10, 150 and 350 gon, and 0, at 0.25 m a pixel, on the
+// national grid too): the three corners' pixels, read back from that placement, give it back.
+TEST(CalibrazioneTrePunti, CollocazioniNoteRitrovate) {
+    const Collocazione casi[] = {{1000, 2000, 10, 0.25},
+                                 {1000, 2000, 150, 0.25},
+                                 {1000, 2000, 350, 0.25},
+                                 {1500000.5, 5000000.25, 350, 0.25},
+                                 {-30, 40, 0, 0.25}};
+    for (const Collocazione& c : casi) {
+        // The rectangle's corners in the world: P1 least, P2 east of it, P3 greatest.
+        const double e1 = c.OrigineE + 40, n1 = c.OrigineN + 30;
+        const double e3 = e1 + 120, n3 = n1 + 70;
+        Punti p;
+        c.PixelDi(e1, n1, p[0].XImmagine, p[0].YImmagine);
+        c.PixelDi(e3, n1, p[1].XImmagine, p[1].YImmagine);
+        c.PixelDi(e3, n3, p[2].XImmagine, p[2].YImmagine);
+        const RisultatoTrePunti r = CalcolaParametriTrePunti(p, n1, e1, n3, e3);
+        ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata) << c.AlfaGon;
+        EXPECT_NEAR(r.AlfaGon, c.AlfaGon, 1e-9) << c.AlfaGon;
+        EXPECT_NEAR(r.ScalaE, c.Scala, 1e-9) << c.AlfaGon;
+        EXPECT_NEAR(r.ScalaN, c.Scala, 1e-9) << c.AlfaGon;
+        EXPECT_NEAR(r.OrigineE, c.OrigineE, 1e-9) << c.AlfaGon;
+        EXPECT_NEAR(r.OrigineN, c.OrigineN, 1e-9) << c.AlfaGon;
+    }
+}
+
+// Figures that fix no placement are refused instead of giving a scale of 0 or a division
+// by zero.
+TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
+    const Punti buoni = Pixel(100, 100, 1100, 100, 1100, 600);
+    const struct {
+        const char* caso;
+        Punti punti;
+        double n1, e1, n3, e3;
+        EsitoTrePunti esito;
+    } casi[] = {
+        {"nulla scritto", buoni, 0, 0, 0, 0, EsitoTrePunti::TuttiZero},
+        {"stesso Est", buoni, 5000, 2000, 5100, 2000, EsitoTrePunti::AssiNonDistinti},
+        {"stesso Nord", buoni, 5000, 2000, 5000, 2200, EsitoTrePunti::AssiNonDistinti},
+        {"P1 su P3", Pixel(100, 100, 1100, 100, 100, 100), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::RasterCoincidenti},
+        {"P3 sulla retta P1-P2", Pixel(100, 100, 1100, 100, 1600, 100), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::RettangoloDegenere},
+        {"P3 sopra P1", Pixel(100, 100, 1100, 100, 100, 600), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::RettangoloDegenere},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(CalcolaParametriTrePunti(c.punti, c.n1, c.e1, c.n3, c.e3).Esito, c.esito)
+            << c.caso;
+}

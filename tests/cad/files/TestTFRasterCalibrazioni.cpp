@@ -1,0 +1,492 @@
+// The raster calibrations driven from the image manager's buttons through their widgets, on
+// one small picture made by the test.
+#include "cad/files/CADGestioneImmagini.h"
+#include "cad/files/CADImmaginiRaster.h"
+#include "cad/files/TFPropImm.h"
+#include "cad/files/TFRasterCalN.h"
+#include "cad/files/TFRasterCalPar.h"
+#include "cad/input/CADInputPunti.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImmaginiRaster.h"
+#include "support/Dialoghi.h"
+#include "support/DisegnoVuoto.h"
+#include "support/Ezdxf.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class CalibrazioniRaster : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        UltimaSchedaPrima = TFPropImm::UltimaScheda();
+        TFPropImm::UltimaScheda() = 0;
+    }
+    void TearDown() override {
+        Gestore.reset();
+        StatoCAD.StatoComando.Comando = 0;
+        TFPropImm::UltimaScheda() = UltimaSchedaPrima;
+        TestConDisegno::TearDown();
+    }
+
+    // The picture every calibration works on: 2,000 × 1,000 pixels of four coloured
+    // quarters, loaded as image 0 and shown in the manager.
+    InfoImmagini& ApriFigura() {
+        QImage figura(2000, 1000, QImage::Format_RGB32);
+        figura.fill(qRgb(200, 40, 40));
+        for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 2000; ++x)
+                if ((x < 1000) != (y < 500))
+                    figura.setPixel(x, y, qRgb(40, 40, 200));
+        const QString file = CartellaProgramma + "foto.png";
+        EXPECT_TRUE(figura.save(file));
+        EXPECT_EQ(CaricaImmagine(file), 0);
+        Gestore = std::make_unique<TFPropImm>();
+        Gestore->RicostruisciSchede(0);
+        Gestore->show();
+        return *StatoCAD.ListaImmagini[0];
+    }
+
+    static void ParametriDiProva(InfoImmagini& im) {
+        im.PuntiCalPar[0] = {"P1", 100, 100, 0, 0, 1};
+        im.PuntiCalPar[1] = {"P2", 1100, 100, 0, 0, 1};
+        im.PuntiCalPar[2] = {"P3", 1100, 600, 0, 0, 1};
+    }
+
+    static void Scrivi(TFRasterCalPar& d, const char* n1, const char* e1, const char* n3,
+                       const char* e3) {
+        d.Edit1->setText(n1);
+        d.Edit2->setText(e1);
+        d.Edit3->setText(n3);
+        d.Edit4->setText(e3);
+    }
+
+    // A grid row: name, image North, image East, real North, real East, weight.
+    using RigaGriglia = std::array<QString, 6>;
+    static void Riempi(TFRasterCalN& d, const std::vector<RigaGriglia>& righe) {
+        d.GP->setRowCount(static_cast<int>(righe.size()));
+        for (int r = 0; r < static_cast<int>(righe.size()); ++r)
+            for (int c = 0; c < 6; ++c)
+                d.Scrivi(r, c, righe[r][c]);
+    }
+    static QString N(double v) { return QString::number(v, 'g', 17); }
+
+    std::unique_ptr<TFPropImm> Gestore;
+    int UltimaSchedaPrima = 0;
+};
+
+// The similarity of scale 0.25, turn 30 degrees (counter-clockwise) and origin E 1000 N 2000
+// applied to image points.
+void Similitudine(double x, double y, double& e, double& n) {
+    const double a = 0.25 * std::cos(std::numbers::pi / 6),
+                 b = 0.25 * std::sin(std::numbers::pi / 6);
+    e = 1000 + a * x - b * y;
+    n = 2000 + a * y + b * x;
+}
+
+// The sheet worked by hand: the computation offered, applied on Yes, and the manager's Ok
+// places the picture there (origin, scale, upright). The picture is frozen meanwhile.
+TEST_F(CalibrazioniRaster, TrePuntiApplicatiDalGestore) {
+    InfoImmagini& im = ApriFigura();
+    ParametriDiProva(im);
+    QString etichettaP3, chiusura;
+    QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
+        etichettaP3 = d.cop3->text();
+        Scrivi(d, "5000", "2000", "5100", "2200");
+        Ui.Risposte.enqueue(IDYES);
+        d.Calcola->click();
+        chiusura = d.Annulla->text();
+        d.Annulla->click();
+    });
+    Gestore->CalibraParamBt->click();
+    EXPECT_EQ(etichettaP3, "Il punto P3 sul raster ha coordinate (600.00,1100.00)");
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Titolo, "Calibrazione raster per parametri");
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Variazione di scala Nord:  1: 0.200000\n"
+                                    "Variazione di scala Est:  1: 0.200000\n"
+                                    "Rotazione degli assi: 0.0000 g.\n"
+                                    "Coordinata Nord di origine: 4980.000\n"
+                                    "Coordinata Est di origine: 1980.000\n\n"
+                                    "Applicare la deformazione all'immagine?");
+    EXPECT_EQ(chiusura, "Chiudi");
+    EXPECT_EQ(Gestore->Est->text(), "1980.000");
+    EXPECT_EQ(Gestore->MoltY->currentText(), "0.200000");
+    EXPECT_TRUE(im.Congelata);
+    // The typed coordinates are kept with the picture only as the edits are left.
+    EXPECT_EQ(im.PuntiCalPar[2].NordReale, 0);
+    Gestore->OkButton->click();
+    EXPECT_DOUBLE_EQ(im.OrigineE, 1980);
+    EXPECT_DOUBLE_EQ(im.OrigineN, 4980);
+    EXPECT_DOUBLE_EQ(im.ScalaE, 0.2);
+    EXPECT_DOUBLE_EQ(im.ScalaN, 0.2);
+    EXPECT_NEAR(im.Rotazione, RotazioneImmagineDiritta, 0.01);
+}
+
+// Refusals say what is wrong and leave the manager as it was; No leaves it too; the
+// preview lists the points and the result in the text window.
+TEST_F(CalibrazioniRaster, TrePuntiRifiutiNoEAnteprima) {
+    InfoImmagini& im = ApriFigura();
+    ParametriDiProva(im);
+    const struct {
+        const char *n1, *e1, *n3, *e3, *messaggio;
+    } casi[] = {
+        {"0", "0", "0", "0", "Attenzione: tutti i valori sono uguali 0"},
+        {"5000", "2000", "x", "2200", "Attenzione: coordinata Nord di P3 errata"},
+        {"", "2000", "5100", "2200", "Attenzione: coordinata Nord di P1 errata"},
+        {"5000", "2000", "5100", "2000", "Attenzione: P1 e P3 devono differire in Est e in Nord"},
+    };
+    QStringList messaggi;
+    QStringList anteprima;
+    QString titoloAnteprima, chiave;
+    QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
+        for (const auto& c : casi) {
+            Ui.Messaggi.clear();
+            Scrivi(d, c.n1, c.e1, c.n3, c.e3);
+            d.Calcola->click();
+            messaggi << (Ui.Messaggi.size() == 1 ? Ui.Messaggi[0].Testo : QString("?"));
+        }
+        Scrivi(d, "5000", "2000", "5100", "2200");
+        Ui.Risposte.enqueue(IDNO);
+        d.Calcola->click();
+        d.Anteprima->click();
+        if (!Ui.FinestreTesto.isEmpty()) {
+            anteprima = Ui.FinestreTesto[0].Righe;
+            titoloAnteprima = Ui.FinestreTesto[0].Titolo;
+            chiave = Ui.FinestreTesto[0].Chiave;
+        }
+        d.Annulla->click();
+    });
+    Gestore->Est->setText("7");
+    Gestore->CalibraParamBt->click();
+    for (size_t i = 0; i < std::size(casi); ++i)
+        EXPECT_EQ(messaggi.value(i), casi[i].messaggio);
+    EXPECT_EQ(Gestore->Est->text(), "7");
+    EXPECT_EQ(titoloAnteprima, "CALIBRAZIONE RASTER PER PARAMETRI");
+    EXPECT_EQ(chiave, "IMGADJ_CROSS");
+    const QStringList attese = {"",
+                                "CALIBRAZIONE RASTER PER PARAMETRI",
+                                "",
+                                "IMMAGINE:",
+                                im.NomeFile.toLower(),
+                                "",
+                                "PUNTI DI RIFERIMENTO RASTER:",
+                                "Il punto P1 sul raster ha coordinate (N,E)=(100.00,100.00)",
+                                "Il punto P2 sul raster ha coordinate (N,E)=(100.00,1100.00)",
+                                "Il punto P3 sul raster ha coordinate (N,E)=(600.00,1100.00)",
+                                "",
+                                "PUNTI DI RIFERIMENTO REALI:",
+                                "Il punto P1 ha coordinate reali (N,E)=(0.000,0.000)",
+                                "Il punto derivato P2 ha coordinate reali (N,E)=(0.000,0.000)",
+                                "Il punto P3 ha coordinate reali (N,E)=(0.000,0.000)",
+                                "",
+                                "RISULTATI DEL CALCOLO:",
+                                "Variazione di scala Nord:  1: 0.200000",
+                                "Variazione di scala Est:  1: 0.200000",
+                                "Rotazione degli assi: 0.0000 g.",
+                                "Coordinata Nord di origine: 4980.000",
+                                "Coordinata Est di origine: 1980.000"};
+    EXPECT_EQ(anteprima, attese);
+}
+
+// P1 and P3 picked on the drawing: the dialog and the manager close, command 711 takes the
+// two clicks into the picture's record, and the dialog then the manager come back with them.
+TEST_F(CalibrazioniRaster, TrePuntiPresiSulDisegno) {
+    InfoImmagini& im = ApriFigura();
+    ParametriDiProva(im);
+    PreparaVista(400, 300, 0.5, 1000, 2000);
+    QuandoAperto<TFRasterCalPar>([](TFRasterCalPar& d) { d.SelDaGrafica->click(); });
+    Gestore->CalibraParamBt->click();
+    EXPECT_FALSE(Gestore->isVisible());
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 711);
+    EXPECT_TRUE(
+        Ui.Righe.contains("CALIBRAZIONE RASTER CON PARAMETRI: Inserire il punto P1 (e,n,q)"));
+    const PuntoComando3D p1 = PuntoDaPixel(40, 250), p3 = PuntoDaPixel(300, 60);
+    SelezionaPuntoCalibrazione3P(40, 250, 0);
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 1);
+    EXPECT_NEAR(im.PuntiCalPar[0].EstReale, p1.X, 1e-9);
+    EXPECT_NEAR(im.PuntiCalPar[0].NordReale, p1.Y, 1e-9);
+    EXPECT_GE(CercaLayer("ADJ_GRID", StatoCAD.ListaLayer), 0);
+    QString edit3, edit4;
+    QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
+        edit3 = d.Edit3->text();
+        edit4 = d.Edit4->text();
+        d.Annulla->click();
+    });
+    bool gestoreRiaperto = false;
+    QuandoAperto<TFPropImm>([&](TFPropImm& g) {
+        gestoreRiaperto = g.TabControl1->currentIndex() == 0;
+        g.OkButton->click();
+    });
+    SelezionaPuntoCalibrazione3P(300, 60, 0);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(edit3, QString::asprintf("%.3f", p3.Y));
+    EXPECT_EQ(edit4, QString::asprintf("%.3f", p3.X));
+    EXPECT_TRUE(gestoreRiaperto);
+    EXPECT_NEAR(im.PuntiCalPar[2].NordReale, p3.Y, 1e-9);
+}
+
+// Five exact points of a known similarity (and a sixth row with no real East, unused): the
+// fit gives it back, residuals 0.000, the rows after the unused one get their results; on
+// Yes and the manager's Ok the picture's drawn corners carry every pixel onto the fit's place.
+TEST_F(CalibrazioniRaster, NPuntiEsattiApplicatiAlDisegno) {
+    InfoImmagini& im = ApriFigura();
+    const double pixel[6][2] = {{0, 0},    {2000, 0},  {2000, 1000},
+                                {0, 1000}, {700, 300}, {1500, 800}};
+    std::vector<RigaGriglia> righe;
+    for (int i = 0; i < 6; ++i) {
+        double e = 0, n = 0;
+        Similitudine(pixel[i][0], pixel[i][1], e, n);
+        righe.push_back({"", N(pixel[i][1]), N(pixel[i][0]), N(n), i == 2 ? "" : N(e), ""});
+    }
+    QStringList scarti, calcolati;
+    int colonne = 0;
+    QuandoAperto<TFRasterCalN>([&](TFRasterCalN& d) {
+        Riempi(d, righe);
+        Ui.Risposte.enqueue(IDYES);
+        d.Calcola->click();
+        colonne = d.GP->columnCount();
+        for (int r = 0; r < 6; ++r) {
+            scarti << d.Testo(r, 8);
+            calcolati << d.Testo(r, 7);
+        }
+        d.Annulla->click();
+    });
+    Gestore->CalibraNPBt->click();
+    EXPECT_EQ(colonne, 11);
+    EXPECT_EQ(scarti, QStringList({"0.000", "0.000", "", "0.000", "0.000", "0.000"}));
+    double e5 = 0, n5 = 0;
+    Similitudine(1500, 800, e5, n5);
+    EXPECT_EQ(calcolati[5], QString::asprintf("%.3f", e5));
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Messaggi.back().Titolo, "Rototraslazione baricentrica");
+    EXPECT_TRUE(
+        Ui.Messaggi.back().Testo.startsWith("Variazione di scala esistente:  1: 0.250000\n"
+                                            "Variazione di scala da applicare:  1: 0.250000\n"))
+        << Ui.Messaggi.back().Testo.toStdString();
+    Gestore->OkButton->click();
+    // The record keeps the six rows, the unused one too.
+    ASSERT_EQ(im.PuntiCalNP.size(), 6u);
+    EXPECT_EQ(im.PuntiCalNP[4].XImmagine, 700);
+    double v[8];
+    CalcolaVerticiImmagine(0, v, 0);
+    for (const auto& p : pixel) {
+        const double x = p[0] / im.Larghezza, y = p[1] / im.Altezza;
+        const double e = v[0] + x * (v[6] - v[0]) + y * (v[2] - v[0]);
+        const double n = v[1] + x * (v[7] - v[1]) + y * (v[3] - v[1]);
+        double ea = 0, na = 0;
+        Similitudine(p[0], p[1], ea, na);
+        EXPECT_NEAR(e, ea, 0.002) << p[0] << "," << p[1];
+        EXPECT_NEAR(n, na, 0.002) << p[0] << "," << p[1];
+    }
+}
+
+// Six noisy points weighted 1 to 6: the applied origin and scale and every residual are those
+// of numpy's least squares on the same rows.
+TEST_F(CalibrazioniRaster, NPuntiPonderatiComeNumpy) {
+    if (!NumpyPresente())
+        GTEST_SKIP() << "python3-numpy non installato: ./zov lo installa";
+    ApriFigura();
+    const double pixel[6][2] = {{10, 20},    {250, 35},  {180, 300},
+                                {1900, 160}, {900, 900}, {300, 280}};
+    const double rumore[6][2] = {{0.03, -0.02},  {-0.05, 0.01}, {0.02, 0.04},
+                                 {-0.01, -0.03}, {0.04, 0.02},  {-0.02, 0.05}};
+    std::vector<RigaGriglia> righe;
+    QStringList perNumpy;
+    for (int i = 0; i < 6; ++i) {
+        double e = 0, n = 0;
+        Similitudine(pixel[i][0], pixel[i][1], e, n);
+        e += rumore[i][1];
+        n += rumore[i][0];
+        righe.push_back({QString("Q%1").arg(i), N(pixel[i][1]), N(pixel[i][0]), N(n), N(e),
+                         QString::number(i + 1)});
+        perNumpy
+            << QString("%1,%2,%3,%4,%5").arg(N(pixel[i][1]), N(pixel[i][0]), N(n), N(e)).arg(i + 1);
+    }
+    const QStringList numpy =
+        QString::fromUtf8(EseguiScriptDati("rototraslazione_numpy.py", {perNumpy.join(';')}))
+            .split(' ');
+    ASSERT_EQ(numpy.size(), 4);
+    const double a = numpy[0].toDouble(), b = numpy[1].toDouble();
+    const double tN = numpy[2].toDouble(), tE = numpy[3].toDouble();
+    QStringList scarti;
+    QuandoAperto<TFRasterCalN>([&](TFRasterCalN& d) {
+        Riempi(d, righe);
+        d.PesiPonderati->setChecked(true);
+        Ui.Risposte.enqueue(IDYES);
+        d.Calcola->click();
+        for (int r = 0; r < 6; ++r)
+            scarti << d.Testo(r, 8);
+        d.Annulla->click();
+    });
+    Gestore->CalibraNPBt->click();
+    EXPECT_EQ(Gestore->Est->text(), QString::asprintf("%.3f", tE));
+    EXPECT_EQ(Gestore->Nord->text(), QString::asprintf("%.3f", tN));
+    EXPECT_EQ(Gestore->MoltX->currentText(), QString::asprintf("%.6f", std::hypot(a, b)));
+    for (int i = 0; i < 6; ++i) {
+        const double y = pixel[i][1], x = pixel[i][0];
+        const double e = tE + a * x - b * y, n = tN + a * y + b * x;
+        EXPECT_EQ(scarti.value(i),
+                  QString::asprintf(
+                      "%.3f", std::hypot(e - righe[i][4].toDouble(), n - righe[i][3].toDouble())))
+            << i;
+    }
+}
+
+// Rigid on data scaled 2: the scale found and the one applied; the refusals name what is
+// wrong and compute nothing; the report before and after a computation.
+TEST_F(CalibrazioniRaster, NPuntiRigidaRifiutiERapporto) {
+    InfoImmagini& im = ApriFigura();
+    const std::vector<RigaGriglia> doppia = {{"A", "0", "0", "100", "100", "1"},
+                                             {"B", "0", "10", "120", "100", "1"},
+                                             {"C", "10", "10", "120", "80", "1"}};
+    const struct {
+        const char* caso;
+        std::vector<RigaGriglia> righe;
+        bool ponderata;
+        const char* messaggio;
+    } rifiuti[] = {
+        {"un punto",
+         {{"A", "0", "0", "100", "100", "1"}, {"B", "0", "10", "", "100", "1"}},
+         false,
+         "Attenzione: numero di punti insufficiente per l'elaborazione"},
+        {"pesi vuoti",
+         {{"A", "0", "0", "100", "100", ""}, {"B", "0", "10", "120", "100", ""}},
+         true,
+         "Attenzione: numero di punti insufficiente per l'elaborazione"},
+        {"peso 2.5",
+         {{"A", "0", "0", "100", "100", "1"}, {"B", "0", "10", "120", "100", "2.5"}},
+         true,
+         "Attenzione: valore non valido alla riga 2"},
+        {"peso -1",
+         {{"A", "0", "0", "100", "100", "-1"}, {"B", "0", "10", "120", "100", "1"}},
+         true,
+         "Attenzione: valore non valido alla riga 1"},
+        {"peso x",
+         {{"A", "0", "0", "100", "100", "x"}, {"B", "0", "10", "120", "100", "1"}},
+         true,
+         "Attenzione: valore non valido alla riga 1"},
+        {"immagine vuota",
+         {{"A", "0", "0", "100", "100", "1"}, {"B", "", "10", "120", "100", "1"}},
+         false,
+         "Attenzione: valore non valido alla riga 2"},
+        {"punti immagine uguali",
+         {{"A", "5", "5", "100", "100", "1"}, {"B", "5", "5", "120", "100", "1"}},
+         false,
+         "Attenzione!! Impossibile effettuare il calcolo. Verificare che:\n"
+         "- i punti noti siano almeno 2;\n"
+         "- i punti noti non siano tutti paralleli agli assi N/E;"},
+    };
+    QStringList messaggi, primoRapporto, secondoRapporto, domanda;
+    int colonneDopoRifiuti = 0;
+    QuandoAperto<TFRasterCalN>([&](TFRasterCalN& d) {
+        for (const auto& c : rifiuti) {
+            Ui.Messaggi.clear();
+            Riempi(d, c.righe);
+            d.PesiPonderati->setChecked(c.ponderata);
+            d.PesiSemplici->setChecked(!c.ponderata);
+            d.Calcola->click();
+            messaggi << (Ui.Messaggi.size() == 1 ? Ui.Messaggi[0].Testo : QString("?"));
+        }
+        colonneDopoRifiuti = d.GP->columnCount();
+        d.PesiSemplici->setChecked(true);
+        Riempi(d, doppia);
+        d.Stampa->click();
+        d.ScalaRigida->setChecked(true);
+        Ui.Messaggi.clear();
+        Ui.Risposte.enqueue(IDNO);
+        d.Calcola->click();
+        if (!Ui.Messaggi.isEmpty())
+            domanda = Ui.Messaggi[0].Testo.split('\n');
+        d.Stampa->click();
+        d.Annulla->click();
+    });
+    Gestore->Est->setText("7");
+    Gestore->CalibraNPBt->click();
+    for (size_t i = 0; i < std::size(rifiuti); ++i)
+        EXPECT_EQ(messaggi.value(i), rifiuti[i].messaggio) << rifiuti[i].caso;
+    EXPECT_EQ(colonneDopoRifiuti, 6);
+    EXPECT_EQ(domanda.mid(0, 2), QStringList({"Variazione di scala esistente:  1: 2.000000",
+                                              "Variazione di scala da applicare:  1: 1.000000"}));
+    EXPECT_EQ(Gestore->Est->text(), "7");
+    ASSERT_EQ(Ui.StampeTesto.size(), 2);
+    const QStringList prima = Ui.StampeTesto[0].Righe, dopo = Ui.StampeTesto[1].Righe;
+    ASSERT_GE(prima.size(), 19);
+    EXPECT_EQ(prima[0].trimmed(), "§S§9");
+    EXPECT_EQ(prima[1], "§C§1§PUNTO§6§S§000§");
+    EXPECT_EQ(prima[9], "§C§9§SCARTO§9§D§000§");
+    EXPECT_EQ(prima[11], "ROTOTRASLAZIONE BARICENTRICA DI " + im.NomeFile.toUpper());
+    EXPECT_EQ(prima[14], "Variazione potenziale di scala 1: ");
+    EXPECT_EQ(dopo[14], "Variazione potenziale di scala 1: 2.000000");
+    EXPECT_EQ(dopo[15], "Variazione di scala applicata 1: 1.000000:");
+    EXPECT_EQ(prima.mid(20),
+              QStringList({"§1§0§0§100§100§1§§§", "§2§0§10§120§100§1§§§", "§3§10§10§120§80§1§§§"}));
+    EXPECT_EQ(dopo[21].split("§").size(), 10);
+}
+
+// Annulla right after opening keeps the picture's points as they were.
+TEST_F(CalibrazioniRaster, NPuntiAnnullaRiscriveGliStessiPunti) {
+    InfoImmagini& im = ApriFigura();
+    im.PuntiCalNP = {{"A", 12.5, 7, 1000.125, 2000.0625, 3}, {"", 0, 0, 0, 0, 0}};
+    const auto prima = im.PuntiCalNP;
+    QuandoAperto<TFRasterCalN>([](TFRasterCalN& d) { d.Annulla->click(); });
+    Gestore->CalibraNPBt->click();
+    ASSERT_EQ(im.PuntiCalNP.size(), prima.size());
+    for (size_t i = 0; i < prima.size(); ++i) {
+        EXPECT_EQ(im.PuntiCalNP[i].Nome, prima[i].Nome);
+        EXPECT_EQ(im.PuntiCalNP[i].XImmagine, prima[i].XImmagine);
+        EXPECT_EQ(im.PuntiCalNP[i].YImmagine, prima[i].YImmagine);
+        EXPECT_EQ(im.PuntiCalNP[i].EstReale, prima[i].EstReale);
+        EXPECT_EQ(im.PuntiCalNP[i].NordReale, prima[i].NordReale);
+        EXPECT_EQ(im.PuntiCalNP[i].Peso, prima[i].Peso);
+    }
+}
+
+// Real points picked on the drawing fill the first rows without them, named on the way;
+// the right button brings the dialog back, then the manager.
+TEST_F(CalibrazioniRaster, NPuntiPresiSulDisegno) {
+    InfoImmagini& im = ApriFigura();
+    im.PuntiCalNP = {{"A", 10, 10, 0, 0, 1}, {"", 20, 20, 0, 0, 1}};
+    PreparaVista(400, 300, 0.5, 1000, 2000);
+    QuandoAperto<TFRasterCalN>([](TFRasterCalN& d) {
+        // The stored zeros read as typed values: emptied, the rows are free.
+        for (int r = 0; r < 2; ++r)
+            for (int c = 3; c < 6; ++c)
+                d.Scrivi(r, c, "");
+        d.SelDaGrafica->click();
+    });
+    Gestore->CalibraNPBt->click();
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 710);
+    EXPECT_TRUE(Ui.Righe.contains("CALIBRAZIONE RASTER CON N PUNTI: Inserire il punto A (e,n,q)"));
+    // Taken before the manager's Ok, which zooms the view onto the drawing.
+    const PuntoComando3D p = PuntoDaPixel(300, 60);
+    SelezionaPuntoCalibrazioneN(40, 250, 0);
+    SelezionaPuntoCalibrazioneN(300, 60, 0);
+    EXPECT_TRUE(
+        Ui.Righe.contains("Premere il tasto destro per finire. Inserire il punto P3 (e,n,q)"));
+    EXPECT_GE(CercaLayer("ADJ_NPT", StatoCAD.ListaLayer), 0);
+    QStringList riga2;
+    int righe = 0;
+    QuandoAperto<TFRasterCalN>([&](TFRasterCalN& d) {
+        righe = d.GP->rowCount();
+        for (int c = 0; c < 5; ++c)
+            riga2 << d.Testo(1, c);
+        d.Annulla->click();
+    });
+    QuandoAperto<TFPropImm>([](TFPropImm& g) { g.OkButton->click(); });
+    SelezionaPuntoCalibrazioneN(0, 0, 1);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(righe, 2);
+    EXPECT_EQ(riga2, QStringList({"P2", "20", "20", QString::asprintf("%.3f", p.Y),
+                                  QString::asprintf("%.3f", p.X)}));
+    EXPECT_EQ(im.PuntiCalNP[1].Nome, "P2");
+}
+
+} // namespace
