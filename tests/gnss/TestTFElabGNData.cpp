@@ -184,7 +184,7 @@ TEST(SceltaVoce, OkDoppioClickEAnnulla) {
         {"doppio click",
          [](TFinScelte& d) {
              d.Lista->setCurrentRow(1);
-             emit d.Lista->itemDoubleClicked(d.Lista->item(1));
+             Q_EMIT d.Lista->itemDoubleClicked(d.Lista->item(1));
          },
          1, true},
         {"OK senza voce", [](TFinScelte& d) { d.Ok->click(); }, -1, false},
