@@ -111,8 +111,9 @@ qint64 RigheSemplici(const QStringList& file) {
 }
 
 void LetturaRinex(benchmark::State& stato) {
+    const QString osservazioni = Dati().Osservazioni; // written before the timing
     for (auto _ : stato) {
-        const InfoRinex info = LeggiInfoRinex(Dati().Osservazioni, QString(), QString());
+        const InfoRinex info = LeggiInfoRinex(osservazioni, QString(), QString());
         if (info.Epoche != Epoche)
             stato.SkipWithError("epoche mancanti");
         benchmark::DoNotOptimize(info);
@@ -120,8 +121,9 @@ void LetturaRinex(benchmark::State& stato) {
 }
 
 void LetturaRinexSemplice(benchmark::State& stato) {
+    const QString osservazioni = Dati().Osservazioni;
     for (auto _ : stato)
-        benchmark::DoNotOptimize(RigheSemplici({Dati().Osservazioni}));
+        benchmark::DoNotOptimize(RigheSemplici({osservazioni}));
 }
 
 void LetturaRisultati(benchmark::State& stato) {

@@ -16,52 +16,67 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 
 namespace {
 
 // Columns `da` to `a` of a line, counted from 1.
-QString Colonne(const QString& riga, int da, int a) {
+QByteArray Colonne(const QByteArray& riga, int da, int a) {
     return riga.mid(da - 1, a - da + 1);
 }
 
-int InteroColonne(const QString& riga, int da, int a) {
+int InteroColonne(const QByteArray& riga, int da, int a) {
     return Colonne(riga, da, a).trimmed().toInt();
 }
 
-// A moment of a RINEX file: seconds truncated to the millisecond. Nothing when the fields do
-// not make a real date and time.
-QDateTime Momento(int anno, int mese, int giorno, int ora, int minuto, const QString& secondi) {
+// A date and time of a RINEX file, seconds truncated to the millisecond; both invalid when the
+// fields do not make a real date and time. Kept apart until the end: a moment in UTC is
+// costly to make, and only the first and the last are kept.
+struct DataOraRinex {
+    QDate Data;
+    QTime Ora;
+    bool Valida() const { return Data.isValid() && Ora.isValid(); }
+    QDateTime Momento() const {
+        return Valida() ? QDateTime(Data, Ora, QTimeZone::utc()) : QDateTime();
+    }
+};
+
+DataOraRinex Momento(int anno, int mese, int giorno, int ora, int minuto,
+                     const QByteArray& secondi) {
     const double s = secondi.trimmed().toDouble();
-    const int millisecondi = static_cast<int>(std::floor(s * 1000 + 1e-6));
+    const double millesimi = std::floor(s * 1000 + 1e-6);
+    if (!(millesimi >= 0 && millesimi < 60000))
+        return {};
+    const int millisecondi = static_cast<int>(millesimi);
     const QDate data(anno, mese, giorno);
     const QTime tempo(ora, minuto, millisecondi / 1000, millisecondi % 1000);
     if (!data.isValid() || !tempo.isValid())
         return {};
-    return QDateTime(data, tempo, QTimeZone::utc());
+    return {data, tempo};
 }
 
-// The lines of a text file, upper-cased; empty when it cannot be read.
+// The lines of a RINEX file (ASCII) without their line ends; none when it cannot be read.
 class RigheRinex {
   public:
     explicit RigheRinex(const QString& percorso) : File(percorso) {
         Aperto = !percorso.isEmpty() && File.open(QIODevice::ReadOnly);
     }
-    bool Aperto = false;
-    bool Prossima(QString& riga) {
+    bool Prossima(QByteArray& riga) {
         if (!Aperto || File.atEnd())
             return false;
-        QByteArray byte = File.readLine();
-        while (byte.endsWith('\n') || byte.endsWith('\r'))
-            byte.chop(1);
-        riga = DaWindows1252(byte).toUpper();
+        riga = File.readLine();
+        while (riga.endsWith('\n') || riga.endsWith('\r'))
+            riga.chop(1);
         return true;
     }
 
   private:
     QFile File;
+    bool Aperto = false;
 };
 
 constexpr const char* VersioneOsservazioni =
@@ -71,10 +86,10 @@ constexpr const char* VersioneGlonass =
     "Verificare la versione del Rinex GNAV.\nTrovata  versione ";
 
 // Tells a version other than 2.1 of the "RINEX VERSION / TYPE" line; 2.11 is 2.1.
-void ControllaVersione(const QString& riga, const char* messaggio) {
-    const QString versione = Colonne(riga, 1, 10).trimmed();
+void ControllaVersione(const QByteArray& riga, const char* messaggio) {
+    const QByteArray versione = Colonne(riga, 1, 10).trimmed();
     if (std::abs(versione.toDouble() - 2.1) > 0.01 + 1e-9)
-        MostraMessaggio(Traduci(messaggio) + versione, MB_OK | MB_ICONWARNING);
+        MostraMessaggio(Traduci(messaggio) + QString::fromLatin1(versione), MB_OK | MB_ICONWARNING);
 }
 
 QString UnisciSatelliti(const std::vector<int>& satelliti) {
@@ -84,41 +99,51 @@ QString UnisciSatelliti(const std::vector<int>& satelliti) {
     return testi.join('-');
 }
 
+// Reads the header up to "END OF HEADER", telling its version; false when the file ends first.
+bool LeggiTestataRinex(RigheRinex& righe, const char* messaggio,
+                       const std::function<void(const QByteArray&)>& altraRiga = {}) {
+    QByteArray riga;
+    while (righe.Prossima(riga)) {
+        const QByteArray maiuscola = riga.toUpper();
+        if (maiuscola.contains("RINEX VERSION / TYPE"))
+            ControllaVersione(riga, messaggio);
+        if (altraRiga)
+            altraRiga(maiuscola);
+        if (maiuscola.contains("END OF HEADER"))
+            return true;
+    }
+    return false;
+}
+
 // Ephemerides and satellites of a navigation file: one ephemeris per data line whose first
 // two columns are not blank; those columns give its satellite, `scarto` added.
 void LeggiNavigazione(const QString& percorso, const char* messaggio, int scarto, int& effemeridi,
                       int& numeroSatelliti, QString& elenco) {
     RigheRinex righe(percorso);
-    QString riga;
-    bool testata = true;
     std::vector<int> satelliti;
-    while (righe.Prossima(riga)) {
-        if (testata) {
-            if (riga.contains("RINEX VERSION / TYPE"))
-                ControllaVersione(riga, messaggio);
-            if (riga.contains("END OF HEADER"))
-                testata = false;
-            continue;
+    if (LeggiTestataRinex(righe, messaggio)) {
+        QByteArray riga;
+        while (righe.Prossima(riga)) {
+            const QByteArray numero = Colonne(riga, 1, 2).trimmed();
+            if (numero.isEmpty())
+                continue;
+            ++effemeridi;
+            AggiungiSatelliteUnico(satelliti, numero.toInt() + scarto);
         }
-        const QString numero = Colonne(riga, 1, 2);
-        if (numero.trimmed().isEmpty())
-            continue;
-        ++effemeridi;
-        AggiungiSatelliteUnico(satelliti, numero.trimmed().toInt() + scarto);
     }
     numeroSatelliti = static_cast<int>(satelliti.size());
     elenco = UnisciSatelliti(satelliti);
 }
 
 // "TIME OF FIRST OBS" and "TIME OF LAST OBS" of the header.
-QDateTime MomentoTestata(const QString& riga) {
+DataOraRinex MomentoTestata(const QByteArray& riga) {
     return Momento(InteroColonne(riga, 1, 6), InteroColonne(riga, 7, 12),
                    InteroColonne(riga, 13, 18), InteroColonne(riga, 19, 24),
                    InteroColonne(riga, 25, 30), Colonne(riga, 31, 42));
 }
 
 // The time of an epoch line (two-digit years of this century).
-QDateTime MomentoEpoca(const QString& riga) {
+DataOraRinex MomentoEpoca(const QByteArray& riga) {
     return Momento(InteroColonne(riga, 2, 3) + 2000, InteroColonne(riga, 5, 6),
                    InteroColonne(riga, 8, 9), InteroColonne(riga, 11, 12),
                    InteroColonne(riga, 14, 15), Colonne(riga, 17, 22));
@@ -189,34 +214,35 @@ InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazione
                          const QString& navigazioneGlonass) {
     InfoRinex info;
     RigheRinex righe(osservazioni);
-    QString riga;
+    DataOraRinex inizio, fine;
     bool inizioDaTestata = false, fineDaTestata = false;
-    while (righe.Prossima(riga)) {
-        if (riga.contains("RINEX VERSION / TYPE"))
-            ControllaVersione(riga, VersioneOsservazioni);
+    const bool dati = LeggiTestataRinex(righe, VersioneOsservazioni, [&](const QByteArray& riga) {
         if (riga.contains("TIME OF FIRST OBS")) {
-            info.Inizio = MomentoTestata(riga);
-            inizioDaTestata = info.Inizio.isValid();
+            inizio = MomentoTestata(riga);
+            inizioDaTestata = inizio.Valida();
         }
         if (riga.contains("TIME OF LAST OBS")) {
-            info.Fine = MomentoTestata(riga);
-            fineDaTestata = info.Fine.isValid();
+            fine = MomentoTestata(riga);
+            fineDaTestata = fine.Valida();
         }
-        if (riga.contains("END OF HEADER"))
-            break;
-    }
-    while (righe.Prossima(riga)) {
-        if (!riga.contains(u'G'))
+    });
+    QByteArray riga;
+    while (dati && righe.Prossima(riga)) {
+        if (!riga.contains('G') && !riga.contains('g'))
             continue;
         ++info.Epoche;
-        const QDateTime momento = MomentoEpoca(riga);
-        if (!inizioDaTestata && !info.Inizio.isValid())
-            info.Inizio = momento;
-        if (!fineDaTestata && momento.isValid())
-            info.Fine = momento;
+        if (!inizioDaTestata || !fineDaTestata) {
+            const DataOraRinex momento = MomentoEpoca(riga);
+            if (!inizioDaTestata && !inizio.Valida())
+                inizio = momento;
+            if (!fineDaTestata && momento.Valida())
+                fine = momento;
+        }
         // The line after an epoch line holds its first observations.
         righe.Prossima(riga);
     }
+    info.Inizio = inizio.Momento();
+    info.Fine = fine.Momento();
     LeggiNavigazione(navigazioneGPS, VersioneGPS, 0, info.EffemeridiGPS, info.SatellitiGPS,
                      info.ElencoGPS);
     LeggiNavigazione(navigazioneGlonass, VersioneGlonass, 32, info.EffemeridiGlonass,
@@ -285,8 +311,6 @@ double PrecisioneCorretta(int qualita, double precisione) {
 
 namespace {
 
-const QChar SeparatoreCampi(0xA7); // "§"
-
 // The lines of a text file in Windows-1252, without their line ends.
 QStringList RigheTesto(const QString& percorso) {
     QStringList righe;
@@ -302,16 +326,32 @@ QStringList RigheTesto(const QString& percorso) {
     return righe;
 }
 
-// Fields `primo` to `ultimo` (from 1) as numbers; false when one is missing or no number.
-template <std::size_t N> bool Numeri(const QStringList& campi, int primo, double (&valori)[N]) {
+// Fields `primo` to `primo` + N - 1 (from 1, separated by `separatore`) as finite numbers;
+// false when one is missing or is no number.
+template <std::size_t N>
+bool Numeri(QByteArrayView riga, char separatore, int primo, double (&valori)[N]) {
+    qsizetype inizio = 0;
+    for (int campo = 1; campo < primo; ++campo) {
+        const qsizetype dopo = riga.indexOf(separatore, inizio);
+        if (dopo < 0)
+            return false;
+        inizio = dopo + 1;
+    }
     for (std::size_t k = 0; k < N; ++k) {
-        const qsizetype indice = primo - 1 + static_cast<qsizetype>(k);
-        if (indice >= campi.size())
+        if (inizio > riga.size())
             return false;
-        bool ok = false;
-        valori[k] = campi[indice].trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(valori[k]))
+        qsizetype fine = riga.indexOf(separatore, inizio);
+        if (fine < 0)
+            fine = riga.size();
+        const QByteArrayView testo = riga.sliced(inizio, fine - inizio).trimmed();
+        const char* const primoCarattere = testo.data();
+        const char* const ultimo = primoCarattere + testo.size();
+        const auto [fermo, errore] =
+            std::from_chars(primoCarattere + (testo.startsWith('+') ? 1 : 0), ultimo, valori[k]);
+        if (testo.isEmpty() || errore != std::errc() || fermo != ultimo ||
+            !std::isfinite(valori[k]))
             return false;
+        inizio = fine + 1;
     }
     return true;
 }
@@ -328,9 +368,11 @@ struct Dop {
     double Tempo = 0, GDOP = 0, PDOP = 0, HDOP = 0, VDOP = 0;
 };
 
-bool LeggiEpoca(const QString& riga, Epoca& epoca) {
+constexpr char SeparatoreByte = '\xA7'; // "§" in Windows-1252
+
+bool LeggiEpoca(QByteArrayView riga, Epoca& epoca) {
     double v[15];
-    if (!Numeri(riga.split(SeparatoreCampi), 2, v))
+    if (!Numeri(riga, SeparatoreByte, 2, v))
         return false;
     epoca.Tempo = v[0];
     epoca.X = v[1];
@@ -347,10 +389,9 @@ bool LeggiEpoca(const QString& riga, Epoca& epoca) {
     return true;
 }
 
-bool LeggiDop(const QString& riga, Dop& dop) {
-    const QStringList campi = riga.split(u',');
+bool LeggiDop(QByteArrayView riga, Dop& dop) {
     double tempo[1], valori[4];
-    if (!Numeri(campi, 3, tempo) || !Numeri(campi, 5, valori))
+    if (!Numeri(riga, ',', 3, tempo) || !Numeri(riga, ',', 5, valori))
         return false;
     dop = {tempo[0], valori[0], valori[1], valori[2], valori[3]};
     return true;
@@ -380,14 +421,15 @@ class LettoreRisultati {
         : Opzioni(opzioni), Scartate(scartate) {}
 
     void CaricaSoluzioni(const QString& pos) {
-        const QStringList righe = RigheTesto(pos);
-        for (const QString& riga : righe) {
-            if (riga.startsWith(u'%')) {
+        RigheRinex righe(pos);
+        QByteArray riga;
+        while (righe.Prossima(riga)) {
+            if (riga.startsWith('%')) {
                 if (riga.toUpper().startsWith("% REF POS"))
                     LeggiRiferimento(riga);
                 continue;
             }
-            if (!riga.contains(SeparatoreCampi))
+            if (!riga.contains(SeparatoreByte))
                 continue;
             Epoca epoca;
             if (LeggiEpoca(riga, epoca))
@@ -401,7 +443,8 @@ class LettoreRisultati {
                 e.Y += (*Riferimento)[1];
                 e.Z += (*Riferimento)[2];
             }
-        for (const QString& riga : RigheTesto(pos + ".STAT")) {
+        RigheRinex stato(pos + ".STAT");
+        while (stato.Prossima(riga)) {
             if (!riga.startsWith("$DOP"))
                 continue;
             Dop dop;
@@ -431,10 +474,9 @@ class LettoreRisultati {
     }
 
   private:
-    void LeggiRiferimento(const QString& riga) {
-        const QStringList campi = riga.mid(riga.indexOf(u':') + 1).split(SeparatoreCampi);
+    void LeggiRiferimento(const QByteArray& riga) {
         double xyz[3];
-        if (Numeri(campi, 1, xyz))
+        if (Numeri(QByteArrayView(riga).sliced(riga.indexOf(':') + 1), SeparatoreByte, 1, xyz))
             Riferimento = std::array<double, 3>{xyz[0], xyz[1], xyz[2]};
         else
             ++Scartate;
