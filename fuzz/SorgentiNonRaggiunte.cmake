@@ -22,7 +22,6 @@ set(NON_RAGGIUNTI
     "/cad/edit/(CADArea|CADLayer|CADScegliColore|CADTipiLinea)\\."
     "/cad/files/CADImmaginiRaster\\."
     "/foundation/CADProgressBar\\."
-    "/gnss/NBAngleConv\\."
     "/gnss/NBGrid\\."
     "/gnss/NBStringheCat\\.")
 list(JOIN NON_RAGGIUNTI "|" FILTRO_NON_RAGGIUNTI)

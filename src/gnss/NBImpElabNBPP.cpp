@@ -1,0 +1,787 @@
+#include "gnss/NBImpElabNBPP.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "gnss/NBAngleConv.h"
+#include "gnss/NBImpElabGrafNav.h"
+#include "platform/Codifica.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+// Columns `da` to `a` of a line, counted from 1.
+QByteArray Colonne(const QByteArray& riga, int da, int a) {
+    return riga.mid(da - 1, a - da + 1);
+}
+
+int InteroColonne(const QByteArray& riga, int da, int a) {
+    return Colonne(riga, da, a).trimmed().toInt();
+}
+
+// A date and time of a RINEX file, seconds truncated to the millisecond; both invalid when the
+// fields do not make a real date and time. Kept apart until the end: a moment in UTC is
+// costly to make, and only the first and the last are kept.
+struct DataOraRinex {
+    QDate Data;
+    QTime Ora;
+    bool Valida() const { return Data.isValid() && Ora.isValid(); }
+    QDateTime Momento() const {
+        return Valida() ? QDateTime(Data, Ora, QTimeZone::utc()) : QDateTime();
+    }
+};
+
+DataOraRinex Momento(int anno, int mese, int giorno, int ora, int minuto,
+                     const QByteArray& secondi) {
+    const double s = secondi.trimmed().toDouble();
+    const double millesimi = std::floor(s * 1000 + 1e-6);
+    if (!(millesimi >= 0 && millesimi < 60000))
+        return {};
+    const int millisecondi = static_cast<int>(millesimi);
+    const QDate data(anno, mese, giorno);
+    const QTime tempo(ora, minuto, millisecondi / 1000, millisecondi % 1000);
+    if (!data.isValid() || !tempo.isValid())
+        return {};
+    return {data, tempo};
+}
+
+// The lines of a RINEX file (ASCII) without their line ends; none when it cannot be read.
+class RigheRinex {
+  public:
+    explicit RigheRinex(const QString& percorso) : File(percorso) {
+        Aperto = !percorso.isEmpty() && File.open(QIODevice::ReadOnly);
+    }
+    bool Prossima(QByteArray& riga) {
+        if (!Aperto || File.atEnd())
+            return false;
+        riga = File.readLine();
+        while (riga.endsWith('\n') || riga.endsWith('\r'))
+            riga.chop(1);
+        return true;
+    }
+
+  private:
+    QFile File;
+    bool Aperto = false;
+};
+
+constexpr const char* VersioneOsservazioni =
+    "Verificare la versione del Rinex OBS.\nTrovata  versione ";
+constexpr const char* VersioneGPS = "Verificare la versione del Rinex NAV.\nTrovata  versione ";
+constexpr const char* VersioneGlonass =
+    "Verificare la versione del Rinex GNAV.\nTrovata  versione ";
+
+// Tells a version other than 2.1 of the "RINEX VERSION / TYPE" line; 2.11 is 2.1.
+void ControllaVersione(const QByteArray& riga, const char* messaggio) {
+    const QByteArray versione = Colonne(riga, 1, 10).trimmed();
+    if (std::abs(versione.toDouble() - 2.1) > 0.01 + 1e-9)
+        MostraMessaggio(Traduci(messaggio) + QString::fromLatin1(versione), MB_OK | MB_ICONWARNING);
+}
+
+QString UnisciSatelliti(const std::vector<int>& satelliti) {
+    QStringList testi;
+    for (const int s : satelliti)
+        testi << QString::number(s);
+    return testi.join('-');
+}
+
+// Reads the header up to "END OF HEADER", telling its version; false when the file ends first.
+bool LeggiTestataRinex(RigheRinex& righe, const char* messaggio,
+                       const std::function<void(const QByteArray&)>& altraRiga = {}) {
+    QByteArray riga;
+    while (righe.Prossima(riga)) {
+        const QByteArray maiuscola = riga.toUpper();
+        if (maiuscola.contains("RINEX VERSION / TYPE"))
+            ControllaVersione(riga, messaggio);
+        if (altraRiga)
+            altraRiga(maiuscola);
+        if (maiuscola.contains("END OF HEADER"))
+            return true;
+    }
+    return false;
+}
+
+// Ephemerides and satellites of a navigation file: one ephemeris per data line whose first
+// two columns are not blank; those columns give its satellite, `scarto` added.
+void LeggiNavigazione(const QString& percorso, const char* messaggio, int scarto, int& effemeridi,
+                      int& numeroSatelliti, QString& elenco) {
+    RigheRinex righe(percorso);
+    std::vector<int> satelliti;
+    if (LeggiTestataRinex(righe, messaggio)) {
+        QByteArray riga;
+        while (righe.Prossima(riga)) {
+            const QByteArray numero = Colonne(riga, 1, 2).trimmed();
+            if (numero.isEmpty())
+                continue;
+            ++effemeridi;
+            AggiungiSatelliteUnico(satelliti, numero.toInt() + scarto);
+        }
+    }
+    numeroSatelliti = static_cast<int>(satelliti.size());
+    elenco = UnisciSatelliti(satelliti);
+}
+
+// "TIME OF FIRST OBS" and "TIME OF LAST OBS" of the header.
+DataOraRinex MomentoTestata(const QByteArray& riga) {
+    return Momento(InteroColonne(riga, 1, 6), InteroColonne(riga, 7, 12),
+                   InteroColonne(riga, 13, 18), InteroColonne(riga, 19, 24),
+                   InteroColonne(riga, 25, 30), Colonne(riga, 31, 42));
+}
+
+// The time of an epoch line (two-digit years of this century).
+DataOraRinex MomentoEpoca(const QByteArray& riga) {
+    return Momento(InteroColonne(riga, 2, 3) + 2000, InteroColonne(riga, 5, 6),
+                   InteroColonne(riga, 8, 9), InteroColonne(riga, 11, 12),
+                   InteroColonne(riga, 14, 15), Colonne(riga, 17, 22));
+}
+
+// ---- Statistics text ------------------------------------------------------------------------
+
+constexpr double MetriPerGrado = 111199.233;
+
+QString Numero1(double valore) {
+    return QString::asprintf("%15.1f", valore).trimmed();
+}
+
+QString Angolo(double gradi) {
+    return FormattaAngoloDMS(" ", " ", "", "%7.5f", gradi);
+}
+
+QString DataOra(int modo, const QDateTime& momento) {
+    QString testo;
+    FormattaDataOra(modo, momento, testo, QLocale(QLocale::Italian, QLocale::Italy));
+    return testo;
+}
+
+QString Durata(double secondi) {
+    QString testo;
+    FormattaDurata(0, secondi, testo);
+    return testo;
+}
+
+double Secondi(const QDateTime& da, const QDateTime& a) {
+    return static_cast<double>(da.msecsTo(a)) / 1000.0;
+}
+
+QString BloccoRegistrazione(const DatiStatistica& dati, bool conPosizioni, const char* teoriche) {
+    const QFileInfo file(dati.Percorso);
+    const InfoRinex& info = dati.Info;
+    QString testo = "  Directory: " + file.absolutePath() + "\n" + "  File: ................ " +
+                    file.fileName() + "\n";
+    if (conPosizioni) {
+        testo += "  Latitudine media: .... " + Angolo(dati.Posizione->Latitudine) + "\n";
+        testo += "  Longitudine media: ... " + Angolo(dati.Posizione->Longitudine) + "\n";
+        testo += "  Quota media: ......... " + Numero1(dati.Posizione->Quota) + "\n";
+    }
+    const auto teoricheEpoche = static_cast<long long>(std::trunc(Secondi(info.Inizio, info.Fine)));
+    testo += "  Epoche trovate: ...... " + QString::number(info.Epoche) + "\n";
+    testo += QString(teoriche) + QString::number(teoricheEpoche) + "\n";
+    testo += "  Sat. effem. GPS: ..... " + QString::number(info.SatellitiGPS) + " (" +
+             info.ElencoGPS + ")\n";
+    testo += "  Effem. GPS totali: ... " + QString::number(info.EffemeridiGPS) + "\n";
+    testo += "  Sat. effem. Glonass: . " + QString::number(info.SatellitiGlonass) + " (" +
+             info.ElencoGlonass + ")\n";
+    testo += "  Effem. Glonass totali: " + QString::number(info.EffemeridiGlonass) + "\n";
+    testo += "  Data inizio: ......... " + DataOra(2, info.Inizio) + "\n";
+    testo += "  Ora inizio: .......... " + DataOra(1, info.Inizio) + "\n";
+    testo += "  Ora fine: ............ " + DataOra(1, info.Fine) + "\n";
+    testo += "  Durata: .............. " + Durata(Secondi(info.Inizio, info.Fine)) + "\n";
+    return testo;
+}
+
+} // namespace
+
+void AggiungiSatelliteUnico(std::vector<int>& elenco, int satellite) {
+    if (std::find(elenco.begin(), elenco.end(), satellite) == elenco.end())
+        elenco.push_back(satellite);
+}
+
+InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazioneGPS,
+                         const QString& navigazioneGlonass) {
+    InfoRinex info;
+    RigheRinex righe(osservazioni);
+    DataOraRinex inizio, fine;
+    bool inizioDaTestata = false, fineDaTestata = false;
+    const bool dati = LeggiTestataRinex(righe, VersioneOsservazioni, [&](const QByteArray& riga) {
+        if (riga.contains("TIME OF FIRST OBS")) {
+            inizio = MomentoTestata(riga);
+            inizioDaTestata = inizio.Valida();
+        }
+        if (riga.contains("TIME OF LAST OBS")) {
+            fine = MomentoTestata(riga);
+            fineDaTestata = fine.Valida();
+        }
+    });
+    QByteArray riga;
+    while (dati && righe.Prossima(riga)) {
+        if (!riga.contains('G') && !riga.contains('g'))
+            continue;
+        ++info.Epoche;
+        if (!inizioDaTestata || !fineDaTestata) {
+            const DataOraRinex momento = MomentoEpoca(riga);
+            if (!inizioDaTestata && !inizio.Valida())
+                inizio = momento;
+            if (!fineDaTestata && momento.Valida())
+                fine = momento;
+        }
+        // The line after an epoch line holds its first observations.
+        righe.Prossima(riga);
+    }
+    info.Inizio = inizio.Momento();
+    info.Fine = fine.Momento();
+    LeggiNavigazione(navigazioneGPS, VersioneGPS, 0, info.EffemeridiGPS, info.SatellitiGPS,
+                     info.ElencoGPS);
+    LeggiNavigazione(navigazioneGlonass, VersioneGlonass, 32, info.EffemeridiGlonass,
+                     info.SatellitiGlonass, info.ElencoGlonass);
+    return info;
+}
+
+QString TestoStatisticheBaseRover(const QString& titolo, const DatiStatistica& base,
+                                  const DatiStatistica& rover) {
+    const bool conPosizioni = base.Posizione.has_value() && rover.Posizione.has_value();
+    QString testo = "STATISTICHE " + titolo + "\n\n";
+    testo += "DATI BASE\n" + BloccoRegistrazione(base, conPosizioni, "  Epoche teoriche: ..... ");
+    testo +=
+        "\nDATI ROVER\n" + BloccoRegistrazione(rover, conPosizioni, "  Epoche teoriche ...... ");
+    testo += "\nDATI BASE-ROVER\n";
+    if (conPosizioni) {
+        const PosizioneMedia& b = *base.Posizione;
+        const PosizioneMedia& r = *rover.Posizione;
+        const double latitudineMedia = (b.Latitudine + r.Latitudine) / 2;
+        const double deltaNord = (r.Latitudine - b.Latitudine) * MetriPerGrado;
+        const double deltaEst = std::cos(latitudineMedia * std::numbers::pi / 180) *
+                                (r.Longitudine - b.Longitudine) * MetriPerGrado;
+        testo += "  Delta est media: ..... " + Numero1(deltaEst) + "\n";
+        testo += "  Delta nord medio: .... " + Numero1(deltaNord) + "\n";
+        testo += "  Distanza media: ...... " + Numero1(std::hypot(deltaEst, deltaNord)) + "\n";
+        testo += "  Dislivello medio: .... " + Numero1(r.Quota - b.Quota) + "\n";
+    }
+    const QDateTime inizioComune = std::max(base.Info.Inizio, rover.Info.Inizio);
+    const QDateTime fineComune = std::min(base.Info.Fine, rover.Info.Fine);
+    double comune = Secondi(inizioComune, fineComune);
+    if (comune < 0)
+        comune = -86400;
+    if (comune > 0) {
+        testo += "  Ora inizio: .......... " + DataOra(1, inizioComune) + "\n";
+        testo += "  Ora fine: ............ " + DataOra(1, fineComune) + "\n";
+        testo += "  Durata comune: ....... " + Durata(comune) + "\n";
+    } else {
+        testo += "  Ora inizio: .......... Tempi non coincidenti\n";
+        testo += "  Ora fine: ............ Tempi non coincidenti\n";
+        testo += "  Durata comune: ....... Tempi non coincidenti\n";
+    }
+    if (comune < 0)
+        testo += "\n- ATTENZIONE! I TEMPI NON COINCIDONO";
+    testo += "\n\n";
+    return testo;
+}
+
+int ClasseQualita(int qualita, double precisione) {
+    switch (qualita) {
+    case 1:
+        return precisione < 0.07 ? 1 : 2;
+    case 2:
+        return precisione < 0.2 ? 3 : (precisione < 0.5 ? 4 : 5);
+    case 5:
+        return 6;
+    default:
+        return qualita;
+    }
+}
+
+double PrecisioneCorretta(int qualita, double precisione) {
+    return qualita == 2 && precisione < 1 ? std::sqrt(precisione) : precisione;
+}
+
+// ---- Results of a post-processor run ------------------------------------------------------
+
+namespace {
+
+// The lines of a text file in Windows-1252, without their line ends.
+QStringList RigheTesto(const QString& percorso) {
+    QStringList righe;
+    QFile file(percorso);
+    if (percorso.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return righe;
+    while (!file.atEnd()) {
+        QByteArray byte = file.readLine();
+        while (byte.endsWith('\n') || byte.endsWith('\r'))
+            byte.chop(1);
+        righe << DaWindows1252(byte);
+    }
+    return righe;
+}
+
+// Fields `primo` to `primo` + N - 1 (from 1, separated by `separatore`) as finite numbers;
+// false when one is missing or is no number.
+template <std::size_t N>
+bool Numeri(QByteArrayView riga, char separatore, int primo, double (&valori)[N]) {
+    qsizetype inizio = 0;
+    for (int campo = 1; campo < primo; ++campo) {
+        const qsizetype dopo = riga.indexOf(separatore, inizio);
+        if (dopo < 0)
+            return false;
+        inizio = dopo + 1;
+    }
+    for (std::size_t k = 0; k < N; ++k) {
+        if (inizio > riga.size())
+            return false;
+        qsizetype fine = riga.indexOf(separatore, inizio);
+        if (fine < 0)
+            fine = riga.size();
+        const QByteArrayView testo = riga.sliced(inizio, fine - inizio).trimmed();
+        const char* const primoCarattere = testo.data();
+        const char* const ultimo = primoCarattere + testo.size();
+        const auto [fermo, errore] =
+            std::from_chars(primoCarattere + (testo.startsWith('+') ? 1 : 0), ultimo, valori[k]);
+        if (testo.isEmpty() || errore != std::errc() || fermo != ultimo ||
+            !std::isfinite(valori[k]))
+            return false;
+        inizio = fine + 1;
+    }
+    return true;
+}
+
+// A solution line: fields 2 to 16.
+struct Epoca {
+    double Tempo = 0;
+    double X = 0, Y = 0, Z = 0, Qualita = 0, Satelliti = 0;
+    double Covarianza[6] = {};
+    double S[3] = {};
+};
+
+struct Dop {
+    double Tempo = 0, GDOP = 0, PDOP = 0, HDOP = 0, VDOP = 0;
+};
+
+constexpr char SeparatoreByte = '\xA7'; // "§" in Windows-1252
+
+bool LeggiEpoca(QByteArrayView riga, Epoca& epoca) {
+    double v[15];
+    if (!Numeri(riga, SeparatoreByte, 2, v))
+        return false;
+    epoca.Tempo = v[0];
+    epoca.X = v[1];
+    epoca.Y = v[2];
+    epoca.Z = v[3];
+    epoca.Qualita = v[4];
+    epoca.Satelliti = v[5];
+    // The covariance terms in the order the point keeps them: fields 8, 11, 13, 9, 12, 10.
+    const int ordine[6] = {6, 9, 11, 7, 10, 8};
+    for (int k = 0; k < 6; ++k)
+        epoca.Covarianza[k] = v[ordine[k]];
+    for (int k = 0; k < 3; ++k)
+        epoca.S[k] = v[12 + k];
+    return true;
+}
+
+bool LeggiDop(QByteArrayView riga, Dop& dop) {
+    double tempo[1], valori[4];
+    if (!Numeri(riga, ',', 3, tempo) || !Numeri(riga, ',', 5, valori))
+        return false;
+    dop = {tempo[0], valori[0], valori[1], valori[2], valori[3]};
+    return true;
+}
+
+// The time to the second.
+long long Secondo(double tempo) {
+    return std::llround(tempo);
+}
+
+// A station block of the info file.
+struct Stazione {
+    QString Id, Descrizione, Nota, Abilitata;
+    double Tempo = 0, Altezza = 0;
+    bool TempoValido = false;
+};
+
+QString TestoChiave(const QString& riga) {
+    QString testo = riga.mid(riga.indexOf(u':') + 1);
+    testo.remove(u'"');
+    return testo.trimmed();
+}
+
+class LettoreRisultati {
+  public:
+    LettoreRisultati(const OpzioniRisultati& opzioni, int& scartate)
+        : Opzioni(opzioni), Scartate(scartate) {}
+
+    void CaricaSoluzioni(const QString& pos) {
+        RigheRinex righe(pos);
+        QByteArray riga;
+        while (righe.Prossima(riga)) {
+            if (riga.startsWith('%')) {
+                if (riga.toUpper().startsWith("% REF POS"))
+                    LeggiRiferimento(riga);
+                continue;
+            }
+            if (!riga.contains(SeparatoreByte))
+                continue;
+            Epoca epoca;
+            if (LeggiEpoca(riga, epoca))
+                Epoche.push_back(epoca);
+            else
+                ++Scartate;
+        }
+        if (Opzioni.FormatoSoluzione == 2 && Riferimento)
+            for (Epoca& e : Epoche) {
+                e.X += (*Riferimento)[0];
+                e.Y += (*Riferimento)[1];
+                e.Z += (*Riferimento)[2];
+            }
+        RigheRinex stato(pos + ".STAT");
+        while (stato.Prossima(riga)) {
+            if (!riga.startsWith("$DOP"))
+                continue;
+            Dop dop;
+            if (LeggiDop(riga, dop))
+                Dops.push_back(dop);
+            else
+                ++Scartate;
+        }
+    }
+
+    std::vector<RPtGPS> Leggi(const QString& sta) {
+        if (Riferimento && !Opzioni.SenzaRiferimento) {
+            RPtGPS base;
+            base.Nome = Opzioni.Base;
+            base.X = (*Riferimento)[0];
+            base.Y = (*Riferimento)[1];
+            base.Z = (*Riferimento)[2];
+            base.AltezzaAntenna = Opzioni.AltezzaAntennaBase;
+            base.Tipo = 1;
+            Punti.push_back(base);
+        }
+        if (Opzioni.Sorgente == 0)
+            LeggiStazioni(RigheTesto(sta));
+        else if (Opzioni.Sorgente == 2)
+            LeggiTutteLeEpoche(RigheTesto(sta));
+        return std::move(Punti);
+    }
+
+  private:
+    void LeggiRiferimento(const QByteArray& riga) {
+        double xyz[3];
+        if (Numeri(QByteArrayView(riga).sliced(riga.indexOf(':') + 1), SeparatoreByte, 1, xyz))
+            Riferimento = std::array<double, 3>{xyz[0], xyz[1], xyz[2]};
+        else
+            ++Scartate;
+    }
+
+    void LeggiStazioni(const QStringList& righe) {
+        std::optional<Stazione> stazione;
+        for (const QString& grezza : righe) {
+            const QString riga = grezza.trimmed();
+            const QString maiuscola = riga.toUpper();
+            if (maiuscola.startsWith("STA") && maiuscola.endsWith("{")) {
+                if (stazione)
+                    NonDeterminabile(*stazione); // a block left without "}"
+                stazione = Stazione{};
+                continue;
+            }
+            if (!stazione)
+                continue;
+            if (maiuscola.startsWith("ID:"))
+                stazione->Id = TestoChiave(riga);
+            else if (maiuscola.startsWith("DESC:"))
+                stazione->Descrizione = TestoChiave(riga);
+            else if (maiuscola.startsWith("REM:"))
+                stazione->Nota = TestoChiave(riga);
+            else if (maiuscola.startsWith("GTIM:"))
+                stazione->Tempo = TestoChiave(riga).toDouble(&stazione->TempoValido);
+            else if (maiuscola.startsWith("HI:"))
+                stazione->Altezza =
+                    TestoChiave(riga).section(u' ', 0, 0, QString::SectionSkipEmpty).toDouble();
+            else if (maiuscola.startsWith("ENABLE:"))
+                stazione->Abilitata = TestoChiave(riga);
+            else if (maiuscola == "}") {
+                const Stazione chiusa = *stazione;
+                stazione.reset();
+                if (!Presa(chiusa))
+                    continue;
+                if (Cursore >= Epoche.size()) {
+                    MostraMessaggio(TraduciFormato("Attenzione!\nGli ultimi punti del rilievo non "
+                                                   "sono determinabili nel rilievo %s-%s",
+                                                   {Opzioni.Rover, Opzioni.Base}),
+                                    MB_OK | MB_ICONWARNING);
+                    return;
+                }
+                if (!chiusa.TempoValido)
+                    NonDeterminabile(chiusa);
+                else
+                    Abbina(chiusa);
+            }
+        }
+        if (stazione && Presa(*stazione))
+            NonDeterminabile(*stazione);
+    }
+
+    bool Presa(const Stazione& s) const {
+        const bool statica = s.Descrizione.toUpper() == "NOT A POINT" && s.Abilitata == "0";
+        return !statica || Opzioni.PuntiStatici;
+    }
+
+    // The epoch at the station's second, or the nearer neighbour within 10 s.
+    void Abbina(const Stazione& s) {
+        const long long richiesto = Secondo(s.Tempo);
+        while (Cursore < Epoche.size()) {
+            ++EpocheEsaminate;
+            const long long t = Secondo(Epoche[Cursore].Tempo);
+            if (t == richiesto) {
+                Aggiungi(s, Epoche[Cursore++], true);
+                return;
+            }
+            if (t > richiesto)
+                break;
+            ++Cursore;
+        }
+        std::optional<std::size_t> scelta;
+        long long distanza = 0;
+        const std::size_t prima = Cursore > 0 ? Cursore - 1 : 0;
+        const std::size_t dopo = Cursore < Epoche.size() ? Cursore : prima;
+        for (const std::size_t i : {prima, dopo}) {
+            if (i >= Epoche.size() || Secondo(Epoche[i].Tempo) <= 0)
+                continue;
+            const long long d = std::llabs(Secondo(Epoche[i].Tempo) - richiesto);
+            if (!scelta || d < distanza) {
+                scelta = i;
+                distanza = d;
+            }
+        }
+        if (!scelta || distanza > 10) {
+            NonDeterminabile(s);
+            return;
+        }
+        Aggiungi(s, Epoche[*scelta], true);
+    }
+
+    QString Nome(const Stazione& s) {
+        switch (Opzioni.Denominazione) {
+        case 0:
+            return QString::number(Numerati++);
+        case 2:
+            return s.Descrizione;
+        case 3:
+            return s.Nota;
+        default:
+            return s.Id;
+        }
+    }
+
+    RPtGPS Nuovo(const Stazione& s) {
+        RPtGPS p;
+        p.Nome = Nome(s);
+        p.Nota = s.Descrizione;
+        p.Codice = "K";
+        p.AltezzaAntenna = s.Altezza;
+        p.TempoRichiesto = s.Tempo;
+        p.NumeroEpoca = static_cast<int>(EpocheEsaminate);
+        p.Tipo = Punti.empty() ? 1 : 2;
+        return p;
+    }
+
+    void NonDeterminabile(const Stazione& s) {
+        RPtGPS p = Nuovo(s);
+        p.Determinato = false;
+        p.Tipo = 2;
+        MostraMessaggio(TraduciFormato("Attenzione! Il punto %s non è determinabile", {p.Nome}),
+                        MB_OK | MB_ICONWARNING);
+        Punti.push_back(p);
+    }
+
+    void Aggiungi(const Stazione& s, const Epoca& e, bool conDop) {
+        RPtGPS p = Nuovo(s);
+        Riempi(p, e);
+        if (conDop)
+            CercaDop(p);
+        Punti.push_back(p);
+    }
+
+    void Riempi(RPtGPS& p, const Epoca& e) const {
+        p.X = e.X;
+        p.Y = e.Y;
+        p.Z = e.Z;
+        p.Qualita = e.Qualita;
+        p.Satelliti = static_cast<int>(std::lround(e.Satelliti));
+        if (ConCovarianza)
+            std::copy(std::begin(e.Covarianza), std::end(e.Covarianza), p.Covarianza);
+        p.S1 = e.S[0];
+        p.S2 = e.S[1];
+        p.S3 = e.S[2];
+        p.PrecisioneSpaziale = std::sqrt(p.S1 * p.S1 + p.S2 * p.S2 + p.S3 * p.S3);
+        p.PrecisionePlanimetrica = std::hypot(p.S1, p.S2);
+        p.TempoEpoca = e.Tempo;
+    }
+
+    // The "$DOP" line of the point's epoch, forward from the last one found.
+    void CercaDop(RPtGPS& p) {
+        const long long t = Secondo(p.TempoEpoca);
+        while (CursoreDop < Dops.size()) {
+            const long long d = Secondo(Dops[CursoreDop].Tempo);
+            if (d > t)
+                return;
+            if (d == t) {
+                const Dop& dop = Dops[CursoreDop];
+                p.GDOP = dop.GDOP;
+                p.PDOP = dop.PDOP;
+                p.HDOP = dop.HDOP;
+                p.VDOP = dop.VDOP;
+                return;
+            }
+            ++CursoreDop;
+        }
+    }
+
+    // Every epoch a point named after its second, "_I" before the first station's time.
+    void LeggiTutteLeEpoche(const QStringList& righe) {
+        std::optional<double> inizio;
+        for (const QString& riga : righe)
+            if (riga.trimmed().toUpper().startsWith("GTIM:")) {
+                bool ok = false;
+                const double t = TestoChiave(riga).toDouble(&ok);
+                if (ok)
+                    inizio = t;
+                break;
+            }
+        for (const Epoca& e : Epoche) {
+            ++EpocheEsaminate;
+            RPtGPS p;
+            p.Nome = QString::number(Secondo(e.Tempo));
+            if (inizio && e.Tempo < *inizio)
+                p.Nome += "_I";
+            p.Codice = "K";
+            p.TempoRichiesto = e.Tempo;
+            p.NumeroEpoca = static_cast<int>(EpocheEsaminate);
+            p.Tipo = Punti.empty() ? 1 : 2;
+            Riempi(p, e);
+            Punti.push_back(p);
+        }
+    }
+
+  public:
+    bool ConCovarianza = false;
+
+  private:
+    const OpzioniRisultati& Opzioni;
+    int& Scartate;
+    std::optional<std::array<double, 3>> Riferimento;
+    std::vector<Epoca> Epoche;
+    std::vector<Dop> Dops;
+    std::vector<RPtGPS> Punti;
+    std::size_t Cursore = 0, CursoreDop = 0, EpocheEsaminate = 0;
+    int Numerati = 0;
+};
+
+} // namespace
+
+std::vector<RPtGPS> LeggiRisultatiElaborazione(const QString& pos, const QString& sta,
+                                               const OpzioniRisultati& opzioni, int& scartate) {
+    LettoreRisultati lettore(opzioni, scartate);
+    lettore.ConCovarianza =
+        opzioni.Covarianza == 1 ||
+        (opzioni.Covarianza == 2 &&
+         MostraMessaggio(Traduci("IMPORT DA NORBA GPS") + "\n\n" +
+                             Traduci("Caricare anche i dati della matrice di covarianza?"),
+                         MB_YESNO | MB_ICONQUESTION) == IDYES);
+    lettore.CaricaSoluzioni(pos);
+    return lettore.Leggi(sta);
+}
+
+namespace {
+
+// Whether `candidato` is a better point than `migliore`: its epoch nearer to the station's
+// time, then a better (lower, known) quality, then a smaller plan precision.
+bool Migliore(const RPtGPS& candidato, const RPtGPS& migliore) {
+    if (!candidato.Determinato)
+        return false;
+    if (!migliore.Determinato)
+        return true;
+    const double dc = std::abs(candidato.TempoEpoca - candidato.TempoRichiesto);
+    const double dm = std::abs(migliore.TempoEpoca - migliore.TempoRichiesto);
+    if (dc != dm)
+        return dc < dm;
+    const auto qc = std::lround(candidato.Qualita), qm = std::lround(migliore.Qualita);
+    if (qc != qm)
+        return qc > 0 && (qm <= 0 || qc < qm);
+    return candidato.PrecisionePlanimetrica < migliore.PrecisionePlanimetrica;
+}
+
+QString RigaConfronto(const char* segno, const RPtGPS& p) {
+    return QString(segno) + p.Nome + "|" + p.Nota + "|" + QString::asprintf("%.3f", p.X) + "|" +
+           QString::asprintf("%.3f", p.Y) + "|" + QString::asprintf("%.3f", p.Z) + "|" +
+           QString::number(std::lround(p.Qualita)) + "|" + QString::number(p.Satelliti) + "|" +
+           QString::asprintf("%.5f", p.PrecisionePlanimetrica) + "|" +
+           QString::asprintf("%.5f", p.PrecisioneSpaziale) + "|" +
+           QString::number(Secondo(p.TempoEpoca)) + "|" +
+           QString::number(Secondo(p.TempoRichiesto)) + "|" + QString::number(p.NumeroEpoca);
+}
+
+} // namespace
+
+QStringList ScegliMiglioreElaborazione(std::vector<ElaborazioneGPS>& elaborazioni) {
+    QStringList righe;
+    if (elaborazioni.size() < 2)
+        return righe;
+    std::vector<RPtGPS>& primi = elaborazioni[0].Punti;
+    for (std::size_t k = 0; k < primi.size(); ++k) {
+        righe << QString() << RigaConfronto(">|", primi[k]);
+        RPtGPS migliore = primi[k];
+        for (std::size_t e = 1; e < elaborazioni.size(); ++e) {
+            if (k >= elaborazioni[e].Punti.size())
+                continue;
+            const RPtGPS& candidato = elaborazioni[e].Punti[k];
+            righe << RigaConfronto(">|", candidato);
+            if (Migliore(candidato, migliore))
+                migliore = candidato;
+        }
+        righe << RigaConfronto("-|", migliore);
+        primi[k] = migliore;
+    }
+    return righe;
+}
+
+QStringList RigheRapportoElaborazione(const std::vector<RPtGPS>& punti) {
+    const auto destra = [](const QString& testo, int larghezza) {
+        return testo.rightJustified(larghezza, u' ');
+    };
+    const auto sinistra = [](const QString& testo, int larghezza) {
+        return testo.leftJustified(larghezza, u' ');
+    };
+    QStringList righe{QString()};
+    righe << sinistra("NOME", 10) + sinistra("NOTA", 10) + destra("X", 13) + destra("Y", 13) +
+                 destra("Z", 13) + destra("H ANT", 6) + destra("EPOCA", 7) + destra("SAT", 4) +
+                 destra("QUAL", 5) + destra("SQM PLAN", 9) + destra("SQM ALT", 9) +
+                 destra("GDOP", 5) + destra("PDOP", 5) + destra("HDOP", 5) + destra("VDOP", 5);
+    for (const RPtGPS& p : punti) {
+        QString riga =
+            sinistra(p.Nome, 10) + sinistra(p.Nota, 10) +
+            QString::asprintf("%13.3f%13.3f%13.3f%6.3f", p.X, p.Y, p.Z, p.AltezzaAntenna);
+        if (p.Tipo == 1) {
+            righe << riga + QString(7 + 4 + 5 + 9 + 9 + 4 * 5, u' ');
+            continue;
+        }
+        const int qualita = static_cast<int>(std::lround(p.Qualita));
+        riga +=
+            destra(QString::number(p.NumeroEpoca), 7) + destra(QString::number(p.Satelliti), 4) +
+            destra(QString::number(ClasseQualita(qualita, p.PrecisioneSpaziale)), 5) +
+            QString::asprintf("%9.3f%9.3f%5.2f%5.2f%5.2f%5.2f",
+                              PrecisioneCorretta(qualita, p.PrecisionePlanimetrica),
+                              PrecisioneCorretta(qualita, p.S3), p.GDOP, p.PDOP, p.HDOP, p.VDOP);
+        righe << riga;
+    }
+    return righe;
+}

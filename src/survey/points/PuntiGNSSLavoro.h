@@ -1,0 +1,24 @@
+#pragma once
+// The points of a GNSS processing written into the current job, and their renumbering.
+#include "gnss/NBImpElabNBPP.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// With `numerazione` not 0 (the import form's numbering choice), names the current job's
+// points 1, 2, 3 ... by record number, their lines and triangles following; 0 leaves the job
+// untouched without opening it. False when the points could not be opened or renamed (the
+// user was told why; nothing changed).
+bool RinumeraPuntiLavoro(int numerazione);
+
+// Writes processed points into the current job's points table: East, North (UTM, the zone of
+// the first point for all) and the ellipsoidal height into the column `modello`; with `locali`
+// relative to the first point. A point the table holds at those East and North (to the
+// millimetre) keeps its name and place and takes the height, the description and `nota`'s
+// note; any other is appended under its name, or "X" + its record number when the name is
+// empty or taken. DESCRIZION holds class;satellites;precision;GDOP. Undetermined points are
+// left out and named in `scartati`. The table is replaced whole or not at all; false, after
+// telling the user, when it could not be opened or written.
+bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
+                           const QString& nota, bool locali, QStringList& scartati);

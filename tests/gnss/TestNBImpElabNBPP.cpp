@@ -1,0 +1,487 @@
+// The system's own GNSS processing path: what RINEX files hold, the statistics text of a base
+// and a rover, and the class and precision of processed points, on RINEX 2.11 files the test
+// writes column by column and texts written by hand.
+#include "gnss/NBImpElabNBPP.h"
+
+#include "support/Ambiente.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// printf into bytes, as they stand (QString::asprintf would read them as UTF-8).
+template <class... A> QByteArray Formato(const char* formato, A... valori) {
+    QByteArray testo(512, Qt::Uninitialized);
+    testo.resize(
+        std::snprintf(testo.data(), static_cast<std::size_t>(testo.size()), formato, valori...));
+    return testo;
+}
+
+// A header line: the text in columns 1 to 60, the label from column 61.
+QByteArray Testata(const QByteArray& testo, const char* etichetta) {
+    return testo.leftJustified(60, ' ') + etichetta + "\n";
+}
+
+QByteArray TempoTestata(int a, int me, int g, int o, int mi, double s, const char* etichetta) {
+    return Testata(Formato("%6d%6d%6d%6d%6d%13.7f", a, me, g, o, mi, s), etichetta);
+}
+
+// An epoch line of `satelliti` ("G05G12", "R03") and one line of observations.
+QByteArray Epoca(int o, int mi, double s, const QByteArray& satelliti) {
+    return Formato(" 09  3  5 %2d %2d%11.7f  0%3d", o, mi, s, int(satelliti.size() / 3)) +
+           satelliti + "\n  23619095.450   23619100.000  124119283.123\n";
+}
+
+QByteArray Osservazioni(const char* versione, const QByteArray& tempi, const QByteArray& epoche) {
+    return Testata(QByteArray(versione).rightJustified(9, ' ') + "           OBSERVATION DATA    G",
+                   "RINEX VERSION / TYPE") +
+           Testata("     3    C1    P2    L1", "# / TYPES OF OBSERV") + tempi +
+           Testata("", "END OF HEADER") + epoche;
+}
+
+// A navigation file with one record (eight lines) per satellite.
+QByteArray Navigazione(const char* versione, const char* tipo, std::initializer_list<int> sat) {
+    QByteArray testo = Testata(QByteArray(versione).rightJustified(9, ' ') + "           " + tipo,
+                               "RINEX VERSION / TYPE") +
+                       Testata("", "END OF HEADER");
+    for (const int s : sat) {
+        testo += Formato("%2d 09  3  5  8  0  0.0 .123456789012D-04 .0D+00 .0D+00\n", s);
+        for (int k = 0; k < 7; ++k)
+            testo += "    .100000000000D+03 .200000000000D+01-.300000000000D-08 .0D+00\n";
+    }
+    return testo;
+}
+
+QDateTime Ora(int o, int mi, int s, int ms = 0) {
+    return QDateTime(QDate(2009, 3, 5), QTime(o, mi, s, ms), QTimeZone::utc());
+}
+
+class RinexNBPP : public TestConCartella {
+  protected:
+    QString Scrivi(const QString& nome, const QByteArray& dati) {
+        return ScriviContenuto(Cartella.filePath(nome), dati);
+    }
+};
+
+} // namespace
+
+TEST_F(RinexNBPP, VersioniEpocheESatelliti) {
+    const QByteArray epoche = Epoca(8, 0, 0, "G05G12") + Epoca(8, 0, 1.25, "R03") +
+                              Epoca(8, 0, 2.5, "G05R03") + Epoca(8, 0, 3.9996, "G25");
+    const struct {
+        const char* Versione;
+        QByteArray Tempi;
+        QString Messaggio;
+        QDateTime Inizio, Fine;
+    } casi[] = {
+        // Times from the epochs: the first and the last epoch listing GPS satellites.
+        {"2.11", "", "", Ora(8, 0, 0), Ora(8, 0, 3, 999)},
+        {"2.10", "", "", Ora(8, 0, 0), Ora(8, 0, 3, 999)},
+        // The header's times beat the epochs', milliseconds truncated.
+        {"2.11",
+         TempoTestata(2009, 3, 5, 7, 59, 58.1239, "TIME OF FIRST OBS") +
+             TempoTestata(2009, 3, 5, 9, 0, 0, "TIME OF LAST OBS"),
+         "", Ora(7, 59, 58, 123), Ora(9, 0, 0)},
+        {"2.11", TempoTestata(2009, 3, 5, 7, 0, 0, "TIME OF FIRST OBS"), "", Ora(7, 0, 0),
+         Ora(8, 0, 3, 999)},
+        // Another version is told and the reading goes on.
+        {"3.00", "", "Verificare la versione del Rinex OBS.\nTrovata  versione 3.00", Ora(8, 0, 0),
+         Ora(8, 0, 3, 999)},
+        {"2.12", "", "Verificare la versione del Rinex OBS.\nTrovata  versione 2.12", Ora(8, 0, 0),
+         Ora(8, 0, 3, 999)},
+    };
+    for (const auto& caso : casi) {
+        Ui.Messaggi.clear();
+        const QString obs = Scrivi("BASE.09O", Osservazioni(caso.Versione, caso.Tempi, epoche));
+        const InfoRinex info = LeggiInfoRinex(obs, Cartella.filePath("manca.nav"), "");
+        SCOPED_TRACE(caso.Versione);
+        EXPECT_EQ(info.Epoche, 3);
+        EXPECT_EQ(info.Inizio, caso.Inizio);
+        EXPECT_EQ(info.Fine, caso.Fine);
+        EXPECT_EQ(info.EffemeridiGPS, 0);
+        EXPECT_EQ(info.ElencoGPS, "");
+        if (caso.Messaggio.isEmpty()) {
+            EXPECT_TRUE(Ui.Messaggi.isEmpty());
+        } else {
+            ASSERT_EQ(Ui.Messaggi.size(), 1);
+            EXPECT_EQ(Ui.Messaggi[0].Testo, caso.Messaggio);
+        }
+    }
+
+    Ui.Messaggi.clear();
+    const QString obs = Scrivi("ROVER.OBS", Osservazioni("2.11", "", epoche));
+    const QString nav = Scrivi("ROVER.NAV", Navigazione("2.11", "N: GPS NAV DATA", {5, 5, 12}));
+    const QString gnav =
+        Scrivi("ROVER.GNAV", Navigazione("2.01", "G: GLONASS NAV DATA", {3, 17, 3, 3}));
+    const InfoRinex info = LeggiInfoRinex(obs, nav, gnav);
+    EXPECT_EQ(info.EffemeridiGPS, 3);
+    EXPECT_EQ(info.SatellitiGPS, 2);
+    EXPECT_EQ(info.ElencoGPS, "5-12");
+    EXPECT_EQ(info.EffemeridiGlonass, 4);
+    EXPECT_EQ(info.SatellitiGlonass, 2);
+    EXPECT_EQ(info.ElencoGlonass, "35-49");
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Verificare la versione del Rinex GNAV.\nTrovata  versione 2.01");
+
+    std::vector<int> elenco;
+    for (const int s : {25, 5, 25, 12, 5})
+        AggiungiSatelliteUnico(elenco, s);
+    EXPECT_EQ(elenco, (std::vector<int>{25, 5, 12}));
+}
+
+TEST(StatisticheNBPP, TestoBaseRover) {
+    InfoRinex base;
+    base.Inizio = Ora(8, 0, 0);
+    base.Fine = Ora(9, 0, 0);
+    base.Epoche = 3601;
+    base.EffemeridiGPS = 3;
+    base.SatellitiGPS = 2;
+    base.ElencoGPS = "5-12";
+    InfoRinex rover;
+    rover.Inizio = Ora(8, 30, 0);
+    rover.Fine = Ora(10, 0, 0);
+    rover.Epoche = 5000;
+    rover.EffemeridiGlonass = 1;
+    rover.SatellitiGlonass = 1;
+    rover.ElencoGlonass = "35";
+    const DatiStatistica b{"/dati/base/BS1.09O", base, std::nullopt};
+    const DatiStatistica r{"/dati/rover/ROV.OBS", rover, std::nullopt};
+
+    const QString blocchi = QString::fromUtf8("DATI BASE\n"
+                                              "  Directory: /dati/base\n"
+                                              "  File: ................ BS1.09O\n"
+                                              "%1"
+                                              "  Epoche trovate: ...... 3601\n"
+                                              "  Epoche teoriche: ..... 3600\n"
+                                              "  Sat. effem. GPS: ..... 2 (5-12)\n"
+                                              "  Effem. GPS totali: ... 3\n"
+                                              "  Sat. effem. Glonass: . 0 ()\n"
+                                              "  Effem. Glonass totali: 0\n"
+                                              "  Data inizio: ......... giovedì, 05, marzo, 2009\n"
+                                              "  Ora inizio: .......... 08:00:00\n"
+                                              "  Ora fine: ............ 09:00:00\n"
+                                              "  Durata: .............. 1 ore, 0 min,  0 sec\n"
+                                              "\n"
+                                              "DATI ROVER\n"
+                                              "  Directory: /dati/rover\n"
+                                              "  File: ................ ROV.OBS\n"
+                                              "%2"
+                                              "  Epoche trovate: ...... 5000\n"
+                                              "  Epoche teoriche ...... 5400\n"
+                                              "  Sat. effem. GPS: ..... 0 ()\n"
+                                              "  Effem. GPS totali: ... 0\n"
+                                              "  Sat. effem. Glonass: . 1 (35)\n"
+                                              "  Effem. Glonass totali: 1\n"
+                                              "  Data inizio: ......... giovedì, 05, marzo, 2009\n"
+                                              "  Ora inizio: .......... 08:30:00\n"
+                                              "  Ora fine: ............ 10:00:00\n"
+                                              "  Durata: .............. 1 ore, 30 min,  0 sec\n"
+                                              "\n"
+                                              "DATI BASE-ROVER\n");
+    const QString intro = "STATISTICHE Prova\n\n";
+    EXPECT_EQ(TestoStatisticheBaseRover("Prova", b, r),
+              intro + blocchi.arg("", "") +
+                  "  Ora inizio: .......... 08:30:00\n"
+                  "  Ora fine: ............ 09:00:00\n"
+                  "  Durata comune: ....... 0 ore, 30 min,  0 sec\n"
+                  "\n\n");
+
+    // Positions 0.01° apart in latitude and in longitude at 45°: 0.01 · 111199.233 m =
+    // 1112.0 m north, cos(45.005°) · 1112.0 m = 786.2 m east.
+    const DatiStatistica bp{b.Percorso, base, PosizioneMedia{45, 9, 100}};
+    const DatiStatistica rp{r.Percorso, rover, PosizioneMedia{45.01, 9.01, 98.24}};
+    const QString posizioniBase = "  Latitudine media: .... 45 0 0.00000\n"
+                                  "  Longitudine media: ... 9 0 0.00000\n"
+                                  "  Quota media: ......... 100.0\n";
+    const QString posizioniRover = "  Latitudine media: .... 45 0 36.00000\n"
+                                   "  Longitudine media: ... 9 0 36.00000\n"
+                                   "  Quota media: ......... 98.2\n";
+    EXPECT_EQ(TestoStatisticheBaseRover("Prova", bp, rp),
+              intro + blocchi.arg(posizioniBase, posizioniRover) +
+                  "  Delta est media: ..... 786.2\n"
+                  "  Delta nord medio: .... 1112.0\n"
+                  "  Distanza media: ...... 1361.9\n"
+                  "  Dislivello medio: .... -1.8\n"
+                  "  Ora inizio: .......... 08:30:00\n"
+                  "  Ora fine: ............ 09:00:00\n"
+                  "  Durata comune: ....... 0 ore, 30 min,  0 sec\n"
+                  "\n\n");
+
+    // One position only: no position lines at all.
+    const QString soloBase = TestoStatisticheBaseRover("Prova", bp, r);
+    EXPECT_FALSE(soloBase.contains("media")) << soloBase.toStdString();
+
+    const QString nonCoincidenti = "  Ora inizio: .......... Tempi non coincidenti\n"
+                                   "  Ora fine: ............ Tempi non coincidenti\n"
+                                   "  Durata comune: ....... Tempi non coincidenti\n";
+    // Touching end to start: no time in common, no warning.
+    rover.Inizio = Ora(9, 0, 0);
+    const QString tocco = TestoStatisticheBaseRover("T", b, {r.Percorso, rover, std::nullopt});
+    EXPECT_TRUE(tocco.endsWith("DATI BASE-ROVER\n" + nonCoincidenti + "\n\n"))
+        << tocco.toStdString();
+    // Apart: the warning too.
+    rover.Inizio = Ora(9, 0, 1);
+    const QString lontani = TestoStatisticheBaseRover("T", b, {r.Percorso, rover, std::nullopt});
+    EXPECT_TRUE(lontani.endsWith("DATI BASE-ROVER\n" + nonCoincidenti +
+                                 "\n- ATTENZIONE! I TEMPI NON COINCIDONO\n\n"))
+        << lontani.toStdString();
+}
+
+TEST(QualitaNBPP, ClasseEPrecisione) {
+    const struct {
+        int Qualita;
+        double Precisione;
+        int Classe;
+    } classi[] = {{1, 0.0699, 1}, {1, 0.07, 2},  {2, 0.19, 3}, {2, 0.2, 4},  {2, 0.4999, 4},
+                  {2, 0.5, 5},    {5, 0.001, 6}, {5, 9, 6},    {3, 0.01, 3}, {0, 0.01, 0}};
+    for (const auto& c : classi)
+        EXPECT_EQ(ClasseQualita(c.Qualita, c.Precisione), c.Classe)
+            << c.Qualita << " " << c.Precisione;
+    const struct {
+        int Qualita;
+        double Precisione, Mostrata;
+    } precisioni[] = {
+        {2, 0.04, 0.2}, {2, 0.81, 0.9}, {2, 1.44, 1.44}, {1, 0.04, 0.04}, {5, 0.25, 0.25}};
+    for (const auto& p : precisioni)
+        EXPECT_NEAR(PrecisioneCorretta(p.Qualita, p.Precisione), p.Mostrata, 1e-12);
+}
+
+namespace {
+
+// A solution line: week, time, X, Y, Z, quality, satellites, six covariance terms and the
+// three standard deviations, "§" between fields (Windows-1252).
+QByteArray Soluzione(double tempo, double x, int qualita, double s1, double s2 = 0.02,
+                     double s3 = 0.03) {
+    return Formato("1525\xA7%.3f\xA7%.4f\xA7%.4f\xA7%.4f\xA7%d\xA7%d\xA7"
+                   "0.11\xA7"
+                   "0.22\xA7"
+                   "0.33\xA7"
+                   "0.44\xA7"
+                   "0.55\xA7"
+                   "0.66\xA7%.4f\xA7%.4f\xA7%.4f\r\n",
+                   tempo, x, 700000.0, 4500000.0 + tempo - 388800, qualita, 7, s1, s2, s3);
+}
+
+QByteArray Stazione(const char* id, const char* desc, const char* gtim,
+                    const char* altro = "ENABLE: 1\r\n") {
+    return QByteArray("STA {\r\n  ID: \"") + id + "\"\r\n  DESC: " + desc + "\r\n  REM: nota " +
+           id + "\r\n  GTIM: " + gtim + "\r\n  HI: 1.500 m\r\n  " + altro + "}\r\n";
+}
+
+class RisultatiNBPP : public TestConCartella {
+  protected:
+    QString Pos, Sta;
+    void SetUp() override {
+        TestConCartella::SetUp();
+        Pos = Cartella.filePath("CAVA.POS");
+        Sta = Cartella.filePath("ROVER.Sta");
+        ScriviContenuto(Pos,
+                        "% program : RTKLIB\r\n% REF POS  :4400000.1000\xA7-700000.2000\xA7"
+                        "1000.3000\r\n"
+                        "% (x/y/z-ecef=WGS84,Q=1:fix,2:float,3:sbas,4:dgps,5:single,6:ppp)\r\n" +
+                            Soluzione(388800, 1, 1, 0.01) + Soluzione(388801, 2, 2, 0.04) +
+                            "1525\xA7"
+                            "388802.000\xA7x\xA7"
+                            "1\xA7"
+                            "1\xA7"
+                            "1\xA7"
+                            "7\r\n" +
+                            Soluzione(388900, 3, 1, 0.01) + Soluzione(388910, 4, 1, 0.01) +
+                            Soluzione(389000, 5, 5, 1.5));
+        ScriviContenuto(Pos + ".STAT", "$POS,1525,388800.000,1\r\n"
+                                       "$DOP,1525,388800.000,7,2.1,1.9,1.1,1.6\r\n"
+                                       "$DOP,1525,388801.000,7,2.2,x,1.2,1.7\r\n"
+                                       "$DOP,1525,388900.000,7,2.3,2.0,1.3,1.8\r\n");
+    }
+};
+
+} // namespace
+
+TEST_F(RisultatiNBPP, StazioniAbbinateAlleEpoche) {
+    ScriviContenuto(
+        Sta, "$STAINFO DoZavuri Version 3.0\r\n" + Stazione("P1", "\"muro\"", "388800.4") +
+                 Stazione("P2", "spigolo", "388812") + // nearest 11 s away
+                 Stazione("S", "NOT A POINT", "388850", "ENABLE: 0\r\n") +
+                 Stazione("P3", "palo", "388905") + // 5 s from two epochs
+                 Stazione("P4", "x", "abc") + "STA {\r\n ID: P5\r\n GTIM: 388999\r\n" + // no "}"
+                 Stazione("P6", "tomb \"a\"", "389000"));
+    OpzioniRisultati opzioni;
+    opzioni.Rover = "ROVER";
+    opzioni.Base = "BS1";
+    opzioni.AltezzaAntennaBase = 1.25;
+    int scartate = 0;
+    const std::vector<RPtGPS> punti = LeggiRisultatiElaborazione(Pos, Sta, opzioni, scartate);
+    EXPECT_EQ(scartate, 2); // one solution line, one "$DOP" line
+    const struct {
+        const char* Nome;
+        const char* Nota;
+        int Tipo;
+        bool Determinato;
+        double X, Tempo, GDOP;
+    } attesi[] = {
+        {"BS1", "", 1, true, 4400000.1, 0, 0},   {"P1", "muro", 2, true, 1, 388800, 2.1},
+        {"P2", "spigolo", 2, false, 0, 0, 0},    {"P3", "palo", 2, true, 3, 388900, 2.3},
+        {"P4", "x", 2, false, 0, 0, 0},          {"P5", "", 2, false, 0, 0, 0},
+        {"P6", "tomb a", 2, true, 5, 389000, 0},
+    };
+    ASSERT_EQ(punti.size(), std::size(attesi));
+    for (std::size_t k = 0; k < punti.size(); ++k) {
+        const RPtGPS& p = punti[k];
+        SCOPED_TRACE(attesi[k].Nome);
+        EXPECT_EQ(p.Nome, attesi[k].Nome);
+        EXPECT_EQ(p.Nota, attesi[k].Nota);
+        EXPECT_EQ(p.Tipo, attesi[k].Tipo);
+        EXPECT_EQ(p.Determinato, attesi[k].Determinato);
+        EXPECT_DOUBLE_EQ(p.X, attesi[k].X);
+        EXPECT_DOUBLE_EQ(p.TempoEpoca, attesi[k].Tempo);
+        EXPECT_DOUBLE_EQ(p.GDOP, attesi[k].GDOP);
+    }
+    const RPtGPS& p1 = punti[1];
+    EXPECT_EQ(p1.Codice, "K");
+    EXPECT_DOUBLE_EQ(p1.AltezzaAntenna, 1.5);
+    EXPECT_DOUBLE_EQ(p1.TempoRichiesto, 388800.4);
+    EXPECT_DOUBLE_EQ(p1.Qualita, 1);
+    EXPECT_EQ(p1.Satelliti, 7);
+    EXPECT_DOUBLE_EQ(p1.PrecisionePlanimetrica, std::hypot(0.01, 0.02));
+    EXPECT_DOUBLE_EQ(p1.PrecisioneSpaziale, std::sqrt(0.01 * 0.01 + 0.02 * 0.02 + 0.03 * 0.03));
+    EXPECT_DOUBLE_EQ(p1.HDOP, 1.1);
+    EXPECT_DOUBLE_EQ(p1.VDOP, 1.6);
+    EXPECT_DOUBLE_EQ(p1.PDOP, 1.9);
+    // The covariance only when asked for.
+    EXPECT_DOUBLE_EQ(p1.Covarianza[0], 0);
+    EXPECT_DOUBLE_EQ(punti[0].AltezzaAntenna, 1.25);
+    QStringList messaggi;
+    for (const auto& m : Ui.Messaggi)
+        messaggi << m.Testo;
+    EXPECT_EQ(messaggi,
+              (QStringList{QString::fromUtf8("Attenzione! Il punto P2 non è determinabile"),
+                           QString::fromUtf8("Attenzione! Il punto P4 non è determinabile"),
+                           QString::fromUtf8("Attenzione! Il punto P5 non è determinabile")}));
+
+    // Covariance asked and accepted, the static session taken, names by description,
+    // baseline components from the base.
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDYES);
+    opzioni.Covarianza = 2;
+    opzioni.PuntiStatici = true;
+    opzioni.Denominazione = 2;
+    opzioni.FormatoSoluzione = 2;
+    scartate = 0;
+    const std::vector<RPtGPS> altri = LeggiRisultatiElaborazione(Pos, Sta, opzioni, scartate);
+    ASSERT_GE(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "IMPORT DA NORBA GPS\n\nCaricare anche i dati della matrice di covarianza?");
+    ASSERT_EQ(altri.size(), 8u);
+    EXPECT_EQ(altri[1].Nome, "muro");
+    EXPECT_DOUBLE_EQ(altri[1].X, 4400001.1);
+    EXPECT_DOUBLE_EQ(altri[1].Y, 700000.0 - 700000.2);
+    const double covarianza[6] = {0.11, 0.44, 0.66, 0.22, 0.55, 0.33};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_DOUBLE_EQ(altri[1].Covarianza[k], covarianza[k]) << k;
+    // The static session at 388850: 50 s from both neighbours.
+    EXPECT_EQ(altri[3].Nome, "NOT A POINT");
+    EXPECT_FALSE(altri[3].Determinato);
+
+    // Every epoch: named after its second, "_I" before the first station.
+    opzioni.Sorgente = 2;
+    opzioni.Covarianza = 0;
+    ScriviContenuto(Sta, Stazione("P1", "a", "388900"));
+    const std::vector<RPtGPS> epoche = LeggiRisultatiElaborazione(Pos, Sta, opzioni, scartate);
+    QStringList nomi;
+    for (const RPtGPS& p : epoche)
+        nomi << p.Nome;
+    EXPECT_EQ(nomi, (QStringList{"BS1", "388800_I", "388801_I", "388900", "388910", "389000"}));
+}
+
+TEST_F(RisultatiNBPP, UltimiPuntiOltreLeEpoche) {
+    ScriviContenuto(Sta, Stazione("P1", "a", "389000") + Stazione("P2", "b", "389001") +
+                             Stazione("P3", "c", "389002"));
+    OpzioniRisultati opzioni;
+    opzioni.Rover = "ROVER";
+    opzioni.Base = "BS1";
+    opzioni.SenzaRiferimento = true;
+    int scartate = 0;
+    const std::vector<RPtGPS> punti = LeggiRisultatiElaborazione(Pos, Sta, opzioni, scartate);
+    ASSERT_EQ(punti.size(), 1u);
+    EXPECT_EQ(punti[0].Nome, "P1");
+    EXPECT_EQ(punti[0].Tipo, 1);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Attenzione!\nGli ultimi punti del rilievo non sono determinabili nel rilievo "
+              "ROVER-BS1");
+}
+
+TEST(ElaborazioniNBPP, SceltaDellaMiglioreERapporto) {
+    const auto punto = [](const char* nome, double tempo, double qualita, double plan) {
+        RPtGPS p;
+        p.Nome = nome;
+        p.Nota = "n";
+        p.X = 1;
+        p.Y = 2;
+        p.Z = 3;
+        p.TempoEpoca = tempo;
+        p.TempoRichiesto = 100;
+        p.Qualita = qualita;
+        p.PrecisionePlanimetrica = plan;
+        p.Satelliti = 8;
+        return p;
+    };
+    RPtGPS base = punto("BS1", 0, 0, 0);
+    base.Tipo = 1;
+    base.TempoRichiesto = 0;
+    std::vector<ElaborazioneGPS> elaborazioni(3);
+    elaborazioni[0].Punti = {base, punto("A", 100, 2, 0.05), punto("B", 100, 2, 0.01),
+                             punto("C", 104, 1, 0.01), punto("D", 100, 2, 0.01)};
+    elaborazioni[1].Punti = {base, punto("A", 100, 2, 0.03), punto("B", 101, 1, 0.001),
+                             punto("C", 103, 2, 0.5)};
+    elaborazioni[2].Punti = {base, punto("A", 100, 2, 0.04), punto("B", 100, 1, 0.02),
+                             punto("C", 103, 1, 0.6)};
+    elaborazioni[2].Punti[1].Nota = "terza";
+    elaborazioni[1].Punti[1].Nota = "seconda";
+    elaborazioni[2].Punti[3].Nota = "terza";
+    const QStringList confronto = ScegliMiglioreElaborazione(elaborazioni);
+    const std::vector<RPtGPS>& scelti = elaborazioni[0].Punti;
+    // A: the second run, better only in plan precision; B: the third, same time, better
+    // quality; C: the nearer epoch, and of the two the better quality; D: the first alone.
+    EXPECT_EQ(scelti[1].Nota, "seconda");
+    EXPECT_DOUBLE_EQ(scelti[2].Qualita, 1);
+    EXPECT_DOUBLE_EQ(scelti[2].TempoEpoca, 100);
+    EXPECT_EQ(scelti[3].Nota, "terza");
+    EXPECT_EQ(scelti[4].Nome, "D");
+    EXPECT_EQ(confronto.mid(5, 5),
+              (QStringList{"", ">|A|n|1.000|2.000|3.000|2|8|0.05000|0.00000|100|100|0",
+                           ">|A|seconda|1.000|2.000|3.000|2|8|0.03000|0.00000|100|100|0",
+                           ">|A|terza|1.000|2.000|3.000|2|8|0.04000|0.00000|100|100|0",
+                           "-|A|seconda|1.000|2.000|3.000|2|8|0.03000|0.00000|100|100|0"}));
+
+    // The report: the base without the epoch's columns; a float point's precisions shown as
+    // their square roots.
+    RPtGPS misurato = punto("P1", 100, 2, 0.04);
+    misurato.AltezzaAntenna = 1.5;
+    misurato.NumeroEpoca = 12;
+    misurato.PrecisioneSpaziale = 0.19;
+    misurato.S3 = 0.09;
+    misurato.GDOP = 2.345;
+    misurato.PDOP = 1.9;
+    misurato.HDOP = 1.1;
+    misurato.VDOP = 10.5;
+    base.X = 4400000.1;
+    base.Y = -700000.25;
+    base.Z = 4500000;
+    base.AltezzaAntenna = 1.25;
+    EXPECT_EQ(
+        RigheRapportoElaborazione({base, misurato}),
+        (QStringList{"",
+                     "NOME      NOTA                  X            Y            Z H ANT  EPOCA "
+                     "SAT QUAL SQM PLAN  SQM ALT GDOP PDOP HDOP VDOP",
+                     "BS1       n           4400000.100  -700000.250  4500000.000 1.250" +
+                         QString(54, u' '),
+                     "P1        n                 1.000        2.000        3.000 1.500     12   "
+                     "8    3    0.200    0.300 2.35 1.90 1.1010.50"}));
+}
