@@ -210,7 +210,11 @@ int ControllaRiferimentiPunti(const QString& base, QStringList& righe) {
     Tabella punti;
     if (!punti.Apri(base + ".vew"))
         return 0;
-    const PuntiLetti letti(punti);
+    PuntiLetti letti(punti);
+    // A deleted point is no point: every reader skips its record.
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        if (punti.Cancellato(r))
+            letti.Nomi[size_t(r)].clear();
     const ElencoPunti elenco(letti.Nomi);
     struct TabellaRiferimenti {
         const char* Estensione;
@@ -229,6 +233,8 @@ int ControllaRiferimentiPunti(const QString& base, QStringList& righe) {
             continue;
         for (int r = 0; r < tabella.ContaRecord(); ++r)
             for (const QString& campo : t.Campi) {
+                if (tabella.Cancellato(r))
+                    break;
                 const QString nome = NomeNormalizzato(tabella.LeggiTesto(r, campo));
                 if (!nome.isEmpty() && elenco.Cerca(nome) >= 0)
                     continue;
@@ -240,6 +246,28 @@ int ControllaRiferimentiPunti(const QString& base, QStringList& righe) {
     }
     if (trovati > LimiteErroriControllo)
         righe.append(TraduciFormato("Altri %s punti non trovati",
+                                    {QString::number(trovati - LimiteErroriControllo)}));
+    return trovati;
+}
+
+int ControllaRiferimentiSezioni(const QString& base, QStringList& righe) {
+    Tabella registro;
+    if (!registro.Apri(base + ".veg"))
+        return 0;
+    const QString cartella = QFileInfo(base).path() + '/';
+    int trovati = 0;
+    for (int r = 0; r < registro.ContaRecord(); ++r) {
+        const QString sezione = registro.LeggiTesto(r, "SEZIONE").trimmed();
+        if (registro.Cancellato(r) ||
+            (!sezione.isEmpty() && QFileInfo(RisolviPercorso(cartella + sezione)).isFile()))
+            continue;
+        if (++trovati <= LimiteErroriControllo)
+            righe.append(TraduciFormato("Sezione %s della riga %s del registro non trovata",
+                                        {sezione, QString::number(Tabella::Recno(r))}));
+    }
+    registro.Abbandona();
+    if (trovati > LimiteErroriControllo)
+        righe.append(TraduciFormato("Altre %s sezioni non trovate",
                                     {QString::number(trovati - LimiteErroriControllo)}));
     return trovati;
 }
@@ -270,17 +298,22 @@ int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& test
     EliminaCopieModelli();
     QStringList righeMancanti;
     const int mancanti = errori == 0 ? ControllaRiferimentiPunti(base, righeMancanti) : 0;
+    const int sezioniMancanti = errori == 0 ? ControllaRiferimentiSezioni(base, righeMancanti) : 0;
     for (const QString& riga : righeMancanti)
         rapporto.Aggiungi(riga);
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     UI().CursoreAttesa(false);
     if (errori > 0)
         rapporto.Aggiungi("Il lavoro " + base + " NON è stato aggiornato correttamente!");
-    else if (mancanti > 0)
+    if (errori == 0 && mancanti > 0)
         rapporto.Aggiungi(TraduciFormato("Il lavoro %s ha %s riferimenti a punti inesistenti in "
                                          "triangoli o linee!",
                                          {base, QString::number(mancanti)}));
-    else
+    if (errori == 0 && sezioniMancanti > 0)
+        rapporto.Aggiungi(TraduciFormato("Il lavoro %s ha %s righe del registro delle sezioni "
+                                         "che nominano sezioni inesistenti!",
+                                         {base, QString::number(sezioniMancanti)}));
+    if (errori == 0 && mancanti == 0 && sezioniMancanti == 0)
         rapporto.Aggiungi("Il lavoro " + base + " è stato aggiornato!");
     return 1;
 }

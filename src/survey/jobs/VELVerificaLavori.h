@@ -8,9 +8,10 @@
 // each section. The new tables replace the job's all together (TransazioneLavoro): when one
 // cannot be written, every table keeps its old file and is reported "non aggiornato".
 //
-// Afterwards every triangle corner and line end is looked up among the job's points: each
-// name that is no point is reported with its row, and such a job is never reported as
-// updated.
+// Afterwards every broken reference is reported with its row, and such a job is never
+// reported as updated: a corner of a live triangle or an end of a live line that names no
+// live point (a deleted point's record is no point), and a live row of the section register
+// that names no section file.
 #include <QString>
 #include <QStringList>
 
@@ -20,11 +21,16 @@
 // and the outcome last. Always 1.
 int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& rapporto);
 
-// Every triangle corner and line end of the job `base` (its folder and name) that names no
-// point of the job, blank names included: one line each ("Punto %s del triangolo alla riga %s
-// non trovato", "Punto %s della linea alla riga %s non trovato"), at most 500, then how many
-// more. The number found; 0 when the points table does not open.
+// Every corner of a live triangle and end of a live line of the job `base` (its folder and
+// name) that names no live point of the job, blank names included: one line each ("Punto %s del
+// triangolo alla riga %s non trovato", "Punto %s della linea alla riga %s non trovato"), at most
+// 500, then how many more. The number found; 0 when the points table does not open.
 int ControllaRiferimentiPunti(const QString& base, QStringList& righe);
+// Every live row of the section register of the job `base` whose SEZIONE names no file of the
+// job's folder, a blank name included: one line each ("Sezione %s della riga %s del registro
+// non trovata"), at most 500, then how many more. The number found; 0 when the register does
+// not open.
+int ControllaRiferimentiSezioni(const QString& base, QStringList& righe);
 
 // The selected job of the job dialog, then its report in the text window.
 void VerificaLavoroSelezionato();

@@ -8,6 +8,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/volumes/VELVolumiCancTriang.h"
 
 #include <QHash>
@@ -195,11 +196,13 @@ int CompilaLavoroRigenerato(const QString& nuovo, const QString& m1, const QStri
     AggiornaFinestraAttesa(AttesaApri, corrente.ContaRecord(),
                            Traduci("Rigenerazione modelli in corso..."));
     const bool scelti = SelezionaTriangoli(corrente, m1, m2, soluzione);
-    QString errore = corrente.Errore();
-    bool scritto =
-        scelti && corrente.CopiaIn(RisolviPercorso(fileNuovo), QStringLiteral(".NOT. DELETED()"));
+    // The new job's triangles and points land together: never triangles naming points that
+    // are not there yet.
+    TransazioneLavoro transazione(nuovo, Traduci("Rigenerazione modelli"));
+    bool scritto = scelti && transazione.AggiungiCopia(corrente, RisolviPercorso(fileNuovo),
+                                                       QStringLiteral(".NOT. DELETED()"));
     if (!scritto) {
-        errore = corrente.Errore();
+        const QString errore = scelti ? transazione.Errore() : corrente.Errore();
         corrente.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         MostraErrore(errore, MB_OK | MB_ICONERROR);
@@ -219,14 +222,15 @@ int CompilaLavoroRigenerato(const QString& nuovo, const QString& m1, const QStri
                               8);
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Salvataggio nuovi dati..."));
-    scritto = ScriviPuntiRigenerati(corrente, punti);
+    const bool righe = ScriviPuntiRigenerati(corrente, punti);
     corrente.Abbandona();
-    errore = punti.Errore();
-    scritto = punti.Chiudi() && scritto;
+    scritto = righe && transazione.Aggiungi(punti) && transazione.Conferma();
+    const QString errore = righe ? transazione.Errore() : punti.Errore();
+    punti.Abbandona();
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     if (scritto)
         return 0;
-    MostraErrore(errore.isEmpty() ? punti.Errore() : errore, MB_OK | MB_ICONERROR);
+    MostraErrore(errore, MB_OK | MB_ICONERROR);
     return 9;
 }
 

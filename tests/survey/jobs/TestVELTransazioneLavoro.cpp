@@ -1,8 +1,9 @@
 // A job's tables change together: the commit routine on its own (every step failing in turn),
 // the recovery of what an interrupted change left (records whole, cut short, foreign, a rename
 // that fails again, temporaries without a record), the operations that go through the routine
-// stopped at each of their file steps in a child process, and the job check that sees names of
-// points that do not exist.
+// stopped at each of their file steps in a child process (the section group's operations
+// among them), and the job check that sees every broken reference: names of points that do
+// not exist or are deleted, register rows naming missing sections.
 #include "survey/jobs/VELTransazioneLavoro.h"
 
 #include "foundation/CADGlobali.h"
@@ -19,6 +20,9 @@
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
+#include "survey/sections/TabelleSezioni.h"
+#include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
+#include "survey/sections/group/VELEditaInputGruppoSez.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +149,24 @@ class TransazioneLavoroTest : public TestConLavori {
                 t.ScriviTesto(t.Aggiungi(), "NUM", nome);
             ASSERT_TRUE(t.Chiudi());
         }
+    }
+
+    // Three sections of ESEMPIO in its register, the last two the temporary ones of a cut
+    // ("**", DISTANZA -1); each with an unknown elevation at both ends.
+    static void SezioniEsempio() {
+        const double u = QuotaSconosciuta;
+        Tabella registro;
+        ASSERT_TRUE(registro.Apri(Esempio(".veg")));
+        for (int i = 1; i <= 3; ++i) {
+            const QString nome = QStringLiteral("ESEMPIO_00") + QString::number(i);
+            ScriviRigheSezione(
+                nome, {{"A", 0, 0, 0, {u}}, {"B", 10, 0, 10, {2}}, {"C", 25, 0, 25, {u}}}, 1);
+            const int r = registro.Aggiungi();
+            ASSERT_TRUE(registro.ScriviTesto(r, "SEZIONE", nome + ".vez"));
+            ASSERT_TRUE(registro.ScriviTesto(r, "ORIGINE", i == 1 ? "A1" : "**"));
+            ASSERT_TRUE(registro.ScriviReale(r, "DISTANZA", i == 1 ? 0 : -1));
+        }
+        ASSERT_TRUE(registro.Chiudi());
     }
 
     void ScriviRegistro(const QByteArray& testo) const {
@@ -653,6 +675,51 @@ TEST_F(TransazioneLavoroTest, UnImportConContorniInterrottoAOgniPasso) {
     EXPECT_EQ(RecordUnitiDaFuori(Esempio(".VEW"), {"NUM"}, "").filter("N").size(), 4);
 }
 
+TEST_F(TransazioneLavoroTest, LeOperazioniSulleSezioniDelGruppoInterrotteAOgniPasso) {
+    SezioniEsempio();
+    // Another job's group of two sections, which the copy puts in place of ESEMPIO's three.
+    ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", Lavori("CAVA.veg")), 0);
+    {
+        Tabella cava;
+        ASSERT_TRUE(cava.Apri(Lavori("CAVA.veg")));
+        for (const char* nome : {"CAVA_001", "CAVA_002"}) {
+            ScriviRigheSezione(nome, {{"P", 0, 0, 0, {5}}, {"Q", 4, 0, 4, {6}}}, 1);
+            cava.ScriviTesto(cava.Aggiungi(), "SEZIONE", QString(nome) + ".vez");
+        }
+        ASSERT_TRUE(cava.Chiudi());
+    }
+    const FileCartella inizio = Cartella();
+    const auto sulRegistro = [](const std::function<void(Tabella&)>& operazione) {
+        Tabella registro;
+        ASSERT_TRUE(registro.Apri(Esempio(".veg")));
+        operazione(registro);
+        ASSERT_TRUE(registro.Chiudi());
+    };
+    const struct {
+        const char* Nome;
+        std::function<void()> Operazione;
+    } casi[] = {
+        {"rovescia", [&] { sulRegistro([](Tabella& r) { RovesciaGruppoSez(r, "ESEMPIO"); }); }},
+        {"taglia", [&] { sulRegistro([](Tabella& r) { TagliaPuntiGruppoSez(r); }); }},
+        {"svuota", [&] { sulRegistro([](Tabella& r) { EXPECT_TRUE(CancellaGruppoSez(r, 1)); }); }},
+        {"cancella",
+         [&] { sulRegistro([](Tabella& r) { EXPECT_TRUE(CancellaGruppoSez(r, 2)); }); }},
+        {"temporanee", [] { EXPECT_TRUE(EliminaSezioniTemporanee("ESEMPIO")); }},
+        {"copia",
+         [this] {
+             Tabella cava;
+             ASSERT_TRUE(cava.Apri(Lavori("CAVA.veg")));
+             EXPECT_EQ(DuplicaGruppoSez(cava, "ESEMPIO", false), 2);
+             cava.Abbandona();
+         }},
+    };
+    for (const auto& caso : casi) {
+        Ripristina(inizio);
+        // Each section or removal and the register: more steps than one file's replacement.
+        EXPECT_GE(InterrompiAOgniPasso(caso.Operazione), 4) << caso.Nome;
+    }
+}
+
 TEST_F(TransazioneLavoroTest, LaVerificaInterrottaAOgniPasso) {
     const int passi = InterrompiAOgniPasso([] {
         QString rapporto;
@@ -685,4 +752,62 @@ TEST_F(TransazioneLavoroTest, LaVerificaElencaIPuntiCheNonCiSono) {
     }
     AggiornaStrutturaLavoro("ESEMPIO", 1, rapporto);
     EXPECT_EQ(rapporto, " - Il lavoro " + base + " è stato aggiornato!\n");
+}
+
+// Each fixture breaks exactly one reference, beside rows that look broken and are not (a
+// deleted triangle naming a missing point, a deleted register row naming a missing section).
+TEST_F(TransazioneLavoroTest, LaVerificaVedeOgniRiferimentoRotto) {
+    SezioniEsempio();
+    const QString base = GlobaliLavoro.CartellaLavori + "ESEMPIO";
+    const FileCartella inizio = Cartella();
+    const auto cancellaUltima = [](const QString& file) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(file));
+        ASSERT_TRUE(t.Cancella(t.ContaRecord() - 1));
+        ASSERT_TRUE(t.Chiudi());
+    };
+    const struct {
+        const char* Nome;
+        std::function<void()> Rompi;
+        QStringList Righe;
+    } casi[] = {
+        {"punto cancellato nominato da un triangolo",
+         [&] {
+             // Point 7 of the job, its record deleted: the triangle naming it is broken.
+             Tabella punti;
+             ASSERT_TRUE(punti.Apri(Esempio(".VEW")));
+             int riga = -1;
+             for (int r = 0; r < punti.ContaRecord() && riga < 0; ++r)
+                 if (punti.LeggiTesto(r, "NUM").trimmed() == "7")
+                     riga = r;
+             ASSERT_GE(riga, 0);
+             ASSERT_TRUE(punti.Cancella(riga));
+             ASSERT_TRUE(punti.Chiudi());
+             ScriviTriangoliProva(Esempio(".vet"), {{"1", "7", "3"}, {"1", "E7", "3"}});
+             cancellaUltima(Esempio(".vet"));
+         },
+         {" - Punto 7 del triangolo alla riga 1 non trovato",
+          " - Il lavoro " + base + " ha 1 riferimenti a punti inesistenti in triangoli o linee!"}},
+        {"riga del registro senza la sua sezione",
+         [&] {
+             QFile::remove(FileSezione("ESEMPIO_002"));
+             Tabella registro;
+             ASSERT_TRUE(registro.Apri(Esempio(".veg")));
+             registro.ScriviTesto(registro.Aggiungi(), "SEZIONE", "ESEMPIO_009.vez");
+             ASSERT_TRUE(registro.Chiudi());
+             cancellaUltima(Esempio(".veg"));
+         },
+         {" - Sezione ESEMPIO_002.vez della riga 2 del registro non trovata",
+          " - Il lavoro " + base +
+              " ha 1 righe del registro delle sezioni che nominano sezioni inesistenti!"}},
+    };
+    QString rapporto;
+    AggiornaStrutturaLavoro("ESEMPIO", 1, rapporto);
+    EXPECT_EQ(rapporto, " - Il lavoro " + base + " è stato aggiornato!\n");
+    for (const auto& caso : casi) {
+        Ripristina(inizio);
+        caso.Rompi();
+        AggiornaStrutturaLavoro("ESEMPIO", 1, rapporto);
+        EXPECT_EQ(rapporto.split('\n', Qt::SkipEmptyParts), caso.Righe) << caso.Nome;
+    }
 }

@@ -4,6 +4,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
@@ -12,6 +13,7 @@
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/store/VELSezioni.h"
 #include "survey/sections/store/VELSezioniNuove.h"
 
@@ -118,17 +120,23 @@ bool EliminaSezioniTemporanee(const QString& nomeLavoro) {
     Tabella registro;
     if (!registro.Apri(GlobaliLavoro.CartellaLavori + nomeLavoro + ".veg"))
         return false;
-    bool tolte = false;
+    // The files and their rows go together: a stop never leaves a row naming a missing file.
+    TransazioneLavoro transazione(nomeLavoro, Traduci("Eliminazione delle sezioni temporanee"));
+    QStringList file;
     for (int r = 0; r < registro.ContaRecord(); ++r) {
         if (registro.Cancellato(r) || registro.LeggiTesto(r, "ORIGINE").trimmed() != "**" ||
             std::abs(registro.LeggiReale(r, "DISTANZA") + 1) > 1e-7)
             continue;
-        QFile::remove(
+        const QString sezione = RisolviPercorso(
             FileSezione(QFileInfo(registro.LeggiTesto(r, "SEZIONE").trimmed()).completeBaseName()));
+        if (QFileInfo(sezione).isFile() && !file.contains(sezione)) {
+            file.append(sezione);
+            transazione.Elimina(sezione);
+        }
         registro.Cancella(r);
-        tolte = true;
     }
-    const bool scritto = !tolte || registro.Compatta();
+    transazione.AggiungiCopia(registro, registro.Percorso(), QStringLiteral("!DELETED()"));
+    const bool scritto = transazione.Conferma();
     registro.Abbandona();
     return scritto;
 }

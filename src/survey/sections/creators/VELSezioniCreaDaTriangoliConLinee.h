@@ -56,7 +56,8 @@ EsitoTaglio CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
                                            bool mantieni, bool aggiungi, bool vertici);
 
 // The rows of the register marked temporary ("**" with DISTANZA -1) removed with their files,
-// the register packed. False when it does not open.
+// the register packed, in one commit of the job. False when it does not open or the commit
+// could not be made (the job then as it was).
 bool EliminaSezioniTemporanee(const QString& nomeLavoro);
 
 // Opens the job's triangle table for a cut: 0 open with at least one live triangle; 5 not

@@ -3,6 +3,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 #include "survey/sections/store/VELSezioni.h"
+#include "survey/sections/store/VELSezioniNuove.h"
 
 #include "cad/input/CADInputPunti.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -15,6 +16,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
@@ -22,6 +24,7 @@
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
 
@@ -245,6 +248,59 @@ bool AggiornaArchivioEditor() {
     return !fallito;
 }
 
+namespace {
+
+// Where the drawn profiles stand: the section's first point, its direction, and the
+// elevation and factor of the drawing.
+struct RiferimentoProfili {
+    double Est, Nord, Azimut, Q, F;
+};
+
+// The destination's rows made anew from the drawn profiles, one model column each, after the
+// columns of the origin it lacks are added. False when a column could not be added (told).
+bool ScriviProfiliSezione(Tabella& dest, const QString& destinazione, const QStringList& colonne,
+                          const std::vector<std::pair<QString, Profilo>>& daScrivere,
+                          const RiferimentoProfili& rif) {
+    const QString& lavoro = GlobaliLavoro.NomeLavoro;
+    for (const QString& c : colonne) {
+        bool numerica = false;
+        const int numero = c.mid(5).toInt(&numerica);
+        if (dest.PosizioneCampo(c) < 0 && numerica &&
+            AggiungiModelloSezione(dest, lavoro, numero, destinazione, QuotaSconosciuta) > 0)
+            return false;
+    }
+    dest.Azzera();
+    // Drawn heights go back to the elevations they were drawn from.
+    const double fattore = rif.F > 0 ? rif.F : 1;
+    for (const auto& [campo, profilo] : daScrivere)
+        for (const auto& [x, y] : profilo.Vertici) {
+            const double e = rif.Est + std::cos(rif.Azimut) * x;
+            const double n = rif.Nord + std::sin(rif.Azimut) * x;
+            const double z = rif.Q + (y - rif.Q) / fattore;
+            int riga = -1;
+            for (int r = 0; r < dest.ContaRecord() && riga < 0; ++r)
+                if (std::abs(dest.LeggiReale(r, "EST") - e) < TolleranzaVertice &&
+                    std::abs(dest.LeggiReale(r, "NORD") - n) < TolleranzaVertice)
+                    riga = r;
+            if (riga < 0) {
+                riga = dest.Aggiungi();
+                dest.ScriviIntero(riga, "PUNTO", dest.ContaRecord());
+                dest.ScriviReale(riga, "EST", e);
+                dest.ScriviReale(riga, "NORD", n);
+                dest.ScriviReale(riga, "DPROG", x);
+                for (const QString& c : colonne)
+                    dest.ScriviReale(riga, c, QuotaSconosciuta);
+            }
+            dest.ScriviReale(riga, campo, z);
+        }
+    OrdinaTabella(dest, "DPROG", false);
+    QStringList errori;
+    ControllaSezioni(2, lavoro, dest, errori, true);
+    return true;
+}
+
+} // namespace
+
 bool AggiornaArchivioSezione(const QString& origine, const QString& destinazione, double q,
                              double f) {
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
@@ -283,48 +339,31 @@ bool AggiornaArchivioSezione(const QString& origine, const QString& destinazione
                        "modificata"));
         return true;
     }
-    Tabella dest;
-    if (!dest.Apri(FileSezione(destinazione))) {
+    // The section is rebuilt where the job does not see it and replaces the old one whole: a
+    // stop never leaves it emptied or half written.
+    TransazioneLavoro transazione(lavoro, Traduci("Modifica grafica della sezione"));
+    bool eseguita = false, modelli = true;
+    QString errore;
+    const bool cambiata = CambiaSezioneInDisparte(
+        RisolviPercorso(FileSezione(destinazione)), transazione,
+        [&](Tabella& dest) {
+            eseguita = true;
+            modelli =
+                ScriviProfiliSezione(dest, destinazione, colonne, daScrivere, {ea, na, az, q, f});
+        },
+        errore);
+    if (!eseguita) {
         Avviso(Traduci("Attenzione: impossibile aprire la sezione di destinazione"));
         return true;
     }
-    for (const QString& c : colonne) {
-        bool numerica = false;
-        const int numero = c.mid(5).toInt(&numerica);
-        if (dest.PosizioneCampo(c) < 0 && numerica &&
-            AggiungiModelloSezione(dest, lavoro, numero, destinazione, QuotaSconosciuta) > 0) {
-            dest.Abbandona();
-            return true;
-        }
+    // A model that could not be added was told by the service: the section stays as it was.
+    if (!modelli)
+        return true;
+    if (!cambiata || !transazione.Conferma()) {
+        Avviso(TraduciFormato("Impossibile salvare la sezione: %s",
+                              {cambiata ? transazione.Errore() : errore}));
+        return true;
     }
-    dest.Azzera();
-    dest.Compatta();
-    // Drawn heights go back to the elevations they were drawn from.
-    const double fattore = f > 0 ? f : 1;
-    for (const auto& [campo, profilo] : daScrivere)
-        for (const auto& [x, y] : profilo.Vertici) {
-            const double e = ea + std::cos(az) * x, n = na + std::sin(az) * x;
-            const double z = q + (y - q) / fattore;
-            int riga = -1;
-            for (int r = 0; r < dest.ContaRecord() && riga < 0; ++r)
-                if (std::abs(dest.LeggiReale(r, "EST") - e) < TolleranzaVertice &&
-                    std::abs(dest.LeggiReale(r, "NORD") - n) < TolleranzaVertice)
-                    riga = r;
-            if (riga < 0) {
-                riga = dest.Aggiungi();
-                dest.ScriviIntero(riga, "PUNTO", dest.ContaRecord());
-                dest.ScriviReale(riga, "EST", e);
-                dest.ScriviReale(riga, "NORD", n);
-                dest.ScriviReale(riga, "DPROG", x);
-                for (const QString& c : colonne)
-                    dest.ScriviReale(riga, c, QuotaSconosciuta);
-            }
-            dest.ScriviReale(riga, campo, z);
-        }
-    OrdinaTabella(dest, "DPROG", false);
-    QStringList errori;
-    ControllaSezioni(2, lavoro, dest, errori, true);
-    dest.Chiudi();
     return false;
 }
 

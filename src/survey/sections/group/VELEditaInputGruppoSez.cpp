@@ -14,8 +14,10 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/store/VELOpzioniAvanzateSezione.h"
 #include "survey/sections/store/VELSezioni.h"
+#include "survey/sections/store/VELSezioniNuove.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,18 @@ QString ColonnaModelloGruppo(const QString& nomeLavoro, const QString& modello) 
     if (colonna.isEmpty() && nomeColonna.match(modello.trimmed().toUpper()).hasMatch())
         return modello.trimmed().toUpper();
     return colonna;
+}
+
+// The job whose register this is.
+QString LavoroDelRegistro(const Tabella& registro) {
+    return QFileInfo(registro.Percorso()).completeBaseName();
+}
+
+bool ConfermaGruppo(TransazioneLavoro& transazione) {
+    if (transazione.Conferma())
+        return true;
+    AvvisoGruppo(TraduciFormato("Impossibile salvare le sezioni: %s", {transazione.Errore()}));
+    return false;
 }
 
 } // namespace
@@ -149,15 +163,6 @@ int DuplicaGruppoSez(const Tabella& registro, const QString& destinazione, bool 
             AvvisoGruppo(Traduci("Attenzione: impossibile aprire il lavoro di destinazione (3)"));
             return -1;
         }
-        if (!aggiungi) {
-            for (const QString& sezione : SezioniGruppo(altro))
-                if (!sezione.isEmpty())
-                    QFile::remove(PercorsoNelleCartellaLavori(sezione));
-            if (!altro.Azzera()) {
-                AvvisoGruppo(altro.Errore());
-                return -1;
-            }
-        }
     } else {
         if (CreaTabellaDaStruct("GRUPPO_SEZ", fileRegistro) != 0) {
             AvvisoGruppo(Traduci("Attenzione: impossibile aprire il lavoro di destinazione (1)"));
@@ -168,58 +173,92 @@ int DuplicaGruppoSez(const Tabella& registro, const QString& destinazione, bool 
             return -1;
         }
     }
+    // The copies, the destination's register and the removal of the sections they replace
+    // land together.
+    TransazioneLavoro transazione(destinazione, Traduci("Copia del gruppo di sezioni"));
+    NomiSezioniLibere nomi(GlobaliLavoro.CartellaLavori, destinazione, &altro);
+    QStringList tolte;
+    for (int r = 0; r < altro.ContaRecord() && !aggiungi; ++r) {
+        if (altro.Cancellato(r))
+            continue;
+        const QString sezione = altro.LeggiTesto(r, "SEZIONE").trimmed();
+        const QString file = PercorsoNelleCartellaLavori(sezione);
+        if (!sezione.isEmpty() && QFileInfo(file).isFile() && !tolte.contains(file))
+            tolte.append(file);
+        nomi.Libera(NomeSezioneRegistro(sezione));
+        altro.Cancella(r);
+    }
     int copiate = 0;
     for (const QString& sezione : SezioniGruppo(registro)) {
-        QString nuovo;
-        CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, destinazione, nuovo, &altro);
-        if (nuovo.isEmpty())
-            break;
-        if (sezione.isEmpty() ||
-            !CopiaFileSovrascrivi(PercorsoNelleCartellaLavori(sezione), FileSezione(nuovo))) {
+        const QString sorgente = PercorsoNelleCartellaLavori(sezione);
+        if (sezione.isEmpty() || !QFileInfo(sorgente).isFile()) {
             AvvisoGruppo(
                 TraduciFormato("Attenzione: impossibile copiare la sezione %s", {sezione}));
             continue;
         }
-        const int r = altro.Aggiungi();
-        if (r < 0 || !altro.ScriviTesto(r, "SEZIONE", nuovo + ".vez") || !altro.Salva()) {
-            AvvisoGruppo(altro.Errore());
+        const QString nuovo = nomi.Prossimo();
+        if (nuovo.isEmpty())
             break;
+        const QString file = PercorsoNelleCartellaLavori(nuovo + ".vez");
+        const int r = altro.Aggiungi();
+        if (r < 0 || !altro.ScriviTesto(r, "SEZIONE", nuovo + ".vez")) {
+            AvvisoGruppo(altro.Errore());
+            altro.Abbandona();
+            return -1; // the copies made go with the commit never confirmed
         }
+        if (!transazione.AggiungiCopiaFile(sorgente, file))
+            break; // the commit fails, and tells why
+        tolte.removeAll(file);
         ++copiate;
     }
-    altro.Chiudi();
-    return copiate;
+    for (const QString& file : tolte)
+        transazione.Elimina(file);
+    transazione.AggiungiCopia(altro, altro.Percorso(), QStringLiteral("!DELETED()"));
+    const bool fatto = ConfermaGruppo(transazione);
+    altro.Abbandona();
+    return fatto ? copiate : -1;
 }
 
 bool CancellaGruppoSez(Tabella& registro, int tipo) {
-    if (tipo == 1) {
-        for (const QString& sezione : SezioniGruppo(registro)) {
-            Tabella t;
-            if (sezione.isEmpty() || !t.Apri(PercorsoNelleCartellaLavori(sezione))) {
-                AvvisoGruppo(
-                    TraduciFormato("Attenzione: impossibile accedere alla sezione %s", {sezione}));
-                continue;
-            }
-            if (!t.Azzera())
-                AvvisoGruppo(t.Errore());
-            t.Chiudi();
+    if (tipo == 1)
+        return CambiaOgniSezioneGruppo(registro, Traduci("Svuotamento delle sezioni del gruppo"),
+                                       [](Tabella& sezione, const QString&) {
+                                           if (!sezione.Azzera())
+                                               AvvisoGruppo(sezione.Errore());
+                                           return true;
+                                       });
+    if (tipo != 2)
+        return registro.Azzera();
+    TransazioneLavoro transazione(LavoroDelRegistro(registro),
+                                  Traduci("Cancellazione delle sezioni del gruppo"));
+    QStringList file;
+    for (const QString& sezione : SezioniGruppo(registro)) {
+        const QString percorso = PercorsoNelleCartellaLavori(sezione);
+        if (!sezione.isEmpty() && QFileInfo(percorso).isFile() && !file.contains(percorso)) {
+            file.append(percorso);
+            transazione.Elimina(percorso);
         }
-        return true;
     }
-    if (tipo == 2)
-        for (const QString& sezione : SezioniGruppo(registro))
-            if (!sezione.isEmpty())
-                QFile::remove(PercorsoNelleCartellaLavori(sezione));
-    return registro.Azzera();
+    for (int r = 0; r < registro.ContaRecord(); ++r)
+        registro.Cancella(r);
+    transazione.AggiungiCopia(registro, registro.Percorso(), QStringLiteral("!DELETED()"));
+    const bool fatto = ConfermaGruppo(transazione);
+    // The table still stands on the file it was opened on: it goes on with what the file
+    // holds now, emptied or, when the commit failed, as it was.
+    const QString percorso = registro.Percorso();
+    registro.Abbandona();
+    return registro.Apri(percorso) && fatto;
 }
 
 void RovesciaGruppoSez(const Tabella& registro, const QString& nomeLavoro) {
-    PerOgniSezioneGruppo(registro, [&](Tabella& sezione, const QString& nome) {
-        if (!RovesciaSezioneAperta(sezione, nomeLavoro))
-            AvvisoGruppo(
-                TraduciFormato("Attenzione: impossibile accedere alla sezione %s", {nome}));
-        return true;
-    });
+    CambiaOgniSezioneGruppo(
+        registro, Traduci("Inversione delle sezioni del gruppo"),
+        [&](Tabella& sezione, const QString& nome) {
+            if (!RovesciaSezioneAperta(sezione, nomeLavoro))
+                AvvisoGruppo(
+                    TraduciFormato("Attenzione: impossibile accedere alla sezione %s", {nome}));
+            return true;
+        });
 }
 
 bool ImpostaDistanzaGruppoSez(Tabella& registro, double distanza) {
@@ -248,6 +287,29 @@ void PerOgniSezioneGruppo(
     }
 }
 
+bool CambiaOgniSezioneGruppo(
+    const Tabella& registro, const QString& operazione,
+    const std::function<bool(Tabella& sezione, const QString& nome)>& cambia) {
+    TransazioneLavoro transazione(LavoroDelRegistro(registro), operazione);
+    QStringList fatte;
+    bool avanti = true;
+    for (const QString& nome : SezioniGruppo(registro)) {
+        AggiornaFinestraAttesa(AttesaProgresso, int(fatte.size()) + 1, QString());
+        const QString file = PercorsoNelleCartellaLavori(nome);
+        if (fatte.contains(file))
+            continue;
+        fatte.append(file);
+        QString errore;
+        if (!CambiaSezioneInDisparte(
+                file, transazione, [&](Tabella& sezione) { avanti = cambia(sezione, nome); },
+                errore))
+            AvvisoGruppo(errore);
+        if (!avanti)
+            break;
+    }
+    return ConfermaGruppo(transazione);
+}
+
 bool CancellaPuntiGruppoSez(const Tabella& registro, const CriteriGruppo& criteri,
                             const QString& nomeLavoro) {
     QString colonna;
@@ -259,31 +321,34 @@ bool CancellaPuntiGruppoSez(const Tabella& registro, const CriteriGruppo& criter
             return false;
         }
     }
-    PerOgniSezioneGruppo(registro, [&](Tabella& sezione, const QString&) {
-        CriteriCancellazione perSezione{criteri.Est, criteri.Nord, criteri.Quota, {}};
-        if (criteri.Quota) {
-            perSezione.Modelli =
-                colonna.isEmpty() ? LeggiModelliSezione(&sezione, QString()) : QStringList{colonna};
-            // A model the section lacks holds no value within the range.
-            if (!colonna.isEmpty() && sezione.PosizioneCampo(colonna) < 0)
-                return true;
-        }
-        CancellaPuntiSezione(sezione, perSezione);
-        return true;
-    });
-    return true;
+    return CambiaOgniSezioneGruppo(
+        registro, Traduci("Cancellazione di punti delle sezioni del gruppo"),
+        [&](Tabella& sezione, const QString&) {
+            CriteriCancellazione perSezione{criteri.Est, criteri.Nord, criteri.Quota, {}};
+            if (criteri.Quota) {
+                perSezione.Modelli = colonna.isEmpty() ? LeggiModelliSezione(&sezione, QString())
+                                                       : QStringList{colonna};
+                // A model the section lacks holds no value within the range.
+                if (!colonna.isEmpty() && sezione.PosizioneCampo(colonna) < 0)
+                    return true;
+            }
+            CancellaPuntiSezione(sezione, perSezione);
+            return true;
+        });
 }
 
 void AmplificaQuoteGruppoSez(const Tabella& registro, const QString& modello,
                              const ModificaQuote& modifica, const QString& nomeLavoro) {
     const QString colonna =
         modello.isEmpty() ? QString() : ColonnaModelloGruppo(nomeLavoro, modello);
-    PerOgniSezioneGruppo(registro, [&](Tabella& sezione, const QString&) {
-        const QStringList colonne =
-            modello.isEmpty() ? LeggiModelliSezione(&sezione, QString()) : QStringList{colonna};
-        AmplificaQuoteSezione(sezione, colonne, modifica);
-        return true;
-    });
+    CambiaOgniSezioneGruppo(registro, Traduci("Modifica delle quote delle sezioni del gruppo"),
+                            [&](Tabella& sezione, const QString&) {
+                                const QStringList colonne =
+                                    modello.isEmpty() ? LeggiModelliSezione(&sezione, QString())
+                                                      : QStringList{colonna};
+                                AmplificaQuoteSezione(sezione, colonne, modifica);
+                                return true;
+                            });
 }
 
 int NumeroModelloLiberoGruppoSez(const Tabella& registro) {
@@ -310,23 +375,25 @@ void CopiaStratoGruppoSez(const Tabella& registro, const QString& da, const QStr
     const int nuovo = a.isEmpty() ? NumeroModelloLiberoGruppoSez(registro) : 0;
     const QString destinazione =
         a.isEmpty() ? "QUOTA" + QString::number(nuovo) : ColonnaModelloGruppo(nomeLavoro, a);
-    PerOgniSezioneGruppo(registro, [&](Tabella& sezione, const QString& nome) {
-        if (sorgente.isEmpty() || sezione.PosizioneCampo(sorgente) < 0 ||
-            (!a.isEmpty() &&
-             (destinazione.isEmpty() || sezione.PosizioneCampo(destinazione) < 0))) {
-            AvvisoGruppo(
-                TraduciFormato("ATTENZIONE: Strato/modello mancante nella sezione %s", {nome}));
+    CambiaOgniSezioneGruppo(
+        registro, Traduci("Copia di un modello nelle sezioni del gruppo"),
+        [&](Tabella& sezione, const QString& nome) {
+            if (sorgente.isEmpty() || sezione.PosizioneCampo(sorgente) < 0 ||
+                (!a.isEmpty() &&
+                 (destinazione.isEmpty() || sezione.PosizioneCampo(destinazione) < 0))) {
+                AvvisoGruppo(
+                    TraduciFormato("ATTENZIONE: Strato/modello mancante nella sezione %s", {nome}));
+                return true;
+            }
+            const QString nomeSezione = NomeSezioneRegistro(nome);
+            if (a.isEmpty() && AggiungiModelloSezione(sezione, nomeLavoro, nuovo, nomeSezione,
+                                                      QuotaSconosciuta) >= 0)
+                return true;
+            // A refused copy takes its new column away again: the section stays as it was.
+            if (!CopiaQuoteSezione(sezione, sorgente, destinazione, modifica) && a.isEmpty())
+                EliminaModelloSezione(sezione, nomeSezione, destinazione);
             return true;
-        }
-        const QString nomeSezione = NomeSezioneRegistro(nome);
-        if (a.isEmpty() &&
-            AggiungiModelloSezione(sezione, nomeLavoro, nuovo, nomeSezione, QuotaSconosciuta) >= 0)
-            return true;
-        // A refused copy takes its new column away again: the section stays as it was.
-        if (!CopiaQuoteSezione(sezione, sorgente, destinazione, modifica) && a.isEmpty())
-            EliminaModelloSezione(sezione, nomeSezione, destinazione);
-        return true;
-    });
+        });
 }
 
 QStringList RicercaQuotaGruppoSez(const Tabella& registro, double quota, const QString& testo,
@@ -379,10 +446,12 @@ int TagliaPuntiNonQuotati(Tabella& sezione) {
 }
 
 void TagliaPuntiGruppoSez(const Tabella& registro) {
-    PerOgniSezioneGruppo(registro, [](Tabella& sezione, const QString&) {
-        TagliaPuntiNonQuotati(sezione);
-        return true;
-    });
+    CambiaOgniSezioneGruppo(registro,
+                            Traduci("Taglio dei punti non quotati delle sezioni del gruppo"),
+                            [](Tabella& sezione, const QString&) {
+                                TagliaPuntiNonQuotati(sezione);
+                                return true;
+                            });
 }
 
 QStringList TitoliGrigliaGruppoSez() {
@@ -406,29 +475,24 @@ QString SezioneCompagna(const QString& sezione, const QString& nomeLavoro,
 
 void SommaGruppoSez(const Tabella& registro, const QString& altroLavoro, double scostamento,
                     const QString& nomeLavoro) {
-    for (const QString& nome : SezioniGruppo(registro)) {
-        const QString compagna = SezioneCompagna(nome, nomeLavoro, altroLavoro);
-        if (compagna.isEmpty() || !EsisteFile(GlobaliLavoro.CartellaLavori + compagna))
-            continue;
-        Tabella sezione, prova;
-        if (!sezione.Apri(PercorsoNelleCartellaLavori(nome))) {
-            AvvisoGruppo(TraduciFormato("Attenzione: impossibile accedere alla sezione %s del "
-                                        "lavoro %s",
-                                        {nome, nomeLavoro}));
-            continue;
-        }
-        if (!prova.Apri(PercorsoNelleCartellaLavori(compagna))) {
-            AvvisoGruppo(TraduciFormato("Attenzione: impossibile accedere alla sezione %s del "
-                                        "lavoro %s",
-                                        {compagna, altroLavoro}));
-            continue;
-        }
-        prova.Abbandona();
-        SommaSezioneStesseColonne(sezione, nomeLavoro, NomeSezioneRegistro(nome),
-                                  PercorsoNelleCartellaLavori(compagna), scostamento);
-        if (!sezione.Chiudi())
-            AvvisoGruppo(sezione.Errore());
-    }
+    CambiaOgniSezioneGruppo(
+        registro, Traduci("Somma di un altro gruppo di sezioni"),
+        [&](Tabella& sezione, const QString& nome) {
+            const QString compagna = SezioneCompagna(nome, nomeLavoro, altroLavoro);
+            if (compagna.isEmpty() || !EsisteFile(GlobaliLavoro.CartellaLavori + compagna))
+                return true;
+            Tabella prova;
+            if (!prova.Apri(PercorsoNelleCartellaLavori(compagna))) {
+                AvvisoGruppo(TraduciFormato("Attenzione: impossibile accedere alla sezione %s "
+                                            "del lavoro %s",
+                                            {compagna, altroLavoro}));
+                return true;
+            }
+            prova.Abbandona();
+            SommaSezioneStesseColonne(sezione, nomeLavoro, NomeSezioneRegistro(nome),
+                                      PercorsoNelleCartellaLavori(compagna), scostamento);
+            return true;
+        });
 }
 
 namespace {

@@ -62,14 +62,18 @@ QString ControllaFileLavoro(const QString& file, const QString& estensione,
 // Copies every section of the register into job `destinazione` (a name of the jobs folder)
 // under its first free names, in order, and registers each there; `aggiungi` keeps the
 // destination's rows, otherwise the files its rows name are deleted and its rows removed
-// first. A source that cannot be copied is told and gets no row. The number of sections
-// copied; -1 when the destination's register could not be made or opened (told).
+// first; the copies, the register and the removals in one commit of the destination job. A
+// source that cannot be copied is told and gets no row. The number of sections copied; -1
+// when the destination's register could not be made or opened, or the commit made (told: the
+// destination is then as it was).
 int DuplicaGruppoSez(const Tabella& registro, const QString& destinazione, bool aggiungi);
 // Whether `registro` (a path) exists and holds at least one row.
 bool RegistroConRighe(const QString& registro);
 
-// Item 0 removes every row; 1 empties every section; 2 deletes every section's file, then
-// removes every row. False when the register could not be packed.
+// Item 0 removes every row; 1 empties every section; 2 deletes every section's file and
+// removes every row, the files and the register in one commit of the job (the register is
+// open again on its file after). False (told) when the register could not be written or the
+// commit made.
 bool CancellaGruppoSez(Tabella& registro, int tipo);
 
 // Every section of the register reversed.
@@ -86,6 +90,14 @@ bool ImpostaDistanzaGruppoSez(Tabella& registro, double distanza);
 void PerOgniSezioneGruppo(
     const Tabella& registro,
     const std::function<bool(Tabella& sezione, const QString& nome)>& operazione);
+// The same for an operation that changes the sections: each runs on a copy in the temporary
+// folder, and the copies replace the sections in one commit of the job (`operazione` names
+// it to the user should it be interrupted), so that a stop leaves every section as it was
+// or every one changed. A section named twice is changed once. False (told) when the commit
+// could not be made: the sections are then as they were.
+bool CambiaOgniSezioneGruppo(
+    const Tabella& registro, const QString& operazione,
+    const std::function<bool(Tabella& sezione, const QString& nome)>& cambia);
 
 // Points deleted by ranges: plan criteria as given; elevation criteria on `modello` (a
 // display name) or, when empty, on every model of each section. A section lacking the

@@ -55,6 +55,28 @@ bool RiempiSezione(Tabella& sezione, const QString& nomeLavoro, const QStringLis
 
 } // namespace
 
+bool CambiaSezioneInDisparte(const QString& file, TransazioneLavoro& transazione,
+                             const std::function<void(Tabella&)>& cambia, QString& errore) {
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString copia = CartellaTemporaneaTabelle() + "SEZCAMBIO.TMZ";
+    QFile::remove(copia);
+    Tabella sezione;
+    bool fatta = QFileInfo(file).isFile() && QFile::copy(file, copia) && sezione.Apri(copia);
+    if (!fatta) {
+        errore = TraduciFormato("Attenzione: impossibile aprire la sezione %s",
+                                {QFileInfo(file).fileName()});
+    } else {
+        cambia(sezione);
+        fatta = sezione.Chiudi();
+        if (!fatta)
+            errore = sezione.Errore();
+        else if (!(fatta = transazione.AggiungiCopiaFile(copia, file)))
+            errore = transazione.Errore();
+    }
+    QFile::remove(copia);
+    return fatta;
+}
+
 ScritturaSezioniNuove::ScritturaSezioniNuove() = default;
 
 ScritturaSezioniNuove::~ScritturaSezioniNuove() {

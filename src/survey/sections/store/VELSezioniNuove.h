@@ -32,6 +32,14 @@ struct RigaSezioneNuova {
     std::vector<double> Quote;
 };
 
+// A change of the job's existing section `file` made on a copy in the temporary folder, where
+// the job does not see it; the changed copy joins `transazione`, so that it replaces the
+// section only at that commit, with its other files. False, with the reason in `errore`, when
+// the copy could not be made or opened (`cambia` not run) or written after `cambia`: nothing
+// joins the commit then.
+bool CambiaSezioneInDisparte(const QString& file, TransazioneLavoro& transazione,
+                             const std::function<void(Tabella&)>& cambia, QString& errore);
+
 class ScritturaSezioniNuove {
   public:
     ScritturaSezioniNuove();

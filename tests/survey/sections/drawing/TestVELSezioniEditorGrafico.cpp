@@ -1,6 +1,7 @@
 // The graphic editor of a section: the straightness check, the write-back of the drawn
 // profiles (elevations back from the drawing's exaggeration, refusals that leave the tables
-// as they were), a new model, Annulla, and the construction grid with its origin command.
+// as they were, a write failing at any step that leaves the old section or the drawn one), a new
+// model, Annulla, and the construction grid with its origin command.
 #include "survey/sections/drawing/VELSezioniEditorGrafico.h"
 
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
@@ -8,8 +9,10 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
+#include "platform/SostituzioneFile.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/TabelleSezioni.h"
 
 #include <QDir>
@@ -96,6 +99,63 @@ TEST_F(EditorGraficoTest, RiscrittaSenzaModificheLeQuoteRestano) {
         EXPECT_NEAR(q2[i].toDouble(), attese2[i], 1e-3) << i;
         EXPECT_NEAR(est[i].toDouble(), attesiEst[i], 1e-3) << i;
     }
+}
+
+// The write failing at each of its file steps in turn, then the job opened again (which
+// finishes a change already decided): the section is the old one or the drawn one, never
+// emptied or half written.
+TEST_F(EditorGraficoTest, UnGuastoAOgniPassoLasciaLaSezioneVecchiaOQuellaDisegnata) {
+    Diritta();
+    ASSERT_TRUE(ApriEditorGrafico());
+    ASSERT_TRUE(ImpostaSezioneEditor());
+    // The first vertex of the first drawn profile two drawing units (one metre) higher.
+    bool profilo = false, spostato = false;
+    for (const auto& e : StatoCAD.ListaEntita) {
+        if (e->Ruolo == 'E') {
+            profilo = e->Tipo == 'O' && Layer(*e).startsWith("SZ_");
+        } else if (profilo && !spostato) {
+            e->Y1 += 2;
+            spostato = true;
+        }
+    }
+    ASSERT_TRUE(spostato);
+    SegnalaEntitaModificate();
+    const QString file = Sezione("CAVA_001");
+    // The table without the date of its last change, which a write on another day would move.
+    const auto senzaData = [&file] { return ContenutoFile(file).replace(1, 3, "\0\0\0", 3); };
+    const QByteArray prima = ContenutoFile(file);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_TRUE(AggiornaArchivioEditor()) << Testi().join('\n').toStdString();
+    const QByteArray dopo = senzaData();
+    ASSERT_NE(dopo, QByteArray(prima).replace(1, 3, "\0\0\0", 3));
+    bool vecchia = false, nuova = false;
+    for (int passo = 1;; ++passo) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(prima);
+        }
+        Ui.Risposte.enqueue(IDYES);
+        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+        const bool scritta = AggiornaArchivioEditor();
+        ProgrammaGuasto(0);
+        if (scritta)
+            break;
+        ASSERT_TRUE(RecuperaLavoro("CAVA")) << passo;
+        const QByteArray trovata = senzaData();
+        const bool comeVecchia = ContenutoFile(file) == prima;
+        EXPECT_TRUE(comeVecchia || trovata == dopo) << passo;
+        vecchia = vecchia || comeVecchia;
+        nuova = nuova || trovata == dopo;
+        ASSERT_LT(passo, 50);
+    }
+    EXPECT_TRUE(vecchia && nuova);
+    // A stop at the removal of the commit record leaves it for the next opening to drop.
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_EQ(senzaData(), dopo);
+    EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
+                  .entryList({".*.tmp", "*.jnl"}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(EditorGraficoTest, DueProfiliSulloStessoStratoNienteScritto) {
