@@ -5,12 +5,18 @@ the headers they share are parsed once per unit instead of once per file.
 
 Files of one folder may declare the same name at file scope, each its own copy: in an
 anonymous namespace or `static`, a type, a macro, an alias. Two files never share a unit
-when one declares a name that the other declares too or names at all: compiled together
-they would stop the compiler (a redefinition, an ambiguous name) or, worse, one file's call
-could quietly take the other file's helper of that name as a better overload. So anyone may
-add a test file with the helpers they like, and it builds without edits. A macro is
-undefined after its file, and a file with a `using namespace` at file scope comes last in
-its unit, so that neither reaches into the files after it.
+when one declares a name that the other declares too: compiled together they would stop
+the compiler (a redefinition). Nor when one declares a function or a macro that the other
+names at all: one file's call could quietly take the other file's helper of that name as a
+better overload. A variable, a type or an alias of one file that the other only names is
+no such risk: there the name is the other file's local, parameter or member, which hides
+the file-scope one, and were it anything else the compiler would stop at an ambiguous name
+instead of choosing. Only a file with a `using namespace` may mean by such a name one of
+that namespace, which would be ambiguous beside the other file's: it is kept apart from
+every name the other file or that file's headers declare at namespace scope. So anyone may add a test file with the helpers they like, and it
+builds without edits. A macro is undefined after its file, and a file with a `using
+namespace` at file scope comes last in its unit, so that neither reaches into the files
+after it.
 
 Arguments: the list CMake writes for a target (one line per file: `<key> <path>`, the key
 naming the file's folder), the folder of the units, the most files per unit. A folder of n
@@ -47,6 +53,8 @@ ENTITA = re.compile(
     r"^(?:template\s*<.*>\s*)?[\w:<>,*&\s]*?[\w>*&]\s*[\s*&]\s*(\w+)\s*(?:\(|=|\[|\{|;|,)"
 )
 ALTRI_NOMI = re.compile(r",\s*(\w+)\s*=")
+# The next lines of such a list (`int a = 1,` then `    b = 2;`).
+NOMI_SEGUITI = re.compile(r"(?:^|,)\s*(\w+)\s*=")
 SPECIFICATORI = re.compile(r"^(?:(?:static|inline|constexpr|constinit|const|thread_local)\s+)+")
 INCLUDE_NOSTRO = re.compile(r'^#\s*include\s*"([^"]+)"', re.M)
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -66,9 +74,24 @@ def nomi_usati(codice):
 
 @functools.cache
 def intestazione(percorso):
-    """The names a header of ours mentions, and the headers of ours it includes."""
+    """The names a header of ours mentions, the headers of ours it includes, and the names
+    it may declare at namespace scope: those on its unindented lines (a class's members and
+    a function's parameters are indented) and the values of an enumeration opened there."""
     codice = testo(percorso)
-    return nomi_usati(codice), inclusi(codice, os.path.dirname(percorso))
+    di_namespace = []
+    in_enum = False
+    for riga in COMMENTI_STRINGHE.sub(" ", codice).splitlines():
+        if riga[:1] not in ("", " ", "\t") or in_enum:
+            di_namespace.append(riga)
+            if riga.startswith("enum"):
+                in_enum = True
+            if "}" in riga:
+                in_enum = False
+    return (
+        nomi_usati(codice),
+        inclusi(codice, os.path.dirname(percorso)),
+        nomi_usati("\n".join(di_namespace)),
+    )
 
 
 def inclusi(codice, cartella):
@@ -86,8 +109,10 @@ class FileDiProva:
     def __init__(self, percorso):
         self.percorso = percorso
         self.nomi = {}  # name: what a using-declaration names, None for a copy of the file's own
+        self.non_chiamabili = set()  # own variables, types and aliases: no overload to take
         self.macro = []
         self.usa_namespace = False
+        self.lista_aperta = False  # a list of file-scope variables goes on to the next line
         self.leggi()
         codice = testo(percorso)
         self.usati = nomi_usati(codice)
@@ -106,6 +131,13 @@ class FileDiProva:
         aperti = []  # kind of each namespace open at column 0: True for an anonymous one
         with open(self.percorso, encoding="utf-8", errors="replace") as f:
             for riga in f:
+                if self.lista_aperta and riga[:1] in (" ", "\t"):
+                    altri = NOMI_SEGUITI.findall(riga)
+                    self.nomi.update((nome, None) for nome in altri)
+                    self.non_chiamabili.update(altri)
+                    self.lista_aperta = not riga.rstrip().endswith(";")
+                    continue
+                self.lista_aperta = False
                 if CHIUSURA_NAMESPACE.match(riga):
                     if aperti and aperti.pop():
                         anonimi -= 1
@@ -125,7 +157,9 @@ class FileDiProva:
                     self.macro.append(trovato.group(1))
                     self.nomi[trovato.group(1)] = None
                 elif trovato := TIPO.match(riga) or ALIAS.match(riga):
-                    self.nomi.update((nome, None) for nome in trovato.groups() if nome)
+                    nomi = [nome for nome in trovato.groups() if nome]
+                    self.nomi.update((nome, None) for nome in nomi)
+                    self.non_chiamabili.update(nomi)
                 elif not ("operator" in riga or riga.startswith(("#", "TEST", "INSTANTIATE_"))):
                     self.leggi_entita(riga, anonimi > 0)
 
@@ -136,22 +170,46 @@ class FileDiProva:
         entita = ENTITA.match(riga[proprio.end() if proprio else 0 :])
         if entita and entita.group(1) not in SOVRACCARICABILI:
             self.nomi[entita.group(1)] = None
+            # A variable initialised with parentheses reads as a function: kept apart as one.
+            if not entita.group(0).endswith("("):
+                self.non_chiamabili.add(entita.group(1))
             if "(" not in riga.split("=")[0]:
-                self.nomi.update((nome, None) for nome in ALTRI_NOMI.findall(riga))
+                altri = ALTRI_NOMI.findall(riga)
+                self.nomi.update((nome, None) for nome in altri)
+                self.non_chiamabili.update(altri)
+                self.lista_aperta = riga.rstrip().endswith(",")
 
     def urta(self, altro):
-        """Whether a name this file declares is declared or named by the other one too, or
-        by a header of ours that only the other one reads, but for the same
-        using-declaration in both."""
+        """Whether a name this file declares is declared by the other one too, or declared
+        by a header of ours that only the other one reads, or, a function or a macro, named
+        by the other one or such a header at all, but for the same using-declaration in
+        both."""
         propri = [
             nome
             for nome, nominato in self.nomi.items()
             if nominato is None or altro.nomi.get(nome) != nominato
         ]
-        if any(nome in altro.usati or nome in altro.nomi for nome in propri):
+        if any(nome in altro.nomi for nome in propri):
             return True
+        # A file with a `using namespace` may mean by any name one of that namespace.
+        if any(
+            nome in altro.usati
+            for nome in propri
+            if nome not in self.non_chiamabili or altro.usa_namespace
+        ):
+            return True
+        # With a `using namespace`, a name the file means from that namespace is ambiguous
+        # beside one of the global namespace that the other file's headers declare.
+        if self.usa_namespace:
+            for h in altro.intestazioni - self.intestazioni:
+                if not self.usati.isdisjoint(intestazione(h)[2]):
+                    return True
         for h in altro.intestazioni - self.intestazioni:
-            if any(nome in intestazione(h)[0] for nome in propri):
+            usati, _, di_namespace = intestazione(h)
+            if any(
+                nome in (di_namespace if nome in self.non_chiamabili else usati)
+                for nome in propri
+            ):
                 return True
         return False
 
