@@ -14,6 +14,7 @@
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELVolumiCrea.h"
 
 #include <QFileInfo>
 
