@@ -10,6 +10,7 @@
 #include "platform/Traduzione.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -127,6 +128,8 @@ void AnnullaFinestraInattiva() {
 }
 
 void AzzeraComando() {
+    StatoComando.ComandoDisegno = 0;
+    StatoComando.OperazioneDisegno = 0;
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;
@@ -161,6 +164,7 @@ void AnnullaComando() {
     if (const auto togliMarche = AnnullamentiRegistrati().value(comando).TogliMarche;
         togliMarche && !sospeso)
         togliMarche();
+    const bool creato = ComandoHaCreato();
     AzzeraComando();
     if (disegnato) {
         TelaSchermo().Rilascia();
@@ -168,8 +172,22 @@ void AnnullaComando() {
     }
     // Only a command that was running is cancelled: a zoom or a new command started from
     // the idle drawing has nothing to report.
-    if (!sospeso && comando != 0)
+    if (!sospeso && comando != 0 && !creato)
         ScriviMessaggio(Traduci("- Annullato -"));
+}
+
+void SegnaOperazioneDisegno() {
+    StatoComando.ComandoDisegno = StatoComando.Comando;
+    StatoComando.OperazioneDisegno = StatoCAD.IdOperazioneAnnulla;
+}
+
+bool ComandoHaCreato() {
+    const int id = StatoComando.OperazioneDisegno;
+    if (id == 0 || StatoComando.Comando == 0 || StatoComando.Comando != StatoComando.ComandoDisegno)
+        return false;
+    const auto& lista = StatoCAD.ListaEntita;
+    return std::any_of(lista.rbegin(), lista.rend(),
+                       [id](const auto& record) { return record->Operazione == id; });
 }
 
 bool InvioOTermina(int tasto, void (*termina)()) {

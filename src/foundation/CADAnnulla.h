@@ -2,8 +2,15 @@
 // Cancellation of the interactive command in progress.
 
 // Ends the command in progress and leaves the engine idle; tells the user "- Annullato -"
-// when a command was running and is not only suspended for a view change.
+// when a command was running, is not only suspended for a view change, and made nothing
+// (a drawing command's lines, closed area or texts stay: they are not cancelled).
 void AnnullaComando();
+
+// The drawing command now starting at the undo operation now current: what it makes is
+// found by that operation. True once the drawing command running has put a record into
+// the drawing.
+void SegnaOperazioneDisegno();
+bool ComandoHaCreato();
 
 // What a key (a Windows key code) does first at a step of a command: Esc ends the command
 // through `termina`. True for Enter, the key that gives what was typed.

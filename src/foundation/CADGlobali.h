@@ -255,6 +255,10 @@ struct TStatoComando {
     bool AnteprimaPolilinea = false;
     qint32 ModoSegmento = 0;
     double DirezioneArco = -1;
+    // A drawing command's undo operation, while that command runs: its records are what the
+    // command made.
+    qint16 ComandoDisegno = 0;
+    qint32 OperazioneDisegno = 0;
 };
 
 struct TComandoSospeso {

@@ -49,7 +49,8 @@ TEST_F(ComandiDisegnoTest, LineaTreClicPoiDestroDueLineeAnnullateInUnaVolta) {
     Clic(100, 80);
     Clic(120, 90, Qt::RightButton);
     ASSERT_EQ(Teste('L'), 2);
-    EXPECT_EQ(Righe().last(), "- Annullato -");
+    // The lines made stay: nothing is said to be cancelled.
+    EXPECT_FALSE(Righe().contains("- Annullato -"));
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     const InfoEntita& seconda = *StatoCAD.ListaEntita[1];
     EXPECT_DOUBLE_EQ(seconda.X1, 100);
@@ -884,4 +885,35 @@ TEST_F(ComandiDisegnoTest, GrigliaAbbandonataNonModificaIlDisegno) {
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
+
+// Esc ends LINEA, AREA and TESTO: "- Annullato -" only when the command made nothing or drops
+// what it was given, never after the entities it made, which stay.
+TEST_F(ComandiDisegnoTest, AnnullatoSoloSeIlComandoNonHaFattoNulla) {
+    const struct {
+        const char* Voce;
+        std::vector<const char*> Righe;
+        size_t Record; // the records made
+        bool Annullato;
+    } casi[] = {
+        {"DisegnaLinea", {"0,0", "10,0", "10,10"}, 2, false},
+        {"DisegnaLinea", {"0,0"}, 0, true},
+        {"DisegnaArea", {"0,0", "10,0", "10,10"}, 4, false},
+        {"DisegnaArea", {}, 0, true},
+        {"DisegnaTesto", {"0,0", "2", "0", "Riga", ""}, 1, false},
+        {"DisegnaTesto", {"0,0", "2", "0", "Riga"}, 0, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Voce) + " " + std::to_string(caso.Righe.size()));
+        const size_t prima = StatoCAD.ListaEntita.size();
+        Menu(caso.Voce);
+        for (const char* riga : caso.Righe)
+            Digita(riga);
+        const qsizetype righe = Righe().size();
+        QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+        EXPECT_EQ(StatoCAD.ListaEntita.size() - prima, caso.Record);
+        EXPECT_EQ(Righe().mid(righe).contains("- Annullato -"), caso.Annullato)
+            << Righe().mid(righe).join('\n').toStdString();
+    }
 }

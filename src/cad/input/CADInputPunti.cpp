@@ -175,15 +175,21 @@ void AvviaComandoDisegno(int comando, const QString& richiesta) {
     StatoComando.AnteprimaDisegnata = false;
     ImpostaCursoreDisegno();
     ++StatoCAD.IdOperazioneAnnulla;
+    SegnaOperazioneDisegno();
 }
 
 void ChiudiComandoDisegno() {
-    ScriviMessaggio(Traduci("- Annullato -"));
+    // Between two entities (step 0) a command that made some loses nothing: its entities
+    // stay, and no cancellation is said.
+    if (!(StatoComando.Passo == 0 && ComandoHaCreato()))
+        ScriviMessaggio(Traduci("- Annullato -"));
     ConcludiComandoDisegno();
 }
 
 void ConcludiComandoDisegno() {
     UI().SvuotaRigaComando();
+    StatoComando.ComandoDisegno = 0;
+    StatoComando.OperazioneDisegno = 0;
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;

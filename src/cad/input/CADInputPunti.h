@@ -51,7 +51,8 @@ void SegnaPuntoPreso(const PuntoComando3D& punto, const QString& etichetta, int 
 // command line emptied, the pen white for the current layer, the command id set at step 0,
 // a new undo operation.
 void AvviaComandoDisegno(int comando, const QString& richiesta);
-// The end by Esc or the right button: "- Annullato -", command line emptied, idle, cursor 1.
+// The end by Esc or the right button: "- Annullato -" unless the command made entities and
+// has none in progress, command line emptied, idle, cursor 1.
 void ChiudiComandoDisegno();
 // The end of a command that did its work: command line emptied, idle, cursor 1.
 void ConcludiComandoDisegno();
