@@ -2,6 +2,7 @@
 
 #if ZOV_LIVELLO_TEST >= 5
 #include "shell/CADMain.h"
+#include "support/TestiInteri.h"
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -41,7 +42,9 @@ using Applicazione = QGuiApplication;
 // Widgets are tested for real under the offscreen platform: one application object lives
 // for the whole run.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screen is the smallest a surveyor's laptop has (1366 x 768), not the platform's own
+    // 800 x 600: the forms are laid out and looked at as the user sees them.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZOV_DATI_TEST "/schermo_offscreen.json");
     Applicazione app(argc, argv);
 #if ZOV_LIVELLO_TEST >= 2
     TestConCartella::CartellaPreparata = [](const QString& cartella) {
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 #if ZOV_LIVELLO_TEST >= 5
     ::testing::UnitTest::GetInstance()->listeners().Append(new TastiRilasciati);
+    ControllaTestiInteri(&app);
 #endif
     return RUN_ALL_TESTS();
 }

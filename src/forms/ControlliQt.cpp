@@ -8,11 +8,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,4 +115,39 @@ QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
     for (QWidget* pulsante : destra)
         riga->addWidget(pulsante);
     return riga;
+}
+
+namespace {
+
+// What a column needs for its title and its one-word values; the margins are the style's
+// around a header's text and a cell's.
+int LarghezzaTestiColonna(const QTableWidget* griglia, int colonna) {
+    const QHeaderView* testata = griglia->horizontalHeader();
+    int larghezza = 0;
+    if (const QTableWidgetItem* titolo = griglia->horizontalHeaderItem(colonna))
+        larghezza = testata->fontMetrics().horizontalAdvance(titolo->text()) +
+                    2 * griglia->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) +
+                    2;
+    const int margineCella =
+        2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1) + 2;
+    for (int r = 0; r < griglia->rowCount(); ++r) {
+        const QTableWidgetItem* cella = griglia->item(r, colonna);
+        if (cella && !cella->text().trimmed().contains(QLatin1Char(' ')))
+            larghezza = std::max(
+                larghezza, griglia->fontMetrics().horizontalAdvance(cella->text()) + margineCella);
+    }
+    return larghezza;
+}
+
+} // namespace
+
+void AllargaColonnaAiTesti(QTableWidget* griglia, int colonna) {
+    if (griglia->columnWidth(colonna) > 0 && !griglia->isColumnHidden(colonna))
+        griglia->setColumnWidth(colonna, std::max(griglia->columnWidth(colonna),
+                                                  LarghezzaTestiColonna(griglia, colonna)));
+}
+
+void AllargaColonneAiTesti(QTableWidget* griglia) {
+    for (int c = 0; c < griglia->columnCount(); ++c)
+        AllargaColonnaAiTesti(griglia, c);
 }

@@ -77,3 +77,9 @@ QFormLayout* ModuloRighe(QWidget* riquadro,
 // the right, each in the order given.
 QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
                                std::initializer_list<QWidget*> destra);
+
+// Widens each column of the grid that is narrower than its title, or than a value of one word
+// (a name, a date, a number), so that none shows cut at the program's font; columns made
+// zero wide stay hidden, and prose keeps the width it was given and shows elided.
+void AllargaColonneAiTesti(QTableWidget* griglia);
+void AllargaColonnaAiTesti(QTableWidget* griglia, int colonna);

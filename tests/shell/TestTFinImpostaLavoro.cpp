@@ -17,6 +17,7 @@
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
+#include "support/TestiInteri.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/TFinDatiGenerali.h"
 #include "survey/jobs/TFinImportDirettoServer.h"
@@ -174,9 +175,12 @@ TEST_F(DialogoLavori, LElencoHaDodiciColonneEIlLavoroCorrenteInVista) {
     EXPECT_EQ(Griglia()->currentRow(), 9);
     EXPECT_EQ(StatoImpostaLavoro.Elenco.RigaSuperiore, 6);
     EXPECT_EQ(Griglia()->rowAt(0), 5);
-    EXPECT_EQ(Griglia()->columnWidth(1), 70);
+    // The first widths are at least the program's own, wider where a title or a value needs it.
+    EXPECT_GE(Griglia()->columnWidth(1), 70);
+    EXPECT_GT(Griglia()->columnWidth(5), 90);
 
-    // The widths the user gives the columns come back at the next showing.
+    // The widths the user gives the columns come back at the next showing, however narrow.
+    const TagliVoluti colonneStrette;
     for (int c = 0; c < 12; ++c)
         Griglia()->setColumnWidth(c, 20 + 3 * c);
     Dialogo->OkButton->click();

@@ -293,7 +293,7 @@ bool GestioneTipiLinea::Carica(const QString& file) {
 }
 
 QString GestioneTipiLinea::ControllaNome(int riga, const QString& nome) const {
-    const QString titolo = Traduci("Nome tipo di linea non valido") + "\r\r";
+    const QString titolo = Traduci("Nome tipo di linea non valido") + "\n\n";
     if (nome.trimmed().isEmpty())
         return titolo + Traduci("Il nome del tipo di linea deve avere almeno un carattere");
     for (size_t altra = 0; altra < Righe.size(); ++altra)

@@ -248,9 +248,9 @@ void TFinTipoLinea::EliminaButtonClick() {
         UI().MessageBox(
             Traduci("Attenzione!"),
             TraduciFormato(
-                "%s dei %s tipi di linea selezionati non sono stati eliminati.\r\rI seguenti "
-                "tipi di linea non possono essere eliminati:\r     - tipo di linea DaLayer, "
-                "DaBlocco e Continua;\r     - tipo di linea corrente;\r     - tipi di linea "
+                "%s dei %s tipi di linea selezionati non sono stati eliminati.\n\nI seguenti "
+                "tipi di linea non possono essere eliminati:\n     - tipo di linea DaLayer, "
+                "DaBlocco e Continua;\n     - tipo di linea corrente;\n     - tipi di linea "
                 "legati a Layer o oggetti.",
                 {QString::number(rifiutate), QString::number(righe.size())}),
             MB_OK | MB_ICONINFORMATION);

@@ -3,6 +3,7 @@
 #include "cad/files/CADImmagineCalibra.h"
 #include "cad/files/CADImmagineVista.h"
 #include "cad/input/CADInputPunti.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
@@ -156,6 +157,7 @@ void TFRasterCalN::ColonneIniziali() {
     const int larghezze[] = {50, 95, 95, 80, 80, 40};
     for (int c = 0; c < ::ColonneIniziali; ++c)
         GP->setColumnWidth(c, larghezze[c]);
+    AllargaColonneAiTesti(GP);
     GP->setStyleSheet(QString());
 }
 
@@ -303,6 +305,7 @@ void TFRasterCalN::MostraRisultati(const RisultatoCalibrazione& r, const std::ve
         Scrivi(riga, ColScartoNord, Tre(std::abs(dN)));
         Scrivi(riga, ColScartoEst, Tre(std::abs(dE)));
     }
+    AllargaColonneAiTesti(GP);
 }
 
 void TFRasterCalN::SelDaImmagineClick() {

@@ -2,6 +2,7 @@
 
 #include "cad/edit/TFinImpostaOsnap.h"
 #include "cad/input/CADInputPunti.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "gnss/varie.h"
@@ -207,6 +208,7 @@ void TFinCalVettNP::RiempiGriglia() {
         ScriviFissa(gp, i, ColEstDestin, QString());
         ScriviFissa(gp, i, ColPeso, QStringLiteral("1"));
     }
+    AllargaColonneAiTesti(gp);
 }
 
 bool TFinCalVettNP::LeggiRighe(std::vector<RigaCalibrazione>& righe) {
@@ -246,6 +248,7 @@ void TFinCalVettNP::MostraRisultati(const RisultatoCalibrazione& r) {
     const int larghezze[] = {0, 80, 80, 80, 80, 30, 80, 80, 50, 50, 50};
     for (int c = 1; c < ColonneRisultati; ++c)
         gp->setColumnWidth(c, larghezze[c]);
+    AllargaColonneAiTesti(gp);
     ColoreGriglia(gp, QColor(0, 255, 0));
     resize(width() + 100, height());
     std::vector<RigaCalibrazione> righe;
@@ -339,11 +342,10 @@ void TFinCalVettNP::BtLibrettoClick(int modo) {
     double e = 0, n = 0;
     LeggiRealeDigitato(lista.SGPnt->item(r, 1)->text().trimmed(), e);
     LeggiRealeDigitato(lista.SGPnt->item(r, 2)->text().trimmed(), n);
-    gp->setColumnWidth(
-        ColPunto, std::max(gp->columnWidth(ColPunto), fontMetrics().horizontalAdvance(nome) + 5));
     ScriviFissa(gp, riga, ColPunto, nome);
     ScriviFissa(gp, riga, ColNordDestin, Fisso(n));
     ScriviFissa(gp, riga, ColEstDestin, Fisso(e));
+    AllargaColonneAiTesti(gp);
 }
 
 TFinListaPunti::TFinListaPunti(int modo, QWidget* genitore)

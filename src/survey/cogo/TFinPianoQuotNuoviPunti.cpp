@@ -43,6 +43,10 @@ TFinPianoQuotNuoviPunti::TFinPianoQuotNuoviPunti(QWidget* genitore) : FinestraMo
     Qr = Elenco(this, "Qr");
     TitModo = EtichettaNominata(this, "TitModo", "Modalità di calcolo nuova quota:");
     Modo = Elenco(this, "Modo");
+    // The ways of computing the elevation are long sentences: the list shows them whole when
+    // it opens, and the closed box keeps a width that leaves its label room beside it.
+    Modo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Modo->setMinimumContentsLength(24);
     SalvaButton = Pulsante(this, "SalvaButton", "Salva", nullptr, InvioPulsante::AncheAttivo);
     SalvaButton->setDefault(true);
     ChiudiButton = Pulsante(this, "ChiudiButton", "Chiudi", nullptr, InvioPulsante::AncheAttivo);

@@ -57,6 +57,7 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : FinestraModulo(gen
     const int larghezze[] = {30, 107, 115, 110};
     for (int c = 0; c < 4; ++c)
         DatiFormato->setColumnWidth(c, larghezze[c]);
+    AllargaColonneAiTesti(DatiFormato);
     DatiFormato->setEditTriggers(QAbstractItemView::AllEditTriggers);
     AnteprimaButton = Pulsante(GruppoFormato, "AnteprimaButton", "Anteprima", nullptr,
                                InvioPulsante::AncheAttivo);

@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinImpostaLavoro.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinDatiGenerali.h"
@@ -176,8 +177,12 @@ void TFinImpostaLavoro::MostraElenco() {
                 cella->setTextAlignment(Qt::AlignCenter);
             ElencoLavori->setItem(r - 1, c, cella);
         }
-    for (int c = 0; c < elenco.Larghezze.size(); ++c)
+    // A width the user gave stays as given; the first widths leave every title and value whole.
+    for (int c = 0; c < elenco.Larghezze.size(); ++c) {
         ElencoLavori->setColumnWidth(c, elenco.Larghezze[c]);
+        if (!elenco.Scelte.value(c))
+            AllargaColonnaAiTesti(ElencoLavori, c);
+    }
     if (elenco.Riga > 0)
         ElencoLavori->setCurrentCell(elenco.Riga - 1, 1);
     ElencoLavori->verticalScrollBar()->setValue(elenco.RigaSuperiore - 1);

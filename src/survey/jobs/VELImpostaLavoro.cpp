@@ -248,6 +248,7 @@ void ImpostaColonneElencoLavori() {
         titoli[c + 1] = Traduci(QString::fromLatin1(intestazioni[c]));
     elenco.Celle = {titoli};
     elenco.Larghezze = QList<int>(TElencoLavori::Colonne, 64);
+    elenco.Scelte = QList<bool>(TElencoLavori::Colonne, false);
     const std::pair<int, int> larghezze[] = {{0, 10}, {1, 70}, {3, 60}, {4, 90}, {5, 80}, {6, 108}};
     for (const auto& [colonna, larghezza] : larghezze)
         elenco.Larghezze[colonna] = larghezza;
@@ -319,8 +320,10 @@ bool PreparaImpostaLavoro() {
     StatoImpostaLavoro.Ordine = ZovIni::ModoOrdinaLav.Valore();
     for (int c = 0; c < TElencoLavori::Colonne; ++c) {
         const int larghezza = LarghezzaColonna.Valore(QString::number(c));
-        if (larghezza != -1)
+        if (larghezza != -1) {
             Elenco().Larghezze[c] = larghezza;
+            Elenco().Scelte[c] = true;
+        }
     }
     const QString cartella = GlobaliLavoro.CartellaLavori.trimmed();
     if (cartella.isEmpty() || cartella == "/") {

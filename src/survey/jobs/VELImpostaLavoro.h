@@ -17,6 +17,7 @@ struct TElencoLavori {
     static constexpr int Colonne = 12;
     QList<QStringList> Celle; // Colonne texts a row
     QList<int> Larghezze;     // pixels, a column
+    QList<bool> Scelte;       // a column's width is one the user gave (kept as given)
     int Riga = 0;             // the row chosen; 0 (the headings) when none
     int RigaSuperiore = 1;    // the first row in view
 };

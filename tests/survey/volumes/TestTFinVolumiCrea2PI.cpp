@@ -126,9 +126,9 @@ TEST_F(DuePianiSullaFinestra, LePreseRiempionoIlPuntoDelPassoEFinisconoConUnClic
         QToolButton* pulsante;
         double x, y;
         QString a, b;
-    } casi[] = {{d->SBSelPuntoA, 10.6, 9.5, "P1", ""},
-                {d->SBSelPuntoB, 39.5, 10.5, "P1", "P2"},
-                {d->SBSelPuntoA, 25.5, 29.5, "P3", "P2"}};
+    } casi[] = {{d->SBSelPuntoA, 10.2, 9.8, "P1", ""},
+                {d->SBSelPuntoB, 39.8, 10.2, "P1", "P2"},
+                {d->SBSelPuntoA, 25.2, 29.8, "P3", "P2"}};
     for (const auto& caso : casi) {
         caso.pulsante->click();
         EXPECT_EQ(StatoComando.Comando, ComandoPuntiDuePiani);

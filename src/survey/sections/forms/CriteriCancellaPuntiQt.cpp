@@ -25,8 +25,13 @@ CriteriCancellaPuntiQt::CriteriCancellaPuntiQt(QWidget* genitore, QObject* filtr
     CheckNord = CasellaNominata(this, "CancCheckNord", "Coordinata Nord");
     CheckEst = CasellaNominata(this, "CancCheckEst", "Coordinata Est");
     CheckQuota = CasellaNominata(this, "CancCheckQuota", "Coordinata Quota");
+    // A field holds a coordinate of seven digits and three decimals; the rest of the row is
+    // left to the labels, which must show whole beside the section editor's other options.
     const auto numero = [this, filtro](const char* nome, const char* messaggio) {
-        return EditNumerico(this, filtro, nome, "0", messaggio);
+        QLineEdit* campo = EditNumerico(this, filtro, nome, "0", messaggio);
+        campo->setMaximumWidth(
+            campo->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.000")) + 16);
+        return campo;
     };
     NordMin = numero("CancNordMin", "Attenzione: il Nord minore non è corretto");
     NordMax = numero("CancNordMax", "Attenzione: il Nord maggiore non è corretto");
@@ -35,7 +40,9 @@ CriteriCancellaPuntiQt::CriteriCancellaPuntiQt(QWidget* genitore, QObject* filtr
     QuotaMin = numero("CancQuotaMin", "Attenzione: la Quota minore non è corretta");
     QuotaMax = numero("CancQuotaMax", "Attenzione: la Quota maggiore non è corretta");
 
-    auto* riga = new QHBoxLayout(this);
+    // The choice of model goes under the ranges, not beside them, so that the row of ranges
+    // fits beside the section editor's other options with every label whole.
+    auto* riga = new QVBoxLayout(this);
     riga->setContentsMargins(0, 0, 0, 0);
     auto* criteri = new QGridLayout;
     const std::tuple<QCheckBox*, const char*, QLineEdit*, const char*, QLineEdit*> righe[] = {
@@ -60,9 +67,9 @@ CriteriCancellaPuntiQt::CriteriCancellaPuntiQt(QWidget* genitore, QObject* filtr
                                  "Confronta:", {"Tutti gli strati/modelli", "Uno strato/modello"},
                                  GruppoConfrontaQuota);
     ElencoQuote = ElencoNominato(this, "CancElencoQuote");
-    auto* quote = new QVBoxLayout;
+    auto* quote = new QHBoxLayout;
     quote->addWidget(ConfrontaQuota);
-    quote->addWidget(ElencoQuote);
+    quote->addWidget(ElencoQuote, 1);
     riga->addLayout(quote);
     connect(GruppoConfrontaQuota, &QButtonGroup::idClicked, this, &CriteriCancellaPuntiQt::Abilita);
     Abilita();

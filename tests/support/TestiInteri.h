@@ -1,0 +1,18 @@
+#pragma once
+// Every window a test opens is looked at as the user would see it at the default font: a
+// label, button or box whose text is wider than the room the layout gave it shows the text cut,
+// and the test that opened the window fails naming the window and the text.
+class QObject;
+
+// Installs the watcher on the application for the whole run.
+void ControllaTestiInteri(QObject* applicazione);
+
+// While it lives, windows are not looked at: a test that narrows columns as a user may, to see
+// the widths come back, shows them cut on purpose.
+class TagliVoluti {
+  public:
+    TagliVoluti();
+    ~TagliVoluti();
+    TagliVoluti(const TagliVoluti&) = delete;
+    TagliVoluti& operator=(const TagliVoluti&) = delete;
+};
