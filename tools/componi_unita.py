@@ -56,6 +56,7 @@ ALTRI_NOMI = re.compile(r",\s*(\w+)\s*=")
 # The next lines of such a list (`int a = 1,` then `    b = 2;`).
 NOMI_SEGUITI = re.compile(r"(?:^|,)\s*(\w+)\s*=")
 SPECIFICATORI = re.compile(r"^(?:(?:static|inline|constexpr|constinit|const|thread_local)\s+)+")
+ENUM_CON_AMBITO = re.compile(r"^enum\s+(?:class|struct)\b")
 INCLUDE_NOSTRO = re.compile(r'^#\s*include\s*"([^"]+)"', re.M)
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CARTELLE_INCLUDE = [os.path.join(RADICE, c) for c in ("src", "tests", "bench")]
@@ -72,19 +73,39 @@ def nomi_usati(codice):
     return frozenset(NOME_USATO.findall(COMMENTI_STRINGHE.sub(" ", codice)))
 
 
+def senza_testa_template(riga):
+    """The line without its `template <...>` head, whose parameters are no names of the
+    namespace; empty when the head goes on past the line."""
+    if not riga.startswith("template"):
+        return riga
+    profondita = 0
+    for i, c in enumerate(riga):
+        if c == "<":
+            profondita += 1
+        elif c == ">":
+            profondita -= 1
+            if profondita == 0:
+                return riga[i + 1 :]
+    return ""
+
+
 @functools.cache
 def intestazione(percorso):
     """The names a header of ours mentions, the headers of ours it includes, and the names
     it may declare at namespace scope: those on its unindented lines (a class's members and
-    a function's parameters are indented) and the values of an enumeration opened there."""
+    a function's parameters are indented, a template's parameters are its own) and the
+    values of an enumeration opened there, unless a scoped one (`enum class`)."""
     codice = testo(percorso)
     di_namespace = []
     in_enum = False
     for riga in COMMENTI_STRINGHE.sub(" ", codice).splitlines():
         if riga[:1] not in ("", " ", "\t") or in_enum:
-            di_namespace.append(riga)
-            if riga.startswith("enum"):
+            riga = senza_testa_template(riga)
+            if ENUM_CON_AMBITO.match(riga):
+                riga = riga.split("{")[0]
+            elif riga.startswith("enum"):
                 in_enum = True
+            di_namespace.append(riga)
             if "}" in riga:
                 in_enum = False
     return (
@@ -110,6 +131,7 @@ class FileDiProva:
         self.percorso = percorso
         self.nomi = {}  # name: what a using-declaration names, None for a copy of the file's own
         self.non_chiamabili = set()  # own variables, types and aliases: no overload to take
+        self.funzioni_anonime = set()  # own functions in an anonymous namespace
         self.macro = []
         self.usa_namespace = False
         self.lista_aperta = False  # a list of file-scope variables goes on to the next line
@@ -142,7 +164,7 @@ class FileDiProva:
                     if aperti and aperti.pop():
                         anonimi -= 1
                     continue
-                if not riga or riga[0] in " \t\n/}":
+                if not riga or riga[0] in " \t\n/}" or not senza_testa_template(riga).strip():
                     continue
                 if APERTURA_ANONIMO.match(riga):
                     aperti.append(True)
@@ -173,6 +195,8 @@ class FileDiProva:
             # A variable initialised with parentheses reads as a function: kept apart as one.
             if not entita.group(0).endswith("("):
                 self.non_chiamabili.add(entita.group(1))
+            elif in_anonimo and not (proprio and "static" in proprio.group(0).split()):
+                self.funzioni_anonime.add(entita.group(1))
             if "(" not in riga.split("=")[0]:
                 altri = ALTRI_NOMI.findall(riga)
                 self.nomi.update((nome, None) for nome in altri)
@@ -180,10 +204,14 @@ class FileDiProva:
                 self.lista_aperta = riga.rstrip().endswith(",")
 
     def urta(self, altro):
-        """Whether a name this file declares is declared by the other one too, or declared
-        by a header of ours that only the other one reads, or, a function or a macro, named
-        by the other one or such a header at all, but for the same using-declaration in
-        both."""
+        """True when the two files never share a unit: a name this file declares is declared by
+        the other one too, or declared by a header of ours that only the other one reads, or,
+        a function or a macro, named by the other one or such a header at all, but for the
+        same using-declaration in both. "dopo" when the only such names are functions of this
+        file's anonymous namespace named by headers only the other one reads: the two share a
+        unit with this file after the other, whose headers are then read whole before those
+        functions exist (and their namespace, no type's, is never searched by a call's
+        arguments from there). False when they may share a unit in any order."""
         propri = [
             nome
             for nome, nominato in self.nomi.items()
@@ -204,31 +232,75 @@ class FileDiProva:
             for h in altro.intestazioni - self.intestazioni:
                 if not self.usati.isdisjoint(intestazione(h)[2]):
                     return True
+        # The names only the other file's headers mention, and only order can keep apart.
+        ordinabili = not (self.usa_namespace or altro.usa_namespace)
+        dopo = False
         for h in altro.intestazioni - self.intestazioni:
             usati, _, di_namespace = intestazione(h)
-            if any(
-                nome in (di_namespace if nome in self.non_chiamabili else usati)
-                for nome in propri
-            ):
-                return True
-        return False
+            for nome in propri:
+                if nome not in (di_namespace if nome in self.non_chiamabili else usati):
+                    continue
+                # Declared at namespace scope there, it would join this file's own calls.
+                if nome in di_namespace or not (ordinabili and nome in self.funzioni_anonime):
+                    return True
+                dopo = True
+        return "dopo" if dopo else False
+
+
+def in_ordine(membri, vincoli):
+    """The unit's files in an order that keeps every file after those it must follow (by path
+    where free), or None when no order does."""
+    restanti = sorted(membri, key=lambda p: p.percorso)
+    ordine = []
+    while restanti:
+        pronto = next(
+            (p for p in restanti if all(q not in restanti for q in vincoli.get(p, ()))), None
+        )
+        if pronto is None:
+            return None
+        ordine.append(pronto)
+        restanti.remove(pronto)
+    return ordine
 
 
 def componi(file, per_unita):
     """The folder's files in units of at most per_unita, as even as the names allow, by name;
-    a file goes to the first unit with room where it clashes with no file."""
+    a file goes to the first unit with room where it clashes with no file and an order of
+    the files exists that keeps each after those it must follow."""
     quante = math.ceil(len(file) / per_unita)
     capienza = math.ceil(len(file) / quante)
     unita = [[] for _ in file]
+    vincoli = collections.defaultdict(set)  # file: the files it must come after
     for prova in sorted(file, key=lambda p: p.percorso):
         for membri in unita:
-            chiusa = prova.usa_namespace and any(m.usa_namespace for m in membri)
-            urti = any(prova.urta(m) or m.urta(prova) for m in membri)
-            if len(membri) < capienza and not chiusa and not urti:
+            if len(membri) >= capienza:
+                continue
+            if prova.usa_namespace and any(m.usa_namespace for m in membri):
+                continue
+            nuovi = []
+            for m in membri:
+                avanti, indietro = prova.urta(m), m.urta(prova)
+                if avanti is True or indietro is True or (avanti and indietro):
+                    break
+                if avanti:
+                    nuovi.append((prova, m))
+                elif indietro:
+                    nuovi.append((m, prova))
+            else:
+                prova_vincoli = {p: set(q) for p, q in vincoli.items()}
+                for dopo, prima in nuovi:
+                    prova_vincoli.setdefault(dopo, set()).add(prima)
+                if in_ordine(membri + [prova], prova_vincoli) is None:
+                    continue
                 membri.append(prova)
+                for dopo, prima in nuovi:
+                    vincoli[dopo].add(prima)
                 break
-    # A `using namespace` reaches only the files after it: none.
-    return [sorted(membri, key=lambda p: p.usa_namespace) for membri in unita]
+    # A `using namespace` reaches only the files after it: none. Such a file has no order to
+    # keep, its names never being left to order.
+    return [
+        sorted(in_ordine(membri, vincoli), key=lambda p: p.usa_namespace) for membri in unita
+    ]
 
 
 def testo_unita(membri, cartella_unita):

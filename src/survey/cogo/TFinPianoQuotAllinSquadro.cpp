@@ -18,10 +18,6 @@
 
 namespace {
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 // The problem list dialog with its caption and button; the name and note given, or nothing
 // when cancelled.
 bool ScegliProblema(QWidget* genitore, const char* titolo, const char* pulsante, QString& nome,
@@ -30,8 +26,8 @@ bool ScegliProblema(QWidget* genitore, const char* titolo, const char* pulsante,
     if (!CreaFinestra(elenco))
         return false;
     elenco->setParent(genitore, elenco->windowFlags());
-    elenco->setWindowTitle(Testo(titolo));
-    elenco->OkButton->setText(Testo(pulsante));
+    elenco->setWindowTitle(Traduci(titolo));
+    elenco->OkButton->setText(Traduci(pulsante));
     elenco->adjustSize();
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         elenco->move(schermo->availableGeometry().center() - elenco->rect().center());
@@ -46,7 +42,7 @@ bool ScegliProblema(QWidget* genitore, const char* titolo, const char* pulsante,
 
 TFinPianoQuotAllinSquadro::TFinPianoQuotAllinSquadro(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinPianoQuotAllinSquadro");
-    setWindowTitle(Testo("Allineamento e squadro"));
+    setWindowTitle(Traduci("Allineamento e squadro"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GrigliaValori = new QTableWidget(this);
     GrigliaValori->setObjectName("GrigliaValori");
@@ -79,7 +75,7 @@ void TFinPianoQuotAllinSquadro::FormShow() {
     GrigliaValori->setColumnCount(6);
     QStringList intestazioni;
     for (const char* titolo : titoli)
-        intestazioni.append(Testo(titolo));
+        intestazioni.append(Traduci(titolo));
     GrigliaValori->setHorizontalHeaderLabels(intestazioni);
     for (int c = 0; c < 6; ++c)
         GrigliaValori->setColumnWidth(c, larghezze[c]);

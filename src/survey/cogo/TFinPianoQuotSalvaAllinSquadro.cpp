@@ -12,19 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
-} // namespace
-
 TFinPianoQuotSalvaAllinSquadro::TFinPianoQuotSalvaAllinSquadro(QWidget* genitore)
     : FinestraModulo(genitore) {
     setObjectName("FinPianoQuotSalvaAllinSquadro");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* titoloElenco = new QLabel(Testo("Elenco problemi: "), this);
+    auto* titoloElenco = new QLabel(Traduci("Elenco problemi: "), this);
     ElencoProblemi = new QListWidget(this);
     ElencoProblemi->setObjectName("ElencoProblemi");
     NomeProblema = CampoNominato(this, "NomeProblema");
@@ -32,8 +24,8 @@ TFinPianoQuotSalvaAllinSquadro::TFinPianoQuotSalvaAllinSquadro(QWidget* genitore
     // The caller names Ok after the use ("Salva" or "Richiama").
     CreaOkAnnulla({.Ok = "", .Invio = InvioPulsante::AncheAttivo});
     auto* modulo = new QFormLayout;
-    modulo->addRow(Testo("Nome problema: "), NomeProblema);
-    modulo->addRow(Testo("Nota problema: "), NotaProblema);
+    modulo->addRow(Traduci("Nome problema: "), NomeProblema);
+    modulo->addRow(Traduci("Nota problema: "), NotaProblema);
     auto* colonna = Impila(this, {titoloElenco, ElencoProblemi});
     colonna->addLayout(modulo);
     colonna->addLayout(RigaPulsanti());
@@ -69,7 +61,7 @@ void TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick() {
 
 void TFinPianoQuotSalvaAllinSquadro::OkButtonClick() {
     if (!NomeProblemaValido(NomeProblema->text())) {
-        MostraMessaggioAvviso(Testo("Attenzione: il nome del problema non è valido"), 0);
+        MostraMessaggioAvviso(Traduci("Attenzione: il nome del problema non è valido"), 0);
         NomeProblema->setFocus();
         return;
     }

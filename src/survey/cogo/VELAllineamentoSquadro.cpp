@@ -18,7 +18,7 @@
 
 namespace {
 
-DialogoAllineamentoSquadro Dialogo = nullptr;
+DialogoAllineamentoSquadro DialogoAllineamentoSquadroInstallato = nullptr;
 
 constexpr int ColonnaNome = 3;
 
@@ -61,11 +61,11 @@ QString EtichettaRiga(const RigaAllineamento& riga, int numero) {
 } // namespace
 
 void ImpostaDialogoAllineamentoSquadro(DialogoAllineamentoSquadro dialogo) {
-    Dialogo = dialogo;
+    DialogoAllineamentoSquadroInstallato = dialogo;
 }
 
 bool MostraDialogoAllineamentoSquadro(RigheAllineamento& righe) {
-    return Dialogo && Dialogo(righe);
+    return DialogoAllineamentoSquadroInstallato && DialogoAllineamentoSquadroInstallato(righe);
 }
 
 QString ControllaRigheAllineamento(const RigheAllineamento& righe) {

@@ -31,7 +31,7 @@ constexpr int TastoEsc = 27;
 constexpr int CursoreSenzaOsnap = 4;
 
 std::vector<PuntoOrigineCalibrazione> Punti;
-DialogoCalibrazione Dialogo = nullptr;
+DialogoCalibrazione DialogoCalibrazioneInstallato = nullptr;
 std::optional<RisultatoCalibrazione> Ultima;
 
 // "(e,n,q)", or "(n,e,q)" when the coordinate order is north first.
@@ -53,8 +53,8 @@ void FinePresa() {
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
     UI().ImpostaCursoreDisegno(1);
-    if (Dialogo)
-        Dialogo();
+    if (DialogoCalibrazioneInstallato)
+        DialogoCalibrazioneInstallato();
 }
 
 void CreaLayerCalibrazione() {
@@ -75,7 +75,7 @@ const std::vector<PuntoOrigineCalibrazione>& PuntiOrigineCalibrazione() {
 }
 
 void ImpostaDialogoCalibrazione(DialogoCalibrazione dialogo) {
-    Dialogo = dialogo;
+    DialogoCalibrazioneInstallato = dialogo;
 }
 
 void AvviaPresaPuntiCalibrazione() {

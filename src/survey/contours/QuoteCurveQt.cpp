@@ -15,10 +15,6 @@
 
 namespace {
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 // While a refusal is shown, the focus moves are its own.
 bool ControlloInCorso = false;
 
@@ -44,7 +40,7 @@ QButtonGroup* CreaScaleTesti(QGroupBox* gruppo) {
 ControlliQuote CreaControlliQuote(QGroupBox* gruppo) {
     ControlliQuote c;
     auto posizione = [gruppo](const char* nome, const char* testo) {
-        auto* pulsante = new QRadioButton(Testo(testo), gruppo);
+        auto* pulsante = new QRadioButton(Traduci(testo), gruppo);
         pulsante->setObjectName(QString::fromLatin1(nome));
         return pulsante;
     };
@@ -60,9 +56,9 @@ ControlliQuote CreaControlliQuote(QGroupBox* gruppo) {
     c.PosizioneNordSinistraDestra =
         posizione("PosizioneNordSinistraDestra", "Nord medio, Sinistra + destra");
     auto* modulo = new QFormLayout(gruppo);
-    modulo->addRow(Testo("Altezza testo:"), c.HTesto);
-    modulo->addRow(Testo("Precisione decimali:"), c.PrecisQuote);
-    modulo->addRow(Testo("Distanza dalla polilinea:"), c.DistPoly);
+    modulo->addRow(Traduci("Altezza testo:"), c.HTesto);
+    modulo->addRow(Traduci("Precisione decimali:"), c.PrecisQuote);
+    modulo->addRow(Traduci("Distanza dalla polilinea:"), c.DistPoly);
     for (QRadioButton* p : {c.PosizioneEstSopra, c.PosizioneEstSopraSotto, c.PosizioneNordSinistra,
                             c.PosizioneNordSinistraDestra})
         modulo->addRow(p);
@@ -94,13 +90,13 @@ TestiCurve ControlliQuote::Letti() const {
 
 QString ControlliQuote::ErroreAltezza() const {
     return NumeroValido(HTesto->text()) ? QString()
-                                        : Testo("Attenzione: L'altezza del testo non è corretta");
+                                        : Traduci("Attenzione: L'altezza del testo non è corretta");
 }
 
 QString ControlliQuote::ErroreDistanza() const {
     return NumeroValido(DistPoly->text())
                ? QString()
-               : Testo("Attenzione: La distanza dalla polilinea non è corretta");
+               : Traduci("Attenzione: La distanza dalla polilinea non è corretta");
 }
 
 bool UscitaDalCampo(const QEvent* evento, const QWidget* annulla) {

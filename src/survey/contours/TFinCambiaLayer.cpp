@@ -16,23 +16,19 @@ namespace {
 
 QPointer<TFinCambiaLayer> Aperta;
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 } // namespace
 
 TFinCambiaLayer::TFinCambiaLayer(QWidget* genitore)
     : QDialog(genitore, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("FinCambiaLayer");
-    setWindowTitle(Testo("Cambia layer"));
+    setWindowTitle(Traduci("Cambia layer"));
     setAttribute(Qt::WA_DeleteOnClose);
     GroupLayer = RiquadroNominato(this, "GroupLayer", "Seleziona layer");
     BitBtnCont = Pulsante(GroupLayer, "BitBtnCont", "CONT", nullptr, InvioPulsante::AncheAttivo);
-    BitBtnCont->setToolTip(Testo("Sposta le entità selezionate sul layer CONT"));
+    BitBtnCont->setToolTip(Traduci("Sposta le entità selezionate sul layer CONT"));
     BitBtnDisc = Pulsante(GroupLayer, "BitBtnDisc", "DISC", nullptr, InvioPulsante::AncheAttivo);
-    BitBtnDisc->setToolTip(Testo("Sposta le entità selezionate sul layer DISC"));
+    BitBtnDisc->setToolTip(Traduci("Sposta le entità selezionate sul layer DISC"));
     Affianca(GroupLayer, {BitBtnCont, BitBtnDisc});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(GroupLayer);

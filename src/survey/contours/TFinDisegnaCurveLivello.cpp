@@ -29,15 +29,11 @@
 
 namespace {
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 // A radio group of the given items, one under the other, named after its box.
 TFinDisegnaCurveLivello::GruppoRadio Gruppo(QWidget* genitore, const char* nome, const char* titolo,
                                             const QStringList& voci) {
     TFinDisegnaCurveLivello::GruppoRadio g;
-    g.Box = new QGroupBox(Testo(titolo), genitore);
+    g.Box = new QGroupBox(Traduci(titolo), genitore);
     g.Box->setObjectName(QString::fromLatin1(nome));
     g.Gruppo = new QButtonGroup(g.Box);
     auto* griglia = new QGridLayout(g.Box);
@@ -52,7 +48,7 @@ TFinDisegnaCurveLivello::GruppoRadio Gruppo(QWidget* genitore, const char* nome,
 QStringList Voci(std::initializer_list<const char*> testi) {
     QStringList voci;
     for (const char* t : testi)
-        voci << Testo(t);
+        voci << Traduci(t);
     return voci;
 }
 
@@ -84,7 +80,7 @@ void TFinDisegnaCurveLivello::GruppoRadio::Imposta(int indice) {
 
 TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinDisegnaCurveLivello");
-    setWindowTitle(Testo("Disegna curve di livello"));
+    setWindowTitle(Traduci("Disegna curve di livello"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     GruppoDisegna = Gruppo(this, "GruppoDisegna",
@@ -109,9 +105,9 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : FinestraMo
     ColoraDaLayer = SceltaNominata(GruppoColorazione, "ColoraDaLayer", "Colore unico da layer");
     ColDaLay = PulsanteColore(GruppoColorazione, "ColDaLay");
     ColoraVariabile = SceltaNominata(GruppoColorazione, "ColoraVariabile", "Colore variabile");
-    TitColQMin = new QLabel(Testo("Quota min:"), GruppoColorazione);
+    TitColQMin = new QLabel(Traduci("Quota min:"), GruppoColorazione);
     ColQMin = PulsanteColore(GruppoColorazione, "ColQMin");
-    TitColQMax = new QLabel(Testo("Quota max:"), GruppoColorazione);
+    TitColQMax = new QLabel(Traduci("Quota max:"), GruppoColorazione);
     ColQMax = PulsanteColore(GruppoColorazione, "ColQMax");
     EvidenziaCurve =
         CasellaNominata(GruppoColorazione, "EvidenziaCurve", "Evidenzia una curva ogni");
@@ -119,7 +115,7 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : FinestraMo
     NumCurve->setObjectName("NumCurve");
     NumCurve->setRange(2, 999999999);
     NumCurve->setValue(5);
-    TitColEvid = new QLabel(Testo("con colore"), GruppoColorazione);
+    TitColEvid = new QLabel(Traduci("con colore"), GruppoColorazione);
     ColEvid = PulsanteColore(GruppoColorazione, "ColEvid");
     auto* grigliaColori = new QGridLayout(GruppoColorazione);
     grigliaColori->addWidget(ColoraDaLayer, 0, 0);
@@ -364,7 +360,7 @@ void TFinDisegnaCurveLivello::OkButtonClick() {
     };
     for (const Scelta& s : scelte)
         if (s.Mancante) {
-            MostraMessaggio(Testo(s.Messaggio), MB_OK | MB_ICONWARNING);
+            MostraMessaggio(Traduci(s.Messaggio), MB_OK | MB_ICONWARNING);
             return;
         }
     if (!EquidistanzaExit() || !HTestoExit() || !DistPolyExit())

@@ -27,10 +27,6 @@
 
 namespace {
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 // Pixels per unit of the preview.
 constexpr int ScalaAnteprima = 15;
 constexpr int Nero = 0;
@@ -39,7 +35,7 @@ constexpr int Nero = 0;
 
 TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinDisegnaScarpate");
-    setWindowTitle(Testo("Disegna scarpate"));
+    setWindowTitle(Traduci("Disegna scarpate"));
     // A fixed border without border icons: Ok and Annulla close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -52,7 +48,7 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : FinestraModulo(gen
     DatiFormato = new QTableWidget(1, 4, GruppoFormato);
     DatiFormato->setObjectName("DatiFormato");
     DatiFormato->setHorizontalHeaderLabels(
-        {Testo("Num"), Testo("Lunghezza %"), Testo("Distanza %"), Testo("Angolo")});
+        {Traduci("Num"), Traduci("Lunghezza %"), Traduci("Distanza %"), Traduci("Angolo")});
     DatiFormato->verticalHeader()->hide();
     const int larghezze[] = {30, 107, 115, 110};
     for (int c = 0; c < 4; ++c)

@@ -22,17 +22,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
-} // namespace
-
 TFinElevaAssegnaQuote::TFinElevaAssegnaQuote(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinElevaAssegnaQuote");
-    setWindowTitle(Testo("Eleva/Assegna quote"));
+    setWindowTitle(Traduci("Eleva/Assegna quote"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     GruppoQuota = RiquadroNominato(this, "GruppoQuota", "Quota:");
@@ -79,7 +71,7 @@ void TFinElevaAssegnaQuote::FormShow() {
     Quote.Mostra(i.Testi);
     EquiDist->setText(i.Equidistanza);
     Quota->setText(assegna ? i.QuotaPartenza : i.NuovaQuota);
-    TitQuota->setText(Testo(assegna ? "Quota di partenza:" : "Nuova quota:"));
+    TitQuota->setText(Traduci(assegna ? "Quota di partenza:" : "Nuova quota:"));
     EquiDist->setVisible(assegna);
     TitEquiDist->setVisible(assegna);
 }
@@ -87,16 +79,16 @@ void TFinElevaAssegnaQuote::FormShow() {
 bool TFinElevaAssegnaQuote::QuotaExit() {
     return AccettaCampo(Quota, NumeroValido(Quota->text())
                                    ? QString()
-                                   : Testo("Attenzione: la quota non è valida"));
+                                   : Traduci("Attenzione: la quota non è valida"));
 }
 
 bool TFinElevaAssegnaQuote::EquiDistExit() {
     // A negative interval counts the series downwards; only zero makes no series.
     if (!NumeroValido(EquiDist->text()))
-        return AccettaCampo(EquiDist, Testo("Attenzione: l'equidistanza non è valida"));
+        return AccettaCampo(EquiDist, Traduci("Attenzione: l'equidistanza non è valida"));
     const bool nulla = std::abs(EquiDist->text().trimmed().toDouble()) < TolleranzaGeometrica;
     return AccettaCampo(EquiDist,
-                        nulla ? Testo("Attenzione: l'equidistanza deve essere diversa da zero")
+                        nulla ? Traduci("Attenzione: l'equidistanza deve essere diversa da zero")
                               : QString());
 }
 

@@ -24,10 +24,6 @@
 
 namespace {
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 constexpr int UnitaRapporto = 2;
 constexpr int UnitaPercentuale = 3;
 
@@ -36,7 +32,7 @@ QButtonGroup* Scelte(QGroupBox* gruppo, std::initializer_list<const char*> voci)
     auto* colonna = new QVBoxLayout(gruppo);
     int id = 0;
     for (const char* voce : voci) {
-        auto* pulsante = new QRadioButton(Testo(voce), gruppo);
+        auto* pulsante = new QRadioButton(Traduci(voce), gruppo);
         scelte->addButton(pulsante, id++);
         colonna->addWidget(pulsante);
     }
@@ -59,23 +55,23 @@ bool Intero(const QString& testo, int* valore = nullptr) {
 
 TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinProgettaScarpata");
-    setWindowTitle(Testo("Progetta scarpata"));
+    setWindowTitle(Traduci("Progetta scarpata"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    GruppoOpzioni = new QGroupBox(Testo("Opzioni "), this);
+    GruppoOpzioni = new QGroupBox(Traduci("Opzioni "), this);
     RGOpzioni = Scelte(GruppoOpzioni, {"Spostamento sul piano ORIZZONTALE e VERTICALE",
                                        "PENDENZA e spostamento sul piano ORIZZONTALE",
                                        "PENDENZA e spostamento sul piano VERTICALE"});
-    GruppoPendenza = new QGroupBox(Testo("Pendenza espressa in "), this);
+    GruppoPendenza = new QGroupBox(Traduci("Pendenza espressa in "), this);
     RGPendenza = Scelte(GruppoPendenza, {"gradi centesimali", "gradi sessagesimali",
                                          "rapporto (x/y)", "percentuale", "unità pura"});
 
-    Label1 = new QLabel(Testo("Spostamento orizzontale"), this);
+    Label1 = new QLabel(Traduci("Spostamento orizzontale"), this);
     Orizz = CreaCampo(this, "Orizz");
-    Label2 = new QLabel(Testo("Spostamento verticale"), this);
+    Label2 = new QLabel(Traduci("Spostamento verticale"), this);
     Vert = CreaCampo(this, "Vert");
-    Label3 = new QLabel(Testo("Pendenza"), this);
+    Label3 = new QLabel(Traduci("Pendenza"), this);
     Pend = CreaCampo(this, "Pend");
     Label4 = new QLabel("/", this);
     Pend2 = CreaCampo(this, "Pend2");
@@ -96,7 +92,7 @@ TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : FinestraModulo(g
     RadioCont->setChecked(true);
     RadioDisc = SceltaNominata(this, "RadioDisc", "Come discontinuità");
     LabelLinee = new QLabel(
-        Testo("ATTENZIONE: i concorni e le discontinuità devono essere controllare manualmente"),
+        Traduci("ATTENZIONE: i concorni e le discontinuità devono essere controllare manualmente"),
         this);
     LabelLinee->setObjectName("LabelLinee");
     LabelLinee->setWordWrap(true);
@@ -200,30 +196,32 @@ void TFinProgettaScarpata::CheckLineeClick() {
 
 bool TFinProgettaScarpata::OrizzExit() {
     return AccettaCampo(
-        Orizz, NumeroValido(Orizz->text())
-                   ? QString()
-                   : Testo("Attenzione: il valore dello spostamento orizzontale non è corretto!"));
+        Orizz,
+        NumeroValido(Orizz->text())
+            ? QString()
+            : Traduci("Attenzione: il valore dello spostamento orizzontale non è corretto!"));
 }
 
 bool TFinProgettaScarpata::VertExit() {
     return AccettaCampo(
         Vert, NumeroValido(Vert->text())
                   ? QString()
-                  : Testo("Attenzione: il valore dello spostamento verticale non è corretto!"));
+                  : Traduci("Attenzione: il valore dello spostamento verticale non è corretto!"));
 }
 
 bool TFinProgettaScarpata::PendExit() {
     const bool valido = RGPendenza->checkedId() == UnitaRapporto ? Intero(Pend->text())
                                                                  : NumeroValido(Pend->text());
     return AccettaCampo(
-        Pend, valido ? QString() : Testo("Attenzione: il valore della pendenza non è corretto!"));
+        Pend, valido ? QString() : Traduci("Attenzione: il valore della pendenza non è corretto!"));
 }
 
 bool TFinProgettaScarpata::Pend2Exit() {
     int valore = 0;
     const bool valido = Intero(Pend2->text(), &valore) && valore != 0;
-    return AccettaCampo(
-        Pend2, valido ? QString() : Testo("Attenzione: il valore della pendenza non è corretto!"));
+    return AccettaCampo(Pend2,
+                        valido ? QString()
+                               : Traduci("Attenzione: il valore della pendenza non è corretto!"));
 }
 
 void TFinProgettaScarpata::OkButtonClick() {
@@ -244,7 +242,7 @@ void TFinProgettaScarpata::OkButtonClick() {
     // A slope whose offset is infinite or undefined starts nothing.
     double h = 0, v = 0;
     if (!CalcolaSpostamentiScarpata(i, h, v)) {
-        AccettaCampo(Pend, Testo("Attenzione: il valore della pendenza non è corretto!"));
+        AccettaCampo(Pend, Traduci("Attenzione: il valore della pendenza non è corretto!"));
         return;
     }
     ScriviImpostazioniProgettaScarpata(i);

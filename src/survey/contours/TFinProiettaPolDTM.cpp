@@ -22,17 +22,13 @@
 
 namespace {
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 // Two radio buttons side by side, ids 0 and 1.
 QButtonGroup* DueScelte(QWidget* genitore, QGridLayout* griglia, int riga, const char* prima,
                         const char* seconda) {
     auto* gruppo = new QButtonGroup(genitore);
     const char* testi[] = {prima, seconda};
     for (int i = 0; i < 2; ++i) {
-        auto* scelta = new QRadioButton(Testo(testi[i]), genitore);
+        auto* scelta = new QRadioButton(Traduci(testi[i]), genitore);
         gruppo->addButton(scelta, i);
         griglia->addWidget(scelta, riga, i + 1);
     }
@@ -45,10 +41,10 @@ constexpr int LunghezzaNomeLayer = 20;
 
 TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinProiettaPolDTM");
-    setWindowTitle(Testo("Proietta polilinea su ZOV"));
+    setWindowTitle(Traduci("Proietta polilinea su ZOV"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* opzioni = new QGroupBox(Testo("Opzioni"), this);
+    auto* opzioni = new QGroupBox(Traduci("Opzioni"), this);
     auto* griglia = new QGridLayout(opzioni);
     CB3DPol = CasellaNominata(opzioni, "CB3DPol", "Ridisegna polilinea 3D");
     CB3DPunti = CasellaNominata(opzioni, "CB3DPunti", "Ridisegna punti 3D sui vertici");
@@ -201,8 +197,8 @@ QString LayerScelto(const QComboBox* layer) {
 }
 
 void AvvisaNessunaOperazione() {
-    MostraMessaggio(Testo("Nessuna operazione selezionata!") + "\n" +
-                        Testo("Impossibile continuare!"),
+    MostraMessaggio(Traduci("Nessuna operazione selezionata!") + "\n" +
+                        Traduci("Impossibile continuare!"),
                     MB_OK | MB_ICONWARNING);
 }
 

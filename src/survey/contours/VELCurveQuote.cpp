@@ -20,7 +20,7 @@
 
 namespace {
 
-DialogoElevaAssegnaQuote Dialogo = nullptr;
+DialogoElevaAssegnaQuote DialogoElevaAssegnaQuoteInstallato = nullptr;
 
 constexpr Impostazione<int> ScalaTesti{FileImpostazioniRilievo, "ELEVA_ASSEGNA_QUOTE", "ScalaTesti",
                                        2000};
@@ -137,7 +137,7 @@ void ImpostaFattorePolilinee(double fattore, bool soloSelezionate) {
 } // namespace
 
 void ImpostaDialogoElevaAssegnaQuote(DialogoElevaAssegnaQuote dialogo) {
-    Dialogo = dialogo;
+    DialogoElevaAssegnaQuoteInstallato = dialogo;
 }
 
 ImpostazioniElevaQuote LeggiImpostazioniElevaQuote() {
@@ -157,7 +157,8 @@ void ScriviImpostazioniElevaQuote(int assegna, const ImpostazioniElevaQuote& i) 
 }
 
 bool ElevaAssegnaQuoteCurve(int assegna, bool conDialogo) {
-    if (conDialogo && !(Dialogo && Dialogo(assegna)))
+    if (conDialogo &&
+        !(DialogoElevaAssegnaQuoteInstallato && DialogoElevaAssegnaQuoteInstallato(assegna)))
         return true;
     AnnullaComando();
     DeselezionaTutto(false);

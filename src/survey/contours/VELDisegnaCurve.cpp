@@ -22,7 +22,7 @@
 
 namespace {
 
-DialogoCurveLivello Dialogo = nullptr;
+DialogoCurveLivello DialogoCurveLivelloInstallato = nullptr;
 
 QString Sezione(int modo) {
     return modo == CurveTavola ? QStringLiteral("TAVOLACURVE") : QStringLiteral("DISEGNACURVE");
@@ -318,7 +318,7 @@ QString ControllaEquidistanza(const QString& testo) {
 }
 
 void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo) {
-    Dialogo = dialogo;
+    DialogoCurveLivelloInstallato = dialogo;
 }
 
 int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
@@ -331,7 +331,8 @@ int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
     }
     ImpostazioniCurve impostazioni;
     if (opzioni == -1) {
-        const std::optional<ImpostazioniCurve> scelte = Dialogo ? Dialogo(modo) : std::nullopt;
+        const std::optional<ImpostazioniCurve> scelte =
+            DialogoCurveLivelloInstallato ? DialogoCurveLivelloInstallato(modo) : std::nullopt;
         if (!scelte)
             return 1;
         impostazioni = *scelte;

@@ -27,7 +27,7 @@
 
 namespace {
 
-DialogoProgettaScarpata Dialogo = nullptr;
+DialogoProgettaScarpata DialogoProgettaScarpataInstallato = nullptr;
 // The offsets of the last confirmed dialog.
 double SpostamentoH = 0, SpostamentoV = 0;
 
@@ -353,11 +353,11 @@ bool CalcolaSpostamentiScarpata(const ImpostazioniProgettaScarpata& i, double& h
 }
 
 void ImpostaDialogoProgettaScarpata(DialogoProgettaScarpata dialogo) {
-    Dialogo = dialogo;
+    DialogoProgettaScarpataInstallato = dialogo;
 }
 
 void ProgettaScarpataMenu() {
-    if (!Dialogo || !Dialogo())
+    if (!DialogoProgettaScarpataInstallato || !DialogoProgettaScarpataInstallato())
         return;
     double h = 0, v = 0;
     if (CalcolaSpostamentiScarpata(LeggiImpostazioniProgettaScarpata(), h, v))

@@ -29,7 +29,7 @@ constexpr GruppoImpostazioni<Proiezione> ImpostazioniProiezioneTraModelli{FileIm
                                                                           CampiProiezione};
 constexpr int TriangolaTuttiModelli = -2;
 
-DialogoProiezione Dialogo = nullptr;
+DialogoProiezione DialogoProiezioneInstallato = nullptr;
 
 QString FileTabella(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QLatin1String(estensione);
@@ -220,10 +220,10 @@ int EseguiProiezioneTraModelli() {
 }
 
 void ImpostaDialogoProiezione(DialogoProiezione dialogo) {
-    Dialogo = dialogo;
+    DialogoProiezioneInstallato = dialogo;
 }
 
 void ProiettaPuntiTraModelli() {
-    if (Dialogo && Dialogo())
+    if (DialogoProiezioneInstallato && DialogoProiezioneInstallato())
         EseguiProiezioneTraModelli();
 }

@@ -77,17 +77,13 @@ const ModoZoom& Modo(int tipo) {
     return Modi[std::clamp(tipo, ZoomPunto, ZoomTriangolo) - 1];
 }
 
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
-
 QString DisposizioneColonne(const ModoZoom& modo) {
     QStringList colonne;
     for (int c = 0; c < modo.NumeroColonne; ++c) {
         const ColonnaZoom& colonna = modo.Colonne[c];
         colonne.append(QStringLiteral("%1,%2,%3,S")
                            .arg(c + 1)
-                           .arg(Testo(colonna.Titolo))
+                           .arg(Traduci(colonna.Titolo))
                            .arg(colonna.Larghezza));
     }
     return colonne.join(QStringLiteral("§"));
@@ -162,7 +158,7 @@ int CaricaElencoZoom(int tipo, const QString& lavoro, ElencoZoom& elenco) {
         return ElencoZoomSenzaTabella;
     }
     const int record = tabella.ContaRecord();
-    const FaseAttesa attesa(Testo(modo.Caricamento), record, 1000);
+    const FaseAttesa attesa(Traduci(modo.Caricamento), record, 1000);
 
     std::vector<int> coordinate;
     int campoModello = -1;
@@ -218,7 +214,7 @@ int CaricaElencoZoom(int tipo, const QString& lavoro, ElencoZoom& elenco) {
         elenco.Coordinate.clear();
         elenco.Modelli.clear();
         elenco.NomiModelli.clear();
-        MostraMessaggio(Testo("Attenzione! Non sono state rilevate coordinate valide!"), MB_OK);
+        MostraMessaggio(Traduci("Attenzione! Non sono state rilevate coordinate valide!"), MB_OK);
         return ElencoZoomSenzaCoordinate;
     }
     elenco.NumeroRighe = record;

@@ -12,7 +12,7 @@
 
 namespace {
 
-DialogoCancellaContDiscTri Dialogo = nullptr;
+DialogoCancellaContDiscTri DialogoCancellaContDiscTriInstallato = nullptr;
 
 QString Maiuscolo(const Tabella& t, int riga, int campo) {
     return t.LeggiTesto(riga, campo).trimmed().toUpper();
@@ -39,7 +39,7 @@ QString VoceTuttiModelli() {
 }
 
 void ImpostaDialogoCancellaContDiscTri(DialogoCancellaContDiscTri dialogo) {
-    Dialogo = dialogo;
+    DialogoCancellaContDiscTriInstallato = dialogo;
 }
 
 int CancellaContDiscTriangoli(int tipo, const SceltaCancellaContDiscTri& scelta) {
@@ -99,7 +99,8 @@ int CancellaContDiscTriangoli(int tipo, const SceltaCancellaContDiscTri& scelta)
 
 int CancellaContDiscTriangoliStrato(int tipo) {
     const std::optional<SceltaCancellaContDiscTri> scelta =
-        Dialogo ? Dialogo(tipo) : std::optional<SceltaCancellaContDiscTri>();
+        DialogoCancellaContDiscTriInstallato ? DialogoCancellaContDiscTriInstallato(tipo)
+                                             : std::optional<SceltaCancellaContDiscTri>();
     if (!scelta)
         return 1;
     return CancellaContDiscTriangoli(tipo, *scelta);

@@ -40,7 +40,7 @@ constexpr int Tavolozza[7] = {255, 65535, 65280, 16776960, 16711680, 16711935, 1
 // Extremes a pass starts from; a value still there at the end means nothing was drawn.
 constexpr double NessunMassimoX = -999999.999, NessunMinimoY = 999999.999;
 
-DialogoDisegnaFacce Dialogo = nullptr;
+DialogoDisegnaFacce DialogoDisegnaFacceInstallato = nullptr;
 IntervalliFacce UltimiIntervalli;
 
 // The parts are the TIN drawing's section of the variant, whose keys the faces share, and the
@@ -491,7 +491,7 @@ bool ScriviImpostazioniDisegnoFacce(bool tavola, const ImpostazioniDisegnoFacce&
 }
 
 void ImpostaDialogoDisegnaFacce(DialogoDisegnaFacce dialogo) {
-    Dialogo = dialogo;
+    DialogoDisegnaFacceInstallato = dialogo;
 }
 
 IntervalliFacce CalcolaIntervalliFacce(const QStringList& colonne, int modo) {
@@ -675,7 +675,8 @@ void PreparaClassiFacce(int colorazione, const QStringList& colonne) {
 int DisegnaModelloFacce(int, int tavola, int) {
     const bool foglio = tavola == 1;
     const std::optional<ImpostazioniDisegnoFacce> scelta =
-        Dialogo ? Dialogo(foglio) : std::optional<ImpostazioniDisegnoFacce>();
+        DialogoDisegnaFacceInstallato ? DialogoDisegnaFacceInstallato(foglio)
+                                      : std::optional<ImpostazioniDisegnoFacce>();
     if (!scelta)
         return 1;
     Clessidra clessidra;

@@ -41,7 +41,7 @@ constexpr double MargineIndice = 1e-4;
 // The most node columns or rows a grid may have.
 constexpr double MassimoNodiLato = 1e6;
 
-DialogoModelloDigitale Dialogo = nullptr;
+DialogoModelloDigitale DialogoModelloDigitaleInstallato = nullptr;
 
 // The section of the variant is the part.
 using Modello = ImpostazioniModelloDigitale;
@@ -474,7 +474,7 @@ QString ControllaDeformazione(const QString& testo) {
 }
 
 void ImpostaDialogoModelloDigitale(DialogoModelloDigitale dialogo) {
-    Dialogo = dialogo;
+    DialogoModelloDigitaleInstallato = dialogo;
 }
 
 void OrdinaTriangoliX(int primo, int ultimo, std::vector<ITri>& lista) {
@@ -569,7 +569,8 @@ int DisegnaModelloDigitale(int modello, int tavola) {
     QStringList colonne, nomi;
     if (modello == 255) {
         const std::optional<ImpostazioniModelloDigitale> scelta =
-            Dialogo ? Dialogo(foglio) : std::nullopt;
+            DialogoModelloDigitaleInstallato ? DialogoModelloDigitaleInstallato(foglio)
+                                             : std::nullopt;
         if (!scelta)
             return 1;
         i = *scelta;

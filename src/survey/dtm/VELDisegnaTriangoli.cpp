@@ -33,7 +33,7 @@ constexpr int Verde = 255 << 8, Bianco = 0xFFFFFF, Continua = 2;
 // Extremes a pass starts from; a value still there at the end means nothing was drawn.
 constexpr double NessunMassimo = -999999.999, NessunMinimo = 999999.999;
 
-DialogoDisegnaTriangoli Dialogo = nullptr;
+DialogoDisegnaTriangoli DialogoDisegnaTriangoliInstallato = nullptr;
 
 QString SezioneVariante(bool tavola) {
     return tavola ? QStringLiteral("TAVOLATRIANGOLI") : QStringLiteral("DISEGNATRIANGOLI");
@@ -302,7 +302,7 @@ bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTr
 }
 
 void ImpostaDialogoDisegnaTriangoli(DialogoDisegnaTriangoli dialogo) {
-    Dialogo = dialogo;
+    DialogoDisegnaTriangoliInstallato = dialogo;
 }
 
 void DisegnaTriangoliModelli(bool spostamento, int scala, int perModello, double rotazione,
@@ -390,7 +390,8 @@ int DisegnaTriangoliStrati(int modello, int tavola, int modo) {
     ImpostazioniDisegnoTriangoli i;
     if (modo == -1) {
         const std::optional<ImpostazioniDisegnoTriangoli> scelta =
-            Dialogo ? Dialogo(foglio) : std::optional<ImpostazioniDisegnoTriangoli>();
+            DialogoDisegnaTriangoliInstallato ? DialogoDisegnaTriangoliInstallato(foglio)
+                                              : std::optional<ImpostazioniDisegnoTriangoli>();
         if (!scelta)
             return 1;
         i = *scelta;

@@ -28,7 +28,7 @@
 
 namespace {
 
-DialogoElaboraTriangoli Dialogo = nullptr;
+DialogoElaboraTriangoli DialogoElaboraTriangoliInstallato = nullptr;
 
 // Rows between two looks at the Esc key and the gauge while loading; triangles between two
 // while triangulating. Fixed counts, so that a run polls the same number of times whatever
@@ -431,7 +431,7 @@ SceltaElaborazione SceltaDaImpostazioni(const ImpostazioniElaboraTriangoli& impo
 }
 
 void ImpostaDialogoElaboraTriangoli(DialogoElaboraTriangoli dialogo) {
-    Dialogo = dialogo;
+    DialogoElaboraTriangoliInstallato = dialogo;
 }
 
 QSet<QString> ModelliConLinee() {
@@ -453,8 +453,9 @@ int Triangolazione(int modo) {
     SceltaElaborazione scelta;
     QStringList colonne, nomi;
     if (modo == -1) {
-        const std::optional<SceltaElaborazione> dialogo =
-            Dialogo ? Dialogo() : std::optional<SceltaElaborazione>();
+        const std::optional<SceltaElaborazione> dialogo = DialogoElaboraTriangoliInstallato
+                                                              ? DialogoElaboraTriangoliInstallato()
+                                                              : std::optional<SceltaElaborazione>();
         if (!dialogo)
             return ElaborazioneAnnullata;
         scelta = *dialogo;

@@ -56,7 +56,7 @@ constexpr int ColoreTriangoliMomento = 0x00FFFF; // (255, 255, 0), red in the lo
 constexpr int ContinuaTriangoli = 2;
 constexpr double NessunMassimoMomento = -999999.999, NessunMinimoMomento = 999999.999;
 
-DialogoMomenti Dialogo = nullptr;
+DialogoMomenti DialogoMomentiInstallato = nullptr;
 
 int AvvisaMomento(const char* testo, int esito) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
@@ -294,11 +294,12 @@ std::optional<QString> AccettaSceltaMomento(const SceltaMomento& s, int indice1,
 }
 
 void ImpostaDialogoMomenti(DialogoMomenti dialogo) {
-    Dialogo = dialogo;
+    DialogoMomentiInstallato = dialogo;
 }
 
 int CalcolaMomentiTrasporto() {
-    const std::optional<SceltaMomento> scelta = Dialogo ? Dialogo() : std::nullopt;
+    const std::optional<SceltaMomento> scelta =
+        DialogoMomentiInstallato ? DialogoMomentiInstallato() : std::nullopt;
     return scelta ? EseguiMomentiTrasporto(*scelta) : 0;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-DialogoStampaContDisc Dialogo = nullptr;
+DialogoStampaContDisc DialogoStampaContDiscInstallato = nullptr;
 
 QString RigaLinea(const Tabella& t, int r) {
     const QString s(SeparatoreRapporto);
@@ -23,7 +23,7 @@ QString RigaLinea(const Tabella& t, int r) {
 } // namespace
 
 void ImpostaDialogoStampaContDisc(DialogoStampaContDisc dialogo) {
-    Dialogo = dialogo;
+    DialogoStampaContDiscInstallato = dialogo;
 }
 
 QString TipoLineaStampa(const QString& tpl) {
@@ -96,10 +96,10 @@ int StampaArchivioContDisc(int dialogo, const QString& lavoro, QStringList* mode
     bool ordinate = ordinata != 0;
     bool info = true;
     // A missing dialog cancels, as the user would.
-    if (dialogo != 0 && !Dialogo)
+    if (dialogo != 0 && !DialogoStampaContDiscInstallato)
         return 2;
-    if (!ScegliModelliStampa(dialogo != 0 ? Dialogo : nullptr, lavoro, modelli, elenco, ordinate,
-                             info))
+    if (!ScegliModelliStampa(dialogo != 0 ? DialogoStampaContDiscInstallato : nullptr, lavoro,
+                             modelli, elenco, ordinate, info))
         return 2;
     return ConcludiStampaArchivio(
         linee, elenco,

@@ -16,7 +16,7 @@
 
 namespace {
 
-DialogoStampaPunti Dialogo = nullptr;
+DialogoStampaPunti DialogoStampaPuntiInstallato = nullptr;
 
 // One column definition of the report: "§C§n§caption§width§" followed by the alignment part.
 QString ColonnaPunti(int numero, const QString& titolo, int larghezza, const QString& formato) {
@@ -48,7 +48,7 @@ bool ModelliStampaAccessibili(const QStringList& modelli) {
 } // namespace
 
 void ImpostaDialogoStampaPunti(DialogoStampaPunti dialogo) {
-    Dialogo = dialogo;
+    DialogoStampaPuntiInstallato = dialogo;
 }
 
 bool ApriTabellaStampa(Tabella& tabella, const QString& percorso, const QString& lavoro) {
@@ -261,7 +261,8 @@ int StampaArchivioPunti(int singolo, const QString& lavoro, QStringList* modelli
     bool info = true;
     if (singolo != 0) {
         SceltaStampaPunti scelta;
-        if (!Dialogo || !Dialogo(LeggiNomiModelliPunti(&punti, lavoro), scelta))
+        if (!DialogoStampaPuntiInstallato ||
+            !DialogoStampaPuntiInstallato(LeggiNomiModelliPunti(&punti, lavoro), scelta))
             return 2;
         elenco = {CercaCampoModello(&punti, lavoro, scelta.Modello)};
         if (modelli)

@@ -16,7 +16,7 @@
 
 namespace {
 
-DialogoStampaTriangoli Dialogo = nullptr;
+DialogoStampaTriangoli DialogoStampaTriangoliInstallato = nullptr;
 
 const QString Vertici[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
 
@@ -132,7 +132,7 @@ QString RigaTotale(bool ridotta, bool ordinata, double area, double areaIncl, in
 } // namespace
 
 void ImpostaDialogoStampaTriangoli(DialogoStampaTriangoli dialogo) {
-    Dialogo = dialogo;
+    DialogoStampaTriangoliInstallato = dialogo;
 }
 
 bool ScegliModelliStampa(DialogoStampaTriangoli dialogo, const QString& lavoro,
@@ -267,10 +267,10 @@ int StampaArchivioTriangoli(int dialogo, const QString& lavoro, QStringList* mod
     QStringList elenco = modelli ? *modelli : QStringList();
     OpzioniStampaTriangoli opzioni{tipo == 1, ordinata != 0, true};
     // A missing dialog cancels, as the user would.
-    if (dialogo != 0 && !Dialogo)
+    if (dialogo != 0 && !DialogoStampaTriangoliInstallato)
         return 2;
-    if (!ScegliModelliStampa(dialogo != 0 ? Dialogo : nullptr, lavoro, modelli, elenco,
-                             opzioni.Ordinata, opzioni.Info))
+    if (!ScegliModelliStampa(dialogo != 0 ? DialogoStampaTriangoliInstallato : nullptr, lavoro,
+                             modelli, elenco, opzioni.Ordinata, opzioni.Info))
         return 2;
     return ConcludiStampaArchivio(
         triangoli, elenco,

@@ -25,7 +25,7 @@
 
 namespace {
 
-DialogoFigura Dialogo = nullptr;
+DialogoFigura DialogoFiguraInstallato = nullptr;
 
 // The figure's name ("Sfera", "Cono") is the part.
 constexpr CampoImpostazioni<SceltaFigura> CampiFigura[] = {
@@ -392,7 +392,7 @@ bool EliminaModelliFigura() {
 }
 
 void ImpostaDialogoFigura(DialogoFigura dialogo) {
-    Dialogo = dialogo;
+    DialogoFiguraInstallato = dialogo;
 }
 
 int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
@@ -530,7 +530,7 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
 }
 
 void CalcolaFiguraGeometrica(int tipo) {
-    if (!Dialogo || !Dialogo(tipo))
+    if (!DialogoFiguraInstallato || !DialogoFiguraInstallato(tipo))
         return;
     CreaFiguraGeometrica(tipo, LeggiSceltaFigura(tipo));
 }

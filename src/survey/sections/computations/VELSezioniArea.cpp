@@ -28,7 +28,7 @@
 
 namespace {
 
-DialogoCalcoloArea Dialogo = nullptr;
+DialogoCalcoloArea DialogoCalcoloAreaInstallato = nullptr;
 
 // Fixed-point with 3 decimals and "."; a value that rounds to zero has no sign.
 QString Numero3(double valore) {
@@ -321,7 +321,7 @@ struct CalcoloArea {
 bool ChiediCalcoloArea(int tag, CalcoloArea& c) {
     if (!c.Sezione.trimmed().isEmpty())
         return true;
-    if (!Dialogo || !Dialogo(tag, c.Scelta))
+    if (!DialogoCalcoloAreaInstallato || !DialogoCalcoloAreaInstallato(tag, c.Scelta))
         return false;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     c.Sezione = c.Scelta.NomeSez.trimmed().toUpper();
@@ -513,7 +513,7 @@ QString ControllaTestiArea(const QString& altezza, const QString& distanza, int 
 }
 
 void ImpostaDialogoCalcoloArea(DialogoCalcoloArea dialogo) {
-    Dialogo = dialogo;
+    DialogoCalcoloAreaInstallato = dialogo;
 }
 
 QString FileAreaSezione() {

@@ -23,7 +23,7 @@
 
 namespace {
 
-DialogoNuoviPuntiSezione Dialogo = nullptr;
+DialogoNuoviPuntiSezione DialogoNuoviPuntiSezioneInstallato = nullptr;
 
 // The two profiles of an open section and their common stretch, rows Inizio to Fine.
 struct ProfiliSezione {
@@ -385,7 +385,7 @@ void CompletaTrattoComune(Tabella& sezione, int colonna1, int colonna2, int iniz
 }
 
 void ImpostaDialogoNuoviPuntiSezione(DialogoNuoviPuntiSezione dialogo) {
-    Dialogo = dialogo;
+    DialogoNuoviPuntiSezioneInstallato = dialogo;
 }
 
 QString PercorsoSezione(const QString& sezione) {
@@ -401,7 +401,8 @@ int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2
                              bool progresso) {
     if (sezione.trimmed().isEmpty()) {
         SceltaNuoviPuntiSezione scelta;
-        if (!Dialogo || !Dialogo(false, scelta))
+        if (!DialogoNuoviPuntiSezioneInstallato ||
+            !DialogoNuoviPuntiSezioneInstallato(false, scelta))
             return NuoviPuntiAnnullato;
         sezione = scelta.Sezione.trimmed().toUpper();
         modello1 = scelta.Modello1.trimmed().toUpper();
@@ -416,7 +417,7 @@ int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2
 
 void CalcolaNuoviPuntiGruppoSez(QString modello1, QString modello2) {
     SceltaNuoviPuntiSezione scelta;
-    if (!Dialogo || !Dialogo(true, scelta))
+    if (!DialogoNuoviPuntiSezioneInstallato || !DialogoNuoviPuntiSezioneInstallato(true, scelta))
         return;
     modello1 = scelta.Modello1.trimmed().toUpper();
     modello2 = scelta.Modello2.trimmed().toUpper();

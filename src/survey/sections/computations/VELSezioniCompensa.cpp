@@ -12,7 +12,7 @@
 
 namespace {
 
-DialogoCompensaSezioni Dialogo = nullptr;
+DialogoCompensaSezioni DialogoCompensaSezioniInstallato = nullptr;
 
 double DistanzaPiana(const PuntoCompensa& a, const PuntoCompensa& b) {
     return std::hypot(b.Est - a.Est, b.Nord - a.Nord);
@@ -212,11 +212,11 @@ void EseguiCompensazione(const QString& sezione, int metodo) {
 }
 
 void ImpostaDialogoCompensaSezioni(DialogoCompensaSezioni dialogo) {
-    Dialogo = dialogo;
+    DialogoCompensaSezioniInstallato = dialogo;
 }
 
 int MostraCompensaSezioni() {
-    if (Dialogo)
-        Dialogo();
+    if (DialogoCompensaSezioniInstallato)
+        DialogoCompensaSezioniInstallato();
     return 0;
 }

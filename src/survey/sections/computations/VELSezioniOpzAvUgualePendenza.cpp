@@ -16,7 +16,7 @@
 
 namespace {
 
-DialogoUgualePendenza Dialogo = nullptr;
+DialogoUgualePendenza DialogoUgualePendenzaInstallato = nullptr;
 constexpr Impostazione<QString> NomeSez{FileImpostazioniRilievo, "ELIMINAPENDENZA", "NomeSez", ""};
 constexpr Impostazione<QString> ElencoQuote{FileImpostazioniRilievo, "ELIMINAPENDENZA",
                                             "ElencoQuote", ""};
@@ -121,12 +121,12 @@ QString EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int
 }
 
 void ImpostaDialogoUgualePendenza(DialogoUgualePendenza dialogo) {
-    Dialogo = dialogo;
+    DialogoUgualePendenzaInstallato = dialogo;
 }
 
 bool EliminaPuntiUgualePendenza() {
     SceltaUgualePendenza scelta;
-    if (!Dialogo || !Dialogo(scelta))
+    if (!DialogoUgualePendenzaInstallato || !DialogoUgualePendenzaInstallato(scelta))
         return true;
     const QString nome = scelta.Sezione.trimmed();
     QStringList colonne;

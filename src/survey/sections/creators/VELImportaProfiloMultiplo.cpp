@@ -23,7 +23,7 @@
 
 namespace {
 
-DialogoProfiloMultiplo Dialogo = nullptr;
+DialogoProfiloMultiplo DialogoProfiloMultiploInstallato = nullptr;
 // The mark of what the user selected.
 constexpr int MarcaSelezionata = 1;
 // The import's last choices; the distance as written.
@@ -160,12 +160,12 @@ void ScriviImpostazioniProfiloMultiplo(const SceltaProfiloMultiplo& s) {
 }
 
 void ImpostaDialogoProfiloMultiplo(DialogoProfiloMultiplo dialogo) {
-    Dialogo = dialogo;
+    DialogoProfiloMultiploInstallato = dialogo;
 }
 
 bool ImportaProfiloMultiplo() {
     Stato = {};
-    if (!Dialogo || !Dialogo(Stato.Scelta))
+    if (!DialogoProfiloMultiploInstallato || !DialogoProfiloMultiploInstallato(Stato.Scelta))
         return true;
     UI().CursoreAttesa(false);
     AnnullaComando();

@@ -17,7 +17,7 @@
 
 namespace {
 
-DialogoGruppoSezCalcola Dialogo = nullptr;
+DialogoGruppoSezCalcola DialogoGruppoSezCalcolaInstallato = nullptr;
 
 // Tells what failed, when there is anything to tell; the code.
 int Rifiuta(const RisultatoGruppoSez& esito) {
@@ -218,12 +218,12 @@ void AreaVolumeGruppoSezKeyDown(int tasto, const QString& rigaComando) {
 }
 
 void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo) {
-    Dialogo = dialogo;
+    DialogoGruppoSezCalcolaInstallato = dialogo;
 }
 
 int CalcolaAreaVolumeGruppoSez(int modo) {
     ImpostazioniGruppoSezCalcola scelta = LeggiImpostazioniGruppoSezCalcola();
-    if (!Dialogo || !Dialogo(modo, scelta))
+    if (!DialogoGruppoSezCalcolaInstallato || !DialogoGruppoSezCalcolaInstallato(modo, scelta))
         return GruppoSezAnnullato;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString campo1 = CercaCampoModello(nullptr, lavoro, scelta.Q1.trimmed().toUpper());

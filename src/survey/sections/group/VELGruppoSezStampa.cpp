@@ -22,7 +22,7 @@
 
 namespace {
 
-DialogoStampaGruppoSez Dialogo = nullptr;
+DialogoStampaGruppoSez DialogoStampaGruppoSezInstallato = nullptr;
 const QString S = QString(SeparatoreRapporto);
 
 bool ApriRegistro(Tabella& registro) {
@@ -116,7 +116,7 @@ bool ModelliGruppoSez(const QString& nomeLavoro, QStringList& colonne, QStringLi
 }
 
 void ImpostaDialogoStampaGruppoSez(DialogoStampaGruppoSez dialogo) {
-    Dialogo = dialogo;
+    DialogoStampaGruppoSezInstallato = dialogo;
 }
 
 QString FileStampaGruppoSez() {
@@ -230,7 +230,8 @@ QStringList RigheFileDatiGruppoSez(const Tabella& registro, const QString& lavor
 int StampaDatiGruppoSez(QStringList campi) {
     const bool fisso = !campi.isEmpty();
     SceltaStampaSezione scelta;
-    if (!Dialogo || !Dialogo(fisso ? 2 : 1, scelta))
+    if (!DialogoStampaGruppoSezInstallato ||
+        !DialogoStampaGruppoSezInstallato(fisso ? 2 : 1, scelta))
         return fisso ? 2 : 1;
     if (!fisso) {
         QStringList colonne, nomi;

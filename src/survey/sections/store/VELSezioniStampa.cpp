@@ -24,7 +24,7 @@
 
 namespace {
 
-DialogoStampaSezione Dialogo = nullptr;
+DialogoStampaSezione DialogoStampaSezioneInstallato = nullptr;
 
 const QString S = QString(SeparatoreRapporto);
 
@@ -181,7 +181,7 @@ QList<CampoStampaSezione> CampiStampaSezione(const QStringList& modelli, const Q
 }
 
 void ImpostaDialogoStampaSezione(DialogoStampaSezione dialogo) {
-    Dialogo = dialogo;
+    DialogoStampaSezioneInstallato = dialogo;
 }
 
 QList<CampoStampaSezione> CampiFormatoSezione(int formato, const QList<CampoStampaSezione>& tutti,
@@ -268,7 +268,7 @@ int StampaDatiSezione(int formato) {
         return 2;
     }
     SceltaStampaSezione scelta;
-    if (!Dialogo || !Dialogo(formato, scelta))
+    if (!DialogoStampaSezioneInstallato || !DialogoStampaSezioneInstallato(formato, scelta))
         return 1;
     Tabella sezione;
     if (!sezione.Apri(FileSezione(scelta.NomeSez))) {
