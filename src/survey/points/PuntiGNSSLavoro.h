@@ -22,3 +22,26 @@ bool RinumeraPuntiLavoro(int numerazione);
 // telling the user, when it could not be opened or written.
 bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
                            const QString& nota, bool locali, QStringList& scartati);
+
+// One base/rover pair of recordings as the import form gives it.
+struct CoppiaRegistrazioniGPS {
+    QString Base, Rover;    // recordings: raw (".LOG", ".OEM") or RINEX observations
+    QString NomeBase;       // empty or "AUTO": the base recording's name
+    QString PosizioneBase;  // "lat,lon,height" (angle texts), "X;Y;Z", or empty: its mean
+    double AltezzaBase = 0; // antenna height of the base
+};
+
+// Where and how the points of a processing go.
+struct DestinazionePuntiGPS {
+    QString ColonnaModello, ColonnaNota, Titolo;
+    int ModoCoordinate = 1; // 2, 3 and 5 ask the post-processor for geocentric positions
+    bool SvuotaLavoro = false;
+};
+
+// Processes one base/rover pair: converts raw recordings to RINEX, shares their ephemerides,
+// runs the post-processor once per elevation mask (one, or three by the precision asked),
+// reads each run's stations, keeps the best, appends the report lines to `rapporto` and writes
+// the points into the current job (emptied first when asked, once the results are in). False,
+// after telling the user, when anything failed or was stopped: the job is then untouched.
+bool ElaboraFileGPS(const CoppiaRegistrazioniGPS& coppia, const DestinazionePuntiGPS& destinazione,
+                    const OpzioniElaborazioneGPS& opzioni, QStringList& rapporto);
