@@ -210,3 +210,210 @@ TEST_F(ElaborazioneGPSTest, FileDiImpostazioni) {
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("File osservazioni della rover"));
 }
+
+namespace {
+
+// Three epochs as rnx2rtkp writes them with -e, and their status: one satellite not valid,
+// one listed on two frequencies.
+constexpr const char* SoluzioneRtklib =
+    "% program   : rnx2rtkp\n"
+    "%  GPST  x-ecef(m) y-ecef(m) z-ecef(m) Q ns sdx sdy sdz sdxy sdyz sdzx age ratio\n"
+    "2449 129600.000   4420154.4565    714251.1920   4527263.9777   1   7   0.0184   0.0062   "
+    "0.0167   0.0016  -0.0010   0.0161   0.00  999.9\n"
+    "2449 129601.000   4420154.4563    714251.1920   4527263.9775   2   6   0.0384   0.0262   "
+    "0.0467  -0.0116   0.0210  -0.0061   0.00    2.1\n"
+    "2449 129602.000   4420154.4561    714251.1918   4527263.9770   1   7   0.0084   0.0052   "
+    "0.0107   0.0006  -0.0003   0.0041   0.00  999.9\n"
+    "2449 129603.000   non numero\n";
+
+QByteArray StatoRtklib() {
+    const struct {
+        const char* Sat;
+        double Az, El;
+    } cielo[] = {{"G02", 331.4, 81.9}, {"G05", 105.1, 65.9}, {"G09", 268.4, 53.5},
+                 {"G13", 31.7, 41.2},  {"G17", 190.3, 38.0}, {"G21", 140.0, 12.0}};
+    QByteArray testo = "$POS,2449,129600.000,0,1,2,3,0,0,0\n";
+    for (const char* tempo : {"129600.000", "129601.000", "129602.000"}) {
+        int k = 0;
+        for (const auto& s : cielo) {
+            const double az = s.Az + 0.3 * k++, el = s.El - 0.2 * (tempo[5] - '0');
+            const char* valido = std::string_view(s.Sat) == "G21" ? "0" : "1";
+            for (const char* frequenza : {"1", "2"})
+                testo +=
+                    QString::asprintf("$SAT,2449,%s,%s,%s,%.1f,%.1f,0.0,0.0,%s,0.0,2,0,1,0,0,0\n",
+                                      tempo, s.Sat, frequenza, az, el, valido)
+                        .toLatin1();
+        }
+    }
+    return testo;
+}
+
+QList<QList<double>> Numeri(const QByteArray& testo, char separatore, int primo) {
+    QList<QList<double>> righe;
+    for (const QByteArray& riga : testo.split('\n')) {
+        if (riga.trimmed().isEmpty() || riga.startsWith('%'))
+            continue;
+        QList<double> numeri;
+        const QList<QByteArray> campi = riga.trimmed().split(separatore);
+        for (qsizetype i = primo; i < campi.size(); ++i)
+            numeri << campi[i].toDouble();
+        righe << numeri;
+    }
+    return righe;
+}
+
+} // namespace
+
+TEST_F(ElaborazioneGPSTest, SoluzioneRiscrittaConDeviazioniLocaliEDop) {
+    if (!NumpyPresente())
+        GTEST_SKIP() << "python3-numpy non installato";
+    for (const auto& [nome, testo] : {std::pair{"sol.pos", QByteArray(SoluzioneRtklib)},
+                                      std::pair{"sol.pos.stat", StatoRtklib()}}) {
+        QFile f(Percorso(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+    const QByteArray numpy =
+        EseguiScriptDati("dop_covarianza.py", {Percorso("sol.pos"), Percorso("sol.pos.stat")});
+    ASSERT_FALSE(numpy.startsWith("ERRORE")) << numpy.toStdString();
+    const QList<QList<double>> attese = Numeri(numpy, ' ', 0);
+    ASSERT_EQ(attese.size(), 6);
+
+    const double riferimento[3] = {4420979.3984, 713667.0750, 4526555.1525};
+    for (const int formato : {1, 2}) {
+        QString errore;
+        ASSERT_TRUE(RiscriviSoluzioneElaborazione(Percorso("sol.pos"), Percorso("sol.pos.stat"),
+                                                  Percorso("J.POS"), riferimento, formato, errore))
+            << errore.toStdString();
+        QFile pos(Percorso("J.POS")), stato(Percorso("J.POS.STAT"));
+        ASSERT_TRUE(pos.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(stato.open(QIODevice::ReadOnly));
+        const QByteArray testoPos = pos.readAll();
+        EXPECT_TRUE(testoPos.startsWith("% REF POS:4420979.3984\xA7"
+                                        "713667.0750\xA7"
+                                        "4526555.1525\r\n"));
+        const QList<QList<double>> epoche = Numeri(testoPos, '\xA7', 0);
+        ASSERT_EQ(epoche.size(), 3);
+        for (int e = 0; e < 3; ++e) {
+            ASSERT_EQ(epoche[e].size(), 16);
+            EXPECT_EQ(epoche[e][1], 129600 + e);
+            const double x = formato == 2 ? epoche[e][2] + riferimento[0] : epoche[e][2];
+            EXPECT_NEAR(x, 4420154.4565 - 0.0002 * e, 1e-9);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(epoche[e][13 + k], attese[e][k], 1e-6) << e << " " << k;
+        }
+        const QList<QList<double>> dop = Numeri(stato.readAll(), ',', 1);
+        ASSERT_EQ(dop.size(), 3);
+        for (int e = 0; e < 3; ++e) {
+            EXPECT_EQ(dop[e][1], 129600 + e);
+            EXPECT_EQ(dop[e][2], 5); // satellites
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(dop[e][3 + k], attese[3 + e][2 + k], 1e-6) << e << " " << k;
+        }
+    }
+}
+
+TEST_F(ElaborazioneGPSTest, ProgrammiChiamatiConLeOpzioniDelleImpostazioni) {
+    // Fake programs that record their arguments and write what the real ones would.
+    QFile canned(Percorso("canned.pos"));
+    ASSERT_TRUE(canned.open(QIODevice::WriteOnly));
+    canned.write(SoluzioneRtklib);
+    canned.close();
+    const QString argomenti = Percorso("argomenti.txt");
+    Programma("ElaboratoreGNSS",
+              Script("elabora.sh", "echo \"$@\" >> '" + argomenti.toUtf8() +
+                                       "'\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; "
+                                       "shift; done\ncp '" +
+                                       Percorso("canned.pos").toUtf8() + "' \"$out\""));
+    Programma("ConvertitoreGNSS",
+              Script("converti.sh", "echo \"$@\" >> '" + argomenti.toUtf8() +
+                                        "'\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; "
+                                        "[ \"$1\" = -n ] && nav=\"$2\"; shift; done\n"
+                                        "echo obs > \"$out\"; echo nav > \"$nav\""));
+    for (const char* nome : {"ROV0012.OEM", "BS1.LOG"}) {
+        QFile f(Percorso(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("grezzo");
+    }
+    QFile sta(Percorso("ROV0012.STA"));
+    ASSERT_TRUE(sta.open(QIODevice::WriteOnly));
+    sta.write("STA {\nID: P1\nGTIM: 129601\nHI: 1.5\n}\n");
+    sta.close();
+
+    CoppiaRegistrazioniGPS coppia;
+    coppia.Base = Percorso("BS1.LOG");
+    coppia.Rover = Percorso("ROV0012.OEM");
+    coppia.PosizioneBase = "45 30 10.000,9 10 20.000,120.5";
+    OpzioniElaborazioneGPS opzioni;
+    opzioni.PrecisioneTempo = 2;
+    opzioni.ElevazioneMinima = 10;
+    QStringList rapporto;
+    ASSERT_TRUE(ElaboraFileGPS(coppia, Destinazione(false), opzioni, rapporto));
+
+    QFile letti(argomenti);
+    ASSERT_TRUE(letti.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(letti.readAll()).trimmed().split('\n');
+    ASSERT_EQ(righe.size(), 5);
+    EXPECT_TRUE(righe[0].startsWith("-r ss2 -v 2.11 ")) << righe[0].toStdString();
+    EXPECT_TRUE(righe[0].endsWith("BS1.LOG"));
+    EXPECT_TRUE(righe[1].startsWith("-r nov -v 2.11 ")) << righe[1].toStdString();
+    const auto esterne = CalcoloEsterno(
+        "cs2cs",
+        {"+proj=latlong", "+datum=WGS84", "+to", "+proj=geocent", "+datum=WGS84", "-f", "%.6f"},
+        {{9 + 10 / 60.0 + 20 / 3600.0, 45 + 30 / 60.0 + 10 / 3600.0, 120.5}});
+    ASSERT_EQ(esterne.size(), 1u);
+    const std::vector<double>& xyz = esterne[0];
+    ASSERT_EQ(xyz.size(), 3u);
+    const char* maschere[] = {"-m 10.00", "-m 19.00", "-m 28.00"};
+    for (int i = 0; i < 3; ++i) {
+        const QString& riga = righe[2 + i];
+        EXPECT_TRUE(riga.contains(maschere[i])) << riga.toStdString();
+        const QStringList parti = riga.split(' ');
+        const qsizetype r = parti.indexOf("-r");
+        ASSERT_GE(r, 0);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(parti[r + 1 + k].toDouble(), xyz[k], 0.0011) << k;
+        EXPECT_LT(riga.indexOf("ROV0012.OEM.obs"), riga.indexOf("BS1.LOG.obs"))
+            << riga.toStdString();
+    }
+    EXPECT_EQ(RecordDaFuori(File(".vew")).size(), 2);
+
+    // The converter failing, writing nothing or missing: no RINEX left behind.
+    const struct {
+        QString Programma;
+        int Esito;
+        const char* Messaggio;
+    } casi[] = {
+        {Script("esce1.sh", "echo parziale > \"$6\"; exit 1"), 3, "terminato con un errore"},
+        {Script("muto.sh", "exit 0"), 3, "non ha scritto osservazioni"},
+        {Percorso("manca.sh"), 2, "non trovato: installare rtklib"},
+    };
+    for (const auto& caso : casi) {
+        Programma("ConvertitoreGNSS", caso.Programma);
+        Ui.Messaggi.clear();
+        FileRinex rinex;
+        EXPECT_EQ(ConvertiRegistrazioneInRinex(Percorso("ROV0012.OEM"), false, rinex), caso.Esito);
+        EXPECT_FALSE(QFile::exists(rinex.Osservazioni)) << caso.Programma.toStdString();
+        EXPECT_FALSE(QFile::exists(rinex.Osservazioni + ".parziale"));
+        ASSERT_EQ(Ui.Messaggi.size(), 1) << caso.Programma.toStdString();
+        EXPECT_TRUE(Ui.Messaggi[0].Testo.contains(caso.Messaggio))
+            << Ui.Messaggi[0].Testo.toStdString();
+    }
+    Ui.Messaggi.clear();
+    FileRinex rinex;
+    EXPECT_EQ(ConvertiRegistrazioneInRinex(Percorso("NOPE.OEM"), false, rinex), 1);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+
+    // Esc during a run: the program is killed, the pair ends, the job stays as it was.
+    Programma("ElaboratoreGNSS", Script("lento.sh", "sleep 60"));
+    const auto prima = ContenutoTabellePunti(File(""));
+    Ui.Messaggi.clear();
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDYES);
+    rapporto.clear();
+    coppia.Base = Percorso("BS1.LOG");
+    Programma("ConvertitoreGNSS", Percorso("converti.sh"));
+    EXPECT_FALSE(ElaboraFileGPS(coppia, Destinazione(true), {}, rapporto));
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    EXPECT_TRUE(rapporto.isEmpty());
+}
