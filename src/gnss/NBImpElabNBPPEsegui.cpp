@@ -373,54 +373,16 @@ struct Media {
     double Valore() const { return Quanti ? Primo + Differenze / Quanti : 0; }
 };
 
-// The fixes a raw recording holds, averaged: SuperStar II navigation messages or OEM
-// best-position logs.
+// The fixes a raw recording holds, averaged; only those away from 0, 0 count.
 bool MediaFixRegistrazione(const QString& registrazione, int tipo, PosizioneMedia& media) {
-    RegistrazioneAperta file(registrazione);
-    if (!file.Aperta())
-        return false;
     Media lat, lon, quota;
-    const auto aggiungi = [&](double fi, double lambda, double h) {
-        if (std::abs(fi) > 1 || std::abs(lambda) > 1) {
-            lat.Aggiungi(fi);
-            lon.Aggiungi(lambda);
-            quota.Aggiungi(h);
+    PosizioniRegistrazione(registrazione, tipo, [&](const std::array<double, 3>& p) {
+        if (std::abs(p[0]) > 1 || std::abs(p[1]) > 1) {
+            lat.Aggiungi(p[0]);
+            lon.Aggiungi(p[1]);
+            quota.Aggiungi(p[2]);
         }
-    };
-    if (tipo == RegistrazioneSuperStar) {
-        while (file.Disponibili(1)) {
-            const QByteArray uno = LeggiByteRegistrazione(file, 1);
-            if (uno.size() < 1 || uno[0] != 1 || !file.Disponibili(3))
-                continue;
-            const QByteArrayView b = file.NonLetti().first(3);
-            const int b1 = static_cast<unsigned char>(b[0]), b2 = static_cast<unsigned char>(b[1]),
-                      b3 = static_cast<unsigned char>(b[2]);
-            if (b1 + b2 != 255)
-                continue;
-            file.Avanza(3);
-            if (b1 != 20 || b3 != 71)
-                continue;
-            file.Avanza(14);
-            if (!file.Disponibili(20))
-                break;
-            const QByteArrayView d = file.NonLetti();
-            aggiungi(LeggiRealeIEEE(d, 0, 8) * 180 / std::numbers::pi,
-                     LeggiRealeIEEE(d, 8, 8) * 180 / std::numbers::pi, LeggiRealeIEEE(d, 16, 4));
-            file.Avanza(20);
-        }
-    } else if (tipo == RegistrazioneOEM) {
-        while (CercaSequenzaByte(file, QByteArrayView("\xAA\x44\x12\x1C", 4))) {
-            if (!file.Disponibili(24))
-                break;
-            const int id = static_cast<int>(LeggiInteroLE(file.NonLetti(), 0, 2));
-            file.Avanza(24);
-            if (id != 42 || !file.Disponibili(32))
-                continue;
-            const QByteArrayView d = file.NonLetti();
-            aggiungi(LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8), LeggiRealeIEEE(d, 24, 8));
-            file.Avanza(32);
-        }
-    }
+    });
     if (lat.Quanti == 0)
         return false;
     media = {lat.Valore(), lon.Valore(), quota.Valore()};
