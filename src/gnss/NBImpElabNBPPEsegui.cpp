@@ -24,11 +24,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <numbers>
-#include <set>
 
 namespace {
 
@@ -148,9 +148,33 @@ bool NonVuoto(const QString& percorso) {
 
 // ---- Rewrite of the solution ----------------------------------------------------------------
 
-// The numbers of a blank- or comma-separated line from field `primo` (counted from 0).
+// The fields of a line (at most 24 are kept), views into it.
+struct CampiRiga {
+    std::array<QByteArrayView, 24> Campo;
+    qsizetype Quanti = 0;
+    QByteArrayView operator[](qsizetype i) const { return Campo[static_cast<std::size_t>(i)]; }
+    qsizetype size() const { return Quanti; }
+};
+
+// Fields split at `separatore`; blank-separated fields may be any run of blanks and tabs.
+CampiRiga Campi(QByteArrayView riga, char separatore) {
+    CampiRiga campi;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i <= riga.size() && campi.Quanti < 24; ++i) {
+        if (i == riga.size() || riga[i] == separatore ||
+            (separatore == ' ' && (riga[i] == '\t' || riga[i] == '\r'))) {
+            if (i > inizio || separatore != ' ')
+                campi.Campo[static_cast<std::size_t>(campi.Quanti++)] =
+                    riga.sliced(inizio, i - inizio);
+            inizio = i + 1;
+        }
+    }
+    return campi;
+}
+
+// The numbers of fields `primo` (counted from 0) on.
 template <std::size_t N>
-bool NumeriCampi(const QList<QByteArrayView>& campi, qsizetype primo, double (&valori)[N]) {
+bool NumeriCampi(const CampiRiga& campi, qsizetype primo, double (&valori)[N]) {
     if (campi.size() < primo + static_cast<qsizetype>(N))
         return false;
     for (std::size_t i = 0; i < N; ++i) {
@@ -164,18 +188,15 @@ bool NumeriCampi(const QList<QByteArrayView>& campi, qsizetype primo, double (&v
     return true;
 }
 
-QList<QByteArrayView> Campi(QByteArrayView riga, char separatore) {
-    QList<QByteArrayView> campi;
-    qsizetype inizio = 0;
-    for (qsizetype i = 0; i <= riga.size(); ++i) {
-        if (i == riga.size() || riga[i] == separatore ||
-            (separatore == ' ' && (riga[i] == '\t' || riga[i] == '\r'))) {
-            if (i > inizio || separatore != ' ')
-                campi << riga.sliced(inizio, i - inizio);
-            inizio = i + 1;
-        }
+// Calls `riga` with each line of `dati`, trimmed.
+template <class F> void PerOgniRiga(QByteArrayView dati, F riga) {
+    while (!dati.isEmpty()) {
+        qsizetype fine = dati.indexOf('\n');
+        if (fine < 0)
+            fine = dati.size();
+        riga(dati.first(fine).trimmed());
+        dati = dati.sliced(std::min(fine + 1, dati.size()));
     }
-    return campi;
 }
 
 // The East, North and Up axes at a geocentric position, rows of the rotation.
@@ -248,17 +269,22 @@ bool Inverti4(double (&a)[4][4], double (&inv)[4][4]) {
 }
 
 struct Direzione {
+    QByteArrayView Satellite;
     double Azimut, Elevazione; // degrees
 };
 
+QByteArray Numero(double valore, int decimali) {
+    return QByteArray::number(valore, 'f', decimali);
+}
+
 // "$DOP,week,time,ns,GDOP,PDOP,HDOP,VDOP" of the satellites seen at one epoch; empty with
 // fewer than four or a singular geometry.
-QByteArray RigaDop(const QByteArray& settimana, const QByteArray& tempo,
-                   const std::map<QByteArray, Direzione>& satelliti) {
+QByteArray RigaDop(QByteArrayView settimana, QByteArrayView tempo,
+                   const std::vector<Direzione>& satelliti) {
     if (satelliti.size() < 4)
         return {};
     double n[4][4] = {};
-    for (const auto& [nome, d] : satelliti) {
+    for (const Direzione& d : satelliti) {
         const double az = d.Azimut * std::numbers::pi / 180,
                      el = d.Elevazione * std::numbers::pi / 180;
         const double g[4] = {std::cos(el) * std::sin(az), std::cos(el) * std::cos(az), std::sin(el),
@@ -270,47 +296,48 @@ QByteArray RigaDop(const QByteArray& settimana, const QByteArray& tempo,
     double q[4][4];
     if (!Inverti4(n, q))
         return {};
-    const double gdop = std::sqrt(q[0][0] + q[1][1] + q[2][2] + q[3][3]);
-    const double pdop = std::sqrt(q[0][0] + q[1][1] + q[2][2]);
-    const double hdop = std::sqrt(q[0][0] + q[1][1]);
-    const double vdop = std::sqrt(q[2][2]);
-    return "$DOP," + settimana + "," + tempo + "," + QByteArray::number(satelliti.size()) + "," +
-           QByteArray::number(gdop, 'f', 6) + "," + QByteArray::number(pdop, 'f', 6) + "," +
-           QByteArray::number(hdop, 'f', 6) + "," + QByteArray::number(vdop, 'f', 6);
+    QByteArray riga = "$DOP,";
+    riga += settimana;
+    riga += ',';
+    riga += tempo;
+    riga += ',' + QByteArray::number(satelliti.size());
+    for (const double dop : {q[0][0] + q[1][1] + q[2][2] + q[3][3], q[0][0] + q[1][1] + q[2][2],
+                             q[0][0] + q[1][1], q[2][2]})
+        riga += ',' + Numero(std::sqrt(dop), 6);
+    return riga;
 }
 
-// The "$DOP" lines of the "$SAT" lines of a status file, one per epoch.
-QByteArray RigheDop(QFile& stato) {
-    QByteArray uscita, settimana, tempo;
-    std::map<QByteArray, Direzione> satelliti;
+// The "$DOP" lines of the "$SAT" lines of a status file, one per epoch; a satellite listed on
+// several frequencies counts once.
+QByteArray RigheDop(const QByteArray& stato) {
+    QByteArray uscita;
+    QByteArrayView settimana, tempo;
+    std::vector<Direzione> satelliti;
     const auto chiudi = [&] {
         const QByteArray riga = RigaDop(settimana, tempo, satelliti);
         if (!riga.isEmpty())
             uscita += riga + "\r\n";
         satelliti.clear();
     };
-    while (!stato.atEnd()) {
-        const QByteArray riga = stato.readLine().trimmed();
+    PerOgniRiga(stato, [&](QByteArrayView riga) {
         if (!riga.startsWith("$SAT,"))
-            continue;
-        const QList<QByteArrayView> campi = Campi(riga, ',');
+            return;
+        const CampiRiga campi = Campi(riga, ',');
         // $SAT,week,tow,sat,frq,az,el,resp,resc,vsat,...
         double numeri[2];
         if (campi.size() < 10 || !NumeriCampi(campi, 5, numeri) || campi[9] != "1")
-            continue;
+            return;
         if (campi[1] != settimana || campi[2] != tempo) {
             chiudi();
-            settimana = campi[1].toByteArray();
-            tempo = campi[2].toByteArray();
+            settimana = campi[1];
+            tempo = campi[2];
         }
-        satelliti.emplace(campi[3].toByteArray(), Direzione{numeri[0], numeri[1]});
-    }
+        if (std::none_of(satelliti.begin(), satelliti.end(),
+                         [&](const Direzione& d) { return d.Satellite == campi[3]; }))
+            satelliti.push_back({campi[3], numeri[0], numeri[1]});
+    });
     chiudi();
     return uscita;
-}
-
-QByteArray Numero(double valore, int decimali) {
-    return QByteArray::number(valore, 'f', decimali);
 }
 
 // The settings file read back into the post-processor's options.
@@ -764,34 +791,39 @@ bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& stat
     if (riferimento)
         dati += "% REF POS:" + Numero(riferimento[0], 4) + Sep + Numero(riferimento[1], 4) + Sep +
                 Numero(riferimento[2], 4) + "\r\n";
-    while (!sol.atEnd()) {
-        const QByteArray riga = sol.readLine().trimmed();
+    const QByteArray soluzione = sol.readAll();
+    dati.reserve(soluzione.size());
+    PerOgniRiga(soluzione, [&](QByteArrayView riga) {
         if (riga.isEmpty() || riga.startsWith('%'))
-            continue;
-        const QList<QByteArrayView> campi = Campi(riga, ' ');
+            return;
+        const CampiRiga campi = Campi(riga, ' ');
         // week, time, x, y, z, Q, ns, sdx, sdy, sdz, sdxy, sdyz, sdzx
         double n[13];
         if (!NumeriCampi(campi, 0, n))
-            continue;
+            return;
         double sd[6] = {n[7], n[8], n[9], n[10], n[11], n[12]};
         double enu[3];
         DeviazioniLocali(n[2], n[3], n[4], sd, enu);
         if (formato == 2 && riferimento)
             for (int i = 0; i < 3; ++i)
                 n[2 + i] -= riferimento[i];
-        QByteArray uscita = campi[0].toByteArray() + Sep + campi[1].toByteArray();
+        dati += campi[0];
+        dati += Sep;
+        dati += campi[1];
         for (int i = 2; i < 5; ++i)
-            uscita += Sep + Numero(n[i], 4);
-        for (int i = 5; i < 13; ++i)
-            uscita += Sep + campi[i].toByteArray();
+            dati += Sep + Numero(n[i], 4);
+        for (int i = 5; i < 13; ++i) {
+            dati += Sep;
+            dati += campi[i];
+        }
         for (const double s : enu)
-            uscita += Sep + Numero(s, 6);
-        dati += uscita + "\r\n";
-    }
+            dati += Sep + Numero(s, 6);
+        dati += "\r\n";
+    });
     QByteArray dop;
     QFile stato(statoRtklib);
     if (stato.open(QIODevice::ReadOnly))
-        dop = RigheDop(stato);
+        dop = RigheDop(stato.readAll());
     FileSostitutivo filePos(pos), fileStato(pos + ".STAT");
     return filePos.Apri(errore) && filePos.Scrivi(dati, errore) && fileStato.Apri(errore) &&
            fileStato.Scrivi(dop, errore) && filePos.Concludi(errore) &&
@@ -829,17 +861,15 @@ bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altez
     if (!uscita.open(QIODevice::ReadOnly))
         return false;
     Media x, y, z;
-    while (!uscita.atEnd()) {
-        const QByteArray riga = uscita.readLine().trimmed();
-        if (riga.startsWith('%') || !riga.contains('\xA7'))
-            continue;
+    PerOgniRiga(uscita.readAll(), [&](QByteArrayView riga) {
         double xyz[3];
-        if (!NumeriCampi(Campi(riga, '\xA7'), 2, xyz))
-            continue;
+        if (riga.startsWith('%') || !riga.contains('\xA7') ||
+            !NumeriCampi(Campi(riga, '\xA7'), 2, xyz))
+            return;
         x.Aggiungi(xyz[0]);
         y.Aggiungi(xyz[1]);
         z.Aggiungi(xyz[2]);
-    }
+    });
     if (x.Quanti == 0)
         return false;
     Datum d;
