@@ -324,8 +324,9 @@ QByteArray RigheDop(const QByteArray& stato) {
             return;
         const CampiRiga campi = Campi(riga, ',');
         // $SAT,week,tow,sat,frq,az,el,resp,resc,vsat,...
-        double numeri[2];
-        if (campi.size() < 10 || !NumeriCampi(campi, 5, numeri) || campi[9] != "1")
+        double tempoEpoca[2], numeri[2];
+        if (campi.size() < 10 || !NumeriCampi(campi, 1, tempoEpoca) ||
+            !NumeriCampi(campi, 5, numeri) || campi[9] != "1")
             return;
         if (campi[1] != settimana || campi[2] != tempo) {
             chiudi();
