@@ -12,9 +12,11 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELImportaPunti.h"
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -36,16 +38,12 @@ bool RinumeraPuntiLavoro(int numerazione) {
     return fatto;
 }
 
-bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
-                           const QString& nota, bool locali, QStringList& scartati) {
-    Tabella tabella;
-    const QString percorso =
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
-    if (!tabella.Apri(percorso)) {
-        MostraMessaggio(TraduciFormato("Impossibile aprire il file %s", {percorso}),
-                        MB_OK | MB_ICONERROR);
-        return false;
-    }
+namespace {
+
+// The points posed into `tabella`: East, North, the height in `modello`, name, description
+// and note; undetermined points named in `scartati`.
+void PosaPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QString& modello,
+                  const QString& nota, bool locali, QStringList& scartati) {
     const int colonnaModello = tabella.PosizioneCampo(modello);
     const bool conNota = !nota.isEmpty() && tabella.PosizioneCampo(nota) >= 0;
     PosaPuntiTabella posa(tabella, true, static_cast<int>(punti.size()));
@@ -91,6 +89,55 @@ bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& mode
         if (conNota)
             tabella.ScriviTesto(riga, nota, p.Nota);
     }
+}
+
+// The points alone in a new points table, the triangles emptied: one change of the job.
+bool SostituisciPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QString& modello,
+                         const QString& nota, bool locali, QStringList& scartati) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QString filePunti = tabella.Percorso();
+    const QString fileTriangoli = RisolviPercorso(cartella + GlobaliLavoro.NomeLavoro + ".vet");
+    const QString nuova = cartella + GlobaliLavoro.NomeLavoro + "_gps.tmp";
+    Tabella sostituta, triangoli;
+    QString errore;
+    bool fatto = sostituta.Crea(nuova, tabella.Struttura(), false);
+    tabella.Abbandona();
+    if (fatto) {
+        PosaPuntiGPS(sostituta, punti, modello, nota, locali, scartati);
+        TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti GPS"));
+        transazione.AggiungiCopia(sostituta, filePunti);
+        if (triangoli.Apri(fileTriangoli))
+            transazione.AggiungiCopia(triangoli, fileTriangoli, ".F.");
+        fatto = transazione.Conferma();
+        errore = transazione.Errore();
+        triangoli.Abbandona();
+    } else {
+        errore = sostituta.Errore();
+    }
+    sostituta.Abbandona();
+    QFile::remove(nuova);
+    if (!fatto)
+        MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {filePunti}) + "\n(" +
+                            errore + ")",
+                        MB_OK | MB_ICONERROR);
+    return fatto;
+}
+
+} // namespace
+
+bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
+                           const QString& nota, bool locali, QStringList& scartati, bool svuota) {
+    Tabella tabella;
+    const QString percorso =
+        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
+    if (!tabella.Apri(percorso)) {
+        MostraMessaggio(TraduciFormato("Impossibile aprire il file %s", {percorso}),
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (svuota)
+        return SostituisciPuntiGPS(tabella, punti, modello, nota, locali, scartati);
+    PosaPuntiGPS(tabella, punti, modello, nota, locali, scartati);
     if (!tabella.SalvaIntera()) {
         MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {percorso}) + "\n(" +
                             tabella.Errore() + ")",
@@ -275,11 +322,10 @@ bool ElaboraFileGPS(const CoppiaRegistrazioniGPS& coppia, const DestinazionePunt
         SalvaRighe(radice + ".BES", confronto);
     const std::vector<RPtGPS>& punti = elaborazioni.front().Punti;
     rapporto << RigheRapportoElaborazione(punti);
-    if (destinazione.SvuotaLavoro)
-        SvuotaPuntiTriangoliLavoro(GlobaliLavoro.NomeLavoro);
     QStringList scartati;
-    const bool fatto = ImportaPuntiGPSLavoro(punti, destinazione.ColonnaModello,
-                                             destinazione.ColonnaNota, opzioni.Locali, scartati);
+    const bool fatto =
+        ImportaPuntiGPSLavoro(punti, destinazione.ColonnaModello, destinazione.ColonnaNota,
+                              opzioni.Locali, scartati, destinazione.SvuotaLavoro);
     attesa.Avanza(100);
     return fatto;
 }

@@ -18,10 +18,12 @@ bool RinumeraPuntiLavoro(int numerazione);
 // millimetre) keeps its name and place and takes the height, the description and `nota`'s
 // note; any other is appended under its name, or "X" + its record number when the name is
 // empty or taken. DESCRIZION holds class;satellites;precision;GDOP. Undetermined points are
-// left out and named in `scartati`. The table is replaced whole or not at all; false, after
-// telling the user, when it could not be opened or written.
+// left out and named in `scartati`. With `svuota` the points replace every point of the job
+// and the triangles go, in one change of the job. The table is replaced whole or not at all;
+// false, after telling the user, when it could not be opened or written.
 bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
-                           const QString& nota, bool locali, QStringList& scartati);
+                           const QString& nota, bool locali, QStringList& scartati,
+                           bool svuota = false);
 
 // One base/rover pair of recordings as the import form gives it.
 struct CoppiaRegistrazioniGPS {

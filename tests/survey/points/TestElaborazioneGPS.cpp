@@ -417,3 +417,28 @@ TEST_F(ElaborazioneGPSTest, ProgrammiChiamatiConLeOpzioniDelleImpostazioni) {
     EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
     EXPECT_TRUE(rapporto.isEmpty());
 }
+
+TEST_F(ElaborazioneGPSTest, LavoroSvuotatoSoloConIPuntiNuovi) {
+    // The first pair of an import into an emptied job: its points replace the job's points and
+    // the triangles go, together; the job's other points and triangles are gone after it.
+    Punti({{"A", 1, 1, {5}}, {"B", 2, 2, {6}}});
+    Triangoli({{"A", "B", "A"}});
+    RPtGPS base, punto;
+    base.Nome = "BASE";
+    base.Tipo = 1;
+    base.X = 4420979.3984, base.Y = 713667.0750, base.Z = 4526555.1525;
+    punto.Nome = "P1";
+    punto.X = 4420154.4592, punto.Y = 714251.1928, punto.Z = 4527263.9807;
+    punto.Qualita = 1;
+    RPtGPS indeterminato;
+    indeterminato.Nome = "P2";
+    indeterminato.Determinato = false;
+    QStringList scartati;
+    ASSERT_TRUE(ImportaPuntiGPSLavoro({base, punto, indeterminato}, "QUOTA1", "NOTA1", false,
+                                      scartati, true));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"), (QStringList{"BASE", "P1"}));
+    EXPECT_TRUE(RecordDaFuori(File(".vet")).isEmpty());
+    EXPECT_EQ(scartati, QStringList{"P2"});
+    EXPECT_FALSE(QFile::exists(GlobaliLavoro.CartellaLavori + "CAVA_gps.tmp"));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
