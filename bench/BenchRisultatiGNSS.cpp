@@ -2,7 +2,9 @@
 // lines) beside a plain read of the same lines; and the reading of a run's results (solution,
 // status and station files) on 28,800 epochs and 500 stations beside the same on a tenth and
 // beside a plain read of the three files. The reading should stay within twice its plain
-// read, the results within 3 times theirs and grow less than 12 times from a tenth.
+// read, the results within 3 times theirs and grow less than 12 times from a tenth. The
+// rewrite of the post-processor's own solution and status (eight satellites on two
+// frequencies per epoch) on the same epochs and a tenth, beside a plain read of its input.
 #include "gnss/NBImpElabNBPP.h"
 #include "platform/InterfacciaScriptata.h"
 
@@ -77,10 +79,34 @@ Risultati ScriviRisultati(const QTemporaryDir& cartella, int epoche, int stazion
     return r;
 }
 
+// The post-processor's own solution and status files of `epoche` epochs.
+Risultati ScriviSoluzioneRtklib(const QTemporaryDir& cartella, int epoche, const QString& nome) {
+    QByteArray sol = "% program   : rnx2rtkp\n";
+    QByteArray stato;
+    for (int e = 0; e < epoche; ++e) {
+        const double t = 388800 + e;
+        sol += Riga("1525 %.3f   %.4f    %.4f   %.4f   1   8   0.0184   0.0062   0.0167   "
+                    "0.0016  -0.0010   0.0161   0.00  999.9\n",
+                    t, 4420154.4565 + e * 1e-4, 714251.1920, 4527263.9777);
+        for (int s = 0; s < 8; ++s)
+            for (int f = 1; f <= 2; ++f)
+                stato += Riga("$SAT,1525,%.3f,G%02d,%d,%.1f,%.1f,0.0,0.0,1,0.0,2,0,1,0,0,0\n", t,
+                              s + 2, f, 40.0 * s + e % 7, 20.0 + 8 * s);
+    }
+    Risultati r{cartella.filePath(nome + ".rtk"), cartella.filePath(nome + ".rtk.stat")};
+    for (const auto& [file, dati] : {std::pair(r.Pos, sol), std::pair(r.Sta, stato)}) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(dati);
+    }
+    return r;
+}
+
 struct File {
     QTemporaryDir Cartella;
     QString Osservazioni;
     Risultati Intero, Decimo;
+    Risultati RtklibIntero, RtklibDecimo;
     File() {
         Osservazioni = Cartella.filePath("ROVER.OBS");
         QFile f(Osservazioni);
@@ -89,6 +115,8 @@ struct File {
         f.close();
         Intero = ScriviRisultati(Cartella, Epoche, 500, "INTERO");
         Decimo = ScriviRisultati(Cartella, Epoche / 10, 50, "DECIMO");
+        RtklibIntero = ScriviSoluzioneRtklib(Cartella, Epoche, "INTERO");
+        RtklibDecimo = ScriviSoluzioneRtklib(Cartella, Epoche / 10, "DECIMO");
     }
 };
 
@@ -148,8 +176,31 @@ void LetturaRisultatiSemplice(benchmark::State& stato) {
         benchmark::DoNotOptimize(RigheSemplici({r.Pos, r.Pos + ".STAT", r.Sta}));
 }
 
+void RiscritturaSoluzione(benchmark::State& stato) {
+    const Risultati& r = stato.range(0) != 0 ? Dati().RtklibIntero : Dati().RtklibDecimo;
+    const QString uscita = Dati().Cartella.filePath("RISCRITTA.POS");
+    const double riferimento[3] = {4420979.3984, 713667.0750, 4526555.1525};
+    for (auto _ : stato) {
+        QString errore;
+        if (!RiscriviSoluzioneElaborazione(r.Pos, r.Sta, uscita, riferimento, 1, errore))
+            stato.SkipWithError("riscrittura fallita");
+    }
+}
+
+void RiscritturaSoluzioneSemplice(benchmark::State& stato) {
+    const Risultati& r = stato.range(0) != 0 ? Dati().RtklibIntero : Dati().RtklibDecimo;
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(RigheSemplici({r.Pos, r.Sta}));
+}
+
 } // namespace
 
+BENCHMARK(RiscritturaSoluzione)->ArgName("intero")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RiscritturaSoluzioneSemplice)
+    ->ArgName("intero")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LetturaRinex)->Unit(benchmark::kMillisecond);
 BENCHMARK(LetturaRinexSemplice)->Unit(benchmark::kMillisecond);
 BENCHMARK(LetturaRisultati)->ArgName("intero")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -3,11 +3,15 @@
 // counts hold together (a satellite list names as many satellites as it counts, never more
 // than the ephemerides), every point is whole (a determined point's numbers are finite, its
 // precisions the roots of its deviations), and the choice among runs and the report take
-// whatever was read.
+// whatever was read. The same bytes as the post-processor's own solution and status: the
+// rewrite keeps only whole lines of 16 fields and "$DOP" lines of 8.
 #include "Supporto.h"
 #include "gnss/NBImpElabNBPP.h"
 
+#include <QFile>
+
 #include <cmath>
+#include <tuple>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     InizializzaFuzzFile(argc, argv);
@@ -38,6 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     DatiStatistica base{CartellaFuzz() + "R.OBS", info, std::nullopt};
     Verifica(TestoStatisticheBaseRover("F", base, base).endsWith("\n\n"),
              "the statistics end with an empty line");
+
+    const QString grezza = ScriviFileFuzz("J.rtk", byte);
+    const double riferimento[3] = {4420979.3984, 713667.0750, 4526555.1525};
+    QString errore;
+    Verifica(RiscriviSoluzioneElaborazione(grezza, grezza, CartellaFuzz() + "W.POS", riferimento, 2,
+                                           errore),
+             "the rewrite of readable files succeeds");
+    for (const auto& [file, campi, separatore] :
+         {std::tuple{QStringLiteral("W.POS"), 16, '\xA7'},
+          std::tuple{QStringLiteral("W.POS.STAT"), 8, ','}}) {
+        QFile riscritto(CartellaFuzz() + file);
+        Verifica(riscritto.open(QIODevice::ReadOnly), "the rewrite is written");
+        while (!riscritto.atEnd()) {
+            const QByteArray riga = riscritto.readLine().trimmed();
+            Verifica(riga.startsWith('%') || riga.count(separatore) + 1 == campi,
+                     "every rewritten line is whole");
+        }
+    }
 
     const QString pos = ScriviFileFuzz("J.POS", byte);
     ScriviFileFuzz("J.POS.STAT", byte);

@@ -340,7 +340,7 @@ uint8_t Byte(QByteArrayView dati, qsizetype i) {
 
 // SuperStar II: each message 01, identifier, its complement to 255, data length; message 20
 // of 71 bytes holds the time, the date and the position.
-Fix LeggiSuperStar(RegistrazioneAperta& r) {
+Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
     constexpr qsizetype DatiUsati = 34; // time 10, date 4, latitude, longitude 8 each, height 4
     constexpr double Gradi = 180 / std::numbers::pi;
     Fix fix;
@@ -365,14 +365,18 @@ Fix LeggiSuperStar(RegistrazioneAperta& r) {
         m.Giorno = Byte(d, 10);
         m.Mese = Byte(d, 11);
         m.Anno = static_cast<qint64>(LeggiInteroLE(d, 12, 2));
+        const std::array<double, 3> posizione = {LeggiRealeIEEE(d, 14, 8) * Gradi,
+                                                 LeggiRealeIEEE(d, 22, 8) * Gradi,
+                                                 LeggiRealeIEEE(d, 30, 4)};
         if (!m.Mancante()) {
             fix.Ultimo = m;
             if (!fix.Primo) {
                 fix.Primo = m;
-                fix.Posizione = {LeggiRealeIEEE(d, 14, 8) * Gradi, LeggiRealeIEEE(d, 22, 8) * Gradi,
-                                 LeggiRealeIEEE(d, 30, 4)};
+                fix.Posizione = posizione;
             }
         }
+        if (ognuna)
+            ognuna(posizione);
         r.Avanza(DatiUsati);
     }
     return fix;
@@ -380,7 +384,7 @@ Fix LeggiSuperStar(RegistrazioneAperta& r) {
 
 // OEM: each message AA 44 12 1C, identifier (16 bits) and 22 more header bytes; message 101
 // holds the time, message 42 the position.
-Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga) {
+Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna = {}) {
     constexpr qsizetype Testata = 24, DatiTempo = 40, DatiPosizione = 32;
     Fix fix;
     bool tempoVisto = false;
@@ -406,14 +410,19 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga) {
                                                oraLunga ? m.Minuti : 0, oraLunga ? m.Secondi : 0))
                 fix.Ultimo = m;
             r.Avanza(DatiTempo);
-        } else if (id == 42 && tempoVisto && !fix.Posizione) {
+        } else if (id == 42 && ((tempoVisto && !fix.Posizione) || ognuna)) {
             if (!r.Disponibili(DatiPosizione))
                 break;
             const QByteArrayView d = r.NonLetti().first(DatiPosizione);
+            const std::array<double, 3> posizione = {
+                LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8), LeggiRealeIEEE(d, 24, 8)};
             // The first fix is the time last read (none when no time read so far was valid).
-            fix.Primo = fix.Ultimo;
-            fix.Posizione = {LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8),
-                             LeggiRealeIEEE(d, 24, 8)};
+            if (tempoVisto && !fix.Posizione) {
+                fix.Primo = fix.Ultimo;
+                fix.Posizione = posizione;
+            }
+            if (ognuna)
+                ognuna(posizione);
             r.Avanza(DatiPosizione);
         }
     }
@@ -447,6 +456,14 @@ TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool ora
         }
     }
     return t;
+}
+
+void PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna) {
+    RegistrazioneAperta r(percorso);
+    if (tipo == RegistrazioneSuperStar)
+        LeggiSuperStar(r, ognuna);
+    else if (tipo == RegistrazioneOEM)
+        LeggiOEM(r, false, ognuna);
 }
 
 QString NormalizzaDataOraTesto(const QString& testo) {

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 // ---- Kinds of recording --------------------------------------------------------------------
 
@@ -78,6 +80,11 @@ struct TestataRegistrazione {
 // position messages. With `oraLunga` times are hhmmss, else the hour alone. A message cut
 // short by the end of the file is not read.
 TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool oraLunga);
+
+// Every position fix (latitude and longitude in degrees, ellipsoidal height) of a SuperStar
+// II (`tipo` RegistrazioneSuperStar) or OEM (RegistrazioneOEM) recording, in file order.
+using OgniPosizione = std::function<void(const std::array<double, 3>&)>;
+void PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna);
 
 // "d/m/yyyy h.m.s" with every one-digit field given its leading 0; a time of 00.00.00 counts
 // as missing and becomes today's date, "_" and the refused time "25.61.61".

@@ -117,3 +117,105 @@ QStringList ScegliMiglioreElaborazione(std::vector<ElaborazioneGPS>& elaborazion
 
 // The processing report of the points: an empty line, the column header and one line each.
 QStringList RigheRapportoElaborazione(const std::vector<RPtGPS>& punti);
+
+// ---- The processing run: converter and post-processor ---------------------------------------
+//
+// The converter turns a raw receiver recording into RINEX files, the post-processor computes
+// the rover's positions from the base and rover observations; both are outside programs named
+// in ZOV.ini [Programmi] (ConvertitoreGNSS, ElaboratoreGNSS; by default convbin and rnx2rtkp
+// found on PATH). Their settings are written as files first and the command lines are made
+// from those files, so that what was asked of a run can be read back beside its results.
+
+// The controls of the import form that a processing reads.
+struct OpzioniElaborazioneGPS {
+    bool GrafNav = false;           // the other maker's post-processor is chosen
+    bool SoloGPS = false;           // "Forza solo GPS": no GLONASS satellites
+    double ElevazioneMinima = 10;   // degrees
+    int PrecisioneTempo = 0;        // 0 "Rapida (sconsigliata)", 1 "Standard", 2 "Precisa"
+    int Sorgente = 0;               // 0 the stations of the info file, 1 none, 2 every epoch
+    int Covarianza = 0;             // 0 no, 1 yes, 2 ask
+    bool PuntiStatici = false;      // also the static sessions
+    bool Locali = false;            // coordinates relative to the first point
+    bool EliminaTemporanei = false; // the processing's files go when it is cleaned up
+};
+
+// The two programs as set in ZOV.ini, or their default names.
+QString ProgrammaConvertitoreGNSS();
+QString ProgrammaElaboratoreGNSS();
+
+// Whether both programs can be started: a missing one is told, naming the program and the
+// setting that names it. The list of the files this processing writes starts empty.
+bool PreparaModuliElaborazione();
+// With `eliminaTemporanei`, deletes the files this processing wrote (settings, solutions,
+// RINEX conversions); the list of them is emptied in any case.
+void PulisciFileElaborazione(bool eliminaTemporanei);
+
+enum class EsitoProgramma { Concluso, NonAvviato, Fallito, Interrotto };
+// Runs `programma` and waits for it with the wait window repainting; Esc (confirmed) kills it.
+// Fallito when it crashed or ended with an exit code other than 0.
+EsitoProgramma EseguiProgrammaAttendi(const QString& programma, const QStringList& argomenti);
+
+// The RINEX files of one recording: observations, GPS and GLONASS navigation.
+struct FileRinex {
+    QString Osservazioni, NavigazioneGPS, NavigazioneGlonass;
+};
+
+// Writes the converter's settings NBRAW2RNX.INI into the program folder for the recording
+// (input `formato` 3 OEM, 6 SuperStar II; `sistemi` 3 GPS only, 7 with GLONASS; the
+// approximate position X, Y, Z or 0, 0, 0) and returns the output names in the temporary
+// folder, deleting any old files of those names. False (told) when the recording is missing
+// or the settings cannot be written.
+bool ScriviImpostazioniConversione(const QString& registrazione, int formato, int sistemi,
+                                   const double (&posizione)[3], FileRinex& uscita);
+// Converts a raw recording into RINEX 2.11 in the temporary folder: 0 converted, 1 recording
+// missing, 2 converter not started, 3 conversion failed or stopped by the user (told). The
+// outputs appear only complete.
+int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, FileRinex& uscita);
+
+// What one run of the post-processor is asked.
+struct ImpostazioniElaborazione {
+    QString Base, Rover, Uscita; // observation files; the solution file written
+    int Modo = 2;                // 0 single, 2 kinematic, 3 static
+    int Frequenze = 0;           // 0 L1, 1 L1+L2
+    int Soluzione = 0;
+    double MascheraElevazione = 10, MascheraSNR = 0;
+    int Sistemi = 7;          // 1 GPS only, 7 with GLONASS
+    int FormatoSoluzione = 1; // 1 geocentric X, Y, Z; 2 components from the reference
+    bool AltezzaUscita = false;
+    int TipoRiferimento = 0; // 2 the X, Y, Z below; any other none
+    double Riferimento[3] = {0, 0, 0};
+};
+// Writes the post-processor's settings file: 0 written, 1 written although a navigation file
+// is missing (told), 2 not written because an observation file is missing (told). A missing
+// ".Nav"/".GNav" beside an observation file is copied from its ".NavX"/".GNavX" when there.
+int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElaborazione& dati);
+// Runs the post-processor on a settings file written above and rewrites its solution into the
+// settings' output file and its ".STAT" (the layout LeggiRisultatiElaborazione reads); both
+// appear only complete. 0 done, 2 program not started, 3 failed, stopped or no output (told).
+int EseguiElaborazione(const QString& fileImpostazioni);
+
+// Rewrites the post-processor's own solution (`solRtklib`, blank-separated week, time,
+// X, Y, Z, quality, satellites, the six standard deviations and covariance roots) and its
+// status (`statoRtklib`, "$SAT" lines) into `pos` and `pos` + ".STAT": fields separated by
+// "§", the East, North and Up standard deviations added, the reference position as "% REF
+// POS" and, with `formato` 2, the coordinates less it; "$DOP" lines from the azimuths and
+// elevations of each epoch's valid satellites. Lines that are not numbers are skipped. False
+// with the reason in `errore` when a file cannot be read or written.
+bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& statoRtklib,
+                                   const QString& pos, const double* riferimento, int formato,
+                                   QString& errore);
+
+// The mean position of a recording from the post-processor's single positions (raw
+// recordings converted first) or, with the other maker's post-processor, from the fixes a raw
+// recording holds. `altezza` asks the post-processor for its output height flag.
+bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
+                                        const OpzioniElaborazioneGPS& opzioni,
+                                        PosizioneMedia& media);
+
+// Appends the ephemerides of `sorgente` after the header of `destinazione`; a missing
+// destination becomes a copy of the source (true); a missing source takes a copy of the
+// destination (false). False when a name is empty.
+bool AccodaEffemeridi(const QString& sorgente, const QString& destinazione);
+// Base and rover share their GPS and GLONASS ephemerides; told when neither has GPS ones.
+void UnisciEffemeridi(const QString& baseGPS, const QString& baseGlonass, const QString& roverGPS,
+                      const QString& roverGlonass);

@@ -2,6 +2,7 @@
 // companions, the little-endian numbers of raw recordings, the first and last fix of OEM and
 // SuperStar II recordings built byte by byte, and the join of recordings into one file.
 #include "gnss/NBImpElabGrafNav.h"
+#include "gnss/NBImpElabNBPP.h"
 
 #include "platform/SostituzioneFile.h"
 #include "support/Ambiente.h"
@@ -389,4 +390,33 @@ TEST_F(RegistrazioniGnss, UnioneRifiutata) {
     EXPECT_TRUE(Ui.Messaggi.last().Testo.contains("/proc/self/mem"));
     intatta();
     EXPECT_TRUE(Nascosti().isEmpty());
+}
+
+TEST_F(RegistrazioniGnss, PosizioneMediaDeiFixGrezzi) {
+    // The other maker's post-processor chosen: the fixes of a raw recording averaged, those
+    // near 0, 0 left out, with or without a time before them.
+    OpzioniElaborazioneGPS grafNav;
+    grafNav.GrafNav = true;
+    const struct {
+        const char* Nome;
+        QByteArray Dati;
+    } casi[] = {
+        {"R.OEM", PosizioneOEM(45, 9, 100) + TempoOEM(2009, 3, 5, 8, 0, 0) +
+                      PosizioneOEM(45.2, 9.2, 110) + PosizioneOEM(0.5, 0.5, 0)},
+        {"B.LOG", MessaggioSuperStar(8, 0, 0, 5, 3, 2009, 45, 9, 100) +
+                      MessaggioSuperStar(0, 0, 0, 0, 0, 0, 45.2, 9.2, 110) +
+                      MessaggioSuperStar(8, 0, 1, 5, 3, 2009, 0.5, -0.5, 0)},
+    };
+    for (const auto& c : casi) {
+        PosizioneMedia media;
+        ASSERT_TRUE(
+            CalcolaPosizioneMediaRegistrazione(Scrivi(c.Nome, c.Dati), false, grafNav, media))
+            << c.Nome;
+        EXPECT_NEAR(media.Latitudine, 45.1, 1e-9) << c.Nome;
+        EXPECT_NEAR(media.Longitudine, 9.1, 1e-9) << c.Nome;
+        EXPECT_NEAR(media.Quota, 105, 1e-4) << c.Nome;
+    }
+    PosizioneMedia media;
+    EXPECT_FALSE(
+        CalcolaPosizioneMediaRegistrazione(Scrivi("V.OEM", "vuoto"), false, grafNav, media));
 }

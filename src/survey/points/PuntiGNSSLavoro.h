@@ -18,7 +18,32 @@ bool RinumeraPuntiLavoro(int numerazione);
 // millimetre) keeps its name and place and takes the height, the description and `nota`'s
 // note; any other is appended under its name, or "X" + its record number when the name is
 // empty or taken. DESCRIZION holds class;satellites;precision;GDOP. Undetermined points are
-// left out and named in `scartati`. The table is replaced whole or not at all; false, after
-// telling the user, when it could not be opened or written.
+// left out and named in `scartati`. With `svuota` the points replace every point of the job
+// and the triangles go, in one change of the job. The table is replaced whole or not at all;
+// false, after telling the user, when it could not be opened or written.
 bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
-                           const QString& nota, bool locali, QStringList& scartati);
+                           const QString& nota, bool locali, QStringList& scartati,
+                           bool svuota = false);
+
+// One base/rover pair of recordings as the import form gives it.
+struct CoppiaRegistrazioniGPS {
+    QString Base, Rover;    // recordings: raw (".LOG", ".OEM") or RINEX observations
+    QString NomeBase;       // empty or "AUTO": the base recording's name
+    QString PosizioneBase;  // "lat,lon,height" (angle texts), "X;Y;Z", or empty: its mean
+    double AltezzaBase = 0; // antenna height of the base
+};
+
+// Where and how the points of a processing go.
+struct DestinazionePuntiGPS {
+    QString ColonnaModello, ColonnaNota, Titolo;
+    int ModoCoordinate = 1; // 2, 3 and 5 ask the post-processor for geocentric positions
+    bool SvuotaLavoro = false;
+};
+
+// Processes one base/rover pair: converts raw recordings to RINEX, shares their ephemerides,
+// runs the post-processor once per elevation mask (one, or three by the precision asked),
+// reads each run's stations, keeps the best, appends the report lines to `rapporto` and writes
+// the points into the current job (emptied first when asked, once the results are in). False,
+// after telling the user, when anything failed or was stopped: the job is then untouched.
+bool ElaboraFileGPS(const CoppiaRegistrazioniGPS& coppia, const DestinazionePuntiGPS& destinazione,
+                    const OpzioniElaborazioneGPS& opzioni, QStringList& rapporto);
