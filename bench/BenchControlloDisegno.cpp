@@ -8,6 +8,7 @@
 #include "cad/files/CADEliminaLayerVuoti.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
 
 #include <benchmark/benchmark.h>
@@ -60,11 +61,20 @@ void PercorsoSemplice(benchmark::State& stato) {
     }
 }
 
+// What the check ends with when it changed the drawing, alone: the display list rebuilt and
+// the drawing image redrawn from it.
+void RigenerazioneDopoControllo(benchmark::State& stato) {
+    LineeConDifetti(static_cast<int>(stato.range(0)));
+    for (auto _ : stato)
+        RigeneraDisegno(true);
+}
+
 void Misure(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 BENCHMARK(ControlloDisegno)->Apply(Misure);
 BENCHMARK(PercorsoSemplice)->Apply(Misure);
+BENCHMARK(RigenerazioneDopoControllo)->Apply(Misure);
 
 constexpr int Layer = 1000;
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,10 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -103,6 +108,20 @@ int TipoRegistrazioneGPS(const QString& percorso) {
 // ---- Numbers of raw recordings -------------------------------------------------------------
 
 quint64 LeggiInteroLE(QByteArrayView dati, qsizetype primo, int quanti) {
+    // The usual widths whole in the data: one little-endian word, without a test per byte.
+    if (primo >= 0 && primo <= dati.size() - quanti) {
+        const char* p = dati.data() + primo;
+        switch (quanti) {
+        case 2:
+            return qFromLittleEndian<quint16>(p);
+        case 4:
+            return qFromLittleEndian<quint32>(p);
+        case 8:
+            return qFromLittleEndian<quint64>(p);
+        default:
+            break;
+        }
+    }
     quint64 valore = 0;
     for (int k = std::min(quanti, 8) - 1; k >= 0; --k) {
         const qsizetype i = primo + k;
@@ -123,11 +142,35 @@ double LeggiRealeIEEE(QByteArrayView dati, qsizetype primo, int dimensione) {
 namespace {
 
 constexpr qsizetype BloccoLettura = 1 << 20;
+// A scan reads blocks of a quarter megabyte: they stay in the core's cache between the read
+// that fills them and the search that walks them.
+constexpr qsizetype BloccoScansione = 256 << 10;
 
-// From `p`, the first block of two vectors' bytes where the bytes `a`, `b` may follow one
-// another (the pair looked for at every place of the block at once), or the last bytes, fewer
-// than that, which a block cannot hold. Inlined into the callers below, each compiled for its
-// own vector registers.
+// The bytes of a vector of comparisons as words; `Vettore` below is a vector of 16 or 32.
+template <class Vettore>
+[[gnu::always_inline]] inline std::array<uint64_t, sizeof(Vettore) / 8> Parole(const Vettore& v) {
+    std::array<uint64_t, sizeof(Vettore) / 8> parole;
+    std::memcpy(parole.data(), &v, sizeof(Vettore));
+    return parole;
+}
+
+// The place of the first true comparison of `uguali`, or -1.
+template <class Vettore> [[gnu::always_inline]] inline int PrimoVero(const Vettore& uguali) {
+    const auto parole = Parole(uguali);
+    for (size_t k = 0; k < parole.size(); ++k)
+        if (parole[k] != 0) {
+            const int bit = std::endian::native == std::endian::little
+                                ? std::countr_zero(parole[k])
+                                : std::countl_zero(parole[k]);
+            return static_cast<int>(8 * k) + bit / 8;
+        }
+    return -1;
+}
+
+// From `p`, the first place where the bytes `a`, `b` follow one another (the pair looked for
+// at every place of two vectors' bytes at once), or the last bytes, fewer than two vectors,
+// which a block cannot hold. Inlined into the callers below, each compiled for its own vector
+// registers.
 using Vettore16 = char __attribute__((vector_size(16)));
 using Vettore32 = char __attribute__((vector_size(32)));
 
@@ -142,23 +185,42 @@ template <class Vettore>
         std::memcpy(&dopo1, p + 1, Larghezza);
         std::memcpy(&qui2, p + Larghezza, Larghezza);
         std::memcpy(&dopo2, p + Larghezza + 1, Larghezza);
-        const Vettore uguali =
-            ((qui1 == primo) & (dopo1 == secondo)) | ((qui2 == primo) & (dopo2 == secondo));
-        uint64_t parole[Larghezza / 8];
-        std::memcpy(parole, &uguali, Larghezza);
+        const Vettore uguali1 = (qui1 == primo) & (dopo1 == secondo);
+        const Vettore uguali2 = (qui2 == primo) & (dopo2 == secondo);
         uint64_t tutte = 0;
-        for (const uint64_t parola : parole)
+        for (const uint64_t parola : Parole(uguali1 | uguali2))
             tutte |= parola;
-        if (tutte != 0)
-            break;
+        if (tutte != 0) {
+            const int primoVero = PrimoVero(uguali1);
+            return primoVero >= 0 ? p + primoVero : p + Larghezza + PrimoVero(uguali2);
+        }
     }
     return p;
 }
 
 #if defined(__x86_64__)
+// The same with the processor's own test of a whole register and its mask of byte signs: the
+// portable form above spends more on gathering the comparisons than on making them.
 [[gnu::target("avx2")]] const char* BloccoConCoppiaAvx2(const char* p, const char* fine, char a,
                                                         char b) {
-    return BloccoConCoppia<Vettore32>(p, fine, a, b);
+    const __m256i primo = _mm256_set1_epi8(a), secondo = _mm256_set1_epi8(b);
+    const auto v = [](const char* q) { return reinterpret_cast<const __m256i*>(q); };
+    for (; fine - p > 64; p += 64) {
+        const __m256i uguali1 =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v(p)), primo),
+                             _mm256_cmpeq_epi8(_mm256_loadu_si256(v(p + 1)), secondo));
+        const __m256i uguali2 =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(v(p + 32)), primo),
+                             _mm256_cmpeq_epi8(_mm256_loadu_si256(v(p + 33)), secondo));
+        const __m256i tutte = _mm256_or_si256(uguali1, uguali2);
+        if (!_mm256_testz_si256(tutte, tutte)) {
+            const uint64_t maschera =
+                static_cast<uint32_t>(_mm256_movemask_epi8(uguali1)) |
+                (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(uguali2))) << 32);
+            return p + std::countr_zero(maschera);
+        }
+    }
+    return p;
 }
 #endif
 
@@ -180,24 +242,33 @@ const char* CercaCoppia(const char* inizio, const char* fine, char a, char b) {
     return nullptr;
 }
 
+// Whether `dati` begins with the few bytes of `sequenza` (compared in place: a library call
+// for each of the many candidates a recording holds cost more than the comparison).
+bool Iniziano(QByteArrayView dati, QByteArrayView sequenza) {
+    for (qsizetype i = 0; i < sequenza.size(); ++i)
+        if (dati[i] != sequenza[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 RegistrazioneAperta::RegistrazioneAperta(const QString& percorso) : File(percorso) {
     Aperto = File.open(QIODevice::ReadOnly);
+    Dimensione = Aperto ? File.size() : 0;
 }
 
-bool RegistrazioneAperta::Disponibili(qsizetype quanti) {
-    if (Fine - Inizio >= quanti)
-        return true;
+bool RegistrazioneAperta::Riempi(qsizetype quanti) {
     if (!Aperto)
         return false;
     // What is unread moves to the front, and the file fills the rest of the buffer: a block,
     // or less for a short file.
     const qsizetype resto = Fine - Inizio;
-    const qint64 dimensione = File.size();
-    const qint64 daLeggere =
-        dimensione > 0 ? std::max<qint64>(0, dimensione - File.pos()) + resto : BloccoLettura;
-    const qsizetype capacita = std::max(quanti, std::min(BloccoLettura, daLeggere));
+    // The size read at the opening (asking the system again at every block cost a call each);
+    // past it, as for a file whose size the system does not tell, whole blocks.
+    const qint64 restanti = Dimensione - File.pos();
+    const qint64 daLeggere = restanti > 0 ? restanti + resto : BloccoScansione;
+    const qsizetype capacita = std::max(quanti, std::min(BloccoScansione, daLeggere));
     if (Buffer.size() < capacita)
         Buffer.resize(capacita);
     std::memmove(Buffer.data(), Buffer.constData() + Inizio, static_cast<size_t>(resto));
@@ -212,10 +283,6 @@ bool RegistrazioneAperta::Disponibili(qsizetype quanti) {
         Fine += letti;
     }
     return true;
-}
-
-QByteArrayView RegistrazioneAperta::NonLetti() const {
-    return QByteArrayView(Buffer.constData() + Inizio, Fine - Inizio);
 }
 
 QByteArray LeggiByteRegistrazione(RegistrazioneAperta& registrazione, qsizetype quanti) {
@@ -252,7 +319,7 @@ bool CercaSequenzaByte(RegistrazioneAperta& registrazione, QByteArrayView sequen
             registrazione.Avanza(registrazione.NonLetti().size());
             return false;
         }
-        if (registrazione.NonLetti().first(sequenza.size()) == sequenza) {
+        if (Iniziano(registrazione.NonLetti(), sequenza)) {
             registrazione.Avanza(sequenza.size());
             return true;
         }
@@ -280,7 +347,11 @@ bool MomentoValido(qint64 anno, qint64 mese, qint64 giorno, qint64 ora, qint64 m
                    qint64 secondi) {
     if (anno < 1980 || anno > 2100 || mese < 1 || mese > 12)
         return false;
-    const int giorni = QDate(static_cast<int>(anno), static_cast<int>(mese), 1).daysInMonth();
+    // The Gregorian month lengths (a recording holds tens of thousands of times: no calendar
+    // object for each).
+    constexpr int Giorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    const int giorni = Giorni[mese - 1] + (mese == 2 && bisestile ? 1 : 0);
     return giorno >= 1 && giorno <= giorni && ora >= 0 && ora <= 23 && minuti >= 0 &&
            minuti <= 59 && secondi >= 0 && secondi <= 59;
 }
@@ -404,7 +475,8 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
             m.Giorno = Byte(d, 33);
             m.Ora = Byte(d, 34);
             m.Minuti = Byte(d, 35);
-            m.Secondi = SecondiInteri(static_cast<double>(LeggiInteroLE(d, 36, 4)) / 1000);
+            // Milliseconds to the nearest second, halves up: what rounding their quotient gives.
+            m.Secondi = static_cast<qint64>((LeggiInteroLE(d, 36, 4) + 500) / 1000);
             // The short form looks at the hour alone.
             if (!m.Mancante() && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora,
                                                oraLunga ? m.Minuti : 0, oraLunga ? m.Secondi : 0))

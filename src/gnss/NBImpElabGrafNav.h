@@ -51,12 +51,18 @@ class RegistrazioneAperta {
     bool Aperta() const { return Aperto; }
 
     // At least `quanti` bytes unread in the buffer, unless the file ends first.
-    bool Disponibili(qsizetype quanti);
-    QByteArrayView NonLetti() const;
+    bool Disponibili(qsizetype quanti) { return Fine - Inizio >= quanti || Riempi(quanti); }
+    QByteArrayView NonLetti() const {
+        return QByteArrayView(Buffer.constData() + Inizio, Fine - Inizio);
+    }
     void Avanza(qsizetype quanti) { Inizio += quanti; }
 
   private:
+    // Moves the unread bytes to the front and reads the file after them.
+    bool Riempi(qsizetype quanti);
+
     QFile File;
+    qint64 Dimensione = 0;
     bool Aperto = false;
     QByteArray Buffer;
     qsizetype Inizio = 0, Fine = 0;

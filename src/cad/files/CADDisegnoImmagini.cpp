@@ -9,7 +9,10 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,59 @@ void DisegnaStella(QPainter& pittore, QPointF centro) {
     pittore.setPen(QPen(QColor(255, 0, 0), 0));
     pittore.setBrush(Qt::NoBrush);
     pittore.drawPolygon(stella);
+}
+
+// A big picture seen reduced is drawn from a copy holding one pixel of every `Fattore` ×
+// `Fattore` square of it (the middle one), kept while the picture is unchanged: sampling the
+// whole picture for each screen pixel reads a cache line of memory per pixel, and the drawing
+// then costs what the picture weighs rather than what the screen shows. Pictures below
+// `PesoMinimo` bytes stay in the cache anyway and are drawn as they are.
+constexpr qsizetype PesoMinimo = 16 << 20;
+constexpr size_t RiduzioniTenute = 4;
+
+struct Riduzione {
+    qint64 Chiave = 0;
+    int Fattore = 1;
+    QImage Figura;
+};
+
+QImage Decimata(const QImage& sorgente, int fattore) {
+    const int larghezza = sorgente.width() / fattore, altezza = sorgente.height() / fattore;
+    QImage ridotta(larghezza, altezza, sorgente.format());
+    ridotta.setColorTable(sorgente.colorTable());
+    const int byte = sorgente.depth() / 8;
+    for (int y = 0; y < altezza; ++y) {
+        const uchar* da = sorgente.constScanLine(y * fattore + fattore / 2);
+        uchar* a = ridotta.scanLine(y);
+        for (int x = 0; x < larghezza; ++x)
+            std::memcpy(a + x * byte, da + (x * fattore + fattore / 2) * byte,
+                        static_cast<size_t>(byte));
+    }
+    return ridotta;
+}
+
+// For a picture covering `larghezza` × `altezza` device pixels, its reduced copy by the
+// largest power of two not above the reduction; a null image when the picture itself is drawn.
+QImage Ridotta(const QImage& figura, double larghezza, double altezza) {
+    const double riduzione = std::min(figura.width() / larghezza, figura.height() / altezza);
+    if (riduzione < 2 || figura.sizeInBytes() < PesoMinimo || figura.depth() < 8 ||
+        figura.devicePixelRatio() != 1)
+        return {};
+    const int fattore = 1 << static_cast<int>(std::floor(std::log2(riduzione)));
+    static std::mutex guardia;
+    static std::vector<Riduzione> riduzioni; // the last used at the back
+    const std::lock_guard blocco(guardia);
+    const auto trovata = std::find_if(riduzioni.begin(), riduzioni.end(), [&](const Riduzione& r) {
+        return r.Chiave == figura.cacheKey() && r.Fattore == fattore;
+    });
+    if (trovata != riduzioni.end()) {
+        std::rotate(trovata, trovata + 1, riduzioni.end());
+    } else {
+        if (riduzioni.size() >= RiduzioniTenute)
+            riduzioni.erase(riduzioni.begin());
+        riduzioni.push_back({figura.cacheKey(), fattore, Decimata(figura, fattore)});
+    }
+    return riduzioni.back().Figura;
 }
 
 } // namespace
@@ -126,7 +182,11 @@ bool DisegnaPixelImmagine(QPainter& pittore, const InfoImmagini& immagine, const
         pittore.setRenderHint(QPainter::SmoothPixmapTransform,
                               SmussaImmagine(ottimizzazione, larghezza * altezza));
         pittore.setTransform(pixel, true);
-        pittore.drawImage(QPointF(0, 0), immagine.Bitmap);
+        const QImage ridotta = Ridotta(immagine.Bitmap, larghezza, altezza);
+        if (ridotta.isNull())
+            pittore.drawImage(QPointF(0, 0), immagine.Bitmap);
+        else // spread over the whole picture's pixels
+            pittore.drawImage(QRectF(QPointF(0, 0), immagine.Bitmap.size()), ridotta);
     }
     pittore.restore();
     return true;

@@ -568,3 +568,60 @@ TEST_F(ImmaginiRasterTest, DueValoriControllatiPerTipo) {
 }
 
 } // namespace
+
+// A big picture seen reduced is drawn from a reduced copy of it. On a picture whose colour
+// names its 8 × 8 cell, the screen matches pixel for pixel what the painter draws from the
+// whole picture when straight, at reductions by 2 to 8; turned, the painter's rounding may
+// pick the neighbouring cell on a few cell edges, never farther.
+TEST(DisegnoImmaginiRidotte, UgualiAllaFiguraIntera) {
+    constexpr int Lato = 2400; // 23 MB: above the weight drawn as it is
+    QImage figura(Lato, Lato, QImage::Format_RGB32);
+    for (int y = 0; y < Lato; ++y) {
+        auto* riga = reinterpret_cast<QRgb*>(figura.scanLine(y));
+        for (int x = 0; x < Lato; ++x)
+            riga[x] = qRgb((x / 8) & 255, (y / 8) & 255, (x / 8 * 7 + y / 8) & 255);
+    }
+    InfoImmagini immagine;
+    immagine.NomeFile = QStringLiteral("grande.png");
+    immagine.Larghezza = immagine.Altezza = Lato;
+    immagine.Bitmap = figura;
+    const struct {
+        double Scala, Gradi;
+        int DiverseMassime;
+    } casi[] = {{0.5, 0, 0}, {0.25, 0, 0}, {0.15, 0, 0}, {0.125, 0, 0}, {0.2, 30, 2500}};
+    const auto vicine = [](int a, int b) {
+        const int d = std::abs(a - b);
+        return d <= 1 || d == 255;
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Scala);
+        // Pixels to the screen as the drawing maps them: the rows upwards, then turned.
+        const QTransform pixel = QTransform::fromScale(caso.Scala, -caso.Scala) *
+                                 QTransform().rotate(caso.Gradi) *
+                                 QTransform::fromTranslate(200, 500);
+        QImage nostra(700, 700, QImage::Format_RGB32), attesa(700, 700, QImage::Format_RGB32);
+        nostra.fill(Qt::black);
+        attesa.fill(Qt::black);
+        {
+            QPainter pittore(&nostra);
+            ASSERT_TRUE(DisegnaPixelImmagine(pittore, immagine, pixel, 0));
+        }
+        {
+            QPainter pittore(&attesa);
+            pittore.setTransform(pixel);
+            pittore.drawImage(QPointF(0, 0), figura);
+        }
+        int diverse = 0, lontane = 0;
+        for (int y = 0; y < attesa.height(); ++y)
+            for (int x = 0; x < attesa.width(); ++x) {
+                const QRgb a = nostra.pixel(x, y), b = attesa.pixel(x, y);
+                if (a == b)
+                    continue;
+                ++diverse;
+                lontane += b == qRgb(0, 0, 0) || !vicine(qRed(a), qRed(b)) ||
+                           !vicine(qGreen(a), qGreen(b));
+            }
+        EXPECT_LE(diverse, caso.DiverseMassime);
+        EXPECT_EQ(lontane, 0);
+    }
+}
