@@ -1,4 +1,4 @@
-// The rectification of a picture taken in perspective: pictures of 6 and 24 million pixels,
+// The rectification of a picture taken at a slant: pictures of 6 and 24 million pixels,
 // density 1, antialiasing on, the whole picture. Beside it, in the same run: a loop copying as
 // many pixels (the floor of any per-pixel work) and a plain per-pixel version of the same
 // steps (QImage::pixel and setPixel, the blend written out), whose output must be

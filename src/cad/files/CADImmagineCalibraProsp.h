@@ -1,5 +1,5 @@
 #pragma once
-// The rectification of a picture taken in perspective or warped: a projective or bilinear
+// The rectification of a picture taken at a slant or warped: a projective or bilinear
 // map fitted on four control points carries the picture into a new north-up picture in world
 // axes, resampled pixel by pixel. Apart from any window.
 #include <QRgb>

@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -422,7 +423,9 @@ void TFRasterCalProi::BtAnterimaClick() {
     const QByteArray dati = CreaImmagineCalibrata(piano);
     if (dati.isEmpty())
         return;
-    const QString file = CartellaLavoro() + QStringLiteral("Tmp_ImgAdj.BMP");
+    // One name per process: two programs previewing at once never share the file.
+    const QString file = CartellaLavoro() + QStringLiteral("Tmp_ImgAdj_%1.BMP")
+                                                .arg(QCoreApplication::applicationPid());
     QString errore;
     if (!ScriviImmagine(file, dati, errore)) {
         MostraErrore(errore, MB_OK | MB_ICONERROR);

@@ -1,5 +1,5 @@
 #pragma once
-// "Calibrazione proiettiva e bilineare per 4 punti": a picture taken in perspective or warped
+// "Calibrazione proiettiva e bilineare per 4 punti": a picture taken at a slant or warped
 // rectified on four control points, picked on the picture and typed, picked on the drawing or
 // given as a rectangle's size, into a new north-up picture beside it, added to the images
 // with its place set. The points and options stay with the picture.

@@ -497,7 +497,7 @@ TEST_F(CalibrazioniRaster, NPuntiPresiSulDisegno) {
 }
 
 // The four-point calibration's sheet: a 40 × 30 m board of 5 m squares, red and blue, on
-// green ground, photographed in perspective onto a 400 × 300 picture by a homography Qt builds
+// green ground, photographed at a slant onto a 400 × 300 picture by a homography Qt builds
 // (East, North to column, row from the top).
 constexpr QRgb Rosso = 0xFFC82828, Blu = 0xFF2828C8, Prato = 0xFF00A000, Bianco = 0xFFFFFFFF;
 
@@ -643,6 +643,32 @@ TEST_F(CalibrazioneQuattroPunti, RitaglioRettificaLaScacchiera) {
     EXPECT_EQ(riga3, QStringList({"3", N(300 - p3.y() - 1), N(p3.x() + 1), "30", "40"}));
     EXPECT_TRUE(ritaglio);
     EXPECT_FALSE(antialias);
+}
+
+// "Anteprima" shows the rectified picture in the raster view and leaves no file behind;
+// nothing is added to the images.
+TEST_F(CalibrazioneQuattroPunti, AnteprimaSenzaTracce) {
+    ApriFotografia();
+    const QString temporanea = StatoCAD.CartellaTemporanea.isEmpty() ? QDir::tempPath() + '/'
+                                                                    : StatoCAD.CartellaTemporanea;
+    const QStringList prima = QDir(temporanea).entryList({"Tmp_ImgAdj*"}, QDir::Files);
+    QSize mostrata;
+    QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
+        PuntiImmagine(d);
+        Ui.RisposteValori.enqueue(QStringList{"40", "30"});
+        d.BtLxH->click();
+        d.CBRitaglia->setChecked(true);
+        QuandoAperto<TFImmaModifica>([&](TFImmaModifica& vista) {
+            mostrata = vista.Immagine().size();
+            vista.close();
+        });
+        d.BtAnterima->click();
+        d.Annulla->click();
+    });
+    Gestore->CalibraProiettiva->click();
+    EXPECT_EQ(mostrata, QSize(400, 300));
+    EXPECT_EQ(StatoCAD.ListaImmagini.size(), 1u);
+    EXPECT_EQ(QDir(temporanea).entryList({"Tmp_ImgAdj*"}, QDir::Files), prima);
 }
 
 // Density 2 doubles the pixels along each side and halves their size; antialiasing blends
