@@ -108,10 +108,12 @@ void CopiaPixelRettifica(benchmark::State& stato) {
     const QImage& s = c.Sorgente;
     for (auto _ : stato) {
         for (int j = 0; j < d.height(); ++j) {
-            const auto* da = reinterpret_cast<const QRgb*>(s.constScanLine(j % s.height()));
+            const auto* da =
+                reinterpret_cast<const QRgb*>(s.constScanLine(std::min(j, s.height() - 1)));
             auto* a = reinterpret_cast<QRgb*>(d.scanLine(j));
+            const int ultimo = s.width() - 1;
             for (int i = 0; i < d.width(); ++i)
-                a[i] = da[i % s.width()];
+                a[i] = da[std::min(i, ultimo)];
         }
         benchmark::DoNotOptimize(d.constBits());
     }
