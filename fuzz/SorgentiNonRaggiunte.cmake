@@ -21,6 +21,7 @@ set(NON_RAGGIUNTI
     "/cad/create/(CADInterroga|CADTestoPredefinito)\\."
     "/cad/edit/(CADArea|CADLayer|CADScegliColore|CADTipiLinea)\\."
     "/cad/files/CADImmaginiRaster\\."
+    "/cad/files/CADImmagineCalibraProsp\\."
     "/foundation/CADProgressBar\\."
     "/gnss/NBGrid\\."
     "/gnss/NBStringheCat\\.")

@@ -119,6 +119,10 @@ void RegistraGestoriCAD() {
     // The real points of the raster calibration by N points, picked on the drawing.
     RegistraGestoriComando({ComandoCalibrazioneNPuntiRaster},
                            {SelezionaPuntoCalibrazioneN, nullptr, CalibrazioneNPuntiRasterKeyDown});
+    // The real points of the four-point raster calibration, picked on the drawing.
+    RegistraGestoriComando(
+        {ComandoCalibrazioneProiettiva},
+        {SelezionaPuntoCalibrazioneProiettiva, nullptr, CalibrazioneProiettivaKeyDown});
     RegistraGestoriComando(
         {ComandoOffset}, {OffsetDistanzaMouseDown, OffsetDistanzaMouseMove, OffsetDistanzaKeyDown});
     RegistraGestoriComando({ComandoOffsetEntita},

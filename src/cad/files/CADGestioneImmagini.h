@@ -21,3 +21,9 @@ constexpr int ComandoCalibrazioneTrePunti = 711;
 void SelezionaPuntoCalibrazioneN(int x, int y, int pulsante);
 void CalibrazioneNPuntiRasterKeyDown(int tasto, const QString& riga);
 constexpr int ComandoCalibrazioneNPuntiRaster = 710;
+
+// The drawing-click step of command 712, the four-point calibration's real points (button 0
+// left, 1 right), and its Esc.
+void SelezionaPuntoCalibrazioneProiettiva(int x, int y, int pulsante);
+void CalibrazioneProiettivaKeyDown(int tasto, const QString& riga);
+constexpr int ComandoCalibrazioneProiettiva = 712;

@@ -122,14 +122,21 @@ double RotazioneImmagineCalibrata(const RisultatoCalibrazione& r) {
     return fi - 3 * std::numbers::pi / 2;
 }
 
-QStringList RapportoRototraslazione(std::span<const ColonnaRapportoCalibrazione> colonne,
-                                    const QString& titolo, const QStringList& risultati,
-                                    const std::vector<QStringList>& righe) {
+QStringList IntestazioneRapportoCalibrazione(std::span<const ColonnaRapportoCalibrazione> colonne,
+                                             const QString& titolo) {
     QStringList rapporto{QStringLiteral("§S§") + QString::number(colonne.size())};
     for (const auto& c : colonne)
         rapporto << QString::fromUtf8(c.Prefisso) + Traduci(c.Titolo) +
                         QString::fromUtf8(c.Suffisso);
-    rapporto << QStringLiteral(" ") << titolo << QStringLiteral(" ") << QStringLiteral(" ");
+    rapporto << QStringLiteral(" ") << titolo << QStringLiteral(" ");
+    return rapporto;
+}
+
+QStringList RapportoRototraslazione(std::span<const ColonnaRapportoCalibrazione> colonne,
+                                    const QString& titolo, const QStringList& risultati,
+                                    const std::vector<QStringList>& righe) {
+    QStringList rapporto = IntestazioneRapportoCalibrazione(colonne, titolo);
+    rapporto << QStringLiteral(" ");
     const auto valore = [&](int i) { return risultati.value(i); };
     rapporto << TraduciFormato("Variazione potenziale di scala 1: %s", {valore(0)})
              << TraduciFormato("Variazione di scala applicata 1: %s:", {valore(1)})

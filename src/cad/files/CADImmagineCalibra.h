@@ -73,6 +73,10 @@ struct ColonnaRapportoCalibrazione {
     const char *Prefisso, *Titolo, *Suffisso;
 };
 
+// The head of a calibration's report in the text-report markup: the column count, the
+// columns, then `titolo` between blank lines.
+QStringList IntestazioneRapportoCalibrazione(std::span<const ColonnaRapportoCalibrazione> colonne,
+                                             const QString& titolo);
 // The report of a fit in the text-report markup ("Stampa dati"): the columns, `titolo`, the
 // five results as shown (scale found, scale applied, rotation, origin North, origin East;
 // empty texts before any computation) and one line per row of cells.

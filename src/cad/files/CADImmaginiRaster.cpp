@@ -39,6 +39,8 @@ void MessaggioMemoria(const QString& file) {
         MB_OK);
 }
 
+} // namespace
+
 bool ConfermaRisoluzione(QSize dimensione) {
     if (static_cast<qint64>(dimensione.width()) * dimensione.height() <= PixelMoltiDaChiedere)
         return true;
@@ -51,6 +53,8 @@ bool ConfermaRisoluzione(QSize dimensione) {
                    {QString::number(dimensione.width()), QString::number(dimensione.height())}),
                MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
+
+namespace {
 
 // The picture as the drawing uses it: 32 bits per pixel, every pixel opaque.
 bool ImpostaBitmap(const QImage& letta, InfoImmagini& dati) {

@@ -3,6 +3,7 @@
 // decoded into a new record of the image list, the set written and read back, and the
 // 24-bit copy of a picture.
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 struct InfoImmagini;
@@ -11,6 +12,9 @@ struct InfoImmagini;
 // nothing added, when the picture cannot be read (the message says why) or the user declines
 // a picture above 25,000,000 pixels.
 int CaricaImmagine(const QString& file);
+// True when a picture of this size is small enough to go ahead without asking, or the user
+// answered Yes to the question on a picture above 25,000,000 pixels.
+bool ConfermaRisoluzione(QSize dimensione);
 // The picture of `file` at page `pagina` (0 the first) with the details the record keeps
 // (file type, size, pages); a null bitmap with the message already shown when it failed or
 // the user declined a very large picture.

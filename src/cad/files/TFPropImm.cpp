@@ -4,6 +4,7 @@
 #include "cad/files/CADImmaginiRaster.h"
 #include "cad/files/TFRasterCalN.h"
 #include "cad/files/TFRasterCalPar.h"
+#include "cad/files/TFRasterCalProi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -285,8 +286,8 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
         MostraCalibrazioneNPuntiRaster(this);
     });
     connect(CalibraProiettiva, &QPushButton::clicked, this, [this] {
-        ScriviMessaggio(
-            TraduciFormato("Comando non ancora disponibile: %s", {CalibraProiettiva->toolTip()}));
+        Congela->setChecked(true);
+        MostraCalibrazioneProiettiva(this);
     });
     connect(VediImg, &QPushButton::clicked, this, [this] {
         if (!FileAnteprima.isEmpty())

@@ -2,6 +2,7 @@
 #include "cad/files/CADGestioneImmagini.h"
 #include "cad/files/CADImmaginiRaster.h"
 #include "cad/files/TFPropImm.h"
+#include "cad/files/TFRasterCalProi.h"
 #include "foundation/CADGlobali.h"
 #include "support/Dialoghi.h"
 #include "support/DisegnoVuoto.h"
@@ -149,15 +150,19 @@ TEST_F(GestioneImmagini, ConCentoImmaginiNienteAltreInserzioni) {
     EXPECT_EQ(StatoCAD.ListaImmagini.size(), static_cast<size_t>(MaxImmagini));
 }
 
-// Command 98 loads the chosen picture and shows the manager on it; the four-point
-// calibration is not there yet and says so.
+// Command 98 loads the chosen picture and shows the manager on it; its four-point button
+// opens that calibration on the picture.
 TEST_F(GestioneImmagini, ComandoInserisciApreIlGestore) {
     Ui.FileScelti.enqueue(Dato("quadri_due_pagine.tif"));
-    QString titolo;
+    QString titolo, calibrazione;
     int pagine = 0;
     QuandoAperto<TFPropImm>([&](TFPropImm& f) {
         titolo = f.Titolo->text();
         pagine = f.PagTif->maximum();
+        QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
+            calibrazione = d.windowTitle();
+            d.Annulla->click();
+        });
         f.CalibraProiettiva->click();
         f.OkButton->click();
     });
@@ -168,8 +173,8 @@ TEST_F(GestioneImmagini, ComandoInserisciApreIlGestore) {
     ASSERT_EQ(Ui.FileChiesti.size(), 1);
     EXPECT_EQ(Ui.FileChiesti[0][0], "Inserisci Immagine");
     EXPECT_TRUE(Ui.FileChiesti[0][2].contains("*.tif") && Ui.FileChiesti[0][2].contains("*.TIF"));
-    EXPECT_TRUE(Ui.Righe.join('\n').contains(
-        "Comando non ancora disponibile: Calibrazione proiettiva e bilineare con 4 punti"));
+    EXPECT_EQ(calibrazione, "Calibrazione proiettiva e bilineare per 4 punti");
+    EXPECT_FALSE(Ui.Righe.join('\n').contains("Comando non ancora disponibile"));
 }
 
 // "Pagina TIF" 2 then Ok: the second page becomes the drawn picture, with its own size.

@@ -2,22 +2,29 @@
 // one small picture made by the test.
 #include "cad/files/CADGestioneImmagini.h"
 #include "cad/files/CADImmaginiRaster.h"
+#include "cad/files/TFImmaModifica.h"
 #include "cad/files/TFPropImm.h"
 #include "cad/files/TFRasterCalN.h"
 #include "cad/files/TFRasterCalPar.h"
+#include "cad/files/TFRasterCalProi.h"
 #include "cad/input/CADInputPunti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImmaginiRaster.h"
 #include "support/Dialoghi.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
+#include "support/ProgrammiEsterni.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTransform>
 #include <cmath>
 #include <numbers>
 
@@ -487,6 +494,388 @@ TEST_F(CalibrazioniRaster, NPuntiPresiSulDisegno) {
     EXPECT_EQ(riga2, QStringList({"P2", "20", "20", QString::asprintf("%.3f", p.Y),
                                   QString::asprintf("%.3f", p.X)}));
     EXPECT_EQ(im.PuntiCalNP[1].Nome, "P2");
+}
+
+// The four-point calibration's sheet: a 40 × 30 m board of 5 m squares, red and blue, on
+// green ground, photographed at a slant onto a 400 × 300 picture by a homography Qt builds
+// (East, North to column, row from the top).
+constexpr QRgb Rosso = 0xFFC82828, Blu = 0xFF2828C8, Prato = 0xFF00A000, Bianco = 0xFFFFFFFF;
+
+QTransform Fotografia() {
+    QTransform t;
+    EXPECT_TRUE(QTransform::quadToQuad(QPolygonF({{0, 0}, {40, 0}, {40, 30}, {0, 30}}),
+                                       QPolygonF({{50, 270}, {370, 285}, {320, 20}, {80, 40}}), t));
+    return t;
+}
+
+QRgb ColoreScacchiera(double e, double n) {
+    if (e < 0 || e >= 40 || n < 0 || n >= 30)
+        return Prato;
+    return (static_cast<int>(std::floor(e / 5)) + static_cast<int>(std::floor(n / 5))) % 2 ? Rosso
+                                                                                           : Blu;
+}
+
+// How far a world place lies from the nearest edge of a square or of the board.
+double DistanzaDaiBordi(double e, double n) {
+    const auto daMultiplo = [](double v) { return std::abs(v - 5 * std::round(v / 5)); };
+    return std::min(daMultiplo(e), daMultiplo(n));
+}
+
+class CalibrazioneQuattroPunti : public CalibrazioniRaster {
+  protected:
+    InfoImmagini& ApriFotografia() {
+        const QTransform inversa = Fotografia().inverted();
+        QImage foto(400, 300, QImage::Format_RGB32);
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c < 400; ++c) {
+                const QPointF mondo = inversa.map(QPointF(c, r));
+                foto.setPixel(c, r, ColoreScacchiera(mondo.x(), mondo.y()));
+            }
+        const QString file = CartellaProgramma + "foto.png";
+        EXPECT_TRUE(foto.save(file));
+        EXPECT_EQ(CaricaImmagine(file), 0);
+        Gestore = std::make_unique<TFPropImm>();
+        Gestore->RicostruisciSchede(0);
+        Gestore->show();
+        return *StatoCAD.ListaImmagini[0];
+    }
+
+    // The board's corners as picked on the picture, in the order the rectangle's size asks
+    // (lower left, lower right, upper right, upper left): column from 1, rows from the bottom.
+    static void PuntiImmagine(TFRasterCalProi& d) {
+        const QTransform t = Fotografia();
+        const QPointF angoli[] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+        for (int r = 0; r < 4; ++r) {
+            const QPointF p = t.map(angoli[r]);
+            d.Scrivi(r, 1, N(300 - p.y() - 1));
+            d.Scrivi(r, 2, N(p.x() + 1));
+        }
+    }
+
+    // The sheet's points with the size typed, the options given, then "Crea immagine".
+    void Crea(bool ritaglia, bool antialias, const char* densita, bool bilineare = false) {
+        QuandoAperto<TFRasterCalProi>(
+            [this, ritaglia, antialias, densita, bilineare](TFRasterCalProi& d) {
+                PuntiImmagine(d);
+                Ui.RisposteValori.enqueue(QStringList{"40", "30"});
+                d.BtLxH->click();
+                d.CBRitaglia->setChecked(ritaglia);
+                d.Interpola->setChecked(antialias);
+                d.CBScalaUtente->setEditText(densita);
+                (bilineare ? d.Bilineare : d.Proiettiva)->setChecked(true);
+                d.BtCreaImg->click();
+            });
+        Gestore->CalibraProiettiva->click();
+    }
+
+    // The new picture read back from its file, with its world place from the image record.
+    struct Rettificata {
+        QImage Figura;
+        double E = 0, NAlto = 0, Pixel = 0;
+        // The world place of the pixel at column i, row j (its integer position).
+        QPointF Mondo(int i, int j) const { return {E + i * Pixel, NAlto - j * Pixel}; }
+    };
+    static Rettificata Ultima() {
+        const InfoImmagini& im = *StatoCAD.ListaImmagini.back();
+        Rettificata r{QImage(im.NomeFile).convertToFormat(QImage::Format_RGB32), im.OrigineE, 0,
+                      im.ScalaE};
+        r.NAlto = im.OrigineN + im.Altezza * im.ScalaN;
+        return r;
+    }
+};
+
+// With "Ritaglia" the board fills the new picture exactly: 400 × 300 pixels of 0.1 m from
+// (0, 0), each pixel away from an edge the colour of its square; the file takes the first
+// free number beside the picture and is a 24-bit BMP to GDAL; the new image carries the points
+// and options, and the dialog reopened on it shows them.
+TEST_F(CalibrazioneQuattroPunti, RitaglioRettificaLaScacchiera) {
+    InfoImmagini& im = ApriFotografia();
+    for (const char* occupato : {"foto_1.Bmp", "foto_2.Bmp"})
+        ScriviFile(occupato, "x");
+    Crea(true, false, "1.000");
+    ASSERT_EQ(StatoCAD.ListaImmagini.size(), 2u);
+    const InfoImmagini& nuova = *StatoCAD.ListaImmagini[1];
+    EXPECT_EQ(nuova.NomeFile, CartellaProgramma + "foto_3.Bmp");
+    EXPECT_EQ(Gestore->TabControl1->currentIndex(), 1);
+    EXPECT_EQ(nuova.Larghezza, 400);
+    EXPECT_EQ(nuova.Altezza, 300);
+    EXPECT_NEAR(nuova.OrigineE, 0, 1e-9);
+    EXPECT_NEAR(nuova.OrigineN, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(nuova.ScalaE, 0.1);
+    EXPECT_DOUBLE_EQ(nuova.ScalaN, 0.1);
+    EXPECT_NEAR(nuova.Rotazione, RotazioneImmagineDiritta, 0.01);
+    EXPECT_TRUE(nuova.RitaglioCalPB);
+    EXPECT_FALSE(nuova.AntialiasCalPB);
+    EXPECT_TRUE(im.Congelata);
+    ASSERT_EQ(im.PuntiCalPB.size(), 4u);
+    EXPECT_DOUBLE_EQ(im.PuntiCalPB[2].NordReale, 30);
+
+    const Rettificata r = Ultima();
+    int controllati = 0;
+    for (int j = 0; j < r.Figura.height(); ++j)
+        for (int i = 0; i < r.Figura.width(); ++i) {
+            const QPointF m = r.Mondo(i, j);
+            if (DistanzaDaiBordi(m.x(), m.y()) < 0.3)
+                continue;
+            ++controllati;
+            ASSERT_EQ(r.Figura.pixel(i, j), ColoreScacchiera(m.x(), m.y())) << i << "," << j;
+        }
+    EXPECT_GT(controllati, 80000);
+    bool ok = false;
+    const QString info = EseguiEsterno("gdalinfo", {nuova.NomeFile}, &ok);
+    ASSERT_TRUE(ok) << "gdalinfo (Debian gdal-bin) non disponibile";
+    EXPECT_TRUE(info.contains("Size is 400, 300"));
+    EXPECT_EQ(info.count("Type=Byte"), 3) << info.toStdString();
+    // No temporary left beside it.
+    EXPECT_EQ(QDir(CartellaProgramma).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).size(), 0);
+
+    QStringList riga3;
+    bool ritaglio = false, antialias = true;
+    QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
+        for (int c = 0; c < 5; ++c)
+            riga3 << d.Testo(2, c);
+        ritaglio = d.CBRitaglia->isChecked();
+        antialias = d.Interpola->isChecked();
+        d.Annulla->click();
+    });
+    Gestore->CalibraProiettiva->click();
+    const QPointF p3 = Fotografia().map(QPointF(40, 30));
+    EXPECT_EQ(riga3, QStringList({"3", N(300 - p3.y() - 1), N(p3.x() + 1), "30", "40"}));
+    EXPECT_TRUE(ritaglio);
+    EXPECT_FALSE(antialias);
+}
+
+// "Anteprima" shows the rectified picture in the raster view and leaves no file behind;
+// nothing is added to the images.
+TEST_F(CalibrazioneQuattroPunti, AnteprimaSenzaTracce) {
+    ApriFotografia();
+    const QString temporanea = StatoCAD.CartellaTemporanea.isEmpty() ? QDir::tempPath() + '/'
+                                                                    : StatoCAD.CartellaTemporanea;
+    const QStringList prima = QDir(temporanea).entryList({"Tmp_ImgAdj*"}, QDir::Files);
+    QSize mostrata;
+    QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
+        PuntiImmagine(d);
+        Ui.RisposteValori.enqueue(QStringList{"40", "30"});
+        d.BtLxH->click();
+        d.CBRitaglia->setChecked(true);
+        QuandoAperto<TFImmaModifica>([&](TFImmaModifica& vista) {
+            mostrata = vista.Immagine().size();
+            vista.close();
+        });
+        d.BtAnterima->click();
+        d.Annulla->click();
+    });
+    Gestore->CalibraProiettiva->click();
+    EXPECT_EQ(mostrata, QSize(400, 300));
+    EXPECT_EQ(StatoCAD.ListaImmagini.size(), 1u);
+    EXPECT_EQ(QDir(temporanea).entryList({"Tmp_ImgAdj*"}, QDir::Files), prima);
+}
+
+// Density 2 doubles the pixels along each side and halves their size; antialiasing blends
+// only along the squares' edges. Without "Ritaglia" the whole picture is rectified, and a
+// place that falls on the picture's first column copies that column's pixel, not white.
+TEST_F(CalibrazioneQuattroPunti, DensitaAntialiasingEFotoIntera) {
+    ApriFotografia();
+    Crea(true, true, "2");
+    ASSERT_EQ(StatoCAD.ListaImmagini.size(), 2u);
+    const Rettificata doppia = Ultima();
+    EXPECT_NEAR(doppia.Figura.width(), 800, 1);
+    EXPECT_NEAR(doppia.Figura.height(), 600, 1);
+    EXPECT_DOUBLE_EQ(doppia.Pixel, 0.05);
+    int sfumati = 0;
+    for (int j = 0; j < doppia.Figura.height(); ++j)
+        for (int i = 0; i < doppia.Figura.width(); ++i) {
+            const QRgb colore = doppia.Figura.pixel(i, j);
+            if (colore == Rosso || colore == Blu)
+                continue;
+            ++sfumati;
+            const QPointF m = doppia.Mondo(i, j);
+            ASSERT_LT(DistanzaDaiBordi(m.x(), m.y()), 0.3) << i << "," << j;
+        }
+    EXPECT_GT(sfumati, 0);
+
+    Gestore->TabControl1->setCurrentIndex(0);
+    Crea(false, false, "1.000");
+    ASSERT_EQ(StatoCAD.ListaImmagini.size(), 3u);
+    EXPECT_TRUE(StatoCAD.ListaImmagini[2]->NomeFile.endsWith("foto_2.Bmp"));
+    const Rettificata intera = Ultima();
+    const QTransform t = Fotografia();
+    const QImage sorgente = StatoCAD.ListaImmagini[0]->Bitmap;
+    int primaColonna = 0;
+    for (int j = 0; j < intera.Figura.height(); ++j)
+        for (int i = 0; i < intera.Figura.width(); ++i) {
+            const QPointF s = t.map(intera.Mondo(i, j));
+            const double su = std::round(s.x()), sv = std::round(s.y());
+            // Places near a rounding tie may go either way: left out.
+            if (su != 0 || sv < 0 || sv >= 300 || std::abs(std::abs(s.x() - su) - 0.5) < 0.05 ||
+                std::abs(std::abs(s.y() - sv) - 0.5) < 0.05)
+                continue;
+            ++primaColonna;
+            ASSERT_EQ(intera.Figura.pixel(i, j), sorgente.pixel(0, static_cast<int>(sv)))
+                << i << "," << j;
+        }
+    EXPECT_GT(primaColonna, 10);
+    // Beyond the picture's edges the new one is white.
+    int bianchi = 0;
+    for (int j = 0; j < intera.Figura.height(); ++j)
+        for (int i = 0; i < intera.Figura.width(); ++i) {
+            const QPointF s = t.map(intera.Mondo(i, j));
+            if (s.x() < -1 || s.y() < -1 || s.x() > 401 || s.y() > 301) {
+                ++bianchi;
+                ASSERT_EQ(intera.Figura.pixel(i, j), Bianco) << i << "," << j;
+            }
+        }
+    EXPECT_GT(bianchi, 0);
+}
+
+// Refusals say what is wrong before any work: nothing is written into the picture, the
+// manager or the folder. "Stampa dati" lists the rows under the model's title.
+TEST_F(CalibrazioneQuattroPunti, RifiutiERapporto) {
+    InfoImmagini& im = ApriFotografia();
+    using Riga = std::array<const char*, 4>;
+    const struct {
+        const char* caso;
+        std::array<Riga, 4> righe;
+        bool ritaglia;
+        const char* densita;
+        const char* messaggio;
+    } casi[] = {
+        {"tre punti",
+         {{{"250", "100", "0", "0"},
+           {"250", "300", "0", "40"},
+           {"30", "300", "30", "40"},
+           {"30", "100", "30", ""}}},
+         true,
+         "1.000",
+         "Attenzione: servono quattro punti con le coordinate immagine e reali"},
+        {"allineati",
+         {{{"200", "100", "0", "0"},
+           {"200", "200", "0", "40"},
+           {"200", "300", "30", "40"},
+           {"50", "150", "30", "0"}}},
+         true,
+         "1.000",
+         "Attenzione!! Impossibile effettuare il calcolo: i punti non devono coincidere e tre "
+         "di essi non devono stare su una retta."},
+        {"doppio",
+         {{{"200", "100", "0", "0"},
+           {"200", "100", "0", "40"},
+           {"30", "300", "30", "40"},
+           {"30", "100", "30", "0"}}},
+         true,
+         "1.000",
+         "Attenzione!! Impossibile effettuare il calcolo: i punti non devono coincidere e tre "
+         "di essi non devono stare su una retta."},
+        {"orizzonte",
+         {{{"49", "101", "0", "0"},
+           {"49", "301", "0", "40"},
+           {"199", "221", "30", "40"},
+           {"199", "181", "30", "0"}}},
+         false,
+         "1.000",
+         "Attenzione: parte dell'immagine cade oltre l'orizzonte della prospettiva. Attivare "
+         "\"Ritaglia (solo zona calibrata)\"."},
+        {"definizione zero",
+         {{{"250", "100", "0", "0"},
+           {"250", "300", "0", "40"},
+           {"30", "300", "30", "40"},
+           {"30", "100", "30", "0"}}},
+         true,
+         "0",
+         "Attenzione: la definizione immagine deve essere un numero maggiore di 0"},
+        {"definizione testo",
+         {{{"250", "100", "0", "0"},
+           {"250", "300", "0", "40"},
+           {"30", "300", "30", "40"},
+           {"30", "100", "30", "0"}}},
+         true,
+         "x",
+         "Attenzione: la definizione immagine deve essere un numero maggiore di 0"},
+        {"cella non numerica",
+         {{{"250", "100", "0", "0"},
+           {"250", "3x0", "0", "40"},
+           {"30", "300", "30", "40"},
+           {"30", "100", "30", "0"}}},
+         true,
+         "1.000",
+         "Attenzione: valore non valido alla riga 2"},
+    };
+    const QStringList primaCartella = QDir(CartellaProgramma).entryList(QDir::Files | QDir::Hidden);
+    QStringList messaggi;
+    QStringList rapportoP, rapportoB;
+    QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
+        for (const auto& c : casi) {
+            Ui.Messaggi.clear();
+            for (int r = 0; r < 4; ++r)
+                for (int k = 0; k < 4; ++k)
+                    d.Scrivi(r, k + 1, c.righe[r][k]);
+            d.CBRitaglia->setChecked(c.ritaglia);
+            d.CBScalaUtente->setEditText(c.densita);
+            d.BtCreaImg->click();
+            messaggi << (Ui.Messaggi.size() == 1 ? Ui.Messaggi[0].Testo : QString("?"));
+        }
+        d.Stampa->click();
+        d.Bilineare->setChecked(true);
+        d.Stampa->click();
+        d.Annulla->click();
+    });
+    Gestore->Est->setText("7");
+    Gestore->CalibraProiettiva->click();
+    for (size_t i = 0; i < std::size(casi); ++i)
+        EXPECT_EQ(messaggi.value(i), casi[i].messaggio) << casi[i].caso;
+    EXPECT_EQ(StatoCAD.ListaImmagini.size(), 1u);
+    EXPECT_EQ(Gestore->Est->text(), "7");
+    EXPECT_EQ(QDir(CartellaProgramma).entryList(QDir::Files | QDir::Hidden), primaCartella);
+    ASSERT_EQ(Ui.StampeTesto.size(), 2);
+    const QStringList p = Ui.StampeTesto[0].Righe, b = Ui.StampeTesto[1].Righe;
+    ASSERT_EQ(p.size(), 13);
+    EXPECT_EQ(p[0].trimmed(), "§S§5");
+    EXPECT_EQ(p.mid(1, 8),
+              QStringList({"§C§1§PUNTO§6§S§000§", "§C§2§NORD;IMMAGINE§13§D§000§",
+                           "§C§3§EST;IMMAGINE§13§D§000§", "§C§4§NORD;REALE§13§D§000§",
+                           "§C§5§EST;REALE§13§D§000§", " ",
+                           "CALIBRAZIONE PROIETTIVA DI " + im.NomeFile.toUpper(), " "}));
+    EXPECT_EQ(p[10], "§2§250§3x0§0§40§");
+    EXPECT_EQ(b[7], "CALIBRAZIONE BILINEARE DI " + im.NomeFile.toUpper());
+    // Closing stores the grid as shown, the cells that are not numbers as 0.
+    ASSERT_EQ(im.PuntiCalPB.size(), 4u);
+    EXPECT_EQ(im.PuntiCalPB[1].XImmagine, 0);
+    EXPECT_EQ(im.TipoCalPB, 1);
+}
+
+// Real points picked on the drawing: command 712 fills rows 1 to 4 in turn, then the dialog
+// comes back with them, then the manager.
+TEST_F(CalibrazioneQuattroPunti, PuntiPresiSulDisegno) {
+    InfoImmagini& im = ApriFotografia();
+    PreparaVista(400, 300, 0.5, 1000, 2000);
+    QuandoAperto<TFRasterCalProi>([](TFRasterCalProi& d) { d.SelDaGrafica->click(); });
+    Gestore->CalibraProiettiva->click();
+    EXPECT_FALSE(Gestore->isVisible());
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 712);
+    EXPECT_TRUE(Ui.Righe.contains("CALIBRAZIONE RASTER PROIETTIVA: Inserire il punto 1 (e,n,q)"));
+    const int clic[4][2] = {{40, 250}, {300, 240}, {310, 60}, {50, 70}};
+    std::vector<PuntoComando3D> presi;
+    for (const auto& c : clic)
+        presi.push_back(PuntoDaPixel(c[0], c[1]));
+    for (int i = 0; i < 3; ++i)
+        SelezionaPuntoCalibrazioneProiettiva(clic[i][0], clic[i][1], 0);
+    EXPECT_TRUE(
+        Ui.Righe.contains("Premere il tasto destro per finire. Inserire il punto 4 (e,n,q)"));
+    std::vector<QStringList> reali;
+    QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
+        for (int r = 0; r < 4; ++r)
+            reali.push_back({d.Testo(r, 3), d.Testo(r, 4)});
+        d.Annulla->click();
+    });
+    QuandoAperto<TFPropImm>([](TFPropImm& g) { g.OkButton->click(); });
+    SelezionaPuntoCalibrazioneProiettiva(clic[3][0], clic[3][1], 0);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    ASSERT_EQ(reali.size(), 4u);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(reali[r], QStringList({QString::asprintf("%.3f", presi[r].Y),
+                                         QString::asprintf("%.3f", presi[r].X)}))
+            << r;
+    EXPECT_NEAR(im.PuntiCalPB[3].EstReale, presi[3].X, 1e-3);
 }
 
 } // namespace
