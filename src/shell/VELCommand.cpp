@@ -222,7 +222,11 @@ void RegistraComandiRilievo() {
     ImpostaFinestraNuoviPunti(MostraFinestraNuoviPunti);
     ImpostaDialogoAllineamentoSquadro(MostraAllineamentoSquadro);
     for (const ComandoRilievo& c : ComandiRilievo)
-        AggiungiComando({c.Codice, c.Descrizione, c.Lista, c.Indice}, [c] {
-            AvviaVoceRilievo(c.Esegui, Traduci(QString::fromUtf8(c.Descrizione)), c.ServeLavoro);
-        });
+        AggiungiComando(
+            {c.Codice, c.Descrizione, c.Lista, c.Indice},
+            AvvioRilievo{c.Esegui, Traduci(QString::fromUtf8(c.Descrizione)), c.ServeLavoro});
+}
+
+void AvvioRilievo::operator()() const {
+    AvviaVoceRilievo(Esegui, Voce, ServeLavoro);
 }

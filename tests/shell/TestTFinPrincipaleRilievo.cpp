@@ -490,7 +490,7 @@ TEST_F(MenuRilievoTest, SenzaLavoroCorrenteOgniComandoDelLavoroLoDiceUnaVoltaENo
                                      "CurLivArrotondaTutte",        "CurLivArrotondaSelez",
                                      "CurLivAnnullaArrotondamento", "CurLivEleva",
                                      "CurLivAssegnaQuote",          "CurLivDisegnaScarpate",
-                                     "CurLivSelezionaScarpate"};
+                                     "CurLivSelezionaScarpate",     "PROGETTASCARPATA1"};
     const QList<int> codiciSenzaLavoro = {2000, 2600, 2010, 2011, 2012, 2013, 2014,
                                           2301, 2302, 2303, 2304, 2305, 2306};
     const QString attesa = "Nessun lavoro corrente: aprire o creare un lavoro";
