@@ -23,9 +23,11 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -139,13 +141,22 @@ QByteArray ContenutoMomento(const QString& file) {
 
 // The subdivision as the table walk makes it, on the table itself: a split row deleted and
 // its two halves appended as copies of it with the midpoint written over one vertex, the
-// deleted rows packed away after each pass.
+// deleted rows packed away after each pass. The midpoints are exact: each row's vertices are
+// kept unrounded beside it, the table getting them rounded.
 void ScomponiSullaTabella(const QString& vem, double limite) {
     Tabella t;
     t.Apri(vem);
     const char* const campi[3][4] = {
         {"XA", "YA", "ZA", "NZA"}, {"XB", "YB", "ZB", "NZB"}, {"XC", "YC", "ZC", "NZC"}};
-    for (bool divisa = true; divisa; t.Compatta()) {
+    using Vertici = std::array<std::array<double, 4>, 3>;
+    std::vector<Vertici> esatti;
+    for (int u = 0; u < t.ContaRecord(); ++u) {
+        Vertici& v = esatti.emplace_back();
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 4; ++j)
+                v[size_t(k)][size_t(j)] = t.LeggiReale(u, campi[k][j]);
+    }
+    for (bool divisa = true; divisa;) {
         divisa = false;
         bool salta = false;
         for (int u = 0; u < t.ContaRecord(); ++u) {
@@ -155,11 +166,8 @@ void ScomponiSullaTabella(const QString& vem, double limite) {
                 salta = false;
                 continue;
             }
-            double v[3][4];
-            for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 4; ++j)
-                    v[k][j] = t.LeggiReale(u, campi[k][j]);
-            const auto lato = [&](int p, int q) {
+            const Vertici v = esatti[size_t(u)];
+            const auto lato = [&](size_t p, size_t q) {
                 return CalcolaDistanza2D(v[p][0], v[p][1], v[q][0], v[q][1]);
             };
             const double ab = lato(0, 1), ac = lato(0, 2), bc = lato(1, 2);
@@ -175,12 +183,22 @@ void ScomponiSullaTabella(const QString& vem, double limite) {
             const bool conNZ = !t.LeggiTesto(u, "NZA").isEmpty();
             for (const int posto : {prima, seconda}) {
                 const int r = t.Duplica(u);
+                Vertici meta = v;
+                for (size_t j = 0; j < 4; ++j)
+                    meta[size_t(posto)][j] = (v[size_t(p)][j] + v[size_t(q)][j]) / 2;
                 for (int j = 0; j < (conNZ ? 4 : 3); ++j)
-                    t.ScriviReale(r, campi[posto][j], (v[p][j] + v[q][j]) / 2);
+                    t.ScriviReale(r, campi[posto][j], meta[size_t(posto)][size_t(j)]);
+                esatti.push_back(meta);
             }
             t.Cancella(u);
             divisa = salta = true;
         }
+        std::vector<Vertici> vive;
+        for (int u = 0; u < t.ContaRecord(); ++u)
+            if (!t.Cancellato(u))
+                vive.push_back(esatti[size_t(u)]);
+        esatti.swap(vive);
+        t.Compatta();
     }
     t.Chiudi();
 }

@@ -197,12 +197,16 @@ bool ModificaDisegno(int codice) {
 } // namespace
 
 void AggiungiComando(const VoceComando& voce) {
+    AggiungiComando(voce, ProceduraAvvio(voce));
+}
+
+void AggiungiComando(const VoceComando& voce, std::function<void()> avvio) {
     auto oper = std::make_unique<InfoOper>();
     oper->NumeroListaImmagini = voce.Lista;
     oper->IndiceImmagine = voce.Indice;
     oper->Codice = voce.Codice;
     oper->Descrizione = Traduci(QString::fromUtf8(voce.Descrizione));
-    oper->Esegui = ProceduraAvvio(voce);
+    oper->Esegui = std::move(avvio);
     StatoCAD.ElencoComandi.push_back(std::move(oper));
 }
 

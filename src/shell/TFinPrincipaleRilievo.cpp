@@ -19,23 +19,27 @@ struct VoceRilievo {
     const char* Nome;  // object name: the item's name, its handler is the name + "Click"
     const char* Testo; // caption before translation
     InoltroRilievo Esegui = nullptr;
-    bool Nascosta = false; // a legacy import, shown by the keyword "ENABLEOLDIMPORT"
+    bool ServeLavoro = true; // refused, with one message, while no job is current
+    bool Nascosta = false;   // a legacy import, shown by the keyword "ENABLEOLDIMPORT"
 };
 
+// The items that work on the drawing or the settings alone, or set up a job themselves.
+constexpr bool SenzaLavoro = false, ConLavoro = true;
 constexpr bool Nascosta = true;
 
 // The survey menus, in menu order.
 const VoceRilievo MenuRilievo[] = {
     {0, "Lavori", "&LAVORI"},
-    {1, "LavoriImpostaLavoro", "IMPOSTA &LAVORO...", LavoriImpostaLavoroClick},
+    {1, "LavoriImpostaLavoro", "IMPOSTA &LAVORO...", LavoriImpostaLavoroClick, SenzaLavoro},
     {1, "LavoriEditaInputManuale", "&EDITA - INPUT MANUALE...", LavoriEditaInputManualeClick},
     {1, "INPUTDAM630POSTPROCESSING1", "INPUT DA M630 - POST PROCESSING",
      INPUTDAM630POSTPROCESSING1Click},
     {1, "INPUTAGRIGLIARize", "INPUT A &GRIGLIA...", INPUTAGRIGLIARizeClick},
     {1, "LavoriInputNorbaCatasto", "INPUT DA norBA &CATASTO...", LavoriInputNorbaCatastoClick},
     {1, "LavoriInputNorbaKimora", "INPUT DA norBA Kimora 1.x &Win...",
-     LavoriInputAsciiEstNordQuotaNotaClick, Nascosta},
-    {1, "LavoriInputVelmar", "INPUT DA velMA&R 8.x...", LavoriInputVelmarClick, Nascosta},
+     LavoriInputAsciiEstNordQuotaNotaClick, ConLavoro, Nascosta},
+    {1, "LavoriInputVelmar", "INPUT DA velMA&R 8.x...", LavoriInputVelmarClick, ConLavoro,
+     Nascosta},
     {1, "LavoriInputAscii", "INPUT DA FILE &ASCII"},
     {2, "LavoriInputAsciiEstNordQuotaNota", "&EST,NORD,QUOTA,NOTA...",
      LavoriInputAsciiEstNordQuotaNotaClick},
@@ -154,25 +158,31 @@ const VoceRilievo MenuRilievo[] = {
     {2, "PianoQuotOpzAvCompensa", "COMPENSAZIONE...", PianoQuotOpzAvCompensaCLClick},
     {2, "PianoQuotOpzAvEsportaExcel", "ESPORTA SU FILE DI E&XCEL (DBF IV)...",
      PianoQuotOpzAvEsportaExcelClick},
-    {1, "GoogleMap", "GOOGLE MAP...", GoogleMapClick},
+    {1, "GoogleMap", "GOOGLE MAP...", GoogleMapClick, SenzaLavoro},
     {1, "PianoQuotCalcoliVari", "&CALCOLI VARI"},
-    {2, "PianoQuotNPPuntoMedio", "PUNTO &MEDIO DI UN SEGMENTO AB", PianoQuotNPPuntoMedioClick},
-    {2, "PianoQuotNPAllungB", "ALLUNGAMENTO DI UN SEGMENTO AB DA &B", PianoQuotNPAllungBClick},
-    {2, "PianoQuotNPAllungA", "ALLUNGAMENTO DI UN SEGMENTO AB DA &A", PianoQuotNPAllungAClick},
+    {2, "PianoQuotNPPuntoMedio", "PUNTO &MEDIO DI UN SEGMENTO AB", PianoQuotNPPuntoMedioClick,
+     SenzaLavoro},
+    {2, "PianoQuotNPAllungB", "ALLUNGAMENTO DI UN SEGMENTO AB DA &B", PianoQuotNPAllungBClick,
+     SenzaLavoro},
+    {2, "PianoQuotNPAllungA", "ALLUNGAMENTO DI UN SEGMENTO AB DA &A", PianoQuotNPAllungAClick,
+     SenzaLavoro},
     {2, "PianoQuotNPIntersezAllin", "I&NTERSEZIONE DI DUE ALLINEAMENTI",
-     PianoQuotNPIntersezAllinClick},
+     PianoQuotNPIntersezAllinClick, SenzaLavoro},
     {2, "PianoQuotNPParallelogrammo", "&QUARTO PUNTO DI UN PARALLELOGRAMMO",
-     PianoQuotNPParallelogrammoClick},
+     PianoQuotNPParallelogrammoClick, SenzaLavoro},
     {2, "PianoQuotNPIntersezPerpend", "IN&TERSEZIONE PERPENDICOLARE AD AB DAL PUNTO P",
-     PianoQuotNPIntersezPerpendClick},
-    {2, "PianoQuotNPSegmParall", "&SEGMENTO PARALLELO", PianoQuotNPSegmParallClick},
-    {2, "PianoQuotNPPicchettCurva", "PICCHETTAMENTO DI UNA &CURVA", PianoQuotNPPicchettCurvaClick},
+     PianoQuotNPIntersezPerpendClick, SenzaLavoro},
+    {2, "PianoQuotNPSegmParall", "&SEGMENTO PARALLELO", PianoQuotNPSegmParallClick, SenzaLavoro},
+    {2, "PianoQuotNPPicchettCurva", "PICCHETTAMENTO DI UNA &CURVA", PianoQuotNPPicchettCurvaClick,
+     SenzaLavoro},
     {2, "PianoQuotNPDivisioneSegm", "&DIVISIONE DI UN SEGMENTO AB IN N PARTI",
-     PianoQuotNPDivisioneSegmClick},
-    {2, "PianoQuotNPCerchio3P", "C&ERCHIO DA TRE PUNTI", PianoQuotNPCerchio3PClick},
-    {2, "PianoQuotNPArco3P", "A&RCO DA TRE PUNTI", PianoQuotNPArco3PClick},
-    {2, "PianoQuotNPTrilaterazione", "TRILATERA&ZIONE", PianoQuotNPTrilaterazioneClick},
-    {2, "PianoQuotNPAllinSquadro", "A&LLINEAMENTO E SQUADRO", PianoQuotNPAllinSquadroClick},
+     PianoQuotNPDivisioneSegmClick, SenzaLavoro},
+    {2, "PianoQuotNPCerchio3P", "C&ERCHIO DA TRE PUNTI", PianoQuotNPCerchio3PClick, SenzaLavoro},
+    {2, "PianoQuotNPArco3P", "A&RCO DA TRE PUNTI", PianoQuotNPArco3PClick, SenzaLavoro},
+    {2, "PianoQuotNPTrilaterazione", "TRILATERA&ZIONE", PianoQuotNPTrilaterazioneClick,
+     SenzaLavoro},
+    {2, "PianoQuotNPAllinSquadro", "A&LLINEAMENTO E SQUADRO", PianoQuotNPAllinSquadroClick,
+     SenzaLavoro},
 
     {0, "Triangoli", "D&TM"},
     {1, "TriangoliElabAutoContDiscEditGrafico", "EDIT &GRAFICO CONTORNI-DISCONTINUITA'...",
@@ -264,14 +274,18 @@ const VoceRilievo MenuRilievo[] = {
     {1, "DISEGNATAVOLACURVELIVELLO1", "DISE&GNA TAVOLA CURVE LIVELLO...",
      DISEGNATAVOLACURVELIVELLO1Click},
     {1, "CurLivArrotonda", "A&RROTONDAMENTO"},
-    {2, "CurLivArrotondaTutte", "&TUTTE LE CURVE DI LIVELLO", CurLivArrotondaTutteClick},
-    {2, "CurLivArrotondaSelez", "SOLO CURVE DI LIVELLO &SELEZIONATE", CurLivArrotondaSelezClick},
-    {1, "CurLivAnnullaArrotondamento", "A&NNULLA ARROTONDAMENTO", CurLivAnnullaArrotondamentoClick},
-    {1, "CurLivEleva", "&ELEVA CURVE DI LIVELLO...", CurLivElevaClick},
-    {1, "CurLivAssegnaQuote", "&ASSEGNA QUOTE..", CurLivAssegnaQuoteClick},
+    {2, "CurLivArrotondaTutte", "&TUTTE LE CURVE DI LIVELLO", CurLivArrotondaTutteClick,
+     SenzaLavoro},
+    {2, "CurLivArrotondaSelez", "SOLO CURVE DI LIVELLO &SELEZIONATE", CurLivArrotondaSelezClick,
+     SenzaLavoro},
+    {1, "CurLivAnnullaArrotondamento", "A&NNULLA ARROTONDAMENTO", CurLivAnnullaArrotondamentoClick,
+     SenzaLavoro},
+    {1, "CurLivEleva", "&ELEVA CURVE DI LIVELLO...", CurLivElevaClick, SenzaLavoro},
+    {1, "CurLivAssegnaQuote", "&ASSEGNA QUOTE..", CurLivAssegnaQuoteClick, SenzaLavoro},
     {1, "CurLivScarpate", "&SCARPATE"},
-    {2, "CurLivDisegnaScarpate", "&DISEGNA SCARPATE...", CurLivDisegnaScarpateClick},
-    {2, "CurLivSelezionaScarpate", "&SELEZIONA SCARPATE", CurLivSelezionaScarpateClick},
+    {2, "CurLivDisegnaScarpate", "&DISEGNA SCARPATE...", CurLivDisegnaScarpateClick, SenzaLavoro},
+    {2, "CurLivSelezionaScarpate", "&SELEZIONA SCARPATE", CurLivSelezionaScarpateClick,
+     SenzaLavoro},
 
     {0, "Sezioni", "SE&ZIONI"},
     {1, "SezioniCreaDaPunti", "CREA SEZIONI DALL'&ARCHIVIO DEI PUNTI...", SezioniCreaDaPuntiClick},
@@ -313,7 +327,7 @@ const VoceRilievo MenuRilievo[] = {
      SezioniOpzAvAmplModQuoteClick},
     {2, "SezioniOpzAvSommaSez", "&SOMMA DI SEZIONI...", SezioniOpzAvSommaSezClick},
     {2, "SezioniOpzAvImportaVelmar8", "IMPORTA DA VELMAR &8.x...", SezioniOpzAvImportaVelmar8Click,
-     Nascosta},
+     ConLavoro, Nascosta},
     {2, "COMPENSASEZIONE1", "COMPENSA SEZIONE...", COMPENSASEZIONE1Click},
     {2, "COPIASTRATO", "COPIA STRATO/MODELLO...", COPIASTRATOClick},
     {2, "IMPORTAPROFILOMULTIPLO1", "&IMPORTA PROFILO MULTIPLO...", IMPORTAPROFILOMULTIPLO1Click},
@@ -351,7 +365,7 @@ const VoceRilievo MenuRilievo[] = {
      GruppoSezOpzAvAmplModQuoteClick},
     {2, "GruppoSezOpzAvSommaSezioni", "&SOMMA DI SEZIONI...", GruppoSezOpzAvSommaSezioniClick},
     {2, "GruppoSezOpzAvImpVelmar8", "IMPORTA GRUPPO DI SEZIONI DA VELMAR &8.x...",
-     GruppoSezOpzAvImpVelmar8Click, Nascosta},
+     GruppoSezOpzAvImpVelmar8Click, ConLavoro, Nascosta},
     {2, "GruppoSezOpzAvRicercaQ", "RICERCA &QUOTE IN AUTOMATICO...", GruppoSezOpzAvRicercaQClick},
     {2, "GruppoSezOpzAvTagliaPunti", "&TAGLIA PUNTI NON QUOTATI AGLI ESTREMI...",
      GruppoSezOpzAvTagliaPuntiClick},
@@ -362,11 +376,11 @@ const VoceRilievo MenuRilievo[] = {
 
 // The survey items of the CAD menus, by menu.
 const VoceRilievo VociFile[] = {
-    {1, "FileAggancioUltimoCAD", "Collega a", FileAggancioUltimoCADClick},
-    {1, "InviaDXF1", "Invia D&XF...", InviaDXF1Click},
+    {1, "FileAggancioUltimoCAD", "Collega a", FileAggancioUltimoCADClick, SenzaLavoro},
+    {1, "InviaDXF1", "Invia D&XF...", InviaDXF1Click, SenzaLavoro},
 };
 const VoceRilievo VociModifica[] = {
-    {1, "CAMBIALAYERCONTDISC1", "CAMBIA LA&YER CONT/DISC", CAMBIALAYERCONTDISC1Click},
+    {1, "CAMBIALAYERCONTDISC1", "CAMBIA LA&YER CONT/DISC", CAMBIALAYERCONTDISC1Click, SenzaLavoro},
 };
 const VoceRilievo VociVista[] = {
     {1, "ZOOMPUNTO1", "ZOOM PUNTO", ZOOMPUNTO1Click},
@@ -377,22 +391,22 @@ const VoceRilievo VociDisegna[] = {
     {1, "PROIETTAPOLILINEASUDTM1", "PROIETTA POLILINEA SU ZOV", PROIETTAPOLILINEASUDTM1Click},
     {1, "PROIETTAPUNTISUDTM1", "PROIETTA PUNTI SU ZOV", PROIETTAPUNTISUDTM1Click},
     {1, "PROIETTAPUNTITRAMODELLI1", "PROIETTA PUNTI TRA MODELLI", PROIETTAPUNTITRAMODELLI1Click},
-    {1, "PROGETTASCARPATA1", "PROGETTA SCARPATA", PROGETTASCARPATA1Click},
-    {1, "DividiAreaNormale", "DIVIDI AREA", DividiAreaNormaleClick},
+    {1, "PROGETTASCARPATA1", "PROGETTA SCARPATA", PROGETTASCARPATA1Click, SenzaLavoro},
+    {1, "DividiAreaNormale", "DIVIDI AREA", DividiAreaNormaleClick, SenzaLavoro},
     {1, "DividiAreaMultiplo", "DIVIDI AREA MULTIPLO", DividiAreaMultiploClick},
     {1, "PUNTO1", "PUNTO DA GRAFICA", PUNTO1Click},
     {1, "PUNTISUPOLILINEA2", "PUNTI SU POLILINEA", PUNTISUPOLILINEA2Click},
 };
 const VoceRilievo VociEdita[] = {
-    {1, "RUOTAORIZZONTALE1", "RUOTA ORIZZONTALE", RUOTAORIZZONTALE1Click},
-    {1, "RUOTAVERTICALE1", "RUOTA VERTICALE", RUOTAVERTICALE1Click},
+    {1, "RUOTAORIZZONTALE1", "RUOTA ORIZZONTALE", RUOTAORIZZONTALE1Click, SenzaLavoro},
+    {1, "RUOTAVERTICALE1", "RUOTA VERTICALE", RUOTAVERTICALE1Click, SenzaLavoro},
 };
 const VoceRilievo VociUtility[] = {
     {1, "CALIBRAZIONEMAPPACONNPUNTI1", "CALIBRAZIONE MAPPA VETTORIALE CON N PUNTI",
-     CALIBRAZIONEMAPPACONNPUNTI1Click},
+     CALIBRAZIONEMAPPACONNPUNTI1Click, SenzaLavoro},
     {1, "DISEGNATAVOLAGENERALE11", "DISEGNA TAVOLA GENERALE (1)...", DISEGNATAVOLAGENERALE11Click},
     {1, "DISEGNATAVOLAGENERALE21", "DISEGNA TAVOLA GENERALE (2)...", DISEGNATAVOLAGENERALE21Click},
-    {1, "Gestionecolori1", "GESTIONE COLORI", Gestionecolori1Click},
+    {1, "Gestionecolori1", "GESTIONE COLORI", Gestionecolori1Click, SenzaLavoro},
 };
 
 // Builds the rows into `menu` (level 1 and deeper), or onto the bar from level 0.
@@ -418,9 +432,8 @@ void Costruisci(QMenuBar* barra, QMenu* menu, std::span<const VoceRilievo> voci)
             azione->setEnabled(false);
         }
         QObject::connect(azione, &QAction::triggered, azione,
-                         [esegui = voce.Esegui, nome = QString(testo).remove('&')] {
-                             AvviaVoceRilievo(esegui, nome);
-                         });
+                         [esegui = voce.Esegui, nome = QString(testo).remove('&'),
+                          serve = voce.ServeLavoro] { AvviaVoceRilievo(esegui, nome, serve); });
     }
 }
 

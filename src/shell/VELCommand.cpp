@@ -3,6 +3,7 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADGlobali.h"
+#include "platform/Traduzione.h"
 #include "shell/CADEventi.h"
 #include "shell/VELMenu.h"
 #include "shell/VociComando.h"
@@ -43,12 +44,25 @@
 
 namespace {
 
+// One survey entry: as a command row, and whether it is refused while no job is current.
+struct ComandoRilievo {
+    int Codice;
+    const char* Descrizione; // caption before translation
+    int Lista;               // image list and icon
+    int Indice;
+    InoltroRilievo Esegui;
+    bool ServeLavoro = true;
+};
+
+// The entries that set up a job, or work on the drawing alone.
+constexpr bool SenzaLavoro = false;
+
 // Registration order is the order of the survey image lists (8 to 14) and of the toolbars
 // built from them: keep it. Group 14 repeats the most used features with its own icons.
 // The survey erases start the CAD erase with their own code, which reaches the erase hook;
 // every other entry shares its forwarder with the menu item that makes the same call.
-const VoceComando ComandiRilievo[] = {
-    {2000, "Imposta lavoro", 8, 0, LavoriImpostaLavoroClick},
+const ComandoRilievo ComandiRilievo[] = {
+    {2000, "Imposta lavoro", 8, 0, LavoriImpostaLavoroClick, SenzaLavoro},
     {2001, "Edita - input manuale", 8, 1, LavoriEditaInputManualeClick},
     {2002, "Input da norBa Catasto", 8, 2, LavoriInputNorbaCatastoClick},
     {2003, "Input da file Ascii", 8, 3, LavoriInputAsciiEstNordQuotaNotaClick},
@@ -56,12 +70,13 @@ const VoceComando ComandiRilievo[] = {
     {2005, "Input a griglia", 8, 5, LavoriInputGrigliaClick},
     {2006, "Disegna planimetria", 8, 6, PianoQuotatoDisegnaPlanimetriaClick},
     {2007, "Input a griglia", 8, 5, INPUTAGRIGLIARizeClick},
-    {2010, "Cancella Topografico punto", 8, 0, [] { AvviaComandoCancella(2010); }},
+    {2010, "Cancella Topografico punto", 8, 0, [] { AvviaComandoCancella(2010); }, SenzaLavoro},
     {2011, "Cancella Topografico Punto_ContDisc_Triangolo", 8, 0,
-     [] { AvviaComandoCancella(2011); }},
-    {2012, "Cancella topografico Triangolo", 8, 0, [] { AvviaComandoCancella(2012); }},
-    {2013, "Cancella topografico ContDisc Raccorda", 8, 0, [] { AvviaComandoCancella(2013); }},
-    {2014, "Inverti triangoli", 8, 0, [] { AvviaComandoCancella(2014); }},
+     [] { AvviaComandoCancella(2011); }, SenzaLavoro},
+    {2012, "Cancella topografico Triangolo", 8, 0, [] { AvviaComandoCancella(2012); }, SenzaLavoro},
+    {2013, "Cancella topografico ContDisc Raccorda", 8, 0, [] { AvviaComandoCancella(2013); },
+     SenzaLavoro},
+    {2014, "Inverti triangoli", 8, 0, [] { AvviaComandoCancella(2014); }, SenzaLavoro},
     {2100, "Edit grafico Contorni-Discontinuità", 9, 0, EditGraficoContDiscPosizionato},
     {2101, "Disegna Contorni-Discontinuità-Punti", 9, 1, TriangoliElabAutoDisegnaContDiscClick},
     {2102, "Elabora triangoli", 9, 2, TriangoliElabAutoElaboraTriangoliClick},
@@ -77,12 +92,12 @@ const VoceComando ComandiRilievo[] = {
     {2205, "Crea piano di progetto passante per tre punti", 10, 5, VolumiCreaPiano3PuntiClick},
     {2206, "Calcola volumi tra piani", 10, 6, VolumiCalcolaClick},
     {2300, "Disegna curve di livello", 11, 0, CurLivDisegnaCurveLivelloClick},
-    {2301, "Arrotonda tutte le curve di livello", 11, 1, CurLivArrotondaTutteClick},
-    {2302, "Annulla arrotondamento", 11, 2, CurLivAnnullaArrotondamentoClick},
-    {2303, "Eleva curve di livello", 11, 3, CurLivElevaClick},
-    {2304, "Assegna quote", 11, 4, CurLivAssegnaQuoteClick},
-    {2305, "Disegna scarpate", 11, 5, CurLivDisegnaScarpateClick},
-    {2306, "Seleziona scarpate", 11, 6, CurLivSelezionaScarpateClick},
+    {2301, "Arrotonda tutte le curve di livello", 11, 1, CurLivArrotondaTutteClick, SenzaLavoro},
+    {2302, "Annulla arrotondamento", 11, 2, CurLivAnnullaArrotondamentoClick, SenzaLavoro},
+    {2303, "Eleva curve di livello", 11, 3, CurLivElevaClick, SenzaLavoro},
+    {2304, "Assegna quote", 11, 4, CurLivAssegnaQuoteClick, SenzaLavoro},
+    {2305, "Disegna scarpate", 11, 5, CurLivDisegnaScarpateClick, SenzaLavoro},
+    {2306, "Seleziona scarpate", 11, 6, CurLivSelezionaScarpateClick, SenzaLavoro},
     {2400, "Crea sezioni dall'archivio dei punti", 12, 0, SezioniCreaDaPuntiClick},
     {2401, "Crea sezioni da polilinee 3D", 12, 1, SezioniCreaDaPoly3DClick},
     {2402, "Crea sezioni da linee polilinee su entità", 12, 2, SezioniCreaDaLineeSuEntitaClick},
@@ -95,7 +110,7 @@ const VoceComando ComandiRilievo[] = {
     {2502, "Calcola volumi", 13, 2, GruppoSezCalcolaVolumeClick},
     {2503, "Disegna sezioni 2D", 13, 3, GruppoSezDisegna2DClick},
     {2504, "Disegna planimetria sezioni", 13, 4, GruppoSezDisegnaPlanimetriaClick},
-    {2600, "Imposta lavoro", 14, 0, LavoriImpostaLavoroClick},
+    {2600, "Imposta lavoro", 14, 0, LavoriImpostaLavoroClick, SenzaLavoro},
     {2601, "Input a griglia", 14, 1, INPUTAGRIGLIARizeClick},
     {2602, "Input da nbGps", 14, 2, LavoriInputNbGpsClick},
     {2603, "Edita - input manuale", 14, 3, LavoriEditaInputManualeClick},
@@ -206,6 +221,12 @@ void RegistraComandiRilievo() {
                            {ProblemiCogoMouseDown, nullptr, ProblemiCogoKeyDown});
     ImpostaFinestraNuoviPunti(MostraFinestraNuoviPunti);
     ImpostaDialogoAllineamentoSquadro(MostraAllineamentoSquadro);
-    for (const VoceComando& voce : ComandiRilievo)
-        AggiungiComando(voce);
+    for (const ComandoRilievo& c : ComandiRilievo)
+        AggiungiComando(
+            {c.Codice, c.Descrizione, c.Lista, c.Indice},
+            AvvioRilievo{c.Esegui, Traduci(QString::fromUtf8(c.Descrizione)), c.ServeLavoro});
+}
+
+void AvvioRilievo::operator()() const {
+    AvviaVoceRilievo(Esegui, Voce, ServeLavoro);
 }

@@ -13,8 +13,11 @@
 
 #include <QFileInfo>
 
-void AvviaVoceRilievo(InoltroRilievo esegui, const QString& voce) {
-    if (esegui)
+void AvviaVoceRilievo(InoltroRilievo esegui, const QString& voce, bool serveLavoro) {
+    if (serveLavoro && !LavoroImpostato())
+        MostraMessaggio(Traduci("Nessun lavoro corrente: aprire o creare un lavoro"),
+                        MB_OK | MB_ICONWARNING);
+    else if (esegui)
         esegui();
     else
         ScriviMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {voce}));

@@ -39,8 +39,8 @@
 #include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 #include "survey/earthworks/VELMomentoTrasporto.h"
 #include "survey/earthworks/VELPlanimSterriRiporti.h"
-#include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
+#include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELEsportaPalmare.h"
@@ -95,9 +95,11 @@
 
 using InoltroRilievo = void (*)();
 
-// Runs the forwarder; a null one prints that the command `voce` (caption without "&") is not
-// available yet.
-void AvviaVoceRilievo(InoltroRilievo esegui, const QString& voce);
+// Runs the forwarder, the one door of every survey menu item and registry entry. A command
+// that needs a current job, started without one, says "Nessun lavoro corrente: aprire o
+// creare un lavoro" once and does nothing else; a null forwarder prints that the command
+// `voce` (caption without "&") is not available yet.
+void AvviaVoceRilievo(InoltroRilievo esegui, const QString& voce, bool serveLavoro);
 
 // Copies the current job's points table to the text output folder as <job>.dbf, a dBase IV
 // table a spreadsheet opens, then offers to open it in the spreadsheet program. The copy is

@@ -15,5 +15,9 @@ struct VoceComando {
     int ModiOsnap = -1;
 };
 
+#include <functional>
+
 // Appends one entry to the registry, its caption translated.
 void AggiungiComando(const VoceComando& voce);
+// The same, started by `avvio` in place of the row's own procedure.
+void AggiungiComando(const VoceComando& voce, std::function<void()> avvio);

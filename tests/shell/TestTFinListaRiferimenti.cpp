@@ -162,7 +162,7 @@ TEST_F(ListaRiferimentiTest, AltraListaEComandoInCorso) {
 TEST_F(ListaRiferimentiTest, Rifiuti) {
     GlobaliLavoro.NomeLavoro = "?";
     Menu("LavoriListaCaposaldi");
-    EXPECT_EQ(Testi().value(0), "Attenzione: Nessun lavoro impostato");
+    EXPECT_EQ(Testi(), QStringList{"Nessun lavoro corrente: aprire o creare un lavoro"});
     EXPECT_FALSE(FinestraListaRiferimenti() && FinestraListaRiferimenti()->isVisible());
     EXPECT_FALSE(QFile::exists(GlobaliLavoro.CartellaLavori + "_1.REF"));
     EXPECT_FALSE(QFile::exists(GlobaliLavoro.CartellaLavori + "?_1.REF"));

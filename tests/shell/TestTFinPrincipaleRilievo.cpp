@@ -13,16 +13,22 @@
 #include "support/StatoIntatto.h"
 #include "survey/jobs/VELFunzioni.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -421,4 +427,113 @@ TEST_F(MenuRilievoTest, LeLineeConPuntiUgualiSiTolgonoDopoLaDomanda) {
                   risposta == IDYES ? 0 : 2);
     }
     EXPECT_EQ(StatoCAD.UltimoComando, 0);
+}
+
+namespace {
+
+// Every modal window that comes up while it lives: a message box has its text kept and is
+// answered with OK, any other window is named and closed.
+class GuardiaFinestre {
+  public:
+    GuardiaFinestre() {
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                Messaggi.append(box->text());
+                if (auto* ok = box->findChild<QAbstractButton*>("Risposta1"))
+                    ok->click();
+                else
+                    box->reject();
+                return;
+            }
+            Altre.append(w->objectName());
+            if (auto* dialogo = qobject_cast<QDialog*>(w))
+                dialogo->reject();
+            else
+                w->close();
+        });
+        Timer.start();
+    }
+    QStringList Messaggi, Altre;
+
+  private:
+    QTimer Timer;
+};
+
+// The visible top-level windows by name.
+QStringList FinestreVisibili() {
+    QStringList nomi;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            nomi.append(w->objectName() + "@" + QString::number(quintptr(w)));
+    nomi.sort();
+    return nomi;
+}
+
+} // namespace
+
+// With no current job, every survey item and survey registry entry that works on the job
+// says so once and opens nothing; those that set up a job or work on the drawing alone are
+// the ones left to run.
+TEST_F(MenuRilievoTest, SenzaLavoroCorrenteOgniComandoDelLavoroLoDiceUnaVoltaENonApreNulla) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    GlobaliLavoro.NomeLavoro = "?";
+    Digita("ENABLEOLDIMPORT");
+    const QStringList senzaLavoro = {"LavoriImpostaLavoro",         "GoogleMap",
+                                     "FileAggancioUltimoCAD",       "InviaDXF1",
+                                     "CAMBIALAYERCONTDISC1",        "DividiAreaNormale",
+                                     "RUOTAORIZZONTALE1",           "RUOTAVERTICALE1",
+                                     "CALIBRAZIONEMAPPACONNPUNTI1", "Gestionecolori1",
+                                     "CurLivArrotondaTutte",        "CurLivArrotondaSelez",
+                                     "CurLivAnnullaArrotondamento", "CurLivEleva",
+                                     "CurLivAssegnaQuote",          "CurLivDisegnaScarpate",
+                                     "CurLivSelezionaScarpate",     "PROGETTASCARPATA1"};
+    const QList<int> codiciSenzaLavoro = {2000, 2600, 2010, 2011, 2012, 2013, 2014,
+                                          2301, 2302, 2303, 2304, 2305, 2306};
+    const QString attesa = "Nessun lavoro corrente: aprire o creare un lavoro";
+    const StatoIntatto prima = StatoIntatto::Leggi();
+    const QStringList finestre = FinestreVisibili();
+    const auto controlla = [&](const QString& nome, const std::function<void()>& avvia) {
+        const qsizetype righe = Righe().size();
+        GuardiaFinestre guardia;
+        avvia();
+        QApplication::processEvents();
+        EXPECT_EQ(guardia.Messaggi.join('|').toStdString(), attesa.toStdString())
+            << nome.toStdString();
+        EXPECT_EQ(guardia.Altre.join('|').toStdString(), "") << nome.toStdString();
+        EXPECT_EQ(Righe().mid(righe).join('|').toStdString(), "") << nome.toStdString();
+        EXPECT_EQ(FinestreVisibili().join('|').toStdString(), finestre.join('|').toStdString())
+            << nome.toStdString();
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0) << nome.toStdString();
+        EXPECT_EQ(GlobaliLavoro.NomeLavoro, "?") << nome.toStdString();
+        ConfrontaStatoIntatto(prima, StatoIntatto::Leggi(), nome);
+    };
+
+    const MenuAttesi attesi = LeggiMenuAttesi();
+    QStringList voci = NomiVoci(attesi.Rilievo);
+    for (const auto& [titolo, righe] : attesi.MenuCAD)
+        voci += NomiVoci(righe);
+    for (const QString& nome : voci) {
+        if (senzaLavoro.contains(nome) || nome.startsWith("PianoQuotNP"))
+            continue;
+        QAction* voce = Finestra->findChild<QAction*>(nome);
+        ASSERT_NE(voce, nullptr) << nome.toStdString();
+        ASSERT_TRUE(voce->isEnabled()) << nome.toStdString();
+        // The erases of "&Edita" run through the registry with their code: below.
+        if (voce->data().isValid())
+            continue;
+        controlla(nome, [voce] { voce->trigger(); });
+    }
+    QList<int> codici;
+    for (const auto& voce : StatoCAD.ElencoComandi)
+        if (voce->Codice >= 2000 && voce->Codice < 3000 &&
+            !codiciSenzaLavoro.contains(voce->Codice))
+            codici.append(voce->Codice);
+    ASSERT_TRUE(codici.contains(2614));
+    for (const int codice : codici)
+        controlla(QString::number(codice), [codice] { EseguiComando(codice); });
+    GlobaliLavoro.NomeLavoro = lavoro;
 }

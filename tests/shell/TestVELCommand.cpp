@@ -42,11 +42,12 @@ const std::vector<int> CodiciAttesi = {
     2305, 2306, 2400, 2401, 2402, 2403, 2404, 2405, 2406, 2500, 2501, 2502, 2503, 2504, 2600,
     2601, 2602, 2603, 2604, 2605, 2606, 2607, 2608, 2609, 2610, 2611, 2612, 2613, 2614};
 
-// The entry starts a feature of the survey: its procedure is the forwarder itself, not the
+// The entry starts a feature of the survey: its procedure holds the forwarder, not only the
 // message of a feature not built yet.
 bool FunzioneCostruita(int codice) {
     const InfoOper& voce = *StatoCAD.ElencoComandi[size_t(CercaIndiceComando(codice))];
-    return voce.Esegui.target<void (*)()>() != nullptr;
+    const AvvioRilievo* avvio = voce.Esegui.target<AvvioRilievo>();
+    return avvio != nullptr && avvio->Esegui != nullptr;
 }
 
 } // namespace

@@ -370,6 +370,11 @@ bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& o) {
         CercaCampoModello(&tabelle.Punti, GlobaliLavoro.NomeLavoro, o.ModelloSorgente).toUpper();
     const bool archivi = o.AggiornaPunti || o.ArchivioContorni || o.ArchivioDiscontinuita;
     QString destinazione;
+    // A model added for "< Nuovo >" goes again when the run stores nothing in it.
+    const bool nuovo = archivi && o.ModelloDestinazione == VoceNuovoModello();
+    const QMap<QString, QString> nomiPrima =
+        nuovo ? LeggiNomiModelliArchivio(GlobaliLavoro.NomeLavoro) : QMap<QString, QString>();
+    bool scrittoNelModello = false;
     if (archivi) {
         destinazione = ColonnaDestinazione(tabelle.Punti, o.ModelloDestinazione);
         if (destinazione.isEmpty())
@@ -387,9 +392,11 @@ bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& o) {
             if (o.AggiornaPunti)
                 for (const PuntoProiezione& p : punti)
                     archivio.ScriviQuota(p.X, p.Y, p.Z, destinazione);
+            scrittoNelModello = scrittoNelModello || (o.AggiornaPunti && !punti.empty());
             attesa.Avanza(int(n) + 1);
             if (punti.size() < 2)
                 continue;
+            scrittoNelModello = scrittoNelModello || o.ArchivioContorni || o.ArchivioDiscontinuita;
             std::stable_sort(punti.begin(), punti.end(),
                              [](const PuntoProiezione& a, const PuntoProiezione& b) {
                                  return ConfrontaDistanzaProgressiva(a, b) < 0;
@@ -407,6 +414,8 @@ bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& o) {
     tabelle.Triangoli.Chiudi();
     if (!scritte)
         Avvisa("Attenzione: impossibile aggiornare il lavoro");
+    if (nuovo && (!scritte || !scrittoNelModello))
+        TogliModelloNuovo(destinazione, nomiPrima);
     if (o.CancellaIniziali) {
         std::vector<int> teste;
         for (const PolilineaSelezionata& p : polilinee)

@@ -90,6 +90,10 @@ bool ProiettaPuntiSuDTM(const OpzioniProiettaPunti& o) {
     const QString sorgente =
         CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, o.ModelloSorgente).toUpper();
     QString destinazione;
+    // A model added for "< Nuovo >" goes again when the run stores nothing in it.
+    const bool nuovo = o.AggiornaPunti && o.ModelloDestinazione == VoceNuovoModello();
+    const QMap<QString, QString> nomiPrima =
+        nuovo ? LeggiNomiModelliArchivio(GlobaliLavoro.NomeLavoro) : QMap<QString, QString>();
     if (o.AggiornaPunti) {
         destinazione = ColonnaDestinazione(punti, o.ModelloDestinazione);
         if (destinazione.isEmpty())
@@ -111,9 +115,12 @@ bool ProiettaPuntiSuDTM(const OpzioniProiettaPunti& o) {
             attesa.Avanza(int(i) + 1);
         }
     }
-    if (!punti.Chiudi())
+    const bool scritti = punti.Chiudi();
+    if (!scritti)
         MostraMessaggio(Traduci("Attenzione: impossibile aggiornare il lavoro"),
                         MB_OK | MB_ICONWARNING);
+    if (nuovo && (!scritti || risultati.empty()))
+        TogliModelloNuovo(destinazione, nomiPrima);
     if (o.Punti3D)
         DisegnaPuntiProiettati(risultati, LayerProiezione(o.Layer));
     if (o.CancellaIniziali) {

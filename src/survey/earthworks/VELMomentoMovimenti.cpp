@@ -1,7 +1,8 @@
 // The two phases of the haul moments that work on the split triangles as a whole: the
 // subdivision (phase 2) and the pairing of fill with cut (phase 4). Both read their table
-// once, work on its rows in memory exactly as they are stored (every value they compute is
-// rounded to its field as the table would keep it) and write each table once.
+// once, work on its rows in memory and write each table once. The subdivision keeps its
+// midpoints exact (the table gets them rounded to its fields); the pairing works on the
+// volumes as stored, rounding what it computes as the table would keep it.
 #include "survey/earthworks/VELMomentoTrasporto.h"
 
 #include "cad/input/CADInputPunti.h"
@@ -59,6 +60,8 @@ class ArrotondaCampo {
     double operator()(double v) const {
         return Larghezza == 0 ? v : ArrotondaNumeroXBase(v, Larghezza, Decimali).value_or(v);
     }
+    // The smallest step the field keeps.
+    double Passo() const { return Larghezza == 0 ? 0 : std::pow(10.0, -Decimali); }
 
   private:
     int Larghezza = 0, Decimali = 0;
@@ -117,10 +120,6 @@ struct CampiScomposti {
     }
 };
 
-struct ArrotondatoriScomposti {
-    ArrotondaCampo XY, Z, NZ;
-};
-
 // The vertices of the split triangles, each with the bytes its four fields get in the new
 // table, made once however many triangles share it: the table is then written by copying
 // bytes. Where the three vertex positions have fields of the same widths and decimals, one
@@ -174,19 +173,21 @@ constexpr int EstremiLato[3][2] = {{0, 1}, {0, 2}, {1, 2}};
 
 struct Divisione {
     int Lato = -1;      // 0 AB, 1 AC, 2 BC; -1 none
-    VerticeScomposto M; // the midpoint as the table keeps it
+    VerticeScomposto M; // the midpoint, exact
 };
 
 // The side to halve: the longest above the limit, AB before AC before BC among equals. A
-// side whose midpoint, as stored, falls on one of its ends cannot get any shorter and is
-// left as it is, so that a limit below the stored precision ends.
+// side shorter than the step the table keeps coordinates in is left as it is, so that a
+// limit below the stored precision ends.
 Divisione DaDividere(const TriangoloScomposto& t, const VerticiScomposti& vertici, double limite,
-                     const ArrotondatoriScomposti& arrotonda) {
+                     double passo) {
     const VerticeScomposto &a = vertici[t.V[0]], &b = vertici[t.V[1]], &c = vertici[t.V[2]];
     const double ab = CalcolaDistanza2D(a.X, a.Y, b.X, b.Y);
     const double ac = CalcolaDistanza2D(a.X, a.Y, c.X, c.Y);
     const double bc = CalcolaDistanza2D(b.X, b.Y, c.X, c.Y);
     Divisione d;
+    if (std::max({ab, ac, bc}) < passo)
+        return d;
     if (ab >= ac && ab >= bc && ab > limite)
         d.Lato = 0;
     else if (ac >= ab && ac >= bc && ac > limite)
@@ -197,10 +198,7 @@ Divisione DaDividere(const TriangoloScomposto& t, const VerticiScomposti& vertic
         return d;
     const VerticeScomposto& p = vertici[t.V[size_t(EstremiLato[d.Lato][0])]];
     const VerticeScomposto& q = vertici[t.V[size_t(EstremiLato[d.Lato][1])]];
-    d.M = {arrotonda.XY((p.X + q.X) / 2), arrotonda.XY((p.Y + q.Y) / 2),
-           arrotonda.Z((p.Z + q.Z) / 2), arrotonda.NZ((p.NZ + q.NZ) / 2)};
-    if ((d.M.X == p.X && d.M.Y == p.Y) || (d.M.X == q.X && d.M.Y == q.Y))
-        d.Lato = -1;
+    d.M = {(p.X + q.X) / 2, (p.Y + q.Y) / 2, (p.Z + q.Z) / 2, (p.NZ + q.NZ) / 2};
     return d;
 }
 
@@ -762,7 +760,7 @@ class Abbinamento {
 
 } // namespace
 
-int ScomponiTriangoliLato(const QString& vem, double lato) {
+int ScomponiTriangoliLato(const QString& vem, double lato, std::vector<VerticiPrecisi>* precisi) {
     Tabella t;
     if (!t.Apri(vem))
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
@@ -793,8 +791,7 @@ int ScomponiTriangoliLato(const QString& vem, double lato) {
     VerticiScomposti vertici(w, campi);
     std::vector<TriangoloScomposto> righe;
     const bool letto = LeggiScomposti(t, campi, lette, vertici, righe);
-    const ArrotondatoriScomposti arrotonda{ArrotondaCampo(t, "XA"), ArrotondaCampo(t, "ZA"),
-                                           ArrotondaCampo(t, "NZA")};
+    const double passo = ArrotondaCampo(t, "XA").Passo();
     t.Abbandona();
     if (!letto)
         return nonScritta();
@@ -808,7 +805,7 @@ int ScomponiTriangoliLato(const QString& vem, double lato) {
     const auto daDividere = [&](size_t u) {
         Divisione d;
         if (stato[u] == DaGuardare)
-            d = DaDividere(righe[u], vertici, lato, arrotonda);
+            d = DaDividere(righe[u], vertici, lato, passo);
         if (d.Lato < 0)
             stato[u] = Finito;
         return d;
@@ -864,6 +861,17 @@ int ScomponiTriangoliLato(const QString& vem, double lato) {
     }
     bool ok = ScriviScomposti(w, campi, lette, vertici, righe);
     ok = w.Concludi() && ok;
+    if (precisi) {
+        precisi->clear();
+        precisi->reserve(righe.size());
+        for (const TriangoloScomposto& r : righe) {
+            VerticiPrecisi& p = precisi->emplace_back();
+            for (size_t k = 0; k < 3; ++k) {
+                const VerticeScomposto& v = vertici[r.V[k]];
+                p[4 * k] = v.X, p[4 * k + 1] = v.Y, p[4 * k + 2] = v.Z, p[4 * k + 3] = v.NZ;
+            }
+        }
+    }
     // In one step: the old table stays whole until the new one takes its place.
     QString errore;
     ok = ok && SostituisciFile(temporaneo, vem, errore, false);

@@ -364,10 +364,11 @@ int EseguiMomentiTrasporto(const SceltaMomento& s) {
                                   col2) != 0)
             return AvvisaMomento("Errore nella creazione del DB dei Movimenti (8)", 8);
     }
-    if (ScomponiTriangoliLato(vem, lato) != 0)
+    std::vector<VerticiPrecisi> precisi;
+    if (ScomponiTriangoliLato(vem, lato, &precisi) != 0)
         return AvvisaMomento("Errore nella scomposizione dei triangoli (9)!", 9);
     double maxE = 0, minE = 0, maxN = 0, minN = 0;
-    if (CalcolaBaricentriVolumi(vem, maxE, minE, maxN, minN))
+    if (CalcolaBaricentriVolumi(vem, maxE, minE, maxN, minN, &precisi))
         return AvvisaMomento("Errore nel calcolo dei baricentri (10)!", 10);
     {
         Tabella t;
@@ -444,7 +445,7 @@ int CopiaTriangoliMomento(const QString& sezione, const QString& vem, const QStr
 }
 
 bool CalcolaBaricentriVolumi(const QString& vem, double& maxE, double& minE, double& maxN,
-                             double& minN) {
+                             double& minN, const std::vector<VerticiPrecisi>* precisi) {
     Tabella t;
     if (!t.Apri(vem)) {
         AvvisaMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
@@ -467,12 +468,18 @@ bool CalcolaBaricentriVolumi(const QString& vem, double& maxE, double& minE, dou
                              *std::min_element(pos, pos + 9)}) >= 0;
     double dMaxX = NessunMassimoMomento, dMinX = NessunMinimoMomento;
     double dMaxY = NessunMassimoMomento, dMinY = NessunMinimoMomento;
+    if (precisi && precisi->size() != size_t(t.ContaRecord()))
+        precisi = nullptr;
     int senzaGemello = 0;
     for (int r = 0; r < t.ContaRecord() && scritto; ++r) {
         attesa.Avanza(r);
-        double v[9];
-        for (int k = 0; k < 9; ++k)
-            v[k] = t.LeggiReale(r, pos[k]);
+        double v[9], n[3];
+        const VerticiPrecisi* p = precisi ? &(*precisi)[size_t(r)] : nullptr;
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < 3; ++j)
+                v[3 * k + j] = p ? (*p)[size_t(4 * k + j)] : t.LeggiReale(r, pos[3 * k + j]);
+            n[k] = p ? (*p)[size_t(4 * k + 3)] : t.LeggiReale(r, nz[k]);
+        }
         double bx = 0, by = 0, bz = 0;
         CalcolaBaricentroTriangolo(bx, by, bz, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
                                    v[8]);
@@ -487,8 +494,7 @@ bool CalcolaBaricentriVolumi(const QString& vem, double& maxE, double& minE, dou
         if (CampoVuotoMomento(t, r, nz[0])) {
             ++senzaGemello;
         } else {
-            const double dz = (t.LeggiReale(r, nz[0]) - v[2]) + (t.LeggiReale(r, nz[1]) - v[5]) +
-                              (t.LeggiReale(r, nz[2]) - v[8]);
+            const double dz = (n[0] - v[2]) + (n[1] - v[5]) + (n[2] - v[8]);
             volume = dz / 3 * piana;
             if (std::abs(volume) < TolleranzaGeometrica)
                 volume = 0;

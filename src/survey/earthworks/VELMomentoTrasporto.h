@@ -15,7 +15,9 @@
 // are plan metres between barycentres; a moment is volume x distance.
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 // Methods (the dialog's "Metodi di calcolo"): 0 "Minor distanza", 1 "Maggior Est",
 // 2 "Maggior Nord", 3 "Primo Est", 4 "Primo Nord".
@@ -64,14 +66,22 @@ int CalcolaMomentiTrasporto();
 // 0 done, 1 a table not created or not opened, 2 no triangles.
 int CopiaTriangoliMomento(const QString& sezione, const QString& vem, const QString& vet,
                           const QString& modello1, const QString& modello2);
-// Phase 2: every triangle halved at its longest side until no side exceeds `lato`.
+// A split triangle's vertices unrounded: X, Y, Z and the model-2 elevation NZ of A, B, C.
+// The table keeps them rounded to its fields; volumes are worked out from these, so that
+// the rounding of many small pieces, all the same way, adds up to no imbalance.
+using VerticiPrecisi = std::array<double, 12>;
+// Phase 2: every triangle halved at its longest side until no side exceeds `lato`; the
+// midpoints exact, the table holding them rounded. With `precisi`, the unrounded vertices
+// of the rows as written, in table order.
 // 0 done, 1 table not opened or not written, 2 table empty.
-int ScomponiTriangoliLato(const QString& vem, double lato);
+int ScomponiTriangoliLato(const QString& vem, double lato,
+                          std::vector<VerticiPrecisi>* precisi = nullptr);
 // Phase 3: barycentres, areas and volumes of the split triangles, their sides drawn on
-// layer "Triangoli". The extents of the barycentres come out. False done, true when the
-// table cannot be opened or written.
+// layer "Triangoli". The extents of the barycentres come out. With `precisi` (one per row,
+// as phase 2 gave them) the computation takes the vertices from there, else as stored.
+// False done, true when the table cannot be opened or written.
 bool CalcolaBaricentriVolumi(const QString& vem, double& maxE, double& minE, double& maxN,
-                             double& minN);
+                             double& minN, const std::vector<VerticiPrecisi>* precisi = nullptr);
 // The sort key of `vem` before phase 4, by method; `estesoEst` the east extent of the
 // barycentres exceeds the north one.
 QString ChiaveOrdinamentoMomento(int metodo, bool estesoEst);

@@ -614,3 +614,12 @@ QString ColonnaDestinazione(Tabella& punti, const QString& nome) {
         AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
     return esito < 0 ? QStringLiteral("QUOTA") + QString::number(-esito) : QString();
 }
+
+bool TogliModelloNuovo(const QString& colonna, const QMap<QString, QString>& nomi) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    Tabella punti;
+    if (!punti.Apri(GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vew")) ||
+        EliminaModelloPunti(punti, lavoro, colonna) >= 0 || !punti.Chiudi())
+        return false;
+    return ScriviNomiModelliArchivio(lavoro, nomi);
+}

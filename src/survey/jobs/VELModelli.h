@@ -98,6 +98,11 @@ QString VoceNuovoModello();
 // "< Nuovo >" a new model is added (with its note column, every point unknown). Empty when
 // the new model could not be added (the user has been told why).
 QString ColonnaDestinazione(Tabella& punti, const QString& nome);
+// Takes away the model `colonna` that a run added to the current job for "< Nuovo >" and
+// stored nothing in (it failed, was cancelled or found nothing), and puts back the display
+// names `nomi` read before it was added. False when the points table could not be rebuilt
+// (the user is told).
+bool TogliModelloNuovo(const QString& colonna, const QMap<QString, QString>& nomi);
 
 // The reference model of the current job's volume results; false when there is none.
 bool LeggiModelloRiferimento(QString& campo, QString& nome);

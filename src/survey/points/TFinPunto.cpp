@@ -213,6 +213,12 @@ bool TFinPunto::Scelte(SceltePunto& s) const {
     s.Contorno = RadioContDisc->checkedId() != 1;
     if (s.TuttiModelli)
         return true;
+    // A new model is made with the first point stored in it: a run that stores none leaves
+    // the job as it was.
+    if (ComboStrMod->currentText() == VoceNuovoModello()) {
+        s.NuovoModello = true;
+        return true;
+    }
     Tabella punti;
     if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew")) {
         MostraMessaggio(TestoPunto("Attenzione: impossibile aprire il lavoro"),

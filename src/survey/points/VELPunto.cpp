@@ -45,6 +45,8 @@ constexpr qint16 BitNodo = 1, BitFine = 2, BitVicino = 128;
 
 SceltePunto Scelte;
 bool PuntiCreati = false;
+// The job's model display names before this run added its "< Nuovo >" model.
+QMap<QString, QString> NomiPrimaDelNuovo;
 
 QString TabellaLavoro(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QLatin1String(estensione);
@@ -62,6 +64,14 @@ class ArchivioCreaPunti {
             (conLinee && !Linee.Apri(TabellaLavoro(".vec")))) {
             AvvisaLavoro();
             return false;
+        }
+        if (!Scelte.TuttiModelli && Scelte.NuovoModello && Scelte.Colonna.isEmpty()) {
+            NomiPrimaDelNuovo = LeggiNomiModelliArchivio(GlobaliLavoro.NomeLavoro);
+            Scelte.Colonna = ColonnaDestinazione(Punti, VoceNuovoModello());
+            if (Scelte.Colonna.isEmpty()) {
+                Abbandona();
+                return false;
+            }
         }
         Modelli = LeggiModelliPunti(&Punti, GlobaliLavoro.NomeLavoro);
         Indice.emplace(Punti, Modelli);
@@ -177,7 +187,17 @@ bool RegistraESegna(QString nome, double x, double y, double z) {
     return true;
 }
 
+// The model this run added for "< Nuovo >" goes again, display names and all, when no point
+// went into it: a cancelled or failed run leaves the job's models as it found them.
+void TogliModelloNuovoVuoto() {
+    if (!Scelte.NuovoModello || Scelte.Colonna.isEmpty() || PuntiCreati)
+        return;
+    TogliModelloNuovo(Scelte.Colonna, NomiPrimaDelNuovo);
+    Scelte.Colonna.clear();
+}
+
 void ChiudiCreaPunto(bool annullato) {
+    TogliModelloNuovoVuoto();
     if (annullato)
         ScriviMessaggio(Traduci("- Annullato -"));
     UI().SvuotaRigaComando();
@@ -327,6 +347,7 @@ int CreaPuntiSuPolilinee() {
     }
     if (!archivio.Chiudi())
         AvvisaLavoro();
+    TogliModelloNuovoVuoto();
     if (creati == 0)
         MostraMessaggio(Traduci("ATTENZIONE: le entità selezionate non sono polilinee!"),
                         MB_OK | MB_ICONWARNING);

@@ -26,6 +26,9 @@ struct SceltePunto {
     QString Nome, Prefisso, Suffisso, Descrizione, Nota;
     double Quota = 0;
     QString Colonna; // the target model column, unless TuttiModelli
+    // "< Nuovo >": the model is added when the first point is stored (into Colonna), and
+    // goes again if the run ends with no point stored in it.
+    bool NuovoModello = false;
     bool TuttiModelli = false;
     bool Ripeti = false, QuotaOsnap = false;
     bool Linee = false, Contorno = true;

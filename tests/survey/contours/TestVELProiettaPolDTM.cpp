@@ -10,6 +10,7 @@
 #include "support/TabelleLavoro.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -263,4 +264,68 @@ TEST_F(ProiettaPolTest, PuntiSenzaSelezioneOSenzaTabellaNonCambianoNulla) {
                                     "Attenzione: impossibile aprire il lavoro"}));
     ASSERT_EQ(Entita('P').size(), 1u);
     EXPECT_EQ(Entita('P')[0]->MarcaSelezione, 1);
+}
+
+// "< Nuovo >" on a run that finds nothing on the model (every point, every polyline outside
+// the square): the model it added goes again, display names and all; one thing on the model
+// keeps it.
+TEST_F(ProiettaPolTest, IlNuovoModelloSenzaNullaSopraSeNeVa) {
+    const auto campi = [] {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(File(".vew")));
+        QStringList nomi;
+        for (const DefinizioneCampo& c : t.Struttura())
+            nomi << c.Nome;
+        t.Abbandona();
+        return nomi;
+    };
+    struct Caso {
+        const char* Nome;
+        double X; // where the selected point or polyline lies
+        bool Polilinee, Resta;
+    } casi[] = {
+        {"punti fuori", 30, false, false},
+        {"polilinea fuori", 30, true, false},
+        {"punto dentro", 2, false, true},
+        {"polilinea dentro", 2, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.Nome);
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ContatoreSelezionati = 0;
+        const QStringList campiPrima = campi();
+        const auto recordPrima = RecordDaFuori(File(".vew"));
+        const QMap<QString, QString> nomiPrima = LeggiNomiModelliArchivio("CAVA");
+        if (c.Polilinee) {
+            Polilinea({{c.X, 2}, {c.X + 1, 3}});
+            OpzioniProiettaPol o = Opzioni();
+            o.AggiornaPunti = true;
+            ASSERT_TRUE(ProiettaPolilineeSuDTM(o));
+        } else {
+            AggiungiPunto(0, -1, 0, c.X, 2, 0, 1, ' ', 0, 0, 0);
+            StatoCAD.ContatoreSelezionati = 1;
+            OpzioniProiettaPunti o;
+            o.AggiornaPunti = true;
+            o.Layer = "DRAPE";
+            o.ModelloSorgente = "QUOTA1";
+            o.ModelloDestinazione = VoceNuovoModello();
+            ASSERT_TRUE(ProiettaPuntiSuDTM(o));
+        }
+        if (c.Resta) {
+            QStringList nuove = campi();
+            for (const QString& n : campiPrima)
+                nuove.removeAll(n);
+            ASSERT_EQ(nuove.size(), 2) << nuove.join(',').toStdString();
+            const QString modello = nuove.filter(QRegularExpression("^QUOTA\\d+$")).value(0);
+            ASSERT_FALSE(modello.isEmpty()) << nuove.join(',').toStdString();
+            EXPECT_FALSE(LeggiNomiModelliArchivio("CAVA").value(modello).trimmed().isEmpty());
+            // The next case starts from the job as it was.
+            ASSERT_TRUE(TogliModelloNuovo(modello, nomiPrima));
+            ASSERT_EQ(campi(), campiPrima);
+            continue;
+        }
+        EXPECT_EQ(campi(), campiPrima);
+        EXPECT_EQ(RecordDaFuori(File(".vew")), recordPrima);
+        EXPECT_EQ(LeggiNomiModelliArchivio("CAVA"), nomiPrima);
+    }
 }

@@ -783,3 +783,39 @@ TEST_F(Momento, IlPercorsoVincolatoSceglieComeLaTabellaPercorsaRigaPerRiga) {
         EXPECT_EQ(ContenutoFile(vem), ContenutoFile(vemAtteso)) << vincolo << metodo;
     }
 }
+
+// A plane z = 100 + 0.04x + 0.03y over 40 m x 30 m against the horizontal plane at its mean
+// elevation 101.25: the crossing line runs through the centre, so fill and cut are equal, each
+// half of the integral of |0.04u + 0.03v| over the centred rectangle:
+// 0.5 * 0.04 * (400 * 30 + 0.5625 * 2 * 15^3 / 3) = 265.3125 m³. However finely the pieces
+// are split, the run starts balanced and moves all of it.
+TEST_F(Momento, IlPianoBilanciatoRestaBilanciatoComunqueSiScomponga) {
+    std::vector<ITri> lista;
+    Griglia(
+        "A", 1, 0, 0, 40, 30, 10, [](double x, double y) { return 100 + 0.04 * x + 0.03 * y; },
+        lista);
+    Griglia(
+        "B", 2, 0, 0, 40, 30, 10, [](double, double) { return 101.25; }, lista);
+    TriangoliCompleti(lista);
+    constexpr double Volume = 265.3125;
+    const auto valore = [](const QStringList& righe, const QString& inizio) {
+        for (const QString& r : righe)
+            if (r.startsWith(inizio))
+                return r.mid(inizio.size()).toDouble();
+        return std::nan("");
+    };
+    for (const char* lato : {"100", "3", "1.3"}) {
+        ASSERT_EQ(EseguiMomentiTrasporto(Scelta(lato)), 0) << Testi().join('\n').toStdString();
+        const QStringList r = Rapporto();
+        const double sbilancio =
+            valore(r, QString::fromUtf8("Lo sbilancio iniziale del progetto è di mc. "));
+        EXPECT_LT(std::abs(sbilancio), 1e-6 * Volume) << lato << r.join('\n').toStdString();
+        EXPECT_NEAR(valore(r, QString::fromUtf8("Il volume totale spostato è di mc. ")), Volume,
+                    0.005)
+            << lato;
+        EXPECT_LT(valore(r, QString::fromUtf8("Il valore residuo finale del progetto è di mc. ")),
+                  1e-6 * Volume)
+            << lato;
+        StatoCAD.DisegnoModificato = false;
+    }
+}

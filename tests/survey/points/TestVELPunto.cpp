@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <functional>
+
 namespace {
 
 class CreaPuntoTest : public TestConTabelleLavoro {
@@ -164,4 +166,82 @@ TEST_F(CreaPuntoTest, UnNomeGiaNelLavoroRifiutatoColPuntoCheLoPorta) {
     for (const auto& r : letti)
         nomi.insert(r["NUM"]);
     EXPECT_EQ(nomi.size(), letti.size());
+}
+
+// "< Nuovo >": the model is made with the first point stored in it; a run that stores none
+// (cancelled at once, its only point refused, no polyline among the selection) leaves the
+// points table's fields and records and the models' display names as they were.
+TEST_F(CreaPuntoTest, IlNuovoModelloRestaSoloConUnPuntoDentro) {
+    const auto campi = [] {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(File(".vew")));
+        QStringList nomi;
+        for (const DefinizioneCampo& c : t.Struttura())
+            nomi << c.Nome;
+        t.Abbandona();
+        return nomi;
+    };
+    struct Caso {
+        const char* Nome;
+        std::function<void(const SceltePunto&)> Corsa;
+        bool Resta;
+    } casi[] = {
+        {"annullato subito",
+         [](const SceltePunto& s) {
+             AvviaCreaPunto(s);
+             CreaPuntoKeyDown(27, "");
+         },
+         false},
+        {"unico punto rifiutato",
+         [](const SceltePunto& s) {
+             SceltePunto t = s;
+             t.Nome = "40";
+             AvviaCreaPunto(t);
+             CreaPuntoKeyDown(13, "50,60");
+             CreaPuntoKeyDown(27, "");
+         },
+         false},
+        {"nessuna polilinea",
+         [](const SceltePunto& s) {
+             CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0, 0);
+             StatoCAD.ListaEntita.back()->MarcaSelezione = 1;
+             StatoCAD.ContatoreSelezionati = 1;
+             AvviaCreaPuntiSuPolilinee(s);
+         },
+         false},
+        {"un punto registrato",
+         [](const SceltePunto& s) {
+             AvviaCreaPunto(s);
+             CreaPuntoKeyDown(13, "70,80");
+         },
+         true},
+    };
+    Punti({{"40", 30, 30, {11, 12}}});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.Nome);
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ContatoreSelezionati = 0;
+        const QStringList campiPrima = campi();
+        const auto recordPrima = RecordDaFuori(File(".vew"));
+        const QMap<QString, QString> nomiPrima = LeggiNomiModelliArchivio("CAVA");
+        ASSERT_FALSE(campiPrima.contains("QUOTA3"));
+        SceltePunto s = Scelte("41");
+        s.Colonna.clear();
+        s.NuovoModello = true;
+        c.Corsa(s);
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+        if (!c.Resta) {
+            EXPECT_EQ(campi(), campiPrima);
+            EXPECT_EQ(RecordDaFuori(File(".vew")), recordPrima);
+            EXPECT_EQ(LeggiNomiModelliArchivio("CAVA"), nomiPrima);
+            continue;
+        }
+        EXPECT_TRUE(campi().contains("QUOTA3"));
+        const auto letti = RecordDaFuori(File(".vew"));
+        ASSERT_EQ(letti.size(), 2);
+        EXPECT_EQ(letti[1]["NUM"], "41");
+        EXPECT_DOUBLE_EQ(letti[1]["QUOTA3"].toDouble(), 7);
+        EXPECT_DOUBLE_EQ(letti[0]["QUOTA3"].toDouble(), QuotaSconosciuta);
+        EXPECT_FALSE(LeggiNomiModelliArchivio("CAVA").value("QUOTA3").trimmed().isEmpty());
+    }
 }

@@ -231,5 +231,5 @@ TEST_F(DuePianiSullaFinestra, SenzaLavoroCorrenteNessunDialogo) {
     GlobaliLavoro.NomeLavoro = "?";
     Menu("VolumiCrea2PianiIncl");
     EXPECT_EQ(FinestraCreaDuePiani(), nullptr);
-    EXPECT_EQ(Testi(), QStringList{"Nessun lavoro corrente"});
+    EXPECT_EQ(Testi(), QStringList{"Nessun lavoro corrente: aprire o creare un lavoro"});
 }
