@@ -5,6 +5,7 @@
 
 #include "cad/create/CADComandiTesto.h"
 #include "cad/files/CADSalva.h"
+#include "cad/files/TFinAggancioCAD.h"
 #include "cad/files/TFinConvertiDwg.h"
 #include "cad/files/TFinSalva.h"
 #include "cad/input/CADSelezione.h"
@@ -404,6 +405,8 @@ void TFinPrincipale::FormShow() {
     AggiornaStrutturaArchivi();
     AggiornaEtichettaLavoro();
     AvviaAutosalvataggio();
+    FinAggancioCAD = new TFinAggancioCAD(this);
+    AggiornaMenuUltimoCAD();
 }
 
 void TFinPrincipale::ChiediControlloLavori(const QString& messaggioInstallazione) {

@@ -19,6 +19,7 @@ class QMouseEvent;
 class QKeyEvent;
 class QWheelEvent;
 struct Preferenze;
+class TFinAggancioCAD;
 
 // The drawing surface: shows the drawing image that the engine paints.
 class AreaDisegno : public QWidget {
@@ -72,6 +73,10 @@ class TFinPrincipale : public QMainWindow {
     // A new drawing image of the surface's size, filled with the background, and the drawing
     // regenerated on it.
     void RidisponiDisegno();
+    // "Col&lega...": the external CAD program chosen and the drawing handed to it.
+    void FileCollegaClick();
+    // The caption of "Collega a" names the program the last link went to.
+    void AggiornaMenuUltimoCAD();
 
     AreaDisegno* Disegno;
     QListWidget* Messaggio;
@@ -103,6 +108,8 @@ class TFinPrincipale : public QMainWindow {
     QAction* Ripeticomando1;
     QAction* MenuRapidoProprieta;
     QTimer Timer;
+    // The external CAD link's dialog, made at start-up and kept with its choices.
+    TFinAggancioCAD* FinAggancioCAD = nullptr;
     // The progressive autosave counter (the timer's tag in the Windows edition).
     int ContatoreAutosalvataggio = 0;
 

@@ -5,9 +5,11 @@
 #include "cad/edit/CADLayer.h"
 #include "cad/edit/TFinCongelaScongela.h"
 #include "cad/edit/TFinImpostaOsnap.h"
+#include "cad/files/CADAggancio.h"
 #include "cad/files/CADCollegaOle.h"
 #include "cad/files/CADConvertiDwg.h"
 #include "cad/files/CADSalva.h"
+#include "cad/files/TFinAggancioCAD.h"
 #include "cad/files/TFinEliminaLayer.h"
 #include "cad/files/TFinInterpola.h"
 #include "cad/files/TFinSetCaratteri.h"
@@ -50,12 +52,6 @@
 
 namespace {
 
-// What an item or a button of a feature not built yet says, and all it does.
-void NonDisponibile(const QString& titolo) {
-    ScriviMessaggio(
-        TraduciFormato("Comando non ancora disponibile: %s", {QString(titolo).remove(u'&')}));
-}
-
 // A command item: it carries its command code as its tag and runs it through the registry,
 // which records it as the command to repeat.
 // An item whose caption follows the language.
@@ -82,12 +78,6 @@ QAction* Voce(QMenu* menu, const char* nome, const char* titolo, Gestore gestore
     azione->setObjectName(QString::fromLatin1(nome));
     QObject::connect(azione, &QAction::triggered, menu, gestore);
     return azione;
-}
-
-// An item of a feature that is not built yet.
-QAction* VoceNonDisponibile(QMenu* menu, const char* nome, const char* titolo) {
-    return Voce(menu, nome, titolo,
-                [testo = Traduci(QString::fromUtf8(titolo))] { NonDisponibile(testo); });
 }
 
 void Nascondi(QAction* azione, bool disabilita = false) {
@@ -235,7 +225,7 @@ void TFinPrincipale::CreaMenuFile() {
     VoceComando(file, "FileInserisciImmagine", "Inserisci immagine...", 98);
     VoceComando(file, "FileImporta", "Impor&ta...", 604);
     file->addSeparator();
-    VoceNonDisponibile(file, "FileCollega", "Col&lega...");
+    Voce(file, "FileCollega", "Col&lega...", [this] { FileCollegaClick(); });
     Voce(file, "FileEsporta", "E&sporta...", [this] { FileEsportaClick(); });
     file->addSeparator();
     // Ctrl+P prints; the previous view has no shortcut of its own.
@@ -629,4 +619,23 @@ bool TFinPrincipale::ScorciatoiaMenu(const QKeyEvent* evento) const {
         if (azione->shortcut() == tasto && azione->isEnabled())
             return true;
     return false;
+}
+
+void TFinPrincipale::FileCollegaClick() {
+    if (!FinAggancioCAD)
+        FinAggancioCAD = new TFinAggancioCAD(this);
+    FinAggancioCAD->FormShow();
+    FinAggancioCAD->exec();
+    AggiornaMenuUltimoCAD();
+}
+
+void TFinPrincipale::AggiornaMenuUltimoCAD() {
+    if (QAction* voce = findChild<QAction*>("FileAggancioUltimoCAD"))
+        voce->setText(TestoMenuUltimoCAD());
+}
+
+void CollegaUltimoCADDalMenu() {
+    CollegaUltimoCAD();
+    if (FinPrincipale)
+        FinPrincipale->AggiornaMenuUltimoCAD();
 }

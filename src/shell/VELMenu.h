@@ -9,6 +9,7 @@
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "cad/files/CADFunzioniInternet.h"
+#include "gnss/TFGooMapSearch.h"
 #include "shell/CADMain.h"
 #include "survey/cogo/TFinCalVettNP.h"
 #include "survey/cogo/TFinListaRiferimenti.h"
@@ -256,7 +257,7 @@ inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = [] {
 };
 // ApriOpzioniAvanzatePunti (7); also the page "COMPENSAZIONE..." of "&OPZIONI AVANZATE".
 inline constexpr InoltroRilievo PianoQuotOpzAvCompensaCLClick = [] { ApriOpzioniAvanzatePunti(7); };
-inline constexpr InoltroRilievo GoogleMapClick = nullptr; // MostraRicercaLuoghi (0, 0, ... 0)
+inline constexpr InoltroRilievo GoogleMapClick = MostraRicercaLuoghi;
 // "&OPZIONI AVANZATE": ApriOpzioniAvanzatePunti (page).
 inline constexpr InoltroRilievo PianoQuotOpzAvSommaPianiQClick = [] {
     ApriOpzioniAvanzatePunti(0);
@@ -613,7 +614,9 @@ inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE21Click = [] { MostraTavola
 inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori(); };
 
 // Survey items of the CAD menus.
-inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
+// CollegaUltimoCAD, then the item's caption names the program again.
+void CollegaUltimoCADDalMenu();
+inline constexpr InoltroRilievo FileAggancioUltimoCADClick = CollegaUltimoCADDalMenu;
 inline constexpr InoltroRilievo InviaDXF1Click = [] {
     InviaDisegnoEMail(ZovIni::EMailAssistenza.Valore(), TitoloApplicazione);
 };

@@ -215,23 +215,21 @@ TEST_F(ControlliTest, StampaDallaBarra) {
     EXPECT_EQ(StatoComando.Comando, 0);
 }
 
-TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
+TEST_F(ControlliTest, CollegaApreIlSuoDialogoSenzaDiventareIlComandoDaRipetere) {
     EseguiComando(104);
     const QString ripeti = TestoRipetiComando();
-    const std::pair<const char*, const char*> voci[] = {
-        {"FileCollega", "Collega..."},
-    };
-    for (const auto& [nome, titolo] : voci) {
-        QAction* azione = Azione(nome);
-        ASSERT_NE(azione, nullptr) << nome;
-        const qsizetype prima = Righe().size();
-        azione->trigger();
-        EXPECT_EQ(Righe().mid(prima),
-                  QStringList{QStringLiteral("Comando non ancora disponibile: ") + titolo})
-            << nome;
-        EXPECT_EQ(TestoRipetiComando(), ripeti) << nome;
-        EXPECT_EQ(StatoComando.Comando, 0) << nome;
-    }
+    const qsizetype prima = Righe().size();
+    QString titolo;
+    QuandoAppareDialogo([](QWidget* w) { return w->objectName() == "TFinAggancioCAD"; },
+                        [&titolo](QWidget* w) {
+                            titolo = w->windowTitle();
+                            static_cast<QDialog*>(w)->reject();
+                        });
+    Azione("FileCollega")->trigger();
+    EXPECT_EQ(titolo, "Collega");
+    EXPECT_EQ(Righe().mid(prima), QStringList());
+    EXPECT_EQ(TestoRipetiComando(), ripeti);
+    EXPECT_EQ(StatoComando.Comando, 0);
     // "Lista" with nothing selected asks for the entities.
     Azione("SpeedLista")->trigger();
     EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");

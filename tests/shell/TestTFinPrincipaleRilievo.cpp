@@ -205,6 +205,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // printouts work; the erases of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "InviaDXF1",
+                                              "FileAggancioUltimoCAD",
+                                              "GoogleMap",
                                               "RUOTAORIZZONTALE1",
                                               "RUOTAVERTICALE1",
                                               "CALIBRAZIONEMAPPACONNPUNTI1",

@@ -1,5 +1,7 @@
 #include "cad/files/CADCollegaOle.h"
 
+#include "cad/files/CADAggancio.h"
+
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADAnnulla.h"
@@ -37,8 +39,7 @@ bool AvviaProgrammaCAD(const QString& file) {
     QStringList comando = QProcess::splitCommand(ProgrammaOLE.Valore().trimmed());
     if (comando.isEmpty())
         return UI().ApriConProgrammaAssociato(file);
-    const QString programma = comando.takeFirst();
-    return QProcess::startDetached(programma, comando << file, QFileInfo(file).absolutePath());
+    return AvviaProgrammaCollegato(comando << file, QFileInfo(file).absolutePath()).isEmpty();
 }
 
 } // namespace
@@ -52,28 +53,18 @@ QString FileCollegamentoCAD() {
 
 bool TrasferisciDisegnoOle() {
     const QString file = FileCollegamentoCAD();
-    bool scrivi = true;
-    // The drawing's own file is rewritten in the profile's dialect only when the user agrees.
-    if (!StatoCAD.FileDisegno.trimmed().isEmpty() && QFileInfo::exists(file)) {
-        const int risposta =
-            UI().MessageBox(Traduci("Collega"), Traduci("Il DXF esiste gia'! Sovrascriverlo?"),
-                            MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (risposta == IDCANCEL)
-            return false;
-        scrivi = risposta == IDYES;
-    }
+    // The drawing's own file is rewritten in the profile's dialect only when the user agrees;
+    // no DWG is touched.
+    const std::optional<RispostaSovrascrittura> risposta =
+        ChiediSovrascritturaCollegamento(file, QString());
+    if (!risposta)
+        return false;
     const Clessidra clessidra;
-    if (scrivi) {
-        AnnullaComando();
-        QString errore;
-        if (!ScriviFileDXF(file, 0, DecimaliDisegnoDXF, OpzioniCollegamento(), errore)) {
-            MostraErrore(Traduci("Errore durante il salvataggio del file. Impossibile collegarsi "
-                                 "con l'aplicazione desiderata") +
-                             "\n(" + Traduci(errore) + ')',
-                         MB_OK | MB_ICONERROR);
-            return false;
-        }
-    }
+    if (risposta->ScriviDxf &&
+        !ScriviDXFCollegamento(file, OpzioniCollegamento(),
+                               Traduci("Errore durante il salvataggio del file. Impossibile "
+                                       "collegarsi con l'aplicazione desiderata")))
+        return false;
     if (AvviaProgrammaCAD(file))
         return true;
     MostraErrore(Traduci("Impossibile utilizzare tecnologia OLE"), MB_OK | MB_ICONERROR);
