@@ -19,6 +19,9 @@ namespace {
 
 bool Sospeso = false;
 
+// What a title bar keeps beside its title: the window's icon and its three buttons.
+constexpr int SpazioBarraTitolo = 100;
+
 // The text as drawn: without the mnemonic marks.
 QString TestoVisibile(QString testo) {
     testo.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -104,6 +107,11 @@ QString Descrizione(const QWidget* finestra, const QWidget* w, const QString& te
 }
 
 void ControllaFinestra(const QWidget* finestra) {
+    if (!finestra->windowTitle().isEmpty() &&
+        finestra->fontMetrics().horizontalAdvance(finestra->windowTitle()) + SpazioBarraTitolo >
+            finestra->width())
+        ADD_FAILURE() << "titolo tagliato: "
+                      << Descrizione(finestra, finestra, finestra->windowTitle()).toStdString();
     for (const QLabel* l : finestra->findChildren<QLabel*>())
         if (l->isVisibleTo(finestra) && EtichettaTagliata(l))
             ADD_FAILURE() << "testo tagliato: "
