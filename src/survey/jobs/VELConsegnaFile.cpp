@@ -5,6 +5,7 @@
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/jobs/VARFinG.h"
@@ -38,8 +39,14 @@ void ScritturaFileStampa::FineRiga() {
 }
 
 void ScritturaFileStampa::Svuota() {
-    Scritto =
-        Scritto && Uscita.write(Attesa.data(), qint64(Attesa.size())) == qint64(Attesa.size());
+    Scritto = Scritto &&
+              Uscita.write(Attesa.data(), qint64(Attesa.size())) == qint64(Attesa.size()) &&
+              Uscita.flush();
+    // The disk starts on this megabyte while the next one is made: the sync that puts the
+    // file in place then finds little left to wait for.
+    if (Scritto)
+        AvviaScritturaSuDisco(Uscita.handle(), Avviati);
+    Avviati += qint64(Attesa.size());
     Attesa.clear(); // keeps the buffer for the next megabyte
 }
 

@@ -32,6 +32,7 @@ class ScritturaFileStampa {
     QString File;
     QSaveFile Uscita;
     std::string Attesa; // converted lines not yet written
+    qint64 Avviati = 0; // bytes written to the file so far
     bool Scritto = true, Righe = false;
 };
 

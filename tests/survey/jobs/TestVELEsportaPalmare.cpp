@@ -3,6 +3,7 @@
 #include "survey/jobs/VELEsportaPalmare.h"
 
 #include "platform/Interfaccia.h"
+#include "survey/jobs/VELConsegnaFile.h"
 #include "support/TabelleLavoro.h"
 
 namespace {
@@ -87,6 +88,27 @@ TEST_F(EsportaPalmare, UnFileCheNonSiPuoScrivereLoDiceENonApreNulla) {
     EXPECT_EQ(QDir(StatoCAD.CartellaTesti)
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"CAVA.vce"});
+}
+
+TEST_F(EsportaPalmare, UnFileDiPiuMegabyteArrivaInteroAlPostoDelPrecedente) {
+    // Lines of every length up to 300 bytes, text and bytes mixed, several megabytes in all:
+    // the file is written in pieces, each sent on to the disk, and must come out whole.
+    const QString file = StatoCAD.CartellaTesti + "GRANDE.vce";
+    ScriviContenuto(file, QByteArray(7000, 'x'));
+    ScritturaFileStampa uscita(file);
+    QByteArray atteso;
+    for (int i = 0; i < 40000; ++i) {
+        const QByteArray riga = QByteArray::number(i) + QByteArray(i % 300, char('a' + i % 26));
+        if (i % 2 == 0)
+            uscita.Riga(QString::fromLatin1(riga) + QChar(0xA7));
+        else
+            uscita.RigaWindows1252(riga.toStdString() + '\xA7');
+        atteso += riga + '\xA7' + "\r\n";
+    }
+    ASSERT_GT(atteso.size(), 5 << 20);
+    EXPECT_EQ(ContenutoFile(file), QByteArray(7000, 'x')); // untouched until put in place
+    ASSERT_TRUE(uscita.Chiudi());
+    EXPECT_EQ(ContenutoFile(file), atteso);
 }
 
 } // namespace
