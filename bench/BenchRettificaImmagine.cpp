@@ -99,14 +99,15 @@ void RettificaImmagine(benchmark::State& stato) {
     stato.SetItemsProcessed(stato.iterations() * d.width() * d.height());
     stato.counters["pixel"] = static_cast<double>(d.width()) * d.height();
 }
-BENCHMARK(RettificaImmagine)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond);
+// The rows are shared among threads: the time that counts is the wall clock's.
+BENCHMARK(RettificaImmagine)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same number of destination pixels, each copied from the source pixel at its place.
 void CopiaPixelRettifica(benchmark::State& stato) {
     const Caso& c = Preparato(static_cast<int>(stato.range(0)));
     QImage d = Destinazione(c);
     const QImage& s = c.Sorgente;
-    for (auto _ : stato) {
+    const auto copia = [&] {
         for (int j = 0; j < d.height(); ++j) {
             const auto* da =
                 reinterpret_cast<const QRgb*>(s.constScanLine(std::min(j, s.height() - 1)));
@@ -115,6 +116,12 @@ void CopiaPixelRettifica(benchmark::State& stato) {
             for (int i = 0; i < d.width(); ++i)
                 a[i] = da[std::min(i, ultimo)];
         }
+    };
+    // Once untimed, as the rectification is before its loop: the first touch of a new picture's
+    // memory costs more than the copy itself.
+    copia();
+    for (auto _ : stato) {
+        copia();
         benchmark::DoNotOptimize(d.constBits());
     }
     stato.SetItemsProcessed(stato.iterations() * d.width() * d.height());

@@ -3,8 +3,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,36 @@ constexpr double LatoMassimo = 1e9;
 // which the three count as on one line.
 constexpr double TolleranzaAllineati = 1e-9;
 constexpr QRgb Bianco = 0xFFFFFFFF;
+
+// std::lrint under the default rounding (to nearest, ties to even) for |x| below 2^51, without
+// the library call: adding and taking away 1.5 * 2^52 leaves x rounded to an integer.
+inline long ArrotondaPari(double x) {
+    constexpr double magico = 6755399441055744.0;
+    return static_cast<long>((x + magico) - magico);
+}
+
+// CampionaBilineare's work, inlined into the resampling loop.
+[[gnu::always_inline]] inline QRgb Miscela(const uchar* bits, qsizetype bytesPerRiga, int w, int h,
+                                           double x, double y) {
+    x = std::clamp(x, 0.0, static_cast<double>(w - 1));
+    y = std::clamp(y, 0.0, static_cast<double>(h - 1));
+    const long X = ArrotondaPari(16 * x), Y = ArrotondaPari(16 * y);
+    const int x0 = static_cast<int>(X >> 4), y0 = static_cast<int>(Y >> 4);
+    const unsigned fx = static_cast<unsigned>(X & 15), fy = static_cast<unsigned>(Y & 15);
+    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    const auto* alto = reinterpret_cast<const QRgb*>(bits + y0 * bytesPerRiga);
+    const auto* basso = reinterpret_cast<const QRgb*>(bits + y1 * bytesPerRiga);
+    const QRgb p[4] = {alto[x0], alto[x1], basso[x0], basso[x1]};
+    const unsigned peso[4] = {(16 - fx) * (16 - fy), fx * (16 - fy), (16 - fx) * fy, fx * fy};
+    // The weights sum to 256, so each channel's sum stays below 65536: red and blue blend
+    // side by side in one word, each in its own 16 bits, green in another.
+    unsigned rb = 0x00800080, g = 0x00008000;
+    for (int i = 0; i < 4; ++i) {
+        rb += peso[i] * (p[i] & 0x00FF00FF);
+        g += peso[i] * (p[i] & 0x0000FF00);
+    }
+    return 0xFF000000 | ((rb >> 8) & 0x00FF00FF) | ((g >> 8) & 0x0000FF00);
+}
 
 // A similarity bringing four points around the origin at a mean distance of about 1: the
 // system then holds numbers of one size, and its pivots say whether it is singular.
@@ -238,23 +272,7 @@ void IngombroTrasformato(int tipo, const double c[8], double& minX, double& minY
 
 QRgb CampionaBilineare(const uchar* bits, qsizetype bytesPerRiga, int w, int h, double x,
                        double y) {
-    x = std::clamp(x, 0.0, static_cast<double>(w - 1));
-    y = std::clamp(y, 0.0, static_cast<double>(h - 1));
-    const long X = std::lrint(16 * x), Y = std::lrint(16 * y);
-    const int x0 = static_cast<int>(X >> 4), y0 = static_cast<int>(Y >> 4);
-    const int fx = static_cast<int>(X & 15), fy = static_cast<int>(Y & 15);
-    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const auto* alto = reinterpret_cast<const QRgb*>(bits + y0 * bytesPerRiga);
-    const auto* basso = reinterpret_cast<const QRgb*>(bits + y1 * bytesPerRiga);
-    const QRgb p[4] = {alto[x0], alto[x1], basso[x0], basso[x1]};
-    const int peso[4] = {(16 - fx) * (16 - fy), fx * (16 - fy), (16 - fx) * fy, fx * fy};
-    int r = 128, g = 128, b = 128;
-    for (int i = 0; i < 4; ++i) {
-        r += peso[i] * qRed(p[i]);
-        g += peso[i] * qGreen(p[i]);
-        b += peso[i] * qBlue(p[i]);
-    }
-    return qRgb(r >> 8, g >> 8, b >> 8);
+    return Miscela(bits, bytesPerRiga, w, h, x, y);
 }
 
 QString NomeImmagineCalibrata(const QString& file) {
@@ -334,30 +352,113 @@ PianoRettifica PreparaRettifica(int w, int h, const QuattroPunti& pixel, const Q
     return piano;
 }
 
-bool Rettifica(const QImage& sorgente, const PianoRettifica& piano, const OpzioniRettifica& opzioni,
-               QImage& destinazione, const std::function<bool(int riga)>& riga) {
+namespace {
+
+// The source places of one row of new pixels, each computed as TrasformaPuntoCalibrazione
+// would (the same operations in the same order, so the same bits), the row's constant terms
+// once: a loop without calls, which the compiler vectorises.
+void PostiRiga(int tipo, const double c[8], int j, int larghezza, double* u, double* v) {
+    const double y = j;
+    if (tipo == CalibrazioneBilineare) {
+        const double uy = c[1] * y, vy = c[5] * y;
+        for (int i = 0; i < larghezza; ++i) {
+            const double x = i;
+            u[i] = c[0] * x + uy + c[2] * x * y + c[3];
+            v[i] = c[4] * x + vy + c[6] * x * y + c[7];
+        }
+        return;
+    }
+    // East and North side by side: one division serves both, lane by lane as two would.
+    using Coppia = double __attribute__((vector_size(16)));
+    const Coppia a = {c[0], c[3]}, b = {c[1] * y, c[4] * y}, t = {c[2], c[5]};
+    const double dy = c[7] * y;
+    for (int i = 0; i < larghezza; ++i) {
+        const double x = i;
+        const double denominatore = c[6] * x + dy + 1;
+        const Coppia posto = (a * x + b + t) / denominatore;
+        u[i] = posto[0];
+        v[i] = posto[1];
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One row of new pixels into `uscita`; `u` and `v` hold the room for a row's source places.
+void RigaRettificata(const QImage& sorgente, const PianoRettifica& piano,
+                     const OpzioniRettifica& opzioni, int j, QRgb* uscita, int larghezza, double* u,
+                     double* v) {
     const int w = sorgente.width(), h = sorgente.height();
     const uchar* bits = sorgente.constBits();
     const qsizetype passo = sorgente.bytesPerLine();
-    const int larghezza = destinazione.width(), altezza = destinazione.height();
-    for (int j = 0; j < altezza; ++j) {
-        auto* uscita = reinterpret_cast<QRgb*>(destinazione.scanLine(j));
-        for (int i = 0; i < larghezza; ++i) {
-            double u = 0, v = 0;
-            TrasformaPuntoCalibrazione(opzioni.Tipo, piano.Indietro, i, j, u, v);
-            QRgb colore = Bianco;
-            // Compared before rounding: a place beyond the horizon is no number at all.
-            if (u > -1 && u < w && v > -1 && v < h) {
-                const long su = std::lrint(u), sv = std::lrint(v);
-                if (su >= 0 && su < w && sv >= 0 && sv < h)
-                    colore = opzioni.Antialias
-                                 ? CampionaBilineare(bits, passo, w, h, u, v)
-                                 : reinterpret_cast<const QRgb*>(bits + sv * passo)[su];
-            }
-            uscita[i] = colore;
+    PostiRiga(opzioni.Tipo, piano.Indietro, j, larghezza, u, v);
+    for (int i = 0; i < larghezza; ++i) {
+        QRgb colore = Bianco;
+        // Compared before rounding: a place beyond the horizon is no number at all.
+        if (u[i] > -1 && u[i] < w && v[i] > -1 && v[i] < h) {
+            const long su = ArrotondaPari(u[i]), sv = ArrotondaPari(v[i]);
+            if (su >= 0 && su < w && sv >= 0 && sv < h)
+                colore = opzioni.Antialias ? Miscela(bits, passo, w, h, u[i], v[i])
+                                           : reinterpret_cast<const QRgb*>(bits + sv * passo)[su];
         }
-        if (riga && !riga(j))
-            return false;
+        uscita[i] = colore;
     }
-    return true;
+}
+
+// Below this many new pixels the work is too short to share among threads.
+constexpr qint64 PixelPerFilo = 1 << 18;
+constexpr unsigned FiliMassimi = 8;
+
+} // namespace
+
+bool Rettifica(const QImage& sorgente, const PianoRettifica& piano, const OpzioniRettifica& opzioni,
+               QImage& destinazione, const std::function<bool(int riga)>& riga) {
+    const int larghezza = destinazione.width(), altezza = destinazione.height();
+    if (larghezza <= 0 || altezza <= 0)
+        return true;
+    // Rows are independent: threads take them in turn and each row comes out as it would
+    // alone. This thread works too and tells `riga` the rows done, in order, as they are.
+    uchar* const bitsUscita = destinazione.bits();
+    const qsizetype passoUscita = destinazione.bytesPerLine();
+    std::vector<std::atomic<bool>> fatte(static_cast<size_t>(altezza));
+    std::atomic<int> prossima{0};
+    std::atomic<bool> ferma{false};
+    auto lavora = [&](const std::function<void()>& dopoRiga) {
+        std::vector<double> posti(2 * static_cast<size_t>(larghezza));
+        for (int j = prossima++; j < altezza && !ferma; j = prossima++) {
+            RigaRettificata(sorgente, piano, opzioni, j,
+                            reinterpret_cast<QRgb*>(bitsUscita + j * passoUscita), larghezza,
+                            posti.data(), posti.data() + larghezza);
+            fatte[static_cast<size_t>(j)].store(true, std::memory_order_release);
+            if (dopoRiga)
+                dopoRiga();
+        }
+    };
+    int riferite = 0;
+    auto riferisci = [&] {
+        while (riferite < altezza && !ferma &&
+               fatte[static_cast<size_t>(riferite)].load(std::memory_order_acquire)) {
+            if (riga && !riga(riferite))
+                ferma = true;
+            ++riferite;
+        }
+    };
+    const qint64 pixel = static_cast<qint64>(larghezza) * altezza;
+    const unsigned fili = static_cast<unsigned>(std::clamp<qint64>(
+        std::min<qint64>(std::thread::hardware_concurrency(), pixel / PixelPerFilo), 1,
+        FiliMassimi));
+    std::vector<std::jthread> aiuti;
+    for (unsigned k = 1; k < fili; ++k) {
+        try {
+            aiuti.emplace_back(lavora, std::function<void()>{});
+        } catch (const std::system_error&) {
+            break; // fewer threads: the work is the same
+        }
+    }
+    lavora(riferisci);
+    for (std::jthread& t : aiuti)
+        t.join();
+    riferisci();
+    return !ferma;
 }
