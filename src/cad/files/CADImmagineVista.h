@@ -38,7 +38,9 @@ void MostraImmagineRaster(const QString& file);
 // until "Chiudi" in mode 1; with `sostituisci` one pick only. Closing the view from its
 // title bar ends picking like "Chiudi", picking nothing. True once the view has been shown.
 // Each round marks the points already entered: mode 0 names P1..P3 of the image, modes 1 to 3
-// those `segnati` gives (their names in mode 1, yellow crosses in modes 2 and 3).
+// those `segnati` gives (their names in mode 1, yellow crosses in modes 2 and 3). In modes 2
+// and 3 the caption names the grid row the next pick fills, as `nomeProssimo` gives it.
 bool SelezionaPuntoImmagine(const QString& file, int modo, bool sostituisci, int indice,
                             const std::function<void(const PixelScelto&)>& destinazione = {},
-                            const PuntiDaSegnare& segnati = {});
+                            const PuntiDaSegnare& segnati = {},
+                            const std::function<QString()>& nomeProssimo = {});

@@ -254,7 +254,8 @@ std::vector<PuntoSegnato> PuntiParametriPresi(int indice) {
 
 bool SelezionaPuntoImmagine(const QString& file, int modo, bool sostituisci, int indice,
                             const std::function<void(const PixelScelto&)>& destinazione,
-                            const PuntiDaSegnare& segnati) {
+                            const PuntiDaSegnare& segnati,
+                            const std::function<QString()>& nomeProssimo) {
     TFImmaModifica vista(file, true, QApplication::activeWindow());
     if (!vista.Caricata())
         return false;
@@ -270,6 +271,10 @@ bool SelezionaPuntoImmagine(const QString& file, int modo, bool sostituisci, int
         else if (segnati)
             vista.Segnati = segnati();
         vista.SegnatiConCroci = modo >= 2;
+        if (modo >= 2 && nomeProssimo)
+            vista.setWindowTitle(vista.windowTitle().section(QLatin1Char('['), 0, 0).trimmed() +
+                                 QLatin1Char(' ') +
+                                 TraduciFormato("[Inserimento punto %s]", {nomeProssimo()}));
         vista.exec();
         if (vista.Lente->isVisible())
             vista.Lente->hide();

@@ -253,14 +253,19 @@ void TFRasterCalProi::SelDaImmagineClick() {
         return;
     const bool sostituisci = Sostituzione->isChecked();
     int prossima = 0;
+    // The row the next pick fills: the next in turn, or with "Sostituzione" the current one.
+    const auto rigaDaRiempire = [this, sostituisci, &prossima] {
+        const int corrente = GP->currentRow();
+        if (!sostituisci)
+            return prossima;
+        return corrente >= 0 && corrente < RigheDati ? corrente : 0;
+    };
     SelezionaPuntoImmagine(
         im->NomeFile, 2, sostituisci, Indice(),
-        [this, sostituisci, &prossima](const PixelScelto& p) {
-            int riga = GP->currentRow();
+        [this, sostituisci, &prossima, &rigaDaRiempire](const PixelScelto& p) {
+            const int riga = rigaDaRiempire();
             if (!sostituisci)
-                riga = prossima++;
-            else if (riga < 0 || riga >= RigheDati)
-                riga = 0;
+                ++prossima;
             if (riga >= GP->rowCount())
                 return;
             Scrivi(riga, ColXImmagine, QString::number(p.X));
@@ -275,7 +280,8 @@ void TFRasterCalProi::SelDaImmagineClick() {
                          static_cast<int>(ConvertiTestoIntero(Testo(r, ColXImmagine).trimmed())),
                          static_cast<int>(ConvertiTestoIntero(Testo(r, ColYImmagine).trimmed()))});
             return segnati;
-        });
+        },
+        [this, &rigaDaRiempire] { return NomeRiga(rigaDaRiempire()); });
 }
 
 void TFRasterCalProi::SelDaGraficaClick() {
@@ -424,8 +430,9 @@ void TFRasterCalProi::BtAnterimaClick() {
     if (dati.isEmpty())
         return;
     // One name per process: two programs previewing at once never share the file.
-    const QString file = CartellaLavoro() + QStringLiteral("Tmp_ImgAdj_%1.BMP")
-                                                .arg(QCoreApplication::applicationPid());
+    const QString file =
+        CartellaLavoro() +
+        QStringLiteral("Tmp_ImgAdj_%1.BMP").arg(QCoreApplication::applicationPid());
     QString errore;
     if (!ScriviImmagine(file, dati, errore)) {
         MostraErrore(errore, MB_OK | MB_ICONERROR);

@@ -117,7 +117,9 @@ TEST_F(SceltaPunti, PuntiGiaInseritiSegnati) {
     bool primo = true;
     int a = 0;
     QImage seconda;
+    QStringList titoli;
     Turni({[&](TFImmaModifica& vista) {
+               titoli << vista.windowTitle();
                primo = giallo(vista.Mostrata(), QRect(0, 0, 300, 200));
                // The magnifier's pixel (1, 1) is the picture's (1, 199): row 1 from the top.
                ClicNellaLente({1, 1})(vista);
@@ -126,6 +128,7 @@ TEST_F(SceltaPunti, PuntiGiaInseritiSegnati) {
                a = std::max(
                    1, static_cast<int>(std::lround(200.0 / vista.PMImg->viewport()->height() * 2)));
                seconda = vista.Mostrata();
+               titoli << vista.windowTitle();
                vista.Chiudi->click();
            }});
     ASSERT_TRUE(SelezionaPuntoImmagine(
@@ -133,8 +136,12 @@ TEST_F(SceltaPunti, PuntiGiaInseritiSegnati) {
         [&](const PixelScelto& p) {
             griglia.push_back({"A", p.X, p.Y});
         },
-        [&] { return griglia; }));
+        [&] { return griglia; }, [&] { return griglia.empty() ? "A" : "B"; }));
     ASSERT_EQ(griglia.size(), 1u);
+    // Each round's caption names the row its pick fills, in place of the previous one.
+    const QString titolo = "Selezionare la parte da ingrandire: - " + file;
+    EXPECT_EQ(titoli,
+              QStringList({titolo + " [Inserimento punto A]", titolo + " [Inserimento punto B]"}));
     EXPECT_FALSE(primo);
     ASSERT_FALSE(seconda.isNull());
     const struct {
