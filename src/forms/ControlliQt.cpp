@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,13 +120,21 @@ QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
 
 namespace {
 
+// A title's width in the header's font made bold, as the header draws the title of a column
+// that holds the current cell.
+int LarghezzaTitoloColonna(const QHeaderView* testata, const QString& titolo) {
+    QFont grassetto = testata->font();
+    grassetto.setBold(true);
+    return QFontMetrics(grassetto).horizontalAdvance(titolo);
+}
+
 // What a column needs for its title and its one-word values; the margins are the style's
 // around a header's text and a cell's.
 int LarghezzaTestiColonna(const QTableWidget* griglia, int colonna) {
     const QHeaderView* testata = griglia->horizontalHeader();
     int larghezza = 0;
     if (const QTableWidgetItem* titolo = griglia->horizontalHeaderItem(colonna))
-        larghezza = testata->fontMetrics().horizontalAdvance(titolo->text()) +
+        larghezza = LarghezzaTitoloColonna(testata, titolo->text()) +
                     2 * griglia->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) +
                     2;
     const int margineCella =

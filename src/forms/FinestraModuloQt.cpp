@@ -1,6 +1,7 @@
 #include "forms/FinestraModuloQt.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -23,11 +24,37 @@ QHBoxLayout* FinestraModulo::RigaPulsanti(std::initializer_list<QWidget*> sinist
     return riga;
 }
 
+namespace {
+
+// What a title bar keeps beside its title: the window's icon and its buttons.
+constexpr int SpazioBarraTitolo = 100;
+
+// A form narrower than its title would show the title cut: it is widened to hold it.
+void LarghezzaPerIlTitolo(QDialog* finestra) {
+    const int necessaria =
+        finestra->fontMetrics().horizontalAdvance(finestra->windowTitle()) + SpazioBarraTitolo;
+    if (finestra->windowTitle().isEmpty() || finestra->width() >= necessaria)
+        return;
+    if (QLayout* forma = finestra->layout();
+        forma && forma->sizeConstraint() == QLayout::SetFixedSize) {
+        forma->setSizeConstraint(QLayout::SetMinimumSize);
+        finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    finestra->setMinimumWidth(necessaria);
+    finestra->resize(necessaria, finestra->height());
+}
+
+} // namespace
+
 void FinestraModulo::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (evento->spontaneous() || ModoApertura == Apertura::DalChiamante ||
-        (ModoApertura == Apertura::UnaVolta && FormAperta))
+    if (evento->spontaneous())
         return;
-    FormAperta = true;
-    FormShow();
+    if (ModoApertura == Apertura::OgniVolta ||
+        (ModoApertura == Apertura::UnaVolta && !FormAperta)) {
+        FormAperta = true;
+        FormShow();
+    }
+    // After FormShow, which may set the title.
+    LarghezzaPerIlTitolo(this);
 }

@@ -1,5 +1,6 @@
 #include "gnss/TFGooMapSearch.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -140,6 +141,7 @@ void TFGooMapSearch::MostraPunti() {
             SGPunti->setItem(r, c, new QTableWidgetItem(celle[c]));
         SGPunti->item(r, 0)->setBackground(QColor(64, 255, 255));
     }
+    AllargaColonneAiTesti(SGPunti);
 }
 
 void TFGooMapSearch::BtImpostaCentroClick() {

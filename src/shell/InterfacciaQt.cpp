@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -124,6 +126,12 @@ QString TestoPulsante(int risposta) {
 
 int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsigned flag) {
     QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton, FinestraSopra());
+    // A short message would make the box narrower than its title bar needs: a spacer under the
+    // text keeps the whole title in view.
+    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout()))
+        griglia->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(titolo) + 100, 0,
+                                         QSizePolicy::Minimum, QSizePolicy::Fixed),
+                         griglia->rowCount(), 0, 1, griglia->columnCount());
     QHash<QAbstractButton*, int> risposte;
     const QList<int> pulsanti = PulsantiMessaggio(flag);
     for (int risposta : pulsanti) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,9 @@
 namespace {
 
 bool Sospeso = false;
+
+// What a title bar keeps beside its title: the window's icon and its three buttons.
+constexpr int SpazioBarraTitolo = 100;
 
 // The text as drawn: without the mnemonic marks.
 QString TestoVisibile(QString testo) {
@@ -67,6 +71,13 @@ bool PulsanteTagliato(const QAbstractButton* b) {
     return LarghezzaTesto(b, b->text()) > SpazioTesto(b);
 }
 
+// A header draws the title of the current cell's column in bold.
+int LarghezzaInGrassetto(const QWidget* w, const QString& testo) {
+    QFont grassetto = w->font();
+    grassetto.setBold(true);
+    return QFontMetrics(grassetto).horizontalAdvance(testo);
+}
+
 // A column whose header or one-word values are narrower than their text shows them cut.
 QStringList ColonneTagliate(const QTableWidget* t) {
     QStringList tagliate;
@@ -79,7 +90,7 @@ QStringList ColonneTagliate(const QTableWidget* t) {
         const int larghezza = t->columnWidth(c);
         const QTableWidgetItem* titolo = t->horizontalHeaderItem(c);
         if (testata->isVisible() && titolo &&
-            testata->fontMetrics().horizontalAdvance(titolo->text()) + margine > larghezza)
+            LarghezzaInGrassetto(testata, titolo->text()) + margine > larghezza)
             tagliate << titolo->text();
         for (int r = 0; r < righe; ++r) {
             const QTableWidgetItem* cella = t->item(r, c);
@@ -104,6 +115,11 @@ QString Descrizione(const QWidget* finestra, const QWidget* w, const QString& te
 }
 
 void ControllaFinestra(const QWidget* finestra) {
+    if (!finestra->windowTitle().isEmpty() &&
+        finestra->fontMetrics().horizontalAdvance(finestra->windowTitle()) + SpazioBarraTitolo >
+            finestra->width())
+        ADD_FAILURE() << "titolo tagliato: "
+                      << Descrizione(finestra, finestra, finestra->windowTitle()).toStdString();
     for (const QLabel* l : finestra->findChildren<QLabel*>())
         if (l->isVisibleTo(finestra) && EtichettaTagliata(l))
             ADD_FAILURE() << "testo tagliato: "

@@ -5,6 +5,7 @@
 #include "cad/edit/TFinImpostaStileFonte.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -314,8 +315,8 @@ void TFinInfoEntita::SGAttributiSelectCell(int riga, int colonna) {
         return;
     SGAttributi->clearSelection();
     SGAttributi->setCurrentItem(nullptr);
-    UI().MessageBox(Traduci("Questo attributo e' costante e non puo' essere modificato."),
-                    QString(), MB_OK | MB_ICONINFORMATION);
+    MostraMessaggio(Traduci("Questo attributo e' costante e non puo' essere modificato."),
+                    MB_OK | MB_ICONINFORMATION);
 }
 
 QLineEdit* TFinInfoEntita::Campo(const QString& nome) const {

@@ -146,13 +146,13 @@ TEST_F(FinestraInfoTest, GrigliaAttributiCostantiEColonnaFlag) {
     SelezionaTutto();
     FileIni(Cartella + "CAD.INI").ScriviTesto("BLOCKS", "ShowAttType", "1");
     int larghezzaFlag = -1, righe = 0;
-    QString titolo;
+    QString messaggio;
     bool grigliaSenzaAttributi = true;
     AlDialogo([&](TFinInfoEntita* d) {
         righe = d->SGAttributi->rowCount();
         EXPECT_EQ(d->SGAttributi->item(2, 1)->text(), "[C]");
         larghezzaFlag = d->SGAttributi->isColumnHidden(1) ? 0 : d->SGAttributi->columnWidth(1);
-        RispondiAlMessaggio(IDOK, nullptr, &titolo);
+        RispondiAlMessaggio(IDOK, &messaggio);
         d->SGAttributi->setCurrentCell(2, 3);
         Q_EMIT d->SGAttributi->cellClicked(2, 3);
         EXPECT_TRUE(d->SGAttributi->selectedItems().isEmpty());
@@ -166,7 +166,8 @@ TEST_F(FinestraInfoTest, GrigliaAttributiCostantiEColonnaFlag) {
     Menu("EditaLista");
     EXPECT_EQ(righe, 3);
     EXPECT_EQ(larghezzaFlag, 40);
-    EXPECT_EQ(titolo, "Questo attributo e' costante e non puo' essere modificato.");
+    // The message is the box's text, under the program's title.
+    EXPECT_EQ(messaggio, "Questo attributo e' costante e non puo' essere modificato.");
     EXPECT_EQ(StatoCAD.ListaEntita[2]->Testo, "DUE");
     EXPECT_FALSE(grigliaSenzaAttributi);
 }
