@@ -494,8 +494,9 @@ class RicordoDentro {
 };
 
 // The plan intersection of a pair of triangles of the two models: its corners, within the
-// merge distance once, in order around their centre. What it reads is left as it is; one per
-// thread, as it keeps its work lists.
+// merge distance once, in order around their centre; an intersection narrower than the merge
+// distance, whose merged corners would enclose less ground, keeps its true ones. What it reads
+// is left as it is; one per thread, as it keeps its work lists.
 class AngoliFusione {
   public:
     // The corners of the intersection of t1 and t2, at positions i1 and i2 of their lists;
@@ -503,6 +504,8 @@ class AngoliFusione {
     const std::vector<Volumi::IPunti>& Interseca(const TriangoloModello& t1, int i1,
                                                  const TriangoloModello& t2, int i2) {
         Angoli.clear();
+        Offerti.clear();
+        Fusi = false;
         const std::array<std::array<double, 2>, 3> v1{
             {{t1.X[0], t1.Y[0]}, {t1.X[1], t1.Y[1]}, {t1.X[2], t1.Y[2]}}};
         const std::array<std::array<double, 2>, 3> v2{
@@ -542,6 +545,7 @@ class AngoliFusione {
         for (const auto& p : v2)
             if (dentro(p, t1, i1, 0))
                 Offri(p[0], p[1]);
+        Veri = Fusi && TieniAngoliVeri();
         if (Angoli.size() < 3) {
             Angoli.clear();
             return Angoli;
@@ -554,6 +558,8 @@ class AngoliFusione {
             OrdinaPerAngoli(cx, cy);
         return Angoli;
     }
+    // Whether the corners last given are the true ones of a sliver, none of them merged.
+    bool AngoliVeri() const { return Veri; }
 
   private:
     // The exchange sort of the angles, whose order among equal angles is its own.
@@ -567,14 +573,67 @@ class AngoliFusione {
                     std::swap(Angoli[i], Angoli[j]);
     }
 
-    void Offri(double x, double y) {
+    // A sliver narrower than the merge distance loses corners to one another, and with them
+    // ground both models cover, or the whole piece: when the corners offered, each kept, enclose
+    // more than the merged ones, they become the corners.
+    bool TieniAngoliVeri() {
+        Veri_.clear();
+        for (const auto& p : Offerti)
+            if (std::ranges::none_of(Veri_, [&](const std::array<double, 2>& q) {
+                    return std::abs(q[0] - p[0]) < TolleranzaGeometrica &&
+                           std::abs(q[1] - p[1]) < TolleranzaGeometrica;
+                }))
+                Veri_.push_back(p);
+        if (Veri_.size() < 3)
+            return false;
+        Fusi_.clear();
         for (const Volumi::IPunti& p : Angoli)
-            if (std::abs(p.X - x) < VicinanzaPezzo && std::abs(p.Y - y) < VicinanzaPezzo)
+            Fusi_.push_back({p.X, p.Y});
+        if (AreaConvessa(Veri_) - AreaConvessa(Fusi_) <= TolleranzaGeometrica)
+            return false;
+        Angoli.clear();
+        for (const auto& p : Veri_)
+            Angoli.push_back({QString(), p[0], p[1], 0, 0, 0});
+        return true;
+    }
+
+    // The area of the convex polygon of the points in any order.
+    static double AreaConvessa(std::vector<std::array<double, 2>> punti) {
+        if (punti.size() < 3)
+            return 0;
+        double cx = 0, cy = 0;
+        for (const auto& p : punti)
+            cx += p[0], cy += p[1];
+        cx /= double(punti.size()), cy /= double(punti.size());
+        // From the centre: survey coordinates in the millions would cancel the area away.
+        for (auto& p : punti)
+            p[0] -= cx, p[1] -= cy;
+        std::ranges::sort(punti, {},
+                          [](const std::array<double, 2>& p) { return std::atan2(p[1], p[0]); });
+        double doppia = 0;
+        for (size_t k = 0; k < punti.size(); ++k) {
+            const auto &a = punti[k], &b = punti[(k + 1) % punti.size()];
+            doppia += a[0] * b[1] - b[0] * a[1];
+        }
+        return std::abs(doppia) / 2;
+    }
+
+    void Offri(double x, double y) {
+        Offerti.push_back({x, y});
+        for (const Volumi::IPunti& p : Angoli)
+            if (std::abs(p.X - x) < VicinanzaPezzo && std::abs(p.Y - y) < VicinanzaPezzo) {
+                Fusi = Fusi || std::abs(p.X - x) >= TolleranzaGeometrica ||
+                       std::abs(p.Y - y) >= TolleranzaGeometrica;
                 return;
+            }
         Angoli.push_back({QString(), x, y, 0, 0, 0});
     }
 
     std::vector<Volumi::IPunti> Angoli;
+    std::vector<std::array<double, 2>> Offerti; // every corner offered, merged or not
+    std::vector<std::array<double, 2>> Veri_, Fusi_;
+    bool Fusi = false; // a corner offered was merged with one apart from it
+    bool Veri = false; // the corners are the ones offered, none merged
     RicordoDentro Dentro;
 };
 
@@ -584,6 +643,7 @@ struct IntersezioniBlocco {
     struct Coppia {
         int T1, T2;        // the two triangles' positions in their lists
         int Inizio, Conta; // its corners in Angoli
+        bool Veri;         // a sliver's true corners, none merged
     };
     std::vector<Coppia> Coppie;
     std::vector<std::array<double, 2>> Angoli;
@@ -609,7 +669,8 @@ class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
                     Taglio.Interseca(T1[size_t(i)], i, T2[size_t(j)], j);
                 if (angoli.empty())
                     continue;
-                blocco.Coppie.push_back({i, j, int(blocco.Angoli.size()), int(angoli.size())});
+                blocco.Coppie.push_back(
+                    {i, j, int(blocco.Angoli.size()), int(angoli.size()), Taglio.AngoliVeri()});
                 for (const Volumi::IPunti& p : angoli)
                     blocco.Angoli.push_back({p.X, p.Y});
             }
@@ -646,15 +707,17 @@ class FusioneTriangoli {
             const std::array<double, 2>& a = blocco.Angoli[size_t(coppia.Inizio + k)];
             Angoli[size_t(k)] = {QString(), a[0], a[1], 0, 0, 0};
         }
-        CreaTriangoliPezzo(t1, t2);
+        CreaTriangoliPezzo(t1, t2, coppia.Veri);
     }
 
   private:
-    void CreaTriangoliPezzo(const TriangoloModello& t1, const TriangoloModello& t2) {
+    // `veri`: the corners are a sliver's true ones, each a point of its own.
+    void CreaTriangoliPezzo(const TriangoloModello& t1, const TriangoloModello& t2, bool veri) {
         const size_t n = Angoli.size();
         for (Volumi::IPunti& p : Angoli) {
-            // A corner met before in the run takes that point's elevations.
-            int k = Vicini.Cerca(p.X, p.Y);
+            // A corner met before in the run takes that point's elevations; a sliver's corner
+            // keeps its own, as its neighbour within the merge distance may be across it.
+            int k = veri ? -1 : Vicini.Cerca(p.X, p.Y);
             if (k < 0) {
                 k = Vicini.Aggiungi(p.X, p.Y);
                 Creati.push_back(

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -342,4 +344,42 @@ TEST_F(ScomponiTri, LaProiezioneInUnaCopiaLasciaStareIlLavoro) {
     const QByteArray vet = ContenutoFile(copia + "SCRATCH.vet");
     EXPECT_EQ(ProiettaModelli("QUOTA1", "QUOTA9", 2, "SCRATCH", copia), ProiezioneSenzaModello2);
     EXPECT_EQ(ContenutoFile(copia + "SCRATCH.vet"), vet);
+}
+
+// Two models whose edges differ by a strip 2 mm wide and 25 m long: the strip's pieces are
+// narrower than the distance at which corners are taken for one, yet they are ground both models
+// cover and stay in the fusion, with the whole of their area and fill. The diagonals that end
+// the strip are steeper than 45 degrees, so that the strip's corners at each end lie within
+// 2 mm of one another both ways.
+TEST_F(ScomponiTri, UnaStrisciaPiuStrettaDellaTolleranzaRestaNellaFusione) {
+    const auto triangolo = [](const char* modello, double z, std::array<double, 6> v) {
+        ITri t;
+        t.QUOTA = modello;
+        t.XA = v[0], t.YA = v[1], t.XB = v[2], t.YB = v[3], t.XC = v[4], t.YC = v[5];
+        t.ZA = t.ZB = t.ZC = z;
+        return t;
+    };
+    constexpr double Bordo = 29.998; // model 2's inner edge, 2 mm short of model 1's at y = 30
+    TriangoliCompleti({
+        triangolo("QUOTA1", 100, {0, 0, 25, 0, 25, 30}),
+        triangolo("QUOTA1", 100, {0, 0, 25, 30, 0, 30}),
+        triangolo("QUOTA2", 101, {0, -5, 25, -5, 25, Bordo}),
+        triangolo("QUOTA2", 101, {0, -5, 25, Bordo, 0, Bordo}),
+        triangolo("QUOTA2", 101, {0, Bordo, 25, Bordo, 25, 60}),
+        triangolo("QUOTA2", 101, {0, Bordo, 25, 60, 0, 60}),
+    });
+    Ui.Risposte.enqueue(IDNO);
+    ASSERT_EQ(ProiettaModelliScelti({"FUS", "QUOTA1", "QUOTA2"}, 1), ProiezioneFatta);
+    const auto righe = RecordDaFuori(RisolviPercorso(Lavori("FUS.vet")));
+    // The ground both cover is model 1's rectangle, 25 x 30 m, the strip 25 x 0.002 m of it.
+    double striscia = 0;
+    for (const auto& r : righe)
+        if (r.value("QUOTA") == "QUOTA1" &&
+            std::ranges::all_of(std::array{"YA", "YB", "YC"},
+                                [&](const char* y) { return r.value(y).toDouble() >= Bordo; }))
+            striscia += AreaPiana(r);
+    EXPECT_NEAR(striscia, 25 * 0.002, 1e-5);
+    EXPECT_NEAR(AreaModello(righe, "QUOTA1"), 750, 1e-5);
+    EXPECT_NEAR(Somma(righe, "QUOTA1", "RIPORTO"), 750, 5e-3);
+    VerticiSonoPunti("FUS", Piano100, Piano101);
 }
