@@ -245,3 +245,19 @@ ElencoRilievi CaricaElencoRilievi();
 bool SalvaRilievo(const RigaRegistrazioni& riga, const QString& nome, ElencoRilievi& elenco);
 // The row of the stored survey `nome` (case ignored); false after telling why there is none.
 bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegistrazioni& riga);
+
+// ---- Recordings from a field controller ---------------------------------------------------------
+
+// The controller's data folder as this computer sees it (mounted or synced): ZOV.ini
+// [SCARICODATI] CartellaPalmare; empty when unset, missing or unreadable (no connection).
+QString CartellaPalmare();
+// Where recordings are copied: [SCARICODATI] Directory, by default the program's Drv folder.
+QString CartellaScaricoPalmare();
+// The recordings of the controller's folder: the ".LOG" files, then the ".OEM" ones (any case).
+QStringList RegistrazioniPalmare(const QString& cartella);
+// Copies the recording `nome` of the controller's folder and its companions (".STA", ".IN" and,
+// unless `modo` is 1, ".PGP"; names matched whatever their case) into the download folder,
+// after asking when some of them are there already. Every file is copied under a temporary
+// name first and all take their places only once all are copied; on any refusal or failure
+// (told, naming the file) nothing changes there. The local recording's path, or empty.
+QString CopiaRegistrazionePalmare(const QString& nome, int modo);

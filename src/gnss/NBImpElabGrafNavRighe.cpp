@@ -2,12 +2,14 @@
 // rows, what the job's settings file and ZOV.ini keep of the form, and the values each row
 // is processed with.
 #include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBStringheCat.h"
 #include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -465,4 +467,118 @@ bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegi
     }
     riga = {celle[0], celle[1]};
     return true;
+}
+
+// ---- Recordings from a field controller ---------------------------------------------------------
+
+namespace {
+
+constexpr Impostazione<QString> CartellaPalmareIni{FileImpostazioniRilievo, "SCARICODATI",
+                                                   "CartellaPalmare", ""};
+constexpr Impostazione<QString> CartellaScaricoIni{FileImpostazioniRilievo, "SCARICODATI",
+                                                   "Directory", ""};
+
+// The file of `cartella` named `nome` whatever its case; empty when there is none.
+QString FileSenzaMaiuscole(const QString& cartella, const QString& nome) {
+    for (const QString& voce : QDir(cartella).entryList(QDir::Files))
+        if (voce.compare(nome, Qt::CaseInsensitive) == 0)
+            return QDir(cartella).filePath(voce);
+    return {};
+}
+
+void RimuoviTemporanei(const QStringList& temporanei) {
+    for (const QString& t : temporanei)
+        QFile::remove(t);
+}
+
+} // namespace
+
+QString CartellaPalmare() {
+    const QString cartella = CartellaPalmareIni.Valore().trimmed();
+    const QFileInfo info(cartella);
+    return !cartella.isEmpty() && info.isDir() && info.isReadable() && QDir(cartella).isReadable()
+               ? AggiungiBarraFinalePercorso(cartella)
+               : QString();
+}
+
+QString CartellaScaricoPalmare() {
+    return AggiungiBarraFinalePercorso(
+        CartellaScaricoIni.ValoreOppure(StatoCAD.CartellaProgramma + "Drv/"));
+}
+
+QStringList RegistrazioniPalmare(const QString& cartella) {
+    QStringList nomi;
+    for (const char* estensione : {"*.LOG", "*.OEM"}) {
+        QDir dir(cartella);
+        dir.setNameFilters({estensione});
+        dir.setFilter(QDir::Files);
+        dir.setSorting(QDir::Name | QDir::IgnoreCase);
+        for (const QString& nome : dir.entryList())
+            nomi << nome.trimmed();
+    }
+    return nomi;
+}
+
+QString CopiaRegistrazionePalmare(const QString& nome, int modo) {
+    const QString cartella = CartellaPalmare();
+    const QString scarico = CartellaScaricoPalmare();
+    QDir().mkdir(scarico);
+    const QString radice = QFileInfo(nome).completeBaseName();
+    const bool oem = nome.toUpper().contains(".OEM");
+    QStringList estensioni = {oem ? ".OEM" : ".LOG", ".STA", ".IN"};
+    if (modo != 1)
+        estensioni << ".PGP";
+    QStringList sorgenti, destinazioni;
+    bool mancante = false;
+    for (qsizetype i = 0; i < estensioni.size(); ++i) {
+        const QString cercato = i == 0 ? nome : radice + estensioni[i];
+        const QString trovato = FileSenzaMaiuscole(cartella, cercato);
+        if (trovato.isEmpty()) {
+            MostraMessaggioDomanda(
+                TraduciFormato("File %s non trovato sul palmare", {cartella + cercato}), MB_OK);
+            mancante = true;
+        }
+        sorgenti << trovato;
+        destinazioni << scarico + radice + estensioni[i];
+    }
+    if (mancante)
+        return {};
+    const bool presenti = std::any_of(destinazioni.begin(), destinazioni.end(),
+                                      [](const QString& d) { return QFileInfo::exists(d); });
+    if (presenti &&
+        MostraMessaggioDomanda(TraduciFormato("Alcuni file del lavoro %s esistono già in %s.\n\nSi "
+                                              "desidera continuare ed eliminarli?",
+                                              {radice, scarico}),
+                               MB_YESNO) != IDYES)
+        return {};
+    // All copies first, then all renames: a copy failing half-way leaves the download folder
+    // as it was instead of old and new files of one recording side by side.
+    QStringList temporanei;
+    for (qsizetype i = 0; i < sorgenti.size(); ++i) {
+        QString errore;
+        const QString t = CopiaInTemporaneo(sorgenti[i], destinazioni[i], errore);
+        if (t.isEmpty()) {
+            RimuoviTemporanei(temporanei);
+            MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) +
+                                       "\n" + errore,
+                                   MB_OK);
+            return {};
+        }
+        temporanei << t;
+    }
+    for (qsizetype i = 0; i < temporanei.size(); ++i) {
+        QString errore;
+        if (!SostituisciFile(temporanei[i], destinazioni[i], errore)) {
+            RimuoviTemporanei(temporanei.mid(i));
+            MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) +
+                                       "\n" + errore,
+                                   MB_OK);
+            return {};
+        }
+    }
+    MostraMessaggioDomanda(TraduciFormato("Importazione terminata con successo!\n\nI file del "
+                                          "lavoro %s sono stati importati nella dir %s",
+                                          {radice, scarico}),
+                           MB_OK);
+    return destinazioni.front();
 }

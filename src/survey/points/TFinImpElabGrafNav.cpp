@@ -1,6 +1,7 @@
 #include "survey/points/TFinImpElabGrafNav.h"
 
 #include "foundation/CADFunzioni.h"
+#include "gnss/TFinScelte.h"
 #include "gnss/TSUtilityQt.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -220,10 +222,13 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
         griglia->addWidget(SBSalvaAgg, 4, 2);
         griglia->addWidget(LbFeature, 5, 0);
         griglia->addWidget(CBFeature, 5, 1);
+        griglia->setColumnStretch(1, 1);
     }
     LbFeature->hide();
     CBFeature->hide();
     GBInfo->hide();
+    // Shown while a rover cell is edited.
+    SBMultiAddPol->hide();
 
     GBPuntinoti = RiquadroNominato(PgBatch, "GBPuntinoti", "Richiama rilievi e PF");
     CBRil = ElencoImporta(GBPuntinoti, "CBRil", {}, true);
@@ -581,7 +586,10 @@ void TFinImpElabGrafNav::SBAppendiRilClick() {
 }
 
 void TFinImpElabGrafNav::SBPalmBatClick() {
-    ComandoNonDisponibile("Importa da palmare");
+    const QString copiata = ImportaFileDaPalmare(0);
+    if (!copiata.isEmpty())
+        CBFileBat->setEditText(copiata);
+    RegistrazioneScelta();
 }
 
 void TFinImpElabGrafNav::SBUltimaElabClick() {
@@ -852,6 +860,32 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
     ApriFileEditor(dpp, "Courier", false, true);
     ApriEditaInputPunti(0);
     accept();
+}
+
+QString ImportaFileDaPalmare(int modo) {
+    if (CartellaPalmare().isEmpty()) {
+        UI().MessageBox(Traduci("CONNESSIONE NON RILEVATA"),
+                        Traduci("La connessione non è attiva.\nAttivare e collegare il palmare al "
+                                "computer prima di procedere."),
+                        MB_OK | MB_ICONERROR);
+        return {};
+    }
+    TFinScelte scelte;
+    scelte.setWindowTitle(Traduci("Importa file da palmare"));
+    scelte.Lb1->setText(Traduci("Selezionare il lavoro da importare e premere ") + "\"" +
+                        Traduci("Importa") + "\"");
+    scelte.Ok->setText(Traduci("&Importa"));
+    QFont grassetto = scelte.Lista->font();
+    grassetto.setBold(true);
+    grassetto.setPointSize(12);
+    scelte.Lista->setFont(grassetto);
+    scelte.Lista->setStyleSheet("background-color: rgb(182, 182, 0)");
+    scelte.Lista->clear();
+    scelte.Lista->addItems(RegistrazioniPalmare(CartellaPalmare()));
+    scelte.exec();
+    if (scelte.Tag < 0 || scelte.Tag >= scelte.Lista->count())
+        return {};
+    return CopiaRegistrazionePalmare(scelte.Lista->item(scelte.Tag)->text(), modo);
 }
 
 void ApriImportaPostElaborazione() {

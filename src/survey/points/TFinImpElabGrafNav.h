@@ -124,5 +124,9 @@ class TFinImpElabGrafNav : public FinestraModulo {
     int UltimoPostProcessore = -1;
 };
 
+// Lets the user choose a recording of the field controller's folder and copies it with its
+// companions into the download folder (mode 1: without ".PGP"); its local path, or empty.
+QString ImportaFileDaPalmare(int modo);
+
 // Opens the import form for the current job and saves its settings once it has closed.
 void ApriImportaPostElaborazione();

@@ -4,7 +4,9 @@
 // (the points read back by python3-dbfread).
 #include "survey/points/TFinImpElabGrafNav.h"
 
+#include "gnss/TFinScelte.h"
 #include "platform/FileIni.h"
+#include "platform/SostituzioneFile.h"
 #include "support/Dialoghi.h"
 #include "support/Ezdxf.h"
 #include "support/TabelleLavoro.h"
@@ -22,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -445,4 +448,87 @@ TEST_F(ImportaGpsTest, ArchivioDeiRilieviSalvaEAppende) {
     EXPECT_FALSE(LeggiRigaRilievo("nessuno", letti, prima));
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_EQ(Ui.Messaggi[0].Testo, "Impossibile trovare il rilievo \"nessuno\"");
+}
+
+TEST_F(ImportaGpsTest, RegistrazioneDalPalmareCopiataTuttaONiente) {
+    const QString palmare = CartellaProgramma + "palmare/";
+    const QString scarico = StatoCAD.CartellaProgramma + "Drv/";
+    ASSERT_TRUE(QDir().mkpath(palmare));
+    const std::pair<const char*, QByteArray> file[] = {
+        {"A.LOG", "a"}, {"B.OEM", "oem"}, {"b.sta", "Hi: 1.8\n"}, {"B.IN", "in"}, {"B.PGP", "pgp"}};
+    for (const auto& [nome, testo] : file)
+        ScriviFile(palmare + nome, testo);
+    // Chooses `voce` in the list, or cancels with -1; the list shown.
+    QStringList lista;
+    const auto scegli = [&lista](int voce) {
+        QuandoAperto<TFinScelte>([&lista, voce](TFinScelte& s) {
+            lista.clear();
+            for (int i = 0; i < s.Lista->count(); ++i)
+                lista << s.Lista->item(i)->text();
+            if (voce < 0) {
+                s.Annulla->click();
+                return;
+            }
+            s.Lista->setCurrentRow(voce);
+            s.Ok->click();
+        });
+    };
+
+    // No folder set: no connection.
+    Ui.Messaggi.clear();
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Titolo, "CONNESSIONE NON RILEVATA");
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "La connessione non è attiva.\nAttivare e collegare il "
+                                    "palmare al computer prima di procedere.");
+    ASSERT_TRUE(
+        FileIni(FileImpostazioniRilievo()).ScriviTesto("SCARICODATI", "CartellaPalmare", palmare));
+
+    // B.OEM with its three companions, byte for byte; the row editor takes it.
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.SGFile->setCurrentCell(1, 0);
+        scegli(1);
+        Ui.Messaggi.clear();
+        f.SBPalmBat->click();
+        EXPECT_EQ(lista, (QStringList{"A.LOG", "B.OEM"}));
+        EXPECT_EQ(f.CBFileBat->currentText(), scarico + "B.OEM");
+        EXPECT_EQ(f.CBCodFile->currentText(), "B");
+        EXPECT_EQ(f.CBHAntBat->currentText(), "1.8");
+        EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).File, scarico + "B.OEM");
+    });
+    for (const auto& [locale, originale] :
+         {std::pair{"B.OEM", "B.OEM"}, {"B.STA", "b.sta"}, {"B.IN", "B.IN"}, {"B.PGP", "B.PGP"}})
+        EXPECT_EQ(ContenutoFile(scarico + locale), ContenutoFile(palmare + originale)) << locale;
+
+    // Local copies there and No: nothing copied.
+    ScriviFile(palmare + "B.OEM", "nuovo");
+    scegli(1);
+    Ui.Risposte.enqueue(IDNO);
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+    EXPECT_EQ(ContenutoFile(scarico + "B.OEM"), "oem");
+
+    // A copy failing half-way leaves the old files, and no temporary.
+    const QStringList prima = QDir(scarico).entryList(QDir::Files | QDir::Hidden);
+    scegli(1);
+    Ui.Risposte.enqueue(IDYES);
+    ProgrammaGuasto(3, ModoGuasto::Errore, scarico);
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+    ProgrammaGuasto(0);
+    EXPECT_EQ(ContenutoFile(scarico + "B.OEM"), "oem");
+    EXPECT_EQ(QDir(scarico).entryList(QDir::Files | QDir::Hidden), prima);
+
+    // Mode 1 does without the .PGP; a missing .IN is named with its device path.
+    ASSERT_TRUE(QFile::remove(palmare + "B.PGP"));
+    scegli(1);
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(ImportaFileDaPalmare(1), scarico + "B.OEM");
+    EXPECT_EQ(ContenutoFile(scarico + "B.OEM"), "nuovo");
+    ASSERT_TRUE(QFile::remove(palmare + "B.IN"));
+    scegli(1);
+    Ui.Messaggi.clear();
+    EXPECT_TRUE(ImportaFileDaPalmare(1).isEmpty());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "File " + palmare + "B.IN non trovato sul palmare");
+    scegli(-1);
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
 }
