@@ -223,6 +223,11 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
         griglia->addWidget(LbFeature, 5, 0);
         griglia->addWidget(CBFeature, 5, 1);
         griglia->setColumnStretch(1, 1);
+        // Paths and positions are long: the boxes show a useful part of them.
+        for (QComboBox* elenco : {CBFileBat, CBPosBat}) {
+            elenco->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            elenco->setMinimumContentsLength(40);
+        }
     }
     LbFeature->hide();
     CBFeature->hide();
