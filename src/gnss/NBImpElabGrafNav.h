@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // ---- Kinds of recording --------------------------------------------------------------------
 
@@ -120,3 +121,143 @@ void FormattaDurata(int modo, double secondi, QString& testo);
 // 1; another modo gives an empty text. The names are those of `lingua`.
 void FormattaDataOra(int modo, const QDateTime& momento, QString& testo,
                      const QLocale& lingua = QLocale());
+
+// ---- The recording grid of the import form ----------------------------------------------------
+
+// One cell of the recording grid: six fields, each followed by "§". An empty cell holds no
+// recording; the row editor shows it as CellaRegistrazioneVuota.
+struct InfoRegistrazione {
+    QString Codice;         // registration name
+    QString File;           // full path of the recording
+    QString Posizione;      // "AUTO", "lat,lon,height", "X;Y;Z" or "#dx#dy#dz"
+    QString Stazione;       // station name
+    QString AltezzaAntenna; // metres, as typed
+    QString Scelta;         // import choice 0, 1 or 2
+
+    // Fields taken by position; missing ones are empty. An empty text reads as
+    // CellaRegistrazioneVuota.
+    static InfoRegistrazione Leggi(const QString& cella);
+    // The six fields, each followed by "§".
+    QString Testo() const;
+    // Drawn coloured: the code or the file is given.
+    bool Compilata() const { return !Codice.isEmpty() || !File.isEmpty(); }
+};
+inline const QString CellaRegistrazioneVuota = QStringLiteral("§§AUTO§AUTO§0.00");
+
+// One base-rover row of the grid (the header not counted).
+struct RigaRegistrazioni {
+    QString Base, Rover;
+    bool operator==(const RigaRegistrazioni&) const = default;
+};
+using GrigliaRegistrazioni = std::vector<RigaRegistrazioni>;
+
+// Row `corrente` (from 0) and those below move one row down; the row there is empty.
+void InserisciRigaRegistrazioni(GrigliaRegistrazioni& griglia, int corrente);
+// Deletes row `corrente`: the only row is emptied instead. The row current afterwards.
+int CancellaRigaRegistrazioni(GrigliaRegistrazioni& griglia, int corrente);
+
+// The current job's grid from its settings file: NRow rows (header included), at least one
+// data row and no more than the file holds cells for, whatever NRow says.
+GrigliaRegistrazioni LeggiGrigliaLavoro();
+// NRow and every row's cells into the job's settings file; false when it cannot be written.
+bool ScriviGrigliaLavoro(const GrigliaRegistrazioni& griglia);
+
+// The position of a list entry "position (name)": the text before "(", trimmed.
+QString PosizioneSenzaNome(const QString& voce);
+
+// The antenna height of a recording from its station file (the path with ".STA"): the first
+// line holding "Hi:" whose value (after ":", up to the next ":", trimmed) starts with a
+// non-blank; its first word when it is a number above 0. Empty when there is none.
+QString AltezzaAntennaStazione(const QString& registrazione);
+
+// ---- Settings of the import form ---------------------------------------------------------------
+
+// ZOV.ini [IMPNBGPSLOG]: the single page and the choices remembered for every job.
+struct ImpostazioniImportaGps {
+    QString BaseFile, BasePos = "AUTO", BaseName = "AUTO", BaseHAnt = "0.00";
+    QString RoverFile, RoverHAnt = "0.00";
+    bool DelTmpFile = true, ImportStatic = false;
+    int CoordType = 0;
+    int UsedPostProc = 0, PCMode = 1, ModExport = 2;
+    QString MinElevSat = "10.0", DefProfil;
+    int StFusion = 0, BaseMove = 0, ActionToEnd = 0, Numbering = 0, Precis_Time = 2;
+    int UseGlonass = 0, UseKAR = 0, PageNum = 1;
+};
+ImpostazioniImportaGps LeggiImpostazioniImportaGps();
+bool ScriviImpostazioniImportaGps(const ImpostazioniImportaGps& impostazioni);
+
+// Drv/STRUM.INI [HIDENBALL] of the program folder: the import's name, note and matrix choices.
+struct ScelteImportaStrumento {
+    int ImportName = 1, ImportNote = 3, ImportMatrix = 1;
+};
+ScelteImportaStrumento LeggiScelteImportaStrumento();
+// Also ImportHAnt 1 and OffSetAnt "0.00".
+bool ScriviScelteImportaStrumento(const ScelteImportaStrumento& scelte);
+
+// The current traverse's name in the job's settings file.
+QString LeggiUltimaPoligonale();
+bool ScriviUltimaPoligonale(const QString& nome);
+// [TMP] TmpAfterEdit of the job's settings file: the job's points came from an import.
+bool SegnaLavoroImportato();
+
+// ---- Loading the grid into the job --------------------------------------------------------------
+
+// What one row of the grid is processed with: the cells' values, a cell left empty keeping
+// the row above's. `Errore` is the reason the row cannot be processed (empty when it can).
+struct RigaDaElaborare {
+    int Numero = 0; // from 1
+    QString Base, PosizioneBase, NomeBase, AltezzaBase;
+    QString Rover, AltezzaRover, NomeRover;
+    int Scelta = 0;
+    bool SpostaMaster = false; // "#dx#dy#dz": processed as "AUTO", then the shift
+    double Dx = 0, Dy = 0, Dz = 0;
+    QString Errore;
+};
+std::vector<RigaDaElaborare> RigheDaElaborare(const GrigliaRegistrazioni& griglia);
+
+// The report's header of a load of `righe` rows of job `lavoro`.
+QStringList TestataRapportoGPS(const QString& lavoro, int righe, const QString& coordinate,
+                               const QString& quota);
+// The report lines of a row processed by the system's own post-processor.
+QStringList RigheRapportoRigaGPS(const RigaDaElaborare& riga);
+// "NOTA" + what follows "QUOTA" in the model column.
+QString ColonnaNotaModello(const QString& modello);
+
+// ---- Survey archive -------------------------------------------------------------------------
+
+// The archive of stored base-rover pairs: the program folder + "RILIEVI" (any case), one
+// folder per survey holding INFO.INI and the copied recordings.
+QString CartellaRilievi();
+// The folder of a survey: its name with every "/", "\", ".", ":", ";" and "," made "_".
+QString NomeCartellaRilievo(const QString& nome);
+
+// The stored surveys: display names (INFO.INI [INFO] OriginalName, else the folder's name)
+// and, at the same index, their folders.
+struct ElencoRilievi {
+    QStringList Nomi, Cartelle;
+};
+ElencoRilievi CaricaElencoRilievi();
+
+// Stores the row as the survey `nome` (the rover's file name when blank), after asking, with
+// copies of both recordings and their companions (.LOG .OEM .IN .STA .EPP .GPB). A refusal
+// (a cell without recording, base and rover of one file name, a folder that cannot be made)
+// is told and changes nothing. True when stored; the survey is then added to `elenco`.
+bool SalvaRilievo(const RigaRegistrazioni& riga, const QString& nome, ElencoRilievi& elenco);
+// The row of the stored survey `nome` (case ignored); false after telling why there is none.
+bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegistrazioni& riga);
+
+// ---- Recordings from a field controller ---------------------------------------------------------
+
+// The controller's data folder as this computer sees it (mounted or synced): ZOV.ini
+// [SCARICODATI] CartellaPalmare; empty when unset, missing or unreadable (no connection).
+QString CartellaPalmare();
+// Where recordings are copied: [SCARICODATI] Directory, by default the program's Drv folder.
+QString CartellaScaricoPalmare();
+// The recordings of the controller's folder: the ".LOG" files, then the ".OEM" ones (any case).
+QStringList RegistrazioniPalmare(const QString& cartella);
+// Copies the recording `nome` of the controller's folder and its companions (".STA", ".IN" and,
+// unless `modo` is 1, ".PGP"; names matched whatever their case) into the download folder,
+// after asking when some of them are there already. Every file is copied under a temporary
+// name first and all take their places only once all are copied; on any refusal or failure
+// (told, naming the file) nothing changes there. The local recording's path, or empty.
+QString CopiaRegistrazionePalmare(const QString& nome, int modo);

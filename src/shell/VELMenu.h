@@ -46,6 +46,7 @@
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELEsportaPalmare.h"
 #include "survey/points/TFinEditaInputPunti.h"
+#include "survey/points/TFinImpElabGrafNav.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/TFinOpzioniAvanzatePunti.h"
 #include "survey/points/TFinPunto.h"
@@ -115,7 +116,9 @@ inline constexpr InoltroRilievo LavoriImpostaLavoroClick = [] { MostraImpostaLav
 // ApriEditaInputPunti (0); 2001, 2603
 inline constexpr InoltroRilievo LavoriEditaInputManualeClick = [] { ApriEditaInputPunti(0); };
 // ApriImportaPostElaborazione
-inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
+inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = [] {
+    ApriImportaPostElaborazione();
+};
 // ApriInputGriglia (10); 2007, 2601
 inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002

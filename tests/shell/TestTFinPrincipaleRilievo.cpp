@@ -218,6 +218,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "ESPORTAFILEVCEPERVELMARCE1",
                                               "LavoriImpostaLavoro",
+                                              "INPUTDAM630POSTPROCESSING1",
                                               "LavoriEditaInputManuale",
                                               "Gestionecolori1",
                                               "TriangoliElabAutoElaboraTriangoli",

@@ -1,0 +1,584 @@
+// The recording grid of the GNSS import form apart from its widget: the cells' record, the
+// rows, what the job's settings file and ZOV.ini keep of the form, and the values each row
+// is processed with.
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "gnss/NBImpElabGrafNav.h"
+#include "gnss/NBStringheCat.h"
+#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString SeparatoreCella = QStringLiteral("§");
+constexpr const char* SezioneImporta = "IMPNBGPSLOG";
+
+QString FileImpostazioniLavoro() {
+    return RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".ven");
+}
+
+QString FileStrumenti() {
+    return RisolviPercorso(StatoCAD.CartellaProgramma + "Drv/STRUM.INI");
+}
+
+constexpr Impostazione<QString> NRow{FileImpostazioniLavoro, SezioneImporta, "NRow", "2"};
+constexpr Impostazione<QString> CellaMaster{FileImpostazioniLavoro, SezioneImporta, "Master%1", ""};
+constexpr Impostazione<QString> CellaRover{FileImpostazioniLavoro, SezioneImporta, "Rover%1", ""};
+constexpr Impostazione<QString> LastBasePol{FileImpostazioniLavoro, SezioneImporta, "LastBasePol",
+                                            ""};
+constexpr Impostazione<bool> TmpAfterEdit{FileImpostazioniLavoro, "TMP", "TmpAfterEdit", false};
+
+using IIG = ImpostazioniImportaGps;
+constexpr CampoImpostazioni<IIG> CampiImportaGps[] = {
+    {SezioneImporta, "BaseFile", &IIG::BaseFile, ""},
+    {SezioneImporta, "BasePos", &IIG::BasePos, "AUTO"},
+    {SezioneImporta, "BaseName", &IIG::BaseName, "AUTO"},
+    {SezioneImporta, "BaseHAnt", &IIG::BaseHAnt, "0.00"},
+    {SezioneImporta, "RoverFile", &IIG::RoverFile, ""},
+    {SezioneImporta, "RoverHAnt", &IIG::RoverHAnt, "0.00"},
+    {SezioneImporta, "DelTmpFile", &IIG::DelTmpFile, true},
+    {SezioneImporta, "ImportStatic", &IIG::ImportStatic, false},
+    {SezioneImporta, "CoordType", &IIG::CoordType, 0},
+    {SezioneImporta, "UsedPostProc", &IIG::UsedPostProc, 0},
+    {SezioneImporta, "PCMode", &IIG::PCMode, 1},
+    {SezioneImporta, "ModExport", &IIG::ModExport, 2},
+    {SezioneImporta, "MinElevSat", &IIG::MinElevSat, "10.0"},
+    {SezioneImporta, "DefProfil", &IIG::DefProfil, ""},
+    {SezioneImporta, "StFusion", &IIG::StFusion, 0},
+    {SezioneImporta, "BaseMove", &IIG::BaseMove, 0},
+    {SezioneImporta, "ActionToEnd", &IIG::ActionToEnd, 0},
+    {SezioneImporta, "Numbering", &IIG::Numbering, 0},
+    {SezioneImporta, "Precis_Time", &IIG::Precis_Time, 2},
+    {SezioneImporta, "UseGlonass", &IIG::UseGlonass, 0},
+    {SezioneImporta, "UseKAR", &IIG::UseKAR, 0},
+    {SezioneImporta, "PageNum", &IIG::PageNum, 1},
+};
+constexpr GruppoImpostazioni<IIG> ImpostazioniImporta{FileImpostazioniRilievo, CampiImportaGps};
+
+struct ScritturaStrumento {
+    int ImportName = 1, ImportNote = 3, ImportMatrix = 1;
+    int ImportHAnt = 1;
+    QString OffSetAnt = "0.00";
+};
+using SS = ScritturaStrumento;
+constexpr CampoImpostazioni<SS> CampiStrumento[] = {
+    {"HIDENBALL", "ImportName", &SS::ImportName, 1},
+    {"HIDENBALL", "ImportNote", &SS::ImportNote, 3},
+    {"HIDENBALL", "ImportMatrix", &SS::ImportMatrix, 1},
+    {"HIDENBALL", "ImportHAnt", &SS::ImportHAnt, 1},
+    {"HIDENBALL", "OffSetAnt", &SS::OffSetAnt, "0.00"},
+};
+constexpr GruppoImpostazioni<SS> ImpostazioniStrumento{FileStrumenti, CampiStrumento};
+
+// The highest n of the Master<n> and Rover<n> keys the settings file holds.
+int CelleSalvate() {
+    const FileIni ini(FileImpostazioniLavoro());
+    int ultima = 0;
+    for (const QString& chiave : ini.LeggiChiavi(SezioneImporta)) {
+        for (const char* prefisso : {"MASTER", "ROVER"}) {
+            const QString nome = chiave.trimmed().toUpper();
+            if (!nome.startsWith(prefisso))
+                continue;
+            bool numero = false;
+            const int n = nome.mid(int(qstrlen(prefisso))).toInt(&numero);
+            if (numero && n > ultima)
+                ultima = n;
+        }
+    }
+    return ultima;
+}
+
+// A number of the shift "#dx#dy#dz": 0 when the field is not one.
+double NumeroSpostamento(const QString& posizione, int campo) {
+    bool valido = false;
+    const double valore = CampoTesto(posizione, campo, "#").trimmed().toDouble(&valido);
+    return valido ? valore : 0;
+}
+
+} // namespace
+
+InfoRegistrazione InfoRegistrazione::Leggi(const QString& cella) {
+    const QString testo = cella.isEmpty() ? CellaRegistrazioneVuota : cella;
+    return {CampoTesto(testo, 1, SeparatoreCella), CampoTesto(testo, 2, SeparatoreCella),
+            CampoTesto(testo, 3, SeparatoreCella), CampoTesto(testo, 4, SeparatoreCella),
+            CampoTesto(testo, 5, SeparatoreCella), CampoTesto(testo, 6, SeparatoreCella)};
+}
+
+QString InfoRegistrazione::Testo() const {
+    return QStringList{Codice, File, Posizione, Stazione, AltezzaAntenna, Scelta}.join(
+               SeparatoreCella) +
+           SeparatoreCella;
+}
+
+void InserisciRigaRegistrazioni(GrigliaRegistrazioni& griglia, int corrente) {
+    const auto dove = std::clamp<qsizetype>(corrente, 0, qsizetype(griglia.size()));
+    griglia.insert(griglia.begin() + dove, RigaRegistrazioni{});
+}
+
+int CancellaRigaRegistrazioni(GrigliaRegistrazioni& griglia, int corrente) {
+    if (corrente < 0 || corrente >= int(griglia.size()))
+        return corrente;
+    if (griglia.size() == 1) {
+        griglia.front() = {};
+        return 0;
+    }
+    griglia.erase(griglia.begin() + corrente);
+    return std::min(corrente, int(griglia.size()) - 1);
+}
+
+GrigliaRegistrazioni LeggiGrigliaLavoro() {
+    // NRow is the count the file claims; the cells are what it really holds, so a damaged
+    // or hand-edited count never makes rows out of nothing.
+    bool numero = false;
+    const qint64 righe = NRow.Valore().trimmed().toLongLong(&numero);
+    const qint64 dati = numero ? righe - 1 : 1;
+    const int quante = int(std::clamp<qint64>(dati, 1, std::max(1, CelleSalvate())));
+    GrigliaRegistrazioni griglia(static_cast<std::size_t>(quante));
+    for (int n = 1; n <= quante; ++n)
+        griglia[static_cast<std::size_t>(n - 1)] = {CellaMaster.Valore(QString::number(n)),
+                                                    CellaRover.Valore(QString::number(n))};
+    return griglia;
+}
+
+bool ScriviGrigliaLavoro(const GrigliaRegistrazioni& griglia) {
+    FileIni ini(FileImpostazioniLavoro());
+    ini.Raggruppa();
+    bool fatto = ini.ScriviIntero(SezioneImporta, "NRow", int(griglia.size()) + 1);
+    for (std::size_t n = 0; n < griglia.size(); ++n) {
+        const QString numero = QString::number(n + 1);
+        fatto = ini.ScriviTesto(SezioneImporta, "Master" + numero, griglia[n].Base) && fatto;
+        fatto = ini.ScriviTesto(SezioneImporta, "Rover" + numero, griglia[n].Rover) && fatto;
+    }
+    return ini.Conferma() && fatto;
+}
+
+QString LeggiUltimaPoligonale() {
+    return LastBasePol.Valore();
+}
+
+bool ScriviUltimaPoligonale(const QString& nome) {
+    return LastBasePol.Scrivi(nome);
+}
+
+bool SegnaLavoroImportato() {
+    return TmpAfterEdit.Scrivi(true);
+}
+
+QString PosizioneSenzaNome(const QString& voce) {
+    const qsizetype parentesi = voce.indexOf('(');
+    return (parentesi < 0 ? voce : voce.left(parentesi)).trimmed();
+}
+
+QString AltezzaAntennaStazione(const QString& registrazione) {
+    const QFileInfo info(registrazione);
+    QFile file(RisolviPercorso(info.dir().filePath(info.completeBaseName() + ".STA")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    while (!file.atEnd()) {
+        const QString riga = QString::fromLatin1(file.readLine());
+        if (!riga.contains("Hi:"))
+            continue;
+        const QString valore = CampoTesto(riga, 2, ":").trimmed();
+        if (valore.left(2).trimmed().isEmpty())
+            continue;
+        const QString parola = valore.split(' ', Qt::SkipEmptyParts).value(0);
+        bool numero = false;
+        const double altezza = parola.toDouble(&numero);
+        return numero && altezza > 0 ? parola : QString();
+    }
+    return {};
+}
+
+ImpostazioniImportaGps LeggiImpostazioniImportaGps() {
+    return ImpostazioniImporta.Leggi();
+}
+
+bool ScriviImpostazioniImportaGps(const ImpostazioniImportaGps& impostazioni) {
+    return ImpostazioniImporta.Scrivi(impostazioni);
+}
+
+ScelteImportaStrumento LeggiScelteImportaStrumento() {
+    const ScritturaStrumento letto = ImpostazioniStrumento.Leggi();
+    return {letto.ImportName, letto.ImportNote, letto.ImportMatrix};
+}
+
+bool ScriviScelteImportaStrumento(const ScelteImportaStrumento& scelte) {
+    QDir().mkpath(QFileInfo(FileStrumenti()).path());
+    ScritturaStrumento scrittura;
+    scrittura.ImportName = scelte.ImportName;
+    scrittura.ImportNote = scelte.ImportNote;
+    scrittura.ImportMatrix = scelte.ImportMatrix;
+    return ImpostazioniStrumento.Scrivi(scrittura);
+}
+
+std::vector<RigaDaElaborare> RigheDaElaborare(const GrigliaRegistrazioni& griglia) {
+    std::vector<RigaDaElaborare> righe;
+    RigaDaElaborare valori;
+    for (std::size_t n = 0; n < griglia.size(); ++n) {
+        valori.Numero = int(n) + 1;
+        valori.SpostaMaster = false;
+        valori.Dx = valori.Dy = valori.Dz = 0;
+        valori.Errore.clear();
+        const RigaRegistrazioni& riga = griglia[n];
+        if (!riga.Base.isEmpty()) {
+            const InfoRegistrazione base = InfoRegistrazione::Leggi(riga.Base);
+            valori.Base = base.File.trimmed();
+            valori.PosizioneBase = base.Posizione;
+            valori.NomeBase = base.Stazione;
+            valori.AltezzaBase = base.AltezzaAntenna;
+            if (valori.PosizioneBase.contains('#')) {
+                valori.SpostaMaster = true;
+                valori.Dx = NumeroSpostamento(valori.PosizioneBase, 2);
+                valori.Dy = NumeroSpostamento(valori.PosizioneBase, 3);
+                valori.Dz = NumeroSpostamento(valori.PosizioneBase, 4);
+                valori.PosizioneBase = "AUTO";
+            }
+        }
+        valori.NomeRover.clear();
+        if (!riga.Rover.isEmpty()) {
+            const InfoRegistrazione rover = InfoRegistrazione::Leggi(riga.Rover);
+            valori.Rover = rover.File.trimmed();
+            valori.AltezzaRover = rover.AltezzaAntenna;
+            valori.NomeRover = rover.Stazione;
+            bool numero = false;
+            valori.Scelta = rover.Scelta.trimmed().toInt(&numero);
+            if (!numero)
+                valori.Scelta = 0;
+        }
+        const QString inizio = Traduci("Impossibile elaborare la riga numero ") +
+                               QString::number(valori.Numero) + "\n";
+        if (riga.Base.isEmpty() && riga.Rover.isEmpty())
+            valori.Errore = inizio + Traduci("Dati non inseriti corretamente");
+        else if (!QFileInfo::exists(valori.Base))
+            valori.Errore = inizio + Traduci("File della base non trovato");
+        else if (!QFileInfo::exists(valori.Rover))
+            valori.Errore = inizio + Traduci("File della rover non trovato");
+        righe.push_back(valori);
+    }
+    return righe;
+}
+
+QStringList TestataRapportoGPS(const QString& lavoro, int righe, const QString& coordinate,
+                               const QString& quota) {
+    const QLocale locale;
+    const QDateTime adesso = QDateTime::currentDateTime();
+    return {TraduciFormato("RISULTATI ELABORAZIONE POST-PROCESSING LAVORO %s", {lavoro}),
+            QString(80, '-'),
+            QString(),
+            TraduciFormato("  Elaborazione eseguita il %s",
+                           {locale.toString(adesso.date(), QLocale::ShortFormat) + " " +
+                            locale.toString(adesso.time(), QLocale::LongFormat)}),
+            TraduciFormato("  Rilievi da elaborare: %s", {QString::number(righe)}),
+            TraduciFormato("  Elaborazione finale in coordinate: %s", {coordinate}),
+            TraduciFormato("  Quota di destinazione: %s", {quota})};
+}
+
+QStringList RigheRapportoRigaGPS(const RigaDaElaborare& riga) {
+    return {TraduciFormato("    Nome della master: %s", {riga.NomeBase}),
+            TraduciFormato("    File della master: %s", {riga.Base}),
+            TraduciFormato("    Posizione forzata della della master: %s", {riga.PosizioneBase}),
+            TraduciFormato("    Altezza antenna della master: %s", {riga.AltezzaBase}),
+            TraduciFormato("    Nome della rover: %s", {riga.NomeRover}),
+            TraduciFormato("    File della rover: %s", {riga.Rover}),
+            TraduciFormato("    Altezza antenna della rover: %s", {riga.AltezzaRover})};
+}
+
+QString ColonnaNotaModello(const QString& modello) {
+    return "NOTA" + modello.mid(5, 10).trimmed();
+}
+
+// ---- Survey archive -------------------------------------------------------------------------
+
+namespace {
+
+const char* const EstensioniRilievo[] = {".LOG", ".OEM", ".IN", ".STA", ".EPP", ".GPB"};
+const char* const SezioniCelle[] = {"MASTER", "ROVER"};
+
+// The folder, made when missing (one level); false after telling.
+bool PreparaCartellaRilievi(const QString& percorso) {
+    if (QFileInfo(percorso).isDir() || QDir().mkdir(percorso))
+        return true;
+    MostraMessaggioDomanda(Traduci("Impossibile creare la directory ") + percorso, MB_OK);
+    return false;
+}
+
+QString AltraEstensione(const QString& percorso, const char* estensione) {
+    const QFileInfo info(percorso);
+    return info.dir().filePath(info.completeBaseName() + estensione);
+}
+
+} // namespace
+
+QString CartellaRilievi() {
+    return RisolviPercorso(StatoCAD.CartellaProgramma + "RILIEVI");
+}
+
+QString NomeCartellaRilievo(const QString& nome) {
+    QString cartella = nome;
+    for (const QChar c : {u'/', u'\\', u'.', u':', u';', u','})
+        cartella.replace(c, u'_');
+    return cartella;
+}
+
+ElencoRilievi CaricaElencoRilievi() {
+    ElencoRilievi elenco;
+    const QDir archivio(CartellaRilievi());
+    for (const QString& cartella :
+         archivio.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        const QString info = RisolviPercorso(archivio.filePath(cartella) + "/INFO.INI");
+        const QString nome = QFileInfo::exists(info)
+                                 ? FileIni(info).LeggiTesto("INFO", "OriginalName", cartella)
+                                 : cartella;
+        elenco.Nomi << nome;
+        elenco.Cartelle << cartella;
+    }
+    return elenco;
+}
+
+bool SalvaRilievo(const RigaRegistrazioni& riga, const QString& nomeScritto,
+                  ElencoRilievi& elenco) {
+    const InfoRegistrazione celle[] = {InfoRegistrazione::Leggi(riga.Base),
+                                       InfoRegistrazione::Leggi(riga.Rover)};
+    if (riga.Base.isEmpty() || celle[0].File.trimmed().isEmpty()) {
+        MostraMessaggioDomanda(Traduci("E' necessario selezionare il file della master"), MB_OK);
+        return false;
+    }
+    if (riga.Rover.isEmpty() || celle[1].File.trimmed().isEmpty()) {
+        MostraMessaggioDomanda(Traduci("E' necessario selezionare il file della rover"), MB_OK);
+        return false;
+    }
+    const QString base = celle[0].File.trimmed(), rover = celle[1].File.trimmed();
+    // Both copies land in one folder under their own names: one name would leave one file.
+    if (QFileInfo(base).completeBaseName().compare(QFileInfo(rover).completeBaseName(),
+                                                   Qt::CaseInsensitive) == 0) {
+        MostraMessaggioDomanda(
+            TraduciFormato("La base e la rover hanno lo stesso nome di file %s: rinominarne una "
+                           "prima di salvare il rilievo",
+                           {QFileInfo(rover).completeBaseName()}),
+            MB_OK);
+        return false;
+    }
+    QString nome = nomeScritto.trimmed();
+    if (nome.isEmpty())
+        nome = QFileInfo(rover).completeBaseName();
+    if (MostraMessaggioDomanda(
+            TraduciFormato("Salvare il rilevo/PF nell'archivio con il nome %s?", {nome}),
+            MB_YESNO) != IDYES)
+        return false;
+    const QString cartellaNome = NomeCartellaRilievo(nome);
+    const QString archivio = CartellaRilievi();
+    const QString cartella = archivio + "/" + cartellaNome;
+    const QString info = cartella + "/INFO.INI";
+    if (QFileInfo::exists(RisolviPercorso(info)) &&
+        MostraMessaggioDomanda(
+            TraduciFormato("Esistono già dei dati nella cartella %s!\n\nSi desidera continuare e "
+                           "sovrascivere i vecchi file?",
+                           {cartellaNome}),
+            MB_YESNO) != IDYES)
+        return false;
+    if (!PreparaCartellaRilievi(archivio) || !PreparaCartellaRilievi(cartella))
+        return false;
+    for (const QString& registrazione : {base, rover})
+        for (const char* estensione : EstensioniRilievo) {
+            const QString sorgente = RisolviPercorso(AltraEstensione(registrazione, estensione));
+            if (QFileInfo::exists(sorgente) &&
+                !CopiaFileSovrascrivi(
+                    sorgente, AltraEstensione(cartella + "/" + QFileInfo(registrazione).fileName(),
+                                              estensione))) {
+                MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgente}),
+                                       MB_OK);
+                return false;
+            }
+        }
+    FileIni ini(RisolviPercorso(info));
+    ini.Raggruppa();
+    const QLocale locale;
+    const QDateTime adesso = QDateTime::currentDateTime();
+    ini.ScriviTesto("INFO", "Type", "MASTER_ROVER");
+    ini.ScriviTesto("INFO", "OriginalName", nome);
+    ini.ScriviTesto("INFO", "SubDirName", cartellaNome);
+    ini.ScriviTesto("INFO", "FullDirName", cartella);
+    ini.ScriviTesto("INFO", "Date",
+                    locale.toString(adesso.date(), QLocale::ShortFormat) + " " +
+                        locale.toString(adesso.time(), QLocale::LongFormat));
+    for (int c = 0; c < 2; ++c) {
+        const InfoRegistrazione& cella = celle[c];
+        ini.ScriviTesto(SezioniCelle[c], "Code", cella.Codice);
+        ini.ScriviTesto(SezioniCelle[c], "File",
+                        cartella + "/" + QFileInfo(cella.File.trimmed()).fileName());
+        ini.ScriviTesto(SezioniCelle[c], "Position", cella.Posizione);
+        ini.ScriviTesto(SezioniCelle[c], "NameStat", cella.Stazione);
+        ini.ScriviTesto(SezioniCelle[c], "HAnt", cella.AltezzaAntenna);
+        ini.ScriviTesto(SezioniCelle[c], "Feature", cella.Scelta);
+    }
+    if (!ini.Conferma()) {
+        MostraMessaggioDomanda(TraduciFormato("Impossibile scrivere il file %s", {info}), MB_OK);
+        return false;
+    }
+    elenco.Nomi << nome;
+    elenco.Cartelle << cartellaNome;
+    return true;
+}
+
+bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegistrazioni& riga) {
+    if (nome.isEmpty()) {
+        MostraMessaggioDomanda(Traduci("E' necessario indicare il nome del rilievo da caricare"),
+                               MB_OK);
+        return false;
+    }
+    const qsizetype indice = elenco.Nomi.indexOf(QRegularExpression(
+        "^" + QRegularExpression::escape(nome) + "$", QRegularExpression::CaseInsensitiveOption));
+    if (indice < 0) {
+        MostraMessaggioDomanda(Traduci("Impossibile trovare il rilievo ") + "\"" + nome + "\"",
+                               MB_OK);
+        return false;
+    }
+    const QString cartella = CartellaRilievi() + "/" + elenco.Cartelle[indice];
+    const QString info = RisolviPercorso(cartella + "/INFO.INI");
+    if (!QFileInfo::exists(info)) {
+        MostraMessaggioDomanda(Traduci("Impossibile trovare i dati nella cartella ") + cartella,
+                               MB_OK);
+        return false;
+    }
+    const FileIni ini(info);
+    QString celle[2];
+    for (int c = 0; c < 2; ++c) {
+        const char* s = SezioniCelle[c];
+        celle[c] = InfoRegistrazione{ini.LeggiTesto(s, "Code"),
+                                     ini.LeggiTesto(s, "File"),
+                                     ini.LeggiTesto(s, "Position", "AUTO"),
+                                     ini.LeggiTesto(s, "NameStat", "AUTO"),
+                                     ini.LeggiTesto(s, "HAnt", "0.00"),
+                                     ini.LeggiTesto(s, "Feature")}
+                       .Testo();
+    }
+    riga = {celle[0], celle[1]};
+    return true;
+}
+
+// ---- Recordings from a field controller ---------------------------------------------------------
+
+namespace {
+
+constexpr Impostazione<QString> CartellaPalmareIni{FileImpostazioniRilievo, "SCARICODATI",
+                                                   "CartellaPalmare", ""};
+constexpr Impostazione<QString> CartellaScaricoIni{FileImpostazioniRilievo, "SCARICODATI",
+                                                   "Directory", ""};
+
+// The file of `cartella` named `nome` whatever its case; empty when there is none.
+QString FileSenzaMaiuscole(const QString& cartella, const QString& nome) {
+    for (const QString& voce : QDir(cartella).entryList(QDir::Files))
+        if (voce.compare(nome, Qt::CaseInsensitive) == 0)
+            return QDir(cartella).filePath(voce);
+    return {};
+}
+
+void RimuoviTemporanei(const QStringList& temporanei) {
+    for (const QString& t : temporanei)
+        QFile::remove(t);
+}
+
+} // namespace
+
+QString CartellaPalmare() {
+    const QString cartella = CartellaPalmareIni.Valore().trimmed();
+    const QFileInfo info(cartella);
+    return !cartella.isEmpty() && info.isDir() && info.isReadable() && QDir(cartella).isReadable()
+               ? AggiungiBarraFinalePercorso(cartella)
+               : QString();
+}
+
+QString CartellaScaricoPalmare() {
+    return AggiungiBarraFinalePercorso(
+        CartellaScaricoIni.ValoreOppure(StatoCAD.CartellaProgramma + "Drv/"));
+}
+
+QStringList RegistrazioniPalmare(const QString& cartella) {
+    QStringList nomi;
+    for (const char* estensione : {"*.LOG", "*.OEM"}) {
+        QDir dir(cartella);
+        dir.setNameFilters({estensione});
+        dir.setFilter(QDir::Files);
+        dir.setSorting(QDir::Name | QDir::IgnoreCase);
+        for (const QString& nome : dir.entryList())
+            nomi << nome.trimmed();
+    }
+    return nomi;
+}
+
+QString CopiaRegistrazionePalmare(const QString& nome, int modo) {
+    const QString cartella = CartellaPalmare();
+    const QString scarico = CartellaScaricoPalmare();
+    QDir().mkdir(scarico);
+    const QString radice = QFileInfo(nome).completeBaseName();
+    const bool oem = nome.toUpper().contains(".OEM");
+    QStringList estensioni = {oem ? ".OEM" : ".LOG", ".STA", ".IN"};
+    if (modo != 1)
+        estensioni << ".PGP";
+    QStringList sorgenti, destinazioni;
+    bool mancante = false;
+    for (qsizetype i = 0; i < estensioni.size(); ++i) {
+        const QString cercato = i == 0 ? nome : radice + estensioni[i];
+        const QString trovato = FileSenzaMaiuscole(cartella, cercato);
+        if (trovato.isEmpty()) {
+            MostraMessaggioDomanda(
+                TraduciFormato("File %s non trovato sul palmare", {cartella + cercato}), MB_OK);
+            mancante = true;
+        }
+        sorgenti << trovato;
+        destinazioni << scarico + radice + estensioni[i];
+    }
+    if (mancante)
+        return {};
+    const bool presenti = std::any_of(destinazioni.begin(), destinazioni.end(),
+                                      [](const QString& d) { return QFileInfo::exists(d); });
+    if (presenti &&
+        MostraMessaggioDomanda(TraduciFormato("Alcuni file del lavoro %s esistono già in %s.\n\nSi "
+                                              "desidera continuare ed eliminarli?",
+                                              {radice, scarico}),
+                               MB_YESNO) != IDYES)
+        return {};
+    // All copies first, then all renames: a copy failing half-way leaves the download folder
+    // as it was instead of old and new files of one recording side by side.
+    QStringList temporanei;
+    for (qsizetype i = 0; i < sorgenti.size(); ++i) {
+        QString errore;
+        const QString t = CopiaInTemporaneo(sorgenti[i], destinazioni[i], errore);
+        if (t.isEmpty()) {
+            RimuoviTemporanei(temporanei);
+            MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) +
+                                       "\n" + errore,
+                                   MB_OK);
+            return {};
+        }
+        temporanei << t;
+    }
+    for (qsizetype i = 0; i < temporanei.size(); ++i) {
+        QString errore;
+        if (!SostituisciFile(temporanei[i], destinazioni[i], errore)) {
+            RimuoviTemporanei(temporanei.mid(i));
+            MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) +
+                                       "\n" + errore,
+                                   MB_OK);
+            return {};
+        }
+    }
+    MostraMessaggioDomanda(TraduciFormato("Importazione terminata con successo!\n\nI file del "
+                                          "lavoro %s sono stati importati nella dir %s",
+                                          {radice, scarico}),
+                           MB_OK);
+    return destinazioni.front();
+}

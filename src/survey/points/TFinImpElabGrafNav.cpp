@@ -1,0 +1,903 @@
+#include "survey/points/TFinImpElabGrafNav.h"
+
+#include "foundation/CADFunzioni.h"
+#include "gnss/TFinScelte.h"
+#include "gnss/TSUtilityQt.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "print/REMain.h"
+#include "survey/base/ScelteRadioQt.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/PuntiGNSSLavoro.h"
+#include "survey/points/TFinEditaInputPunti.h"
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList NomiStazioneImporta = {"AUTO", "100", "1000", "BASE", "BASE1"};
+const QStringList AltezzeAntennaImporta = {"0.0", "1.0", "1.5", "1.6", "1.7",
+                                           "1.8", "1.9", "2.0", "2.5"};
+constexpr const char* FiltroRegistrazioniImporta =
+    "File GPB,LOG,OEM,OBS (*.GPB *.LOG *.OEM *.OBS);;File NBgps (*.OEM);;File NBgps "
+    "(*.LOG);;File GPB (*.GPB);;File Rinex OBS (*.OBS);;Tutti i file (*)";
+
+QComboBox* ElencoImporta(QWidget* genitore, const char* nome, const QStringList& voci,
+                         bool modificabile = false) {
+    QComboBox* elenco = ElencoNominato(genitore, nome);
+    for (const QString& voce : voci)
+        elenco->addItem(Traduci(voce));
+    elenco->setEditable(modificabile);
+    return elenco;
+}
+
+QToolButton* PulsanteImporta(QWidget* genitore, const char* nome, const char* testo) {
+    auto* pulsante = Nominato(new QToolButton(genitore), nome);
+    pulsante->setText(Traduci(testo));
+    pulsante->setToolTip(Traduci(testo));
+    return pulsante;
+}
+
+void ComandoNonDisponibile(const char* comando) {
+    ScriviMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {Traduci(comando)}));
+}
+
+// The grid's cells as the form draws them: the header grey and bold, a cell holding a
+// recording in the colour of its column, darker when selected.
+class DelegatoRegistrazioni : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pittore, const QStyleOptionViewItem& opzioni,
+               const QModelIndex& indice) const override {
+        const QRect rettangolo = opzioni.rect.adjusted(1, 1, -1, -1);
+        const QString testo =
+            indice.data(indice.row() == 0 ? Qt::DisplayRole : Qt::UserRole).toString();
+        const bool scelta = opzioni.state.testFlag(QStyle::State_Selected);
+        pittore->save();
+        if (indice.row() == 0) {
+            QFont grassetto = opzioni.font;
+            grassetto.setBold(true);
+            pittore->setFont(grassetto);
+            pittore->fillRect(rettangolo, QColor(192, 192, 192));
+            pittore->drawText(rettangolo, Qt::AlignCenter, testo);
+        } else if (const InfoRegistrazione cella = InfoRegistrazione::Leggi(testo);
+                   !testo.isEmpty() && cella.Compilata()) {
+            const bool base = indice.column() == 0;
+            const QColor sfondo = base ? (scelta ? QColor(255, 170, 170) : QColor(255, 204, 204))
+                                       : (scelta ? QColor(170, 170, 255) : QColor(204, 204, 255));
+            pittore->fillRect(rettangolo, sfondo);
+            pittore->drawText(rettangolo.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              cella.Codice);
+        } else {
+            pittore->fillRect(rettangolo, Qt::white);
+        }
+        if (indice.row() > 0 && scelta) {
+            pittore->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            pittore->drawRect(rettangolo.adjusted(0, 0, -1, -1));
+        }
+        pittore->restore();
+    }
+};
+
+} // namespace
+
+TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
+    : FinestraModulo(genitore, Apertura::DalChiamante) {
+    setObjectName("FinImpElabGrafNav");
+    setWindowTitle(Traduci("Importa da NBgps e M630"));
+    resize(642, 448);
+
+    Pagine = Nominato(new QTabWidget(this), "Pagine");
+    Pagine->tabBar()->hide();
+
+    // ---- PgStandard
+    PgStandard = Nominato(new QWidget, "PgStandard");
+    EdFileBase = CampoNominato(PgStandard, "EdFileBase");
+    SbSfogliaBase = PulsanteImporta(PgStandard, "SbSfogliaBase", "Sfoglia");
+    SBPPCBase = PulsanteImporta(PgStandard, "SBPPCBase", "Importa da palmare");
+    CBPosBase = ElencoImporta(PgStandard, "CBPosBase", {"AUTO"}, true);
+    SBMemPosMaster = PulsanteImporta(PgStandard, "SBMemPosMaster", "Memorizza posizione");
+    SBPosMediaMaster =
+        PulsanteImporta(PgStandard, "SBPosMediaMaster", "Calcola posizione media del punto");
+    CBNomeBase = ElencoImporta(PgStandard, "CBNomeBase", NomiStazioneImporta, true);
+    CbHAntBase = ElencoImporta(PgStandard, "CbHAntBase", AltezzeAntennaImporta, true);
+    EdFileRover = CampoNominato(PgStandard, "EdFileRover");
+    SBSfogliaRover = PulsanteImporta(PgStandard, "SBSfogliaRover", "Sfoglia");
+    SbPPCRover = PulsanteImporta(PgStandard, "SbPPCRover", "Importa da palmare");
+    CbHAntRover = ElencoImporta(PgStandard, "CbHAntRover", AltezzeAntennaImporta, true);
+    CbHAntRover->hide();
+    BtVerificaNorm = Pulsante(PgStandard, "BtVerificaNorm", "Verifica",
+                              "Controllo preliminare dei dati di base e rover");
+    BtImporta = Pulsante(PgStandard, "BtImporta", "Carica");
+    {
+        auto* griglia = new QGridLayout(PgStandard);
+        RigaEtichettata(griglia, 0, "Nome del file:", EdFileBase);
+        griglia->addWidget(SbSfogliaBase, 0, 2);
+        griglia->addWidget(SBPPCBase, 0, 3);
+        RigaEtichettata(griglia, 1, "Posizione della base:", CBPosBase);
+        griglia->addWidget(SBMemPosMaster, 1, 2);
+        griglia->addWidget(SBPosMediaMaster, 1, 3);
+        RigaEtichettata(griglia, 2, "Nome della base:", CBNomeBase);
+        RigaEtichettata(griglia, 3, "Altezza antenna:", CbHAntBase);
+        RigaEtichettata(griglia, 4, "Nome del file:", EdFileRover);
+        griglia->addWidget(SBSfogliaRover, 4, 2);
+        griglia->addWidget(SbPPCRover, 4, 3);
+        griglia->addWidget(CbHAntRover, 5, 1);
+        griglia->addWidget(BtVerificaNorm, 6, 1);
+        griglia->addWidget(BtImporta, 6, 2);
+    }
+
+    // ---- PgBatch
+    PgBatch = Nominato(new QWidget, "PgBatch");
+    SGFile = Nominato(new QTableWidget(2, 2, PgBatch), "SGFile");
+    SGFile->setToolTip(Traduci(
+        "Per sessioni con 1 base e tante rover inserire inserire una riga completa seguite da "
+        "righe con solo rover. Per sessioni con tante basi e 1 rover fare il contrario."));
+    SGFile->horizontalHeader()->hide();
+    SGFile->verticalHeader()->hide();
+    SGFile->verticalHeader()->setDefaultSectionSize(20);
+    SGFile->horizontalHeader()->setDefaultSectionSize(298);
+    SGFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SGFile->setSelectionMode(QAbstractItemView::SingleSelection);
+    SGFile->setItemDelegate(new DelegatoRegistrazioni(SGFile));
+    SBAggiungi = PulsanteImporta(PgBatch, "SBAggiungi", "Inserimento riga");
+    SBAppendi = PulsanteImporta(PgBatch, "SBAppendi", "Appendi riga");
+    SBCancella = PulsanteImporta(PgBatch, "SBCancella", "Cancella riga corrente");
+    SBMultiAddPol = PulsanteImporta(PgBatch, "SBMultiAddPol",
+                                    "Aggiungi poligonale riferita alla rover selezionata");
+
+    GBInfo = RiquadroNominato(PgBatch, "GBInfo", "Info file:");
+    CBCodFile = ElencoImporta(GBInfo, "CBCodFile",
+                              {"BASE", "BASE1", "BASE2", "BASE3", "ROVER", "ROVER1", "ROVER2",
+                               "ROVER3", "ROVER4", "ROVER5"},
+                              true);
+    CBCodFile->setEnabled(false);
+    CBFileBat = ElencoImporta(GBInfo, "CBFileBat", {}, true);
+    SBFileBat = PulsanteImporta(GBInfo, "SBFileBat", "Sfoglia");
+    SBPalmBat = PulsanteImporta(GBInfo, "SBPalmBat", "Importa da palmare");
+    LbPosBat = EtichettaNominata(GBInfo, "LbPosBat");
+    CBPosBat = ElencoImporta(GBInfo, "CBPosBat", {"AUTO"}, true);
+    CBPosBat->setToolTip(
+        Traduci("AUTO=posizione mediata, LAT,LON,QUOTA=inserimento in geografiche WGS84, "
+                "X;Y;Z=inserimento in geocentriche; #dx#dy#dz sposta master"));
+    SBSalvaPosBat = PulsanteImporta(GBInfo, "SBSalvaPosBat", "Memorizza posizione");
+    SBPosMediabat = PulsanteImporta(GBInfo, "SBPosMediabat", "Calcola posizione media del punto");
+    LbFeature = EtichettaNominata(GBInfo, "LbFeature", "Importa :");
+    CBFeature =
+        ElencoImporta(GBInfo, "CBFeature",
+                      {"Solo punti utente - FEATURES (consigliato)", "Solo sessioni STATICHE",
+                       "Tutte le EPOCHE registrate (sconsigliato)"});
+    LBNomeBat = EtichettaNominata(GBInfo, "LBNomeBat", "Stazione:");
+    CBNomeBat = ElencoImporta(GBInfo, "CBNomeBat", NomiStazioneImporta, true);
+    LbHAntBat = EtichettaNominata(GBInfo, "LbHAntBat", "Altezza antenna:");
+    CBHAntBat = ElencoImporta(GBInfo, "CBHAntBat", AltezzeAntennaImporta, true);
+    SBSalvaAgg = PulsanteImporta(GBInfo, "SBSalvaAgg", "Memorizza i dati");
+    SBMultiDownLDL =
+        PulsanteImporta(GBInfo, "SBMultiDownLDL",
+                        "Carica automaticamente da NBDatalogger la base riferita alla rover");
+    SBMultiDownLServer =
+        PulsanteImporta(GBInfo, "SBMultiDownLServer",
+                        "Scarica automaticamente dal server la base riferita alla rover");
+    {
+        auto* griglia = new QGridLayout(GBInfo);
+        RigaEtichettata(griglia, 0, "Nome registrazione:", CBCodFile);
+        RigaEtichettata(griglia, 1, "File registrazione GPS:", CBFileBat);
+        griglia->addWidget(SBFileBat, 1, 2);
+        griglia->addWidget(SBPalmBat, 1, 3);
+        griglia->addWidget(LbPosBat, 2, 0);
+        griglia->addWidget(CBPosBat, 2, 1);
+        griglia->addWidget(SBSalvaPosBat, 2, 2);
+        griglia->addWidget(SBPosMediabat, 2, 3);
+        griglia->addWidget(LBNomeBat, 3, 0);
+        griglia->addWidget(CBNomeBat, 3, 1);
+        griglia->addWidget(SBMultiDownLDL, 3, 2);
+        griglia->addWidget(SBMultiDownLServer, 3, 3);
+        griglia->addWidget(LbHAntBat, 4, 0);
+        griglia->addWidget(CBHAntBat, 4, 1);
+        griglia->addWidget(SBSalvaAgg, 4, 2);
+        griglia->addWidget(LbFeature, 5, 0);
+        griglia->addWidget(CBFeature, 5, 1);
+        griglia->setColumnStretch(1, 1);
+        // Paths and positions are long: the boxes show a useful part of them.
+        for (QComboBox* elenco : {CBFileBat, CBPosBat}) {
+            elenco->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            elenco->setMinimumContentsLength(40);
+        }
+    }
+    LbFeature->hide();
+    CBFeature->hide();
+    GBInfo->hide();
+    // Shown while a rover cell is edited.
+    SBMultiAddPol->hide();
+
+    GBPuntinoti = RiquadroNominato(PgBatch, "GBPuntinoti", "Richiama rilievi e PF");
+    CBRil = ElencoImporta(GBPuntinoti, "CBRil", {}, true);
+    SBSalvaRil =
+        PulsanteImporta(GBPuntinoti, "SBSalvaRil", "Salva il rilievo/PF nella dir dei rilievi");
+    SBAppendiRil = PulsanteImporta(GBPuntinoti, "SBAppendiRil", "Appendi il rilievo selezionato");
+    {
+        auto* riga = new QHBoxLayout(GBPuntinoti);
+        riga->addWidget(EtichettaNominata(GBPuntinoti, "LbRil", "Rilievo:"));
+        riga->addWidget(CBRil, 1);
+        riga->addWidget(SBSalvaRil);
+        riga->addWidget(SBAppendiRil);
+    }
+    GBPuntinoti->hide();
+
+    RGMantieniDati = RiquadroScelte(
+        PgBatch, "RGMantieniDati", Traduci("Il lavoro contiene già dei dati:"),
+        {Traduci("Aggiungi i nuovi dati"), Traduci("Cancella i dati esistenti")}, MantieniDati);
+    GBImporta = RiquadroNominato(PgBatch, "GBImporta", "Importa come strato/modello:");
+    CBNomeStrato = ElencoNominato(GBImporta, "CBNomeStrato");
+    Impila(GBImporta, {CBNomeStrato});
+    RGTipoCoord = RiquadroScelte(PgBatch, "RGTipoCoord", Traduci("Tipo coordinate"),
+                                 {Traduci("Locali"), Traduci("UTM")}, TipoCoord);
+    BtCheckMultiplo = Pulsante(PgBatch, "BtCheckMultiplo", "Verifica",
+                               "Controllo preliminare dei dati di base e rover");
+    BTCaricaMultiplo = Pulsante(PgBatch, "BTCaricaMultiplo", "Carica");
+    {
+        auto* colonna = new QVBoxLayout(PgBatch);
+        auto* righe = new QHBoxLayout;
+        righe->addWidget(SGFile, 1);
+        auto* pulsanti = new QVBoxLayout;
+        for (QWidget* w : {SBAggiungi, SBAppendi, SBCancella, SBMultiAddPol})
+            pulsanti->addWidget(w);
+        pulsanti->addStretch();
+        righe->addLayout(pulsanti);
+        colonna->addLayout(righe, 1);
+        colonna->addWidget(GBInfo);
+        colonna->addWidget(GBPuntinoti);
+        auto* fondo = new QHBoxLayout;
+        fondo->addWidget(RGMantieniDati);
+        fondo->addWidget(GBImporta);
+        fondo->addWidget(RGTipoCoord);
+        auto* azioni = new QVBoxLayout;
+        azioni->addWidget(BtCheckMultiplo);
+        azioni->addWidget(BTCaricaMultiplo);
+        fondo->addLayout(azioni);
+        colonna->addLayout(fondo);
+    }
+
+    // ---- PgPoligon: its traverse controls come with the traverses.
+    PgPoligon = Nominato(new QWidget, "PgPoligon");
+    CBPolig = ElencoImporta(PgPoligon, "CBPolig", {}, true);
+    Impila(PgPoligon, {CBPolig});
+
+    // ---- PgImposta
+    PgImposta = Nominato(new QWidget, "PgImposta");
+    CBProgPostProc =
+        ElencoImporta(PgImposta, "CBProgPostProc",
+                      {"NORBA Post Processing", "GRAFNAV (richiede installazione del programma)"});
+    SBVersGN = PulsanteImporta(PgImposta, "SBVersGN",
+                               "Visualizza versione del programma di post-processing");
+    LbDirPP =
+        EtichettaNominata(PgImposta, "LbDirPP", "Directory del programma di post-processing:");
+    SBDirPP = PulsanteImporta(PgImposta, "SBDirPP",
+                              "Imposta cartella di lavoro del programma di post-processing");
+    LbInfoProgPP = EtichettaNominata(PgImposta, "LbInfoProgPP", "Info prog");
+    LbInfoProgPP->setStyleSheet("color: navy");
+    CBProfil = ElencoImporta(PgImposta, "CBProfil", {""}, true);
+    CbElevSat = ElencoImporta(PgImposta, "CbElevSat",
+                              {"7.0", "9.0", "10.0", "11.0", "12.0", "13.0", "15.0"}, true);
+    const QStringList stringhe = {"Stringa in nome punto (Station)",
+                                  "Stringa in osservazione (Remarks)",
+                                  "Stringa in descrizione (Description)"};
+    CBNomePt =
+        ElencoImporta(PgImposta, "CBNomePt", QStringList{"Numerazione automatica"} + stringhe);
+    CBNotaPt = ElencoImporta(PgImposta, "CBNotaPt", QStringList{"Nessuna nota"} + stringhe);
+    CBModExport =
+        ElencoImporta(PgImposta, "CBModExport",
+                      {"Locali", "UTM", "Pregeo", "Locali (dislivello)", "UTM (dislivello)"});
+    CBMatrice = ElencoImporta(PgImposta, "CBMatrice", {"No", "Si"});
+    CBFusioneSt = ElencoImporta(PgImposta, "CBFusioneSt", {"No", "Si "});
+    CBNumerazione = ElencoImporta(PgImposta, "CBNumerazione",
+                                  {"No (mantieni nomi originali)", "Aggiungi una lettera",
+                                   "Prosegui dalla prima rover", "Progressiva (rinomina tutti)"});
+    CBSpostaBase = ElencoImporta(PgImposta, "CBSpostaBase", {"No", "Si "});
+    CBGlonass = ElencoImporta(PgImposta, "CBGlonass",
+                              {"Default", "Automatico", "Forza solo GPS", "Forza GPS+GLONASS"});
+    CBKAR = ElencoImporta(PgImposta, "CBKAR", {"Default", "Automatico", "Si", "No", "Manuale"});
+    CBPrecisTempo = ElencoImporta(PgImposta, "CBPrecisTempo",
+                                  {"Rapida (sconsigliata)", "Standard", "Precisa (consigliata)"});
+    CBDelTmpFile = CasellaNominata(PgImposta, "CBDelTmpFile", "Elimina file temporanei");
+    CBStatica = CasellaNominata(PgImposta, "CBStatica", "Importa punti di posizionamento statico");
+    CBDelTmpFile->hide();
+    CBStatica->hide();
+    CBFinito = ElencoImporta(PgImposta, "CBFinito", {"Interrompi", "Edita", "Elabora e disegna"});
+    {
+        auto* griglia = new QGridLayout(PgImposta);
+        int r = 0;
+        RigaEtichettata(griglia, r, "Elabora dati con:", CBProgPostProc);
+        griglia->addWidget(SBVersGN, r++, 2);
+        griglia->addWidget(LbDirPP, r, 0);
+        griglia->addWidget(SBDirPP, r++, 2);
+        griglia->addWidget(LbInfoProgPP, r++, 0, 1, 3);
+        for (const auto& [etichetta, elenco] :
+             std::initializer_list<std::pair<const char*, QComboBox*>>{
+                 {"Profilo di calcolo:", CBProfil},
+                 {"Elevazione minima satelliti:", CbElevSat},
+                 {"Nome del punto:", CBNomePt},
+                 {"Nota del punto:", CBNotaPt},
+                 {"Elaborazione per:", CBModExport},
+                 {"Importa matrice GPS:", CBMatrice},
+                 {"Fusione di stazioni:", CBFusioneSt},
+                 {"Numerazione:", CBNumerazione},
+                 {"Sposta base su primo punto:", CBSpostaBase},
+                 {"Usa satelliti Glonass:", CBGlonass},
+                 {"Elabora in modalità KAR:", CBKAR},
+                 {"Precisione\\tempo:", CBPrecisTempo},
+                 {"Al termine:", CBFinito}})
+            RigaEtichettata(griglia, r++, etichetta, elenco);
+        griglia->addWidget(CBDelTmpFile, r++, 0, 1, 2);
+        griglia->addWidget(CBStatica, r, 0, 1, 2);
+    }
+
+    PgUtility = Nominato(new TSUtility, "TSUtility");
+
+    Pagine->addTab(PgStandard, Traduci("NORMALE"));
+    Pagine->addTab(PgBatch, QString());
+    Pagine->addTab(PgPoligon, Traduci("Poligonali"));
+    Pagine->addTab(PgImposta, Traduci("Impostazioni"));
+    Pagine->addTab(PgUtility, Traduci("Utility"));
+
+    BtChiudi = Pulsante(this, "BtChiudi", "Chiudi", nullptr, InvioPulsante::AncheAttivo);
+    SBUltimaElab = PulsanteImporta(this, "SBUltimaElab",
+                                   "Visualizza dati ultima elaborazione di questo lavoro");
+    SBEditaPos = PulsanteImporta(this, "SBEditaPos", "Edita archivio delle posizioni");
+    BtSommaFileGps =
+        PulsanteImporta(this, "BtSommaFileGps", "Somma file registrazioni gps in unico file");
+    SBEditaPos->hide();
+    BtSommaFileGps->hide();
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(Pagine, 1);
+    colonna->addLayout(RigaPulsantiPiede({SBUltimaElab, SBEditaPos, BtSommaFileGps}, {BtChiudi}));
+
+    connect(SGFile, &QTableWidget::currentCellChanged, this,
+            [this](int riga, int colonna, int, int) { SGFileCellaScelta(riga, colonna); });
+    connect(SGFile, &QTableWidget::cellClicked, this, &TFinImpElabGrafNav::SGFileCellaScelta);
+    connect(SBAggiungi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAggiungiClick);
+    connect(SBAppendi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiClick);
+    connect(SBCancella, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBCancellaClick);
+    connect(SBFileBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBFileBatClick);
+    connect(SBPalmBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPalmBatClick);
+    connect(SBSalvaRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaRilClick);
+    connect(SBAppendiRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiRilClick);
+    connect(SBUltimaElab, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBUltimaElabClick);
+    connect(BTCaricaMultiplo, &QPushButton::clicked, this,
+            &TFinImpElabGrafNav::BTCaricaMultiploClick);
+    connect(BtChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtCheckMultiplo, &QPushButton::clicked, this,
+            &TFinImpElabGrafNav::BtCheckMultiploClick);
+    connect(BtVerificaNorm, &QPushButton::clicked, this, &TFinImpElabGrafNav::BtCheckMultiploClick);
+    connect(SBSalvaPosBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
+    connect(SBSalvaAgg, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
+    connect(SBPosMediabat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPosMediabatClick);
+    connect(SBMultiAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiAddPolClick);
+    connect(SBMultiDownLDL, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiDownLDLClick);
+    connect(SBMultiDownLServer, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SBMultiDownLServerClick);
+    connect(CBFileBat, &QComboBox::editTextChanged, this,
+            [this](const QString& testo) { CBFileBat->setToolTip(testo); });
+    connect(CBHAntBat, &QComboBox::currentTextChanged, this,
+            &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
+    connect(CBFeature, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
+    connect(CBProgPostProc, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::CBProgPostProcCambiato);
+    connect(CBModExport, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::CBProgPostProcCambiato);
+    for (QComboBox* elenco : {CBCodFile, CBFileBat, CBPosBat, CBNomeBat}) {
+        elenco->installEventFilter(this);
+        elenco->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool TFinImpElabGrafNav::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut && GBInfo->isVisible()) {
+        if (oggetto == CBPosBat || oggetto == CBPosBat->lineEdit())
+            CBPosBatUscita();
+        else
+            MemorizzaDatiRegistrazione();
+    }
+    return FinestraModulo::eventFilter(oggetto, evento);
+}
+
+int TFinImpElabGrafNav::RigaCorrente() const {
+    return SGFile->currentRow();
+}
+
+QString TFinImpElabGrafNav::TestoCella(int riga, int colonna) const {
+    const QTableWidgetItem* item = SGFile->item(riga, colonna);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void TFinImpElabGrafNav::ImpostaCella(int riga, int colonna, const QString& testo) {
+    auto* item =
+        new QTableWidgetItem(testo.isEmpty() ? QString() : InfoRegistrazione::Leggi(testo).Codice);
+    item->setData(Qt::UserRole, testo);
+    SGFile->setItem(riga, colonna, item);
+}
+
+GrigliaRegistrazioni TFinImpElabGrafNav::Griglia() const {
+    GrigliaRegistrazioni griglia;
+    for (int r = 1; r < SGFile->rowCount(); ++r)
+        griglia.push_back({TestoCella(r, 0), TestoCella(r, 1)});
+    return griglia;
+}
+
+void TFinImpElabGrafNav::ImpostaGriglia(const GrigliaRegistrazioni& griglia) {
+    const QSignalBlocker blocco(SGFile);
+    SGFile->setRowCount(int(griglia.size()) + 1);
+    const char* testata[] = {"MASTER", "ROVER"};
+    for (int c = 0; c < 2; ++c) {
+        auto* item = new QTableWidgetItem(Traduci(testata[c]));
+        item->setFlags(Qt::ItemIsEnabled);
+        SGFile->setItem(0, c, item);
+    }
+    for (std::size_t n = 0; n < griglia.size(); ++n) {
+        ImpostaCella(int(n) + 1, 0, griglia[n].Base);
+        ImpostaCella(int(n) + 1, 1, griglia[n].Rover);
+    }
+    SGFile->viewport()->update();
+}
+
+void TFinImpElabGrafNav::MostraDatiRegistrazione(const QString& cella, bool base) {
+    const InfoRegistrazione info = InfoRegistrazione::Leggi(cella);
+    {
+        const QSignalBlocker b1(CBHAntBat), b2(CBFeature);
+        GBInfo->show();
+        CBCodFile->setEditText(info.Codice);
+        CBFileBat->setEditText(info.File);
+        CBFileBat->setToolTip(info.File);
+        CBHAntBat->setEditText(info.AltezzaAntenna);
+        CBFeature->setCurrentIndex(0);
+        CBPosBat->setEditText(info.Posizione);
+        CBNomeBat->setEditText(info.Stazione);
+    }
+    LbPosBat->setText(base ? Traduci("Posizione del master:")
+                           : Traduci("Posizione di inizializzazione della rover:"));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             CBHAntBat, LbHAntBat, CBPosBat, LbPosBat, SBSalvaPosBat, SBPosMediabat, CBNomeBat,
+             LBNomeBat, SBMultiDownLDL, SBMultiDownLServer})
+        w->setVisible(base);
+    SBMultiAddPol->setVisible(!base);
+}
+
+void TFinImpElabGrafNav::MemorizzaDatiRegistrazione() {
+    const int riga = SGFile->currentRow(), colonna = SGFile->currentColumn();
+    if (!GBInfo->isVisible() || riga < 1 || colonna < 0)
+        return;
+    const InfoRegistrazione info{
+        CBCodFile->currentText(), CBFileBat->currentText(),
+        CBPosBat->currentText(),  CBNomeBat->currentText(),
+        CBHAntBat->currentText(), QString::number(CBFeature->currentIndex())};
+    ImpostaCella(riga, colonna, info.Testo());
+    SGFile->viewport()->update();
+}
+
+void TFinImpElabGrafNav::MostraCellaCorrente() {
+    const int riga = SGFile->currentRow(), colonna = std::max(0, SGFile->currentColumn());
+    if (riga < 1)
+        return;
+    MostraDatiRegistrazione(TestoCella(riga, colonna), colonna == 0);
+}
+
+void TFinImpElabGrafNav::SGFileCellaScelta(int riga, int colonna) {
+    if (riga < 1 || colonna < 0)
+        return;
+    MostraCellaCorrente();
+}
+
+void TFinImpElabGrafNav::SBAggiungiClick() {
+    const int riga = std::max(1, RigaCorrente()), colonna = std::max(0, SGFile->currentColumn());
+    GrigliaRegistrazioni griglia = Griglia();
+    InserisciRigaRegistrazioni(griglia, riga - 1);
+    ImpostaGriglia(griglia);
+    SGFile->setCurrentCell(riga, colonna);
+    MostraCellaCorrente();
+}
+
+void TFinImpElabGrafNav::SBAppendiClick() {
+    GrigliaRegistrazioni griglia = Griglia();
+    griglia.push_back({});
+    const int colonna = std::max(0, SGFile->currentColumn());
+    const int riga = std::max(1, RigaCorrente());
+    ImpostaGriglia(griglia);
+    SGFile->setCurrentCell(riga, colonna);
+    MostraCellaCorrente();
+}
+
+void TFinImpElabGrafNav::SBCancellaClick() {
+    const int riga = RigaCorrente();
+    if (riga < 1 || SGFile->rowCount() <= 1)
+        return;
+    const int colonna = std::max(0, SGFile->currentColumn());
+    GrigliaRegistrazioni griglia = Griglia();
+    const int corrente = CancellaRigaRegistrazioni(griglia, riga - 1);
+    ImpostaGriglia(griglia);
+    SGFile->setCurrentCell(corrente + 1, colonna);
+    MostraCellaCorrente();
+}
+
+void TFinImpElabGrafNav::RegistrazioneScelta() {
+    const QString altezza = AltezzaAntennaStazione(CBFileBat->currentText());
+    if (!altezza.isEmpty())
+        CBHAntBat->setEditText(altezza);
+    CBCodFile->setEditText(QFileInfo(CBFileBat->currentText()).completeBaseName());
+    MemorizzaDatiRegistrazione();
+}
+
+void TFinImpElabGrafNav::SBFileBatClick() {
+    const QString attuale = CBFileBat->currentText();
+    const QString scelto = UI().ScegliFileDaAprire(Traduci("Registrazione"),
+                                                   QFileInfo::exists(attuale) ? attuale : QString(),
+                                                   Traduci(FiltroRegistrazioniImporta));
+    if (scelto.isEmpty())
+        return;
+    CBFileBat->setEditText(scelto);
+    RegistrazioneScelta();
+}
+
+void TFinImpElabGrafNav::CaricaElencoRilievi() {
+    Rilievi = ::CaricaElencoRilievi();
+    CBRil->clear();
+    CBRil->addItems(Rilievi.Nomi);
+    CBRil->setEditText(QString());
+}
+
+void TFinImpElabGrafNav::SBSalvaRilClick() {
+    const int riga = RigaCorrente();
+    if (riga < 1) {
+        MostraMessaggioDomanda(Traduci("Selezionare una voce dalla tabella per salvarla"), MB_OK);
+        return;
+    }
+    const qsizetype prima = Rilievi.Nomi.size();
+    if (SalvaRilievo(Griglia()[static_cast<std::size_t>(riga - 1)], CBRil->currentText(), Rilievi))
+        CBRil->addItems(Rilievi.Nomi.mid(prima));
+}
+
+void TFinImpElabGrafNav::SBAppendiRilClick() {
+    RigaRegistrazioni riga;
+    if (!LeggiRigaRilievo(CBRil->currentText().trimmed(), Rilievi, riga))
+        return;
+    GrigliaRegistrazioni griglia = Griglia();
+    griglia.push_back(riga);
+    ImpostaGriglia(griglia);
+}
+
+void TFinImpElabGrafNav::SBPalmBatClick() {
+    const QString copiata = ImportaFileDaPalmare(0);
+    if (!copiata.isEmpty())
+        CBFileBat->setEditText(copiata);
+    RegistrazioneScelta();
+}
+
+void TFinImpElabGrafNav::SBUltimaElabClick() {
+    ApriFileEditor(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".DPP", "Courier",
+                   false, true);
+}
+
+void TFinImpElabGrafNav::CBPosBatUscita() {
+    CBPosBat->setEditText(PosizioneSenzaNome(CBPosBat->currentText()));
+    MemorizzaDatiRegistrazione();
+}
+
+void TFinImpElabGrafNav::CBProgPostProcCambiato() {
+    const QString scelto = CBProgPostProc->currentText().toUpper();
+    const bool grafNav = scelto.contains("GRAFNAV");
+    if (CBProgPostProc->currentIndex() != UltimoPostProcessore) {
+        SBDirPP->setVisible(grafNav);
+        LbDirPP->setVisible(grafNav);
+        LbInfoProgPP->setVisible(scelto.contains("NORBA"));
+        UltimoPostProcessore = CBProgPostProc->currentIndex();
+    }
+    for (QComboBox* elenco : {CBProfil, CBNomePt, CBNotaPt, CBKAR})
+        elenco->setVisible(grafNav);
+    CBPrecisTempo->setVisible(!grafNav);
+    const bool pregeo = CBModExport->currentText().toUpper().contains("PREGEO");
+    CBNumerazione->setEnabled(pregeo);
+    CBMatrice->setEnabled(pregeo);
+}
+
+void TFinImpElabGrafNav::BtCheckMultiploClick() {
+    ComandoNonDisponibile("Verifica");
+}
+void TFinImpElabGrafNav::SBSalvaPosBatClick() {
+    ComandoNonDisponibile("Memorizza posizione");
+}
+void TFinImpElabGrafNav::SBPosMediabatClick() {
+    ComandoNonDisponibile("Calcola posizione media del punto");
+}
+void TFinImpElabGrafNav::SBMultiAddPolClick() {
+    ComandoNonDisponibile("Aggiungi poligonale riferita alla rover selezionata");
+}
+void TFinImpElabGrafNav::SBMultiDownLDLClick() {
+    ComandoNonDisponibile("Carica automaticamente da NBDatalogger la base riferita alla rover");
+}
+void TFinImpElabGrafNav::SBMultiDownLServerClick() {
+    ComandoNonDisponibile("Scarica automaticamente dal server la base riferita alla rover");
+}
+
+void TFinImpElabGrafNav::CaricaImpostazioniImportaGps() {
+    const ImpostazioniImportaGps zov = LeggiImpostazioniImportaGps();
+    EdFileBase->setText(zov.BaseFile);
+    CBPosBase->setEditText(zov.BasePos);
+    CBNomeBase->setEditText(zov.BaseName);
+    CbHAntBase->setEditText(zov.BaseHAnt);
+    EdFileRover->setText(zov.RoverFile);
+    CbHAntRover->setEditText(zov.RoverHAnt);
+    // The settings page holds the same values at every opening.
+    CBProgPostProc->setCurrentIndex(0);
+    CBModExport->setCurrentIndex(2);
+    CbElevSat->setEditText("10.0");
+    CBProfil->setEditText(QString());
+    for (QComboBox* elenco : {CBFusioneSt, CBSpostaBase, CBFinito, CBNumerazione, CBGlonass, CBKAR})
+        elenco->setCurrentIndex(0);
+    CBPrecisTempo->setCurrentIndex(2);
+    CBDelTmpFile->setChecked(zov.DelTmpFile);
+    CBStatica->setChecked(zov.ImportStatic);
+    Pagine->setCurrentWidget(PgBatch);
+    SelezionaScelta(TipoCoord, std::clamp(zov.CoordType, 0, 1));
+    ImpostaGriglia(LeggiGrigliaLavoro());
+    CBPolig->setEditText(LeggiUltimaPoligonale());
+    const ScelteImportaStrumento strumento = LeggiScelteImportaStrumento();
+    CBNomePt->setCurrentIndex(std::clamp(strumento.ImportName, 0, CBNomePt->count() - 1));
+    CBNotaPt->setCurrentIndex(std::clamp(strumento.ImportNote, 0, CBNotaPt->count() - 1));
+    CBMatrice->setCurrentIndex(std::clamp(strumento.ImportMatrix, 0, CBMatrice->count() - 1));
+    CBProgPostProcCambiato();
+}
+
+void TFinImpElabGrafNav::SalvaImpostazioniImportaGps() const {
+    ImpostazioniImportaGps zov = LeggiImpostazioniImportaGps();
+    zov.BaseFile = EdFileBase->text();
+    zov.BasePos = CBPosBase->currentText();
+    zov.BaseName = CBNomeBase->currentText();
+    zov.BaseHAnt = CbHAntBase->currentText();
+    zov.RoverFile = EdFileRover->text();
+    zov.RoverHAnt = CbHAntRover->currentText();
+    zov.DelTmpFile = CBDelTmpFile->isChecked();
+    zov.ImportStatic = CBStatica->isChecked();
+    zov.CoordType = std::max(0, TipoCoord->checkedId());
+    zov.UsedPostProc = CBProgPostProc->currentIndex();
+    zov.PCMode = zov.PageNum = Pagine->currentIndex();
+    zov.ModExport = CBModExport->currentIndex();
+    zov.MinElevSat = CbElevSat->currentText();
+    zov.DefProfil = CBProfil->currentText();
+    zov.StFusion = CBFusioneSt->currentIndex();
+    zov.BaseMove = CBSpostaBase->currentIndex();
+    zov.ActionToEnd = CBFinito->currentIndex();
+    zov.Numbering = CBNumerazione->currentIndex();
+    zov.Precis_Time = CBPrecisTempo->currentIndex();
+    zov.UseGlonass = CBGlonass->currentIndex();
+    zov.UseKAR = CBKAR->currentIndex();
+    ScriviImpostazioniImportaGps(zov);
+    ScriviGrigliaLavoro(Griglia());
+    ScriviUltimaPoligonale(CBPolig->currentText());
+    ScriviScelteImportaStrumento(
+        {CBNomePt->currentIndex(), CBNotaPt->currentIndex(), CBMatrice->currentIndex()});
+}
+
+void TFinImpElabGrafNav::CaricaModelli() {
+    CBNomeStrato->clear();
+    CBNomeStrato->addItem(VoceNuovoModello());
+    CBNomeStrato->addItems(LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro));
+    Tabella punti;
+    const bool aperta = punti.Apri(
+        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew"));
+    const bool conDati = aperta && punti.ContaRecord() > 0;
+    RGMantieniDati->setEnabled(conDati);
+    SelezionaScelta(MantieniDati, 0);
+    CBNomeStrato->setCurrentIndex(!conDati && CBNomeStrato->count() > 1 ? 1 : 0);
+}
+
+OpzioniElaborazioneGPS TFinImpElabGrafNav::OpzioniElaborazione() const {
+    OpzioniElaborazioneGPS opzioni;
+    opzioni.GrafNav = CBProgPostProc->currentText().toUpper().contains("GRAFNAV");
+    opzioni.SoloGPS = CBGlonass->currentIndex() == 2;
+    bool numero = false;
+    const double elevazione = CbElevSat->currentText().trimmed().toDouble(&numero);
+    opzioni.ElevazioneMinima = numero ? elevazione : 10;
+    opzioni.PrecisioneTempo = CBPrecisTempo->currentIndex();
+    opzioni.Covarianza = CBMatrice->isEnabled() ? CBMatrice->currentIndex() : 0;
+    opzioni.PuntiStatici = CBStatica->isChecked();
+    opzioni.Locali = TipoCoord->checkedId() == 0;
+    opzioni.EliminaTemporanei = CBDelTmpFile->isChecked();
+    return opzioni;
+}
+
+namespace {
+
+// The model column the load goes into and its note column; a new model made first when
+// asked (`nuovo` then says so). False after telling the user.
+bool PreparaModelloDestinazione(const QString& nome, bool nuovoChiesto, QString& modello,
+                                QString& nota, bool& nuovo) {
+    Tabella punti;
+    const QString file =
+        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
+    nuovo = false;
+    if (!nuovoChiesto) {
+        if (ApriTabellaSpiegando(punti, file, Traduci("Errore durante l'apertura del lavoro")))
+            modello = CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
+        nota = ColonnaNotaModello(modello);
+        return !modello.isEmpty();
+    }
+    const int esito =
+        ApriTabellaSpiegando(punti, file, Traduci("Errore durante l'apertura del lavoro"))
+            ? AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta)
+            : 1;
+    if (esito > 0) {
+        MostraMessaggioDomanda(Traduci("Errore nella creazione della nuova quota!"), MB_OK);
+        return false;
+    }
+    modello = "QUOTA" + QString::number(-esito);
+    nota = "NOTA" + QString::number(-esito);
+    nuovo = true;
+    return true;
+}
+
+// A new model that received no point goes again, so that no model of unknown elevations
+// stays behind a load that imported nothing.
+void EliminaModelloVuoto(const QString& modello) {
+    Tabella punti;
+    const QString file =
+        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
+    if (ApriTabellaSpiegando(punti, file, Traduci("Errore durante l'apertura del lavoro")) &&
+        EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, modello) <= 0)
+        MostraMessaggioDomanda(
+            TraduciFormato("Nessun punto importato: il nuovo modello %s è stato eliminato",
+                           {modello}),
+            MB_OK);
+}
+
+bool SalvaRapportoGps(const QString& file, const QStringList& righe) {
+    QFile uscita(file);
+    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QString& riga : righe)
+        uscita.write(riga.toLocal8Bit() + "\r\n");
+    return uscita.flush();
+}
+
+} // namespace
+
+void TFinImpElabGrafNav::BTCaricaMultiploClick() {
+    if (GBInfo->isVisible())
+        MemorizzaDatiRegistrazione();
+    const OpzioniElaborazioneGPS opzioni = OpzioniElaborazione();
+    // The modules are checked before anything changes in the job: a load that cannot run
+    // leaves no model behind.
+    if (opzioni.GrafNav) {
+        ComandoNonDisponibile("GRAFNAV (richiede installazione del programma)");
+        return;
+    }
+    if (!PreparaModuliElaborazione())
+        return;
+    QString modello, nota;
+    bool nuovo = false;
+    const bool nuovoChiesto =
+        CBNomeStrato->currentIndex() <= 0 || CBNomeStrato->currentText().trimmed().isEmpty();
+    if (!PreparaModelloDestinazione(CBNomeStrato->currentText(), nuovoChiesto, modello, nota,
+                                    nuovo)) {
+        PulisciFileElaborazione(opzioni.EliminaTemporanei);
+        return;
+    }
+
+    const std::vector<RigaDaElaborare> righe = RigheDaElaborare(Griglia());
+    const QAbstractButton* coordinate = TipoCoord->checkedButton();
+    QStringList rapporto = TestataRapportoGPS(GlobaliLavoro.NomeLavoro, int(righe.size()),
+                                              coordinate ? coordinate->text() : QString(),
+                                              CBNomeStrato->currentText());
+    // "Cancella i dati esistenti" goes with each row until one has been imported: a first
+    // row that fails must not make the later ones add to data the user chose to delete.
+    bool svuota = MantieniDati->checkedId() == 1;
+    bool importato = false;
+    for (const RigaDaElaborare& riga : righe) {
+        rapporto << QString()
+                 << "  " + Traduci("ELABORAZIONE") + " " + QString::number(riga.Numero);
+        if (!riga.Errore.isEmpty()) {
+            MostraMessaggioDomanda(riga.Errore, MB_OK);
+            continue;
+        }
+        rapporto << RigheRapportoRigaGPS(riga);
+        CoppiaRegistrazioniGPS coppia;
+        coppia.Base = riga.Base;
+        coppia.Rover = riga.Rover;
+        coppia.NomeBase = riga.NomeBase;
+        coppia.PosizioneBase = riga.PosizioneBase;
+        coppia.AltezzaBase = riga.AltezzaBase.trimmed().toDouble();
+        DestinazionePuntiGPS destinazione;
+        destinazione.ColonnaModello = modello;
+        destinazione.ColonnaNota = nota;
+        destinazione.Titolo =
+            TraduciFormato("Elaborazione riga %s: %s - %s",
+                           {QString::number(riga.Numero), QFileInfo(riga.Base).fileName(),
+                            QFileInfo(riga.Rover).fileName()});
+        destinazione.ModoCoordinate = CBModExport->currentIndex() + 1;
+        destinazione.SvuotaLavoro = svuota;
+        OpzioniElaborazioneGPS opzioniRiga = opzioni;
+        opzioniRiga.Sorgente = riga.Scelta;
+        if (ElaboraFileGPS(coppia, destinazione, opzioniRiga, rapporto)) {
+            importato = true;
+            svuota = false;
+        }
+        // The master shift has no effect on the points in this system: the row was
+        // processed on the mean position, which is what the report says.
+    }
+    PulisciFileElaborazione(opzioni.EliminaTemporanei);
+    if (nuovo && !importato)
+        EliminaModelloVuoto(modello);
+    RinumeraPuntiLavoro(CBNumerazione->currentIndex());
+    SegnaLavoroImportato();
+    setProperty("Tag", CBFinito->currentIndex());
+    hide();
+    const QString dpp = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".DPP";
+    if (!SalvaRapportoGps(dpp, rapporto))
+        MostraMessaggioDomanda(TraduciFormato("Impossibile scrivere il file %s", {dpp}), MB_OK);
+    OpzioniEditaInputPunti colonne = LeggiOpzioniEditaInputPunti();
+    colonne.NascDesc = false;
+    colonne.NascNote = false;
+    ScriviOpzioniEditaInputPunti(colonne);
+    ApriFileEditor(dpp, "Courier", false, true);
+    ApriEditaInputPunti(0);
+    accept();
+}
+
+QString ImportaFileDaPalmare(int modo) {
+    if (CartellaPalmare().isEmpty()) {
+        UI().MessageBox(Traduci("CONNESSIONE NON RILEVATA"),
+                        Traduci("La connessione non è attiva.\nAttivare e collegare il palmare al "
+                                "computer prima di procedere."),
+                        MB_OK | MB_ICONERROR);
+        return {};
+    }
+    TFinScelte scelte;
+    scelte.setWindowTitle(Traduci("Importa file da palmare"));
+    scelte.Lb1->setText(Traduci("Selezionare il lavoro da importare e premere ") + "\"" +
+                        Traduci("Importa") + "\"");
+    scelte.Ok->setText(Traduci("&Importa"));
+    QFont grassetto = scelte.Lista->font();
+    grassetto.setBold(true);
+    grassetto.setPointSize(12);
+    scelte.Lista->setFont(grassetto);
+    scelte.Lista->setStyleSheet("background-color: rgb(182, 182, 0)");
+    scelte.Lista->clear();
+    scelte.Lista->addItems(RegistrazioniPalmare(CartellaPalmare()));
+    scelte.exec();
+    if (scelte.Tag < 0 || scelte.Tag >= scelte.Lista->count())
+        return {};
+    return CopiaRegistrazionePalmare(scelte.Lista->item(scelte.Tag)->text(), modo);
+}
+
+void ApriImportaPostElaborazione() {
+    TFinImpElabGrafNav finestra;
+    finestra.CaricaImpostazioniImportaGps();
+    finestra.CaricaModelli();
+    finestra.CaricaElencoRilievi();
+    finestra.exec();
+    finestra.SalvaImpostazioniImportaGps();
+}

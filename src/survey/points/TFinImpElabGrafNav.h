@@ -1,0 +1,132 @@
+#pragma once
+// "Importa da NBgps e M630": the GNSS import form of the current job. The user lists base
+// ("MASTER") and rover recordings in pairs in the grid, edits each cell in the row editor
+// below it, and "Carica" post-processes every pair and loads the rover's points into one
+// elevation model of the job. The other pages (single pair, traverses, settings, utility)
+// exist hidden: the processing reads the settings page, reset at every opening.
+#include "forms/FinestraModuloQt.h"
+#include "gnss/NBImpElabGrafNav.h"
+
+class QTabWidget;
+class TSUtility;
+struct OpzioniElaborazioneGPS;
+
+class TFinImpElabGrafNav : public FinestraModulo {
+    Q_OBJECT
+  public:
+    explicit TFinImpElabGrafNav(QWidget* genitore = nullptr);
+
+    QTabWidget* Pagine = nullptr;
+    QWidget *PgStandard = nullptr, *PgBatch = nullptr, *PgPoligon = nullptr, *PgImposta = nullptr;
+    TSUtility* PgUtility = nullptr;
+
+    // PgStandard (hidden): one base and one rover.
+    QLineEdit *EdFileBase = nullptr, *EdFileRover = nullptr;
+    QComboBox *CBPosBase = nullptr, *CBNomeBase = nullptr, *CbHAntBase = nullptr,
+              *CbHAntRover = nullptr;
+    QToolButton *SbSfogliaBase = nullptr, *SBPPCBase = nullptr, *SBMemPosMaster = nullptr,
+                *SBPosMediaMaster = nullptr, *SBSfogliaRover = nullptr, *SbPPCRover = nullptr;
+    QPushButton *BtVerificaNorm = nullptr, *BtImporta = nullptr;
+
+    // PgBatch: the recording grid (row 0 the header) and its row editor.
+    QTableWidget* SGFile = nullptr;
+    QToolButton *SBAggiungi = nullptr, *SBAppendi = nullptr, *SBCancella = nullptr,
+                *SBMultiAddPol = nullptr;
+    QGroupBox* GBInfo = nullptr;
+    QComboBox *CBCodFile = nullptr, *CBFileBat = nullptr, *CBPosBat = nullptr, *CBFeature = nullptr,
+              *CBNomeBat = nullptr, *CBHAntBat = nullptr;
+    QLabel *LbPosBat = nullptr, *LbFeature = nullptr, *LBNomeBat = nullptr, *LbHAntBat = nullptr;
+    QToolButton *SBFileBat = nullptr, *SBPalmBat = nullptr, *SBSalvaPosBat = nullptr,
+                *SBPosMediabat = nullptr, *SBSalvaAgg = nullptr, *SBMultiDownLDL = nullptr,
+                *SBMultiDownLServer = nullptr;
+    QGroupBox* GBPuntinoti = nullptr; // "Richiama rilievi e PF", hidden
+    QComboBox* CBRil = nullptr;
+    QToolButton *SBSalvaRil = nullptr, *SBAppendiRil = nullptr;
+    QGroupBox* RGMantieniDati = nullptr;
+    QButtonGroup* MantieniDati = nullptr;
+    QGroupBox* GBImporta = nullptr;
+    QComboBox* CBNomeStrato = nullptr;
+    QGroupBox* RGTipoCoord = nullptr;
+    QButtonGroup* TipoCoord = nullptr;
+    QPushButton *BtCheckMultiplo = nullptr, *BTCaricaMultiplo = nullptr;
+
+    // PgPoligon (hidden): the current traverse.
+    QComboBox* CBPolig = nullptr;
+
+    // PgImposta (hidden): the post-processor and the processing settings.
+    QComboBox *CBProgPostProc = nullptr, *CBProfil = nullptr, *CbElevSat = nullptr,
+              *CBNomePt = nullptr, *CBNotaPt = nullptr, *CBModExport = nullptr,
+              *CBMatrice = nullptr, *CBFusioneSt = nullptr, *CBNumerazione = nullptr,
+              *CBSpostaBase = nullptr, *CBGlonass = nullptr, *CBKAR = nullptr,
+              *CBPrecisTempo = nullptr, *CBFinito = nullptr;
+    QLabel *LbDirPP = nullptr, *LbInfoProgPP = nullptr;
+    QToolButton *SBVersGN = nullptr, *SBDirPP = nullptr;
+    QCheckBox *CBDelTmpFile = nullptr, *CBStatica = nullptr;
+
+    // Below the pages.
+    QPushButton* BtChiudi = nullptr;
+    QToolButton *SBUltimaElab = nullptr, *SBEditaPos = nullptr, *BtSommaFileGps = nullptr;
+
+    // The settings into the controls, the fixed values of the settings page, the job's grid.
+    void CaricaImpostazioniImportaGps();
+    // The controls back into ZOV.ini, the job's settings file and Drv/STRUM.INI.
+    void SalvaImpostazioniImportaGps() const;
+    // The job's models into CBNomeStrato, "< Nuovo >" first; RGMantieniDati by the points.
+    void CaricaModelli();
+
+    // The row editor shows `cella` (the base's when `base`).
+    void MostraDatiRegistrazione(const QString& cella, bool base);
+    // The row editor into the grid's current cell.
+    void MemorizzaDatiRegistrazione();
+    // A cell's record (the grid shows its registration name).
+    QString TestoCella(int riga, int colonna) const;
+    void ImpostaCella(int riga, int colonna, const QString& testo);
+    // The grid's data rows and back.
+    GrigliaRegistrazioni Griglia() const;
+    void ImpostaGriglia(const GrigliaRegistrazioni& griglia);
+    // What the processing reads of the settings page.
+    OpzioniElaborazioneGPS OpzioniElaborazione() const;
+
+    // The stored surveys into CBRil.
+    void CaricaElencoRilievi();
+    // The current row stored as the survey named in CBRil; a stored survey appended.
+    void SBSalvaRilClick();
+    void SBAppendiRilClick();
+
+    // "Carica": every row processed into the chosen model, the report, the points editor.
+    void BTCaricaMultiploClick();
+
+  private:
+    void SGFileCellaScelta(int riga, int colonna);
+    void SBAggiungiClick();
+    void SBAppendiClick();
+    void SBCancellaClick();
+    void SBFileBatClick();
+    void SBPalmBatClick();
+    void SBUltimaElabClick();
+    void CBPosBatUscita();
+    void CBProgPostProcCambiato();
+    // A recording chosen for the row editor: its antenna height, its code, the cell.
+    void RegistrazioneScelta();
+    // The buttons whose work is not in this system yet.
+    void BtCheckMultiploClick();
+    void SBSalvaPosBatClick();
+    void SBPosMediabatClick();
+    void SBMultiAddPolClick();
+    void SBMultiDownLDLClick();
+    void SBMultiDownLServerClick();
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void MostraCellaCorrente();
+
+    int RigaCorrente() const;
+    ElencoRilievi Rilievi;
+    int UltimoPostProcessore = -1;
+};
+
+// Lets the user choose a recording of the field controller's folder and copies it with its
+// companions into the download folder (mode 1: without ".PGP"); its local path, or empty.
+QString ImportaFileDaPalmare(int modo);
+
+// Opens the import form for the current job and saves its settings once it has closed.
+void ApriImportaPostElaborazione();

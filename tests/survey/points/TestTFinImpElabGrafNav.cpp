@@ -1,0 +1,534 @@
+// "Importa da NBgps e M630" offscreen on a job of its own: the grid and row editor against
+// the job's settings file (read back by tests/data/leggi_ini.py), damaged row counts, station
+// files, the models offered, and "Carica" with stand-in programs writing a canned solution
+// (the points read back by python3-dbfread).
+#include "survey/points/TFinImpElabGrafNav.h"
+
+#include "gnss/TFinScelte.h"
+#include "platform/FileIni.h"
+#include "platform/SostituzioneFile.h"
+#include "support/Dialoghi.h"
+#include "support/Ezdxf.h"
+#include "support/TabelleLavoro.h"
+#include "survey/points/PuntiGNSSLavoro.h"
+#include "survey/points/TFinEditaInputPunti.h"
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImportaGpsTest : public TestConTabelleLavoro {
+  protected:
+    void TearDown() override {
+        PulisciFileElaborazione(false);
+        TestConTabelleLavoro::TearDown();
+    }
+
+    static QString Ven() { return File(".ven"); }
+
+    static QJsonObject SezioneDaFuori(const QString& file, const char* sezione) {
+        return QJsonDocument::fromJson(EseguiScriptDati("leggi_ini.py", {file}))
+            .object()
+            .value(sezione)
+            .toObject();
+    }
+
+    static void ScriviFile(const QString& percorso, const QByteArray& testo) {
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(testo);
+    }
+
+    // The form opened on the job; `azione` drives it before "Chiudi" unless it closed it.
+    static void Apri(const std::function<void(TFinImpElabGrafNav&)>& azione) {
+        QuandoAperto<TFinImpElabGrafNav>([azione](TFinImpElabGrafNav& f) {
+            azione(f);
+            if (f.isVisible())
+                f.BtChiudi->click();
+        });
+        ApriImportaPostElaborazione();
+    }
+
+    // The points editor the load ends with, closed as it shows.
+    static void ChiudiEditorPunti(bool* aperto) {
+        QuandoAppareDialogo(
+            [](QWidget* w) { return dynamic_cast<TFinEditaInputPunti*>(w) != nullptr; },
+            [aperto](QWidget* w) {
+                if (aperto)
+                    *aperto = true;
+                static_cast<QDialog*>(w)->reject();
+            });
+    }
+
+    static void Esci(QWidget* campo) {
+        QFocusEvent uscita(QEvent::FocusOut);
+        QApplication::sendEvent(campo, &uscita);
+    }
+
+    static QString Cella(const TFinImpElabGrafNav& f, int riga, int colonna) {
+        return riga == 0 ? f.SGFile->item(0, colonna)->text() : f.TestoCella(riga, colonna);
+    }
+
+    // A program of the processing replaced by a script.
+    QString Script(const char* nome, const char* chiave, const QByteArray& corpo) {
+        const QString percorso = GlobaliLavoro.CartellaLavori + nome;
+        ScriviFile(percorso, "#!/bin/sh\n" + corpo + "\n");
+        QFile(percorso).setPermissions(QFile(percorso).permissions() | QFileDevice::ExeOwner);
+        EXPECT_TRUE(FileIni(FileImpostazioniRilievo()).ScriviTesto("Programmi", chiave, percorso));
+        return percorso;
+    }
+};
+
+TEST_F(ImportaGpsTest, GrigliaVuotaEditorERigheSalvateNelLavoro) {
+    Apri([](TFinImpElabGrafNav& f) {
+        EXPECT_EQ(f.Pagine->currentWidget(), f.PgBatch);
+        ASSERT_EQ(f.SGFile->rowCount(), 2);
+        EXPECT_EQ(Cella(f, 0, 0), "MASTER");
+        EXPECT_EQ(Cella(f, 0, 1), "ROVER");
+        EXPECT_FALSE(f.GBInfo->isVisible());
+        f.SGFile->setCurrentCell(1, 0);
+        ASSERT_TRUE(f.GBInfo->isVisible());
+        const QStringList mostrati = {f.CBCodFile->currentText(), f.CBFileBat->currentText(),
+                                      f.CBPosBat->currentText(), f.CBNomeBat->currentText(),
+                                      f.CBHAntBat->currentText()};
+        EXPECT_EQ(mostrati, (QStringList{"", "", "AUTO", "AUTO", "0.00"}));
+        EXPECT_TRUE(f.CBNomeBat->isVisible());
+        Esci(f.CBNomeBat);
+        EXPECT_EQ(Cella(f, 1, 0), "§§AUTO§AUTO§0.00§0§");
+        EXPECT_FALSE(InfoRegistrazione::Leggi(Cella(f, 1, 0)).Compilata());
+        // A rover cell: no station, no position; a listed position loses its name.
+        f.SGFile->setCurrentCell(1, 1);
+        EXPECT_FALSE(f.CBNomeBat->isVisible());
+        f.SGFile->setCurrentCell(1, 0);
+        f.CBPosBat->setEditText("45 30 10.000,9 10 20.000,120.5 (Base Nord)");
+        Esci(f.CBPosBat);
+        EXPECT_EQ(InfoRegistrazione::Leggi(Cella(f, 1, 0)).Posizione,
+                  "45 30 10.000,9 10 20.000,120.5");
+        // Rows: append two, delete the middle one; the header row deletes nothing.
+        f.SBAppendi->click();
+        f.SBAppendi->click();
+        ASSERT_EQ(f.SGFile->rowCount(), 4);
+        f.ImpostaCella(3, 1, "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
+        f.SGFile->setCurrentCell(2, 1);
+        f.SBCancella->click();
+        ASSERT_EQ(f.SGFile->rowCount(), 3);
+        EXPECT_EQ(Cella(f, 2, 1), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
+        f.SBAggiungi->click();
+        ASSERT_EQ(f.SGFile->rowCount(), 4);
+        EXPECT_EQ(Cella(f, 2, 1), "");
+        EXPECT_EQ(Cella(f, 3, 1), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
+    });
+    const QJsonObject ven = SezioneDaFuori(Ven(), "IMPNBGPSLOG");
+    EXPECT_EQ(ven.value("NRow").toString(), "4");
+    EXPECT_EQ(ven.value("Master1").toString(), "§§45 30 10.000,9 10 20.000,120.5§AUTO§0.00§0§");
+    EXPECT_EQ(ven.value("Rover3").toString(), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
+
+    // Back at the next opening; deleting down to the only row empties it.
+    Apri([](TFinImpElabGrafNav& f) {
+        ASSERT_EQ(f.SGFile->rowCount(), 4);
+        EXPECT_EQ(Cella(f, 3, 1), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
+        for (int i = 0; i < 3; ++i) {
+            f.SGFile->setCurrentCell(1, 0);
+            f.SBCancella->click();
+        }
+        ASSERT_EQ(f.SGFile->rowCount(), 2);
+        EXPECT_EQ(Cella(f, 1, 0), "");
+        EXPECT_EQ(Cella(f, 1, 1), "");
+    });
+    EXPECT_EQ(SezioneDaFuori(Ven(), "IMPNBGPSLOG").value("NRow").toString(), "2");
+}
+
+TEST_F(ImportaGpsTest, RigheDelLavoroEntroLeCelleSalvate) {
+    const struct {
+        const char* NRow;
+        int Celle;
+        std::size_t Righe;
+    } casi[] = {{"abc", 0, 1}, {"0", 2, 1}, {"1000000000", 3, 3},
+                {"-7", 1, 1},  {"3", 5, 2}, {nullptr, 0, 1}};
+    for (const auto& caso : casi) {
+        QFile::remove(Ven());
+        FileIni ven(Ven());
+        if (caso.NRow) {
+            ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "NRow", caso.NRow));
+        }
+        for (int n = 1; n <= caso.Celle; ++n)
+            ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", QStringLiteral("Rover%1").arg(n),
+                                        QStringLiteral("R%1§").arg(n)));
+        const GrigliaRegistrazioni griglia = LeggiGrigliaLavoro();
+        ASSERT_EQ(griglia.size(), caso.Righe) << caso.NRow;
+        EXPECT_EQ(griglia.front().Rover, caso.Celle ? "R1§" : "") << caso.NRow;
+    }
+}
+
+TEST_F(ImportaGpsTest, AltezzaAntennaDalFileStazioneECelleCorte) {
+    const QString registrazione = GlobaliLavoro.CartellaLavori + "ROV.LOG";
+    const struct {
+        const char* Stazione;
+        const char* Altezza;
+    } casi[] = {{"ID: P1\nHi: 1.565 m\n", "1.565"},
+                {"Hi: 0\nHi: 2.0\n", ""},
+                {"Hi:   \nHi: 1.7\n", "1.7"},
+                {"Hi: x\n", ""},
+                {nullptr, ""}};
+    for (const auto& caso : casi) {
+        QFile::remove(GlobaliLavoro.CartellaLavori + "ROV.STA");
+        if (caso.Stazione)
+            ScriviFile(GlobaliLavoro.CartellaLavori + "ROV.STA", caso.Stazione);
+        EXPECT_EQ(AltezzaAntennaStazione(registrazione), caso.Altezza) << caso.Stazione;
+    }
+    const InfoRegistrazione corta = InfoRegistrazione::Leggi("B1§/b.LOG§");
+    EXPECT_EQ(corta.File, "/b.LOG");
+    EXPECT_TRUE(corta.Posizione.isEmpty() && corta.Scelta.isEmpty());
+    EXPECT_EQ(InfoRegistrazione::Leggi("").Posizione, "AUTO");
+}
+
+TEST_F(ImportaGpsTest, ModelliOffertiSecondoIPunti) {
+    IscriviLavoroInArchivio();
+    Modelli(2);
+    for (const bool conPunti : {false, true}) {
+        if (conPunti)
+            Punti({{"A", 1, 1, {5}}});
+        Apri([conPunti](TFinImpElabGrafNav& f) {
+            ASSERT_GE(f.CBNomeStrato->count(), 3);
+            EXPECT_EQ(f.CBNomeStrato->itemText(0), VoceNuovoModello());
+            EXPECT_EQ(f.CBNomeStrato->currentIndex(), conPunti ? 0 : 1);
+            EXPECT_EQ(f.RGMantieniDati->isEnabled(), conPunti);
+            EXPECT_EQ(f.MantieniDati->checkedId(), 0);
+        });
+    }
+}
+
+TEST_F(ImportaGpsTest, RigheDaElaborareTengonoIValoriDellaRigaSopra) {
+    for (const char* nome : {"BS.OBS", "R1.OBS", "R2.OBS"})
+        ScriviFile(GlobaliLavoro.CartellaLavori + nome, "x");
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const GrigliaRegistrazioni griglia = {
+        {"BS§" + cartella + "BS.OBS§#0.5#-0.2#0.1§BASE1§1.565§0§",
+         "R1§" + cartella + "R1.OBS§§P§1.2§2§"},
+        {"", "R2§" + cartella + "R2.OBS§§§1.3§x§"},
+        {"", ""},
+        {"", "R9§" + cartella + "manca.OBS§§§§§"},
+    };
+    const std::vector<RigaDaElaborare> righe = RigheDaElaborare(griglia);
+    ASSERT_EQ(righe.size(), 4u);
+    EXPECT_TRUE(righe[0].SpostaMaster);
+    EXPECT_EQ(righe[0].PosizioneBase, "AUTO");
+    EXPECT_DOUBLE_EQ(righe[0].Dx, 0.5);
+    EXPECT_DOUBLE_EQ(righe[0].Dy, -0.2);
+    EXPECT_DOUBLE_EQ(righe[0].Dz, 0.1);
+    EXPECT_EQ(righe[0].Scelta, 2);
+    EXPECT_EQ(righe[1].Base, cartella + "BS.OBS");
+    EXPECT_EQ(righe[1].NomeBase, "BASE1");
+    EXPECT_EQ(righe[1].AltezzaBase, "1.565");
+    EXPECT_EQ(righe[1].PosizioneBase, "AUTO");
+    EXPECT_FALSE(righe[1].SpostaMaster);
+    EXPECT_EQ(righe[1].Rover, cartella + "R2.OBS");
+    EXPECT_EQ(righe[1].Scelta, 0);
+    EXPECT_TRUE(righe[1].NomeRover.isEmpty());
+    EXPECT_TRUE(righe[1].Errore.isEmpty());
+    EXPECT_EQ(righe[2].Errore,
+              "Impossibile elaborare la riga numero 3\nDati non inseriti corretamente");
+    EXPECT_EQ(righe[3].Errore,
+              "Impossibile elaborare la riga numero 4\nFile della rover non trovato");
+}
+
+} // namespace
+
+namespace {
+
+// Three epochs as the post-processor writes them (geocentric, -e) near Milan.
+constexpr const char* SoluzioneCanned =
+    "% program   : rnx2rtkp\n"
+    "2449 129600.000   4420154.4565    714251.1920   4527263.9777   1   7   0.0184   0.0062   "
+    "0.0167   0.0016  -0.0010   0.0161   0.00  999.9\n"
+    "2449 129601.000   4420154.4563    714251.1920   4527263.9775   1   7   0.0184   0.0062   "
+    "0.0167   0.0016  -0.0010   0.0161   0.00  999.9\n"
+    "2449 129602.000   4420155.4561    714252.1918   4527263.9770   1   7   0.0084   0.0052   "
+    "0.0107   0.0006  -0.0003   0.0041   0.00  999.9\n";
+
+} // namespace
+
+TEST_F(ImportaGpsTest, CaricaOgniRigaNelNuovoModelloERapporto) {
+    IscriviLavoroInArchivio(); // one model, QUOTA1: the new one is QUOTA2
+    Punti({{"A", 1, 1, {5}}});
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    ScriviFile(cartella + "canned.pos", SoluzioneCanned);
+    const QString argomenti = cartella + "argomenti.txt";
+    Script("elabora.sh", "ElaboratoreGNSS",
+           "echo \"$@\" >> '" + argomenti.toUtf8() +
+               "'\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; shift; done\ncp '" +
+               (cartella + "canned.pos").toUtf8() + "' \"$out\"");
+    Script("converti.sh", "ConvertitoreGNSS", "exit 1");
+    for (const char* nome : {"BS.OBS", "R1.OBS", "R2.OBS"})
+        ScriviFile(cartella + nome, "x");
+    ScriviFile(cartella + "R1.STA", "STA {\nID: Q1\nGTIM: 129601\nHI: 1.5\n}\n");
+    ScriviFile(cartella + "R2.STA", "STA {\nID: Q2\nGTIM: 129602\nHI: 1.5\n}\n");
+    const QString base =
+        "BS§" + cartella + "BS.OBS§4420979.3984;713667.0750;4526555.1525§BASE1§1.565§0§";
+    FileIni ven(Ven());
+    ASSERT_TRUE(ven.ScriviIntero("IMPNBGPSLOG", "NRow", 3));
+    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Master1", base));
+    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover1", "R1§" + cartella + "R1.OBS§§§0§0§"));
+    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Master2", ""));
+    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover2", "R2§" + cartella + "R2.OBS§§§0§0§"));
+
+    bool editor = false;
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.CBNomeStrato->setCurrentIndex(0);
+        ChiudiEditorPunti(&editor);
+        f.BTCaricaMultiplo->click();
+    });
+    EXPECT_TRUE(editor);
+
+    // Both rows ran against row 1's base.
+    QFile letti(argomenti);
+    ASSERT_TRUE(letti.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(letti.readAll()).trimmed().split('\n');
+    ASSERT_EQ(righe.size(), 6) << righe.join("\n").toStdString(); // three masks per row
+    for (const QString& riga : righe)
+        EXPECT_TRUE(riga.contains(cartella + "BS.OBS")) << riga.toStdString();
+    EXPECT_TRUE(righe[0].contains("R1.OBS"));
+    EXPECT_TRUE(righe[3].contains("R2.OBS"));
+
+    const auto punti = RecordDaFuori(File(".vew"));
+    QStringList nomi;
+    for (const auto& p : punti) {
+        nomi << p["NUM"];
+        if (p["NUM"] != "A") {
+            EXPECT_NE(p["QUOTA2"].toDouble(), QuotaSconosciuta) << p["NUM"].toStdString();
+        }
+    }
+    EXPECT_TRUE(nomi.contains("Q1") && nomi.contains("Q2")) << nomi.join(",").toStdString();
+
+    QFile dpp(File(".DPP"));
+    ASSERT_TRUE(dpp.open(QIODevice::ReadOnly));
+    const QStringList rapporto = QString::fromLocal8Bit(dpp.readAll()).split("\r\n");
+    EXPECT_EQ(rapporto.value(0), "RISULTATI ELABORAZIONE POST-PROCESSING LAVORO CAVA");
+    EXPECT_TRUE(rapporto.contains("  Rilievi da elaborare: 2"));
+    EXPECT_TRUE(rapporto.contains("  ELABORAZIONE 2"));
+    EXPECT_TRUE(rapporto.contains("    File della master: " + cartella + "BS.OBS"));
+    ASSERT_FALSE(Ui.Editor.isEmpty());
+    EXPECT_EQ(Ui.Editor.back().File, File(".DPP"));
+    EXPECT_FALSE(Ui.Editor.back().Editabile);
+}
+
+TEST_F(ImportaGpsTest, RigaVuotaRapportoSoloTestataENuovoModelloTolto) {
+    IscriviLavoroInArchivio();
+    Modelli(2);
+    Script("elabora.sh", "ElaboratoreGNSS", "exit 0");
+    Script("converti.sh", "ConvertitoreGNSS", "exit 0");
+    {
+        OpzioniEditaInputPunti colonne = LeggiOpzioniEditaInputPunti();
+        colonne.NascDesc = colonne.NascNote = true;
+        ScriviOpzioniEditaInputPunti(colonne);
+    }
+    const auto prima = RecordDaFuori(File(".vew"));
+    Apri([](TFinImpElabGrafNav& f) {
+        f.CBNomeStrato->setCurrentIndex(0);
+        ChiudiEditorPunti(nullptr);
+        f.BTCaricaMultiplo->click();
+    });
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Impossibile elaborare la riga numero 1\nDati non inseriti corretamente");
+    // The new model got no point: it is gone again, and the user is told.
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    EXPECT_EQ(ContaModelliTabella(punti), 2);
+    ASSERT_TRUE(punti.Chiudi());
+    EXPECT_TRUE(Ui.Messaggi.back().Testo.contains("QUOTA3"))
+        << Ui.Messaggi.back().Testo.toStdString();
+
+    QFile dpp(File(".DPP"));
+    ASSERT_TRUE(dpp.open(QIODevice::ReadOnly));
+    const QStringList rapporto = QString::fromLocal8Bit(dpp.readAll()).split("\r\n");
+    ASSERT_EQ(rapporto.size(), 10); // seven header lines, "", the row, the last CR LF
+    EXPECT_EQ(rapporto[1], QString(80, '-'));
+    EXPECT_EQ(rapporto[4], "  Rilievi da elaborare: 1");
+    EXPECT_EQ(rapporto[7], "");
+    EXPECT_EQ(rapporto[8], "  ELABORAZIONE 1");
+    EXPECT_EQ(SezioneDaFuori(Ven(), "TMP").value("TmpAfterEdit").toString(), "1");
+    const QJsonObject zov = SezioneDaFuori(FileImpostazioniRilievo(), "EDITAINPUTMANUALE");
+    EXPECT_EQ(zov.value("NascDesc").toString(), "0");
+    EXPECT_EQ(zov.value("NascNote").toString(), "0");
+}
+
+TEST_F(ImportaGpsTest, ModuliMancantiNonToccanoIlLavoro) {
+    // Modules missing: nothing changes in the job, not even a new model.
+    FileIni(FileImpostazioniRilievo())
+        .ScriviTesto("Programmi", "ElaboratoreGNSS", GlobaliLavoro.CartellaLavori + "manca.sh");
+    const auto prima = ContenutoTabelleModelli(File(""));
+    Apri([](TFinImpElabGrafNav& f) {
+        f.CBNomeStrato->setCurrentIndex(0);
+        f.BTCaricaMultiplo->click();
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(ContenutoTabelleModelli(File("")), prima);
+    EXPECT_FALSE(QFile::exists(File(".DPP")));
+}
+
+TEST_F(ImportaGpsTest, ArchivioDeiRilieviSalvaEAppende) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    ScriviFile(cartella + "BS1.LOG", "base");
+    ScriviFile(cartella + "BS1.STA", "Hi: 1.5\n");
+    ScriviFile(cartella + "ROV0012.LOG", "rover");
+    ScriviFile(cartella + "ROV0012.IN", "cfg");
+    ScriviFile(cartella + "ROV0012.STA", "Hi: 1.2\n");
+    const RigaRegistrazioni riga = {"BS1§" + cartella + "BS1.LOG§AUTO§BASE§1.5§§",
+                                    "R§" + cartella + "ROV0012.LOG§AUTO§AUTO§1.2§0§"};
+    const QString archivio = StatoCAD.CartellaProgramma + "RILIEVI/";
+    ElencoRilievi elenco;
+
+    // Refusals change nothing on disk.
+    const struct {
+        RigaRegistrazioni Riga;
+        const char* Messaggio;
+    } rifiuti[] = {
+        {{"", riga.Rover}, "E' necessario selezionare il file della master"},
+        {{riga.Base, "R§§§§§§"}, "E' necessario selezionare il file della rover"},
+        {{"B§" + cartella + "ROV0012.OEM§§§§§", riga.Rover}, "ROV0012"},
+    };
+    for (const auto& rifiuto : rifiuti) {
+        Ui.Messaggi.clear();
+        EXPECT_FALSE(SalvaRilievo(rifiuto.Riga, "x", elenco));
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_TRUE(Ui.Messaggi[0].Testo.contains(rifiuto.Messaggio))
+            << Ui.Messaggi[0].Testo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(archivio));
+    }
+
+    const struct {
+        const char* Nome;
+        const char* Cartella;
+        const char* Mostrato;
+    } casi[] = {{"Scavo 3/2024.bis", "Scavo 3_2024_bis", "Scavo 3/2024.bis"},
+                {"a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q", "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p_q",
+                 "a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q"},
+                {"  ", "ROV0012", "ROV0012"}};
+    for (const auto& caso : casi) {
+        Ui.Risposte.enqueue(IDYES);
+        ASSERT_TRUE(SalvaRilievo(riga, caso.Nome, elenco)) << caso.Nome;
+        const QString info = archivio + caso.Cartella + "/INFO.INI";
+        ASSERT_TRUE(QFileInfo::exists(info)) << caso.Cartella;
+        EXPECT_EQ(SezioneDaFuori(info, "INFO").value("OriginalName").toString(), caso.Mostrato);
+    }
+    // Only the files that exist are copied, under the recordings' own names.
+    QStringList copiati = QDir(archivio + "ROV0012").entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(copiati, (QStringList{"BS1.LOG", "BS1.STA", "INFO.INI", "ROV0012.IN", "ROV0012.LOG",
+                                    "ROV0012.STA"}));
+    EXPECT_EQ(SezioneDaFuori(archivio + "ROV0012/INFO.INI", "ROVER").value("File").toString(),
+              archivio + "ROV0012/ROV0012.LOG");
+
+    // Listed again as typed; appended twice, two equal rows; no import choice keeps "§§".
+    const ElencoRilievi letti = CaricaElencoRilievi();
+    EXPECT_TRUE(letti.Nomi.contains("Scavo 3/2024.bis"));
+    RigaRegistrazioni prima, seconda;
+    ASSERT_TRUE(LeggiRigaRilievo("scavo 3/2024.BIS", letti, prima));
+    ASSERT_TRUE(LeggiRigaRilievo("Scavo 3/2024.bis", letti, seconda));
+    EXPECT_EQ(prima, seconda);
+    EXPECT_TRUE(prima.Base.endsWith("§1.5§§")) << prima.Base.toStdString();
+    EXPECT_EQ(prima.Rover, "R§" + archivio + "Scavo 3_2024_bis/ROV0012.LOG§AUTO§AUTO§1.2§0§");
+    Ui.Messaggi.clear();
+    EXPECT_FALSE(LeggiRigaRilievo("nessuno", letti, prima));
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Impossibile trovare il rilievo \"nessuno\"");
+}
+
+TEST_F(ImportaGpsTest, RegistrazioneDalPalmareCopiataTuttaONiente) {
+    const QString palmare = CartellaProgramma + "palmare/";
+    const QString scarico = StatoCAD.CartellaProgramma + "Drv/";
+    ASSERT_TRUE(QDir().mkpath(palmare));
+    const std::pair<const char*, QByteArray> file[] = {
+        {"A.LOG", "a"}, {"B.OEM", "oem"}, {"b.sta", "Hi: 1.8\n"}, {"B.IN", "in"}, {"B.PGP", "pgp"}};
+    for (const auto& [nome, testo] : file)
+        ScriviFile(palmare + nome, testo);
+    // Chooses `voce` in the list, or cancels with -1; the list shown.
+    QStringList lista;
+    const auto scegli = [&lista](int voce) {
+        QuandoAperto<TFinScelte>([&lista, voce](TFinScelte& s) {
+            lista.clear();
+            for (int i = 0; i < s.Lista->count(); ++i)
+                lista << s.Lista->item(i)->text();
+            if (voce < 0) {
+                s.Annulla->click();
+                return;
+            }
+            s.Lista->setCurrentRow(voce);
+            s.Ok->click();
+        });
+    };
+
+    // No folder set: no connection.
+    Ui.Messaggi.clear();
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Titolo, "CONNESSIONE NON RILEVATA");
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "La connessione non è attiva.\nAttivare e collegare il "
+                                    "palmare al computer prima di procedere.");
+    ASSERT_TRUE(
+        FileIni(FileImpostazioniRilievo()).ScriviTesto("SCARICODATI", "CartellaPalmare", palmare));
+
+    // B.OEM with its three companions, byte for byte; the row editor takes it.
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.SGFile->setCurrentCell(1, 0);
+        scegli(1);
+        Ui.Messaggi.clear();
+        f.SBPalmBat->click();
+        EXPECT_EQ(lista, (QStringList{"A.LOG", "B.OEM"}));
+        EXPECT_EQ(f.CBFileBat->currentText(), scarico + "B.OEM");
+        EXPECT_EQ(f.CBCodFile->currentText(), "B");
+        EXPECT_EQ(f.CBHAntBat->currentText(), "1.8");
+        EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).File, scarico + "B.OEM");
+    });
+    for (const auto& [locale, originale] :
+         {std::pair{"B.OEM", "B.OEM"}, {"B.STA", "b.sta"}, {"B.IN", "B.IN"}, {"B.PGP", "B.PGP"}})
+        EXPECT_EQ(ContenutoFile(scarico + locale), ContenutoFile(palmare + originale)) << locale;
+
+    // Local copies there and No: nothing copied.
+    ScriviFile(palmare + "B.OEM", "nuovo");
+    scegli(1);
+    Ui.Risposte.enqueue(IDNO);
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+    EXPECT_EQ(ContenutoFile(scarico + "B.OEM"), "oem");
+
+    // A copy failing half-way leaves the old files, and no temporary.
+    const QStringList prima = QDir(scarico).entryList(QDir::Files | QDir::Hidden);
+    scegli(1);
+    Ui.Risposte.enqueue(IDYES);
+    ProgrammaGuasto(3, ModoGuasto::Errore, scarico);
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+    ProgrammaGuasto(0);
+    EXPECT_EQ(ContenutoFile(scarico + "B.OEM"), "oem");
+    EXPECT_EQ(QDir(scarico).entryList(QDir::Files | QDir::Hidden), prima);
+
+    // Mode 1 does without the .PGP; a missing .IN is named with its device path.
+    ASSERT_TRUE(QFile::remove(palmare + "B.PGP"));
+    scegli(1);
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(ImportaFileDaPalmare(1), scarico + "B.OEM");
+    EXPECT_EQ(ContenutoFile(scarico + "B.OEM"), "nuovo");
+    ASSERT_TRUE(QFile::remove(palmare + "B.IN"));
+    scegli(1);
+    Ui.Messaggi.clear();
+    EXPECT_TRUE(ImportaFileDaPalmare(1).isEmpty());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "File " + palmare + "B.IN non trovato sul palmare");
+    scegli(-1);
+    EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+}
