@@ -11,7 +11,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -86,30 +90,62 @@ double SecondoIntero(double tempo) {
     return std::isfinite(tempo) ? std::nearbyint(tempo) : 0;
 }
 
-int NuovoStato(int stato, double tempoMarca, const std::vector<MarcaCinematica>& marche) {
-    const double t = SecondoIntero(tempoMarca);
-    int nuovo = stato & ~2;
-    for (const MarcaCinematica& m : marche) {
-        if (m.Tempo > t)
-            break;
-        nuovo = (stato & ~2) + (m.Cinematica ? 2 : 0);
+// The marks as the epochs consult them: the last mark at or before an epoch's time, going
+// through the list in order and stopping at the first later one, decides. The running
+// maximum of the marks' times finds that stop by bisection, whatever the list's order.
+class MarcheEpoche {
+  public:
+    explicit MarcheEpoche(std::vector<MarcaCinematica> marche) : Marche(std::move(marche)) {
+        int massimo = std::numeric_limits<int>::min();
+        for (const MarcaCinematica& m : Marche)
+            Massimi.push_back(massimo = std::max(massimo, m.Tempo));
     }
-    return nuovo;
+
+    int NuovoStato(int stato, double tempoMarca) const {
+        const double t = SecondoIntero(tempoMarca);
+        const auto fermo = std::upper_bound(Massimi.begin(), Massimi.end(), t,
+                                            [](double a, int b) { return a < b; });
+        const auto passate = fermo - Massimi.begin();
+        const bool cinematica = passate > 0 && Marche[passate - 1].Cinematica;
+        return (stato & ~2) + (cinematica ? 2 : 0);
+    }
+
+  private:
+    std::vector<MarcaCinematica> Marche;
+    std::vector<int> Massimi;
+};
+
+// The sum of the bytes, eight at a time: each word's bytes are added in four 16-bit lanes,
+// which hold the sums of up to 128 words before they are added up.
+quint32 SommaByte(const char* dati, qsizetype quanti) {
+    constexpr quint64 Pari = 0x00FF00FF00FF00FFull;
+    quint32 somma = 0;
+    qsizetype i = 0;
+    while (quanti - i >= 8) {
+        quint64 corsie = 0;
+        for (int k = 0; k < 128 && quanti - i >= 8; ++k, i += 8) {
+            quint64 parola;
+            std::memcpy(&parola, dati + i, 8);
+            corsie += (parola & Pari) + ((parola >> 8) & Pari);
+        }
+        for (int c = 0; c < 4; ++c)
+            somma += static_cast<quint32>((corsie >> (16 * c)) & 0xFFFF);
+    }
+    for (; i < quanti; ++i)
+        somma += static_cast<uint8_t>(dati[i]);
+    return somma;
 }
 
 // The record with its new status and, in the "$" layout, its check sum made again.
-void Marca(char* record, qsizetype lunghezza, bool dollaro,
-           const std::vector<MarcaCinematica>& marche) {
+void Marca(char* record, qsizetype lunghezza, bool dollaro, const MarcheEpoche& marche) {
     const PosizioniCampi& c = dollaro ? CampiDollaro : CampiVecchi;
     if (lunghezza > c.Stato) {
         const EpocaGpb e = Decodifica(QByteArrayView(record, lunghezza), dollaro);
-        record[c.Stato] = static_cast<char>(NuovoStato(e.Stato, e.TempoMarca, marche));
+        record[c.Stato] = static_cast<char>(marche.NuovoStato(e.Stato, e.TempoMarca));
     }
     if (!dollaro || lunghezza < 8)
         return;
-    quint32 somma = 0;
-    for (qsizetype i = 8; i < lunghezza; ++i)
-        somma += static_cast<uint8_t>(record[i]);
+    const quint32 somma = SommaByte(record + 8, lunghezza - 8);
     record[6] = static_cast<char>(somma & 0xFF);
     record[7] = static_cast<char>((somma >> 8) & 0xFF);
 }
@@ -217,8 +253,8 @@ bool ImpostaMarcheCinematicheGpb(const QString& percorso) {
     QFile fileStazione(stazione);
     if (!fileStazione.open(QIODevice::ReadOnly))
         return Rifiuta("Impossibile elaborare il file STA!\nFile %s non trovato", stazione);
-    const std::vector<MarcaCinematica> marche =
-        LeggiMarcheCinematiche(QString::fromLatin1(fileStazione.readAll()).split(u'\n'));
+    const MarcheEpoche marche(
+        LeggiMarcheCinematiche(QString::fromLatin1(fileStazione.readAll()).split(u'\n')));
     fileStazione.close();
 
     // Written beside the GPB, so that the finished file takes its place in one rename.

@@ -135,6 +135,11 @@ TEST_F(GpbTest, MarcheCinematicheRiscrivonoSoloStatoESomme) {
             dati += RecordDollaro({}, 8, G);
             inizi << dati.size();
             dati += RecordDollaro({}, 12, G);
+            // A long record of the largest bytes: the sum wraps past 65536.
+            inizi << dati.size();
+            QByteArray lungo = RecordDollaro({}, 4000, G);
+            lungo.replace(64, 4000 - 64, QByteArray(4000 - 64, '\xFF'));
+            dati += lungo;
         }
         inizi << dati.size();
         const QString gpb = Gpb(dati);
@@ -188,6 +193,26 @@ TEST_F(GpbTest, MarcheSenzaGtimRendonoTuttoStatico) {
     const QByteArray nuovo = ContenutoFile(gpb);
     EXPECT_EQ(nuovo[202 + 3], '\x05');
     EXPECT_EQ(nuovo[202 + 68 + 44 + 3], '\x05');
+}
+
+// Marks out of time order: the walk stops at the first later mark, so a later kinematic mark
+// behind a still later static one counts only once the static one is passed.
+TEST_F(GpbTest, MarcheFuoriOrdine) {
+    const struct {
+        double Tempo;
+        bool Cinematica;
+    } casi[] = {{500, false}, {1000, true}, {2500, true}, {2999.5, true}, {3500, true}};
+    QByteArray dati = TestataVecchia(G);
+    for (const auto& c : casi)
+        dati += RecordVecchio({45, 9, 100, c.Tempo, c.Tempo, 0x05, 1}, G);
+    const QString gpb = Gpb(dati);
+    ScriviContenuto(CartellaProgramma + "Dati/ROVER.STA",
+                    "ID: \"KINEMATIC_MARK\"\nGTIM: 1000\nID: \"STATIC_MARK\"\nGTIM: 3000\n"
+                    "ID: \"KINEMATIC_MARK\"\nGTIM: 2000\n");
+    EXPECT_FALSE(ImpostaMarcheCinematicheGpb(gpb));
+    const QByteArray nuovo = ContenutoFile(gpb);
+    for (int k = 0; k < std::ssize(casi); ++k)
+        EXPECT_EQ(nuovo[202 + k * (68 + 44) + 3], casi[k].Cinematica ? '\x07' : '\x05') << k;
 }
 
 // A GPB that cannot be rewritten stays as it was, with no work file or ".OLD" made.
