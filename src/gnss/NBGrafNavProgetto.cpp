@@ -313,8 +313,8 @@ QStringList RigheProgettoGrafNav(const DatiProgettoGrafNav& d, const QString& pr
             "PPP_DYN_MODE = MEDIUM            ; Dynamics mode: AUTO, OFF, LOW, MEDIUM, HIGH",
             "PPP_OUTPUT = NORMAL   OFF        ; Output modes(first: Normal/extended, second: "
             "ON-output even if bad)",
-            "PPP_TROPO = ON       5.0000e-010 ; Enable Tropo state (ON/OFF) and tropo state "
-            "spectral density",
+            "PPP_TROPO = ON       5.0000e-010 ; Enable Tropo state (ON/OFF) and tropo state spe"
+            "ctral density",
             "PPP_SAT_RESID = OFF              ; Output binary satellite residuals to .FBP/RBP "
             "(ON/OFF)",
             "; Single point/PPP measurement standard deviation (weighting) settings",

@@ -145,6 +145,10 @@ TEST_F(GrafNavTest, ProgettoDellaCoppia) {
                   caso.Recente);
         EXPECT_EQ(righe.contains("PPP_ELEV_MASK = 15.0"), caso.Recente);
         EXPECT_EQ(righe.contains("; Glonass Options"), caso.Recente);
+        EXPECT_EQ(righe.contains("PPP_TROPO = ON       5.0000e-010 ; Enable Tropo state (ON/OFF) "
+                                 "and tropo state spe"
+                                 "ctral density"),
+                  caso.Recente);
         EXPECT_TRUE(righe.contains("MB_MASTER_NAME  = BASE A"));
         EXPECT_TRUE(righe.contains("MB_MASTER_FILE  = " + QString(base).replace(' ', '*')));
         EXPECT_TRUE(righe.contains("REMOTE_FILE  = " + QString(rover).replace(' ', '*')));
