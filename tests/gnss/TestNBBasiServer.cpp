@@ -9,13 +9,14 @@
 #include "platform/SostituzioneFile.h"
 #include "support/LavoroVuoto.h"
 #include "support/ProgrammiEsterni.h"
-#include "support/RegistrazioneOEM.h"
 #include "support/ServerFtp.h"
 #include "survey/jobs/VELConnServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+
+#include <bit>
 
 #include <array>
 #include <memory>
@@ -24,9 +25,45 @@
 
 namespace {
 
-using registrazione_oem::Registrazione;
+// Raw OEM recordings built byte by byte: a time and a position message per fix.
+QByteArray BytePiccoli(quint64 valore, int byte) {
+    QByteArray dati;
+    for (int k = 0; k < byte; ++k)
+        dati.append(static_cast<char>((valore >> (8 * k)) & 0xFF));
+    return dati;
+}
 
-QDateTime Utc(int anno, int mese, int giorno, int ora, int minuto, int secondo = 0) {
+QByteArray MessaggioRicevitore(int id, const QByteArray& dati) {
+    return QByteArray("\xAA\x44\x12\x1C", 4) + BytePiccoli(quint64(id), 2) + QByteArray(22, '\0') +
+           dati;
+}
+
+// A fix at `momento` (UTC) at latitude and longitude in degrees and ellipsoidal height.
+QByteArray FixOEM(const QDateTime& momento, double latitudine, double longitudine, double quota) {
+    const QDate d = momento.date();
+    const QTime t = momento.time();
+    const QByteArray tempo = MessaggioRicevitore(
+        101, QByteArray(28, '\0') + BytePiccoli(quint64(d.year()), 4) +
+                 BytePiccoli(quint64(d.month()), 1) + BytePiccoli(quint64(d.day()), 1) +
+                 BytePiccoli(quint64(t.hour()), 1) + BytePiccoli(quint64(t.minute()), 1) +
+                 BytePiccoli(quint64(t.second()) * 1000, 4) + QByteArray(4, '\0'));
+    const QByteArray posizione = MessaggioRicevitore(
+        42, QByteArray(8, '\0') + BytePiccoli(std::bit_cast<quint64>(latitudine), 8) +
+                BytePiccoli(std::bit_cast<quint64>(longitudine), 8) +
+                BytePiccoli(std::bit_cast<quint64>(quota), 8) + QByteArray(40, '\0'));
+    return tempo + posizione;
+}
+
+// A recording with a fix at each of the moments, all at one place.
+QByteArray RegistrazioneOEM(const QList<QDateTime>& momenti, double latitudine = 41.9,
+                            double longitudine = 12.5, double quota = 100) {
+    QByteArray dati;
+    for (const QDateTime& momento : momenti)
+        dati += FixOEM(momento, latitudine, longitudine, quota);
+    return dati;
+}
+
+QDateTime MomentoUtc(int anno, int mese, int giorno, int ora, int minuto, int secondo = 0) {
     return QDateTime(QDate(anno, mese, giorno), QTime(ora, minuto, secondo), QTimeZone::utc());
 }
 
@@ -242,7 +279,7 @@ class BaseDellaRover : public BasiDalServer {
     QString Rover(const QDateTime& inizio, const QDateTime& fine) {
         const QString rover =
             Scrivi("Rilievo/ROVER1.OEM",
-                   Registrazione({inizio, inizio.addSecs(60), fine}, 41.9, 12.5, 100));
+                   RegistrazioneOEM({inizio, inizio.addSecs(60), fine}, 41.9, 12.5, 100));
         const std::vector<double> utm =
             Cs2cs({"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=33", "+datum=WGS84"},
                   12.5, 41.9, 0);
@@ -263,7 +300,7 @@ TEST_F(BaseDellaRover, OreDellaRoverUniteAccantoAllaRover) {
     const QByteArray atteso = Oraria("ROMA_20090305_08_3.OEM") + Oraria("ROMA_20090305_09_1.OEM") +
                               Oraria("ROMA_20090305_10_1.OEM");
     Oraria("ROMA_20090305_11_1.OEM");
-    const QString rover = Rover(Utc(2009, 3, 5, 8, 10), Utc(2009, 3, 5, 10, 20));
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 8, 10), MomentoUtc(2009, 3, 5, 10, 20));
     ASSERT_TRUE(ZovIni::PasswordBase.Scrivi(" segreta ", ParteIni("ROMA")));
     QString base = "ROMA_20090101_07_2H@ROMA§vecchio§P§STAZ§1.50§1§";
     Ui.RisposteValori.enqueue(QStringList{"roma"});
@@ -284,7 +321,7 @@ TEST_F(BaseDellaRover, OreDellaRoverUniteAccantoAllaRover) {
 TEST_F(BaseDellaRover, RoverDentroUnOraPrendeUnaSolaOra) {
     const QByteArray atteso = Oraria("ROMA_20090305_09_1.OEM");
     Oraria("ROMA_20090305_10_1.OEM");
-    const QString rover = Rover(Utc(2009, 3, 5, 9, 5), Utc(2009, 3, 5, 9, 50));
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 9, 5), MomentoUtc(2009, 3, 5, 9, 50));
     QString base;
     Ui.RisposteValori.enqueue(QStringList{"ROMA"});
     Ui.RisposteValori.enqueue(QStringList{"Segreta"});
@@ -296,7 +333,7 @@ TEST_F(BaseDellaRover, RoverDentroUnOraPrendeUnaSolaOra) {
 
 TEST_F(BaseDellaRover, PasswordDellaBase) {
     Oraria("ROMA_20090305_09_1.OEM");
-    const QString rover = Rover(Utc(2009, 3, 5, 9, 5), Utc(2009, 3, 5, 9, 50));
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 9, 5), MomentoUtc(2009, 3, 5, 9, 50));
     struct Caso {
         const char* Memorizzata;
         std::optional<QString> Risposta; // nullopt: no question expected
@@ -343,7 +380,7 @@ TEST_F(BaseDellaRover, PasswordDellaBase) {
 }
 
 TEST_F(BaseDellaRover, RoverEBasiChePortanoAUnMessaggio) {
-    const QString rover = Rover(Utc(2009, 3, 5, 9, 5), Utc(2009, 3, 5, 9, 50));
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 9, 5), MomentoUtc(2009, 3, 5, 9, 50));
     const QString vuota = Scrivi("Rilievo/VUOTA.OEM", QByteArray(500, '\x11'));
     ASSERT_TRUE(ZovIni::PasswordBase.Scrivi("Segreta", ParteIni("ROMA")));
     struct Caso {
@@ -382,14 +419,14 @@ class BaseDalDatalogger : public BasiRegistrazioni {
   protected:
     QString Cartella() const { return CartellaProgramma + "Datalogger/"; }
     QString Rover(const QDateTime& inizio, const QDateTime& fine) {
-        return Scrivi("Rilievo/ROVER1.OEM", Registrazione({inizio, fine}));
+        return Scrivi("Rilievo/ROVER1.OEM", RegistrazioneOEM({inizio, fine}));
     }
     // Hourly parts from 10 h, each with fixes at its start and its end.
     QList<QByteArray> PartiOrarie(const QString& nome, int parti) {
         QList<QByteArray> dati;
         for (int n = 1; n <= parti; ++n) {
-            const QDateTime da = Utc(2009, 3, 5, 9 + n, 0);
-            dati.append(Registrazione({da, da.addSecs(3599)}));
+            const QDateTime da = MomentoUtc(2009, 3, 5, 9 + n, 0);
+            dati.append(RegistrazioneOEM({da, da.addSecs(3599)}));
             Scrivi("Datalogger/" + nome + '_' + QString::number(n) + ".OEM", dati.last());
         }
         return dati;
@@ -403,7 +440,7 @@ class BaseDalDatalogger : public BasiRegistrazioni {
 TEST_F(BaseDalDatalogger, PartiOrarieCheCopronoLaRoverUnite) {
     const QList<QByteArray> parti = PartiOrarie("DL01", 4);
     Scrivi("Datalogger/DL01.INI", "[SEZIONE]\r\nReg=RegOra\r\nModelloGPS=1\r\n");
-    const QString rover = Rover(Utc(2009, 3, 5, 11, 20), Utc(2009, 3, 5, 12, 40));
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 11, 20), MomentoUtc(2009, 3, 5, 12, 40));
     ASSERT_TRUE(ZovIni::CartellaDatalogger.Scrivi("/iniziale"));
     QString base = "B§f§P§STAZ§1.2§1§";
     ASSERT_TRUE(Carica(base, rover));
@@ -431,12 +468,12 @@ TEST_F(BaseDalDatalogger, FileUnicoCopreLaRoverConUnMinutoDiMargine) {
         SCOPED_TRACE(caso.RitardoS);
         Ui.Messaggi.clear();
         QDir(Cartella()).removeRecursively();
-        const QDateTime inizio = Utc(2009, 3, 5, 10, 5);
+        const QDateTime inizio = MomentoUtc(2009, 3, 5, 10, 5);
         const QByteArray dati =
-            Registrazione({inizio.addSecs(caso.RitardoS), Utc(2009, 3, 5, 11, 0)});
+            RegistrazioneOEM({inizio.addSecs(caso.RitardoS), MomentoUtc(2009, 3, 5, 11, 0)});
         Scrivi("Datalogger/DL02.OEM", dati);
         Scrivi("Datalogger/DL02.INI", "[SEZIONE]\r\nModelloGPS=1\r\n");
-        const QString rover = Rover(inizio, Utc(2009, 3, 5, 10, 50));
+        const QString rover = Rover(inizio, MomentoUtc(2009, 3, 5, 10, 50));
         QString base = "B§f§";
         EXPECT_EQ(Carica(base, rover), caso.Coperta);
         const QString unito = CartellaProgramma + "Rilievo/DL02_BASE.OEM";
@@ -453,7 +490,7 @@ TEST_F(BaseDalDatalogger, FileUnicoCopreLaRoverConUnMinutoDiMargine) {
 }
 
 TEST_F(BaseDalDatalogger, CartelleEDescrizioniRifiutate) {
-    const QString rover = Rover(Utc(2009, 3, 5, 10, 5), Utc(2009, 3, 5, 10, 50));
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 10, 5), MomentoUtc(2009, 3, 5, 10, 50));
     struct Caso {
         QStringList File; // written in the folder
         QStringList Messaggi;
@@ -482,7 +519,8 @@ TEST_F(BaseDalDatalogger, CartelleEDescrizioniRifiutate) {
     // [INFO] values that do not read are filled in again from the recording.
     Ui.Messaggi.clear();
     QDir(Cartella()).removeRecursively();
-    const QByteArray dati = Registrazione({Utc(2009, 3, 5, 10, 0), Utc(2009, 3, 5, 11, 0)});
+    const QByteArray dati =
+        RegistrazioneOEM({MomentoUtc(2009, 3, 5, 10, 0), MomentoUtc(2009, 3, 5, 11, 0)});
     Scrivi("Datalogger/DL03.OEM", dati);
     Scrivi("Datalogger/DL03.INI", "[SEZIONE]\r\nModelloGPS=1\r\n[INFO]\r\nStartDate=abc\r\n"
                                   "StartHour=1\r\nEndDate=x\r\nEndHour=y\r\n");
