@@ -7,6 +7,7 @@
 #include "foundation/CADGlobali.h"
 #include "gnss/NBImpElabNBPP.h"
 #include "platform/Codifica.h"
+#include "platform/FileIni.h"
 #include "support/Ezdxf.h"
 #include "support/LavoroVuoto.h"
 #include "support/ProgrammiEsterni.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -337,6 +339,59 @@ TEST_F(Poligonali, CalcoloConIModuliPropri) {
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(righe[2][PolDeltaX + k].toDouble(), vere[3 + k] - vere[k], 0.02) << k;
     EXPECT_GT(righe[2][PolEpoche].toInt(), 0);
+    EXPECT_EQ(CaricaPoligonale("P1"), righe);
+}
+
+// The post-processor replaced by a script that answers each run with a solution of its own:
+// the principal station's single positions, a float-only solution, and no solution at all.
+TEST_F(Poligonali, SoluzioniScadentiOAssentiNelCalcolo) {
+    GlobaliLavoro.NomeLavoro = "POL";
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    for (const char* nome : {"BASE", "S2", "S3"}) {
+        ScriviFile(QStringLiteral("Dati/%1.OBS").arg(nome), "osservazioni");
+        ScriviFile(QStringLiteral("Dati/%1.NAV").arg(nome), "navigazione");
+    }
+    const char* intestazione =
+        "%  GPST  x-ecef(m) y-ecef(m) z-ecef(m) Q ns sdx sdy sdz sdxy sdyz sdzx age ratio\n";
+    ScriviFile("base.pos", QString(intestazione) +
+                               "2449 129600.000 4641797.7851 1029061.7940 4237409.8563 5 7 "
+                               "1.2 1.1 1.5 0 0 0 0 0\n");
+    ScriviFile("s2.pos", QString(intestazione) +
+                             "2449 129600.000 4641581.3000 1030038.0000 4237409.9000 2 7 "
+                             "0.0300 0.0200 0.0400 0 0 0 0 2.1\n"
+                             "2449 129601.000 4641581.3471 1030038.0900 4237409.8563 2 7 "
+                             "0.0100 0.0100 0.0100 0 0 0 0 2.1\n"
+                             "2449 129602.000 4641581.0000 1030038.0000 4237409.0000 5 7 "
+                             "0.0010 0.0010 0.0010 0 0 0 0 0\n");
+    ScriviFile("s3.pos", intestazione);
+    const QString script = ScriviFile(
+        "elabora.sh",
+        "#!/bin/sh\nrisposta=base.pos\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; "
+        "case \"$1\" in *S2.OBS) risposta=s2.pos;; *S3.OBS) risposta=s3.pos;; "
+        "esac; shift; done\ncp '" +
+            CartellaProgramma + "'\"$risposta\" \"$out\"\n: > \"$out.stat\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    FileIni(FileImpostazioniRilievo()).ScriviTesto("Programmi", "ElaboratoreGNSS", script);
+
+    RighePoligonale righe(3, RigaPoligonaleVuota());
+    const char* nomi[] = {"BASE", "S2", "S3"};
+    for (int r = 0; r < 3; ++r) {
+        righe[r][PolNome] = nomi[r];
+        righe[r][PolFile] = cartella + nomi[r] + ".OBS";
+    }
+    righe[2][PolX] = "precedente";
+    const RighePoligonale prima = righe;
+    ASSERT_TRUE(CalcolaPoligonaleInterna("P1", righe, true, 10));
+    EXPECT_EQ(Testi(), (QStringList{"Qualità scadente della soluzione in linea 2",
+                                    "Qualità scadente della soluzione in linea 3"}));
+    EXPECT_EQ(righe[0][PolX], "4641797.785");
+    EXPECT_EQ(righe[1][PolX], "4641581.347"); // the smaller deviations among the float lines
+    EXPECT_EQ(righe[1][PolEpoche], "2");
+    EXPECT_EQ(righe[1][PolDeltaX], "-216.438");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d{4}$").match(righe[1][PolSqmE + k]).hasMatch())
+            << righe[1][PolSqmE + k].toStdString();
+    EXPECT_EQ(righe[2], prima[2]); // no solution: the row keeps what it had
     EXPECT_EQ(CaricaPoligonale("P1"), righe);
 }
 
