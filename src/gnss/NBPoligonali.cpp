@@ -171,6 +171,41 @@ bool CancellaPoligonale(QString& nome, RighePoligonale& righe) {
     return true;
 }
 
+void InserisciRigaPoligonale(RighePoligonale& righe, int corrente) {
+    righe.insert(qBound(0, corrente, int(righe.size())), RigaPoligonaleVuota());
+}
+
+void CancellaRigaPoligonale(RighePoligonale& righe, int& corrente) {
+    if (corrente < 0 || corrente >= righe.size())
+        return;
+    if (righe.size() == 1) {
+        righe[0] = RigaPoligonaleVuota();
+        return;
+    }
+    righe.removeAt(corrente);
+    if (corrente >= righe.size())
+        corrente = int(righe.size()) - 1;
+}
+
+bool ScegliFilePoligonale(const QString& nome, RighePoligonale& righe, int riga) {
+    if (riga < 0 || riga >= righe.size())
+        return false;
+    const QString attuale = righe[riga].value(PolFile).trimmed();
+    const QString scelto = UI().ScegliFileDaAprire(
+        Traduci("Registrazione"), EsisteFile(attuale) ? attuale : QString(),
+        Traduci("File GPB,LOG,OEM,OBS") +
+            QStringLiteral(" (*.GPB *.LOG *.OEM *.OBS *.gpb *.log *.oem *.obs);;") +
+            Traduci("File NBgps") + QStringLiteral(" (*.OEM *.oem);;") + Traduci("File NBgps") +
+            QStringLiteral(" (*.LOG *.log);;") + Traduci("File GPB") +
+            QStringLiteral(" (*.GPB *.gpb);;") + Traduci("File Rinex OBS") +
+            QStringLiteral(" (*.OBS *.obs);;") + Traduci("Tutti i file") + QStringLiteral(" (*)"));
+    if (scelto.isEmpty())
+        return false;
+    righe[riga] = Completa(righe[riga]);
+    righe[riga][PolFile] = scelto;
+    return SalvaPoligonale(nome, righe);
+}
+
 bool AggiungiPoligonaleARover(QList<QStringList>& griglia, int riga, int colonna,
                               const RighePoligonale& poligonale) {
     if (colonna != 1 || riga < 0 || riga >= griglia.size()) {

@@ -42,6 +42,16 @@ RighePoligonale CaricaPoligonale(const QString& nome);
 // False when the name is empty, the user says no or the store cannot be written.
 bool CancellaPoligonale(QString& nome, RighePoligonale& righe);
 
+// "Inserimento riga": an empty row at the current row, the rows from it on one lower.
+void InserisciRigaPoligonale(RighePoligonale& righe, int corrente);
+// "Cancella riga corrente": the rows below move up; the only row is emptied instead; the
+// current row steps back when it now lies past the last.
+void CancellaRigaPoligonale(RighePoligonale& righe, int& corrente);
+// "Cerca file nel computer": the recording of the row chosen in the open dialog (started on
+// the row's file when it exists) goes to column 5 and the traverse is saved. False when
+// cancelled.
+bool ScegliFilePoligonale(const QString& nome, RighePoligonale& righe, int riga);
+
 // "Aggiungi poligonale riferita alla rover selezionata" on the multiple-recordings grid
 // `griglia` (data rows; column 0 the bases, column 1 the rovers) with the rover cell at
 // (`riga`, `colonna`) current: the stations become bases of copies of that rover, the first

@@ -92,6 +92,51 @@ TEST_F(Poligonali, CancellaPoligonaleDopoLaDomanda) {
     EXPECT_EQ(Testi().size(), 3);
 }
 
+TEST_F(Poligonali, RigheInseriteCancellateEFileScelto) {
+    struct Caso {
+        int Righe, Corrente;
+        QStringList Dopo; // the names left, "" an empty row
+        int CorrenteDopo;
+    };
+    const Caso casi[] = {
+        {3, 1, {"a1.0", "a3.0"}, 1}, {3, 2, {"a1.0", "a2.0"}, 1}, {1, 0, {""}, 0},
+        {2, 5, {"a1.0", "a2.0"}, 5}, {3, 0, {"a2.0", "a3.0"}, 0},
+    };
+    const auto nomi = [](const RighePoligonale& righe) {
+        QStringList n;
+        for (const QStringList& riga : righe)
+            n.append(riga[PolNome]);
+        return n;
+    };
+    for (const Caso& caso : casi) {
+        RighePoligonale righe = Righe(caso.Righe, "a");
+        int corrente = caso.Corrente;
+        CancellaRigaPoligonale(righe, corrente);
+        EXPECT_EQ(nomi(righe), caso.Dopo) << caso.Righe << ' ' << caso.Corrente;
+        EXPECT_EQ(corrente, caso.CorrenteDopo);
+        EXPECT_EQ(righe.last().size(), ColonnePoligonale);
+    }
+    RighePoligonale righe = Righe(3, "a");
+    InserisciRigaPoligonale(righe, 1);
+    EXPECT_EQ(nomi(righe), (QStringList{"a1.0", "", "a2.0", "a3.0"}));
+    EXPECT_EQ(righe[1], RigaPoligonaleVuota());
+
+    const QString file = ScriviFile("S2.OEM", "x");
+    Ui.FileScelti.enqueue(QString());
+    EXPECT_FALSE(ScegliFilePoligonale("P1", righe, 2));
+    EXPECT_FALSE(QFile::exists(FileStorePoligonali()));
+    Ui.FileScelti.enqueue(file);
+    ASSERT_TRUE(ScegliFilePoligonale("P1", righe, 2));
+    EXPECT_EQ(righe[2][PolFile], file);
+    EXPECT_EQ(CaricaPoligonale("P1"), righe);
+    Ui.FileScelti.enqueue(QString());
+    ScegliFilePoligonale("P1", righe, 2);
+    ASSERT_EQ(Ui.FileChiesti.size(), 3);
+    EXPECT_EQ(Ui.FileChiesti[0].value(0), "Registrazione");
+    EXPECT_EQ(Ui.FileChiesti[0].value(1), ""); // the row had no file yet
+    EXPECT_EQ(Ui.FileChiesti[2].value(1), file);
+}
+
 TEST_F(Poligonali, StazioniComeBasiDellaRoverSelezionata) {
     const QString file = ScriviFile("ROVER.OEM", "x");
     QList<QStringList> griglia;
