@@ -424,11 +424,12 @@ bool ScaricaBaseRover(ServerBasi& server, QString& cellaBase, const QString& cel
     if (rover.isEmpty())
         return false;
     const QStringList campi = CampiCellaRegistrazione(cellaBase);
+    // A joined recording's name begins with its base's: "ROMA_20090305_08_3H@ROMA".
     QString proposta = campi[0];
-    if (proposta.contains('@'))
-        proposta = proposta.mid(proposta.indexOf('@') + 1);
     if (proposta.contains('_'))
         proposta = proposta.left(proposta.indexOf('_'));
+    else if (proposta.contains('@'))
+        proposta = proposta.mid(proposta.indexOf('@') + 1);
     QString base;
     ChiediValoreTipizzato(QStringLiteral("S"), proposta, Traduci("Download base"),
                           Traduci("Scarica dati della base:"),

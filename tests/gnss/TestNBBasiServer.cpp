@@ -322,13 +322,14 @@ TEST_F(BaseDellaRover, RoverDentroUnOraPrendeUnaSolaOra) {
     const QByteArray atteso = Oraria("ROMA_20090305_09_1.OEM");
     Oraria("ROMA_20090305_10_1.OEM");
     const QString rover = Rover(MomentoUtc(2009, 3, 5, 9, 5), MomentoUtc(2009, 3, 5, 9, 50));
-    QString base;
+    QString base = "STAZ@ROMA";
     Ui.RisposteValori.enqueue(QStringList{"ROMA"});
     Ui.RisposteValori.enqueue(QStringList{"Segreta"});
     ASSERT_TRUE(ScaricaBaseRover(Connessione(), base, "R§" + rover));
     EXPECT_EQ(ContenutoFile(CartellaProgramma + "Rilievo/ROMA_20090305_09_1H.OEM"), atteso);
     EXPECT_TRUE(base.startsWith("ROMA_20090305_09_1H@ROMA§"));
     EXPECT_TRUE(base.endsWith("§§AUTO§0.00§§"));
+    EXPECT_EQ(Ui.FinestreValori.value(0).Valori, QStringList{"ROMA"}); // the name proposed
 }
 
 TEST_F(BaseDellaRover, PasswordDellaBase) {

@@ -54,6 +54,18 @@ TEST_F(Poligonali, StoreScrittoERilettoFinoAllaPrimaChiaveMancante) {
                               "c1.1\xA7"));
     EXPECT_EQ(CaricaPoligonale("P1"), Righe(2, "c"));
     EXPECT_EQ(CaricaPoligonale("P2"), p2);
+    // Python's own INI reader finds the rows in the Windows code page.
+    bool letto = false;
+    const QString python =
+        EseguiEsterno("/usr/bin/python3",
+                      {"-c",
+                       "import configparser,sys\nc=configparser.ConfigParser(interpolation=None)\n"
+                       "c.optionxform=str\nc.read(sys.argv[1],encoding='cp1252')\n"
+                       "sys.stdout.buffer.write(c['P1']['R2'].encode('utf-8'))",
+                       FileStorePoligonali()},
+                      &letto);
+    EXPECT_TRUE(letto);
+    EXPECT_EQ(python, Righe(2, "c")[1].join("§"));
     // A gap in the keys ends the traverse; a missing or empty R1, or a blank name, is one
     // empty row.
     ScriviFile("Dati/GPSPOL.STA", "[G]\r\nR1=x§y\r\nR2=z\r\nR4=w\r\n[V]\r\nR1=\r\nR2=q\r\n");
