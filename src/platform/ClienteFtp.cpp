@@ -107,6 +107,10 @@ bool ClienteFtp::Esegui(const QString& percorso, const QString& comando, int lim
     S->Dettaglio[0] = 0;
     const CURLcode esito = curl_easy_perform(c);
     curl_slist_free_all(comandi);
+    curl_off_t dimensione = -1;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &dimensione) != CURLE_OK)
+        dimensione = -1;
+    DimensioneLetta = esito == CURLE_OK ? qint64(dimensione) : -1;
     // The next operation starts from a clean handle; the connection stays in its cache.
     curl_easy_reset(c);
     if (esito == CURLE_OK) {
@@ -233,4 +237,14 @@ bool ClienteFtp::Invia(const QString& locale, const QString& remoto) {
     curl_easy_setopt(S->Maniglia, CURLOPT_READDATA, &ingresso);
     curl_easy_setopt(S->Maniglia, CURLOPT_INFILESIZE_LARGE, curl_off_t(ingresso.size()));
     return Esegui(remoto, QString(), 0);
+}
+
+qint64 ClienteFtp::Dimensione(const QString& remoto) {
+    // Without a body libcurl asks SIZE (and MDTM) of the file and transfers nothing; what it
+    // learns it hands on as header lines, which nobody reads.
+    QByteArray intestazioni;
+    curl_easy_setopt(S->Maniglia, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEFUNCTION, RiceviInMemoria);
+    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEDATA, &intestazioni);
+    return Esegui(remoto, QString(), 0) ? DimensioneLetta : -1;
 }

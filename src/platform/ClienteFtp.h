@@ -44,6 +44,9 @@ class ClienteFtp {
     bool Scarica(const QString& remoto, const QString& locale);
     // The local file onto the server path, replacing a file of that name.
     bool Invia(const QString& locale, const QString& remoto);
+    // The server file's size as SIZE answers it (code 213); -1 when the server has no such
+    // file or cannot be reached.
+    qint64 Dimensione(const QString& remoto);
 
     // The reason of the last failure, in Italian: unreachable server, refused log-in, missing
     // folder or file, refused command, interrupted transfer.
@@ -55,5 +58,6 @@ class ClienteFtp {
     ParametriFtp Parametri;
     std::unique_ptr<Sessione> S;
     bool Aperto = false;
+    qint64 DimensioneLetta = -1; // the size the last command learnt, -1 when none
     QString UltimoErrore;
 };
