@@ -162,9 +162,6 @@ GrigliaRegistrazioni LeggiGrigliaLavoro();
 // NRow and every row's cells into the job's settings file; false when it cannot be written.
 bool ScriviGrigliaLavoro(const GrigliaRegistrazioni& griglia);
 
-// The position of a list entry "position (name)": the text before "(", trimmed.
-QString PosizioneSenzaNome(const QString& voce);
-
 // The antenna height of a recording from its station file (the path with ".STA"): the first
 // line holding "Hi:" whose value (after ":", up to the next ":", trimmed) starts with a
 // non-blank; its first word when it is a number above 0. Empty when there is none.

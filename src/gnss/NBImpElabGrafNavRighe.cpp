@@ -177,11 +177,6 @@ bool SegnaLavoroImportato() {
     return TmpAfterEdit.Scrivi(true);
 }
 
-QString PosizioneSenzaNome(const QString& voce) {
-    const qsizetype parentesi = voce.indexOf('(');
-    return (parentesi < 0 ? voce : voce.left(parentesi)).trimmed();
-}
-
 QString AltezzaAntennaStazione(const QString& registrazione) {
     const QFileInfo info(registrazione);
     QFile file(RisolviPercorso(info.dir().filePath(info.completeBaseName() + ".STA")));

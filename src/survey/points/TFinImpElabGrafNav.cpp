@@ -1,6 +1,7 @@
 #include "survey/points/TFinImpElabGrafNav.h"
 
 #include "foundation/CADFunzioni.h"
+#include "gnss/NBPosizioniBase.h"
 #include "gnss/TFinScelte.h"
 #include "gnss/TSUtilityQt.h"
 #include "platform/Interfaccia.h"
