@@ -40,6 +40,8 @@ void ControlloDisegno(benchmark::State& stato) {
     for (auto _ : stato) {
         stato.PauseTiming();
         LineeConDifetti(linee);
+        // The drawing is on screen when the user asks for the check, its display list built.
+        RigeneraDisegno(true);
         stato.ResumeTiming();
         EseguiControlloDisegno(TutteLeCorrezioni(), ++StatoCAD.IdOperazioneAnnulla);
         if (StatoCAD.ListaEntita.size() != static_cast<size_t>(linee - linee / 200)) {

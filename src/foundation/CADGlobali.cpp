@@ -5,6 +5,7 @@
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigheLayer.h"
 #include "foundation/CADServizi.h"
 #include "foundation/CADStiliTesto.h"
 #include "foundation/stringhe.h"
@@ -299,23 +300,38 @@ qint64 RigaRinumerata(qint64 riga, const std::vector<int>& nuovaRiga) {
     return std::max(nuovaRiga[static_cast<size_t>(riga)], 0);
 }
 
-void RinumeraLista(ListaInfoEntita& lista, const std::vector<int>& nuovaRiga) {
+bool RigaConservata(qint64 riga, const std::vector<int>& nuovaRiga) {
+    return riga >= 0 && riga < static_cast<qint64>(nuovaRiga.size()) &&
+           nuovaRiga[static_cast<size_t>(riga)] >= 0;
+}
+
+// Returns whether every record stayed on its own layer.
+bool RinumeraLista(ListaInfoEntita& lista, const std::vector<int>& nuovaRiga) {
+    bool conservati = true;
     for (const auto& record : lista) {
-        record->Layer = RigaRinumerata(record->Layer, nuovaRiga);
+        const bool conservata = RigaConservata(record->Layer, nuovaRiga);
+        record->Layer = conservata ? nuovaRiga[static_cast<size_t>(record->Layer)] : 0;
+        conservati = conservati && conservata;
         if (record->BordiInterni)
-            RinumeraLista(*record->BordiInterni, nuovaRiga);
+            conservati = RinumeraLista(*record->BordiInterni, nuovaRiga) && conservati;
     }
+    return conservati;
 }
 
 } // namespace
 
-void RinumeraLayer(const std::vector<int>& nuovaRiga) {
-    RinumeraLista(StatoCAD.ListaEntita, nuovaRiga);
-    RinumeraLista(StatoCAD.ListaBlocchi, nuovaRiga);
+bool RinumeraLayerConservati(const std::vector<int>& nuovaRiga) {
+    const bool entita = RinumeraLista(StatoCAD.ListaEntita, nuovaRiga);
+    const bool blocchi = RinumeraLista(StatoCAD.ListaBlocchi, nuovaRiga);
     StatoCAD.LayerCorrente = static_cast<int>(RigaRinumerata(StatoCAD.LayerCorrente, nuovaRiga));
     int& salvata = StatoCAD.PosizioniElenchiSalvate[ElencoBarraLayer];
     if (salvata >= 0)
         salvata = static_cast<int>(RigaRinumerata(salvata, nuovaRiga));
+    return entita && blocchi;
+}
+
+void RinumeraLayer(const std::vector<int>& nuovaRiga) {
+    RinumeraLayerConservati(nuovaRiga);
 }
 
 qint64 CreaHandle(qint64 handle) {

@@ -4,12 +4,14 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRigheLayer.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -208,22 +210,47 @@ void RipristinaImpostazioni(const InfoUndoOper& op) {
 }
 
 // Records go back to the rows their layers held in the copy, before the copy comes back.
-void RipristinaRigheLayer(const InfoUndoOper& op) {
+// Returns whether every record found its row.
+bool RipristinaRigheLayer(const InfoUndoOper& op) {
     if (op.RigheLayerOrigine.empty())
-        return;
-    RinumeraLayer(op.RigheLayerOrigine);
+        return true;
+    const bool conservati = RinumeraLayerConservati(op.RigheLayerOrigine);
     SegnalaEntitaModificate();
+    return conservati;
 }
 
-void RipristinaLayer(InfoUndoOper& op) {
+// Whether each layer of the table, found through the map back in the copy that returns, keeps
+// its name, colour, line type and freeze: its records then look as they do.
+bool CopiaConStessoAspetto(const InfoUndoOper& op) {
+    const auto& origine = op.RigheLayerOrigine;
+    const auto& attuali = StatoCAD.ListaLayer;
+    const auto& copia = *op.CopiaLayer;
+    if (origine.size() != attuali.size())
+        return false;
+    for (size_t riga = 0; riga < origine.size(); ++riga) {
+        if (origine[riga] < 0 || origine[riga] >= static_cast<int>(copia.size()))
+            return false;
+        const InfoLayer& ora = *attuali[riga];
+        const InfoLayer& torna = *copia[static_cast<size_t>(origine[riga])];
+        if (ora.Nome != torna.Nome || ora.Colore != torna.Colore ||
+            ora.TipoLinea != torna.TipoLinea || ora.Congelato != torna.Congelato)
+            return false;
+    }
+    return true;
+}
+
+// Returns whether the drawing looks as before: the table came back with its rows only moved.
+bool RipristinaLayer(InfoUndoOper& op) {
     if (!op.CopiaLayer)
-        return;
-    RipristinaRigheLayer(op);
+        return true;
+    const bool stessoAspetto = CopiaConStessoAspetto(op);
+    const bool conservati = RipristinaRigheLayer(op);
     LiberaElementiLista(StatoCAD.ListaLayer);
     for (const auto& layer : *op.CopiaLayer)
         AggiungiLayer(layer->Nome, layer->Colore, layer->TipoLinea, StatoCAD.ListaLayer,
                       layer->Congelato);
     op.CopiaLayer.reset();
+    return stessoAspetto && conservati;
 }
 
 void RipristinaStili(InfoUndoOper& op) {
@@ -261,12 +288,13 @@ void TogliCreate(ListaInfoEntita& lista, int id, Avanzamento& avanzamento) {
 
 // The unbroken run of copies that ends with the newest copy of the operation goes back at
 // the end of the drawing list, unselected, and leaves the log in one erase.
-void RimettiCopie(int id, Avanzamento& avanzamento) {
+// Returns whether any record came back.
+bool RimettiCopie(int id, Avanzamento& avanzamento) {
     auto& copie = StatoCAD.ListaCopieAnnulla;
     const auto ultima = std::find_if(copie.rbegin(), copie.rend(),
                                      [id](const auto& copia) { return copia->IdOperazione == id; });
     if (ultima == copie.rend())
-        return;
+        return false;
     const auto fine = ultima.base();
     const auto inizio =
         std::find_if(std::make_reverse_iterator(fine), copie.rend(), [id](const auto& copia) {
@@ -282,6 +310,7 @@ void RimettiCopie(int id, Avanzamento& avanzamento) {
     copie.erase(inizio, fine);
     // Records came back where others went: the snap must not trust the boxes it kept.
     SegnalaEntitaModificate();
+    return true;
 }
 
 void AggiornaVoceAnnulla() {
@@ -290,7 +319,19 @@ void AggiornaVoceAnnulla() {
     MostraVoceAnnulla();
 }
 
-void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
+// The settings of a snapshot that the drawing or the view shows (all but the current layer).
+auto ImpostazioniMostrate(const InfoUndoOper& o) {
+    return std::tie(o.ColoreCorrente, o.TipoPunto, o.ScalaPunto, o.TipoLineaCorrente,
+                    o.ScalaTipoLinea, o.FattoreAngoli, o.DirezioneAngoli, o.SensoAngoli,
+                    o.PrecisioneAngoli, o.EstensioneMaxX, o.EstensioneMaxY, o.EstensioneMinX,
+                    o.EstensioneMinY, o.OrigineVistaX, o.OrigineVistaY, o.ScalaVista,
+                    o.StileTestoCorrente, o.CodiceTratteggio, o.ScalaTratteggio, o.ModiOsnap,
+                    o.AperturaOsnap, o.OsnapQuotaReale);
+}
+
+// Returns whether the drawing looks as before: no record came or went, the layers came back
+// with their rows only moved, and no setting, view or style changed.
+bool RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
                           bool cancellaCreate) {
     auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
     InfoUndoOper& op = *operazioni[riga];
@@ -299,9 +340,11 @@ void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
         op.Ripetizioni + (cancellaCreate ? static_cast<int>(StatoCAD.ListaEntita.size()) : 0);
     UI().MostraBarraStato(massimo);
     UI().PosizioneBarraStato(0);
+    const auto prima = FotografaImpostazioni(0, 0);
+    bool invariato = !(stili && op.CopiaStili);
     // The table first: the current layer of the snapshot is a row of the table it copied.
     if (layer)
-        RipristinaLayer(op);
+        invariato = RipristinaLayer(op) && invariato;
     if (impostazioni)
         RipristinaImpostazioni(op);
     if (stili)
@@ -309,30 +352,40 @@ void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
     operazioni.erase(operazioni.begin() + riga);
     Avanzamento avanzamento;
     avanzamento.Passo = std::max(PassoBarra, massimo / PassiBarra);
+    const size_t entita = StatoCAD.ListaEntita.size(), blocchi = StatoCAD.ListaBlocchi.size();
     if (cancellaCreate) {
         TogliCreate(StatoCAD.ListaEntita, id, avanzamento);
         TogliCreate(StatoCAD.ListaBlocchi, id, avanzamento);
     }
-    RimettiCopie(id, avanzamento);
+    invariato = !RimettiCopie(id, avanzamento) && invariato &&
+                entita == StatoCAD.ListaEntita.size() && blocchi == StatoCAD.ListaBlocchi.size();
     if (layer) {
         AggiornaStatoEntitaDaLayer();
         AggiornaElencoLayer();
     }
     UI().NascondiBarraStato();
+    return invariato &&
+           ImpostazioniMostrate(*prima) == ImpostazioniMostrate(*FotografaImpostazioni(0, 0));
+}
+
+// Returns whether the drawing looks as before (see RipristinaOperazione).
+bool RipristinaConMessaggi(int id, bool impostazioni, bool layer, bool stili, bool cancellaCreate) {
+    UI().CursoreAttesa(true);
+    ScriviMessaggio(TitoloCorrenteAnnulla() + "...");
+    const int riga = RigaOperazione(id);
+    const bool invariato =
+        riga >= 0 && RipristinaOperazione(riga, impostazioni, layer, stili, cancellaCreate);
+    AggiornaVoceAnnulla();
+    ScriviMessaggio(Traduci("Operazione annullata correttamente"));
+    UI().CursoreAttesa(false);
+    return invariato;
 }
 
 } // namespace
 
 int RipristinaOperazioneAnnulla(int id, bool impostazioni, bool layer, bool stili,
                                 bool cancellaCreate) {
-    UI().CursoreAttesa(true);
-    ScriviMessaggio(TitoloCorrenteAnnulla() + "...");
-    const int riga = RigaOperazione(id);
-    if (riga >= 0)
-        RipristinaOperazione(riga, impostazioni, layer, stili, cancellaCreate);
-    AggiornaVoceAnnulla();
-    ScriviMessaggio(Traduci("Operazione annullata correttamente"));
-    UI().CursoreAttesa(false);
+    RipristinaConMessaggi(id, impostazioni, layer, stili, cancellaCreate);
     return 0;
 }
 
@@ -351,11 +404,14 @@ void AnnullaOperazione(int id) {
     const int codice = operazioni[riga]->Codice;
     StatoCAD.IdOperazioneAnnulla = id;
     const Interruttori i = InterruttoriCodice(codice);
-    RipristinaOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, i.Impostazioni, i.Layer, i.Stili,
-                                i.CancellaCreate);
+    // An undo that leaves the drawing looking as it does (the empty layers of a deletion
+    // coming back) spares the display list's rebuild over every record.
+    const bool invariato = RipristinaConMessaggi(StatoCAD.IdOperazioneAnnulla, i.Impostazioni,
+                                                 i.Layer, i.Stili, i.CancellaCreate);
     if (OperazioneVista(codice) && !StatoCAD.ListaViste.empty())
         StatoCAD.ListaViste.pop_back();
-    RigeneraDisegno(true);
+    if (!invariato || OperazioneVista(codice))
+        RigeneraDisegno(true);
     StatoCAD.IdOperazioneAnnulla = operazioni.empty() ? 0 : operazioni.back()->IdOperazione;
     StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
 }

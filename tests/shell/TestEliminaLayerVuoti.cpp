@@ -2,9 +2,12 @@
 // offered, the records renumbered in the drawing and in the block definitions, one undo,
 // and the choices that change nothing. The drawing saved is read by python3-ezdxf.
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADEliminaLayerVuoti.h"
 #include "cad/files/TFinEliminaLayer.h"
 #include "cad/kinds/CADBlocchi.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADUndo.h"
 #include "support/Dialoghi.h"
 #include "support/DisegnoComandi.h"
 #include "support/DisegnoVuoto.h"
@@ -17,6 +20,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -55,6 +60,24 @@ class EliminaLayerVuotiTest : public TestModificaSulDisegno {
     void Apri(std::function<void(TFinEliminaLayer&)> azione) {
         QuandoAperto<TFinEliminaLayer>(std::move(azione));
         Menu("ModificaEliminaLayerVuoti");
+    }
+
+    // What the screen shows: each display list record's kind, colour, handle and ends.
+    using Mostrati = std::vector<std::tuple<int, qint32, qint32, double, double, double, double>>;
+    static Mostrati Mostrato() {
+        Mostrati mostrati;
+        for (const RFRigen& r : StatoCAD.ListaRigenera)
+            mostrati.emplace_back(r.Tipo, r.Colore, r.Handle, r.X1, r.Y1, r.X2, r.Y2);
+        return mostrati;
+    }
+
+    // The colour the display list gives the segment at height `y`.
+    static qint32 ColoreMostrato(double y) {
+        for (const RFRigen& r : StatoCAD.ListaRigenera)
+            if (r.Tipo == 1 && r.Y1 == y && r.Y2 == y)
+                return r.Colore;
+        ADD_FAILURE() << "nessun segmento a quota " << y;
+        return -1;
     }
 
     static QStringList Offerti(const TFinEliminaLayer& d) {
@@ -150,4 +173,45 @@ TEST_F(EliminaLayerVuotiTest, NienteSceltoNienteCambia) {
         EXPECT_FALSE(StatoCAD.DisegnoModificato);
         EXPECT_EQ(Operazioni(), operazioni);
     }
+}
+
+// After a deletion and after its undo the screen shows what a full rebuild of the display
+// list shows: removing the empty A and C, and taking it back, leaves every line in its
+// layer's colour; an undo that brings back a layer's colour changed since shows that colour
+// again; removing B, which holds a line (at height 20), sends that line to layer "0", in 0's
+// colour.
+TEST_F(EliminaLayerVuotiTest, IlDisegnoMostratoEQuelloDiUnaRicostruzione) {
+    const qint32 colori[] = {0x2020F0, 0x30F030, 0xF04040, 0x50A0A0, 0xA050A0, 0xA0A050};
+    for (size_t riga = 0; riga < StatoCAD.ListaLayer.size(); ++riga)
+        StatoCAD.ListaLayer[riga]->Colore = colori[riga];
+    StatoCAD.ModoVisualizzazione = 1;
+    RigeneraDisegno(true);
+    const Mostrati prima = Mostrato();
+    ASSERT_EQ(ColoreMostrato(20), colori[2]);
+    const auto ricostruito = [] {
+        const Mostrati mostrato = Mostrato();
+        RigeneraDisegno(true);
+        return mostrato == Mostrato();
+    };
+
+    ASSERT_TRUE(EliminaLayer({1, 3}, -11, ++StatoCAD.IdOperazioneAnnulla));
+    EXPECT_EQ(Mostrato(), prima);
+    EXPECT_TRUE(ricostruito());
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(Mostrato(), prima);
+    EXPECT_TRUE(ricostruito());
+
+    ASSERT_TRUE(EliminaLayer({1, 3}, -11, ++StatoCAD.IdOperazioneAnnulla));
+    ASSERT_EQ(Nomi(StatoCAD.ListaLayer), QStringList({"0", "B", "D", "E"}));
+    StatoCAD.ListaLayer[1]->Colore = colori[5];
+    RigeneraDisegno(true);
+    ASSERT_EQ(ColoreMostrato(20), colori[5]);
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(ColoreMostrato(20), colori[2]);
+    EXPECT_TRUE(ricostruito());
+
+    ASSERT_EQ(Nomi(StatoCAD.ListaLayer), QStringList({"0", "A", "B", "C", "D", "E"}));
+    ASSERT_TRUE(EliminaLayer({2}, -11, ++StatoCAD.IdOperazioneAnnulla));
+    EXPECT_EQ(ColoreMostrato(20), colori[0]);
+    EXPECT_TRUE(ricostruito());
 }

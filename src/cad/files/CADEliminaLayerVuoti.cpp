@@ -2,6 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRigheLayer.h"
 #include "foundation/CADUndo.h"
 
 #include <algorithm>
@@ -52,7 +53,9 @@ bool EliminaLayer(const std::vector<int>& righe, int codice, int id) {
         restanti.push_back(std::move(tabella[riga]));
     }
     tabella = std::move(restanti);
-    RinumeraLayer(nuovaRiga);
+    // Layers that held nothing leave nothing to draw again: when every record kept its own
+    // layer, colours and line types by layer stay what the display list already shows.
+    const bool aspettoInvariato = RinumeraLayerConservati(nuovaRiga);
     if (tabella.empty()) {
         AggiungiLayer(QStringLiteral("0"), Bianco, 2, tabella, 0);
         origine.push_back(-1);
@@ -67,6 +70,7 @@ bool EliminaLayer(const std::vector<int>& righe, int codice, int id) {
     SegnalaEntitaModificate();
     StatoCAD.DisegnoModificato = true;
     AggiornaElencoLayer();
-    RigeneraDisegno(true);
+    if (!aspettoInvariato)
+        RigeneraDisegno(true);
     return true;
 }
