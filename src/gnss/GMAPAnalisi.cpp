@@ -188,10 +188,9 @@ QStringList CentriSalvati() {
     return centri;
 }
 
-bool ScriviPuntiMemorizzati(const std::vector<RGooPoint>& punti) {
+void ScriviPuntiMemorizzati(AccessoIni& ini, const std::vector<RGooPoint>& punti) {
     const int numero = static_cast<int>(punti.size());
-    if (!Gmap::NumeroPunti.Scrivi(numero))
-        return false;
+    ini.Scrivi(Gmap::NumeroPunti.Voce, &numero);
     for (int n = 1; n <= numero; ++n) {
         const RGooPoint& p = punti[n - 1];
         const QString riga = QStringList{p.Tipo ? "1" : "0",
@@ -202,8 +201,11 @@ bool ScriviPuntiMemorizzati(const std::vector<RGooPoint>& punti) {
                                          Numero(p.Quota, 4),
                                          Numero(p.HPalina, 4)}
                                  .join(QStringLiteral("§"));
-        if (!Gmap::Punto.Scrivi(riga, QString::number(n)))
-            return false;
+        // The declared key with its number, in the same write as the rest.
+        const QByteArray chiave =
+            QByteArray(Gmap::Punto.Voce.Chiave).replace("%1", QByteArray::number(n));
+        VoceIni voce = Gmap::Punto.Voce;
+        voce.Chiave = chiave.constData();
+        ini.Scrivi(voce, &riga);
     }
-    return true;
 }

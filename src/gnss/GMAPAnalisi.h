@@ -113,5 +113,6 @@ QByteArray ContrassegniJson(const std::vector<RGooPoint>& punti);
 bool SalvaCentroMappa(const QString& centro);
 // The saved centres, Item1 to Item<Num>.
 QStringList CentriSalvati();
-// MEM_POINTS: the count and one line per point, "§"-separated.
-bool ScriviPuntiMemorizzati(const std::vector<RGooPoint>& punti);
+// MEM_POINTS: the count and one line per point, "§"-separated, into the settings being
+// written (the file is written once, by their Conferma).
+void ScriviPuntiMemorizzati(AccessoIni& ini, const std::vector<RGooPoint>& punti);

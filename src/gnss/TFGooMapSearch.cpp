@@ -461,8 +461,9 @@ void TFGooMapSearch::BtChiudiClick() {
 }
 
 void TFGooMapSearch::ScriviImpostazioni() {
-    ScriviPuntiMemorizzati(Elenco);
+    // One write of the file: all of it or, when it cannot be written, none.
     AccessoIni ini(FileImpostazioniMappa());
+    ScriviPuntiMemorizzati(ini, Elenco);
     const QString centro = CBMapCenter->currentText();
     // A type of the map's own that is none of ours leaves the last one.
     const int tipo = MappaWeb->Tipo() >= 0 ? MappaWeb->Tipo() : TipoIniziale;
