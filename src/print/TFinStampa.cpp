@@ -136,9 +136,15 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     Scale->addButton(personalizzata, IdPersonalizzata);
     Scala = CampoNominato(scala, "Scala");
     ScalaAuto = CasellaNominata(scala, "ScalaAuto", "Adatta dimensione");
-    grigliaScala->addWidget(personalizzata, 4, 0, 1, 2);
-    grigliaScala->addWidget(Scala, 4, 2);
-    grigliaScala->addWidget(ScalaAuto, 4, 3);
+    // The presets keep their natural width, packed on the left: the spare width of the
+    // group goes to an empty last column, not between the buttons.
+    grigliaScala->setColumnStretch(4, 1);
+    auto* rigaPersonalizzata = new QHBoxLayout;
+    rigaPersonalizzata->addWidget(personalizzata);
+    rigaPersonalizzata->addWidget(Scala);
+    rigaPersonalizzata->addWidget(ScalaAuto);
+    rigaPersonalizzata->addStretch(1);
+    grigliaScala->addLayout(rigaPersonalizzata, 4, 0, 1, 5);
 
     auto* gbint = RiquadroNominato(this, "gbint", "Intervallo di stampa:");
     auto* grigliaRange = new QGridLayout(gbint);

@@ -397,3 +397,22 @@ TEST_F(StampaDisegnoSullaFinestra, LElasticoDellaFinestraNonLasciaTraccia) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno, pulita);
     EXPECT_EQ(FinestraStampaCorrente(), nullptr);
 }
+// The scale presets sit side by side at their own width: the group's spare width must not
+// open a gap between two columns wider than a preset itself.
+TEST_F(StampaDisegnoSullaFinestra, PresetsDiScalaAffiancatiSenzaVuoti) {
+    Stampa([](TFinStampa& d) {
+        const QList<QAbstractButton*> preset = d.Scale->buttons().mid(0, 14);
+        int larghezzaMassima = 0;
+        for (const QAbstractButton* b : preset)
+            larghezzaMassima = std::max(larghezzaMassima, b->sizeHint().width());
+        for (int i = 0; i + 1 < preset.size(); ++i) {
+            if (i % 4 == 3)
+                continue; // last of its row
+            // A button stretched by its column shows the gap inside itself: measure from
+            // where its text ends.
+            const int vuoto = preset[i + 1]->x() - (preset[i]->x() + preset[i]->sizeHint().width());
+            EXPECT_LT(vuoto, larghezzaMassima) << preset[i]->text().toStdString();
+        }
+        d.reject();
+    });
+}

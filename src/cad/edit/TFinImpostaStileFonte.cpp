@@ -38,6 +38,10 @@ QString NumeroStile(double valore) {
         QLatin1Char(' '));
 }
 
+// Two blanks before each number column, so that the right-aligned "Altezza" and
+// "Larghezza" headers, as wide as their columns, do not read as one word.
+const QString SeparaNumeri = QStringLiteral("  ");
+
 QString NomeFonteStile(int fonte) {
     if (fonte > 0)
         return fonte <= static_cast<int>(StatoCAD.ListaFonti.size())
@@ -51,8 +55,8 @@ QString NomeFonteStile(int fonte) {
 QString RigaStileTesto(int riga) {
     const InfoStile& stile = *StatoCAD.ListaStili[riga];
     return RiempiADestra(stile.Nome, 10, QLatin1Char(' ')) + QLatin1Char(' ') +
-           RiempiADestra(NomeFonteStile(stile.Fonte), 20, QLatin1Char(' ')) + QLatin1Char(' ') +
-           NumeroStile(stile.Altezza) + QLatin1Char(' ') + NumeroStile(stile.FattoreLarghezza);
+           RiempiADestra(NomeFonteStile(stile.Fonte), 20, QLatin1Char(' ')) + SeparaNumeri +
+           NumeroStile(stile.Altezza) + SeparaNumeri + NumeroStile(stile.FattoreLarghezza);
 }
 
 TFinNuovoModificaStile::TFinNuovoModificaStile(QWidget* padre) : FinestraModulo(padre) {
@@ -245,8 +249,8 @@ TFinImpostaStileFonte::TFinImpostaStileFonte(TFinNuovoModificaStile* nuovoModifi
 void TFinImpostaStileFonte::FormShow() {
     const QChar blank(QLatin1Char(' '));
     Intestazione->setText(RiempiADestra(Traduci("Stile"), 10, blank) + blank +
-                          RiempiADestra(Traduci("Font"), 20, blank) + blank +
-                          RiempiASinistra(Traduci("Altezza"), 9, blank) + blank +
+                          RiempiADestra(Traduci("Font"), 20, blank) + SeparaNumeri +
+                          RiempiASinistra(Traduci("Altezza"), 9, blank) + SeparaNumeri +
                           RiempiASinistra(Traduci("Larghezza"), 9, blank));
     const int tag = Tag;
     ElencoStili->clear();

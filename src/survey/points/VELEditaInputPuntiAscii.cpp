@@ -549,10 +549,12 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
 
 // Why a point's name cannot be written, empty when it can: longer than the name column, or
 // holding a control character (a NUL among them), which other readers of the table would
-// read otherwise.
+// read otherwise. The column is named with its width, so that the width does not read as
+// the line number that heads the message.
 QString MotivoNomeRifiutato(const QString& nome, int larghezza) {
     if (nome.size() > larghezza)
-        return TraduciFormato("nome più lungo di %s caratteri", {QString::number(larghezza)});
+        return TraduciFormato("nome più lungo del campo NUM (%s caratteri)",
+                              {QString::number(larghezza)});
     if (std::ranges::any_of(nome, [](QChar c) { return c.category() == QChar::Other_Control; }))
         return Traduci("nome con caratteri di controllo");
     return {};

@@ -84,8 +84,8 @@ TEST_F(FinestraStileTest, AggiungiRifiutiModificaEOk) {
                                      "Il fattore di larghezza deve essere maggiore di zero",
                                      "L'altezza del testo deve essere maggiore di zero",
                                      "L'altezza del testo non e' corretta", ""}));
-    EXPECT_EQ(riga, "TITOLI     BETA                    2.5000    0.8000");
-    EXPECT_EQ(intestazione, "Stile      Font                   Altezza Larghezza");
+    EXPECT_EQ(riga, "TITOLI     BETA                     2.5000     0.8000");
+    EXPECT_EQ(intestazione, "Stile      Font                    Altezza  Larghezza");
     ASSERT_EQ(StatoCAD.ListaStili.size(), 2u);
     EXPECT_EQ(StatoCAD.ListaStili[1]->Altezza, 0);
     EXPECT_EQ(StatoCAD.ListaStili[1]->Fonte, -2);

@@ -354,9 +354,10 @@ TEST_F(InputAscii, NomiTroppoLunghiOConCaratteriDiControlloRifiutati) {
     QStringList righe;
     for (const RigaScartata& s : r.Scartate)
         righe << DescriviRigaScartata(s);
-    EXPECT_EQ(righe, (QStringList{"Riga 2: nome più lungo di 10 caratteri: NOMELUNGO11,2,2,2",
-                                  "Riga 3: nome con caratteri di controllo: P\\x00X,3,3,3",
-                                  "Riga 4: nome con caratteri di controllo: P\\x01Y,4,4,4"}));
+    EXPECT_EQ(righe,
+              (QStringList{"Riga 2: nome più lungo del campo NUM (10 caratteri): NOMELUNGO11,2,2,2",
+                           "Riga 3: nome con caratteri di controllo: P\\x00X,3,3,3",
+                           "Riga 4: nome con caratteri di controllo: P\\x01Y,4,4,4"}));
     EXPECT_EQ(PuntiLetti(),
               (QStringList{"ESISTE|9.0|9.0|5.0|", "P1|1.0|1.0|1.0|", "DIECICAR10|6.0|6.0|6.0|"}));
     EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 3 righe rifiutate");
