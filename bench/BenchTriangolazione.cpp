@@ -15,8 +15,7 @@
 #include "survey/dtm/VELOttimizzaTriangoli.h"
 
 #ifdef ZOV_BENCH_CGAL
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include "cgal/RiferimentoCGAL.h"
 #endif
 
 namespace {
@@ -106,27 +105,14 @@ void OttimizzazionePassaggio(benchmark::State& stato) {
 BENCHMARK(OttimizzazionePassaggio)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #ifdef ZOV_BENCH_CGAL
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CDT = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
-
 void TriangolazioneCGAL(benchmark::State& stato) {
     const LavoroBench& lavoro = LavoroTriangolazione(int(stato.range(0)), stato.range(1) != 0);
     size_t triangoli = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
-        std::vector<CDT::Point> punti;
-        punti.reserve(lavoro.Punti.size());
-        for (const IPunti& p : lavoro.Punti)
-            punti.emplace_back(p.X, p.Y);
-        std::vector<std::pair<CDT::Point, CDT::Point>> vincoli;
-        for (const ICont& l : lavoro.Lati)
-            vincoli.emplace_back(CDT::Point(l.XA, l.YA), CDT::Point(l.XB, l.YB));
+        const RiferimentoCGAL cgal(lavoro);
         stato.ResumeTiming();
-        CDT cdt;
-        cdt.insert(punti.begin(), punti.end());
-        for (const auto& [a, b] : vincoli)
-            cdt.insert_constraint(a, b);
-        triangoli = cdt.number_of_faces();
+        triangoli = cgal.Triangola();
     }
     stato.counters["triangoli"] = double(triangoli);
 }

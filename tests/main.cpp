@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #if ZOV_LIVELLO_TEST >= 5
+#include "gnss/MappaLuoghiQt.h"
 #include "shell/CADMain.h"
 #include "support/TestiInteri.h"
 #include <QApplication>
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     // The screen is the smallest a surveyor's laptop has (1366 x 768), not the platform's own
     // 800 x 600: the forms are laid out and looked at as the user sees them.
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZOV_DATI_TEST "/schermo_offscreen.json");
+#if ZOV_LIVELLO_TEST >= 5
+    PreparaMotoreWeb();
+#endif
     Applicazione app(argc, argv);
 #if ZOV_LIVELLO_TEST >= 2
     TestConCartella::CartellaPreparata = [](const QString& cartella) {

@@ -5,6 +5,7 @@
 // triangulates, then times one optimisation pass. The time and the triangles made go to
 // standard output. A clustered job lies at national-grid coordinates.
 #include "LavoroBench.h"
+#include "cgal/RiferimentoCGAL.h"
 
 #include "survey/dtm/VELOttimizzaTriangoli.h"
 
@@ -14,13 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-
 namespace {
-
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CDT = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
 
 int MisuraFronte(const LavoroBench& lavoro, bool ottimizza) {
     std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
@@ -49,18 +44,11 @@ int MisuraFronte(const LavoroBench& lavoro, bool ottimizza) {
 }
 
 int MisuraCgal(const LavoroBench& lavoro) {
-    std::vector<CDT::Point> punti;
-    punti.reserve(lavoro.Punti.size());
-    for (const IPunti& p : lavoro.Punti)
-        punti.emplace_back(p.X, p.Y);
+    const RiferimentoCGAL cgal(lavoro);
     QElapsedTimer orologio;
     orologio.start();
-    CDT cdt;
-    cdt.insert(punti.begin(), punti.end());
-    for (const ICont& l : lavoro.Lati)
-        cdt.insert_constraint(CDT::Point(l.XA, l.YA), CDT::Point(l.XB, l.YB));
-    std::printf("cgal: %zu triangoli in %lld ms\n", size_t(cdt.number_of_faces()),
-                orologio.elapsed());
+    const size_t triangoli = cgal.Triangola();
+    std::printf("cgal: %zu triangoli in %lld ms\n", triangoli, orologio.elapsed());
     return 0;
 }
 

@@ -8,7 +8,9 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELModelli.h"
 
-#include <QUrlQuery>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <numbers>
 
@@ -65,18 +67,109 @@ QString CentroDaCoordinate(double latitudine, double longitudine) {
     return Numero(latitudine, 10) + ',' + Numero(longitudine, 10) + ",0,";
 }
 
-QUrl IndirizzoMappa(double latitudine, double longitudine, int tipo, int zoom) {
-    // The map's own types: the hybrid view is the satellite one with its labels.
-    static const char* const Sfondi[] = {"roadmap", "satellite", "satellite", "terrain"};
-    QUrl indirizzo(QStringLiteral("https://www.google.com/maps/@"));
-    QUrlQuery domanda;
-    domanda.addQueryItem("api", "1");
-    domanda.addQueryItem("map_action", "map");
-    domanda.addQueryItem("center", Numero(latitudine, 10) + ',' + Numero(longitudine, 10));
-    domanda.addQueryItem("zoom", QString::number(std::clamp(zoom, 0, 21)));
-    domanda.addQueryItem("basemap", Sfondi[std::clamp(tipo, 0, 3)]);
-    indirizzo.setQuery(domanda);
-    return indirizzo;
+QUrl IndirizzoServizio(const QString& modello, double latitudine, double longitudine,
+                       const QString& indirizzo) {
+    QString testo = modello;
+    testo.replace(QLatin1String("{lat}"), Numero(latitudine, 10));
+    testo.replace(QLatin1String("{lon}"), Numero(longitudine, 10));
+    testo.replace(QLatin1String("{indirizzo}"),
+                  QString::fromLatin1(QUrl::toPercentEncoding(indirizzo)));
+    return QUrl(testo);
+}
+
+namespace {
+
+// A number of an answer, given as a number or as text (OpenStreetMap's coordinates).
+double NumeroJson(const QJsonValue& valore) {
+    return valore.isString() ? ConvertiTestoReale(valore.toString()) : valore.toDouble();
+}
+
+// The status and the results of an answer, whichever of its forms it takes.
+std::pair<QString, QJsonArray> StatoERisultati(const QByteArray& testo) {
+    QJsonParseError errore;
+    const QJsonDocument documento = QJsonDocument::fromJson(testo, &errore);
+    if (errore.error != QJsonParseError::NoError)
+        return {QStringLiteral("INVALID_RESPONSE"), {}};
+    if (documento.isArray())
+        return {QStringLiteral("OK"), documento.array()};
+    const QJsonObject oggetto = documento.object();
+    const QString stato = oggetto.value("status").toString(QStringLiteral("OK"));
+    if (oggetto.contains("results"))
+        return {stato, oggetto.value("results").toArray()};
+    if (oggetto.contains("display_name"))
+        return {stato, QJsonArray{oggetto}};
+    return {stato, {}};
+}
+
+// A text as a JSON string: quotes, backslashes and control characters escaped.
+void AggiungiTestoJson(QByteArray& testo, const QString& valore) {
+    testo += '"';
+    for (const char c : valore.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            testo += '\\';
+            testo += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            testo += "\\u00";
+            testo += QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        } else {
+            testo += c;
+        }
+    }
+    testo += '"';
+}
+
+} // namespace
+
+RispostaServizio LeggiRispostaQuota(const QByteArray& testo) {
+    RispostaServizio risposta;
+    const auto [stato, risultati] = StatoERisultati(testo);
+    risposta.Stato = stato;
+    if (stato == "OK" && !risultati.isEmpty()) {
+        risposta.Trovato = true;
+        risposta.Quota = NumeroJson(risultati.first().toObject().value("elevation"));
+    }
+    return risposta;
+}
+
+RispostaServizio LeggiRispostaGeocodifica(const QByteArray& testo) {
+    RispostaServizio risposta;
+    const auto [stato, risultati] = StatoERisultati(testo);
+    risposta.Stato = stato;
+    if (stato != "OK" || risultati.isEmpty())
+        return risposta;
+    const QJsonObject primo = risultati.first().toObject();
+    risposta.Trovato = true;
+    if (primo.contains("formatted_address")) {
+        risposta.Indirizzo = primo.value("formatted_address").toString();
+        const QJsonObject posizione =
+            primo.value("geometry").toObject().value("location").toObject();
+        risposta.Latitudine = NumeroJson(posizione.value("lat"));
+        risposta.Longitudine = NumeroJson(posizione.value("lng"));
+    } else {
+        risposta.Indirizzo = primo.value("display_name").toString();
+        risposta.Latitudine = NumeroJson(primo.value("lat"));
+        risposta.Longitudine = NumeroJson(primo.value("lon"));
+    }
+    return risposta;
+}
+
+QByteArray ContrassegniJson(const std::vector<RGooPoint>& punti) {
+    QByteArray testo;
+    testo.reserve(static_cast<qsizetype>(punti.size()) * 48 + 2);
+    testo += '[';
+    for (const RGooPoint& p : punti) {
+        if (testo.size() > 1)
+            testo += ',';
+        testo += '[';
+        testo += QByteArray::number(p.Latitudine, 'f', 10);
+        testo += ',';
+        testo += QByteArray::number(p.Longitudine, 'f', 10);
+        testo += ',';
+        AggiungiTestoJson(testo, p.Nome);
+        testo += ']';
+    }
+    testo += ']';
+    return testo;
 }
 
 bool SalvaCentroMappa(const QString& centro) {
@@ -95,10 +188,9 @@ QStringList CentriSalvati() {
     return centri;
 }
 
-bool ScriviPuntiMemorizzati(const std::vector<RGooPoint>& punti) {
+void ScriviPuntiMemorizzati(AccessoIni& ini, const std::vector<RGooPoint>& punti) {
     const int numero = static_cast<int>(punti.size());
-    if (!Gmap::NumeroPunti.Scrivi(numero))
-        return false;
+    ini.Scrivi(Gmap::NumeroPunti.Voce, &numero);
     for (int n = 1; n <= numero; ++n) {
         const RGooPoint& p = punti[n - 1];
         const QString riga = QStringList{p.Tipo ? "1" : "0",
@@ -109,8 +201,11 @@ bool ScriviPuntiMemorizzati(const std::vector<RGooPoint>& punti) {
                                          Numero(p.Quota, 4),
                                          Numero(p.HPalina, 4)}
                                  .join(QStringLiteral("§"));
-        if (!Gmap::Punto.Scrivi(riga, QString::number(n)))
-            return false;
+        // The declared key with its number, in the same write as the rest.
+        const QByteArray chiave =
+            QByteArray(Gmap::Punto.Voce.Chiave).replace("%1", QByteArray::number(n));
+        VoceIni voce = Gmap::Punto.Voce;
+        voce.Chiave = chiave.constData();
+        ini.Scrivi(voce, &riga);
     }
-    return true;
 }

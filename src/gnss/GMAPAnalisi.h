@@ -1,12 +1,14 @@
 #pragma once
 // "Ricerca e analisi dei luoghi": the current job's points as WGS84 latitudes and longitudes,
-// the map centres the user keeps, and the web map opened in the desktop's browser on a centre.
-// The settings and the last view live in GMAP.INI in the program folder.
+// the map centres the user keeps, the web services' addresses and the reading of their answers.
+// The settings, the last view and the services live in GMAP.INI in the program folder.
 #include "platform/ImpostazioniIni.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <utility>
 
 #include <vector>
 
@@ -24,6 +26,41 @@ inline constexpr Impostazione<QString> Centro{FileImpostazioniMappa, "CENTERLIST
                                               "0.0,0.0,0.0,"};
 inline constexpr Impostazione<int> NumeroPunti{FileImpostazioniMappa, "MEM_POINTS", "Num", 0};
 inline constexpr Impostazione<QString> Punto{FileImpostazioniMappa, "MEM_POINTS", "Item%1", ""};
+// The map's controls as the user left them; "Pan" and "Street View" are kept, the map has none.
+inline constexpr Impostazione<bool> ControlloTipo{FileImpostazioniMappa, "LASTCONTROL", "MapType",
+                                                  true};
+inline constexpr Impostazione<bool> ControlloZoom{FileImpostazioniMappa, "LASTCONTROL", "Zoom",
+                                                  true};
+inline constexpr Impostazione<bool> ControlloPan{FileImpostazioniMappa, "LASTCONTROL", "Pan",
+                                                 false};
+inline constexpr Impostazione<bool> ControlloScala{FileImpostazioniMappa, "LASTCONTROL", "Scale",
+                                                   true};
+inline constexpr Impostazione<bool> ControlloStreetView{FileImpostazioniMappa, "LASTCONTROL",
+                                                        "StreetView", false};
+inline constexpr Impostazione<bool> Mirino{FileImpostazioniMappa, "LASTCONTROL", "Cross", true};
+// The tiles of each map type ({z}, {x}, {y}; several layers one over the other separated by
+// blanks) and the services: {lat}, {lon} and {indirizzo} stand for the position and the
+// address asked.
+inline constexpr Impostazione<QString> Tessere[] = {
+    {FileImpostazioniMappa, "SERVIZI", "ROADMAP", "https://tile.openstreetmap.org/{z}/{x}/{y}.png"},
+    {FileImpostazioniMappa, "SERVIZI", "SATELLITE",
+     "https://server.arcgisonline.com/ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/"
+     "{x}"},
+    {FileImpostazioniMappa, "SERVIZI", "HYBRID",
+     "https://server.arcgisonline.com/ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/"
+     "{x} "
+     "https://server.arcgisonline.com/ArcGIS/rest/services/Reference/"
+     "World_Boundaries_and_Places/MapServer/tile/{z}/{y}/{x}"},
+    {FileImpostazioniMappa, "SERVIZI", "TERRAIN", "https://tile.opentopomap.org/{z}/{x}/{y}.png"}};
+inline constexpr Impostazione<QString> ServizioQuota{
+    FileImpostazioniMappa, "SERVIZI", "Quota",
+    "https://api.open-elevation.com/api/v1/lookup?locations={lat},{lon}"};
+inline constexpr Impostazione<QString> ServizioIndirizzo{
+    FileImpostazioniMappa, "SERVIZI", "Indirizzo",
+    "https://nominatim.openstreetmap.org/reverse?format=json&lat={lat}&lon={lon}"};
+inline constexpr Impostazione<QString> ServizioRicerca{
+    FileImpostazioniMappa, "SERVIZI", "Ricerca",
+    "https://nominatim.openstreetmap.org/search?format=json&limit=1&q={indirizzo}"};
 } // namespace Gmap
 
 // The map types, by the index LastType holds.
@@ -52,11 +89,30 @@ QString CentroPrimoPunto(const RGooPoint& punto, const QString& lavoro);
 std::pair<double, double> CoordinateCentro(const QString& centro);
 // The centre as LastCenter keeps it after "Chiudi": "lat,lon,0," with ten decimals.
 QString CentroDaCoordinate(double latitudine, double longitudine);
-// The web map on a centre, of a map type and zoom.
-QUrl IndirizzoMappa(double latitudine, double longitudine, int tipo, int zoom);
+// A service's address with the position or the address asked in place of its fields.
+QUrl IndirizzoServizio(const QString& modello, double latitudine, double longitudine,
+                       const QString& indirizzo = {});
+
+// A service's answer: its status ("OK" when it gives none) and its first result, if any.
+struct RispostaServizio {
+    QString Stato = QStringLiteral("OK");
+    bool Trovato = false;
+    double Quota = 0;
+    QString Indirizzo;
+    double Latitudine = 0, Longitudine = 0;
+};
+// An elevation answer: {"status", "results": [{"elevation"}]}.
+RispostaServizio LeggiRispostaQuota(const QByteArray& testo);
+// A geocoder answer: {"status", "results": [{"formatted_address", "geometry": {"location":
+// {"lat", "lng"}}}]}, or the OpenStreetMap form: one place or a list of places with
+// "display_name", "lat" and "lon" ({"error"}: none found).
+RispostaServizio LeggiRispostaGeocodifica(const QByteArray& testo);
+// The markers of the points in one batch for the map page: [[lat, lon, "name"], ...].
+QByteArray ContrassegniJson(const std::vector<RGooPoint>& punti);
 // Appends a centre to CENTERLIST; false when GMAP.INI cannot be written.
 bool SalvaCentroMappa(const QString& centro);
 // The saved centres, Item1 to Item<Num>.
 QStringList CentriSalvati();
-// MEM_POINTS: the count and one line per point, "§"-separated.
-bool ScriviPuntiMemorizzati(const std::vector<RGooPoint>& punti);
+// MEM_POINTS: the count and one line per point, "§"-separated, into the settings being
+// written (the file is written once, by their Conferma).
+void ScriviPuntiMemorizzati(AccessoIni& ini, const std::vector<RGooPoint>& punti);

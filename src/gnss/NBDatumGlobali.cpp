@@ -250,34 +250,29 @@ void Datum::ConvertiPianeInGeografiche() {
     if (Tipo == 302) {
         Ellissoide = EllissoideWgs84;
         ImpostaEllissoide();
-        const double a = SemiasseMaggiore, f = 1 - SemiasseMinore / a;
-        const double e2 = 2 * f - f * f, e4 = e2 * e2, e6 = e4 * e2;
-        const double ep2 = e2 / (1 - e2);
-        const double radice = std::sqrt(1 - e2);
-        const double e1 = (1 - radice) / (1 + radice);
-        const double mu = (y / FattoreScalaUtm) / (a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
-        const double fi1 = mu + (3 * e1 / 2 - 27 * std::pow(e1, 3) / 32) * std::sin(2 * mu) +
-                           (21 * e1 * e1 / 16 - 55 * std::pow(e1, 4) / 32) * std::sin(4 * mu) +
-                           (151 * std::pow(e1, 3) / 96) * std::sin(6 * mu) +
-                           (1097 * std::pow(e1, 4) / 512) * std::sin(8 * mu);
-        const double senoFi1 = std::sin(fi1), cosenoFi1 = std::cos(fi1);
-        const double c1 = ep2 * cosenoFi1 * cosenoFi1;
-        const double t1 = std::pow(std::tan(fi1), 2);
-        const double w = 1 - e2 * senoFi1 * senoFi1;
-        const double n1 = a / std::sqrt(w);
-        const double r1 = a * (1 - e2) / std::pow(w, 1.5);
-        const double d = x / (n1 * FattoreScalaUtm);
-        Latitudine =
-            fi1 -
-            (n1 * std::tan(fi1) / r1) *
-                (d * d / 2 - (5 + 3 * t1 + 10 * c1 - 4 * c1 * c1 - 9 * ep2) * std::pow(d, 4) / 24 +
-                 (61 + 90 * t1 + 298 * c1 + 45 * t1 * t1 - 252 * ep2 - 3 * c1 * c1) *
-                     std::pow(d, 6) / 720);
-        Longitudine = MeridianoCentrale +
-                      Dividi(d - (1 + 2 * t1 + c1) * std::pow(d, 3) / 6 +
-                                 (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) *
-                                     std::pow(d, 5) / 120,
-                             cosenoFi1);
+        // Krueger's series to the fourth order in n: the position to a few nanometres within
+        // a zone. The minor semi-axis as stored is rounded to the millimetre, which would move
+        // every latitude by 0.17 mm: the ellipsoid comes from its defining flattening.
+        constexpr double f = 1 / 298.257223563;
+        constexpr double n = f / (2 - f), n2 = n * n, n3 = n2 * n, n4 = n3 * n;
+        const double raggio = SemiasseMaggiore / (1 + n) * (1 + n2 / 4 + n4 / 64);
+        constexpr double beta[] = {n / 2 - 2 * n2 / 3 + 37 * n3 / 96 - n4 / 360,
+                                   n2 / 48 + n3 / 15 - 437 * n4 / 1440,
+                                   17 * n3 / 480 - 37 * n4 / 840, 4397 * n4 / 161280};
+        constexpr double delta[] = {2 * n - 2 * n2 / 3 - 2 * n3 + 116 * n4 / 45,
+                                    7 * n2 / 3 - 8 * n3 / 5 - 227 * n4 / 45,
+                                    56 * n3 / 15 - 136 * n4 / 35, 4279 * n4 / 630};
+        const double xi = y / (FattoreScalaUtm * raggio), eta = x / (FattoreScalaUtm * raggio);
+        double xi1 = xi, eta1 = eta;
+        for (int j = 1; j <= 4; ++j) {
+            xi1 -= beta[j - 1] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
+            eta1 -= beta[j - 1] * std::cos(2 * j * xi) * std::sinh(2 * j * eta);
+        }
+        const double chi = std::asin(std::sin(xi1) / std::cosh(eta1));
+        Latitudine = chi;
+        for (int j = 1; j <= 4; ++j)
+            Latitudine += delta[j - 1] * std::sin(2 * j * chi);
+        Longitudine = MeridianoCentrale + std::atan2(std::sinh(eta1), std::cos(xi1));
     } else {
         double differenza = 0;
         InversaChiusaInternazionale(y, x, Latitudine, differenza);

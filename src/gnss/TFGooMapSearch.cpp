@@ -2,19 +2,25 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
+#include "gnss/MappaLuoghiQt.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 
+#include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,81 +33,233 @@ constexpr Colonna Colonne[] = {{"Tipo", 15},       {"Nome", 40},        {"Nota",
                                {"Latitudine", 60}, {"Longitudine", 60}, {"Quota", 40},
                                {"H Palina", 30}};
 
-QSpinBox* CampoIntero(QWidget* genitore, const char* nome, int minimo, int massimo) {
-    auto* campo = Nominato(new QSpinBox(genitore), nome);
-    campo->setRange(minimo, massimo);
-    return campo;
-}
-
 } // namespace
+
+// The list's points as the grid shows them, one row each (one empty row for an empty list):
+// the cells are written when painted, so a list of any length opens at once.
+class ModelloPuntiMappa : public QAbstractTableModel {
+  public:
+    explicit ModelloPuntiMappa(const std::vector<RGooPoint>& punti, QObject* genitore)
+        : QAbstractTableModel(genitore), Punti(punti) {}
+
+    int rowCount(const QModelIndex& genitore = {}) const override {
+        return genitore.isValid() ? 0 : std::max<int>(1, static_cast<int>(Punti.size()));
+    }
+    int columnCount(const QModelIndex& genitore = {}) const override {
+        return genitore.isValid() ? 0 : static_cast<int>(std::size(Colonne));
+    }
+    QVariant headerData(int sezione, Qt::Orientation verso, int ruolo) const override {
+        if (verso == Qt::Horizontal && ruolo == Qt::DisplayRole)
+            return Traduci(Colonne[sezione].Titolo);
+        return QAbstractTableModel::headerData(sezione, verso, ruolo);
+    }
+    QVariant data(const QModelIndex& indice, int ruolo) const override {
+        if (indice.row() >= static_cast<int>(Punti.size()))
+            return {};
+        const RGooPoint& p = Punti[indice.row()];
+        const int c = indice.column();
+        switch (ruolo) {
+        case Qt::DisplayRole:
+            return Cella(p, c);
+        case Qt::BackgroundRole:
+            return c == 0 ? QColor(64, 255, 255) : QColor(Qt::white);
+        case Qt::ForegroundRole:
+            if (c > 0 && p.Animato)
+                return QColor(255, 0, 0);
+            if (c > 0 && p.Nascosto)
+                return QColor(128, 128, 128);
+            return QColor(Qt::black);
+        default:
+            return {};
+        }
+    }
+    void Aggiorna() {
+        beginResetModel();
+        endResetModel();
+    }
+    void AggiornaRiga(int riga) { Q_EMIT dataChanged(index(riga, 0), index(riga, 6)); }
+
+  private:
+    static QString Cella(const RGooPoint& p, int colonna) {
+        switch (colonna) {
+        case 0:
+            return QStringLiteral("Pt");
+        case 1:
+            return p.Nome;
+        case 2:
+            return p.Nota;
+        case 3:
+            return QString::number(p.Latitudine, 'f', 10);
+        case 4:
+            return QString::number(p.Longitudine, 'f', 10);
+        case 5:
+            return QString::number(p.Quota, 'f', 3);
+        default:
+            return QString::number(p.HPalina, 'f', 2);
+        }
+    }
+
+    const std::vector<RGooPoint>& Punti;
+};
 
 TFGooMapSearch::TFGooMapSearch(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiamante) {
     setObjectName("TFGooMapSearch");
     setWindowTitle(Traduci("Ricerca e analisi dei luoghi"));
+    MappaWeb = CreatoreMappaLuoghi()(this);
+    Rete = new QNetworkAccessManager(this);
+
+    auto* navigazione = RiquadroNominato(this, "GBNavigazione", "Navigazione mappa");
+    CBTipoMappa = CasellaNominata(navigazione, "CBTipoMappa", "Tipo mappa");
+    CBZoom = CasellaNominata(navigazione, "CBZoom", "Zoom");
+    CBPan = CasellaNominata(navigazione, "CBPan", "Pan");
+    CBScala = CasellaNominata(navigazione, "CBScala", "Scala");
+    CBStreetView = CasellaNominata(navigazione, "CBStreetView", "Street View");
+    CBMirino = CasellaNominata(navigazione, "CBMirino", "Mirino in centro");
+    auto* caselle = new QGridLayout(navigazione);
+    QCheckBox* const elenco[] = {CBTipoMappa, CBZoom, CBPan, CBScala, CBStreetView, CBMirino};
+    for (int i = 0; i < 6; ++i)
+        caselle->addWidget(elenco[i], i / 3, i % 3);
 
     auto* centro = RiquadroNominato(this, "GBCentroMappa", "Centro mappa");
     CBMapCenter = ElencoNominato(centro, "CBMapCenter");
     CBMapCenter->setEditable(true);
     CBMapCenter->setInsertPolicy(QComboBox::NoInsert);
-    CBMapCenter->setMinimumWidth(380);
+    CBMapCenter->setMinimumWidth(300);
     CBMapCenter->setToolTip(
         Traduci("Scrivere o selezionare una coordinata dalla lista. Per eseguire premere il "
                 "tasto 'Invio' o l'icona adiacente"));
     BtImpostaCentro = Pulsante(centro, "BtImpostaCentro", "Centra la mappa a queste coordinate");
+    BTImportaCentroDaMappa =
+        Pulsante(centro, "BTImportaCentroDaMappa", "Importa il centro mappa corrente");
     BtSalvaCentroMappa =
         Pulsante(centro, "BtSalvaCentroMappa", "Salva coordinata di centro immagine");
-    CBTipoMappa = ElencoNominato(centro, "CBTipoMappa");
-    CBTipoMappa->addItems(TipiMappa);
-    SEZoom = CampoIntero(centro, "SEZoom", 0, 21);
-    SEFuso = CampoIntero(centro, "SEFuso", 1, 60);
+    SEFuso = Nominato(new QSpinBox(centro), "SEFuso");
+    SEFuso->setRange(1, 60);
     auto* griglia = new QGridLayout(centro);
     griglia->addWidget(CBMapCenter, 0, 0, 1, 2);
-    griglia->addWidget(BtImpostaCentro, 1, 0);
-    griglia->addWidget(BtSalvaCentroMappa, 1, 1);
-    RigaEtichettata(griglia, 2, "Tipo mappa", CBTipoMappa);
-    RigaEtichettata(griglia, 3, "Zoom", SEZoom);
+    griglia->addWidget(BtImpostaCentro, 1, 0, 1, 2);
+    griglia->addWidget(BTImportaCentroDaMappa, 2, 0, 1, 2);
+    griglia->addWidget(BtSalvaCentroMappa, 3, 0, 1, 2);
     RigaEtichettata(griglia, 4, "Fuso UTM dei punti", SEFuso);
 
+    auto* ricerca = RiquadroNominato(this, "GBIndirizzo", "Ricerca da indirizzo");
+    CBAddress = ElencoNominato(ricerca, "CBAddress");
+    CBAddress->setEditable(true);
+    CBAddress->setInsertPolicy(QComboBox::InsertAtTop);
+    BtCercaIndirizzo = Pulsante(ricerca, "BtCercaIndirizzo", "Cerca");
+    auto* rigaRicerca = new QHBoxLayout(ricerca);
+    rigaRicerca->addWidget(CBAddress, 1);
+    rigaRicerca->addWidget(BtCercaIndirizzo);
+
+    LbPosizione = EtichettaNominata(this, "LbPosizione");
+    LbPosizione->setWordWrap(true);
+    LbPosizione->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LbStatoMappa = EtichettaNominata(this, "LbStatoMappa");
+    LbStatoMappa->setWordWrap(true);
+
     auto* titolo = EtichettaNominata(this, "LbPunti", "Lista punti registrati");
+    SBAnima = Pulsante(this, "SBAnima", "Anima", "Anima il contrassegno");
+    SBNascondi = Pulsante(this, "SBNascondi", "Nascondi", "Nascondi il contrassegno");
     SBCanc1Pt = Pulsante(this, "SBCanc1Pt", "Elimina il punto");
-    SBDelAllPt = Pulsante(this, "SBDelAllPt", "Elimina tutti i punti");
-    SGPunti = Nominato(new QTableWidget(this), "SGPunti");
-    SGPunti->setColumnCount(static_cast<int>(std::size(Colonne)));
-    for (int c = 0; c < SGPunti->columnCount(); ++c) {
-        SGPunti->setHorizontalHeaderItem(c, new QTableWidgetItem(Traduci(Colonne[c].Titolo)));
+    SBDelAllPt = Pulsante(this, "SBDelAllPt", "Elimina tutti");
+    Modello = new ModelloPuntiMappa(Elenco, this);
+    SGPunti = Nominato(new QTableView(this), "SGPunti");
+    SGPunti->setModel(Modello);
+    for (int c = 0; c < Modello->columnCount(); ++c)
         SGPunti->setColumnWidth(c, Colonne[c].Larghezza * 2);
-    }
     SGPunti->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGPunti->setSelectionMode(QAbstractItemView::SingleSelection);
     SGPunti->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGPunti->horizontalHeader()->setSectionsMovable(true);
-    SGPunti->setMinimumSize(620, 260);
+    SGPunti->verticalHeader()->setDefaultSectionSize(20);
+    QPalette tavolozza = SGPunti->palette();
+    tavolozza.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    tavolozza.setColor(QPalette::HighlightedText, Qt::white);
+    SGPunti->setPalette(tavolozza);
+    SGPunti->setMinimumWidth(420);
     BtChiudi = Pulsante(this, "BtChiudi", "Chiudi");
 
+    auto* destra = new QWidget(this);
+    auto* colonna = new QVBoxLayout(destra);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(navigazione);
+    colonna->addWidget(centro);
+    colonna->addWidget(ricerca);
+    colonna->addWidget(LbPosizione);
     auto* rigaPunti = new QHBoxLayout;
     rigaPunti->addWidget(titolo);
     rigaPunti->addStretch();
-    rigaPunti->addWidget(SBCanc1Pt);
-    rigaPunti->addWidget(SBDelAllPt);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(centro);
+    for (QPushButton* pulsante : {SBAnima, SBNascondi, SBCanc1Pt, SBDelAllPt})
+        rigaPunti->addWidget(pulsante);
     colonna->addLayout(rigaPunti);
     colonna->addWidget(SGPunti, 1);
     colonna->addLayout(RigaPulsantiPiede({}, {BtChiudi}));
 
+    auto* sinistra = new QWidget(this);
+    auto* colonnaMappa = new QVBoxLayout(sinistra);
+    colonnaMappa->setContentsMargins(0, 0, 0, 0);
+    colonnaMappa->addWidget(LbStatoMappa);
+    colonnaMappa->addWidget(MappaWeb->Vista(), 1);
+    auto* divisore = new QSplitter(this);
+    divisore->addWidget(sinistra);
+    divisore->addWidget(destra);
+    divisore->setStretchFactor(0, 1);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addWidget(divisore);
+    resize(1280, 720);
+
+    MappaWeb->AlClic = [this](double latitudine, double longitudine) {
+        MappaClick(latitudine, longitudine);
+    };
+    MappaWeb->AlGuasto = [this](const QString& motivo) {
+        LbStatoMappa->setText(TraduciFormato("Mappa non disponibile: %s", {motivo}));
+    };
     connect(CBMapCenter->lineEdit(), &QLineEdit::returnPressed, this,
             &TFGooMapSearch::BtImpostaCentroClick);
     connect(BtImpostaCentro, &QPushButton::clicked, this, &TFGooMapSearch::BtImpostaCentroClick);
+    connect(BTImportaCentroDaMappa, &QPushButton::clicked, this,
+            &TFGooMapSearch::BTImportaCentroDaMappaClick);
     connect(BtSalvaCentroMappa, &QPushButton::clicked, this,
             &TFGooMapSearch::BtSalvaCentroMappaClick);
-    connect(SGPunti, &QTableWidget::cellClicked, this, &TFGooMapSearch::SGPuntiClick);
+    connect(CBAddress->lineEdit(), &QLineEdit::returnPressed, this,
+            &TFGooMapSearch::BtCercaIndirizzoClick);
+    connect(BtCercaIndirizzo, &QPushButton::clicked, this, &TFGooMapSearch::BtCercaIndirizzoClick);
+    connect(SBAnima, &QPushButton::clicked, this, &TFGooMapSearch::SBAnimaClick);
+    connect(SBNascondi, &QPushButton::clicked, this, &TFGooMapSearch::SBNascondiClick);
     connect(SBCanc1Pt, &QPushButton::clicked, this, &TFGooMapSearch::SBCanc1PtClick);
     connect(SBDelAllPt, &QPushButton::clicked, this, &TFGooMapSearch::SBDelAllPtClick);
     connect(BtChiudi, &QPushButton::clicked, this, &TFGooMapSearch::BtChiudiClick);
+    const std::pair<QCheckBox*, ControlloMappa> controlli[] = {
+        {CBTipoMappa, ControlloMappa::TipoMappa},
+        {CBZoom, ControlloMappa::Zoom},
+        {CBScala, ControlloMappa::Scala}};
+    for (const auto& [casella, controllo] : controlli)
+        connect(casella, &QCheckBox::toggled, this, [this, controllo = controllo](bool attivo) {
+            MappaWeb->ImpostaControllo(controllo, attivo);
+        });
+    connect(CBMirino, &QCheckBox::toggled, this,
+            [this](bool attivo) { MappaWeb->MostraMirino(attivo); });
     connect(SEFuso, &QSpinBox::valueChanged, this, [this] {
         CaricaPunti();
         MostraPunti();
     });
+}
+
+TFGooMapSearch::~TFGooMapSearch() {
+    // An answer still awaited finds no dialog to tell: it is dropped, never shown.
+    for (QNetworkReply* attesa : Rete->findChildren<QNetworkReply*>())
+        attesa->disconnect(this);
+    delete Rete;
+}
+
+std::array<std::pair<QCheckBox*, const Impostazione<bool>*>, 6>
+TFGooMapSearch::CaselleControlli() const {
+    return {{{CBTipoMappa, &Gmap::ControlloTipo},
+             {CBZoom, &Gmap::ControlloZoom},
+             {CBPan, &Gmap::ControlloPan},
+             {CBScala, &Gmap::ControlloScala},
+             {CBStreetView, &Gmap::ControlloStreetView},
+             {CBMirino, &Gmap::Mirino}}};
 }
 
 void TFGooMapSearch::CaricaPunti() {
@@ -120,38 +278,45 @@ void TFGooMapSearch::CaricaImpostazioni() {
         CBMapCenter->addItem(CentroPrimoPunto(Elenco.front(), GlobaliLavoro.NomeLavoro));
     CBMapCenter->addItems(CentriSalvati());
     CBMapCenter->setEditText(Gmap::LastCenter.Valore());
-    CBTipoMappa->setCurrentIndex(std::clamp(Gmap::LastType.Valore(), 0, 3));
-    SEZoom->setValue(Gmap::LastZoom.Valore());
+    const auto caselle = CaselleControlli();
+    for (const auto& [casella, impostazione] : caselle) {
+        const QSignalBlocker fermo(casella);
+        casella->setChecked(impostazione->Valore());
+    }
+    TipoIniziale = Gmap::LastType.Valore();
+    OpzioniMappa opzioni;
+    std::tie(opzioni.Latitudine, opzioni.Longitudine) =
+        CoordinateCentro(CBMapCenter->currentText());
+    opzioni.Zoom = Gmap::LastZoom.Valore();
+    opzioni.Tipo = TipoIniziale;
+    opzioni.TipoMappa = CBTipoMappa->isChecked();
+    opzioni.ZoomVisibile = CBZoom->isChecked();
+    opzioni.Scala = CBScala->isChecked();
+    opzioni.Mirino = CBMirino->isChecked();
+    for (const auto& tessere : Gmap::Tessere)
+        opzioni.Tessere << tessere.Valore();
+    MappaWeb->Crea(opzioni);
     MostraPunti();
 }
 
 void TFGooMapSearch::MostraPunti() {
-    SGPunti->clearContents();
-    SGPunti->setRowCount(std::max<int>(1, static_cast<int>(Elenco.size())));
-    for (int r = 0; r < static_cast<int>(Elenco.size()); ++r) {
-        const RGooPoint& p = Elenco[r];
-        const QString celle[] = {"Pt",
-                                 p.Nome,
-                                 p.Nota,
-                                 QString::number(p.Latitudine, 'f', 10),
-                                 QString::number(p.Longitudine, 'f', 10),
-                                 QString::number(p.Quota, 'f', 3),
-                                 QString::number(p.HPalina, 'f', 2)};
-        for (int c = 0; c < SGPunti->columnCount(); ++c)
-            SGPunti->setItem(r, c, new QTableWidgetItem(celle[c]));
-        SGPunti->item(r, 0)->setBackground(QColor(64, 255, 255));
-    }
-    AllargaColonneAiTesti(SGPunti);
+    Modello->Aggiorna();
+    MappaWeb->MostraContrassegni(Elenco);
+}
+
+int TFGooMapSearch::RigaScelta() const {
+    const int riga = SGPunti->currentIndex().row();
+    return riga >= 0 && riga < static_cast<int>(Elenco.size()) ? riga : -1;
 }
 
 void TFGooMapSearch::BtImpostaCentroClick() {
     const auto [latitudine, longitudine] = CoordinateCentro(CBMapCenter->currentText());
-    const QUrl indirizzo =
-        IndirizzoMappa(latitudine, longitudine, CBTipoMappa->currentIndex(), SEZoom->value());
-    if (!UI().ApriConProgrammaAssociato(indirizzo.toString()))
-        MostraErrore(
-            TraduciFormato("Impossibile aprire la mappa nel browser:\n%s", {indirizzo.toString()}),
-            MB_OK | MB_ICONERROR);
+    MappaWeb->Centra(latitudine, longitudine);
+}
+
+void TFGooMapSearch::BTImportaCentroDaMappaClick() {
+    const auto [latitudine, longitudine] = MappaWeb->Centro();
+    CBMapCenter->setEditText(CentroDaCoordinate(latitudine, longitudine));
 }
 
 void TFGooMapSearch::BtSalvaCentroMappaClick() {
@@ -164,19 +329,118 @@ void TFGooMapSearch::BtSalvaCentroMappaClick() {
     CBMapCenter->addItem(centro);
 }
 
-void TFGooMapSearch::SGPuntiClick(int riga) {
-    if (riga < 0 || riga >= static_cast<int>(Elenco.size()))
+void TFGooMapSearch::Chiedi(const QUrl& indirizzo, std::function<void(QNetworkReply&)> risposta) {
+    QNetworkRequest domanda(indirizzo);
+    // The public geocoders refuse requests that do not say who asks.
+    domanda.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("zov"));
+    QNetworkReply* attesa = Rete->get(domanda);
+    connect(attesa, &QNetworkReply::finished, this, [attesa, risposta] {
+        attesa->deleteLater();
+        risposta(*attesa);
+    });
+}
+
+// The services' messages are theirs, left untranslated.
+void TFGooMapSearch::MappaClick(double latitudine, double longitudine) {
+    LatitudineClic = latitudine;
+    LongitudineClic = longitudine;
+    QuotaClic = 0;
+    IndirizzoClic.clear();
+    MostraPosizione();
+    Chiedi(
+        IndirizzoServizio(Gmap::ServizioQuota.Valore(), latitudine, longitudine),
+        [this](QNetworkReply& quota) {
+            QuotaClic = 0;
+            if (quota.error() != QNetworkReply::NoError) {
+                MostraMessaggio("Elevation service failed due to: " + quota.errorString(), MB_OK);
+            } else {
+                const RispostaServizio risposta = LeggiRispostaQuota(quota.readAll());
+                if (risposta.Stato != "OK")
+                    MostraMessaggio("Elevation service failed due to: " + risposta.Stato, MB_OK);
+                else if (!risposta.Trovato)
+                    MostraMessaggio("No results found", MB_OK);
+                else
+                    QuotaClic = risposta.Quota;
+            }
+            MostraPosizione();
+            Chiedi(IndirizzoServizio(Gmap::ServizioIndirizzo.Valore(), LatitudineClic,
+                                     LongitudineClic),
+                   [this](QNetworkReply& luogo) {
+                       IndirizzoClic.clear();
+                       if (luogo.error() != QNetworkReply::NoError) {
+                           MostraMessaggio("Geocoder failed due to: " + luogo.errorString(), MB_OK);
+                       } else {
+                           const RispostaServizio risposta =
+                               LeggiRispostaGeocodifica(luogo.readAll());
+                           if (risposta.Stato != "OK")
+                               MostraMessaggio("Geocoder failed due to: " + risposta.Stato, MB_OK);
+                           else if (!risposta.Trovato)
+                               MostraMessaggio("No results found", MB_OK);
+                           else
+                               IndirizzoClic = risposta.Indirizzo;
+                       }
+                       MostraPosizione();
+                   });
+        });
+}
+
+void TFGooMapSearch::MostraPosizione() {
+    LbPosizione->setText(TraduciFormato("Punto scelto: %s, %s\nQuota: %s m\nIndirizzo: %s",
+                                        {QString::number(LatitudineClic, 'f', 9),
+                                         QString::number(LongitudineClic, 'f', 9),
+                                         QString::number(QuotaClic, 'f', 2), IndirizzoClic}));
+}
+
+void TFGooMapSearch::BtCercaIndirizzoClick() {
+    const QString indirizzo = CBAddress->currentText().trimmed();
+    if (indirizzo.isEmpty())
         return;
-    const RGooPoint& p = Elenco[riga];
-    CBMapCenter->setEditText(QStringLiteral("%1,%2,%3,%4")
-                                 .arg(QString::number(p.Latitudine, 'f', 10),
-                                      QString::number(p.Longitudine, 'f', 10),
-                                      QString::number(p.Quota, 'f', 3), p.Nome));
+    Chiedi(IndirizzoServizio(Gmap::ServizioRicerca.Valore(), 0, 0, indirizzo),
+           [this, indirizzo](QNetworkReply& luogo) {
+               if (luogo.error() != QNetworkReply::NoError) {
+                   MostraMessaggio("Geocoder failed due to: " + luogo.errorString(), MB_OK);
+                   return;
+               }
+               const RispostaServizio risposta = LeggiRispostaGeocodifica(luogo.readAll());
+               if (risposta.Stato != "OK") {
+                   MostraMessaggio("Geocode was not successful for the following reason: " +
+                                       risposta.Stato,
+                                   MB_OK);
+               } else if (!risposta.Trovato) {
+                   MostraMessaggio("No results found", MB_OK);
+               } else {
+                   MappaWeb->Centra(risposta.Latitudine, risposta.Longitudine);
+                   CBMapCenter->setEditText(QStringLiteral("%1,%2,0,%3")
+                                                .arg(QString::number(risposta.Latitudine, 'f', 10),
+                                                     QString::number(risposta.Longitudine, 'f', 10),
+                                                     indirizzo));
+               }
+           });
+}
+
+void TFGooMapSearch::SBAnimaClick() {
+    const int riga = RigaScelta();
+    if (riga < 0)
+        return;
+    RGooPoint& p = Elenco[riga];
+    p.Animato = !p.Animato;
+    MappaWeb->AnimaContrassegno(riga, p.Animato);
+    Modello->AggiornaRiga(riga);
+}
+
+void TFGooMapSearch::SBNascondiClick() {
+    const int riga = RigaScelta();
+    if (riga < 0)
+        return;
+    RGooPoint& p = Elenco[riga];
+    p.Nascosto = !p.Nascosto;
+    MappaWeb->MostraContrassegno(riga, !p.Nascosto);
+    Modello->AggiornaRiga(riga);
 }
 
 void TFGooMapSearch::SBCanc1PtClick() {
-    const int riga = SGPunti->currentRow();
-    if (riga < 0 || riga >= static_cast<int>(Elenco.size()))
+    const int riga = RigaScelta();
+    if (riga < 0)
         return;
     Elenco.erase(Elenco.begin() + riga);
     MostraPunti();
@@ -192,22 +456,29 @@ void TFGooMapSearch::SBDelAllPtClick() {
 
 void TFGooMapSearch::BtChiudiClick() {
     // The centre the map was last put on, as the next opening starts there.
-    const auto [latitudine, longitudine] = CoordinateCentro(CBMapCenter->currentText());
-    CBMapCenter->setEditText(CentroDaCoordinate(latitudine, longitudine));
+    BTImportaCentroDaMappaClick();
     accept();
 }
 
 void TFGooMapSearch::ScriviImpostazioni() {
-    ScriviPuntiMemorizzati(Elenco);
+    // One write of the file: all of it or, when it cannot be written, none.
     AccessoIni ini(FileImpostazioniMappa());
+    ScriviPuntiMemorizzati(ini, Elenco);
     const QString centro = CBMapCenter->currentText();
-    const int tipo = CBTipoMappa->currentIndex();
-    const int zoom = SEZoom->value();
+    // A type of the map's own that is none of ours leaves the last one.
+    const int tipo = MappaWeb->Tipo() >= 0 ? MappaWeb->Tipo() : TipoIniziale;
+    const int zoom = MappaWeb->Zoom();
     const int fuso = SEFuso->value();
     ini.Scrivi(Gmap::LastCenter.Voce, &centro);
     ini.Scrivi(Gmap::LastType.Voce, &tipo);
     ini.Scrivi(Gmap::LastZoom.Voce, &zoom);
     ini.Scrivi(Gmap::Fuso.Voce, &fuso);
+    const auto caselle = CaselleControlli();
+    bool valori[std::size(caselle)];
+    for (size_t i = 0; i < std::size(caselle); ++i) {
+        valori[i] = caselle[i].first->isChecked();
+        ini.Scrivi(caselle[i].second->Voce, &valori[i]);
+    }
     if (!ini.Conferma())
         MostraErrore(TraduciFormato("Impossibile scrivere %s", {FileImpostazioniMappa()}),
                      MB_OK | MB_ICONERROR);

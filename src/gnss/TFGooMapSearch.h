@@ -1,47 +1,85 @@
 #pragma once
-// "Ricerca e analisi dei luoghi": the job's points in a list with their WGS84 latitude and
-// longitude, a map centre typed, taken from a point or from the kept centres, and the web map
-// opened on it in the desktop's browser.
+// "Ricerca e analisi dei luoghi": the job's points on a web map and in a list with their WGS84
+// latitude and longitude; the map centred on typed, kept or searched places; a click on the
+// map asks the web services for the elevation and the address there.
 #include "forms/FinestraModuloQt.h"
 #include "gnss/GMAPAnalisi.h"
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
-class QTableWidget;
+class MappaLuoghi;
+class ModelloPuntiMappa;
+class QCheckBox;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTableView;
 
 class TFGooMapSearch : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFGooMapSearch(QWidget* padre = nullptr);
+    ~TFGooMapSearch() override;
 
+    QCheckBox* CBTipoMappa;
+    QCheckBox* CBZoom;
+    QCheckBox* CBPan;
+    QCheckBox* CBScala;
+    QCheckBox* CBStreetView;
+    QCheckBox* CBMirino;
     QComboBox* CBMapCenter;
     QPushButton* BtImpostaCentro;
+    QPushButton* BTImportaCentroDaMappa;
     QPushButton* BtSalvaCentroMappa;
-    QComboBox* CBTipoMappa;
-    QSpinBox* SEZoom;
     QSpinBox* SEFuso;
-    QTableWidget* SGPunti;
+    QComboBox* CBAddress;
+    QPushButton* BtCercaIndirizzo;
+    QLabel* LbPosizione;
+    QLabel* LbStatoMappa;
+    QTableView* SGPunti;
+    QPushButton* SBAnima;
+    QPushButton* SBNascondi;
     QPushButton* SBCanc1Pt;
     QPushButton* SBDelAllPt;
     QPushButton* BtChiudi;
 
-    // The settings and the job's points, as the dialog opens.
+    // The settings and the job's points, as the dialog opens; the map built on them.
     void CaricaImpostazioni();
-    // GMAP.INI as the dialog leaves it: the points kept, the last centre, type, zoom and zone.
+    // GMAP.INI as the dialog leaves it: the points kept, the last view, the controls, the zone.
     void ScriviImpostazioni();
     const std::vector<RGooPoint>& Punti() const { return Elenco; }
+    MappaLuoghi& Mappa() { return *MappaWeb; }
 
   private:
     void CaricaPunti();
     void MostraPunti();
+    int RigaScelta() const;
+    // The check boxes of the map's controls with the settings that keep them.
+    std::array<std::pair<QCheckBox*, const Impostazione<bool>*>, 6> CaselleControlli() const;
     void BtImpostaCentroClick();
+    void BTImportaCentroDaMappaClick();
     void BtSalvaCentroMappaClick();
-    void SGPuntiClick(int riga);
+    void BtCercaIndirizzoClick();
+    void SBAnimaClick();
+    void SBNascondiClick();
     void SBCanc1PtClick();
     void SBDelAllPtClick();
     void BtChiudiClick();
+    void MappaClick(double latitudine, double longitudine);
+    void Chiedi(const QUrl& indirizzo, std::function<void(QNetworkReply&)> risposta);
+    void MostraPosizione();
 
     std::vector<RGooPoint> Elenco;
+    std::unique_ptr<MappaLuoghi> MappaWeb;
+    ModelloPuntiMappa* Modello;
+    QNetworkAccessManager* Rete;
+    // The last clicked position, its elevation and address.
+    double LatitudineClic = 0, LongitudineClic = 0, QuotaClic = 0;
+    QString IndirizzoClic;
+    int TipoIniziale = 1;
 };
 
 // The whole life of the dialog: opened on the current job, GMAP.INI written when it closes.

@@ -7,6 +7,8 @@
 #include "shell/TFinPresent2.h"
 #include "shell/TFinPrincipale.h"
 
+#include "gnss/MappaLuoghiQt.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -24,6 +26,7 @@ bool CaricaTraduzioniQt() {
 }
 
 int EseguiProgramma(int argc, char* argv[]) {
+    PreparaMotoreWeb();
     QApplication applicazione(argc, argv);
     CaricaTraduzioniQt();
     const QStringList argomenti = QApplication::arguments().mid(1);

@@ -324,6 +324,29 @@ TEST(DatumGlobali, UtmInGeograficheSulMeridianoDelFuso) {
     EXPECT_NEAR(latitudine, 0, 1e-12);
 }
 
+// Across a zone, from the equator to the north of Scandinavia and out to its edges, as PROJ
+// gives them to 1e-9 degrees (0.1 mm).
+TEST(DatumGlobali, UtmInGeograficheComePROJ) {
+    const std::vector<std::array<double, 3>> utm = {
+        {500000, 0, 0},       {166000, 10000, 0},           {834000, 4500000, 0},
+        {400000, 5200000, 0}, {612345.678, 4987654.321, 0}, {300000, 7800000, 0},
+        {700000, 9300000, 0}};
+    for (const int fuso : {30, 32, 33}) {
+        const auto geografiche =
+            CalcoloEsterno("cs2cs",
+                           {"+proj=utm", QString("+zone=%1").arg(fuso), "+datum=WGS84", "+to",
+                            "+proj=latlong", "+datum=WGS84", "-f", "%.12f"},
+                           utm);
+        ASSERT_EQ(geografiche.size(), utm.size());
+        for (size_t i = 0; i < utm.size(); ++i) {
+            double latitudine = 0, longitudine = 0;
+            EXPECT_TRUE(UTMInGeografiche(fuso, utm[i][0], utm[i][1], latitudine, longitudine));
+            EXPECT_NEAR(Gradi(latitudine), geografiche[i][1], 1e-9) << fuso << " " << i;
+            EXPECT_NEAR(Gradi(longitudine), geografiche[i][0], 1e-9) << fuso << " " << i;
+        }
+    }
+}
+
 TEST(DatumGlobali, GeocentricheInUtmScriveIlFuso) {
     // North of the equator in Italy, south of it in New Zealand: the zone of each point's
     // longitude, written back, and the southern false northing.

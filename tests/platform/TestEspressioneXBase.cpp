@@ -36,6 +36,7 @@ class TabellaEspressioni : public TestConCartella {
         T.ScriviLogico(r, "OK", true);
         T.ScriviTesto(r, "NOTA", "AB");
         T.Cancella(T.Aggiungi());
+        ASSERT_TRUE(T.Salva());
     }
 
     QString Valore(const QString& espressione, int riga = 0) {

@@ -175,6 +175,7 @@ TEST_F(TabellaFile, RiapreStrutturaEValoriSenzaRiguardoAlleMaiuscole) {
         t.ScriviTesto(r, "num", QString::fromUtf8(" perché €"));
         t.ScriviReale(r, "Est", -12.5);
         t.ScriviIntero(r, 3, 7);
+        ASSERT_TRUE(t.Chiudi());
     }
     Tabella t;
     ASSERT_TRUE(t.Apri(Dati("PUNTI.vew"))) << t.Errore().toStdString();
@@ -375,6 +376,7 @@ TEST_F(TabellaCampi, NumeriConPuntoAllineatiERifiutatiQuandoNonEntrano) {
     EXPECT_FALSE(t.ScriviIntero(r, "I", 10000));
     EXPECT_FALSE(t.ScriviReale(r, "Q", std::nan("")));
     QLocale::setDefault(prima);
+    EXPECT_TRUE(t.Chiudi());
 }
 
 // A number copied between tables is written as reading and writing it would write it, bytes
@@ -460,6 +462,10 @@ TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
     // Many numbers were written as they stood in the source.
     EXPECT_GT(veloci, testi.size() / 10);
     EXPECT_FALSE(copiata.CopiaReale(0, 9, sorgente, 0, 0));
+    // Saved, the two are the same file.
+    ASSERT_TRUE(copiata.Chiudi());
+    ASSERT_TRUE(riscritta.Chiudi());
+    EXPECT_EQ(ContenutoFile(Dati("COPIATA.vew")), ContenutoFile(Dati("RISCRITTA.vew")));
 }
 
 // Records built as bytes and appended whole against rows appended blank and written field
@@ -782,6 +788,7 @@ TEST_F(TabellaCampi, TestiDateLogiciEErroriDiAccesso) {
     EXPECT_TRUE(t.Errore().contains("record 6")) << t.Errore().toStdString();
     EXPECT_FALSE(t.Cancella(-1));
     EXPECT_EQ(t.LeggiTesto(r, 9), QString());
+    EXPECT_TRUE(t.Chiudi());
 }
 
 TEST_F(TabellaCampi, CreazioneRifiutaDefinizioniErrate) {

@@ -6,18 +6,27 @@ namespace {
 
 const QString Python = QStringLiteral("/usr/bin/python3");
 
+// Asked of Python once per process: importing ezdxf alone takes most of a second of
+// processor, and the answer cannot change while the tests run.
+bool ImportaModulo(const char* modulo) {
+    return QProcess::execute(Python, {"-c", QStringLiteral("import ") + modulo}) == 0;
+}
+
 } // namespace
 
 bool EzdxfPresente() {
-    return QProcess::execute(Python, {"-c", "import ezdxf"}) == 0;
+    static const bool presente = ImportaModulo("ezdxf");
+    return presente;
 }
 
 bool NumpyPresente() {
-    return QProcess::execute(Python, {"-c", "import numpy"}) == 0;
+    static const bool presente = ImportaModulo("numpy");
+    return presente;
 }
 
 bool ShapelyPresente() {
-    return QProcess::execute(Python, {"-c", "import shapely"}) == 0;
+    static const bool presente = ImportaModulo("shapely");
+    return presente;
 }
 
 QByteArray EseguiScriptDati(const QString& script, const QStringList& argomenti) {

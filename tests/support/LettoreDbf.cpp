@@ -4,20 +4,57 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// One reader for the whole test program: starting the interpreter and importing dbfread
+// costs far more than reading the small tables the tests write, and the suite asks for
+// hundreds of reads. It ends with the program, which closes its input.
+QProcess& Lettore() {
+    static QProcess* lettore = nullptr;
+    if (!lettore || lettore->state() != QProcess::Running) {
+        delete lettore;
+        lettore = new QProcess;
+        // Its complaints go straight to the test's output: an unread pipe could fill.
+        lettore->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The system interpreter: the reader is a Debian package.
+        lettore->start("/usr/bin/python3", {ZOV_DATI_TEST "/leggi_dbf.py", "--servizio"});
+        EXPECT_TRUE(lettore->waitForStarted(30000));
+    }
+    return *lettore;
+}
+
+// The reader's answer to one request, without its closing "FINE" line; empty, with a test
+// failure, when the reader died or did not answer.
+QByteArray Risposta(const QStringList& file) {
+    QProcess& lettore = Lettore();
+    lettore.write(file.join('\t').toUtf8() + '\n');
+    QByteArray risposta;
+    while (!(risposta == "FINE\n" || risposta.endsWith("\nFINE\n"))) {
+        if (!lettore.waitForReadyRead(60000)) {
+            ADD_FAILURE() << "dbfread did not answer";
+            lettore.kill();
+            lettore.waitForFinished();
+            return {};
+        }
+        risposta += lettore.readAllStandardOutput();
+    }
+    risposta.chop(5);
+    return risposta;
+}
+
+} // namespace
+
 QMap<QString, QStringList> LettoDaFuori(const QStringList& file) {
-    QProcess lettore;
-    // The system interpreter: the reader is a Debian package.
-    lettore.start("/usr/bin/python3", QStringList{ZOV_DATI_TEST "/leggi_dbf.py"} + file);
-    EXPECT_TRUE(lettore.waitForFinished(30000));
-    EXPECT_EQ(lettore.exitCode(), 0) << lettore.readAllStandardError().toStdString();
     QMap<QString, QStringList> letto;
     QString corrente;
-    for (const QString& riga : QString::fromUtf8(lettore.readAllStandardOutput()).split('\n')) {
+    for (const QString& riga : QString::fromUtf8(Risposta(file)).split('\n')) {
         if (riga.startsWith("FILE ")) {
             corrente = riga.section('\t', 0, 0).mid(5);
             letto[corrente] << riga.section('\t', 1);
         } else if (riga.startsWith("RECORD ")) {
             letto[corrente] << riga.mid(7);
+        } else if (riga.startsWith("ERRORE ")) {
+            ADD_FAILURE() << riga.toStdString();
         }
     }
     return letto;

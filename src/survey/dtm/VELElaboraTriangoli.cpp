@@ -222,13 +222,22 @@ class Elaborazione {
         const int controllo =
             ControllaContDisc(GlobaliLavoro.NomeLavoro, linee, true, errori, &*Letti);
         ChiudiPunti();
+        // The check's codes stay in the table whatever its outcome, as the points' do: they
+        // show the user which lines to mend.
+        if (!linee.Salva())
+            return TabellaInaccessibile;
         if (!ControlloSuperato(controllo, errori, "OUTLNERRORS_"))
             return ErroriLinee;
+        // The lines sorted are stored once they are all loaded: a stop before drops them.
+        const auto lasciaLinee = [&](int esito) {
+            linee.Abbandona();
+            return esito;
+        };
         Finestra.Apri("Caricamento contorni/discontinuità...", linee.ContaRecord());
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Ordinamento contorni..."));
         NormalizzaLineeModelli(linee, Colonne);
         if (InterruzioneConfermata())
-            return InterrottaNormalizzazione;
+            return lasciaLinee(InterrottaNormalizzazione);
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Caricamento contorni..."));
         try {
             CaricaLineeModelli(linee, Colonne, Lati, Aperto);
@@ -237,10 +246,10 @@ class Elaborazione {
                 Traduci("Attenzione: errore durante il caricamento dei contorni/discontinuità!") +
                     "\n(" + QString::fromLocal8Bit(e.what()) + ')',
                 MB_OK | MB_ICONWARNING);
-            return ErroreCaricamentoLinee;
+            return lasciaLinee(ErroreCaricamentoLinee);
         }
         if (InterruzioneConfermata())
-            return InterrottaLinee;
+            return lasciaLinee(InterrottaLinee);
         Finestra.Chiudi();
         return linee.Chiudi() ? ElaborazioneFinita : TabellaInaccessibile;
     }

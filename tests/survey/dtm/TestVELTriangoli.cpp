@@ -285,6 +285,7 @@ TEST_F(TabelleDTM, TriangoliDaVerticiCodificatiComeCampoPerCampo) {
     ASSERT_TRUE(tabella.Crea(Lavori("ERRATA2.vet"), esempio.Struttura()));
     EXPECT_FALSE(ScriviTriangoli(tabella, troppo));
     EXPECT_EQ(tabella.ContaRecord(), 4);
+    tabella.Abbandona();
 }
 
 // With nothing to copy and nothing new the writer leaves an empty table like Tabella's.

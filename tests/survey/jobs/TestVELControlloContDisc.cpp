@@ -160,6 +160,7 @@ TEST_F(ControlloContDiscTest, ArchivioDeiPuntiBloccatoETabellaSenzaEstremi) {
     EXPECT_EQ(ControllaContDisc("CAVA", strana, true, errori), -1);
     EXPECT_EQ(errori.size(), 2);
     EXPECT_FALSE(Ui.FinestraAttesa);
+    strana.Abbandona();
 }
 
 TEST_F(ControlloContDiscTest, UnValoreRifiutatoFermaIlControllo) {

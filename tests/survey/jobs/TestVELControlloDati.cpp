@@ -35,6 +35,7 @@ TEST_F(PuntiLettiTest, OgniRigaComeLaLeggeLaTabella) {
               (std::vector<double>{20, 21, QuotaSconosciuta, QuotaSconosciuta}));
     EXPECT_EQ(&letti.Quote(quota2), &letti.Quote(quota2)); // read once
     EXPECT_EQ(letti.Quote(-1), std::vector<double>(4, 0.0));
+    punti.Abbandona(); // deleted for the reading alone
 }
 
 TEST_F(PuntiLettiTest, TabellaSenzaNomiNeCoordinate) {

@@ -98,6 +98,7 @@ TEST_F(RicercheTest, ScriviQuotaPerPosizioneChiedePrimaDiSovrascrivere) {
                                             "già un valore per questo punto. Sovrascriverlo?");
             EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_YESNO);
         }
+        ASSERT_TRUE(punti.Chiudi());
     }
     // Without the question the known value goes.
     Tabella punti;
@@ -107,6 +108,7 @@ TEST_F(RicercheTest, ScriviQuotaPerPosizioneChiedePrimaDiSovrascrivere) {
     // 0.002 away is another place.
     ScriviQuotaPunto(punti, "CAVA", "", 10.002, 20, 9, "QUOTA1", "", true, true);
     EXPECT_EQ(punti.ContaRecord(), 4);
+    ASSERT_TRUE(punti.Chiudi());
 }
 
 TEST_F(RicercheTest, UnPuntoNuovoSenzaNomePrendeUnNomeLibero) {
@@ -219,6 +221,7 @@ TEST_F(RicercheTest, TriangoloContenenteIlPrimoInOrdineAncheAlternandoIModelli) 
     EXPECT_EQ(ordinale, 1);
     EXPECT_FALSE(CercaTriangoloContenente(t, "QUOTA1", ordinale, 5, 3, 0, 6, 3, 0, 5, 4, 0));
     EXPECT_EQ(ordinale, -1);
+    t.Abbandona(); // the deletion was for the lookups alone
 }
 
 TEST_F(RicercheTest, TriangoloContenenteEQuoteDeiVertici) {
@@ -375,6 +378,7 @@ TEST_F(RicercheTest, LeRigheAlConfineDiUnUnitaSiTrovano) {
         ScriviQuotaPunto(punti, "CAVA", "", caso.Cercato, 7, 12.5, "QUOTA1", "", true, false);
         EXPECT_EQ(punti.ContaRecord(), caso.Trovato ? 1 : 2) << caso.Est;
         EXPECT_EQ(punti.LeggiReale(0, "QUOTA1") == 12.5, caso.Trovato) << caso.Est;
+        ASSERT_TRUE(punti.Chiudi());
     }
 }
 

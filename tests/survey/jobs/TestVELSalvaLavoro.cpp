@@ -47,6 +47,7 @@ class SalvaCaricaTest : public TestConLavori {
             archivio.ScriviTesto(0, "DESCRIZION", "Scavo di fondazione");
             archivio.ScriviTesto(0, "NOMIN_CLI", "Comune di Prova");
             archivio.ScriviTesto(0, "QUOTA1", "TERRENO");
+            ASSERT_TRUE(archivio.Chiudi());
         }
         for (const char* sezione : {"SCAVO_001.vez", "SCAVO_002.vez", "SCAVO_2_001.vez"})
             ASSERT_EQ(CreaTabellaDaStruct("SINGOLA_SEZ", Lavori(sezione)), 0);

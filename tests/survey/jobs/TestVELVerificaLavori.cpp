@@ -153,6 +153,7 @@ TEST_F(VerificaLavoriTest, UnaColonnaNuovaDeiTriangoliArrivaAOgniLavoro) {
         Tabella archivio;
         ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
         archivio.ScriviTesto(archivio.Aggiungi(), "NOME", "ESEMPIO");
+        ASSERT_TRUE(archivio.Chiudi());
     }
     QString percorso = Lavori("VUOTO");
     ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);

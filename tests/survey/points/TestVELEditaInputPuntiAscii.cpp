@@ -677,6 +677,7 @@ TEST_F(InputAscii, LIndiceTrovaIlRecordDellaRicercaLineare) {
     indice.Aggiorna(nuova);
     confronta();
     EXPECT_EQ(indice.Cerca(1.001, 2), 3);
+    punti.Abbandona(); // the changes were for the index alone
 }
 
 namespace {
@@ -831,6 +832,7 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
         const auto chiave = IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1);
         EXPECT_EQ(copiate.Cerca(chiave), rilette.Cerca(chiave)) << r << " " << prima;
     }
+    tabella.Abbandona(); // the rows were appended for the indexes alone
 }
 
 TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {

@@ -239,6 +239,7 @@ TEST_F(RelazioniVolumi, LeStampeDelRegistroConLeLarghezzeDeiCampi) {
                                                 QString(), errore))
             << errore.toStdString();
     }
+    registro.Abbandona(); // the row was for the printouts alone
 }
 
 TEST_F(RelazioniVolumi, LaRelazioneVaAllaStampaAlTestoEAlFoglio) {
