@@ -11,6 +11,7 @@
 #include "platform/SostituzioneFile.h"
 #include "support/Dialoghi.h"
 #include "support/Ezdxf.h"
+#include "support/RegistrazioniOEM.h"
 #include "support/ServerFtp.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELConnServer.h"
@@ -753,4 +754,46 @@ TEST_F(ImportaGpsTest, StazioneDellaPoligonaleDalServer) {
     EXPECT_EQ(
         SezioneDaFuori(FileStorePoligonali(), "SRV").value("R1").toString().section("§", 5, 5),
         atteso);
+}
+
+// "Carica automaticamente da NBDatalogger la base riferita alla rover" from the row editor:
+// the recording of the customer's datalogger folder covering the row's rover is joined beside
+// it and becomes the row's base, current and shown; a rover without time records is refused
+// and the grid kept.
+TEST_F(ImportaGpsTest, BaseDellaRoverDalDataloggerNellaGriglia) {
+    const QString cartella = CartellaProgramma + "Datalogger/";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QDateTime inizio = MomentoUtc(2009, 3, 5, 10, 5);
+    const QByteArray base =
+        RegistrazioneOEMProva({inizio.addSecs(30), MomentoUtc(2009, 3, 5, 11, 0)});
+    ScriviFile(cartella + "DL02.OEM", base);
+    ScriviFile(cartella + "DL02.INI", "[SEZIONE]\r\nModelloGPS=1\r\n");
+    const QString rover = GlobaliLavoro.CartellaLavori + "ROVER1.OEM";
+    ScriviFile(rover, RegistrazioneOEMProva({inizio, MomentoUtc(2009, 3, 5, 10, 50)}));
+    const QString vuota = GlobaliLavoro.CartellaLavori + "VUOTA.OEM";
+    ScriviFile(vuota, "niente");
+    const QString unito = GlobaliLavoro.CartellaLavori + "DL02_BASE.OEM";
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.ImpostaGriglia({{"B§f§P§STAZ§1.2§0§", "R§" + vuota + "§AUTO§AUTO§0.0§0§"},
+                          {"B§f§P§STAZ§1.2§0§", "R§" + rover + "§AUTO§AUTO§0.0§0§"}});
+        const GrigliaRegistrazioni prima = f.Griglia();
+        f.SGFile->setCurrentCell(1, 0);
+        Ui.Messaggi.clear();
+        f.SBMultiDownLDL->click();
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_EQ(Ui.Messaggi[0].Testo,
+                  "Non è possibile ricavare informazioni dal file della rover " + vuota);
+        EXPECT_EQ(f.Griglia(), prima);
+
+        f.SGFile->setCurrentCell(2, 1);
+        f.SGFile->setCurrentCell(2, 0);
+        Ui.FileScelti.enqueue(cartella);
+        f.SBMultiDownLDL->click();
+        EXPECT_EQ(f.TestoCella(2, 0), "DL02_BASE§" + unito + "§P§STAZ§1.2§0§");
+        EXPECT_EQ(f.TestoCella(1, 0), prima[0].Base);
+        EXPECT_EQ(f.SGFile->currentRow(), 2);
+        EXPECT_EQ(f.SGFile->currentColumn(), 0);
+        EXPECT_EQ(f.CBFileBat->currentText(), unito);
+    });
+    EXPECT_EQ(ContenutoFile(unito), base);
 }
