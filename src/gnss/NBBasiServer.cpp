@@ -280,34 +280,6 @@ bool NomeSenzaCartelle(const QString& nome) {
     return !nome.contains('/') && !nome.contains('\\') && !nome.contains(QLatin1String(".."));
 }
 
-bool UnisciFileBinari(const QString& destinazione, const QStringList& sorgenti) {
-    QString errore;
-    const QString temporaneo = CreaFileTemporaneo(destinazione, errore);
-    if (temporaneo.isEmpty())
-        return false;
-    QFile uscita(temporaneo);
-    bool ok = PassoFile(temporaneo) && uscita.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QByteArray blocco(1 << 20, Qt::Uninitialized);
-    for (const QString& sorgente : sorgenti) {
-        QFile ingresso(sorgente);
-        ok = ok && ingresso.open(QIODevice::ReadOnly);
-        while (ok) {
-            const qint64 letti = ingresso.read(blocco.data(), blocco.size());
-            if (letti <= 0) {
-                ok = letti == 0;
-                break;
-            }
-            ok = uscita.write(blocco.constData(), letti) == letti;
-        }
-    }
-    ok = ok && uscita.flush() && SincronizzaDescrittore(uscita.handle(), errore);
-    uscita.close();
-    if (ok && SostituisciFile(temporaneo, destinazione, errore))
-        return true;
-    QFile::remove(temporaneo);
-    return false;
-}
-
 QStringList CampiCellaRegistrazione(const QString& cella) {
     QStringList campi = cella.split(Separatore).mid(0, 6);
     while (campi.size() < 6)

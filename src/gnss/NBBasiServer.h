@@ -7,6 +7,7 @@
 // The server is the exchange's (ZOV.ini [FTP]) unless HostBasi names another; its datalogger
 // folder is CartellaBasi. The passwords typed for a base stay in ZOV.ini [DLBASEACCESS] and
 // are never written to a message.
+#include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBPoligonali.h"
 #include "platform/ImpostazioniIni.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -42,11 +43,6 @@ QDateTime DataOraDaTesto(const QString& data, const QString& ora);
 
 // Whether a name that becomes part of a local path holds no folder: no "/", "\" or "..".
 bool NomeSenzaCartelle(const QString& nome);
-
-// Joins the sources' bytes, in order, into `destinazione`, written under a temporary name that
-// replaces it once whole. False (the old file kept) when a source cannot be read or the
-// target cannot be written.
-bool UnisciFileBinari(const QString& destinazione, const QStringList& sorgenti);
 
 // The six "§"-separated fields of a base or rover cell of the multiple-recordings grid: name,
 // file, position, station name ("AUTO" when missing), antenna height ("0.00"), flag.

@@ -693,35 +693,45 @@ bool SommaRinex(const QStringList& file, const QString& destinazione) {
 
 bool SommaByte(const QStringList& file, const QString& destinazione) {
     QString errore;
+    bool unito = false;
     {
         const Clessidra clessidra;
-        FileSostitutivo uscita(RisolviPercorso(destinazione));
-        bool scritto = uscita.Apri(errore);
-        QByteArray blocco(BloccoLettura, Qt::Uninitialized);
-        for (qsizetype i = 0; scritto && i < file.size(); ++i) {
-            QFile ingresso(file[i]);
-            // Read up to the end the reads find, not the size the folder tells.
-            qint64 letti = ingresso.open(QIODevice::ReadOnly) ? 1 : -1;
-            while (scritto && letti > 0) {
-                letti = ingresso.read(blocco.data(), blocco.size());
-                if (letti > 0)
-                    scritto = uscita.Scrivi(QByteArrayView(blocco).first(letti), errore);
-            }
-            if (letti < 0) {
-                scritto = false;
-                errore = ErroreLettura(ingresso);
-            }
-        }
-        if (!scritto || !uscita.Conferma(errore)) {
-            MostraErroreSomma(errore);
-            return false;
-        }
+        unito = UnisciFileBinari(RisolviPercorso(destinazione), file, &errore);
+    }
+    if (!unito) {
+        MostraErroreSomma(errore);
+        return false;
     }
     MostraMessaggio(Traduci("Somma di file terminato!"), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 } // namespace
+
+bool UnisciFileBinari(const QString& destinazione, const QStringList& sorgenti, QString* errore) {
+    QString motivo;
+    FileSostitutivo uscita(destinazione);
+    bool scritto = uscita.Apri(motivo);
+    QByteArray blocco(BloccoLettura, Qt::Uninitialized);
+    for (qsizetype i = 0; scritto && i < sorgenti.size(); ++i) {
+        QFile ingresso(sorgenti[i]);
+        // Read up to the end the reads find, not the size the folder tells.
+        qint64 letti = ingresso.open(QIODevice::ReadOnly) ? 1 : -1;
+        while (scritto && letti > 0) {
+            letti = ingresso.read(blocco.data(), blocco.size());
+            if (letti > 0)
+                scritto = uscita.Scrivi(QByteArrayView(blocco).first(letti), motivo);
+        }
+        if (letti < 0) {
+            scritto = false;
+            motivo = ErroreLettura(ingresso);
+        }
+    }
+    scritto = scritto && uscita.Conferma(motivo);
+    if (!scritto && errore)
+        *errore = motivo;
+    return scritto;
+}
 
 bool SommaFileRegistrazioni(const QStringList& file, const QString& destinazione, bool rinex) {
     if (file.isEmpty())

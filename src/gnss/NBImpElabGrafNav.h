@@ -102,6 +102,12 @@ bool DataOraValida(const QString& anno, const QString& mese, const QString& gior
 
 // ---- Join of recordings ----------------------------------------------------------------------
 
+// Joins the sources' bytes, in order, into `destinazione`, written under a temporary name that
+// replaces it once whole. False (the old file kept, the reason in `errore` when given) when a
+// source cannot be read or the target cannot be written.
+bool UnisciFileBinari(const QString& destinazione, const QStringList& sorgenti,
+                      QString* errore = nullptr);
+
 // Joins the recordings `file`, in list order, into `destinazione`, asking before it replaces
 // an existing file. With `rinex` and ".OBS" in the destination's name the RINEX observation
 // files are joined under the first one's header, without "TIME OF LAST OBS", and so are their

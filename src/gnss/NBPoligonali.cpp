@@ -305,6 +305,13 @@ void CompilaRigaPoligonale(QStringList& riga, const double (&principale)[3],
     riga[PolEpoche] = QString::number(soluzione.Epoche);
 }
 
+bool CalcolaPoligonaleGrafNav(const RighePoligonale& righe) {
+    if (ControllaRighe(righe))
+        Avvisa(Traduci("Elaborazione interrotta!\n\nIl programma di post-processing non è "
+                       "disponibile su questo sistema."));
+    return false;
+}
+
 bool CalcolaPoligonaleInterna(const QString& nome, RighePoligonale& righe, bool soloGPS,
                               double mascheraElevazione) {
     if (!ControllaRighe(righe) || !PreparaModuliElaborazione())

@@ -86,6 +86,10 @@ void CompilaRigaPoligonale(QStringList& riga, const double (&principale)[3],
 bool CalcolaPoligonaleInterna(const QString& nome, RighePoligonale& righe, bool soloGPS,
                               double mascheraElevazione);
 
+// The same computation with the other maker's post-processor: the rows are checked as above,
+// then the user is told that the program cannot run on this system. Always false.
+bool CalcolaPoligonaleGrafNav(const RighePoligonale& righe);
+
 // "Stampa dati poligonale": writes GPSBasePolyg.TXT in the text output folder and opens it
 // in the editor. False (told) without rows or when the file cannot be written.
 bool StampaPoligonale(const QString& nome, const RighePoligonale& righe);

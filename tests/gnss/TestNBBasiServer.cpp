@@ -9,6 +9,7 @@
 #include "platform/SostituzioneFile.h"
 #include "support/LavoroVuoto.h"
 #include "support/ProgrammiEsterni.h"
+#include "support/RegistrazioniOEM.h"
 #include "support/ServerFtp.h"
 #include "survey/jobs/VELConnServer.h"
 
@@ -24,48 +25,6 @@
 #include <tuple>
 
 namespace {
-
-// Raw OEM recordings built byte by byte: a time and a position message per fix.
-QByteArray BytePiccoli(quint64 valore, int byte) {
-    QByteArray dati;
-    for (int k = 0; k < byte; ++k)
-        dati.append(static_cast<char>((valore >> (8 * k)) & 0xFF));
-    return dati;
-}
-
-QByteArray MessaggioRicevitore(int id, const QByteArray& dati) {
-    return QByteArray("\xAA\x44\x12\x1C", 4) + BytePiccoli(quint64(id), 2) + QByteArray(22, '\0') +
-           dati;
-}
-
-// A fix at `momento` (UTC) at latitude and longitude in degrees and ellipsoidal height.
-QByteArray FixOEM(const QDateTime& momento, double latitudine, double longitudine, double quota) {
-    const QDate d = momento.date();
-    const QTime t = momento.time();
-    const QByteArray tempo = MessaggioRicevitore(
-        101, QByteArray(28, '\0') + BytePiccoli(quint64(d.year()), 4) +
-                 BytePiccoli(quint64(d.month()), 1) + BytePiccoli(quint64(d.day()), 1) +
-                 BytePiccoli(quint64(t.hour()), 1) + BytePiccoli(quint64(t.minute()), 1) +
-                 BytePiccoli(quint64(t.second()) * 1000, 4) + QByteArray(4, '\0'));
-    const QByteArray posizione = MessaggioRicevitore(
-        42, QByteArray(8, '\0') + BytePiccoli(std::bit_cast<quint64>(latitudine), 8) +
-                BytePiccoli(std::bit_cast<quint64>(longitudine), 8) +
-                BytePiccoli(std::bit_cast<quint64>(quota), 8) + QByteArray(40, '\0'));
-    return tempo + posizione;
-}
-
-// A recording with a fix at each of the moments, all at one place.
-QByteArray RegistrazioneOEM(const QList<QDateTime>& momenti, double latitudine = 41.9,
-                            double longitudine = 12.5, double quota = 100) {
-    QByteArray dati;
-    for (const QDateTime& momento : momenti)
-        dati += FixOEM(momento, latitudine, longitudine, quota);
-    return dati;
-}
-
-QDateTime MomentoUtc(int anno, int mese, int giorno, int ora, int minuto, int secondo = 0) {
-    return QDateTime(QDate(anno, mese, giorno), QTime(ora, minuto, secondo), QTimeZone::utc());
-}
 
 TEST(AvanzaDataOra, UnOraDopoAttraversoGiorniMesiEAnni) {
     struct Caso {
@@ -279,7 +238,7 @@ class BaseDellaRover : public BasiDalServer {
     QString Rover(const QDateTime& inizio, const QDateTime& fine) {
         const QString rover =
             Scrivi("Rilievo/ROVER1.OEM",
-                   RegistrazioneOEM({inizio, inizio.addSecs(60), fine}, 41.9, 12.5, 100));
+                   RegistrazioneOEMProva({inizio, inizio.addSecs(60), fine}, 41.9, 12.5, 100));
         const std::vector<double> utm =
             Cs2cs({"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=33", "+datum=WGS84"},
                   12.5, 41.9, 0);
@@ -420,14 +379,14 @@ class BaseDalDatalogger : public BasiRegistrazioni {
   protected:
     QString Cartella() const { return CartellaProgramma + "Datalogger/"; }
     QString Rover(const QDateTime& inizio, const QDateTime& fine) {
-        return Scrivi("Rilievo/ROVER1.OEM", RegistrazioneOEM({inizio, fine}));
+        return Scrivi("Rilievo/ROVER1.OEM", RegistrazioneOEMProva({inizio, fine}));
     }
     // Hourly parts from 10 h, each with fixes at its start and its end.
     QList<QByteArray> PartiOrarie(const QString& nome, int parti) {
         QList<QByteArray> dati;
         for (int n = 1; n <= parti; ++n) {
             const QDateTime da = MomentoUtc(2009, 3, 5, 9 + n, 0);
-            dati.append(RegistrazioneOEM({da, da.addSecs(3599)}));
+            dati.append(RegistrazioneOEMProva({da, da.addSecs(3599)}));
             Scrivi("Datalogger/" + nome + '_' + QString::number(n) + ".OEM", dati.last());
         }
         return dati;
@@ -471,7 +430,7 @@ TEST_F(BaseDalDatalogger, FileUnicoCopreLaRoverConUnMinutoDiMargine) {
         QDir(Cartella()).removeRecursively();
         const QDateTime inizio = MomentoUtc(2009, 3, 5, 10, 5);
         const QByteArray dati =
-            RegistrazioneOEM({inizio.addSecs(caso.RitardoS), MomentoUtc(2009, 3, 5, 11, 0)});
+            RegistrazioneOEMProva({inizio.addSecs(caso.RitardoS), MomentoUtc(2009, 3, 5, 11, 0)});
         Scrivi("Datalogger/DL02.OEM", dati);
         Scrivi("Datalogger/DL02.INI", "[SEZIONE]\r\nModelloGPS=1\r\n");
         const QString rover = Rover(inizio, MomentoUtc(2009, 3, 5, 10, 50));
@@ -521,7 +480,7 @@ TEST_F(BaseDalDatalogger, CartelleEDescrizioniRifiutate) {
     Ui.Messaggi.clear();
     QDir(Cartella()).removeRecursively();
     const QByteArray dati =
-        RegistrazioneOEM({MomentoUtc(2009, 3, 5, 10, 0), MomentoUtc(2009, 3, 5, 11, 0)});
+        RegistrazioneOEMProva({MomentoUtc(2009, 3, 5, 10, 0), MomentoUtc(2009, 3, 5, 11, 0)});
     Scrivi("Datalogger/DL03.OEM", dati);
     Scrivi("Datalogger/DL03.INI", "[SEZIONE]\r\nModelloGPS=1\r\n[INFO]\r\nStartDate=abc\r\n"
                                   "StartHour=1\r\nEndDate=x\r\nEndHour=y\r\n");

@@ -1,9 +1,11 @@
 #include "survey/points/TFinImpElabGrafNav.h"
 
 #include "foundation/CADFunzioni.h"
+#include "gnss/NBBasiServer.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBPosizioniBase.h"
 #include "gnss/NBVerificaBaseRover.h"
+#include "gnss/TFElabGNData.h"
 #include "gnss/TFinScelte.h"
 #include "gnss/TSUtilityQt.h"
 #include "platform/Interfaccia.h"
@@ -64,10 +66,6 @@ QToolButton* PulsanteImporta(QWidget* genitore, const char* nome, const char* te
     pulsante->setText(Traduci(testo));
     pulsante->setToolTip(Traduci(testo));
     return pulsante;
-}
-
-void ComandoNonDisponibile(const char* comando) {
-    ScriviMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {Traduci(comando)}));
 }
 
 // The grid's cells as the form draws them: the header grey and bold, a cell holding a
@@ -286,10 +284,52 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
         colonna->addLayout(fondo);
     }
 
-    // ---- PgPoligon: its traverse controls come with the traverses.
+    // ---- PgPoligon
     PgPoligon = Nominato(new QWidget, "PgPoligon");
     CBPolig = ElencoImporta(PgPoligon, "CBPolig", {}, true);
-    Impila(PgPoligon, {CBPolig});
+    SBAddPol = PulsanteImporta(PgPoligon, "SBAddPol", "Aggiungi poligonale");
+    SBDelPol = PulsanteImporta(PgPoligon, "SBDelPol", "Cancella poligonale");
+    SbPoligSalva = PulsanteImporta(PgPoligon, "SbPoligSalva", "Salva dati poligonale");
+    SGBasi = Nominato(new QTableWidget(2, ColonnePoligonale, PgPoligon), "SGBasi");
+    SGBasi->setToolTip(Traduci("Basi della poligonale"));
+    SGBasi->horizontalHeader()->hide();
+    SGBasi->verticalHeader()->hide();
+    SGBasi->verticalHeader()->setDefaultSectionSize(20);
+    {
+        const int larghezze[ColonnePoligonale] = {100, 70, 70, 70, 90, 400, 80,
+                                                  80,  80, 60, 60, 60, 60};
+        for (int c = 0; c < ColonnePoligonale; ++c)
+            SGBasi->setColumnWidth(c, larghezze[c]);
+    }
+    SBPolAddBase = PulsanteImporta(PgPoligon, "SBPolAddBase", "Inserimento riga");
+    SBPolApendBase = PulsanteImporta(PgPoligon, "SBPolApendBase", "Appendi riga");
+    SBPolDelBase = PulsanteImporta(PgPoligon, "SBPolDelBase", "Cancella riga corrente");
+    SBPoligImpFile = PulsanteImporta(PgPoligon, "SBPoligImpFile", "Cerca file nel computer");
+    SBPoligImpPPC = PulsanteImporta(PgPoligon, "SBPoligImpPPC", "Carica file da palmare");
+    SBPoligImpServer = PulsanteImporta(PgPoligon, "SBPoligImpServer",
+                                       "Carica file dal server registrazione di una base");
+    SBPoligCalcola = PulsanteImporta(PgPoligon, "SBPoligCalcola",
+                                     "Calcolo di tutti i delta dalla base principale");
+    SBPoligStampa = PulsanteImporta(PgPoligon, "SBPoligStampa", "Stampa dati poligonale");
+    {
+        auto* colonna = new QVBoxLayout(PgPoligon);
+        auto* testa = new QHBoxLayout;
+        testa->addWidget(EtichettaNominata(PgPoligon, "LbPolig", "Poligonale:"));
+        testa->addWidget(CBPolig, 1);
+        for (QWidget* w : {SBAddPol, SBDelPol, SbPoligSalva})
+            testa->addWidget(w);
+        colonna->addLayout(testa);
+        auto* corpo = new QHBoxLayout;
+        corpo->addWidget(SGBasi, 1);
+        auto* pulsanti = new QVBoxLayout;
+        for (QWidget* w : {SBPolAddBase, SBPolApendBase, SBPolDelBase, SBPoligImpFile,
+                           SBPoligImpPPC, SBPoligImpServer, SBPoligCalcola, SBPoligStampa})
+            pulsanti->addWidget(w);
+        pulsanti->addStretch();
+        corpo->addLayout(pulsanti);
+        colonna->addLayout(corpo, 1);
+    }
+    ImpostaRighePoligonale({RigaPoligonaleVuota()});
 
     // ---- PgImposta
     PgImposta = Nominato(new QWidget, "PgImposta");
@@ -393,6 +433,8 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     connect(SBUltimaElab, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBUltimaElabClick);
     connect(BTCaricaMultiplo, &QPushButton::clicked, this,
             &TFinImpElabGrafNav::BTCaricaMultiploClick);
+    // "Chiudi" stores the traverse on the page before the form goes.
+    connect(BtChiudi, &QPushButton::clicked, this, &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
     connect(BtChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtCheckMultiplo, &QPushButton::clicked, this,
             &TFinImpElabGrafNav::BtCheckMultiploClick);
@@ -408,6 +450,28 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     connect(SBMultiDownLDL, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiDownLDLClick);
     connect(SBMultiDownLServer, &QToolButton::clicked, this,
             &TFinImpElabGrafNav::SBMultiDownLServerClick);
+    connect(CBPolig, &QComboBox::activated, this, &TFinImpElabGrafNav::CBPoligClick);
+    connect(SBAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAddPolClick);
+    connect(SBDelPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBDelPolClick);
+    connect(SbPoligSalva, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
+    connect(SBPolAddBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolAddBaseClick);
+    connect(SBPolApendBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolApendBaseClick);
+    connect(SBPolDelBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolDelBaseClick);
+    connect(SBPoligImpFile, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpFileClick);
+    connect(SBPoligImpPPC, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpPPCClick);
+    connect(SBPoligImpServer, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SBPoligImpServerClick);
+    connect(SBPoligCalcola, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligCalcolaClick);
+    connect(SBPoligStampa, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligStampaClick);
+    // Leaving the traverses' page stores the traverse on it.
+    connect(Pagine, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (PaginaPrecedente == Pagine->indexOf(PgPoligon))
+            SalvaPoligonaleCorrente();
+        PaginaPrecedente = pagina;
+    });
+    CBPolig->installEventFilter(this);
+    CBPolig->lineEdit()->installEventFilter(this);
     connect(CBFileBat, &QComboBox::editTextChanged, this,
             [this](const QString& testo) { CBFileBat->setToolTip(testo); });
     connect(CBHAntBat, &QComboBox::currentTextChanged, this,
@@ -424,7 +488,12 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     }
 }
 
+TFinImpElabGrafNav::~TFinImpElabGrafNav() = default;
+
 bool TFinImpElabGrafNav::eventFilter(QObject* oggetto, QEvent* evento) {
+    // The traverse on the page is stored before another one is chosen.
+    if (evento->type() == QEvent::FocusIn && (oggetto == CBPolig || oggetto == CBPolig->lineEdit()))
+        SalvaPoligonaleCorrente();
     if (evento->type() == QEvent::FocusOut && GBInfo->isVisible()) {
         if (oggetto == CBPosBat || oggetto == CBPosBat->lineEdit())
             CBPosBatUscita();
@@ -689,13 +758,196 @@ void TFinImpElabGrafNav::SBPosMediaMasterClick() {
     PosizioneMedia(EdFileBase->text(), CBPosBase);
 }
 void TFinImpElabGrafNav::SBMultiAddPolClick() {
-    ComandoNonDisponibile("Aggiungi poligonale riferita alla rover selezionata");
+    MemorizzaDatiRegistrazione();
+    QList<QStringList> griglia;
+    for (const RigaRegistrazioni& riga : Griglia())
+        griglia.append({riga.Base, riga.Rover});
+    const int riga = RigaCorrente() - 1, colonna = SGFile->currentColumn();
+    if (!AggiungiPoligonaleARover(griglia, riga, colonna, RighePoligonaleGriglia()))
+        return;
+    GrigliaRegistrazioni nuova;
+    for (const QStringList& celle : griglia)
+        nuova.push_back({celle.value(0), celle.value(1)});
+    ImpostaGriglia(nuova);
+    SGFile->setCurrentCell(riga + 1, colonna);
+    MostraCellaCorrente();
 }
+
+ServerBasi& TFinImpElabGrafNav::Basi() {
+    if (!ServerBasiAperto)
+        ServerBasiAperto = std::make_unique<ServerBasi>();
+    return *ServerBasiAperto;
+}
+
+void TFinImpElabGrafNav::BaseScaricata(int riga, const QString& cellaBase) {
+    ImpostaCella(riga, 0, cellaBase);
+    SGFile->setCurrentCell(riga, 0);
+    MostraDatiRegistrazione(cellaBase, true);
+    SGFile->viewport()->update();
+}
+
 void TFinImpElabGrafNav::SBMultiDownLDLClick() {
-    ComandoNonDisponibile("Carica automaticamente da NBDatalogger la base riferita alla rover");
+    MemorizzaDatiRegistrazione();
+    const int riga = RigaCorrente();
+    if (riga < 1)
+        return;
+    QString base = TestoCella(riga, 0);
+    if (CaricaBaseDatalogger(base, TestoCella(riga, 1)))
+        BaseScaricata(riga, base);
 }
+
 void TFinImpElabGrafNav::SBMultiDownLServerClick() {
-    ComandoNonDisponibile("Scarica automaticamente dal server la base riferita alla rover");
+    MemorizzaDatiRegistrazione();
+    const int riga = RigaCorrente();
+    if (riga < 1)
+        return;
+    QString base = TestoCella(riga, 0);
+    if (ScaricaBaseRover(Basi(), base, TestoCella(riga, 1)))
+        BaseScaricata(riga, base);
+}
+
+RighePoligonale TFinImpElabGrafNav::RighePoligonaleGriglia() const {
+    RighePoligonale righe;
+    for (int r = 1; r < SGBasi->rowCount(); ++r) {
+        QStringList riga;
+        for (int c = 0; c < ColonnePoligonale; ++c) {
+            const QTableWidgetItem* item = SGBasi->item(r, c);
+            riga.append(item ? item->text() : QString());
+        }
+        righe.append(riga);
+    }
+    return righe;
+}
+
+void TFinImpElabGrafNav::ImpostaRighePoligonale(const RighePoligonale& righe, int corrente) {
+    static const char* const testata[ColonnePoligonale] = {
+        "BASE", "DELTA X", "DELTA Y", "DELTA Z", "DIST/DISL", "FILE MASTER", "X",
+        "Y",    "Z",       "SQM E",   "SQM N",   "SQM Q",     "EPOCHE"};
+    SGBasi->setRowCount(int(righe.size()) + 1);
+    QFont grassetto = SGBasi->font();
+    grassetto.setBold(true);
+    for (int c = 0; c < ColonnePoligonale; ++c) {
+        auto* item = new QTableWidgetItem(Traduci(testata[c]));
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setFont(grassetto);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setBackground(QColor(192, 192, 192));
+        SGBasi->setItem(0, c, item);
+    }
+    // The principal station's unused cells in grey, its others pink, the stations cyan.
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < ColonnePoligonale; ++c) {
+            auto* item = new QTableWidgetItem(righe[r].value(c));
+            const bool inutile = r == 0 && ((c >= PolDeltaX && c <= PolDistDisl) || c >= PolSqmE);
+            item->setBackground(r > 0     ? QColor(170, 255, 255)
+                                : inutile ? QColor(128, 128, 128)
+                                          : QColor(255, 204, 204));
+            SGBasi->setItem(r + 1, c, item);
+        }
+    SGBasi->setCurrentCell(std::clamp(corrente, 0, std::max(0, int(righe.size()) - 1)) + 1,
+                           std::max(0, SGBasi->currentColumn()));
+}
+
+int TFinImpElabGrafNav::RigaPoligonaleCorrente() const {
+    return SGBasi->currentRow() - 1;
+}
+
+void TFinImpElabGrafNav::SalvaPoligonaleCorrente() const {
+    SalvaPoligonale(CBPolig->currentText(), RighePoligonaleGriglia());
+}
+
+void TFinImpElabGrafNav::ElencaPoligonaliCombo() {
+    const QString nome = CBPolig->currentText();
+    CBPolig->clear();
+    CBPolig->addItems(ElencaPoligonali());
+    CBPolig->setEditText(nome);
+}
+
+void TFinImpElabGrafNav::CBPoligClick() {
+    ImpostaRighePoligonale(CaricaPoligonale(CBPolig->currentText()));
+}
+
+void TFinImpElabGrafNav::SBAddPolClick() {
+    SalvaPoligonaleCorrente();
+    ElencaPoligonaliCombo();
+}
+
+void TFinImpElabGrafNav::SBDelPolClick() {
+    QString nome = CBPolig->currentText();
+    RighePoligonale righe = RighePoligonaleGriglia();
+    if (!CancellaPoligonale(nome, righe))
+        return;
+    CBPolig->setEditText(nome);
+    ElencaPoligonaliCombo();
+    ImpostaRighePoligonale(righe);
+}
+
+void TFinImpElabGrafNav::SBPolAddBaseClick() {
+    const int corrente = std::max(0, RigaPoligonaleCorrente());
+    RighePoligonale righe = RighePoligonaleGriglia();
+    InserisciRigaPoligonale(righe, corrente);
+    ImpostaRighePoligonale(righe, corrente);
+}
+
+void TFinImpElabGrafNav::SBPolApendBaseClick() {
+    const int corrente = std::max(0, RigaPoligonaleCorrente());
+    RighePoligonale righe = RighePoligonaleGriglia();
+    righe.append(RigaPoligonaleVuota());
+    ImpostaRighePoligonale(righe, corrente);
+}
+
+void TFinImpElabGrafNav::SBPolDelBaseClick() {
+    int corrente = RigaPoligonaleCorrente();
+    if (corrente < 0)
+        return;
+    RighePoligonale righe = RighePoligonaleGriglia();
+    CancellaRigaPoligonale(righe, corrente);
+    ImpostaRighePoligonale(righe, corrente);
+}
+
+void TFinImpElabGrafNav::SBPoligImpFileClick() {
+    const int corrente = RigaPoligonaleCorrente();
+    RighePoligonale righe = RighePoligonaleGriglia();
+    if (corrente >= 0 && ScegliFilePoligonale(CBPolig->currentText(), righe, corrente))
+        ImpostaRighePoligonale(righe, corrente);
+}
+
+void TFinImpElabGrafNav::SBPoligImpPPCClick() {
+    const int corrente = RigaPoligonaleCorrente();
+    if (corrente < 0)
+        return;
+    const QString copiata = ImportaFileDaPalmare(1);
+    if (copiata.isEmpty())
+        return;
+    RighePoligonale righe = RighePoligonaleGriglia();
+    righe[corrente][PolFile] = copiata;
+    ImpostaRighePoligonale(righe, corrente);
+    SalvaPoligonaleCorrente();
+}
+
+void TFinImpElabGrafNav::SBPoligImpServerClick() {
+    const int corrente = RigaPoligonaleCorrente();
+    RighePoligonale righe = RighePoligonaleGriglia();
+    if (corrente >= 0 && ScaricaBaseStazione(Basi(), CBPolig->currentText(), righe, corrente,
+                                             ChiediDataRegistrazione))
+        ImpostaRighePoligonale(righe, corrente);
+}
+
+void TFinImpElabGrafNav::SBPoligCalcolaClick() {
+    const int corrente = std::max(0, RigaPoligonaleCorrente());
+    RighePoligonale righe = RighePoligonaleGriglia();
+    const OpzioniElaborazioneGPS opzioni = OpzioniElaborazione();
+    if (opzioni.GrafNav) {
+        CalcolaPoligonaleGrafNav(righe);
+        return;
+    }
+    if (CalcolaPoligonaleInterna(CBPolig->currentText(), righe, opzioni.SoloGPS,
+                                 opzioni.ElevazioneMinima))
+        ImpostaRighePoligonale(righe, corrente);
+}
+
+void TFinImpElabGrafNav::SBPoligStampaClick() {
+    StampaPoligonale(CBPolig->currentText(), RighePoligonaleGriglia());
 }
 
 void TFinImpElabGrafNav::CaricaImpostazioniImportaGps() {
@@ -722,7 +974,9 @@ void TFinImpElabGrafNav::CaricaImpostazioniImportaGps() {
     Pagine->setCurrentWidget(PgBatch);
     SelezionaScelta(TipoCoord, std::clamp(zov.CoordType, 0, 1));
     ImpostaGriglia(LeggiGrigliaLavoro());
+    CBPolig->addItems(ElencaPoligonali());
     CBPolig->setEditText(LeggiUltimaPoligonale());
+    ImpostaRighePoligonale(CaricaPoligonale(CBPolig->currentText()));
     const ScelteImportaStrumento strumento = LeggiScelteImportaStrumento();
     CBNomePt->setCurrentIndex(std::clamp(strumento.ImportName, 0, CBNomePt->count() - 1));
     CBNotaPt->setCurrentIndex(std::clamp(strumento.ImportNote, 0, CBNotaPt->count() - 1));

@@ -6,8 +6,12 @@
 // exist hidden: the processing reads the settings page, reset at every opening.
 #include "forms/FinestraModuloQt.h"
 #include "gnss/NBImpElabGrafNav.h"
+#include "gnss/NBPoligonali.h"
+
+#include <memory>
 
 class QTabWidget;
+class ServerBasi;
 class TSUtility;
 struct OpzioniElaborazioneGPS;
 
@@ -15,6 +19,7 @@ class TFinImpElabGrafNav : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinImpElabGrafNav(QWidget* genitore = nullptr);
+    ~TFinImpElabGrafNav() override;
 
     QTabWidget* Pagine = nullptr;
     QWidget *PgStandard = nullptr, *PgBatch = nullptr, *PgPoligon = nullptr, *PgImposta = nullptr;
@@ -50,8 +55,13 @@ class TFinImpElabGrafNav : public FinestraModulo {
     QButtonGroup* TipoCoord = nullptr;
     QPushButton *BtCheckMultiplo = nullptr, *BTCaricaMultiplo = nullptr;
 
-    // PgPoligon (hidden): the current traverse.
+    // PgPoligon (hidden): the current traverse, its stations in SGBasi (row 0 the header).
     QComboBox* CBPolig = nullptr;
+    QTableWidget* SGBasi = nullptr;
+    QToolButton *SBAddPol = nullptr, *SBDelPol = nullptr, *SbPoligSalva = nullptr,
+                *SBPolAddBase = nullptr, *SBPolApendBase = nullptr, *SBPolDelBase = nullptr,
+                *SBPoligImpFile = nullptr, *SBPoligImpPPC = nullptr, *SBPoligImpServer = nullptr,
+                *SBPoligCalcola = nullptr, *SBPoligStampa = nullptr;
 
     // PgImposta (hidden): the post-processor and the processing settings.
     QComboBox *CBProgPostProc = nullptr, *CBProfil = nullptr, *CbElevSat = nullptr,
@@ -87,6 +97,14 @@ class TFinImpElabGrafNav : public FinestraModulo {
     // What the processing reads of the settings page.
     OpzioniElaborazioneGPS OpzioniElaborazione() const;
 
+    // The traverse's data rows and back; the current data row (0-based, -1 on the header).
+    RighePoligonale RighePoligonaleGriglia() const;
+    void ImpostaRighePoligonale(const RighePoligonale& righe, int corrente = 0);
+    int RigaPoligonaleCorrente() const;
+    // The traverse on the page into its store; the store's traverses into CBPolig.
+    void SalvaPoligonaleCorrente() const;
+    void ElencaPoligonaliCombo();
+
     // The stored surveys into CBRil.
     void CaricaElencoRilievi();
     // The current row stored as the survey named in CBRil; a stored survey appended.
@@ -121,10 +139,26 @@ class TFinImpElabGrafNav : public FinestraModulo {
     void BtCheckMultiploClick();
     void SBSalvaPosBatClick();
     void SBPosMediabatClick();
-    // The buttons whose work is not in this system yet.
     void SBMultiAddPolClick();
     void SBMultiDownLDLClick();
     void SBMultiDownLServerClick();
+    // A base cell rewritten by a download: into the grid, current and shown.
+    void BaseScaricata(int riga, const QString& cellaBase);
+    // The bases' server, connected on first use and kept open.
+    ServerBasi& Basi();
+
+    // The "Poligonali" page.
+    void CBPoligClick();
+    void SBAddPolClick();
+    void SBDelPolClick();
+    void SBPolAddBaseClick();
+    void SBPolApendBaseClick();
+    void SBPolDelBaseClick();
+    void SBPoligImpFileClick();
+    void SBPoligImpPPCClick();
+    void SBPoligImpServerClick();
+    void SBPoligCalcolaClick();
+    void SBPoligStampaClick();
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void MostraCellaCorrente();
@@ -132,6 +166,8 @@ class TFinImpElabGrafNav : public FinestraModulo {
     int RigaCorrente() const;
     ElencoRilievi Rilievi;
     int UltimoPostProcessore = -1;
+    int PaginaPrecedente = -1;
+    std::unique_ptr<ServerBasi> ServerBasiAperto;
 };
 
 // Lets the user choose a recording of the field controller's folder and copies it with its

@@ -4,8 +4,10 @@
 // (the points read back by python3-dbfread).
 #include "survey/points/TFinImpElabGrafNav.h"
 
+#include "gnss/NBBasiServer.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBPosizioniBase.h"
+#include "gnss/TFElabGNData.h"
 #include "gnss/TFinScelte.h"
 #include "platform/FileIni.h"
 #include "platform/SostituzioneFile.h"
@@ -13,7 +15,10 @@
 #include "support/Ezdxf.h"
 #include "support/GpbSintetico.h"
 #include "support/InterfacciaRapporto.h"
+#include "support/RegistrazioniOEM.h"
+#include "support/ServerFtp.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/VELConnServer.h"
 #include "survey/points/PuntiGNSSLavoro.h"
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/VELEditaInputPunti.h"
@@ -739,4 +744,264 @@ TEST_F(ImportaGpsTest, CaricaConLAltroProcessorePreparaIlProgettoELasciaIlLavoro
     EXPECT_EQ(rapporto.value(8), "  ELABORAZIONE 1");
     ASSERT_FALSE(Ui.Editor.isEmpty());
     EXPECT_EQ(Ui.Editor.back().File, File(".DPP"));
+}
+
+// The traverses' page driven through its widgets: the store GPSPOL.STA read back from
+// outside, the row buttons, the choice of a stored traverse, leaving the page, the report,
+// the computation's checks, the deletion after its question and "Chiudi".
+TEST_F(ImportaGpsTest, PaginaPoligonaliSalvaCaricaECalcola) {
+    const QString registrazione = GlobaliLavoro.CartellaLavori + "PRINC.OEM";
+    ScriviFile(registrazione, "oem");
+    const auto cella = [](const TFinImpElabGrafNav& f, int riga, int colonna) {
+        const QTableWidgetItem* item = f.SGBasi->item(riga, colonna);
+        return item ? item->text() : QString("?");
+    };
+    const auto scrivi = [](TFinImpElabGrafNav& f, int riga, int colonna, const QString& testo) {
+        f.SGBasi->item(riga, colonna)->setText(testo);
+    };
+    const auto riga = [](const QString& nome, const QString& file) {
+        QStringList celle = RigaPoligonaleVuota();
+        celle[PolNome] = nome;
+        celle[PolFile] = file;
+        return celle.join("§");
+    };
+    const auto voci = [](const QComboBox* elenco) {
+        QStringList testi;
+        for (int i = 0; i < elenco->count(); ++i)
+            testi << elenco->itemText(i);
+        return testi;
+    };
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.Pagine->setCurrentWidget(f.PgPoligon);
+        ASSERT_EQ(f.SGBasi->columnCount(), 13);
+        ASSERT_EQ(f.SGBasi->rowCount(), 2);
+        EXPECT_EQ(cella(f, 0, 0), "BASE");
+        EXPECT_EQ(cella(f, 0, 5), "FILE MASTER");
+        EXPECT_EQ(cella(f, 0, 12), "EPOCHE");
+        f.CBPolig->setEditText("P1");
+        scrivi(f, 1, PolNome, "PRINC");
+        scrivi(f, 1, PolFile, registrazione);
+        // Rows: two appended, one inserted above the second, then deleted again.
+        f.SBPolApendBase->click();
+        f.SBPolApendBase->click();
+        ASSERT_EQ(f.SGBasi->rowCount(), 4);
+        scrivi(f, 2, PolNome, "S2");
+        scrivi(f, 3, PolNome, "S3");
+        f.SGBasi->setCurrentCell(2, 0);
+        f.SBPolAddBase->click();
+        ASSERT_EQ(f.SGBasi->rowCount(), 5);
+        EXPECT_EQ(cella(f, 2, PolNome), "");
+        EXPECT_EQ(cella(f, 3, PolNome), "S2");
+        f.SBPolDelBase->click();
+        ASSERT_EQ(f.SGBasi->rowCount(), 4);
+        EXPECT_EQ(cella(f, 2, PolNome), "S2");
+        f.SBAddPol->click();
+        EXPECT_EQ(voci(f.CBPolig), QStringList{"P1"});
+        const QJsonObject p1 = SezioneDaFuori(FileStorePoligonali(), "P1");
+        EXPECT_EQ(p1.value("R1").toString(), riga("PRINC", registrazione));
+        EXPECT_EQ(p1.value("R3").toString(), riga("S3", ""));
+        EXPECT_FALSE(p1.contains("R4"));
+
+        // A second traverse; choosing the first loads it again.
+        f.CBPolig->setEditText("P2");
+        f.SGBasi->setCurrentCell(1, 0);
+        f.SBPolDelBase->click();
+        f.SBPolDelBase->click();
+        f.SBPolDelBase->click();
+        ASSERT_EQ(f.SGBasi->rowCount(), 2);
+        EXPECT_EQ(cella(f, 1, PolNome), "");
+        scrivi(f, 1, PolNome, "ALTRO");
+        f.SBAddPol->click();
+        EXPECT_EQ(voci(f.CBPolig), (QStringList{"P1", "P2"}));
+        f.CBPolig->setCurrentIndex(0);
+        Q_EMIT f.CBPolig->activated(0);
+        ASSERT_EQ(f.SGBasi->rowCount(), 4);
+        EXPECT_EQ(cella(f, 1, PolFile), registrazione);
+
+        // Leaving the page stores the hand edits.
+        scrivi(f, 3, PolNome, "S3X");
+        f.Pagine->setCurrentWidget(f.PgImposta);
+        EXPECT_EQ(SezioneDaFuori(FileStorePoligonali(), "P1").value("R3").toString(),
+                  riga("S3X", ""));
+        f.Pagine->setCurrentWidget(f.PgPoligon);
+
+        // The computation checks every row before anything, on both processors.
+        struct Caso {
+            int Processore;
+            int Righe; // data rows kept
+            QString Messaggio;
+        };
+        const Caso casi[] = {
+            {0, 3,
+             "File di registrazione della base S2 non trovato: 2.\n\nImpossibile continuare!"},
+            {1, 3,
+             "File di registrazione della base S2 non trovato: 2.\n\nImpossibile continuare!"},
+            {1, 1,
+             "Elaborazione interrotta!\n\nIl programma di post-processing non è disponibile su "
+             "questo sistema."},
+        };
+        for (const Caso& caso : casi) {
+            f.CBProgPostProc->setCurrentIndex(caso.Processore);
+            while (f.SGBasi->rowCount() > caso.Righe + 1) {
+                f.SGBasi->setCurrentCell(f.SGBasi->rowCount() - 1, 0);
+                f.SBPolDelBase->click();
+            }
+            const RighePoligonale prima = f.RighePoligonaleGriglia();
+            Ui.Messaggi.clear();
+            f.SBPoligCalcola->click();
+            ASSERT_EQ(Ui.Messaggi.size(), 1) << caso.Processore;
+            EXPECT_EQ(Ui.Messaggi[0].Testo, caso.Messaggio);
+            EXPECT_EQ(f.RighePoligonaleGriglia(), prima);
+        }
+
+        // The report in the text output folder, shown in the editor.
+        Ui.Editor.clear();
+        f.SBPoligStampa->click();
+        ASSERT_EQ(Ui.Editor.size(), 1);
+        EXPECT_TRUE(Ui.Editor[0].File.endsWith("GPSBasePolyg.TXT"));
+        EXPECT_EQ(ContenutoFile(Ui.Editor[0].File).split('\n').value(1).trimmed(),
+                  "POLIGONALE DI BASI GPS P1");
+
+        // Deleting asks first; then the store's first traverse takes the page.
+        Ui.Risposte.enqueue(IDNO);
+        f.SBDelPol->click();
+        EXPECT_EQ(voci(f.CBPolig), (QStringList{"P1", "P2"}));
+        Ui.Risposte.enqueue(IDYES);
+        f.SBDelPol->click();
+        EXPECT_EQ(voci(f.CBPolig), QStringList{"P2"});
+        EXPECT_EQ(f.CBPolig->currentText(), "P2");
+        EXPECT_EQ(cella(f, 1, PolNome), "ALTRO");
+
+        // A new name typed and edited is stored by "Chiudi".
+        f.CBPolig->setEditText("P3");
+        scrivi(f, 1, PolNome, "NUOVA");
+    });
+    EXPECT_FALSE(SezioneDaFuori(FileStorePoligonali(), "P1").contains("R1"));
+    EXPECT_EQ(SezioneDaFuori(FileStorePoligonali(), "P3").value("R1").toString(),
+              riga("NUOVA", ""));
+    EXPECT_EQ(LeggiUltimaPoligonale(), "P3");
+}
+
+// "Aggiungi poligonale riferita alla rover selezionata": the traverse on the page becomes
+// the bases of the selected rover; a base cell is refused and the grid kept.
+TEST_F(ImportaGpsTest, PoligonaleAggiuntaAllaRoverSelezionata) {
+    const QString rover = GlobaliLavoro.CartellaLavori + "ROV.OEM";
+    ScriviFile(rover, "rover");
+    const QString cellaRover = "R§" + rover + "§AUTO§AUTO§1.5§0§";
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.ImpostaGriglia({{"B§/b.OEM§AUTO§AUTO§0.0§0§", cellaRover}, {"", "ALTRA§/a.OEM§§§§§"}});
+        RighePoligonale stazioni(2, RigaPoligonaleVuota());
+        stazioni[0][PolNome] = "PRINC";
+        stazioni[1][PolNome] = "S2";
+        stazioni[1][PolDeltaX] = "10.5";
+        stazioni[1][PolDeltaX + 1] = "-2";
+        stazioni[1][PolDeltaX + 2] = "0.25";
+        f.ImpostaRighePoligonale(stazioni);
+        const GrigliaRegistrazioni prima = f.Griglia();
+        f.SGFile->setCurrentCell(1, 0);
+        Ui.Messaggi.clear();
+        f.SBMultiAddPol->click();
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_EQ(Ui.Messaggi[0].Testo, "Operazione fallita!\nE' necessario selezionare una rover");
+        EXPECT_EQ(f.Griglia(), prima);
+
+        f.SGFile->setCurrentCell(1, 1);
+        f.SBMultiAddPol->click();
+        const GrigliaRegistrazioni attesa = {{"PRINC§§AUTO§AUTO§0.0§0§", cellaRover},
+                                             {"S2§§#10.5#-2#0.25§AUTO§0.0§0§", cellaRover},
+                                             {"", "ALTRA§/a.OEM§§§§§"}};
+        EXPECT_EQ(f.Griglia(), attesa);
+        EXPECT_EQ(f.SGFile->currentRow(), 1);
+        EXPECT_EQ(f.SGFile->currentColumn(), 1);
+    });
+}
+
+// "Carica file dal server registrazione di una base" on a real FTP server on loopback: the
+// hours asked in the date dialog fetched, joined beside the base's folder and stored.
+TEST_F(ImportaGpsTest, StazioneDellaPoligonaleDalServer) {
+    const QString radice = CartellaProgramma + "Server/";
+    const QString remota = radice + "KtoWeb/DataLogger/";
+    ASSERT_TRUE(QDir().mkpath(remota + "ROMA"));
+    ScriviFile(remota + "BASI_Kto15.DAT", "1#ROMA#41.9#12.5#100#x#x#x#OEMV\r\n");
+    QByteArray unito;
+    for (const char* ora : {"08", "09"}) {
+        const QString nome = QString("ROMA_20090305_%1_1.OEM").arg(ora);
+        ScriviFile(remota + "ROMA/" + nome, nome.toLatin1().repeated(40));
+        unito += nome.toLatin1().repeated(40);
+    }
+    const ServerFtp server(radice);
+    ASSERT_GT(server.Porta(), 0);
+    ASSERT_TRUE(ZovIni::HostBasi.Scrivi("127.0.0.1"));
+    ASSERT_TRUE(ZovIni::PortaFtp.Scrivi(server.Porta()));
+    ASSERT_TRUE(ZovIni::UtenteFtp.Scrivi(ServerFtp::Utente));
+    ASSERT_TRUE(ZovIni::PasswordFtp.Scrivi(ServerFtp::Password));
+    ASSERT_TRUE(ZovIni::CartellaBasi.Scrivi("/KtoWeb/DataLogger/"));
+    const auto scegli = [](QComboBox* elenco, const char* voce) {
+        elenco->setCurrentIndex(elenco->findText(voce));
+    };
+    const QString atteso = CartellaScaricoBasi() + "ROMA/ROMA_20090305_08_2H.OEM";
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.Pagine->setCurrentWidget(f.PgPoligon);
+        f.CBPolig->setEditText("SRV");
+        f.SGBasi->item(1, PolNome)->setText("BS1@ROMA");
+        for (const bool conferma : {false, true}) {
+            QuandoAperto<TFElabGNData>([&](TFElabGNData& d) {
+                scegli(d.CBGiorno, "05");
+                scegli(d.CBMese, "03");
+                scegli(d.CBAnno, "2009");
+                scegli(d.CBOra, "08");
+                scegli(d.CBDurata, "2");
+                (conferma ? d.Button1 : d.BtnOk)->click();
+            });
+            f.SBPoligImpServer->click();
+            EXPECT_EQ(f.SGBasi->item(1, PolFile)->text(), conferma ? atteso : QString())
+                << conferma;
+        }
+    });
+    EXPECT_EQ(ContenutoFile(atteso), unito);
+    EXPECT_EQ(
+        SezioneDaFuori(FileStorePoligonali(), "SRV").value("R1").toString().section("§", 5, 5),
+        atteso);
+}
+
+// "Carica automaticamente da NBDatalogger la base riferita alla rover" from the row editor:
+// the recording of the customer's datalogger folder covering the row's rover is joined beside
+// it and becomes the row's base, current and shown; a rover without time records is refused
+// and the grid kept.
+TEST_F(ImportaGpsTest, BaseDellaRoverDalDataloggerNellaGriglia) {
+    const QString cartella = CartellaProgramma + "Datalogger/";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QDateTime inizio = MomentoUtc(2009, 3, 5, 10, 5);
+    const QByteArray base =
+        RegistrazioneOEMProva({inizio.addSecs(30), MomentoUtc(2009, 3, 5, 11, 0)});
+    ScriviFile(cartella + "DL02.OEM", base);
+    ScriviFile(cartella + "DL02.INI", "[SEZIONE]\r\nModelloGPS=1\r\n");
+    const QString rover = GlobaliLavoro.CartellaLavori + "ROVER1.OEM";
+    ScriviFile(rover, RegistrazioneOEMProva({inizio, MomentoUtc(2009, 3, 5, 10, 50)}));
+    const QString vuota = GlobaliLavoro.CartellaLavori + "VUOTA.OEM";
+    ScriviFile(vuota, "niente");
+    const QString unito = GlobaliLavoro.CartellaLavori + "DL02_BASE.OEM";
+    Apri([&](TFinImpElabGrafNav& f) {
+        f.ImpostaGriglia({{"B§f§P§STAZ§1.2§0§", "R§" + vuota + "§AUTO§AUTO§0.0§0§"},
+                          {"B§f§P§STAZ§1.2§0§", "R§" + rover + "§AUTO§AUTO§0.0§0§"}});
+        const GrigliaRegistrazioni prima = f.Griglia();
+        f.SGFile->setCurrentCell(1, 0);
+        Ui.Messaggi.clear();
+        f.SBMultiDownLDL->click();
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_EQ(Ui.Messaggi[0].Testo,
+                  "Non è possibile ricavare informazioni dal file della rover " + vuota);
+        EXPECT_EQ(f.Griglia(), prima);
+
+        f.SGFile->setCurrentCell(2, 1);
+        f.SGFile->setCurrentCell(2, 0);
+        Ui.FileScelti.enqueue(cartella);
+        f.SBMultiDownLDL->click();
+        EXPECT_EQ(f.TestoCella(2, 0), "DL02_BASE§" + unito + "§P§STAZ§1.2§0§");
+        EXPECT_EQ(f.TestoCella(1, 0), prima[0].Base);
+        EXPECT_EQ(f.SGFile->currentRow(), 2);
+        EXPECT_EQ(f.SGFile->currentColumn(), 0);
+        EXPECT_EQ(f.CBFileBat->currentText(), unito);
+    });
+    EXPECT_EQ(ContenutoFile(unito), base);
 }
