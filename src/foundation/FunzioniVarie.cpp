@@ -318,8 +318,7 @@ QStringList SezioneGenerali() {
               << Riga("Numero di pulsanti presenti sul mouse: %s",
                       {Testo(puntatore->buttonCount())});
     }
-    righe << Riga("Data e ora del sistema: %s",
-                  {QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))});
+    righe << Riga("Data e ora del sistema: %s", {TestoDataOra(QDateTime::currentDateTime())});
     return righe;
 }
 
@@ -367,9 +366,7 @@ QStringList SezioneFileDiSupporto() {
     for (const QFileInfo& libreria : librerie)
         righe << libreria.fileName()
               << QStringLiteral("  ") + Riga("trovato in %s", {StatoCAD.CartellaProgramma})
-              << QStringLiteral("  ") +
-                     Riga("data: %s", {libreria.lastModified().toString(
-                                          QStringLiteral("dd-MM-yyyy hh:mm:ss"))});
+              << QStringLiteral("  ") + Riga("data: %s", {TestoDataOra(libreria.lastModified())});
     return righe;
 }
 

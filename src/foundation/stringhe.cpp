@@ -1,6 +1,7 @@
 #include "foundation/stringhe.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -281,6 +282,10 @@ QDate ConvertiTestoData(const QString& testo) {
 
 QString TestoData(const QDate& data) {
     return data.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+QString TestoDataOra(const QDateTime& momento) {
+    return momento.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
 }
 
 QString ConvertiTabulazioni(const QString& testo) {

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QDateTime;
+
 // Position of the first occurrence of `cerca` in `testo`, 0 when absent (or empty).
 int CercaTesto(const QString& testo, const QString& cerca);
 
@@ -73,6 +75,8 @@ std::optional<double> LeggiNumeroReale(QStringView testo);
 QDate ConvertiTestoData(const QString& testo);
 // A date as the program writes it: dd-MM-yyyy.
 QString TestoData(const QDate& data);
+// A moment as the program's reports write it: dd-MM-yyyy hh:mm:ss.
+QString TestoDataOra(const QDateTime& momento);
 
 // Every tab expanded to the blanks that bring the next character to a multiple of 8.
 QString ConvertiTabulazioni(const QString& testo);

@@ -3,6 +3,7 @@
 // is processed with.
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBStringheCat.h"
 #include "platform/FileIni.h"
@@ -268,14 +269,11 @@ std::vector<RigaDaElaborare> RigheDaElaborare(const GrigliaRegistrazioni& grigli
 
 QStringList TestataRapportoGPS(const QString& lavoro, int righe, const QString& coordinate,
                                const QString& quota) {
-    const QLocale locale;
-    const QDateTime adesso = QDateTime::currentDateTime();
     return {TraduciFormato("RISULTATI ELABORAZIONE POST-PROCESSING LAVORO %s", {lavoro}),
             QString(80, '-'),
             QString(),
             TraduciFormato("  Elaborazione eseguita il %s",
-                           {locale.toString(adesso.date(), QLocale::ShortFormat) + " " +
-                            locale.toString(adesso.time(), QLocale::LongFormat)}),
+                           {TestoDataOra(QDateTime::currentDateTime())}),
             TraduciFormato("  Rilievi da elaborare: %s", {QString::number(righe)}),
             TraduciFormato("  Elaborazione finale in coordinate: %s", {coordinate}),
             TraduciFormato("  Quota di destinazione: %s", {quota})};

@@ -9,51 +9,17 @@
 
 #include "platform/Interfaccia.h"
 #include "support/Ezdxf.h"
+#include "support/GpbSintetico.h"
+#include "support/InterfacciaRapporto.h"
 #include "support/LavoroVuoto.h"
 #include "support/ProgrammiEsterni.h"
 
 #include <QDir>
 #include <QFile>
-#include <bit>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Piccolo(quint64 valore, int byte) {
-    QByteArray dati;
-    for (int k = 0; k < byte; ++k)
-        dati.append(static_cast<char>((valore >> (8 * k)) & 0xFF));
-    return dati;
-}
-
-// A "$" GPB whose epochs all lie at one place, `tempi` the epoch times.
-QByteArray GpbFisso(double lat, double lon, float quota, std::initializer_list<double> tempi) {
-    QByteArray dati(512, 'h');
-    dati[0] = '$';
-    for (const double t : tempi) {
-        QByteArray r(64, '\0');
-        r.replace(4, 2, Piccolo(64, 2));
-        r.replace(20, 8, Piccolo(std::bit_cast<quint64>(lat), 8));
-        r.replace(28, 8, Piccolo(std::bit_cast<quint64>(lon), 8));
-        r.replace(36, 4, Piccolo(std::bit_cast<quint32>(quota), 4));
-        r.replace(40, 8, Piccolo(std::bit_cast<quint64>(t), 8));
-        r.replace(56, 8, Piccolo(std::bit_cast<quint64>(t), 8));
-        dati += r;
-    }
-    return dati;
-}
-
-// An interface that reads the report file while the viewer shows it.
-class InterfacciaRapporto : public InterfacciaScriptata {
-  public:
-    QStringList Rapporti;
-    void MostraEditor(const QString& file, const QString& fonte, bool editabile,
-                      bool massimizzato) override {
-        InterfacciaScriptata::MostraEditor(file, fonte, editabile, massimizzato);
-        Rapporti << QString::fromLatin1(ContenutoFile(file));
-    }
-};
 
 class GrafNavTest : public TestConLavori {
   protected:

@@ -2,7 +2,9 @@
 
 #include "foundation/CADFunzioni.h"
 #include "gnss/NBBasiServer.h"
+#include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBPosizioniBase.h"
+#include "gnss/NBVerificaBaseRover.h"
 #include "gnss/TFElabGNData.h"
 #include "gnss/TFinScelte.h"
 #include "gnss/TSUtilityQt.h"
@@ -64,10 +66,6 @@ QToolButton* PulsanteImporta(QWidget* genitore, const char* nome, const char* te
     pulsante->setText(Traduci(testo));
     pulsante->setToolTip(Traduci(testo));
     return pulsante;
-}
-
-void ComandoNonDisponibile(const char* comando) {
-    ScriviMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {Traduci(comando)}));
 }
 
 // The grid's cells as the form draws them: the header grey and bold, a cell holding a
@@ -440,7 +438,11 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     connect(BtChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtCheckMultiplo, &QPushButton::clicked, this,
             &TFinImpElabGrafNav::BtCheckMultiploClick);
-    connect(BtVerificaNorm, &QPushButton::clicked, this, &TFinImpElabGrafNav::BtCheckMultiploClick);
+    connect(BtVerificaNorm, &QPushButton::clicked, this, &TFinImpElabGrafNav::BtVerificaNormClick);
+    connect(SBMemPosMaster, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMemPosMasterClick);
+    connect(SBPosMediaMaster, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SBPosMediaMasterClick);
+    connect(SBEditaPos, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBEditaPosClick);
     connect(SBSalvaPosBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
     connect(SBSalvaAgg, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
     connect(SBPosMediabat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPosMediabatClick);
@@ -698,14 +700,62 @@ void TFinImpElabGrafNav::CBProgPostProcCambiato() {
     CBMatrice->setEnabled(pregeo);
 }
 
+void TFinImpElabGrafNav::RiempiElenchiPosizioni() {
+    const std::optional<QStringList> voci = CaricaElencoPosizioni();
+    if (!voci)
+        return;
+    for (QComboBox* elenco : {CBPosBat, CBPosBase}) {
+        const QString testo = elenco->currentText();
+        const QSignalBlocker blocco(elenco);
+        elenco->clear();
+        elenco->addItems(*voci);
+        elenco->setEditText(testo);
+    }
+}
+
+void TFinImpElabGrafNav::MemorizzaPosizione(QComboBox* elenco) {
+    QString posizione = elenco->currentText();
+    const bool memorizzata = MemorizzaPosizioneBase(posizione);
+    elenco->setEditText(posizione);
+    if (memorizzata)
+        RiempiElenchiPosizioni();
+}
+
+bool TFinImpElabGrafNav::PosizioneMedia(const QString& registrazione, QComboBox* elenco) {
+    const std::optional<QString> posizione =
+        CalcolaPosizioneMediaPunto(registrazione, OpzioniElaborazione());
+    if (posizione)
+        elenco->setEditText(*posizione);
+    return posizione.has_value();
+}
+
 void TFinImpElabGrafNav::BtCheckMultiploClick() {
-    ComandoNonDisponibile("Verifica");
+    MemorizzaDatiRegistrazione();
+    QList<RigaVerificaBaseRover> righe;
+    for (const RigaRegistrazioni& riga : Griglia())
+        righe.push_back({riga.Base, riga.Rover});
+    VerificaRigheBaseRover(righe, OpzioniElaborazione());
+}
+void TFinImpElabGrafNav::BtVerificaNormClick() {
+    VerificaCoppiaBaseRover(EdFileBase->text(), EdFileRover->text(), OpzioniElaborazione());
 }
 void TFinImpElabGrafNav::SBSalvaPosBatClick() {
-    ComandoNonDisponibile("Memorizza posizione");
+    MemorizzaPosizione(CBPosBat);
+    MemorizzaDatiRegistrazione();
+}
+void TFinImpElabGrafNav::SBMemPosMasterClick() {
+    MemorizzaPosizione(CBPosBase);
+}
+void TFinImpElabGrafNav::SBEditaPosClick() {
+    EditaArchivioPosizioni();
+    RiempiElenchiPosizioni();
 }
 void TFinImpElabGrafNav::SBPosMediabatClick() {
-    ComandoNonDisponibile("Calcola posizione media del punto");
+    if (PosizioneMedia(CBFileBat->currentText(), CBPosBat))
+        MemorizzaDatiRegistrazione();
+}
+void TFinImpElabGrafNav::SBPosMediaMasterClick() {
+    PosizioneMedia(EdFileBase->text(), CBPosBase);
 }
 void TFinImpElabGrafNav::SBMultiAddPolClick() {
     MemorizzaDatiRegistrazione();
@@ -902,6 +952,9 @@ void TFinImpElabGrafNav::SBPoligStampaClick() {
 
 void TFinImpElabGrafNav::CaricaImpostazioniImportaGps() {
     const ImpostazioniImportaGps zov = LeggiImpostazioniImportaGps();
+    RiempiElenchiPosizioni();
+    CBProfil->clear();
+    CBProfil->addItems(CaricaProfiliGrafNav());
     EdFileBase->setText(zov.BaseFile);
     CBPosBase->setEditText(zov.BasePos);
     CBNomeBase->setEditText(zov.BaseName);
@@ -1049,19 +1102,15 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
         MemorizzaDatiRegistrazione();
     const OpzioniElaborazioneGPS opzioni = OpzioniElaborazione();
     // The modules are checked before anything changes in the job: a load that cannot run
-    // leaves no model behind.
-    if (opzioni.GrafNav) {
-        ComandoNonDisponibile("GRAFNAV (richiede installazione del programma)");
-        return;
-    }
-    if (!PreparaModuliElaborazione())
+    // leaves no model behind. The other maker's processor writes no point: no model either.
+    if (!opzioni.GrafNav && !PreparaModuliElaborazione())
         return;
     QString modello, nota;
     bool nuovo = false;
     const bool nuovoChiesto =
         CBNomeStrato->currentIndex() <= 0 || CBNomeStrato->currentText().trimmed().isEmpty();
-    if (!PreparaModelloDestinazione(CBNomeStrato->currentText(), nuovoChiesto, modello, nota,
-                                    nuovo)) {
+    if (!opzioni.GrafNav && !PreparaModelloDestinazione(CBNomeStrato->currentText(), nuovoChiesto,
+                                                        modello, nota, nuovo)) {
         PulisciFileElaborazione(opzioni.EliminaTemporanei);
         return;
     }
@@ -1082,6 +1131,17 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
             MostraMessaggioDomanda(riga.Errore, MB_OK);
             continue;
         }
+        const QString titolo =
+            TraduciFormato("Elaborazione riga %s: %s - %s",
+                           {QString::number(riga.Numero), QFileInfo(riga.Base).fileName(),
+                            QFileInfo(riga.Rover).fileName()});
+        if (opzioni.GrafNav) {
+            ElaboraConGrafNav({riga.Base, riga.NomeBase, riga.PosizioneBase, riga.AltezzaBase,
+                               riga.Rover, riga.AltezzaRover, titolo,
+                               CBModExport->currentIndex() + 1, CBProfil->currentText(),
+                               CbElevSat->currentText()});
+            continue;
+        }
         rapporto << RigheRapportoRigaGPS(riga);
         CoppiaRegistrazioniGPS coppia;
         coppia.Base = riga.Base;
@@ -1092,10 +1152,7 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
         DestinazionePuntiGPS destinazione;
         destinazione.ColonnaModello = modello;
         destinazione.ColonnaNota = nota;
-        destinazione.Titolo =
-            TraduciFormato("Elaborazione riga %s: %s - %s",
-                           {QString::number(riga.Numero), QFileInfo(riga.Base).fileName(),
-                            QFileInfo(riga.Rover).fileName()});
+        destinazione.Titolo = titolo;
         destinazione.ModoCoordinate = CBModExport->currentIndex() + 1;
         destinazione.SvuotaLavoro = svuota;
         OpzioniElaborazioneGPS opzioniRiga = opzioni;
@@ -1107,7 +1164,8 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
         // The master shift has no effect on the points in this system: the row was
         // processed on the mean position, which is what the report says.
     }
-    PulisciFileElaborazione(opzioni.EliminaTemporanei);
+    if (!opzioni.GrafNav)
+        PulisciFileElaborazione(opzioni.EliminaTemporanei);
     if (nuovo && !importato)
         EliminaModelloVuoto(modello);
     RinumeraPuntiLavoro(CBNumerazione->currentIndex());

@@ -124,9 +124,18 @@ class TFinImpElabGrafNav : public FinestraModulo {
     void SBUltimaElabClick();
     void CBPosBatUscita();
     void CBProgPostProcCambiato();
+    // The known base positions into both position lists, their texts kept.
+    void RiempiElenchiPosizioni();
+    // "Memorizza posizione" of a position list; "Calcola posizione media del punto" of a
+    // recording into its list. True when the list's text changed.
+    void MemorizzaPosizione(QComboBox* elenco);
+    bool PosizioneMedia(const QString& registrazione, QComboBox* elenco);
+    void BtVerificaNormClick();
+    void SBMemPosMasterClick();
+    void SBPosMediaMasterClick();
+    void SBEditaPosClick();
     // A recording chosen for the row editor: its antenna height, its code, the cell.
     void RegistrazioneScelta();
-    // The buttons whose work is not in this system yet.
     void BtCheckMultiploClick();
     void SBSalvaPosBatClick();
     void SBPosMediabatClick();

@@ -5,12 +5,16 @@
 #include "survey/points/TFinImpElabGrafNav.h"
 
 #include "gnss/NBBasiServer.h"
+#include "gnss/NBGrafNavProgetto.h"
+#include "gnss/NBPosizioniBase.h"
 #include "gnss/TFElabGNData.h"
 #include "gnss/TFinScelte.h"
 #include "platform/FileIni.h"
 #include "platform/SostituzioneFile.h"
 #include "support/Dialoghi.h"
 #include "support/Ezdxf.h"
+#include "support/GpbSintetico.h"
+#include "support/InterfacciaRapporto.h"
 #include "support/RegistrazioniOEM.h"
 #include "support/ServerFtp.h"
 #include "support/TabelleLavoro.h"
@@ -24,6 +28,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QJsonDocument>
@@ -31,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -536,6 +542,208 @@ TEST_F(ImportaGpsTest, RegistrazioneDalPalmareCopiataTuttaONiente) {
     EXPECT_EQ(Ui.Messaggi[0].Testo, "File " + palmare + "B.IN non trovato sul palmare");
     scegli(-1);
     EXPECT_TRUE(ImportaFileDaPalmare(0).isEmpty());
+}
+
+namespace {
+
+// The other maker's post-processor chosen on the hidden settings page, as no user can.
+void ScegliGrafNav(TFinImpElabGrafNav& f) {
+    f.CBProgPostProc->setCurrentIndex(1);
+    ASSERT_TRUE(f.OpzioniElaborazione().GrafNav);
+}
+
+QStringList Voci(const QComboBox* elenco) {
+    QStringList voci;
+    for (int i = 0; i < elenco->count(); ++i)
+        voci << elenco->itemText(i);
+    return voci;
+}
+
+} // namespace
+
+TEST_F(ImportaGpsTest, VerificaDelleCoppieDalleDuePagine) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    ScriviFile(cartella + "BASE.GPB", GpbFisso(45.5, 9.25, 100, {28800, 32400}));
+    ScriviFile(cartella + "R1.GPB", GpbFisso(45.5, 9.25, 101, {30600, 36000}));
+    ScriviFile(cartella + "R2.GPB", GpbFisso(45.6, 9.25, 102, {20000, 25000}));
+    const QString s = QStringLiteral("§");
+    FileIni ven(Ven());
+    const struct {
+        QString Base, Rover;
+    } righe[] = {{"B" + s + cartella + "BASE.GPB" + s + "AUTO" + s + "AUTO" + s + "0" + s + "0" + s,
+                  "R1" + s + cartella + "R1.GPB" + s + s + s + "0" + s + "0" + s},
+                 {"", "R2" + s + cartella + "R2.GPB" + s + s + s + "0" + s + "0" + s},
+                 {"", ""},
+                 {"M" + s + cartella + "MANCA.GPB" + s, "R1" + s + cartella + "R1.GPB" + s}};
+    ASSERT_TRUE(ven.ScriviIntero("IMPNBGPSLOG", "NRow", 5));
+    for (int n = 0; n < 4; ++n) {
+        ASSERT_TRUE(
+            ven.ScriviTesto("IMPNBGPSLOG", QStringLiteral("Master%1").arg(n + 1), righe[n].Base));
+        ASSERT_TRUE(
+            ven.ScriviTesto("IMPNBGPSLOG", QStringLiteral("Rover%1").arg(n + 1), righe[n].Rover));
+    }
+
+    InterfacciaRapporto multipla, singola;
+    Apri([&](TFinImpElabGrafNav& f) {
+        ScegliGrafNav(f);
+        ImpostaInterfaccia(&multipla);
+        f.BtCheckMultiplo->click();
+        f.EdFileBase->setText(cartella + "BASE.GPB");
+        f.EdFileRover->setText(cartella + "R1.GPB");
+        ImpostaInterfaccia(&singola);
+        f.BtVerificaNorm->click();
+        ImpostaInterfaccia(&Ui);
+    });
+
+    QStringList testi;
+    for (const auto& m : multipla.Messaggi)
+        testi << m.Testo;
+    EXPECT_EQ(testi, QStringList({"Impossibile elaborare la riga numero 3\nDati non inseriti "
+                                  "corretamente",
+                                  "Impossibile elaborare la riga numero 4\nFile della base non "
+                                  "trovato"}));
+    for (const InterfacciaRapporto* ui : {&multipla, &singola}) {
+        ASSERT_EQ(ui->Editor.size(), 1);
+        EXPECT_TRUE(ui->Editor[0].File.endsWith("/REPORT DI DAVODOVOZ.TMP"));
+        EXPECT_FALSE(QFile::exists(ui->Editor[0].File)) << "il rapporto resta dopo il visore";
+        ASSERT_EQ(ui->Rapporti.size(), 1);
+    }
+    // Row 2 has only a rover: it is checked against row 1's base.
+    const QStringList rapporto = multipla.Rapporti[0].split('\n');
+    EXPECT_EQ(rapporto.value(0), "STATISTICHE Elaborazione riga 1: BASE.GPB - R1.GPB");
+    EXPECT_TRUE(rapporto.contains("STATISTICHE Elaborazione riga 2: BASE.GPB - R2.GPB"));
+    EXPECT_TRUE(rapporto.contains("  Durata comune: .. 0 ore, 30 min,  0 sec"));
+    EXPECT_TRUE(rapporto.contains("- ATTENZIONE! I TEMPI NON COINCIDONO"));
+    EXPECT_FALSE(multipla.Rapporti[0].contains("riga 4"));
+    EXPECT_TRUE(singola.Messaggi.isEmpty());
+    EXPECT_TRUE(
+        singola.Rapporti[0].startsWith("STATISTICHE Elaborazione master - rover\n\nDATI BASE\n"))
+        << singola.Rapporti[0].toStdString();
+}
+
+TEST_F(ImportaGpsTest, PosizioniDellaBaseMemorizzateEMedie) {
+    const QString posizione = "45 30 10.000,9 10 20.000,120.5";
+    const QString voce = posizione + " (Base Nord)";
+    const QString gpb = GlobaliLavoro.CartellaLavori + "BASE.GPB";
+    ScriviFile(gpb, GpbFisso(45.504166, 9.172222, 120.5, {1, 2, 3}));
+    const QString media = "45 30 14.99760 ,9 10 19.99920 ,120.50000";
+    const QString archivio = FileArchivioPosizioni();
+
+    Apri([&](TFinImpElabGrafNav& f) {
+        // No archive yet: the lists offer "AUTO" alone.
+        EXPECT_EQ(Voci(f.CBPosBat), QStringList{"AUTO"});
+        EXPECT_EQ(Voci(f.CBPosBase), QStringList{"AUTO"});
+        f.SGFile->setCurrentCell(1, 0);
+        f.CBPosBat->setEditText(posizione);
+        Ui.RisposteValori.enqueue(QStringList{"Base Nord", posizione});
+        f.SBSalvaPosBat->click();
+        ASSERT_EQ(Ui.FinestreValori.size(), 1);
+        EXPECT_EQ(Ui.FinestreValori[0].Titolo, "Salva posizione master");
+        for (const QComboBox* elenco : {f.CBPosBat, f.CBPosBase})
+            EXPECT_EQ(Voci(elenco), (QStringList{"AUTO", voce}))
+                << elenco->objectName().toStdString();
+        // Chosen and left: the box and the cell keep the bare position.
+        f.CBPosBat->setCurrentIndex(1);
+        Esci(f.CBPosBat);
+        EXPECT_EQ(f.CBPosBat->currentText(), posizione);
+        EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).Posizione, posizione);
+
+        // The mean of a recording: asked, Yes into box and cell, No leaves both.
+        ScegliGrafNav(f);
+        f.CBFileBat->setEditText(gpb);
+        const struct {
+            int Risposta;
+            QString Attesa;
+        } medie[] = {{IDNO, posizione}, {IDYES, media}};
+        for (const auto& caso : medie) {
+            Ui.Messaggi.clear();
+            Ui.Risposte.enqueue(caso.Risposta);
+            f.SBPosMediabat->click();
+            ASSERT_EQ(Ui.Messaggi.size(), 1);
+            EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("\nLatitudine: 45 30 14.99760 \n"))
+                << Ui.Messaggi[0].Testo.toStdString();
+            EXPECT_EQ(f.CBPosBat->currentText(), caso.Attesa);
+            EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).Posizione, caso.Attesa);
+        }
+
+        // The single page's buttons: the mean into the base's box, then stored under a name.
+        f.EdFileBase->setText(gpb);
+        Ui.Risposte.enqueue(IDYES);
+        f.SBPosMediaMaster->click();
+        EXPECT_EQ(f.CBPosBase->currentText(), media);
+        Ui.RisposteValori.enqueue(QStringList{"Media", media});
+        f.SBMemPosMaster->click();
+        EXPECT_EQ(Voci(f.CBPosBase), (QStringList{"AUTO", voce, media + " (Media)"}));
+        EXPECT_EQ(f.CBPosBase->currentText(), media);
+        EXPECT_EQ(f.CBPosBat->currentText(), media);
+
+        // Edited by hand in the viewer: the lists follow.
+        ScriviFile(archivio, ContenutoFile(archivio) + "1,2,3$Sud\r\n");
+        f.SBEditaPos->click();
+        ASSERT_FALSE(Ui.Editor.isEmpty());
+        EXPECT_EQ(Ui.Editor.back().File, archivio);
+        EXPECT_TRUE(Ui.Editor.back().Editabile);
+        EXPECT_EQ(Voci(f.CBPosBat).value(3), "1,2,3 (Sud)");
+    });
+    EXPECT_EQ(ContenutoFile(archivio),
+              (posizione + "$Base Nord\r\n" + media + "$Media\r\n1,2,3$Sud\r\n").toLatin1());
+    // Listed again at the next opening.
+    Apri([&](TFinImpElabGrafNav& f) {
+        EXPECT_EQ(Voci(f.CBPosBase), Voci(f.CBPosBat));
+        EXPECT_EQ(Voci(f.CBPosBase).value(1), voce);
+    });
+}
+
+TEST_F(ImportaGpsTest, CaricaConLAltroProcessorePreparaIlProgettoELasciaIlLavoro) {
+    IscriviLavoroInArchivio();
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QString programma = CartellaProgramma + "GrafNav 8/";
+    ASSERT_TRUE(QDir().mkpath(programma));
+    for (const char* nome : {"WGRAFNAV.EXE", "NB_PREGEO.PRF", "Beta.DefOpt", "Alfa.DEFOPT"})
+        ScriviFile(programma + nome, "x");
+    ASSERT_TRUE(CartellaGrafNavIni.Scrivi(programma));
+    ScriviFile(cartella + "BASE.GPB", GpbFisso(45.5, 9.25, 100, {1, 2}));
+    ScriviFile(cartella + "R1.GPB", GpbFisso(45.51, 9.25, 100, {1, 2}));
+    FileIni ven(Ven());
+    ASSERT_TRUE(ven.ScriviIntero("IMPNBGPSLOG", "NRow", 2));
+    ASSERT_TRUE(
+        ven.ScriviTesto("IMPNBGPSLOG", "Master1",
+                        "B§" + cartella + "BASE.GPB§45 30 10.000,9 10 20.000,120.5§M1§1.5§0§"));
+    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover1", "R1§" + cartella + "R1.GPB§§§2§0§"));
+    const auto prima = ContenutoTabelleModelli(File(""));
+
+    Apri([&](TFinImpElabGrafNav& f) {
+        EXPECT_EQ(Voci(f.CBProfil), (QStringList{"", "Alfa", "Beta"}));
+        ScegliGrafNav(f);
+        f.CBProfil->setCurrentIndex(1);
+        f.CBNomeStrato->setCurrentIndex(0);
+        ChiudiEditorPunti(nullptr);
+        f.BTCaricaMultiplo->click();
+    });
+    const QString progetto = CartellaProgramma + "Tmp/CAVA.CFG";
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Messaggi.back().Testo, "Elaborazione interrotta!\n\nIl programma di "
+                                        "post-processing non è disponibile su questo sistema.\n"
+                                        "Progetto preparato: " +
+                                            progetto);
+    const QStringList righe = QString::fromLatin1(ContenutoFile(progetto)).split("\r\n");
+    EXPECT_TRUE(righe.contains("MB_MASTER_NAME  = M1"));
+    EXPECT_TRUE(righe.contains("MB_MASTER_POS   = 45 30 10.00000  9 10 20.00000  120.50000"));
+    EXPECT_TRUE(righe.contains("MB_MASTER_ANT   = 1.500"));
+    EXPECT_TRUE(righe.contains("REMOTE_ANT   = 2.000"));
+    EXPECT_TRUE(righe.contains("ELEV_MASK   = 10.0          ; Elevation mask (deg)"));
+    // No point is written on this path: no new model, the job as it was.
+    EXPECT_EQ(ContenutoTabelleModelli(File("")), prima);
+
+    // The report: its header (the date as the program's reports write it) and the row.
+    const QStringList rapporto = QString::fromLocal8Bit(ContenutoFile(File(".DPP"))).split("\r\n");
+    EXPECT_TRUE(QRegularExpression(R"(^  Elaborazione eseguita il \d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)")
+                    .match(rapporto.value(3))
+                    .hasMatch())
+        << rapporto.value(3).toStdString();
+    EXPECT_EQ(rapporto.value(8), "  ELABORAZIONE 1");
+    ASSERT_FALSE(Ui.Editor.isEmpty());
+    EXPECT_EQ(Ui.Editor.back().File, File(".DPP"));
 }
 
 // The traverses' page driven through its widgets: the store GPSPOL.STA read back from
