@@ -117,10 +117,13 @@ bool AggiungiPosizioneArchivio(const QString& posizione, const QString& nome) {
 bool MemorizzaPosizioneBase(QString& posizione) {
     posizione = PosizioneSenzaNome(posizione);
     QString nome, valore = posizione;
-    if (ChiediDueValoriTipizzati(
-            QString(), nome, QString(), valore, Traduci("Salva posizione master"),
-            Traduci("Nome e posizione in geografiche\\geocentriche"), Traduci("Nome"),
-            Traduci("Lat,Lon,Quota (angolo in GG PP SS.SSS) \\ X;Y;Z")) != 1)
+    // The two-value dialog puts its first label over the first box, its second over the
+    // second and its third under them: each box is labelled with what it takes, and the
+    // heading closes the dialog as its note.
+    if (ChiediDueValoriTipizzati(QString(), nome, QString(), valore,
+                                 Traduci("Salva posizione master"), Traduci("Nome"),
+                                 Traduci("Lat,Lon,Quota (angolo in GG PP SS.SSS) \\ X;Y;Z"),
+                                 Traduci("Nome e posizione in geografiche\\geocentriche")) != 1)
         return false;
     return AggiungiPosizioneArchivio(valore, nome);
 }

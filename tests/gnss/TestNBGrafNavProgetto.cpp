@@ -367,6 +367,10 @@ TEST_F(GrafNavTest, ArchivioDellePosizioni) {
     ASSERT_TRUE(MemorizzaPosizioneBase(box));
     ASSERT_EQ(Ui.FinestreValori.size(), 1);
     EXPECT_EQ(Ui.FinestreValori[0].Titolo, "Salva posizione master");
+    // Each box labelled with what it takes: the name first, the position second.
+    EXPECT_EQ(Ui.FinestreValori[0].Etichette,
+              QStringList({"Nome", "Lat,Lon,Quota (angolo in GG PP SS.SSS) \\ X;Y;Z",
+                           "Nome e posizione in geografiche\\geocentriche"}));
     EXPECT_EQ(ContenutoFile(FileArchivioPosizioni()), (posizione + "$Base Nord\r\n").toLatin1());
     std::optional<QStringList> voci = CaricaElencoPosizioni();
     ASSERT_TRUE(voci.has_value());
