@@ -5,6 +5,8 @@
 #include "gnss/NBBasiServer.h"
 #include "platform/SostituzioneFile.h"
 
+#include "RiferimentiFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -63,20 +65,8 @@ void UnioneOrarie(benchmark::State& stato) {
 void CopiaUnica(benchmark::State& stato) {
     const QString destinazione = Dati().Cartella.filePath("COPIA.OEM");
     QByteArray blocco(Blocco, Qt::Uninitialized);
-    for (auto _ : stato) {
-        QFile uscita(destinazione);
-        uscita.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QFile ingresso(Dati().Unico);
-        ingresso.open(QIODevice::ReadOnly);
-        while (const qint64 letti = ingresso.read(blocco.data(), blocco.size())) {
-            if (letti < 0)
-                break;
-            uscita.write(blocco.constData(), letti);
-        }
-        uscita.flush();
-        if (stato.range(0) != 0)
-            ::fsync(uscita.handle());
-    }
+    for (auto _ : stato)
+        CopiaFileInUno({Dati().Unico}, destinazione, blocco, stato.range(0) != 0);
     stato.SetBytesProcessed(stato.iterations() * Giorno);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/SostituzioneFile.h"
 
+#include "RiferimentiFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,32 +21,25 @@ namespace {
 constexpr qint64 DimensioneGpb = 100 << 20;
 constexpr qint64 BloccoGpb = 1 << 20;
 
-QByteArray Piccolo(quint64 valore, int byte) {
-    QByteArray dati;
-    for (int k = 0; k < byte; ++k)
-        dati.append(static_cast<char>((valore >> (8 * k)) & 0xFF));
-    return dati;
-}
-
 QByteArray EpocaGpbBench(bool dollaro, int n) {
     const double t = 1000 + n * 0.2;
     if (dollaro) {
         QByteArray r(200, '\x11');
-        r.replace(4, 2, Piccolo(200, 2));
-        r.replace(20, 8, Piccolo(std::bit_cast<quint64>(45.5 + n * 1e-9), 8));
-        r.replace(28, 8, Piccolo(std::bit_cast<quint64>(9.25), 8));
-        r.replace(36, 4, Piccolo(std::bit_cast<quint32>(120.5f), 4));
-        r.replace(40, 8, Piccolo(std::bit_cast<quint64>(t), 8));
-        r.replace(56, 8, Piccolo(std::bit_cast<quint64>(t), 8));
+        r.replace(4, 2, BytePiccoli(200, 2));
+        r.replace(20, 8, BytePiccoli(std::bit_cast<quint64>(45.5 + n * 1e-9), 8));
+        r.replace(28, 8, BytePiccoli(std::bit_cast<quint64>(9.25), 8));
+        r.replace(36, 4, BytePiccoli(std::bit_cast<quint32>(120.5f), 4));
+        r.replace(40, 8, BytePiccoli(std::bit_cast<quint64>(t), 8));
+        r.replace(56, 8, BytePiccoli(std::bit_cast<quint64>(t), 8));
         return r;
     }
     QByteArray r(68 + 8 * 44, '\x22');
     r[2] = 8;
-    r.replace(8, 8, Piccolo(std::bit_cast<quint64>(45.5 + n * 1e-9), 8));
-    r.replace(16, 8, Piccolo(std::bit_cast<quint64>(9.25), 8));
-    r.replace(24, 4, Piccolo(std::bit_cast<quint32>(120.5f), 4));
-    r.replace(28, 8, Piccolo(std::bit_cast<quint64>(t), 8));
-    r.replace(36, 8, Piccolo(std::bit_cast<quint64>(t), 8));
+    r.replace(8, 8, BytePiccoli(std::bit_cast<quint64>(45.5 + n * 1e-9), 8));
+    r.replace(16, 8, BytePiccoli(std::bit_cast<quint64>(9.25), 8));
+    r.replace(24, 4, BytePiccoli(std::bit_cast<quint32>(120.5f), 4));
+    r.replace(28, 8, BytePiccoli(std::bit_cast<quint64>(t), 8));
+    r.replace(36, 8, BytePiccoli(std::bit_cast<quint64>(t), 8));
     return r;
 }
 

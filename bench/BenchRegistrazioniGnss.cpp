@@ -7,6 +7,8 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/SostituzioneFile.h"
 
+#include "RiferimentiFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -20,25 +22,20 @@ namespace {
 constexpr qint64 Dimensione = 100 << 20;
 constexpr qint64 Blocco = 1 << 20;
 
-QByteArray LE(quint64 valore, int byte) {
-    QByteArray dati;
-    for (int k = 0; k < byte; ++k)
-        dati.append(static_cast<char>((valore >> (8 * k)) & 0xFF));
-    return dati;
-}
-
 QByteArray MessaggioOEM(int id, const QByteArray& dati) {
-    return QByteArray("\xAA\x44\x12\x1C", 4) + LE(id, 2) + QByteArray(22, '\0') + dati;
+    return QByteArray("\xAA\x44\x12\x1C", 4) + BytePiccoli(id, 2) + QByteArray(22, '\0') + dati;
 }
 
 // A second of a receiver's log: its time, its position, and range messages of noise.
 QByteArray SecondoOEM(int secondo, QRandomGenerator& generatore) {
-    QByteArray dati = MessaggioOEM(101, QByteArray(28, '\0') + LE(2009, 4) + LE(3, 1) + LE(5, 1) +
-                                            LE(secondo / 3600 % 24, 1) + LE(secondo / 60 % 60, 1) +
-                                            LE(secondo % 60 * 1000, 4) + LE(0, 4));
-    dati += MessaggioOEM(42, QByteArray(8, '\0') + LE(std::bit_cast<quint64>(45.4), 8) +
-                                 LE(std::bit_cast<quint64>(11.87), 8) +
-                                 LE(std::bit_cast<quint64>(35.0), 8) + QByteArray(40, '\0'));
+    QByteArray dati = MessaggioOEM(
+        101, QByteArray(28, '\0') + BytePiccoli(2009, 4) + BytePiccoli(3, 1) + BytePiccoli(5, 1) +
+                 BytePiccoli(secondo / 3600 % 24, 1) + BytePiccoli(secondo / 60 % 60, 1) +
+                 BytePiccoli(secondo % 60 * 1000, 4) + BytePiccoli(0, 4));
+    dati +=
+        MessaggioOEM(42, QByteArray(8, '\0') + BytePiccoli(std::bit_cast<quint64>(45.4), 8) +
+                             BytePiccoli(std::bit_cast<quint64>(11.87), 8) +
+                             BytePiccoli(std::bit_cast<quint64>(35.0), 8) + QByteArray(40, '\0'));
     QByteArray rumore(1500, Qt::Uninitialized);
     generatore.fillRange(reinterpret_cast<quint32*>(rumore.data()), rumore.size() / 4);
     return dati + MessaggioOEM(43, rumore);
@@ -122,22 +119,8 @@ void Somma(benchmark::State& stato) {
 void CopiaSemplice(benchmark::State& stato) {
     const QString destinazione = Dati().Cartella.filePath("COPIA.OEM");
     QByteArray blocco(Blocco, Qt::Uninitialized);
-    for (auto _ : stato) {
-        QFile uscita(destinazione);
-        uscita.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (const QString& parte : Dati().Parti) {
-            QFile ingresso(parte);
-            ingresso.open(QIODevice::ReadOnly);
-            while (const qint64 letti = ingresso.read(blocco.data(), blocco.size())) {
-                if (letti < 0)
-                    break;
-                uscita.write(blocco.constData(), letti);
-            }
-        }
-        uscita.flush();
-        if (stato.range(0) != 0)
-            ::fsync(uscita.handle());
-    }
+    for (auto _ : stato)
+        CopiaFileInUno(Dati().Parti, destinazione, blocco, stato.range(0) != 0);
     stato.SetBytesProcessed(stato.iterations() * Dimensione);
 }
 
