@@ -114,17 +114,8 @@ void MarcheGpbBench(benchmark::State& stato) {
 void LetturaGpbSemplice(benchmark::State& stato) {
     const QString& percorso = Registrazione(stato);
     QByteArray blocco(BloccoGpb, Qt::Uninitialized);
-    for (auto _ : stato) {
-        QFile file(percorso);
-        file.open(QIODevice::ReadOnly);
-        quint64 somma = 0;
-        while (const qint64 letti = file.read(blocco.data(), blocco.size())) {
-            if (letti < 0)
-                break;
-            somma += static_cast<uint8_t>(blocco[letti - 1]);
-        }
-        benchmark::DoNotOptimize(somma);
-    }
+    for (auto _ : stato)
+        LeggiFileSemplice(percorso, blocco);
     stato.SetBytesProcessed(stato.iterations() * QFileInfo(percorso).size());
 }
 

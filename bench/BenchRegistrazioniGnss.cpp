@@ -87,17 +87,8 @@ void LettoreTestata(benchmark::State& stato) {
 
 void LetturaSemplice(benchmark::State& stato) {
     QByteArray blocco(Blocco, Qt::Uninitialized);
-    for (auto _ : stato) {
-        QFile file(Dati().Registrazione);
-        file.open(QIODevice::ReadOnly);
-        quint64 somma = 0;
-        while (const qint64 letti = file.read(blocco.data(), blocco.size())) {
-            if (letti < 0)
-                break;
-            somma += static_cast<uint8_t>(blocco[letti - 1]);
-        }
-        benchmark::DoNotOptimize(somma);
-    }
+    for (auto _ : stato)
+        LeggiFileSemplice(Dati().Registrazione, blocco);
     stato.SetBytesProcessed(stato.iterations() * Dimensione);
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
+#include <cstdint>
 #include <unistd.h>
 
 // The `byte` lowest bytes of `valore`, least significant first.
@@ -15,6 +17,20 @@ inline QByteArray BytePiccoli(quint64 valore, int byte) {
     for (int k = 0; k < byte; ++k)
         dati.append(static_cast<char>((valore >> (8 * k)) & 0xFF));
     return dati;
+}
+
+// One plain read of `percorso` through `blocco`, touching a byte of every block so that the
+// read cannot be optimised away.
+inline void LeggiFileSemplice(const QString& percorso, QByteArray& blocco) {
+    QFile file(percorso);
+    file.open(QIODevice::ReadOnly);
+    quint64 somma = 0;
+    while (const qint64 letti = file.read(blocco.data(), blocco.size())) {
+        if (letti < 0)
+            break;
+        somma += static_cast<uint8_t>(blocco[letti - 1]);
+    }
+    benchmark::DoNotOptimize(somma);
 }
 
 // `sorgenti` one after another into `destinazione`, through `blocco`, synced when asked.
