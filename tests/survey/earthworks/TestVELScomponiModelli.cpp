@@ -301,6 +301,19 @@ TEST_F(ScomposizioneModelli, VerticeVicinoNonRaddoppiaIlTriangolo) {
     EXPECT_TRUE(Ui.Righe.filter("scartat").isEmpty()) << Ui.Righe.join('\n').toStdString();
 }
 
+TEST_F(ScomposizioneModelli, ScheggeDiUnMillimetroConservate) {
+    // Model 2's corner 1 mm inside model 1's, with coordinates stored to the millimetre: the
+    // slivers beside it (0.005 m2 each) keep their three distinct points and stay.
+    StatoCAD.PrecisioneCoordinate = 3;
+    Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
+    Triangolo("QUOTA1", 0.001, 0.001, 0, 10, 0, 0, 0, 10, 0);
+    ASSERT_EQ(Scomponi(), ScomposizioneFatta);
+    std::map<QString, Somme> s = SommeNuovo();
+    EXPECT_NEAR(s["QUOTA3"].Area, 50, 50e-9);
+    EXPECT_NEAR(s["QUOTA6"].Area, 49.99, 50e-9);
+    EXPECT_TRUE(Ui.Righe.filter("scartat").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}
+
 TEST_F(ScomposizioneModelli, ScheggeTraQuadratiSpostatiDiPochiMillimetri) {
     // Model 2 is model 1's square moved 5 mm East and 3 mm North, below it West of x = 15
     // and above it East. Every crossing falls on a millimetre, as stored. The areas and
