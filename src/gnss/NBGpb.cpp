@@ -31,8 +31,9 @@ constexpr PosizioniCampi CampiDollaro{16, 20, 28, 36, 40, 56};
 constexpr PosizioniCampi CampiVecchi{3, 8, 16, 24, 28, 36};
 
 // The values of an epoch the mean reads: where it is, when, and in the old layout how many
-// satellites saw it.
-EpocaGpb DecodificaPosizione(QByteArrayView record, bool dollaro) {
+// satellites saw it. Always expanded where it is called, so that the mean's walk reads the
+// fields straight from the buffer.
+[[gnu::always_inline]] inline EpocaGpb DecodificaPosizione(QByteArrayView record, bool dollaro) {
     const PosizioniCampi& c = dollaro ? CampiDollaro : CampiVecchi;
     EpocaGpb e;
     e.Dollaro = dollaro;
