@@ -118,16 +118,23 @@ bool RigheNote(const Tabella& t, int colonna, int& prima, int& ultima) {
     return prima >= 0;
 }
 
-// Steps 2 to 6 of both methods: the columns, the section and the common stretch. The code
-// of the refusal with its message; the section is then left closed as it was.
-RisultatoArea ApriSezioneArea(const QString& sezione, const QString& campo1, const QString& campo2,
-                              SezioneArea& s) {
+// The refusal of a model that does not exist (its column empty); nothing when both do.
+RisultatoArea ModelliEsistenti(const QString& campo1, const QString& campo2) {
     if (campo1.isEmpty())
         return Rifiuta(Traduci("Attenzione: il primo strato/modello non esiste"),
                        AreaModello1Inesistente);
     if (campo2.isEmpty())
         return Rifiuta(Traduci("Attenzione: il secondo strato/modello non esiste"),
                        AreaModello2Inesistente);
+    return {};
+}
+
+// Steps 2 to 6 of both methods: the columns, the section and the common stretch. The code
+// of the refusal with its message; the section is then left closed as it was.
+RisultatoArea ApriSezioneArea(const QString& sezione, const QString& campo1, const QString& campo2,
+                              SezioneArea& s) {
+    if (RisultatoArea esito = ModelliEsistenti(campo1, campo2); esito.Esito != AreaEseguita)
+        return esito;
     if (!s.Sezione.Apri(FileSezione(sezione)))
         return Rifiuta(Traduci("Attenzione: impossibile aprire la sezione"), AreaSezioneNonAperta);
     s.Est = s.Sezione.PosizioneCampo("EST");
@@ -573,12 +580,9 @@ int CalcolaAreaSezioneQuotaRif(const QString& sezione, const QString& modello1,
 
 RisultatoArea TabellaAreaQuotaRif(const QString& sezione, const QString& campo1,
                                   const QString& campo2, double quotaRiferimento) {
-    if (campo1.isEmpty())
-        return Rifiuta(Traduci("Attenzione: il primo strato/modello non esiste"),
-                       AreaModello1Inesistente);
-    if (campo2.isEmpty())
-        return Rifiuta(Traduci("Attenzione: il secondo strato/modello non esiste"),
-                       AreaModello2Inesistente);
+    // Before the completion, which would name the missing model in words of its own.
+    if (RisultatoArea esito = ModelliEsistenti(campo1, campo2); esito.Esito != AreaEseguita)
+        return esito;
     if (RisultatoNuoviPunti completamento =
             CompletaNuoviPuntiEstremiSezione(sezione, campo1, campo2, true, true);
         completamento.Esito != NuoviPuntiEseguito)

@@ -2,8 +2,8 @@
 // trapezoids by hand, before and after the crossings are added; the reference elevation by
 // hand; both methods' cut and fill against the areas shapely gives for the regions under
 // each profile; the refusals, which write nothing and whose message the computations
-// return to their commands; the lines of the text file and of the
-// printed report; and the report written as texts into the drawing.
+// return to their commands; the lines of the text file and of the printed report; and the
+// report written as texts into the drawing.
 #include "survey/sections/computations/VELSezioniArea.h"
 
 #include "survey/sections/TabelleSezioni.h"
