@@ -80,6 +80,14 @@ int DisegnaTesta(Tela& tela, int riga) {
     return ultima;
 }
 
+// The record of kind 5 that stands for the entity at `riga`, drawn again by the replay when
+// its world box meets the view.
+void RegistraEntitaIntera(int riga, double minX, double minY, double maxX, double maxY) {
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    AggiungiElementoRigenera(5, Qt::SolidLine, static_cast<qint32>(entita.Handle & 0xFFFFFFFF), 0,
+                             riga, QString(), minX, minY, 0, maxX, maxY, 0);
+}
+
 // An entity that records more primitives than this (a circle's chords, a block's parts, a
 // contour's segments, a patterned hatch) is kept in the display list as one record that the
 // replay draws again: the entity already holds what its primitives would repeat, and millions
@@ -112,27 +120,40 @@ void CompattaRegistrazione(size_t primo, int riga) {
         minY = std::min({minY, e.Y1, segmento ? e.Y2 : e.Y1});
         maxY = std::max({maxY, e.Y1, segmento ? e.Y2 : e.Y1});
     }
-    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
     lista.resize(primo);
-    AggiungiElementoRigenera(5, Qt::SolidLine, static_cast<qint32>(entita.Handle & 0xFFFFFFFF), 0,
-                             riga, QString(), minX, minY, 0, maxX, maxY, 0);
+    RegistraEntitaIntera(riga, minX, minY, maxX, maxY);
+}
+
+// An unselected entity of one record that the list would keep whole after recording its
+// primitives, kept whole at once from the box its kind gives: a drawing of thousands of
+// circles records none of their chords only to throw them away.
+bool RegistraSenzaDisegnare(int riga) {
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    const auto riquadro = RisposteDelTipo(entita.Tipo).RiquadroRegistrato;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (entita.MarcaSelezione > 0 || !riquadro || !riquadro(riga, minX, minY, maxX, maxY))
+        return false;
+    RegistraEntitaIntera(riga, minX, minY, maxX, maxY);
+    return true;
 }
 
 void DisegnaEntita(Tela& tela) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const bool registra = StatoCAD.ModoVisualizzazione == 2;
     int esaminati = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
         const InfoEntita& entita = *lista[riga];
-        if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
+        if (entita.Ruolo == 'E' && entita.Nascosto == 0 &&
+            !(registra && RegistraSenzaDisegnare(riga))) {
             const size_t primo = StatoCAD.ListaRigenera.size();
             const int ultima = DisegnaTesta(tela, riga);
-            if (StatoCAD.ModoVisualizzazione == 2 && ultima >= 0)
+            if (registra && ultima >= 0)
                 CompattaRegistrazione(primo, riga);
             riga = std::max(riga, ultima);
         }
         if (++esaminati % PassoBarra == 0)
             UI().PosizioneBarraStato(riga);
-        if (StatoCAD.ModoVisualizzazione == 2)
+        if (registra)
             RiservaPostiRigenera();
     }
 }
