@@ -26,6 +26,7 @@ class TastiRilasciati : public ::testing::EmptyTestEventListener {
 #include <QGuiApplication>
 using Applicazione = QGuiApplication;
 #endif
+#include "support/SalvataggiDimenticati.h"
 #if ZOV_LIVELLO_TEST >= 2
 #include "foundation/CADGlobali.h"
 #include "foundation/Pausa.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     RegistraServiziCAD();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    ControllaSalvataggiDimenticati();
 #if ZOV_LIVELLO_TEST >= 5
     ::testing::UnitTest::GetInstance()->listeners().Append(new TastiRilasciati);
     ControllaTestiInteri(&app);

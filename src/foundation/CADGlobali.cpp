@@ -219,7 +219,7 @@ void SalvaImpostazioniChiusura() {
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
     AggiornaFileRecenti(StatoCAD.FileDisegno);
-    FileIni ini(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    FileIni ini = ImpostazioniCAD();
     for (int i = 0; i < MassimoFileRecenti; ++i)
         ini.ScriviTesto("FILE", "R" + QString::number(i + 1), StatoCAD.FileRecenti.value(i));
     ini.ScriviTesto("OSNAP", "LastOsnap", CampiOsnap(StatoCAD.ModiOsnap));

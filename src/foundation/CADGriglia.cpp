@@ -3,6 +3,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADServizi.h"
 #include "foundation/CADSospensione.h"
@@ -105,7 +106,7 @@ void PassoPreso(double passo) {
     RigeneraDisegno(true);
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
-    FileIni ini(StatoCAD.CartellaProgramma + "CAD.INI");
+    FileIni ini = ImpostazioniCAD();
     ini.ScriviReale("GRIGLIA", "xMin", StatoCAD.GrigliaXMin);
     ini.ScriviReale("GRIGLIA", "yMin", StatoCAD.GrigliaYMin);
     ini.ScriviReale("GRIGLIA", "xMax", StatoCAD.GrigliaXMax);

@@ -42,10 +42,6 @@ bool EseguiComandoScorciatoia(const QString& nome) {
     return false;
 }
 
-FileIni ImpostazioniCAD() {
-    return FileIni(FileImpostazioniCAD());
-}
-
 void CaricaPuntiETipiLinea(const FileIni& ini) {
     StatoCAD.DivisioneZero = ini.LeggiBooleano("ENVIROMENT", "DivisionBy0", false);
     StatoCAD.ScalaPunto = ini.LeggiReale("PUNTO", "Scala", -1);
@@ -229,16 +225,21 @@ QString FileImpostazioniCAD() {
     return StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI");
 }
 
+FileIni ImpostazioniCAD() {
+    return FileIni(FileImpostazioniCAD());
+}
+
 namespace CadIni {
-constexpr Impostazione<int> PrecisioneCoordinate{FileImpostazioniCAD, "COORDINATE", "Precisione", 4};
+constexpr Impostazione<int> PrecisioneCoordinate{FileImpostazioniCAD, "COORDINATE", "Precisione",
+                                                 4};
 constexpr Impostazione<int> ColoreSfondo{FileImpostazioniCAD, "SFONDO", "Colore", 0};
 constexpr Impostazione<int> Rigenera{FileImpostazioniCAD, "VARIE", "Rigenera", 1};
 constexpr Impostazione<bool> SelezioneTrasparente{FileImpostazioniCAD, "VARIE", "TraspSel", true};
 constexpr Impostazione<bool> UcsAttivo{FileImpostazioniCAD, "UCS", "Attivata", false};
 constexpr Impostazione<bool> OsnapPredefinito{FileImpostazioniCAD, "OSNAP", "DefaultOsnap", false};
 constexpr Impostazione<QString> FontePredefinita{FileImpostazioniCAD, "TESTO", "Default", "ARIAL"};
-constexpr Impostazione<QString> PrototipoPlanimetrie{FileImpostazioniCAD, "PROTOTIPI", "Planimetrie",
-                                                 ""};
+constexpr Impostazione<QString> PrototipoPlanimetrie{FileImpostazioniCAD, "PROTOTIPI",
+                                                     "Planimetrie", ""};
 constexpr Impostazione<int> ColoreEvidenziazione{FileImpostazioniCAD, "PUNTO_CONTROLLO", "Colore",
                                                  16711680};
 constexpr Impostazione<bool> CursoreACAD{FileImpostazioniCAD, "CURSOREACAD", "Attivare", false};

@@ -6,10 +6,14 @@
 
 #include <functional>
 
+class FileIni;
+
 constexpr int MassimoFileRecenti = 9;
 
 // CAD.INI of the program folder.
 QString FileImpostazioniCAD();
+// That file opened, for what no declared setting covers: numbered keys, whole sections.
+FileIni ImpostazioniCAD();
 
 // The settings of CAD.INI that several units read or write, each declared once.
 namespace CadIni {

@@ -3,6 +3,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/stringhe.h"
@@ -257,7 +258,7 @@ void ImpostaValoriUcs(const ValoriUcs& v) {
     s.UcsScalaX = v.ScalaX;
     s.UcsScalaY = v.ScalaY;
     s.UcsScalaZ = v.ScalaZ;
-    FileIni ini(s.CartellaProgramma + QStringLiteral("CAD.INI"));
+    FileIni ini = ImpostazioniCAD();
     ini.ScriviReale("UCS", "Rotazione", v.Rotazione);
     ini.ScriviReale("UCS", "xOrigine", v.OrigineX);
     ini.ScriviReale("UCS", "yOrigine", v.OrigineY);

@@ -1,6 +1,7 @@
 #include "foundation/FunzioniVarie.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"
@@ -599,8 +600,8 @@ QVariant ChiediValoreEsteso(const QString& titolo, const QString& richiesta,
 
 bool ControllaPiattaformaNT() {
     constexpr int PiattaformaNT = 2;
-    const int tipo = FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"))
-                         .LeggiIntero(QStringLiteral("CONFIG"), QStringLiteral("OSType"), -1);
+    const int tipo =
+        ImpostazioniCAD().LeggiIntero(QStringLiteral("CONFIG"), QStringLiteral("OSType"), -1);
     return (tipo == -1 ? PiattaformaNT : tipo) == PiattaformaNT;
 }
 

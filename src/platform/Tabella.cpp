@@ -916,8 +916,33 @@ void Tabella::Modificata() {
     NumeroVersione = ++ultima;
 }
 
-Tabella::~Tabella() {
+namespace {
+
+std::atomic<AvvisoSalvataggioDimenticato> AvvisoDimenticato{nullptr};
+
+} // namespace
+
+void ImpostaAvvisoSalvataggioDimenticato(AvvisoSalvataggioDimenticato avviso) {
+    AvvisoDimenticato = avviso;
+}
+
+void Tabella::Lascia() {
+    if (!File)
+        return;
+    if (std::find(Modificate.begin(), Modificate.end(), true) != Modificate.end()) {
+        if (const auto avviso = AvvisoDimenticato.load())
+            avviso(PercorsoFile);
+#ifndef NDEBUG
+        else
+            std::fprintf(stderr, "Tabella %s lasciata con modifiche non salvate\n",
+                         qUtf8Printable(PercorsoFile));
+#endif
+    }
     Chiudi();
+}
+
+Tabella::~Tabella() {
+    Lascia();
 }
 
 bool Tabella::Fallisce(const QString& testo) const {
@@ -926,7 +951,7 @@ bool Tabella::Fallisce(const QString& testo) const {
 }
 
 bool Tabella::Apri(const QString& percorso) {
-    Chiudi();
+    Lascia();
     const QString reale = RisolviPercorso(percorso);
     if (!QFileInfo(reale).isFile())
         return Fallisce(QStringLiteral("File %1 non trovato").arg(percorso));
@@ -1000,7 +1025,7 @@ void Tabella::Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
 
 bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi,
                    bool sincronizza) {
-    Chiudi();
+    Lascia();
     QList<DefinizioneCampo> definizioni;
     QString errore;
     if (!NormalizzaCampi(campi, definizioni, errore))

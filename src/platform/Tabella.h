@@ -10,6 +10,11 @@
 // field descriptors, the 0x0D terminator, records beginning with the delete flag (' ' or
 // '*') and the 0x1A end mark, text in Windows-1252.
 //
+// A table dropped with changes it never saved (destroyed, or opened or created again over
+// them) has a forgotten save: the work that changed it ended without saying whether the
+// changes stay. Each such drop is reported, once, to the routine of
+// ImpostaAvvisoSalvataggioDimenticato; for now the changes are still written.
+//
 // Rows are numbered from 0; the xBase record number (RECNO()) of row i is i + 1.
 // Operations that rewrite the whole table (Compatta, Azzera, Ordina, CopiaIn, Crea over an
 // existing file) build the new file under a temporary name in the same folder and rename
@@ -202,6 +207,9 @@ class Tabella {
     bool Fallisce(const QString& testo) const;
     bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso);
     void Dimentica();
+    // What happens to the records of the open table when it is dropped without a word on
+    // them: by the destructor, or by an opening or creation over it.
+    void Lascia();
     void Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
                 const QList<DefinizioneCampo>& campi, QByteArray dati);
     bool Riscrivi(QByteArray dati);
@@ -251,6 +259,12 @@ class Tabella {
     quint64 NumeroVersione = 0;
     mutable QString UltimoErrore;
 };
+
+// Who hears of a forgotten save (see above), with the table's path: the test programs
+// record them to name the test that forgot. It may be called from any thread. Without one
+// (null), a debug build says so on stderr and a release build says nothing.
+using AvvisoSalvataggioDimenticato = void (*)(const QString& percorso);
+void ImpostaAvvisoSalvataggioDimenticato(AvvisoSalvataggioDimenticato avviso);
 
 // A new table written from its first record to its last through one small buffer, sent to
 // the file block by block: for a table too large to be built whole in memory first. The

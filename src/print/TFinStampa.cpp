@@ -59,10 +59,6 @@ QStringList NomiStampanti() {
     return Stampanti ? Stampanti() : QPrinterInfo::availablePrinterNames();
 }
 
-QString FileCad() {
-    return StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI");
-}
-
 // A number of an edit: "." as decimal separator whatever the locale.
 std::optional<double> Numero(const QLineEdit* campo) {
     bool ok = false;
@@ -360,7 +356,7 @@ void TFinStampa::FormShow() {
     }
     if (Tag != 1)
         return;
-    const FileIni cad(FileCad());
+    const FileIni cad = ImpostazioniCAD();
     Lingua = CadIni::Lingua.Valore();
     Scale->button(6)->setText(QStringLiteral("1 : %1").arg(ScalaPreset(6)));
     Scale->button(10)->setText(QStringLiteral("1 : %1").arg(ScalaPreset(10)));
@@ -456,7 +452,7 @@ bool TFinStampa::SalvaImpostazioniStampa() {
         MostraMessaggio(Traduci("Non e' stata specificata la scala"), MB_OK);
         return false;
     }
-    FileIni cad(FileCad());
+    FileIni cad = ImpostazioniCAD();
     if (!ModoPdf)
         cad.ScriviTesto(SezioneStampa, QStringLiteral("Stampante"), Stampante.printerName());
     cad.ScriviTesto(SezioneStampa, QStringLiteral("Paper"), DimCarta->currentText());

@@ -358,8 +358,7 @@ void TFinPrincipale::CreaModalitaVista(QMenu* vista) {
             voce->setChecked(valore);
             pulsante->setChecked(valore);
             ScriviMessaggio(MessaggioModalita(m, valore));
-            FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
-                .ScriviBooleano(QString::fromLatin1(m.Sezione), "Attivata", valore);
+            ImpostazioniCAD().ScriviBooleano(QString::fromLatin1(m.Sezione), "Attivata", valore);
             if (m.Valore == &TStatoCAD::GrigliaAttiva) {
                 DisegnaGriglia();
                 UI().AggiornaAreaDisegno();

@@ -153,6 +153,7 @@ TEST_F(DialogoLavori, LElencoHaDodiciColonneEIlLavoroCorrenteInVista) {
         for (int i = 2; i <= 30; ++i)
             archivio.ScriviTesto(archivio.Aggiungi(), "NOME",
                                  QString("LAVORO%1").arg(i, 2, 10, QChar('0')));
+        ASSERT_TRUE(archivio.Chiudi());
     }
     GlobaliLavoro.NomeLavoro = "LAVORO10";
     Apri();
@@ -203,6 +204,7 @@ TEST_F(DialogoLavori, LOrdinePerDataEQuelloDelleDate) {
             archivio.ScriviTesto(r, "NOME", nome);
             archivio.ScriviTesto(r, "DATA_COMM", data);
         }
+        ASSERT_TRUE(archivio.Chiudi());
     }
     FileIni zov = Zov();
     zov.ScriviIntero("Varie", "ModoOrdinaLav", 3);
@@ -343,6 +345,7 @@ TEST_F(DialogoLavori, UnNuovoLavoroHaLeSueTabelleEApreISuoiDatiGenerali) {
         const int riga = RigaLavoroInArchivio(archivio, "SCAVO1");
         for (const CampoDatiGenerali& campo : CampiDatiGenerali)
             archivio.ScriviTesto(riga, campo.Colonna, QString("v") + campo.Colonna);
+        ASSERT_TRUE(archivio.Chiudi());
     }
     Zov().ScriviBooleano("Varie", "CopiaDatiGen", true);
     QuandoAperto<TFinDatiGenerali>([](TFinDatiGenerali& dati) { dati.AnnullaButton->click(); });
@@ -405,6 +408,8 @@ TEST_F(DialogoLavori, DuplicaCopiaTabelleSezioniERecord) {
         Tabella archivio;
         ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
         archivio.ScriviTesto(RigaLavoroInArchivio(archivio, "SCAVO"), "DESCRIZION", "Fossato");
+        ASSERT_TRUE(registro.Chiudi());
+        ASSERT_TRUE(archivio.Chiudi());
     }
     Apri();
     Seleziona("SCAVO");

@@ -35,6 +35,7 @@ class CancellazioneRilievoTest : public TestComandiSulDisegno {
             tabella.ScriviReale(riga, "NORD", nord);
             AggiungiPunto(0, -1, 0, est, nord, 0, 0, ' ', 0, 0, 0);
         }
+        ASSERT_TRUE(tabella.Chiudi());
     }
 
     QStringList NomiPunti() const {
@@ -90,6 +91,7 @@ TEST_F(CancellazioneRilievoTest, UnTriangoloPresoConUnaFinestraEsceAncheDallArch
             triangoli.ScriviReale(riga, "Z" + l, vertici[v][2]);
         }
         triangoli.ScriviTesto(riga, "QUOTA", "QUOTA1");
+        ASSERT_TRUE(triangoli.Chiudi());
     }
     FileIni(GlobaliLavoro.CartellaLavori + "CAVA.VEN")
         .ScriviTesto("DISEGNA_TRIANGOLI", "Linea/Polilinea", "1");

@@ -417,6 +417,7 @@ TEST_F(MenuRilievoTest, LeLineeConPuntiUgualiSiTolgonoDopoLaDomanda) {
             t.ScriviTesto(r, "TPL", "D");
             t.ScriviTesto(r, "QUOTA", "QUOTA1");
         }
+        ASSERT_TRUE(t.Chiudi());
     }
     for (const int risposta : {IDNO, IDYES}) {
         QString domanda;

@@ -120,6 +120,7 @@ TEST_F(ComandiRilievoTest, LaCancellazioneTopograficaPassaDalRegistroAlLavoro) {
             t.ScriviTesto(r, "NUM", "P1");
             t.ScriviReale(r, "EST", 100.5);
             t.ScriviReale(r, "NORD", 200.25);
+            ASSERT_TRUE(t.Chiudi());
         }
         StatoCAD.ListaEntita.clear();
         auto punto = std::make_unique<InfoEntita>();

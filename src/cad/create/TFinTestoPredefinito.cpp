@@ -38,10 +38,6 @@ TFinTestoPredefinito* Finestra = nullptr;
 
 const QString SezioneParametri = QStringLiteral("ParamTesti");
 
-FileIni ImpostazioniCAD() {
-    return FileIni(FileImpostazioniCAD());
-}
-
 QToolButton* PulsanteIcona(QWidget* padre, const char* nome, const char* suggerimento,
                            QStyle::StandardPixmap icona) {
     auto* pulsante = new QToolButton(padre);

@@ -22,10 +22,6 @@ constexpr std::array<const char*, 7> FileCursori = {"CROCE",  "CROCE1",  "CROCE2
 const QString Estensione = QStringLiteral(".CUR");
 const QString Provvisorio = QStringLiteral(".zovnuovo");
 
-FileIni ImpostazioniCAD() {
-    return FileIni(FileImpostazioniCAD());
-}
-
 QString FileSupporto(const QString& nome) {
     return RisolviPercorso(StatoCAD.CartellaSupporto + nome);
 }

@@ -17,10 +17,6 @@ constexpr int NessunTratteggio = -1;
 constexpr int TratteggioPieno = -2;
 constexpr int FormatoGon = 0, FormatoRadianti = 1, FormatoGradi = 2;
 
-FileIni ImpostazioniCAD() {
-    return FileIni(FileImpostazioniCAD());
-}
-
 std::optional<double> Numero(const QString& testo) {
     bool valido = false;
     const double numero = testo.trimmed().toDouble(&valido);

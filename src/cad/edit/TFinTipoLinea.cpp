@@ -298,7 +298,7 @@ void MostraGestioneTipoLinea() {
         RegistraOperazioneAnnulla(id, CodiceImpostazioniTipoLinea, 0, false, false);
         StatoCAD.TipoLineaCorrente = static_cast<int>(dialogo.Tag);
         StatoCAD.ScalaTipoLinea = dialogo.Scala;
-        FileIni ini(StatoCAD.CartellaProgramma + "CAD.INI");
+        FileIni ini = ImpostazioniCAD();
         ini.ScriviTesto("TIPOLINEA", "Nome", StatoCAD.FileTipiLinea);
         ini.ScriviTesto("TIPOLINEA", "Scala", dialogo.E_Scala->text().trimmed());
         RigeneraDisegno(true);

@@ -27,10 +27,6 @@ namespace {
 const QString SezioneProfili = QStringLiteral("COMPATIBILITA");
 const QString SeparatoreProfilo = QStringLiteral("\u00A7");
 
-FileIni ImpostazioniCAD() {
-    return FileIni(FileImpostazioniCAD());
-}
-
 void MostraTitoloDisegno() {
     const QString& file = StatoCAD.FileDisegno;
     UI().ImpostaTitoloPrincipale(file.isEmpty()

@@ -5,6 +5,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUcs.h"
 #include "platform/FileIni.h"
@@ -310,7 +311,7 @@ void RiempiInfoBlocco(int testa, int fine, ValoriInfo& valori) {
     valori.ConAttributi = r.Sottotipo == SottotipoConAttributi;
     if (!valori.ConAttributi)
         return;
-    const FileIni ini(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    const FileIni ini = ImpostazioniCAD();
     valori.ColonnaFlag = ini.LeggiBooleano("BLOCKS", "ShowAttType", false);
     RiempiAttributi(testa, fine, r, valori);
 }

@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -264,6 +265,10 @@ int StampaArchivioTriangoli(int dialogo, const QString& lavoro, QStringList* mod
     if (ControllaTriangoli(lavoro, triangoli, false, errori) != 0)
         UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
                                  errori, false, QStringLiteral("TRIERRORS_") + lavoro, false);
+    // The check brought the stored vertices and areas up to date: the job keeps them, as the
+    // print shows them.
+    if (!triangoli.Salva())
+        SpiegaErroreTabella(triangoli, Traduci("Impossibile aggiornare l'archivio dei triangoli"));
     QStringList elenco = modelli ? *modelli : QStringList();
     OpzioniStampaTriangoli opzioni{tipo == 1, ordinata != 0, true};
     // A missing dialog cancels, as the user would.

@@ -262,6 +262,7 @@ TEST_F(EditaInputTriangoliTest, AnelliDalleNote) {
     EXPECT_EQ(Righe(".vec", {"PA", "PB", "TPL", "QUOTA", "XB", "ZB"}),
               QStringList({"101 102 D QUOTA1 2.000 2.000", "102 103 D QUOTA1 2.000 3.000",
                            "103 101 D QUOTA1 1.000 1.000", "301 302 D QUOTA1 7.000 7.000"}));
+    punti.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(EditaInputTriangoliTest, CopiaDiUnaSolaTabella) {

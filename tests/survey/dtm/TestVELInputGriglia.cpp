@@ -113,6 +113,7 @@ TEST_F(InputGrigliaTest, EsportaNuovoModelloEPoiAggiorna) {
     // Again into the same model: the point at the node is updated, none added.
     r.Modello = "QUOTA2";
     ASSERT_TRUE(T.ScriviReale(2, 3, 2.5));
+    ASSERT_TRUE(T.Salva());
     ASSERT_TRUE(EsportaGriglia(T, Definizione, r));
     EXPECT_EQ(RecordDaFuori(File(".vew")).size(), 2);
     EXPECT_EQ(Punto("X2")["QUOTA2"], "97.5");

@@ -50,6 +50,7 @@ TEST_F(TabelleDTM, FiltroDelModello) {
     ASSERT_TRUE(filtro.AnalizzaCondizione(FiltroModello("QUOTA1"), linee));
     EXPECT_EQ(linee.Trova(filtro), 0);
     EXPECT_EQ(linee.Trova(filtro, riga), -1); // QUOTA10 is another model
+    linee.Abbandona();                        // changed for the test's reading alone
 }
 
 TEST_F(TabelleDTM, LineeNormalizzateSoloPeiModelliElaborati) {
@@ -68,6 +69,7 @@ TEST_F(TabelleDTM, LineeNormalizzateSoloPeiModelliElaborati) {
     EXPECT_EQ(linee.LeggiReale(3, "ZB"), 222.9);
     EXPECT_EQ(linee.LeggiTesto(altra, "PA"), "X2");
     EXPECT_EQ(linee.LeggiReale(altra, "XA"), 20);
+    linee.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
@@ -159,6 +161,7 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
 
     ASSERT_TRUE(RegistraTriangolazioneEseguita("ESEMPIO"));
     EXPECT_EQ(FileIni(Lavori("ESEMPIO.VEN")).LeggiTesto("ELABORAZIONE_TRIANGOLI", "Eseguita"), "1");
+    linee.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(TabelleDTM, CampiDelleTabelleDelModello) {

@@ -679,6 +679,7 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaUnVerticeSenzaQuotaNelModello
             for (int r = 0; r < punti.ContaRecord(); ++r)
                 if (punti.LeggiTesto(r, "NUM") == caso.Punto)
                     punti.ScriviReale(r, "QUOTA1", caso.Quota);
+            ASSERT_TRUE(punti.Chiudi());
         }
         ScriviTriangoli({{"1", "2", "3", caso.Modello}, {"1", "3", "4", caso.Modello}});
         const QStringList prima = StatoLavoro();

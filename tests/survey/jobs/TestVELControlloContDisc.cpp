@@ -183,6 +183,7 @@ TEST_F(ControlloContDiscTest, UnValoreRifiutatoFermaIlControllo) {
                          "contorni/discontinuità");
     EXPECT_EQ(Errori[4], "Non è possibile completare il controllo dei punti");
     EXPECT_FALSE(Ui.FinestraAttesa);
+    linee.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(ControlloContDiscTest, EscConfermatoFermaIlControllo) {

@@ -46,6 +46,7 @@ TEST_F(PuntiLettiTest, TabellaSenzaNomiNeCoordinate) {
     EXPECT_EQ(letti.Nomi, std::vector<QString>{QString()});
     EXPECT_EQ(letti.Est, std::vector<double>{0.0});
     EXPECT_EQ(letti.Nord, std::vector<double>{0.0});
+    strana.Abbandona(); // changed for the test's reading alone
 }
 
 // The index answers as a hash of the names filled in row order, keeping each name's first

@@ -124,6 +124,7 @@ TEST_F(ControlloPuntiTest, IlChiamanteNominaLeRighe) {
               2);
     EXPECT_EQ(Errori.mid(3), (QStringList{"Punto con nome doppio alla linea R0",
                                           "Punto con nome doppio alla linea R2", Separatore}));
+    punti.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(ControlloPuntiTest, UnNomeDoppioNelloStessoPostoTieneIlCodiceDelleCoordinate) {
@@ -144,6 +145,7 @@ TEST_F(ControlloPuntiTest, IlControlloRiportaInVitaLeRigheCheScrive) {
         Tabella punti;
         ASSERT_TRUE(punti.Apri(File(".vew")));
         punti.Cancella(1);
+        ASSERT_TRUE(punti.Chiudi());
     }
     EXPECT_EQ(Controlla(), 0);
     EXPECT_EQ(Nomi(), (QStringList{"A", "B"}));
@@ -223,6 +225,7 @@ TEST_F(ControlloPuntiTest, TabelleSenzaLeColonneNecessarie) {
         EXPECT_EQ(ControllaPunti(t, errori), caso.Risultato);
         EXPECT_EQ(errori.size(), caso.Righe) << errori.join('\n').toStdString();
         EXPECT_FALSE(Ui.FinestraAttesa);
+        t.Abbandona(); // changed for the check alone
     }
 }
 

@@ -152,6 +152,7 @@ TEST_F(ControlloSezioniTest, RigheAllaStessaProgressiva) {
             Tabella t;
             ASSERT_TRUE(t.Apri(Sezione()));
             t.ScriviTesto(1, "FS", "i");
+            ASSERT_TRUE(t.Chiudi());
         }
         EXPECT_EQ(Controlla(4), 0);
         const TabellaLetta letti = Letti();

@@ -188,6 +188,7 @@ TEST_F(ControlloTriangoliTest, UnValoreRifiutatoDallaTabellaFermaIlControllo) {
         Tabella punti;
         ASSERT_TRUE(punti.Apri(File(".vew")));
         ASSERT_TRUE(punti.ScriviReale(0, "EST", 9999999999999.0));
+        ASSERT_TRUE(punti.Chiudi());
     }
     {
         Tabella triangoli;
@@ -198,6 +199,7 @@ TEST_F(ControlloTriangoliTest, UnValoreRifiutatoDallaTabellaFermaIlControllo) {
                                                          {"XA", 'N', 8, 3}}));
         ASSERT_TRUE(triangoli.AggiungiDa(File(".vet")));
         EXPECT_EQ(ControllaTriangoli("CAVA", triangoli, true, Errori), -2);
+        triangoli.Abbandona(); // changed for the check alone
     }
     ASSERT_EQ(Errori.size(), 5);
     EXPECT_EQ(Errori[2], "Attenzione: errore non previsto durante il controllo dei triangoli");

@@ -194,6 +194,7 @@ TEST_F(TestVELInfoLavoro, FileDiTestoEFoglioDiCalcolo) {
     EXPECT_EQ(righe.size(), 4 + 2 * 14);
     EXPECT_EQ(righe[4], " ");
     EXPECT_EQ(righe[5], "§Nome§Rilievo");
+    info.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(TestVELInfoLavoro, LaCopiaDiSicurezzaEFrescaOManca) {

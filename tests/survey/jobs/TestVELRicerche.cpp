@@ -164,6 +164,7 @@ TEST_F(RicercheTest, QuotaSuiTriangoli) {
     EXPECT_DOUBLE_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", 3, 3), 50);
     t.ScriviReale(2, "ZA", 80);
     EXPECT_NE(CalcolaQuotaSuTriangoli(t, "QUOTA1", 3, 3), 50);
+    t.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(RicercheTest, QuotaSuiTriangoliComeLaScansioneDiOgniRiga) {
@@ -198,6 +199,7 @@ TEST_F(RicercheTest, QuotaSuiTriangoliComeLaScansioneDiOgniRiga) {
         }
         ASSERT_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", e, n), attesa) << e << " " << n;
     }
+    t.Abbandona(); // changed for the test's reading alone
 }
 
 // Looked up through an index per model, the answer stays that of the walk in table order:
@@ -242,6 +244,7 @@ TEST_F(RicercheTest, TriangoloContenenteEQuoteDeiVertici) {
     EXPECT_FALSE(LeggiQuoteTriangolo(t, "QUOTA1", 29, 0, 20, 0, 20, 9, za, zb, zc));
     EXPECT_EQ((std::vector<double>{za, zb, zc}),
               (std::vector<double>{QuotaSconosciuta, QuotaSconosciuta, QuotaSconosciuta}));
+    t.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(RicercheTest, NomeDiUnaNuovaSezione) {
@@ -301,6 +304,7 @@ TEST_F(RicercheTest, NomiDiMolteNuoveSezioniInTurno) {
     EXPECT_TRUE(nomi.Prossimo().isEmpty());
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("CAVA_999"));
+    registro.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(RicercheTest, InsiemiDiCoordinate) {

@@ -299,6 +299,7 @@ TEST_F(SalvaCaricaTest, UnFileCheNonEUnLavoroSalvatoNonCaricaNulla) {
             Tabella tabella;
             ASSERT_TRUE(tabella.Crea(file, {{"CODICE", 'C', 10, 0}}));
             tabella.ScriviTesto(tabella.Aggiungi(), "CODICE", "X");
+            ASSERT_TRUE(tabella.Chiudi());
         } else {
             QFile scritto(file);
             ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));

@@ -38,6 +38,7 @@ class ScorriTabellaTest : public TestConCartella {
             Tabella_.ScriviTesto(Tabella_.Aggiungi(), "NUM", QString::number(r + 1));
             Modello.appendRow(new QStandardItem(QString::number(r + 1)));
         }
+        ASSERT_TRUE(Tabella_.Salva());
         Vista.setModel(&Modello);
         Vista.resize(200, 120);
         Vista.show();

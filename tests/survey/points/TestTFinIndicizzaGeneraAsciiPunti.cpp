@@ -269,6 +269,7 @@ TEST_F(FinestraIndicizza, EsportaNeiFormatiLettiDaPython) {
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vew")));
         ASSERT_TRUE(t.ScriviTesto(0, "NOTA1", "TREE"));
+        ASSERT_TRUE(t.Chiudi());
     }
     Apri(10);
     EXPECT_EQ(Finestra_->NomeDirectory->text(), StatoCAD.CartellaTesti);

@@ -83,6 +83,7 @@ TEST_F(OpzioniAvanzate, CorrezioniDellaCalibrazioneSullaRettaDelleMisure) {
     punti.ScriviTesto(5, "DESCRIZION", "");
     punti.ScriviTesto(9, "DESCRIZION", "");
     EXPECT_TRUE(CorrezioniCalibrazione(punti, "QUOTA1").empty());
+    punti.Abbandona(); // changed for the test's reading alone
 }
 
 TEST_F(OpzioniAvanzate, PuntiAlternatiContatiDopoIVicini) {

@@ -113,4 +113,5 @@ TEST_F(CancTri, ITerzPezziDecidonoSoloSeIlPezzoZeroENullo) {
         EXPECT_EQ(TriangoloSoloSterroRiporto(t, r, -1), c.SoloSterro) << r;
         EXPECT_EQ(TriangoloSoloSterroRiporto(t, r, 1), c.SoloRiporto) << r;
     }
+    t.Abbandona(); // changed for the test's reading alone
 }

@@ -100,9 +100,8 @@ struct SezioneArea {
     double Distanza(int a, int b) const { return DistanzaPiana(Sezione, Est, Nord, a, b); }
 };
 
-int Rifiuta(const QString& messaggio, int esito) {
-    MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
-    return esito;
+RisultatoArea Rifiuta(const QString& messaggio, int esito) {
+    return {esito, {messaggio}};
 }
 
 // The first and last rows where the column is known; false when none is.
@@ -119,16 +118,23 @@ bool RigheNote(const Tabella& t, int colonna, int& prima, int& ultima) {
     return prima >= 0;
 }
 
-// Steps 2 to 6 of both methods: the columns, the section and the common stretch. The code
-// of the refusal, told; the section is then left closed as it was.
-int ApriSezioneArea(const QString& sezione, const QString& campo1, const QString& campo2,
-                    SezioneArea& s) {
+// The refusal of a model that does not exist (its column empty); nothing when both do.
+RisultatoArea ModelliEsistenti(const QString& campo1, const QString& campo2) {
     if (campo1.isEmpty())
         return Rifiuta(Traduci("Attenzione: il primo strato/modello non esiste"),
                        AreaModello1Inesistente);
     if (campo2.isEmpty())
         return Rifiuta(Traduci("Attenzione: il secondo strato/modello non esiste"),
                        AreaModello2Inesistente);
+    return {};
+}
+
+// Steps 2 to 6 of both methods: the columns, the section and the common stretch. The code
+// of the refusal with its message; the section is then left closed as it was.
+RisultatoArea ApriSezioneArea(const QString& sezione, const QString& campo1, const QString& campo2,
+                              SezioneArea& s) {
+    if (RisultatoArea esito = ModelliEsistenti(campo1, campo2); esito.Esito != AreaEseguita)
+        return esito;
     if (!s.Sezione.Apri(FileSezione(sezione)))
         return Rifiuta(Traduci("Attenzione: impossibile aprire la sezione"), AreaSezioneNonAperta);
     s.Est = s.Sezione.PosizioneCampo("EST");
@@ -142,7 +148,7 @@ int ApriSezioneArea(const QString& sezione, const QString& campo1, const QString
             esito);
     };
     int primo1, ultimo1, primo2, ultimo2;
-    int esito = AreaEseguita;
+    RisultatoArea esito;
     if (!RigheNote(s.Sezione, s.Colonna1, primo1, ultimo1))
         esito = senzaQuote(campo1, AreaModello1SenzaQuote);
     else if (!RigheNote(s.Sezione, s.Colonna2, primo2, ultimo2))
@@ -156,7 +162,7 @@ int ApriSezioneArea(const QString& sezione, const QString& campo1, const QString
                                {campo1, campo2}),
                 AreaSenzaPuntiComuni);
     }
-    if (esito != AreaEseguita)
+    if (esito.Esito != AreaEseguita)
         s.Sezione.Abbandona();
     return esito;
 }
@@ -330,19 +336,18 @@ bool ChiediCalcoloArea(int tag, CalcoloArea& c) {
     return true;
 }
 
-// The work table filled by `calcola` from the open section, then shown and delivered;
-// `relazioneDisegno`, when given, says whether the report in the drawing is to follow.
+// The work table filled by `calcola` from the open section, which is then closed as it was.
 template <class Calcolo>
-int CompilaTabellaArea(CalcoloArea& c, SezioneArea& s, const char* definizione, int dialogo,
-                       bool* relazioneDisegno, Calcolo calcola) {
+RisultatoArea CompilaTabellaArea(const QString& campo1, const QString& campo2, SezioneArea& s,
+                                 const char* definizione, Calcolo calcola) {
     TabellaArea area;
     if (!area.Crea(definizione)) {
         s.Sezione.Abbandona();
         return Rifiuta(Traduci("Attenzione: impossibile continuare"), AreaTabellaNonCreata);
     }
     const QString lavoro = GlobaliLavoro.NomeLavoro;
-    const QString nome1 = LeggiNomeModello(lavoro, c.Campo1);
-    const QString nome2 = LeggiNomeModello(lavoro, c.Campo2);
+    const QString nome1 = LeggiNomeModello(lavoro, campo1);
+    const QString nome2 = LeggiNomeModello(lavoro, campo2);
     bool scritta = false;
     {
         Clessidra clessidra;
@@ -352,8 +357,20 @@ int CompilaTabellaArea(CalcoloArea& c, SezioneArea& s, const char* definizione, 
     }
     if (!scritta)
         return Rifiuta(Traduci("Attenzione: impossibile continuare"), AreaTabellaNonCreata);
-    if (dialogo == 0)
-        return AreaEseguita;
+    return {};
+}
+
+// What the command does with a computation: its message shown, then, with `dialogo` not 0,
+// the work table written shown and delivered; `relazioneDisegno`, when given, says whether
+// the report in the drawing is to follow.
+int ConsegnaTabellaArea(const CalcoloArea& c, const RisultatoArea& risultato, int dialogo,
+                        bool* relazioneDisegno) {
+    MostraAvvisoCalcolo(risultato.Avviso);
+    if (risultato.Esito != AreaEseguita || dialogo == 0)
+        return risultato.Esito;
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    const QString nome1 = LeggiNomeModello(lavoro, c.Campo1);
+    const QString nome2 = LeggiNomeModello(lavoro, c.Campo2);
     VisualizzaTabella(FileAreaSezione(), TraduciFormato("Sezione %s - Calcolo area tra %s e %s",
                                                         {c.Sezione, nome1, nome2}));
     const bool disegno = EseguiUscite(c.Scelta, c.Sezione, nome1, nome2);
@@ -529,14 +546,21 @@ int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
     CalcoloArea c{sezione, modello1.trimmed().toUpper(), modello2.trimmed().toUpper(), {}};
     if (!ChiediCalcoloArea(1, c))
         return AreaAnnullata;
+    return ConsegnaTabellaArea(c, TabellaAreaTrapezi(c.Sezione, c.Campo1, c.Campo2), dialogo,
+                               relazioneDisegno);
+}
+
+RisultatoArea TabellaAreaTrapezi(const QString& sezione, const QString& campo1,
+                                 const QString& campo2) {
     SezioneArea s;
-    if (const int esito = ApriSezioneArea(c.Sezione, c.Campo1, c.Campo2, s); esito != AreaEseguita)
+    if (RisultatoArea esito = ApriSezioneArea(sezione, campo1, campo2, s);
+        esito.Esito != AreaEseguita)
         return esito;
     // A row known in one model only (a break point the cutter took from one surface) bends
     // that profile: skipped, its strip would run straight across the bend.
     CompletaTrattoComune(s.Sezione, s.Colonna1, s.Colonna2, s.Inizio, s.Fine, nullptr);
     return CompilaTabellaArea(
-        c, s, "SEZIONI_RELAZIONE1", dialogo, relazioneDisegno,
+        campo1, campo2, s, "SEZIONI_RELAZIONE1",
         [&](TabellaArea& area, const QString&, const QString&) { CalcolaTrapezi(s, area); });
 }
 
@@ -549,20 +573,25 @@ int CalcolaAreaSezioneQuotaRif(const QString& sezione, const QString& modello1,
         return AreaAnnullata;
     if (daDialogo)
         quotaRiferimento = LeggiRealeDaTesto(c.Scelta.QRif.trimmed(), 0);
-    if (c.Campo1.isEmpty())
-        return Rifiuta(Traduci("Attenzione: il primo strato/modello non esiste"),
-                       AreaModello1Inesistente);
-    if (c.Campo2.isEmpty())
-        return Rifiuta(Traduci("Attenzione: il secondo strato/modello non esiste"),
-                       AreaModello2Inesistente);
-    if (const int esito =
-            CalcolaNuoviPuntiEstremiSezione(c.Sezione, c.Campo1, c.Campo2, true, true);
-        esito != NuoviPuntiEseguito)
-        return EsitoAreaDaCompletamento(esito);
-    SezioneArea s;
-    if (const int esito = ApriSezioneArea(c.Sezione, c.Campo1, c.Campo2, s); esito != AreaEseguita)
+    return ConsegnaTabellaArea(c,
+                               TabellaAreaQuotaRif(c.Sezione, c.Campo1, c.Campo2, quotaRiferimento),
+                               dialogo, relazioneDisegno);
+}
+
+RisultatoArea TabellaAreaQuotaRif(const QString& sezione, const QString& campo1,
+                                  const QString& campo2, double quotaRiferimento) {
+    // Before the completion, which would name the missing model in words of its own.
+    if (RisultatoArea esito = ModelliEsistenti(campo1, campo2); esito.Esito != AreaEseguita)
         return esito;
-    return CompilaTabellaArea(c, s, "SEZIONI_RELAZIONE2", dialogo, relazioneDisegno,
+    if (RisultatoNuoviPunti completamento =
+            CompletaNuoviPuntiEstremiSezione(sezione, campo1, campo2, true, true);
+        completamento.Esito != NuoviPuntiEseguito)
+        return {EsitoAreaDaCompletamento(completamento.Esito), completamento.Avviso};
+    SezioneArea s;
+    if (RisultatoArea esito = ApriSezioneArea(sezione, campo1, campo2, s);
+        esito.Esito != AreaEseguita)
+        return esito;
+    return CompilaTabellaArea(campo1, campo2, s, "SEZIONI_RELAZIONE2",
                               [&](TabellaArea& area, const QString& nome1, const QString& nome2) {
                                   CalcolaQuotaRiferimento(s, quotaRiferimento, nome1, nome2, area);
                               });

@@ -29,6 +29,7 @@
 // known rows, and the difference of the two sums is cut when the first profile's mean
 // height over the piece is at least the second's, else fill. Totals of cut and fill, and
 // their difference, close the table.
+#include "foundation/AvvisoCalcolo.h"
 #include "platform/ImpostazioniIni.h"
 
 #include <QString>
@@ -105,6 +106,13 @@ enum EsitoArea {
     AreaTabellaNonCreata = 10, // "Attenzione: impossibile continuare"
 };
 
+// What a method gives its command: the code above and, when it failed, the warning the
+// command shows.
+struct RisultatoArea {
+    int Esito = AreaEseguita;
+    AvvisoCalcolo Avviso;
+};
+
 // The trapezoid method on section `sezione` (its name: <jobs folder><sezione>.vez) between
 // model columns `modello1` and `modello2`. An empty section shows the dialog (tag 1), whose
 // section and models (display names) are used instead, with its outputs. With `dialogo`
@@ -117,6 +125,11 @@ enum EsitoArea {
 int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
                               const QString& modello2, int dialogo,
                               bool* relazioneDisegno = nullptr);
+// The computation of that method alone: the work table written from the section named
+// between the model columns `campo1` and `campo2` (empty: that model does not exist), with
+// no dialog, no viewer, no output and no word to the user; a failure returns its message.
+RisultatoArea TabellaAreaTrapezi(const QString& sezione, const QString& campo1,
+                                 const QString& campo2);
 
 // The reference-elevation method, the same way (dialog tag 2, whose "Quota di riferimento"
 // replaces `quotaRiferimento`, in metres). The completion of the section comes first and
@@ -126,6 +139,10 @@ int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
 int CalcolaAreaSezioneQuotaRif(const QString& sezione, const QString& modello1,
                                const QString& modello2, int dialogo, double quotaRiferimento,
                                bool* relazioneDisegno = nullptr);
+// Its computation alone, the same way; the completion's message is returned as this
+// method's.
+RisultatoArea TabellaAreaQuotaRif(const QString& sezione, const QString& campo1,
+                                  const QString& campo2, double quotaRiferimento);
 
 // <temporary folder>AREA_SEZ.TMP.
 QString FileAreaSezione();

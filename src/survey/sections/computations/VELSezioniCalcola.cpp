@@ -1,5 +1,6 @@
 #include "survey/sections/computations/VELSezioniCalcola.h"
 
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
@@ -51,21 +52,20 @@ bool RigheNote(const Tabella& t, int colonna, int& prima, int& ultima) {
     return prima >= 0;
 }
 
-int Rifiuta(const QString& messaggio, int esito) {
-    MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
-    return esito;
+RisultatoNuoviPunti Rifiuta(const QString& messaggio, int esito) {
+    return {esito, {messaggio}};
 }
 
-int SenzaQuote(const QString& campo, int esito) {
+RisultatoNuoviPunti SenzaQuote(const QString& campo, int esito) {
     return Rifiuta(
         TraduciFormato("Attenzione: lo strato/modello %s non contiene quote conosciute", {campo}),
         esito);
 }
 
 // Resolves the models, opens the section and finds the common stretch; on any failure the
-// message is shown, the section is left closed as it was and the code is returned.
-int PreparaProfili(const QString& percorso, const QString& modello1, const QString& modello2,
-                   ProfiliSezione& p) {
+// section is left closed as it was and the code is returned with its message.
+RisultatoNuoviPunti PreparaProfili(const QString& percorso, const QString& modello1,
+                                   const QString& modello2, ProfiliSezione& p) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     p.Campo1 = CercaCampoModello(nullptr, lavoro, modello1).trimmed().toUpper();
     if (p.Campo1.isEmpty())
@@ -85,7 +85,7 @@ int PreparaProfili(const QString& percorso, const QString& modello1, const QStri
     p.Colonna1 = p.Sezione.PosizioneCampo(p.Campo1);
     p.Colonna2 = p.Sezione.PosizioneCampo(p.Campo2);
     int primo1 = -1, ultimo1 = -1, primo2 = -1, ultimo2 = -1;
-    int esito = NuoviPuntiEseguito;
+    RisultatoNuoviPunti esito;
     if (p.Colonna1 < 0 || !RigheNote(p.Sezione, p.Colonna1, primo1, ultimo1))
         esito = SenzaQuote(p.Campo1, NuoviPuntiModello1SenzaQuote);
     else if (p.Colonna2 < 0 || !RigheNote(p.Sezione, p.Colonna2, primo2, ultimo2))
@@ -99,7 +99,7 @@ int PreparaProfili(const QString& percorso, const QString& modello1, const QStri
                                {p.Campo1, p.Campo2}),
                 NuoviPuntiSenzaTrattoComune);
     }
-    if (esito != NuoviPuntiEseguito)
+    if (esito.Esito != NuoviPuntiEseguito)
         p.Sezione.Abbandona();
     return esito;
 }
@@ -316,22 +316,22 @@ void CercaIncrociTraTratti(ProfiliSezione& p, const std::optional<FaseAttesa>& a
 }
 
 // Writes the section whole (under a temporary name put in place when complete) and closes
-// it; a failure is told and the file keeps what its last complete write gave it.
-int ScriviSezione(Tabella& t, bool pronta) {
+// it; a failure returns its error and the file keeps what its last complete write gave it.
+RisultatoNuoviPunti ScriviSezione(Tabella& t, bool pronta) {
     if (pronta && t.SalvaIntera()) {
         t.Chiudi();
-        return NuoviPuntiEseguito;
+        return {};
     }
     const QString motivo = t.Errore(), percorso = t.Percorso();
     t.Abbandona();
-    MostraErrore(TraduciFormato("Attenzione: impossibile salvare la sezione %s", {percorso}) +
-                     (motivo.isEmpty() ? QString() : "\n(" + motivo + ')'),
-                 MB_OK | MB_ICONERROR);
-    return NuoviPuntiModello2Inesistente;
+    return {NuoviPuntiModello2Inesistente,
+            {TraduciFormato("Attenzione: impossibile salvare la sezione %s", {percorso}) +
+                 (motivo.isEmpty() ? QString() : "\n(" + motivo + ')'),
+             MB_OK | MB_ICONERROR, true}};
 }
 
 // Sorted by DPROG, checked in mode 2 with rows of one distance merged, then written.
-int ConcludiSezione(Tabella& t) {
+RisultatoNuoviPunti ConcludiSezione(Tabella& t) {
     if (OrdinaTabella(t, QStringLiteral("DPROG"), false) != 0)
         return ScriviSezione(t, false);
     QStringList righe;
@@ -342,7 +342,7 @@ int ConcludiSezione(Tabella& t) {
 }
 
 // The rows completed by the walk of the whole stretch, then (with `incroci`) the crossings.
-int CompletaSezione(ProfiliSezione& p, bool incroci, bool progresso) {
+RisultatoNuoviPunti CompletaSezione(ProfiliSezione& p, bool incroci, bool progresso) {
     Clessidra clessidra;
     std::optional<FaseAttesa> attesa;
     if (progresso)
@@ -356,6 +356,12 @@ int CompletaSezione(ProfiliSezione& p, bool incroci, bool progresso) {
     CercaIncroci(p, attesa);
     attesa.reset();
     return ConcludiSezione(p.Sezione);
+}
+
+// The code of a completion run by its command, its message shown.
+int Mostrato(const RisultatoNuoviPunti& risultato) {
+    MostraAvvisoCalcolo(risultato.Avviso);
+    return risultato.Esito;
 }
 
 // The sections the rows of the job's register name, in order; false when it does not open.
@@ -408,9 +414,15 @@ int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2
         modello1 = scelta.Modello1.trimmed().toUpper();
         modello2 = scelta.Modello2.trimmed().toUpper();
     }
+    return Mostrato(CompletaNuoviPuntiSezione(sezione, modello1, modello2, incroci, progresso));
+}
+
+RisultatoNuoviPunti CompletaNuoviPuntiSezione(const QString& sezione, const QString& modello1,
+                                              const QString& modello2, bool incroci,
+                                              bool progresso) {
     ProfiliSezione p;
-    const int esito = PreparaProfili(PercorsoSezione(sezione), modello1, modello2, p);
-    if (esito != NuoviPuntiEseguito)
+    if (RisultatoNuoviPunti esito = PreparaProfili(PercorsoSezione(sezione), modello1, modello2, p);
+        esito.Esito != NuoviPuntiEseguito)
         return esito;
     return CompletaSezione(p, incroci, progresso);
 }
@@ -433,9 +445,15 @@ void CalcolaNuoviPuntiGruppoSez(QString modello1, QString modello2) {
 
 int CalcolaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1,
                                     const QString& modello2, bool incroci, bool progresso) {
+    return Mostrato(CompletaNuoviPuntiEstremiSezione(nome, modello1, modello2, incroci, progresso));
+}
+
+RisultatoNuoviPunti CompletaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1,
+                                                     const QString& modello2, bool incroci,
+                                                     bool progresso) {
     ProfiliSezione p;
-    const int esito = PreparaProfili(FileSezione(nome), modello1, modello2, p);
-    if (esito != NuoviPuntiEseguito)
+    if (RisultatoNuoviPunti esito = PreparaProfili(FileSezione(nome), modello1, modello2, p);
+        esito.Esito != NuoviPuntiEseguito)
         return esito;
     Clessidra clessidra;
     for (int riga : {p.Inizio, p.Fine})

@@ -16,9 +16,12 @@
 // is sorted by DPROG and checked in mode 2 with rows of one distance merged
 // (ControllaSezioni), which renumbers and measures it again.
 //
-// Every failure is one message box and its result code. A refusal (models, section, known
+// Every failure is one message and its result code: the completions return the message,
+// their commands (Calcola...) show it in a box. A refusal (models, section, known
 // elevations) comes before any change and leaves the section byte for byte as it was; the
 // rows completed are written with the rest of the table, whole, at the end.
+#include "foundation/AvvisoCalcolo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +58,18 @@ QString PercorsoSezione(const QString& sezione);
 int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2, bool incroci,
                              bool progresso);
 
+// What a completion gives its command: the code above and, when it failed, the message the
+// command shows (an error box when the section could not be written back, else a warning).
+struct RisultatoNuoviPunti {
+    int Esito = NuoviPuntiEseguito;
+    AvvisoCalcolo Avviso;
+};
+// CalcolaNuoviPuntiSezione on the section named, without a dialog and without a word to the
+// user: the caller shows the message.
+RisultatoNuoviPunti CompletaNuoviPuntiSezione(const QString& sezione, const QString& modello1,
+                                              const QString& modello2, bool incroci,
+                                              bool progresso);
+
 // The completion alone, on the rows `inizio` to `fine` of an open section whose model columns
 // stand at `colonna1` and `colonna2`: only the table in memory changes, and the caller
 // writes it or abandons it. `attesa`, when given, advances by row.
@@ -76,6 +91,10 @@ void CalcolaNuoviPuntiGruppoSez(QString modello1, QString modello2);
 // checked afterwards.
 int CalcolaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1,
                                     const QString& modello2, bool incroci, bool progresso);
+// The same, its message returned instead of shown.
+RisultatoNuoviPunti CompletaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1,
+                                                     const QString& modello2, bool incroci,
+                                                     bool progresso);
 
 // What the dialog "Calcolo nuovi punti" chose: the section (single mode; the job's name in
 // group mode) and the two models' display names as shown.

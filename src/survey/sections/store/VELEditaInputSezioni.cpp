@@ -145,17 +145,20 @@ bool RinominaModelloSezione(const Tabella& sezione, const QString& nomeLavoro, c
     const QString nuovo = nome.trimmed();
     if (nuovo.isEmpty())
         return false;
-    if (NomeGiaMostrato(sezione, nomeLavoro, campo, nuovo)) {
-        MostraMessaggio(Traduci("Nome quota già esistente"), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    if (!ScriviNomeModello(nomeLavoro, nuovo, campo)) {
-        MostraMessaggio(Traduci("Errore durante il salvataggio del nome della quota"),
-                        MB_OK | MB_ICONERROR);
-        return false;
-    }
+    const AvvisoCalcolo rifiuto = ScriviNomeModelloSezione(sezione, nomeLavoro, campo, nuovo);
+    MostraAvvisoCalcolo(rifiuto);
+    return !rifiuto;
+}
+
+AvvisoCalcolo ScriviNomeModelloSezione(const Tabella& sezione, const QString& nomeLavoro,
+                                       const QString& campo, const QString& nome) {
+    if (NomeGiaMostrato(sezione, nomeLavoro, campo, nome))
+        return {Traduci("Nome quota già esistente")};
+    if (!ScriviNomeModello(nomeLavoro, nome, campo))
+        return {Traduci("Errore durante il salvataggio del nome della quota"),
+                MB_OK | MB_ICONERROR};
     AggiornaInfoModelli(nullptr, nullptr);
-    return true;
+    return {};
 }
 
 void ScriviOpzioniEditaInputSezioni(bool confermaCancellazione, const QFont& font) {

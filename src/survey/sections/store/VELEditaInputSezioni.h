@@ -5,6 +5,8 @@
 // Tag chooses its operation: 0..6 editing on data page Tag (the input modes of
 // ControllaSezioni), -1 the input of a section from points picked in the drawing, -2..-6
 // the advanced operations 254..250 (VELOpzioniAvanzateSezione.h).
+#include "foundation/AvvisoCalcolo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,10 +57,14 @@ int ControllaPaginaSezione(int pagina, const QString& nomeLavoro, Tabella& sezio
 // (the archive's, the points table's or the open section's) already shows, or another
 // model's column name, is refused with "Nome quota già esistente": the lookup of a model by
 // its name would then find the other one. A name that cannot be written is told as "Errore
-// durante il salvataggio del nome della quota". True when written; an empty name changes
-// nothing.
+// durante il salvataggio del nome della quota" in an error box. True when written; an empty
+// name changes nothing.
 bool RinominaModelloSezione(const Tabella& sezione, const QString& nomeLavoro, const QString& campo,
                             const QString& nome);
+// The rename alone, with `nome` already trimmed and not empty: the message of the refusal or
+// the failure returned instead of shown, empty when the name was written.
+AvvisoCalcolo ScriviNomeModelloSezione(const Tabella& sezione, const QString& nomeLavoro,
+                                       const QString& campo, const QString& nome);
 
 // ZOV.ini [EDITAINPUTMANUALE]: the editor writes the delete question (ConfCanc) and the grid
 // font (NomeFont, DimFont, StileFont: 1 bold + 2 italic), and nothing else of the section.

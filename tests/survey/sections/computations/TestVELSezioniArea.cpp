@@ -1,8 +1,9 @@
 // The areas of small sections into AREA_SEZ.TMP, read back by python3-dbfread: the
 // trapezoids by hand, before and after the crossings are added; the reference elevation by
 // hand; both methods' cut and fill against the areas shapely gives for the regions under
-// each profile; the refusals, which write nothing; the lines of the text file and of the
-// printed report; and the report written as texts into the drawing.
+// each profile; the refusals, which write nothing and whose message the computations
+// return to their commands; the lines of the text file and of the printed report; and the
+// report written as texts into the drawing.
 #include "survey/sections/computations/VELSezioniArea.h"
 
 #include "survey/sections/TabelleSezioni.h"
@@ -350,6 +351,26 @@ TEST_F(AreaSezioneTest, IRifiutiNonScrivonoNulla) {
             if (caso.Esito != 10) {
                 EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), sezione) << nome;
             }
+
+            // The computation alone returns that message for its command and shows nothing.
+            Ui.Messaggi.clear();
+            if (caso.SezioneOccupata) {
+                ASSERT_TRUE(occupata.Apri(Sezione("CAVA_001")));
+            }
+            if (caso.AreaOccupata) {
+                ASSERT_TRUE(areaOccupata.Apri(FileAreaSezione()));
+            }
+            const QString campo1 = caso.Modello1.trimmed(), campo2 = caso.Modello2.trimmed();
+            const RisultatoArea risultato =
+                metodo == 1 ? TabellaAreaTrapezi("CAVA_001", campo1, campo2)
+                            : TabellaAreaQuotaRif("CAVA_001", campo1, campo2, 0);
+            occupata.Abbandona();
+            areaOccupata.Abbandona();
+            EXPECT_EQ(risultato.Esito, caso.Esito) << nome;
+            EXPECT_EQ(risultato.Avviso.Testo, caso.Messaggio) << nome;
+            EXPECT_EQ(risultato.Avviso.Flag, MB_OK | MB_ICONWARNING) << nome;
+            EXPECT_TRUE(Testi().isEmpty()) << nome;
+            EXPECT_EQ(ContenutoFile(FileAreaSezione()), area) << nome;
         }
     // No dialog installed: the menu's call is cancelled.
     EXPECT_EQ(CalcolaAreaSezioneTrapezi({}, {}, {}, 1), 1);

@@ -1,12 +1,15 @@
 // Two profiles of a small section brought onto common points, read back by python3-dbfread:
 // the rows of the common stretch completed by hand-computed interpolations, the crossings
 // added once, the refusals that leave the section byte for byte, the group run, and the
-// completion of the ends only with its crossings inside both profiles.
+// completion of the ends only with its crossings inside both profiles; the computations
+// return the message that their commands show.
 #include "survey/sections/computations/VELSezioniCalcola.h"
 
 #include "survey/sections/TabelleSezioni.h"
 
 #include "foundation/CADGlobali.h"
+#include "platform/SostituzioneFile.h"
+#include "survey/jobs/VELFunzioni.h"
 
 namespace {
 
@@ -304,4 +307,52 @@ TEST_F(NuoviPuntiSezioneTest, GliEstremiEGliIncrociDentroEntrambiIProfili) {
     // Its refusals are the completion's.
     Profili("CAVA_001", {{0, 100, U}});
     EXPECT_EQ(CalcolaNuoviPuntiEstremiSezione("CAVA_001", "QUOTA1", "QUOTA2", true, true), 5);
+}
+
+TEST_F(NuoviPuntiSezioneTest, IlCalcoloRestituisceIlMessaggioSenzaMostrarlo) {
+    const auto rifiuto = [](const char* modello) {
+        return QStringLiteral("Attenzione: lo strato/modello %1 non contiene quote conosciute")
+            .arg(modello);
+    };
+    // A refusal: the code and the warning its command shows, nothing shown here.
+    Profili("CAVA_001", {{0, 100, U}, {10, 102, U}});
+    const QByteArray prima = ContenutoFile(Sezione("CAVA_001"));
+    const RisultatoNuoviPunti completa =
+        CompletaNuoviPuntiSezione("CAVA_001", "QUOTA1", "QUOTA2", true, true);
+    EXPECT_EQ(completa.Esito, NuoviPuntiModello2SenzaQuote);
+    EXPECT_EQ(completa.Avviso.Testo, rifiuto("QUOTA2"));
+    EXPECT_EQ(completa.Avviso.Flag, MB_OK | MB_ICONWARNING);
+    EXPECT_FALSE(completa.Avviso.Errore);
+    const RisultatoNuoviPunti estremi =
+        CompletaNuoviPuntiEstremiSezione("CAVA_001", "QUOTA1", "QUOTA2", true, true);
+    EXPECT_EQ(estremi.Esito, NuoviPuntiModello2SenzaQuote);
+    EXPECT_EQ(estremi.Avviso.Testo, rifiuto("QUOTA2"));
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), prima);
+
+    // The section that cannot be written back: an error, and the file as it was.
+    Profili("CAVA_001", {{0, 100, 101}, {10, 102, 101}});
+    const QByteArray intera = ContenutoFile(Sezione("CAVA_001"));
+    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+    const RisultatoNuoviPunti scrittura =
+        CompletaNuoviPuntiSezione("CAVA_001", "QUOTA1", "QUOTA2", true, false);
+    ProgrammaGuasto(0);
+    EXPECT_EQ(scrittura.Esito, NuoviPuntiModello2Inesistente);
+    EXPECT_TRUE(scrittura.Avviso.Testo.startsWith("Attenzione: impossibile salvare la sezione " +
+                                                  Sezione("CAVA_001")))
+        << scrittura.Avviso.Testo.toStdString();
+    EXPECT_EQ(scrittura.Avviso.Flag, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(scrittura.Avviso.Errore);
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), intera);
+
+    // Its command shows that same text under the error title.
+    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+    EXPECT_EQ(CalcolaNuoviPuntiSezione("CAVA_001", "QUOTA1", "QUOTA2", true, false),
+              NuoviPuntiModello2Inesistente);
+    ProgrammaGuasto(0);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, scrittura.Avviso.Testo);
+    EXPECT_TRUE(Ui.Messaggi[0].Titolo.startsWith("Errore"));
+    EXPECT_EQ(Ui.Messaggi[0].Flag, MB_OK | MB_ICONERROR);
 }

@@ -3,6 +3,7 @@
 #include "survey/sections/store/VELEditaInputSezioni.h"
 
 #include "platform/FileIni.h"
+#include "platform/SostituzioneFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/TabelleSezioni.h"
 #include "survey/sections/store/ModelloSezione.h"
@@ -100,6 +101,35 @@ TEST_F(EditaInputSezioniTest, UnNomeGiaMostratoNonSiDaADunAltroModello) {
     // The model-info table follows.
     const TabellaLetta info = LeggiDaFuori(File(".vef"));
     EXPECT_EQ(info.Colonna("NOME"), (QStringList{"Terreno", "Progetto"}));
+}
+
+TEST_F(EditaInputSezioniTest, IlNuovoNomeRestituisceIlSuoRifiuto) {
+    Modelli(2);
+    ASSERT_TRUE(ScriviNomeModello("CAVA", "Terreno", "QUOTA1"));
+    ScriviSezione("CAVA_001", {}, 2);
+    Tabella sezione;
+    ASSERT_TRUE(sezione.Apri(Sezione("CAVA_001")));
+    const QString prima = LeggiNomeModello("CAVA", "QUOTA2");
+    Ui.Messaggi.clear();
+    const AvvisoCalcolo giaMostrato =
+        ScriviNomeModelloSezione(sezione, "CAVA", "QUOTA2", "terreno");
+    EXPECT_EQ(giaMostrato.Testo, "Nome quota già esistente");
+    EXPECT_EQ(giaMostrato.Flag, MB_OK | MB_ICONWARNING);
+    EXPECT_FALSE(giaMostrato.Errore);
+    // A name that cannot be written: the error icon, under the message title as before.
+    ProgrammaGuasto(1);
+    const AvvisoCalcolo nonScritto =
+        ScriviNomeModelloSezione(sezione, "CAVA", "QUOTA2", "Progetto");
+    ProgrammaGuasto(0);
+    EXPECT_EQ(nonScritto.Testo, "Errore durante il salvataggio del nome della quota");
+    EXPECT_EQ(nonScritto.Flag, MB_OK | MB_ICONERROR);
+    EXPECT_FALSE(nonScritto.Errore);
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA2"), prima);
+    // Written: nothing to tell.
+    EXPECT_FALSE(ScriviNomeModelloSezione(sezione, "CAVA", "QUOTA2", "Progetto"));
+    EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA2"), "Progetto");
+    EXPECT_TRUE(Testi().isEmpty());
 }
 
 TEST_F(EditaInputSezioniTest, LeImpostazioniScritteSonoQuattro) {
