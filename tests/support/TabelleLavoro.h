@@ -117,6 +117,39 @@ inline QMap<QString, QByteArray> ContenutoTabelleModelli(const QString& base) {
     return tabelle;
 }
 
+// Every file of a folder, hidden ones too, by name: what a change of a job left there.
+inline QMap<QString, QByteArray> ContenutoCartella(const QString& cartella) {
+    QMap<QString, QByteArray> file;
+    const QDir dir(cartella);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+        file[nome] = ContenutoFile(dir.filePath(nome));
+    return file;
+}
+
+// The names of the files that differ between two states of a folder, in name order.
+inline QStringList DifferenzeCartella(const QMap<QString, QByteArray>& a,
+                                      const QMap<QString, QByteArray>& b) {
+    QStringList nomi;
+    for (const QString& nome : a.keys() + b.keys())
+        if (a.value(nome) != b.value(nome) && !nomi.contains(nome))
+            nomi.append(nome);
+    nomi.sort();
+    return nomi;
+}
+
+// The folder made to hold exactly these files.
+inline void RipristinaCartella(const QString& cartella, const QMap<QString, QByteArray>& stato) {
+    const QDir dir(cartella);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+        if (!stato.contains(nome))
+            QFile::remove(dir.filePath(nome));
+    for (auto [nome, byte] : stato.asKeyValueRange()) {
+        QFile file(dir.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(byte);
+    }
+}
+
 class TestConTabelleLavoro : public TestConLavori {
   protected:
     void SetUp() override {
