@@ -4,7 +4,9 @@
 #include "survey/dtm/VELDTMCopiaCont.h"
 
 #include "platform/InterfacciaScriptata.h"
+#include "platform/SostituzioneFile.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <algorithm>
 
@@ -181,6 +183,38 @@ TEST_F(CopiaContTest, Tipo3NuovoModelloContaOgniPuntoUnaVolta) {
     EXPECT_EQ((*copia)["ZB"].toDouble(), 102);
     EXPECT_EQ((*copia)["YB"].toDouble(), 10);
     EXPECT_EQ(Quota("P4", "QUOTA4"), QuotaSconosciuta);
+}
+
+// The copy onto a new model failing at each of its file steps in the jobs folder in turn,
+// then the job opened again (which finishes a change already decided): the points, the lines
+// and the jobs archive with the model's display name are all as before, byte for byte, or all
+// as after a run that got through; never a new empty model without its lines.
+TEST_F(CopiaContTest, Tipo3UnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    Quadrato();
+    ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA4"));
+    const SceltaCopiaCont scelta = Scelta(false, false, false, false, "QUOTA1", VoceNuovoModello());
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    ASSERT_EQ(CopiaContorni(3, scelta), CopiaContFatta);
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"CAVA.vec", "CAVA.vew", "DTMWORK.DBW"}));
+    EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA4"), "QUOTA4");
+    bool comePrima = false;
+    for (int passo = 1;; ++passo) {
+        RipristinaCartella(GlobaliLavoro.CartellaLavori, prima);
+        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+        const int esito = CopiaContorni(3, scelta);
+        ProgrammaGuasto(0);
+        if (esito == CopiaContFatta && !QFile::exists(File(".jnl")))
+            break;
+        ASSERT_TRUE(RecuperaLavoro("CAVA")) << passo;
+        const QMap<QString, QByteArray> ora = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+        EXPECT_TRUE(ora == prima || ora == dopo) << passo;
+        comePrima = comePrima || ora == prima;
+        ASSERT_LT(passo, 30);
+    }
+    EXPECT_TRUE(comePrima);
+    EXPECT_EQ(ContenutoCartella(GlobaliLavoro.CartellaLavori), dopo);
 }
 
 TEST_F(CopiaContTest, ModelliEPuntiPerNomeIntero) {
