@@ -4,9 +4,7 @@
 #include "survey/dtm/VELDTMCopiaCont.h"
 
 #include "platform/InterfacciaScriptata.h"
-#include "platform/SostituzioneFile.h"
 #include "support/TabelleLavoro.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <algorithm>
 
@@ -194,27 +192,11 @@ TEST_F(CopiaContTest, Tipo3UnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
     ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA4"));
     const SceltaCopiaCont scelta = Scelta(false, false, false, false, "QUOTA1", VoceNuovoModello());
     const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-    ASSERT_EQ(CopiaContorni(3, scelta), CopiaContFatta);
-    const QMap<QString, QByteArray> dopo = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo =
+        GuastoAOgniPasso("CAVA", [&] { return CopiaContorni(3, scelta) == CopiaContFatta; });
     EXPECT_EQ(DifferenzeCartella(prima, dopo),
               (QStringList{"CAVA.vec", "CAVA.vew", "DTMWORK.DBW"}));
     EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA4"), "QUOTA4");
-    bool comePrima = false;
-    for (int passo = 1;; ++passo) {
-        RipristinaCartella(GlobaliLavoro.CartellaLavori, prima);
-        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
-        const int esito = CopiaContorni(3, scelta);
-        ProgrammaGuasto(0);
-        if (esito == CopiaContFatta && !QFile::exists(File(".jnl")))
-            break;
-        ASSERT_TRUE(RecuperaLavoro("CAVA")) << passo;
-        const QMap<QString, QByteArray> ora = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-        EXPECT_TRUE(ora == prima || ora == dopo) << passo;
-        comePrima = comePrima || ora == prima;
-        ASSERT_LT(passo, 30);
-    }
-    EXPECT_TRUE(comePrima);
-    EXPECT_EQ(ContenutoCartella(GlobaliLavoro.CartellaLavori), dopo);
 }
 
 TEST_F(CopiaContTest, ModelliEPuntiPerNomeIntero) {

@@ -3,8 +3,6 @@
 // the duplicate, delete, reversal and distances, and the point and elevation operations.
 #include "survey/sections/group/VELEditaInputGruppoSez.h"
 
-#include "platform/SostituzioneFile.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/TabelleSezioni.h"
 
 #include <QDir>
@@ -427,32 +425,14 @@ TEST_F(ImportaVelmar8Test, UnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
     // The model the import adds has no display name yet.
     ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA3"));
     const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-    ASSERT_TRUE(Importa("QUOTA1", QString()));
-    const QMap<QString, QByteArray> dopo = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo =
+        GuastoAOgniPasso("CAVA", [this] { return Importa("QUOTA1", QString()); });
     EXPECT_EQ(DifferenzeCartella(prima, dopo),
               (QStringList{"CAVA.veg", "CAVA_002.vez", "CAVA_003.vez", "DTMWORK.DBW"}));
     EXPECT_EQ(ColonnaDaFuori(File(".veg"), "SEZIONE"),
               (QStringList{"CAVA_001.vez", "CAVA_002.vez", "CAVA_003.vez"}));
     EXPECT_EQ(Colonna("CAVA_003", "QUOTA3"), (QStringList{"190.0", "190.0"}));
     EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA3"), "QUOTA3");
-    bool comePrima = false;
-    for (int passo = 1;; ++passo) {
-        RipristinaCartella(GlobaliLavoro.CartellaLavori, prima);
-        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
-        const bool fatto = Importa("QUOTA1", QString());
-        ProgrammaGuasto(0);
-        if (fatto)
-            break;
-        ASSERT_TRUE(RecuperaLavoro("CAVA")) << passo;
-        const QMap<QString, QByteArray> ora = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-        EXPECT_TRUE(ora == prima || ora == dopo) << passo;
-        comePrima = comePrima || ora == prima;
-        ASSERT_LT(passo, 40);
-    }
-    EXPECT_TRUE(comePrima);
-    // A stop at the removal of the commit record leaves it for the next opening to drop.
-    ASSERT_TRUE(RecuperaLavoro("CAVA"));
-    EXPECT_EQ(ContenutoCartella(GlobaliLavoro.CartellaLavori), dopo);
 }
 
 TEST_F(ImportaVelmar8Test, UnFileCheNonEUnGruppoNonScriveNulla) {

@@ -115,37 +115,15 @@ TEST_F(SezioniTest, UnGuastoAOgniPassoLasciaSezioneERegistroPrimaODopo) {
     Registro({{"CAVA_001.vez", "A1"}});
     ScriviSezione("CAVA_002", {});
     const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-    const auto registra = [] {
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [] {
         Tabella sezione;
         EXPECT_TRUE(sezione.Apri(FileSezione("CAVA_002")));
         sezione.ScriviTesto(sezione.Aggiungi(), "PUNTOBC", "P1");
         const bool fatta = RegistraSezione(sezione, "CAVA", "CAVA_002", "PB");
         sezione.Abbandona();
         return fatta;
-    };
-    ASSERT_TRUE(registra());
-    const QMap<QString, QByteArray> dopo = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-    bool comePrima = false;
-    for (int passo = 1;; ++passo) {
-        RipristinaCartella(GlobaliLavoro.CartellaLavori, prima);
-        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
-        Ui.Messaggi.clear();
-        const bool fatta = registra();
-        ProgrammaGuasto(0);
-        if (fatta && Ui.Messaggi.isEmpty())
-            break;
-        EXPECT_FALSE(Ui.Messaggi.isEmpty()) << passo;
-        ASSERT_TRUE(RecuperaLavoro("CAVA")) << passo;
-        const QMap<QString, QByteArray> ora = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-        // Told "done" only when it is, or will be at the job's next opening.
-        EXPECT_EQ(ora, fatta ? dopo : prima) << passo;
-        comePrima = comePrima || ora == prima;
-        ASSERT_LT(passo, 20);
-    }
-    EXPECT_TRUE(comePrima);
-    // A stop at the removal of the commit record leaves it for the next opening to drop.
-    ASSERT_TRUE(RecuperaLavoro("CAVA"));
-    EXPECT_EQ(ContenutoCartella(GlobaliLavoro.CartellaLavori), dopo);
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo), (QStringList{"CAVA.veg", "CAVA_002.vez"}));
 }
 
 TEST_F(SezioniTest, ElencoDelleSezioniRegistrateELibere) {
