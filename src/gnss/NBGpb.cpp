@@ -30,26 +30,37 @@ struct PosizioniCampi {
 constexpr PosizioniCampi CampiDollaro{16, 20, 28, 36, 40, 56};
 constexpr PosizioniCampi CampiVecchi{3, 8, 16, 24, 28, 36};
 
-EpocaGpb Decodifica(QByteArrayView record, bool dollaro) {
+// The values of an epoch the mean reads: where it is, when, and in the old layout how many
+// satellites saw it. Always expanded where it is called, so that the mean's walk reads the
+// fields straight from the buffer.
+[[gnu::always_inline]] inline EpocaGpb DecodificaPosizione(QByteArrayView record, bool dollaro) {
     const PosizioniCampi& c = dollaro ? CampiDollaro : CampiVecchi;
     EpocaGpb e;
     e.Dollaro = dollaro;
     e.Satelliti = dollaro ? 0 : static_cast<int>(LeggiInteroLE(record, 2, 1));
-    e.Stato = static_cast<int>(LeggiInteroLE(record, c.Stato, 1));
     e.Latitudine = LeggiRealeIEEE(record, c.Latitudine, 8);
     e.Longitudine = LeggiRealeIEEE(record, c.Longitudine, 8);
     e.Quota = LeggiRealeIEEE(record, c.Quota, 4);
-    e.TempoMarca = LeggiRealeIEEE(record, c.TempoMarca, 8);
     e.TempoEpoca = LeggiRealeIEEE(record, c.TempoEpoca, 8);
+    return e;
+}
+
+EpocaGpb Decodifica(QByteArrayView record, bool dollaro) {
+    const PosizioniCampi& c = dollaro ? CampiDollaro : CampiVecchi;
+    EpocaGpb e = DecodificaPosizione(record, dollaro);
+    e.Stato = static_cast<int>(LeggiInteroLE(record, c.Stato, 1));
+    e.TempoMarca = LeggiRealeIEEE(record, c.TempoMarca, 8);
     return e;
 }
 
 enum class Lettura { Completa, Interrotta, NonAperta };
 
 // Walks a GPB: `testata` gets the header once, `record` each whole record (in the old layout
-// the 68 bytes and the satellite blocks after them) and whether it is of the "$" layout.
-Lettura PercorriGpb(const QString& percorso, const std::function<void(QByteArrayView)>& testata,
-                    const std::function<void(QByteArrayView, bool)>& record) {
+// the 68 bytes and the satellite blocks after them) and whether it is of the "$" layout. The
+// callables are template arguments, so that they are expanded into the loop: a "$" recording
+// holds a record every two hundred bytes.
+template <class Testata, class Record>
+Lettura PercorriGpb(const QString& percorso, Testata&& testata, Record&& record) {
     RegistrazioneAperta file(percorso);
     if (!file.Aperta())
         return Lettura::NonAperta;
@@ -184,27 +195,30 @@ bool CalcolaPosizioneMediaGpb(const QString& percorso, MediaGpb& media) {
     qint64 valide = 0;
     double ultimoLetto = 0;
     bool primoTrovato = false;
-    LeggiEpocheGpb(percorso, [&](const EpocaGpb& e) {
-        const bool partecipa = e.Dollaro || e.Satelliti > 3;
-        const bool valida =
-            partecipa && (std::abs(e.Latitudine) >= 1e-7 || std::abs(e.Longitudine) >= 1e-7 ||
-                          std::abs(e.Quota) >= 1e-7);
-        if (valida) {
-            if (valide == 0) {
-                riferimento = e;
-            } else {
-                somme[0] += e.Latitudine - riferimento.Latitudine;
-                somme[1] += e.Longitudine - riferimento.Longitudine;
-                somme[2] += e.Quota - riferimento.Quota;
+    PercorriGpb(
+        percorso, [](QByteArrayView) {},
+        [&](QByteArrayView record, bool dollaro) {
+            const EpocaGpb e = DecodificaPosizione(record, dollaro);
+            const bool partecipa = e.Dollaro || e.Satelliti > 3;
+            const bool valida =
+                partecipa && (std::abs(e.Latitudine) >= 1e-7 || std::abs(e.Longitudine) >= 1e-7 ||
+                              std::abs(e.Quota) >= 1e-7);
+            if (valida) {
+                if (valide == 0) {
+                    riferimento = e;
+                } else {
+                    somme[0] += e.Latitudine - riferimento.Latitudine;
+                    somme[1] += e.Longitudine - riferimento.Longitudine;
+                    somme[2] += e.Quota - riferimento.Quota;
+                }
+                if (valide == 1) {
+                    media.PrimoTempo = ultimoLetto;
+                    primoTrovato = true;
+                }
+                ++valide;
             }
-            if (valide == 1) {
-                media.PrimoTempo = ultimoLetto;
-                primoTrovato = true;
-            }
-            ++valide;
-        }
-        ultimoLetto = e.TempoEpoca;
-    });
+            ultimoLetto = e.TempoEpoca;
+        });
     if (valide == 0) {
         Rifiuta("Nessuna epoca valida nel file %s", percorso);
         return false;

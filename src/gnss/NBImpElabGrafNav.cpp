@@ -11,11 +11,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -103,38 +101,6 @@ int TipoRegistrazioneGPS(const QString& percorso) {
     if (QFileInfo(in).isFile())
         tipo = TipoDaConfigurazione(in, tipo);
     return tipo;
-}
-
-// ---- Numbers of raw recordings -------------------------------------------------------------
-
-quint64 LeggiInteroLE(QByteArrayView dati, qsizetype primo, int quanti) {
-    // The usual widths whole in the data: one little-endian word, without a test per byte.
-    if (primo >= 0 && primo <= dati.size() - quanti) {
-        const char* p = dati.data() + primo;
-        switch (quanti) {
-        case 2:
-            return qFromLittleEndian<quint16>(p);
-        case 4:
-            return qFromLittleEndian<quint32>(p);
-        case 8:
-            return qFromLittleEndian<quint64>(p);
-        default:
-            break;
-        }
-    }
-    quint64 valore = 0;
-    for (int k = std::min(quanti, 8) - 1; k >= 0; --k) {
-        const qsizetype i = primo + k;
-        const quint64 byte = i >= 0 && i < dati.size() ? static_cast<uint8_t>(dati[i]) : 0;
-        valore = (valore << 8) | byte;
-    }
-    return valore;
-}
-
-double LeggiRealeIEEE(QByteArrayView dati, qsizetype primo, int dimensione) {
-    if (dimensione == 8)
-        return std::bit_cast<double>(LeggiInteroLE(dati, primo, 8));
-    return std::bit_cast<float>(static_cast<uint32_t>(LeggiInteroLE(dati, primo, 4)));
 }
 
 // ---- Reading a raw recording -----------------------------------------------------------------

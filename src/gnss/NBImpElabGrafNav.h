@@ -10,8 +10,11 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -36,12 +39,40 @@ int TipoRegistrazioneGPS(const QString& percorso);
 // ---- Numbers of raw recordings -------------------------------------------------------------
 
 // The unsigned little-endian integer of `quanti` bytes (up to 8) from `primo`; bytes past the
-// end of `dati` count as 0.
-quint64 LeggiInteroLE(QByteArrayView dati, qsizetype primo, int quanti);
+// end of `dati` count as 0. Inline: the readers of records call it for every field.
+inline quint64 LeggiInteroLE(QByteArrayView dati, qsizetype primo, int quanti) {
+    // The usual widths whole in the data: one little-endian word, without a test per byte.
+    if (primo >= 0 && primo <= dati.size() - quanti) {
+        const char* p = dati.data() + primo;
+        switch (quanti) {
+        case 1:
+            return static_cast<uint8_t>(*p);
+        case 2:
+            return qFromLittleEndian<quint16>(p);
+        case 4:
+            return qFromLittleEndian<quint32>(p);
+        case 8:
+            return qFromLittleEndian<quint64>(p);
+        default:
+            break;
+        }
+    }
+    quint64 valore = 0;
+    for (int k = std::min(quanti, 8) - 1; k >= 0; --k) {
+        const qsizetype i = primo + k;
+        const quint64 byte = i >= 0 && i < dati.size() ? static_cast<uint8_t>(dati[i]) : 0;
+        valore = (valore << 8) | byte;
+    }
+    return valore;
+}
 // The little-endian IEEE real from `primo`: a double for `dimensione` 8, a single for any
 // other; bytes past the end of `dati` count as 0. Zeros, subnormals, infinities and NaNs read
 // as they are.
-double LeggiRealeIEEE(QByteArrayView dati, qsizetype primo, int dimensione);
+inline double LeggiRealeIEEE(QByteArrayView dati, qsizetype primo, int dimensione) {
+    if (dimensione == 8)
+        return std::bit_cast<double>(LeggiInteroLE(dati, primo, 8));
+    return std::bit_cast<float>(static_cast<uint32_t>(LeggiInteroLE(dati, primo, 4)));
+}
 
 // ---- First and last fix of a raw recording -------------------------------------------------
 

@@ -324,4 +324,106 @@ TEST_F(GpbTest, MediaDelleEpocheValide) {
     EXPECT_EQ(Testi(), QStringList{"Nessuna epoca valida nel file " + vuoto});
 }
 
+// The mean reads each epoch as the full reader does, on files whose records stop short of
+// some fields (their missing bytes read as 0), whose epochs are left out for every reason,
+// and whose reading ends early: the epochs the full reader gives, counted here by hand, are
+// those the mean averages, and its time span is theirs.
+TEST_F(GpbTest, MediaLeggeLeEpocheDellaLetturaCompleta) {
+    std::uniform_real_distribution<double> scarto(-2e-5, 2e-5);
+    const auto valida = [&](double tempo, int satelliti = 6) {
+        return Epoca{45.504166 + scarto(G),
+                     9.172222 + scarto(G),
+                     static_cast<float>(120.5 + scarto(G) * 1e5),
+                     tempo,
+                     tempo,
+                     5,
+                     satelliti};
+    };
+    // A "$" record cut to `lunghezza` bytes and told so by its length field.
+    const auto corto = [&](const Epoca& e, int lunghezza) {
+        QByteArray r = RecordDollaro(e, 64, G).left(lunghezza);
+        Metti(r, 4, LE(lunghezza, 2));
+        return r;
+    };
+    QByteArray dollaroMisto = TestataDollaro(G);
+    for (const QByteArray& r :
+         {RecordDollaro(valida(10), 64, G), corto(valida(11), 6), corto(valida(12), 38),
+          corto(valida(13), 24), corto(valida(14), 30), RecordDollaro({0, 0, 0, 15, 15}, 64, G),
+          RecordDollaro(valida(16), 200, G), RecordDollaro(valida(17), 64, G)})
+        dollaroMisto += r;
+    QByteArray lunghezzaSotto6 = TestataDollaro(G) + RecordDollaro({0, 0, 0, 1, 1}, 64, G);
+    for (int k = 0; k < 4; ++k)
+        lunghezzaSotto6 += RecordDollaro(valida(2 + k), 64, G);
+    lunghezzaSotto6 += corto(valida(6), 6);
+    Metti(lunghezzaSotto6, lunghezzaSotto6.size() - 2, LE(3, 2));
+    lunghezzaSotto6 += RecordDollaro(valida(7), 64, G) + RecordDollaro(valida(8), 64, G);
+    const QByteArray dollaroTronco = TestataDollaro(G) + RecordDollaro(valida(1), 64, G) +
+                                     RecordDollaro(valida(2), 64, G) +
+                                     RecordDollaro(valida(3), 64, G).left(50);
+    QByteArray vecchioMisto = TestataVecchia(G);
+    for (const int satelliti : {4, 0, 3, 8, 2, 5, 4})
+        vecchioMisto += RecordVecchio(valida(20 + satelliti, satelliti), G);
+    vecchioMisto += RecordVecchio({0, 0, 0, 40, 40, 5, 6}, G);
+    const QByteArray vecchioTronco = TestataVecchia(G) + RecordVecchio(valida(1, 2), G) +
+                                     RecordVecchio(valida(2, 7), G) +
+                                     RecordVecchio(valida(3, 5), G).left(68 + 4 * 44 + 10);
+    const QByteArray nessunaValida = TestataVecchia(G) + RecordVecchio(valida(1, 3), G) +
+                                     RecordVecchio({0, 0, 0, 2, 2, 5, 9}, G);
+    const struct {
+        const char* Caso;
+        QByteArray Dati;
+        int Lette, Valide;
+        bool Completa;
+    } casi[] = {
+        {"$ misto", dollaroMisto, 8, 5, true},
+        {"$ lunghezza sotto 6", lunghezzaSotto6, 5, 4, false},
+        {"$ ultimo record tronco", dollaroTronco, 2, 2, false},
+        {"vecchio misto", vecchioMisto, 8, 4, true},
+        {"vecchio satelliti oltre la fine", vecchioTronco, 2, 1, false},
+        {"nessuna epoca valida", nessunaValida, 2, 0, true},
+        {"testata tronca", TestataDollaro(G).left(100), 0, 0, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Caso);
+        const QString gpb = Gpb(c.Dati, "MISTO.GPB");
+        std::vector<EpocaGpb> lette;
+        bool completa = !c.Completa;
+        ASSERT_TRUE(LeggiEpocheGpb(
+            gpb, [&](const EpocaGpb& e) { lette.push_back(e); }, &completa));
+        EXPECT_EQ(completa, c.Completa);
+        ASSERT_EQ(std::ssize(lette), c.Lette);
+        std::vector<qsizetype> valide;
+        double lat = 0, lon = 0, quota = 0;
+        for (qsizetype i = 0; i < std::ssize(lette); ++i) {
+            const EpocaGpb& e = lette[i];
+            if ((e.Dollaro || e.Satelliti > 3) &&
+                (std::abs(e.Latitudine) >= 1e-7 || std::abs(e.Longitudine) >= 1e-7 ||
+                 std::abs(e.Quota) >= 1e-7)) {
+                valide.push_back(i);
+                lat += e.Latitudine;
+                lon += e.Longitudine;
+                quota += e.Quota;
+            }
+        }
+        ASSERT_EQ(std::ssize(valide), c.Valide);
+
+        Ui.Messaggi.clear();
+        MediaGpb m;
+        if (valide.empty()) {
+            EXPECT_FALSE(CalcolaPosizioneMediaGpb(gpb, m));
+            EXPECT_EQ(Testi(), QStringList{"Nessuna epoca valida nel file " + gpb});
+            continue;
+        }
+        ASSERT_TRUE(CalcolaPosizioneMediaGpb(gpb, m));
+        EXPECT_TRUE(Ui.Messaggi.isEmpty());
+        const double n = static_cast<double>(valide.size());
+        EXPECT_NEAR(m.Latitudine, lat / n, 1e-12);
+        EXPECT_NEAR(m.Longitudine, lon / n, 1e-12);
+        EXPECT_NEAR(m.Quota, quota / n, 1e-9);
+        const qsizetype primo = valide.size() > 1 ? valide[1] - 1 : valide[0];
+        EXPECT_EQ(m.PrimoTempo, lette[primo].TempoEpoca);
+        EXPECT_EQ(m.UltimoTempo, lette.back().TempoEpoca);
+    }
+}
+
 } // namespace

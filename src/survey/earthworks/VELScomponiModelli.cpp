@@ -30,7 +30,9 @@
 namespace {
 
 constexpr double TolScomposizione = TolleranzaGeometrica;
-// Points of the decomposition a centimetre apart (in E and in N) are one.
+// A vertex of the other model a centimetre from a point of the refinement (in E and in N)
+// is not inserted. The pieces' polygons keep the engine's tolerance: merging their points
+// at a centimetre would cut the corners of the slivers between the models and lose them.
 constexpr double FusioneScomposizione = 0.01;
 
 struct VerticeDoppio {
@@ -224,11 +226,10 @@ class Scomposizione {
     }
 
   private:
-    // Loading, refinement and overlay of the volume engine, merging at a centimetre.
+    // Loading, refinement and overlay of the volume engine, refining at a centimetre.
     int Sovrapponi(const QString& lavoro) {
         RegoleSovrapposizione regole;
         regole.FusioneAffinamento = FusioneScomposizione;
-        regole.FusionePoligono = FusioneScomposizione;
         regole.AngoloAlLatoOpposto = true;
         PezziVolume pezzi;
         const int esito = CalcolaVolumiTraModelli(Colonna1, Colonna2, lavoro, nullptr,
@@ -253,6 +254,7 @@ class Scomposizione {
     void Quote() {
         Avanzamento.Massimo(int(Pezzi.size()));
         int passo = 0, coperte = 0;
+        double areaCoperta = 0;
         for (PezzoScomposto& p : Pezzi) {
             ITri& t = p.T;
             const bool soloPrimo =
@@ -266,6 +268,7 @@ class Scomposizione {
                  QuotaConosciuta(CalcolaQuotaSuTriangoli(Triangoli, Colonna1, xb, yb)))) {
                 p.Marca = -10;
                 ++coperte;
+                areaCoperta += std::abs(AreaPianaTriangolo(t.XA, t.YA, t.XB, t.YB, t.XC, t.YC));
                 continue;
             }
             const double x[3] = {t.XA, t.XB, t.XC}, y[3] = {t.YA, t.YB, t.YC};
@@ -282,9 +285,9 @@ class Scomposizione {
         std::erase_if(Pezzi, [](const PezzoScomposto& p) { return p.Marca == -10; });
         if (coperte > 0)
             ScriviMessaggio(
-                TraduciFormato("Attenzione: %s parti esterne all'altro modello scartate: "
-                               "l'altro modello le copre",
-                               {QString::number(coperte)}));
+                TraduciFormato("Attenzione: %s parti esterne all'altro modello scartate "
+                               "(%s m²): l'altro modello le copre",
+                               {QString::number(coperte), QString::number(areaCoperta, 'f', 6)}));
     }
 
     // The class of each piece and its twin on model 2; the pieces without model 1 go.
@@ -444,8 +447,17 @@ class Scomposizione {
             return false;
         const std::optional<int> prossimo = CopiaPunti(punti, nuoviPunti);
         punti.Chiudi();
-        return prossimo && NominaVertici(nuoviTriangoli, nuoviPunti, *prossimo) &&
-               PulisciTriangoli(nuoviTriangoli) && nuoviTriangoli.Chiudi() && nuoviPunti.Chiudi() &&
+        if (!prossimo || !NominaVertici(nuoviTriangoli, nuoviPunti, *prossimo))
+            return false;
+        int scartati = 0;
+        double areaScartata = 0;
+        if (!PulisciTriangoli(nuoviTriangoli, scartati, areaScartata))
+            return false;
+        if (scartati > 0)
+            ScriviMessaggio(
+                TraduciFormato("Attenzione: %s triangoli degeneri tolti: %s m² scartati",
+                               {QString::number(scartati), QString::number(areaScartata, 'f', 6)}));
+        return nuoviTriangoli.Chiudi() && nuoviPunti.Chiudi() &&
                FileIni(GlobaliLavoro.CartellaLavori + NomeCreato.toUpper() + ".VEN")
                    .ScriviIntero("SCOMPOSIZIONE", "Eseguita", 1);
     }
@@ -558,8 +570,9 @@ class Scomposizione {
         return punti.Salva() && triangoli.Salva();
     }
 
-    // Rows whose vertices share a point, or of no plan area, go.
-    static bool PulisciTriangoli(Tabella& triangoli) {
+    // Rows whose vertices share a point, or of no plan area, go: their number and their plan
+    // area as their coordinates give it, which the decomposition then lacks.
+    static bool PulisciTriangoli(Tabella& triangoli, int& scartati, double& area) {
         const CampiTriangolo c(triangoli);
         const int campi[3] = {triangoli.PosizioneCampo("VERTICE_A"),
                               triangoli.PosizioneCampo("VERTICE_B"),
@@ -573,8 +586,12 @@ class Scomposizione {
             }
             const bool doppio =
                 v[0].Nome == v[1].Nome || v[0].Nome == v[2].Nome || v[1].Nome == v[2].Nome;
-            if ((doppio || AreaTrePunti(v[0], v[1], v[2]) == 0) && !triangoli.Cancella(r))
+            const double piana = std::abs(AreaTrePunti(v[0], v[1], v[2]));
+            if (!doppio && piana != 0)
+                continue;
+            if (!triangoli.Cancella(r))
                 return false;
+            ++scartati, area += piana;
         }
         return triangoli.Compatta();
     }

@@ -4,10 +4,14 @@
 // neither holds (not overlapped, or equal), each once with model 1's and once with model
 // 2's elevations (QUOTA1 to QUOTA3, QUOTA4 to QUOTA6).
 //
-// The two models are cut into pieces by the volume engine's refinement and overlay (with
-// points a centimetre apart merged), the pieces split at the line where the surfaces
+// The two models are cut into pieces by the volume engine's refinement and overlay (a
+// vertex of the other model a centimetre from a point already there not inserted; the
+// slivers this leaves beside it kept), the pieces split at the line where the surfaces
 // cross, classed, and put back together into the job's own triangle wherever all the
-// pieces of that triangle fall in one class. Differences are model 2 less model 1: fill
+// pieces of that triangle fall in one class. What goes for its size is counted in the
+// message list with its area: parts outside the other model that it covers after all, and
+// triangles whose vertices come to one point once stored. Differences are model 2 less model 1:
+// fill
 // ("RIPORTO") positive, cut ("STERRO") negative.
 #include "survey/jobs/VELFunzioni.h"
 

@@ -15,6 +15,9 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 
+#include <QtEndian>
+
+#include <bit>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -25,9 +28,25 @@ QString LavoroDaEsportare() {
     return GlobaliLavoro.NomeLavoro.trimmed();
 }
 
+// A field's text without the spaces that pad it. Numbers stand right-aligned and names
+// left-aligned in wide fields, so that most of the bytes looked at are padding: they are
+// passed over eight at a time.
 std::string_view SenzaSpaziPalmare(std::string_view testo) {
+    constexpr quint64 Spazi = 0x2020202020202020ull;
+    while (testo.size() >= 8) {
+        const quint64 diversi = qFromLittleEndian<quint64>(testo.data()) ^ Spazi;
+        testo.remove_prefix(size_t(std::countr_zero(diversi) / 8));
+        if (diversi != 0)
+            break;
+    }
     while (!testo.empty() && testo.front() == ' ')
         testo.remove_prefix(1);
+    while (testo.size() >= 8) {
+        const quint64 diversi = qFromLittleEndian<quint64>(testo.data() + testo.size() - 8) ^ Spazi;
+        testo.remove_suffix(size_t(std::countl_zero(diversi) / 8));
+        if (diversi != 0)
+            break;
+    }
     while (!testo.empty() && testo.back() == ' ')
         testo.remove_suffix(1);
     return testo;

@@ -144,3 +144,133 @@ ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Vol
     t.NZA = a.Z2 - a.Z1, t.NZB = b.Z2 - b.Z1, t.NZC = c.Z2 - c.Z1;
     return t;
 }
+
+namespace {
+
+using Poligono = std::vector<VerticePoligono>;
+
+double DoppiaArea(const Poligono& p) {
+    double a = 0;
+    for (size_t k = 1; k + 1 < p.size(); ++k)
+        a += (p[k].X - p[0].X) * (p[k + 1].Y - p[0].Y) - (p[k + 1].X - p[0].X) * (p[k].Y - p[0].Y);
+    return a;
+}
+
+// The distance of p from the line a->b, positive on its left; 0 within the tolerance, so
+// that a point on the line goes to both sides and the two sides share it bit for bit.
+double Lato(double ax, double ay, double bx, double by, double px, double py) {
+    const double lunghezza = std::hypot(bx - ax, by - ay);
+    const double d = ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / lunghezza;
+    return std::abs(d) <= Tol ? 0 : d;
+}
+
+// Repeated points and points on the line of their neighbours go: they bound nothing.
+void Semplifica(Poligono& p) {
+    for (bool tolto = true; tolto && p.size() >= 3;) {
+        tolto = false;
+        for (size_t k = 0; k < p.size() && p.size() >= 3; ++k) {
+            const VerticePoligono& a = p[(k + p.size() - 1) % p.size()];
+            const VerticePoligono& v = p[k];
+            const VerticePoligono& b = p[(k + 1) % p.size()];
+            const bool doppio = std::abs(v.X - a.X) <= Tol && std::abs(v.Y - a.Y) <= Tol;
+            const bool allineato = !doppio &&
+                                   (std::abs(b.X - a.X) > Tol || std::abs(b.Y - a.Y) > Tol) &&
+                                   Lato(a.X, a.Y, b.X, b.Y, v.X, v.Y) == 0;
+            if (doppio || allineato) {
+                p.erase(p.begin() + std::ptrdiff_t(k));
+                tolto = true;
+            }
+        }
+    }
+}
+
+// The convex polygon cut by the line a->b into its parts left (dentro) and right (fuori)
+// of it; the points where it crosses the line in both, their elevation along the side.
+void Dividi(const Poligono& p, double ax, double ay, double bx, double by, Poligono& dentro,
+            Poligono& fuori) {
+    dentro.clear(), fuori.clear();
+    for (size_t k = 0; k < p.size(); ++k) {
+        const VerticePoligono& v = p[k];
+        const VerticePoligono& w = p[(k + 1) % p.size()];
+        const double sv = Lato(ax, ay, bx, by, v.X, v.Y), sw = Lato(ax, ay, bx, by, w.X, w.Y);
+        if (sv >= 0)
+            dentro.push_back(v);
+        if (sv <= 0)
+            fuori.push_back(v);
+        if ((sv > 0 && sw < 0) || (sv < 0 && sw > 0)) {
+            const double t = sv / (sv - sw);
+            const VerticePoligono r{v.X + t * (w.X - v.X), v.Y + t * (w.Y - v.Y),
+                                    v.Z + t * (w.Z - v.Z)};
+            dentro.push_back(r), fuori.push_back(r);
+        }
+    }
+}
+
+// Every point of the polygon lies right of (or on) one side line of the counter-clockwise
+// triangle, or every vertex of the triangle right of one side of the polygon: they share
+// no area.
+bool Separati(const Poligono& p, const std::array<double, 6>& o) {
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        if (std::all_of(p.begin(), p.end(), [&](const VerticePoligono& v) {
+                return Lato(o[2 * k], o[2 * k + 1], o[2 * j], o[2 * j + 1], v.X, v.Y) <= 0;
+            }))
+            return true;
+    }
+    for (size_t k = 0; k < p.size(); ++k) {
+        const VerticePoligono& a = p[k];
+        const VerticePoligono& b = p[(k + 1) % p.size()];
+        bool tutti = true;
+        for (int v = 0; v < 3 && tutti; ++v)
+            tutti = Lato(a.X, a.Y, b.X, b.Y, o[2 * v], o[2 * v + 1]) <= 0;
+        if (tutti)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::vector<VerticePoligono>>
+ParteFuoriDaiTriangoli(const double x[3], const double y[3], const double z[3],
+                       const std::vector<std::array<double, 6>>& altri) {
+    Poligono triangolo{{x[0], y[0], z[0]}, {x[1], y[1], z[1]}, {x[2], y[2], z[2]}};
+    if (DoppiaArea(triangolo) < 0)
+        std::swap(triangolo[1], triangolo[2]);
+    const double lato =
+        std::max({std::hypot(x[1] - x[0], y[1] - y[0]), std::hypot(x[2] - x[1], y[2] - y[1]),
+                  std::hypot(x[0] - x[2], y[0] - y[2])});
+    const double minima = 1e-12 * lato * lato;
+    std::vector<Poligono> parti;
+    if (DoppiaArea(triangolo) > minima)
+        parti.push_back(std::move(triangolo));
+    std::vector<Poligono> nuove;
+    Poligono dentro, fuori, resto;
+    for (std::array<double, 6> o : altri) {
+        const double doppia = (o[2] - o[0]) * (o[5] - o[1]) - (o[4] - o[0]) * (o[3] - o[1]);
+        if (std::abs(doppia) <= Tol)
+            continue; // covers nothing
+        if (doppia < 0)
+            std::swap(o[2], o[4]), std::swap(o[3], o[5]);
+        nuove.clear();
+        for (Poligono& p : parti) {
+            if (Separati(p, o)) {
+                nuove.push_back(std::move(p));
+                continue;
+            }
+            // Right of each side in turn: what is left of all three lies inside `o`.
+            resto = std::move(p);
+            for (int k = 0; k < 3 && resto.size() >= 3; ++k) {
+                const int j = (k + 1) % 3;
+                Dividi(resto, o[2 * k], o[2 * k + 1], o[2 * j], o[2 * j + 1], dentro, fuori);
+                Semplifica(fuori);
+                if (fuori.size() >= 3 && DoppiaArea(fuori) > minima)
+                    nuove.push_back(fuori);
+                Semplifica(dentro);
+                resto = dentro;
+            }
+        }
+        std::swap(parti, nuove);
+    }
+    return parti;
+}

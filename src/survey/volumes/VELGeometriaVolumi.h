@@ -11,6 +11,7 @@
 #include "survey/volumes/VELFunzioni.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -90,6 +91,23 @@ class TriangoloSegmenti {
 };
 // CalcolaDistanzaPuntoSegmento below the tolerance.
 bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2);
+
+// A point of a plan polygon with its elevation.
+struct VerticePoligono {
+    double X, Y, Z;
+};
+
+// The part of the triangle (x, y, z) that none of the triangles `altri` (six numbers each:
+// xa, ya, xb, yb, xc, yc) covers, as convex polygons counter-clockwise, each point with
+// the elevation of the triangle's plane: the exact set difference, so that these polygons
+// and the triangle's common parts with the others add up to its whole area, down to the
+// thinnest sliver. A triangle of `altri` that only touches it (its sides within the
+// tolerance of a separating line) cuts nothing; a polygon whose area vanishes at the
+// tolerance (twice its area not above 1e-12 of the square of the triangle's longest side)
+// is not given.
+std::vector<std::vector<VerticePoligono>>
+ParteFuoriDaiTriangoli(const double x[3], const double y[3], const double z[3],
+                       const std::vector<std::array<double, 6>>& altri);
 
 // The results of a record back to 0: differences, plan and 3D areas, cut and fill, of the
 // whole and of its three parts.

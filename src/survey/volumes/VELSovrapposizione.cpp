@@ -591,6 +591,10 @@ class Sovrapposizione {
                 for (int j :
                      indice.Cerca(t, da, indice.PrimoXAMaggiore(da, t.X[2] + MargineRicerca)))
                     Insieme.push_back(&altri[size_t(j)]);
+            if (VerticeAltruiDentro(t)) {
+                ParteEsatta(t, modelloA);
+                continue;
+            }
             switch (t.Maschera) {
             case 3:
             case 5:
@@ -606,6 +610,40 @@ class Sovrapposizione {
                 NessunoDentro(v, modelloA);
                 break;
             }
+        }
+    }
+
+    // A vertex of the other model lies inside the triangle, or on its border, away from its
+    // corners: one the refinement did not insert, as it came within the merge distance of
+    // a point already there. The other model's border may then turn inside the triangle,
+    // where the parts below, which follow it from side to side as a straight chord, would
+    // lose the slivers beside the turn or take in the whole triangle over again.
+    bool VerticeAltruiDentro(const TriangoloModello& t) const {
+        const LatiTriangolo lati(t.X, t.Y);
+        for (const TriangoloModello* o : Insieme)
+            for (int v = 0; v < 3; ++v) {
+                const double x = o->X[v], y = o->Y[v];
+                bool angolo = false;
+                for (int k = 0; k < 3 && !angolo; ++k)
+                    angolo = std::abs(x - t.X[k]) < Tol && std::abs(y - t.Y[k]) < Tol;
+                if (!angolo && PuntoInTriangolo(x, y, t.X, t.Y, lati))
+                    return true;
+            }
+        return false;
+    }
+
+    // The part outside the other model as the exact difference of the triangle and the
+    // search set, each of its convex polygons fanned from its first point.
+    void ParteEsatta(const TriangoloModello& t, bool modelloA) {
+        Altri.clear();
+        for (const TriangoloModello* o : Insieme)
+            Altri.push_back({o->X[0], o->Y[0], o->X[1], o->Y[1], o->X[2], o->Y[2]});
+        for (const std::vector<VerticePoligono>& p : ParteFuoriDaiTriangoli(t.X, t.Y, t.Z, Altri)) {
+            W.clear();
+            for (const VerticePoligono& v : p)
+                W.push_back({QString(), v.X, v.Y, v.Z, 0, 0});
+            RegistraProprio(modelloA);
+            Ventaglio();
         }
     }
 
@@ -857,7 +895,8 @@ class Sovrapposizione {
     static constexpr qint32 Irrisolto = std::numeric_limits<qint32>::min();
     std::vector<qint32> Vertici;
     std::vector<const TriangoloModello*> Insieme;
-    qint32 Falda = 0; // of the triangle whose pieces are being made
+    std::vector<std::array<double, 6>> Altri; // the search set's corners, for ParteEsatta
+    qint32 Falda = 0;                         // of the triangle whose pieces are being made
     int Tralasciati = 0;
 };
 

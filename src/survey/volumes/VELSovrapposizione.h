@@ -4,6 +4,12 @@
 // parts of model A that model B does not cover, then those of B outside A. Every distinct
 // piece vertex enters the point list once, named by a running number.
 //
+// A triangle's part outside the other model follows the crossings of its sides with the
+// other model's border, which the refinement leaves straight across it; where a vertex of
+// the other model lies inside it after all (within the merge distance of a point already
+// there, so not inserted), the part is the exact difference of the triangle and the other
+// model's triangles near it, slivers beside the vertex included.
+//
 // The walks of the lists (the other model's triangles that may meet a triangle, the points
 // already listed) run on indexes that give the same triangles in the same order and the
 // same first point, so the pieces and their names come out as the plain walks make them.

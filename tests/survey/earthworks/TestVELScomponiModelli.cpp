@@ -287,16 +287,62 @@ TEST_F(ScomposizioneModelli, TriangoloInParteScavatoEInParteScopertoNonSiRicompo
 
 TEST_F(ScomposizioneModelli, VerticeVicinoNonRaddoppiaIlTriangolo) {
     // Model 2's corner 5 mm inside model 1's is not inserted: the part of model 1 outside
-    // model 2 would otherwise be the whole triangle again.
+    // model 2 is the two slivers beside it (0.025 m2 each), never the whole triangle again.
     Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
     Triangolo("QUOTA1", 0.005, 0.005, 0, 10, 0, 0, 0, 10, 0);
     ASSERT_EQ(Scomponi(), ScomposizioneFatta);
     std::map<QString, Somme> s = SommeNuovo();
     EXPECT_LE(s["QUOTA3"].Area, 50);
     EXPECT_GT(s["QUOTA3"].Area, 49.9);
-    EXPECT_NEAR(s["QUOTA6"].Area, s["QUOTA3"].Area, 1e-9);
-    EXPECT_TRUE(Ui.Righe.contains(
-        "Attenzione: 1 parti esterne all'altro modello scartate: l'altro modello le copre"));
+    // A point where a sliver is cut off by the line of model 2's side is stored to the
+    // millimetre.
+    EXPECT_NEAR(s["QUOTA3"].Area, 50, 50e-6);
+    EXPECT_NEAR(s["QUOTA6"].Area, 49.95, 50e-6);
+    EXPECT_TRUE(Ui.Righe.filter("scartat").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}
+
+TEST_F(ScomposizioneModelli, ScheggeDiUnMillimetroConservate) {
+    // Model 2's corner 1 mm inside model 1's, with coordinates stored to the millimetre: the
+    // slivers beside it (0.005 m2 each) keep their three distinct points and stay.
+    StatoCAD.PrecisioneCoordinate = 3;
+    Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
+    Triangolo("QUOTA1", 0.001, 0.001, 0, 10, 0, 0, 0, 10, 0);
+    ASSERT_EQ(Scomponi(), ScomposizioneFatta);
+    std::map<QString, Somme> s = SommeNuovo();
+    EXPECT_NEAR(s["QUOTA3"].Area, 50, 50e-9);
+    EXPECT_NEAR(s["QUOTA6"].Area, 49.99, 50e-9);
+    EXPECT_TRUE(Ui.Righe.filter("scartat").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}
+
+TEST_F(ScomposizioneModelli, ScheggeTraQuadratiSpostatiDiPochiMillimetri) {
+    // Model 2 is model 1's square moved 5 mm East and 3 mm North, below it West of x = 15
+    // and above it East. Every crossing falls on a millimetre, as stored. The areas and
+    // volumes are shapely's (intersection, difference, split at x = 15, linear integrals).
+    Griglia("QUOTA", 0, 0, 30, 30, false, Orizzontale);
+    Griglia("QUOTA1", 0.005, 0.003, 30, 30, false, [](double x, double) { return 85 + x; });
+    ASSERT_EQ(Scomponi(), ScomposizioneFatta);
+    std::map<QString, Somme> s = SommeNuovo();
+    const struct {
+        const char* Quota;
+        double Area, Volume;
+    } attesi[] = {
+        {"QUOTA1", 449.80501499999997, -3372.4130999625013},
+        {"QUOTA2", 449.955, 3374.6625000000004},
+        {"QUOTA3", 0.23998499999993328, 0},
+        {"QUOTA4", 449.80501499999997, -3372.4130999625013},
+        {"QUOTA5", 449.955, 3374.6625000000004},
+        {"QUOTA6", 0.23998499999993328, 0},
+    };
+    for (const auto& a : attesi) {
+        SCOPED_TRACE(a.Quota);
+        EXPECT_NEAR(s[a.Quota].Area, a.Area, 900e-9);
+        // Each row's volume is stored to the millimetre.
+        EXPECT_NEAR(s[a.Quota].Sterro + s[a.Quota].Riporto, a.Volume,
+                    3374e-6 + 5e-4 * s[a.Quota].Righe);
+    }
+    EXPECT_NEAR(s["QUOTA1"].Area + s["QUOTA2"].Area + s["QUOTA3"].Area, 900, 900e-6);
+    EXPECT_NEAR(s["QUOTA4"].Area + s["QUOTA5"].Area + s["QUOTA6"].Area, 900, 900e-6);
+    EXPECT_TRUE(Ui.Righe.filter("scartat").isEmpty()) << Ui.Righe.join('\n').toStdString();
 }
 
 TEST_F(ScomposizioneModelli, ModelliSovrappostiInParte) {

@@ -3,8 +3,9 @@
 #include "survey/jobs/VELEsportaPalmare.h"
 
 #include "platform/Interfaccia.h"
-#include "survey/jobs/VELConsegnaFile.h"
+#include "platform/Tabella.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/VELConsegnaFile.h"
 
 namespace {
 
@@ -109,6 +110,44 @@ TEST_F(EsportaPalmare, UnFileDiPiuMegabyteArrivaInteroAlPostoDelPrecedente) {
     EXPECT_EQ(ContenutoFile(file), QByteArray(7000, 'x')); // untouched until put in place
     ASSERT_TRUE(uscita.Chiudi());
     EXPECT_EQ(ContenutoFile(file), atteso);
+}
+
+// Each field is written without the spaces that pad it and with those inside it: names from
+// one character to the whole field, numbers from a few digits to most of their field, so that
+// the padding ends at every place of an eight-byte word.
+TEST_F(EsportaPalmare, OgniCampoSenzaIlRiempimentoConGliSpaziInterni) {
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    const int larghezza = punti.Struttura()[punti.PosizioneCampo("NUM")].Larghezza;
+    ASSERT_TRUE(punti.Chiudi());
+    const QString pieno = QString("N   4567890123456789012").left(larghezza);
+    const struct {
+        QString Num;
+        double Valore;
+        const char* Atteso; // the line of the point
+    } casi[] = {
+        {"A", 0.001, "A\xA7RILIEVO|0.001|0.001|1.250|"},
+        {"A B", -1.5, "A B\xA7RILIEVO|-1.500|-1.500|1.250|"},
+        {"  C", 12345.25, "C\xA7RILIEVO|12345.250|12345.250|1.250|"},
+        {"ABCDEFGH", -123456.789, "ABCDEFGH\xA7RILIEVO|-123456.789|-123456.789|1.250|"},
+        {"AB  EF", 1234567.5, "AB  EF\xA7RILIEVO|1234567.500|1234567.500|1.250|"},
+        {pieno, 99999999.125, nullptr},
+    };
+    Tabella scrittura;
+    ASSERT_TRUE(scrittura.Apri(File(".vew")));
+    for (const auto& c : casi)
+        ScriviPunti(scrittura, {{c.Num, c.Valore, c.Valore, {1.25}}});
+    ASSERT_TRUE(scrittura.Chiudi());
+
+    const QString file = StatoCAD.CartellaTesti + "CAMPI.vce";
+    ASSERT_TRUE(ScriviFilePalmare(file));
+    const QByteArray scritto = ContenutoFile(file);
+    for (const auto& c : casi) {
+        const QByteArray riga =
+            c.Atteso ? QByteArray(c.Atteso)
+                     : pieno.toLatin1() + "\xA7RILIEVO|99999999.125|99999999.125|1.250|";
+        EXPECT_TRUE(scritto.contains("\r\n" + riga + "\r\n")) << riga.toStdString();
+    }
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -682,6 +684,35 @@ struct Sovrapposizione {
             auto slotPunto = [](const Slot& s) {
                 return PuntoVolume{QString(), s.X, s.Y, s.Z, 0, 0};
             };
+            // A vertex of the other model inside, away from the corners: the exact
+            // difference, polygon by polygon.
+            bool dentro = false;
+            for (const ITri* o : insieme)
+                for (const Vx& q :
+                     {Vx{o->XA, o->YA, 0}, Vx{o->XB, o->YB, 0}, Vx{o->XC, o->YC, 0}}) {
+                    bool angolo = false;
+                    for (const Vx& p : {a, b, c})
+                        angolo = angolo || (std::abs(q.X - p.X) < T && std::abs(q.Y - p.Y) < T);
+                    dentro = dentro ||
+                             (!angolo && ControllaPuntoInTriangolo(q.X, q.Y, 0, t.XA, t.YA, 0, t.XB,
+                                                                   t.YB, 0, t.XC, t.YC, 0));
+                }
+            if (dentro) {
+                const double x[3] = {t.XA, t.XB, t.XC}, y[3] = {t.YA, t.YB, t.YC},
+                             z[3] = {t.ZA, t.ZB, t.ZC};
+                std::vector<std::array<double, 6>> altri;
+                for (const ITri* o : insieme)
+                    altri.push_back({o->XA, o->YA, o->XB, o->YB, o->XC, o->YC});
+                for (const std::vector<VerticePoligono>& p :
+                     ParteFuoriDaiTriangoli(x, y, z, altri)) {
+                    W.clear();
+                    for (const VerticePoligono& q : p)
+                        W.push_back({QString(), q.X, q.Y, q.Z, 0, 0});
+                    RegistraUno(suA);
+                    Ventaglio(false, suA);
+                }
+                continue;
+            }
             if (m == 3 || m == 5 || m == 6) {
                 Slot s0, s1;
                 for (const ITri* o : insieme) {

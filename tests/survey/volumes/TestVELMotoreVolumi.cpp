@@ -645,6 +645,65 @@ TEST_F(MotoreVolumi, VerticeVicinoAUnoSpigoloNonInserito) {
     }
 }
 
+// Models whose corners lie less than the refinement's millimetre apart, so that the other
+// model's corner stays inside a triangle and its border turns there. The areas and volumes
+// are shapely's (intersection, difference, split at the zero line, linear integrals).
+TEST_F(MotoreVolumi, ScheggeSottoIlMillimetroConservate) {
+    const auto pianoA = [](double x, double y) { return 100 + 0.02 * x + 0.01 * y; };
+    const auto pianoB = [](double x, double y) { return 101 - 0.01 * x + 0.03 * y; };
+    const auto pianoP = [](double x, double y) { return 102.5 + 0.05 * x - 0.03 * y; };
+    // A pyramid of apex (17, 12, 110) over [0, 40] x [0, 30].
+    const auto piramide = [](double x, double y) { return x == 17 && y == 12 ? 110.0 : 100.0; };
+    struct Caso {
+        const char* Nome;
+        std::vector<ITri> A, B;
+        double AreaA, AreaB, Sterro, Riporto;
+    };
+    const Caso casi[] = {
+        {"vertice a mezzo millimetro dall'angolo",
+         TriangoliDaRighe("QUOTA1", {{0, 0, 10, 0, 0, 10}}, pianoA),
+         TriangoliDaRighe("QUOTA2", {{0.0005, 0.0005, 10, 0, 0, 10}}, pianoB), 50, 49.995, 0,
+         48.328416675000305},
+        {"rettangolo spostato di 0.5 e 0.3 mm",
+         TriangoliDaRighe("QUOTA1", {{0, 0, 40, 0, 40, 30}, {0, 0, 40, 30, 0, 30}}, pianoA),
+         TriangoliDaRighe("QUOTA2",
+                          {{0.0005, 0.0003, 40.0005, 0.0003, 40.0005, 30.0003},
+                           {0.0005, 0.0003, 40.0005, 30.0003, 0.0005, 30.0003}},
+                          pianoB),
+         1200, 1200, -2.2220222282217406, 842.1977224547139},
+        {"piramide contro un piano spostato di 0.7 e 0.4 mm",
+         TriangoliDaRighe("QUOTA1",
+                          {{0, 0, 40, 0, 17, 12},
+                           {40, 0, 40, 30, 17, 12},
+                           {40, 30, 0, 30, 17, 12},
+                           {0, 30, 0, 0, 17, 12}},
+                          piramide),
+         TriangoliDaRighe("QUOTA2",
+                          {{0.0007, 0.0004, 40.0007, 0.0004, 40.0007, 30.0004},
+                           {0.0007, 0.0004, 40.0007, 30.0004, 0.0007, 30.0004}},
+                          pianoP),
+         1200, 1200, -1386.2375222700803, 1046.1384796886584},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.Nome);
+        std::vector<ITri> triangoli = c.A;
+        triangoli.insert(triangoli.end(), c.B.begin(), c.B.end());
+        Confronta(triangoli, 0);
+        double areaA = 0, areaB = 0;
+        for (const ITri& t : Volume) {
+            if (t.ZA != 999999.999)
+                areaA += AreaPiana(t);
+            if (t.ZR1 != 999999.999)
+                areaB += AreaPiana(t);
+        }
+        EXPECT_NEAR(areaA, c.AreaA, 1e-6 * c.AreaA);
+        EXPECT_NEAR(areaB, c.AreaB, 1e-6 * c.AreaB);
+        EXPECT_NEAR(Pezzi.Totali().Sterro, c.Sterro, 1e-6 * (c.Riporto - c.Sterro));
+        EXPECT_NEAR(Pezzi.Totali().Riporto, c.Riporto, 1e-6 * (c.Riporto - c.Sterro));
+        EXPECT_TRUE(Ui.Righe.filter("Attenzione").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    }
+}
+
 TEST_F(MotoreVolumi, TabellaDelLavoro) {
     std::vector<ITri> triangoli;
     Quadrato(triangoli, "QUOTA5", 0, 0, 10, false, [](double, double) { return 0.0; });
