@@ -5,6 +5,8 @@
 #include "foundation/CADUndo.h"
 #include "platform/Traduzione.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Fuori(qint64 valore, qint64 minimo, qint64 righe) {
@@ -14,7 +16,8 @@ bool Fuori(qint64 valore, qint64 minimo, qint64 righe) {
 } // namespace
 
 ControlloDisegno::ControlloDisegno(const OpzioniControllo& opzioni, int codice, int id)
-    : Opzioni(opzioni), Codice(codice), Id(id) {}
+    : Opzioni(opzioni), Cambiamenti(StatoCAD.ListaEntita.size(), Cambiamento::Nessuno),
+      Codice(codice), Id(id) {}
 
 void ControlloDisegno::Riga(const QString& testo) {
     Righe += QStringLiteral("\n   ") + testo;
@@ -27,6 +30,15 @@ void ControlloDisegno::Modifica() {
     RegistraOperazioneAnnulla(Id, Codice, 0, true, true);
 }
 
+void ControlloDisegno::RegistraEntita(int testa, int fine) {
+    Modifica();
+    if (testa < 0 || testa == UltimaRegistrata)
+        return;
+    RegistraEntitaModificata(Codice, Id, testa, fine);
+    std::fill(Cambiamenti.begin() + testa, Cambiamenti.begin() + fine + 1, Cambiamento::Modificato);
+    UltimaRegistrata = testa;
+}
+
 bool ControlloDisegno::Errore(const char* messaggio, const QString& argomento, int testa, int fine,
                               bool ripara) {
     ++ErroriTrovati;
@@ -35,11 +47,7 @@ bool ControlloDisegno::Errore(const char* messaggio, const QString& argomento, i
     if (corretto) {
         riga += QStringLiteral("  ->  ") + Traduci("CORRETTO!");
         ++ErroriCorretti;
-        Modifica();
-        if (testa >= 0 && testa != UltimaRegistrata) {
-            RegistraEntitaModificata(Codice, Id, testa, fine);
-            UltimaRegistrata = testa;
-        }
+        RegistraEntita(testa, fine);
         Cambiato = true;
     }
     Riga(riga);
@@ -54,11 +62,7 @@ bool ControlloDisegno::Imperfezione(const char* messaggio, int posizione, bool o
     if (corretta) {
         riga += QStringLiteral("  ->  ") + Traduci("CORRETTO!");
         ++ImperfezioniCorrette;
-        if (testa != UltimaRegistrata) {
-            Modifica();
-            RegistraEntitaModificata(Codice, Id, testa, fine);
-            UltimaRegistrata = testa;
-        }
+        RegistraEntita(testa, fine);
         Cambiato = true;
     }
     Riga(riga);
@@ -98,11 +102,7 @@ void ControlloDisegno::TipoLinea(const char* messaggio, int riga, int testa, int
 void ControlloDisegno::Gestore(const char* messaggio, int riga, int testa, int fine) {
     InfoEntita& r = RecordEntita(riga);
     if (Opzioni.RigeneraGestori && Opzioni.Correggi) {
-        if (testa != UltimaRegistrata) {
-            Modifica();
-            RegistraEntitaModificata(Codice, Id, testa, fine);
-            UltimaRegistrata = testa;
-        }
+        RegistraEntita(testa, fine);
         r.Handle = StatoCAD.ContatoreHandle++;
         Cambiato = true;
     } else if (r.Handle <= 0 && Errore(messaggio, QString::number(riga), testa, fine)) {

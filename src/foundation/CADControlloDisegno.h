@@ -3,7 +3,10 @@
 // report with its counters, the entities logged for undo before their first repair, and the
 // checks every kind shares (layer, line type, handle). Each kind's own checks are its
 // `Controlla` answer (CADRisposteTipo.h); the walk is cad/files/CADControllaEntita.h.
+#include "foundation/CADRigenera.h"
+
 #include <QString>
+#include <vector>
 
 struct OpzioniControllo {
     bool Poly2Vert = false;       // polylines, areas, 3D faces, hatches with too few records
@@ -31,6 +34,9 @@ class ControlloDisegno {
     int Eliminate = 0; // entities removed, each once
     QString Righe;     // the finding lines, each after a line break
     bool Cambiato = false;
+    // One entry per row of the drawing list: the rows of every entity logged for undo are
+    // changed (the removal marks them removed), so that the display list can follow.
+    std::vector<Cambiamento> Cambiamenti;
 
     // An error of the entity at rows testa..fine: its line, with "CORRETTO!" and true (the
     // entity logged for undo, the caller repairs) when the check repairs and `ripara` holds.
@@ -55,6 +61,9 @@ class ControlloDisegno {
 
   private:
     void Riga(const QString& testo);
+    // Logs the entity testa..fine for undo before its first repair (nothing for a finding of
+    // the drawing's settings, testa -1).
+    void RegistraEntita(int testa, int fine);
     int Codice, Id;
     int UltimaRegistrata = -1;
     bool Registrata = false;

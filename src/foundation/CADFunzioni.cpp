@@ -27,8 +27,10 @@ int ArrotondaPixel(long double valore) {
     if (!(valore < massimo))
         return std::numeric_limits<int>::max();
     // rint rounds halves to even like nearbyint, without saving the floating-point
-    // environment on every call: this runs for every pixel the engine draws.
-    return static_cast<int>(std::llrint(valore));
+    // environment on every call: this runs for every pixel the engine draws. Rounded in
+    // place it is one instruction, where the library's llrint is a call; the whole number
+    // it gives fits the int, within the bounds above.
+    return static_cast<int>(std::rint(valore));
 }
 
 // ArrotondaValore(valore, 8) on a plain double: typed angles keep 8 decimals of a radian.

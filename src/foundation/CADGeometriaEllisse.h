@@ -33,6 +33,10 @@ void CalcolaPuntoEllisse(double& x, double& y, double a, double b, double rotazi
 // The same with the cosine and sine of the rotation already taken, for walks along the curve.
 inline void PuntoEllisseRuotata(double& x, double& y, double a, double b, double cosRotazione,
                                 double senRotazione, double cx, double cy, double t);
+// The same from the cosine and sine of t, taken once for many curves.
+inline void PuntoEllisseRuotataCS(double& x, double& y, double a, double b, double cosRotazione,
+                                  double senRotazione, double cx, double cy, double cosT,
+                                  double senT);
 
 // Direction of the point of parameter t seen from the centre, from the first axis, in
 // [0, 2*pi]; and back.
@@ -71,9 +75,15 @@ int CalcolaIntersezioneLineaEllisse(double& X1, double& Y1, double& X2, double c
                                     double fine, double x1, double y1, double x2, double y2,
                                     double& Y2, bool soloSegmento);
 
-inline void PuntoEllisseRuotata(double& x, double& y, double a, double b, double cosRotazione,
-                                double senRotazione, double cx, double cy, double t) {
-    const double qx = a * std::cos(t), qy = b * std::sin(t);
+inline void PuntoEllisseRuotataCS(double& x, double& y, double a, double b, double cosRotazione,
+                                  double senRotazione, double cx, double cy, double cosT,
+                                  double senT) {
+    const double qx = a * cosT, qy = b * senT;
     x = cx + qx * cosRotazione - qy * senRotazione;
     y = cy + qx * senRotazione + qy * cosRotazione;
+}
+
+inline void PuntoEllisseRuotata(double& x, double& y, double a, double b, double cosRotazione,
+                                double senRotazione, double cx, double cy, double t) {
+    PuntoEllisseRuotataCS(x, y, a, b, cosRotazione, senRotazione, cx, cy, std::cos(t), std::sin(t));
 }

@@ -13,6 +13,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
+#include <QSet>
 #include <algorithm>
 
 TStatoCAD StatoCAD;
@@ -294,6 +295,38 @@ int AggiungiStileTesto(const QString& nome, int fonte, ListaRecord<InfoStile>& l
 
 namespace {
 
+template <class T, class Adatta>
+ListaRecord<T> CopiaSenzaNomiRipetuti(const ListaRecord<T>& origine, Adatta adatta) {
+    ListaRecord<T> copia;
+    copia.reserve(origine.size());
+    QSet<QString> nomi;
+    nomi.reserve(static_cast<qsizetype>(origine.size()));
+    for (const auto& record : origine) {
+        const QString nome = NomeConfrontabile(record->Nome);
+        if (nomi.contains(nome))
+            continue;
+        nomi.insert(nome);
+        auto nuovo = std::make_unique<T>(*record);
+        adatta(*nuovo);
+        copia.push_back(std::move(nuovo));
+    }
+    return copia;
+}
+
+} // namespace
+
+ListaRecord<InfoLayer> CopiaTabellaLayer(const ListaRecord<InfoLayer>& origine) {
+    return CopiaSenzaNomiRipetuti(origine, [](InfoLayer& layer) {
+        layer.TipoLinea = std::max(layer.TipoLinea, RigaContinua);
+    });
+}
+
+ListaRecord<InfoStile> CopiaTabellaStili(const ListaRecord<InfoStile>& origine) {
+    return CopiaSenzaNomiRipetuti(origine, [](InfoStile&) {});
+}
+
+namespace {
+
 qint64 RigaRinumerata(qint64 riga, const std::vector<int>& nuovaRiga) {
     if (riga < 0 || riga >= static_cast<qint64>(nuovaRiga.size()))
         return 0;
@@ -305,24 +338,36 @@ bool RigaConservata(qint64 riga, const std::vector<int>& nuovaRiga) {
            nuovaRiga[static_cast<size_t>(riga)] >= 0;
 }
 
-// Returns whether every record stayed on its own layer.
-bool RinumeraLista(ListaInfoEntita& lista, const std::vector<int>& nuovaRiga) {
+// Returns whether every record stayed on its own layer. The records stamped with `togli`
+// leave the list.
+bool RinumeraLista(ListaInfoEntita& lista, const std::vector<int>& nuovaRiga,
+                   std::optional<qint32> togli) {
     bool conservati = true;
-    for (const auto& record : lista) {
+    size_t restano = 0;
+    for (size_t riga = 0; riga < lista.size(); ++riga) {
+        auto& record = lista[riga];
         const bool conservata = RigaConservata(record->Layer, nuovaRiga);
         record->Layer = conservata ? nuovaRiga[static_cast<size_t>(record->Layer)] : 0;
         conservati = conservati && conservata;
         if (record->BordiInterni)
-            conservati = RinumeraLista(*record->BordiInterni, nuovaRiga) && conservati;
+            conservati =
+                RinumeraLista(*record->BordiInterni, nuovaRiga, std::nullopt) && conservati;
+        if (togli && record->Operazione == *togli)
+            continue;
+        if (restano != riga)
+            lista[restano] = std::move(record);
+        ++restano;
     }
+    lista.resize(restano);
     return conservati;
 }
 
 } // namespace
 
-bool RinumeraLayerConservati(const std::vector<int>& nuovaRiga) {
-    const bool entita = RinumeraLista(StatoCAD.ListaEntita, nuovaRiga);
-    const bool blocchi = RinumeraLista(StatoCAD.ListaBlocchi, nuovaRiga);
+bool RinumeraLayerConservati(const std::vector<int>& nuovaRiga,
+                             std::optional<qint32> togliOperazione) {
+    const bool entita = RinumeraLista(StatoCAD.ListaEntita, nuovaRiga, togliOperazione);
+    const bool blocchi = RinumeraLista(StatoCAD.ListaBlocchi, nuovaRiga, togliOperazione);
     StatoCAD.LayerCorrente = static_cast<int>(RigaRinumerata(StatoCAD.LayerCorrente, nuovaRiga));
     int& salvata = StatoCAD.PosizioniElenchiSalvate[ElencoBarraLayer];
     if (salvata >= 0)

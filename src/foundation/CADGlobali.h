@@ -183,13 +183,10 @@ struct InfoImmagini {
     QImage Bitmap;
     bool Congelata = false;
     std::vector<InfoImgPtCal> PuntiCalNP;
-    std::array<InfoImgPtCal, 3> PuntiCalPar{{{QStringLiteral("P1")},
-                                             {QStringLiteral("P2")},
-                                             {QStringLiteral("P3")}}};
-    std::vector<InfoCalProi> PuntiCalPB{{QStringLiteral("1")},
-                                        {QStringLiteral("2")},
-                                        {QStringLiteral("3")},
-                                        {QStringLiteral("4")}};
+    std::array<InfoImgPtCal, 3> PuntiCalPar{
+        {{QStringLiteral("P1")}, {QStringLiteral("P2")}, {QStringLiteral("P3")}}};
+    std::vector<InfoCalProi> PuntiCalPB{
+        {QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")}, {QStringLiteral("4")}};
     int TipoCalPB = 0;
     bool RitaglioCalPB = false;
     QString ScalaUtenteCalPB = QStringLiteral("1.00");
@@ -246,6 +243,7 @@ struct StatoVisualizzazione {
     int AltezzaVista = 0;
     double OrigineVistaX = 0, OrigineVistaY = 0;
     double QuotaBaseVista = 0;
+    bool operator==(const StatoVisualizzazione&) const = default;
 };
 
 struct TStatoComando {
@@ -428,6 +426,11 @@ int AggiungiLayer(const QString& nome, int colore, int tipoLinea, ListaRecord<In
                   int congelato);
 int AggiungiStileTesto(const QString& nome, int fonte, ListaRecord<InfoStile>& lista,
                        double altezza, double fattoreLarghezza);
+// The table as adding its rows one by one to an empty table with the adders above would leave
+// it (a name met again left out, a layer's line type raised to CONTINUA), in one pass: an
+// undo snapshot of a thousand layers must not compare every name with every other.
+ListaRecord<InfoLayer> CopiaTabellaLayer(const ListaRecord<InfoLayer>& origine);
+ListaRecord<InfoStile> CopiaTabellaStili(const ListaRecord<InfoStile>& origine);
 
 // The layer rows moved: `nuovaRiga[r]` is the new row of the layer that stood at row r (-1 or
 // beyond the map: the layer left the table, its records go to layer 0). Every record of the

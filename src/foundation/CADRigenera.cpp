@@ -12,9 +12,12 @@
 #include "platform/Interfaccia.h"
 
 #include <QHash>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,14 @@ int DisegnaTesta(Tela& tela, int riga) {
     return ultima;
 }
 
+// The record of kind 5 that stands for the entity at `riga`, drawn again by the replay when
+// its world box meets the view.
+void RegistraEntitaIntera(int riga, double minX, double minY, double maxX, double maxY) {
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    AggiungiElementoRigenera(5, Qt::SolidLine, static_cast<qint32>(entita.Handle & 0xFFFFFFFF), 0,
+                             riga, QString(), minX, minY, 0, maxX, maxY, 0);
+}
+
 // An entity that records more primitives than this (a circle's chords, a block's parts, a
 // contour's segments, a patterned hatch) is kept in the display list as one record that the
 // replay draws again: the entity already holds what its primitives would repeat, and millions
@@ -112,27 +123,117 @@ void CompattaRegistrazione(size_t primo, int riga) {
         minY = std::min({minY, e.Y1, segmento ? e.Y2 : e.Y1});
         maxY = std::max({maxY, e.Y1, segmento ? e.Y2 : e.Y1});
     }
-    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
     lista.resize(primo);
-    AggiungiElementoRigenera(5, Qt::SolidLine, static_cast<qint32>(entita.Handle & 0xFFFFFFFF), 0,
-                             riga, QString(), minX, minY, 0, maxX, maxY, 0);
+    RegistraEntitaIntera(riga, minX, minY, maxX, maxY);
+}
+
+// An unselected entity of one record that the list would keep whole after recording its
+// primitives, kept whole at once from the box its kind gives: a drawing of thousands of
+// circles records none of their chords only to throw them away.
+bool RegistraSenzaDisegnare(int riga) {
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    const auto riquadro = RisposteDelTipo(entita.Tipo).RiquadroRegistrato;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (entita.MarcaSelezione > 0 || !riquadro || !riquadro(riga, minX, minY, maxX, maxY))
+        return false;
+    RegistraEntitaIntera(riga, minX, minY, maxX, maxY);
+    return true;
+}
+
+// One step of the walk over the drawing list from `riga`: a visible head drawn (while
+// recording, its primitives compacted when many) with the records its drawer consumes, or a
+// record passed over. What a step leaves depends only on its records and the drawing's
+// settings, never on the step before. Returns the last row of the step.
+int PassoEntita(Tela& tela, int riga) {
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    if (entita.Ruolo != 'E' || entita.Nascosto != 0)
+        return riga;
+    if (StatoCAD.ModoVisualizzazione == 2 && RegistraSenzaDisegnare(riga))
+        return riga;
+    const size_t primo = StatoCAD.ListaRigenera.size();
+    const int ultima = DisegnaTesta(tela, riga);
+    if (StatoCAD.ModoVisualizzazione == 2 && ultima >= 0)
+        CompattaRegistrazione(primo, riga);
+    return std::max(riga, ultima);
+}
+
+// Where the last whole recording of the display list left each step's primitives, and what
+// that recording depended on besides the records, so that a command can tell whether the list
+// is still what recording now would leave.
+struct MappaRegistrazione {
+    // One entry per row of the drawing list: where a step began, the position of its first
+    // primitive with InizioPasso set; 0 for a row that a step before consumed.
+    std::vector<quint32> Passi;
+    bool Valida = false;
+    quint64 Identita = 0;
+    size_t Elementi = 0;
+    // The buffers and end records of both lists: another drawing, or records added or
+    // replaced, never pass for the ones recorded.
+    const void* Righe = nullptr;
+    const void* Primitive = nullptr;
+    const InfoEntita* Primo = nullptr;
+    const InfoEntita* Ultimo = nullptr;
+    StatoVisualizzazione Vista;
+    QSize Superficie;
+    int Selezionati = 0;
+};
+
+constexpr quint32 InizioPasso = 0x80000000u;
+
+MappaRegistrazione Mappa;
+// Set while the whole display list is recorded: the walk then fills the map.
+bool RegistrazioneIntera = false;
+
+const InfoEntita* PrimoRecord() {
+    return StatoCAD.ListaEntita.empty() ? nullptr : StatoCAD.ListaEntita.front().get();
+}
+
+const InfoEntita* UltimoRecord() {
+    return StatoCAD.ListaEntita.empty() ? nullptr : StatoCAD.ListaEntita.back().get();
+}
+
+QSize SuperficieSchermo() {
+    const Tela& tela = TelaSchermo();
+    return {tela.Larghezza(), tela.Altezza()};
+}
+
+// A hook may record primitives of its own around the entities': those no map can place.
+bool GanciVuoti() {
+    return StatoCAD.GancioRigenera == ProceduraVuota &&
+           StatoCAD.GancioFineRigenera == ProceduraVuota;
+}
+
+// The map describes the display list just recorded or brought up to date.
+void TimbraMappa() {
+    MappaRegistrazione& m = Mappa;
+    m.Valida = m.Passi.size() == StatoCAD.ListaEntita.size() &&
+               StatoCAD.ListaRigenera.size() < InizioPasso;
+    m.Identita = StatoCAD.IdentitaDisegno;
+    m.Elementi = StatoCAD.ListaRigenera.size();
+    m.Righe = StatoCAD.ListaEntita.data();
+    m.Primitive = StatoCAD.ListaRigenera.data();
+    m.Primo = PrimoRecord();
+    m.Ultimo = UltimoRecord();
+    m.Vista = StatoCAD;
+    m.Superficie = SuperficieSchermo();
+    m.Selezionati = StatoCAD.ContatoreSelezionati;
 }
 
 void DisegnaEntita(Tela& tela) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const bool registra = StatoCAD.ModoVisualizzazione == 2;
+    std::vector<quint32>* passi = RegistrazioneIntera ? &Mappa.Passi : nullptr;
+    if (passi)
+        passi->assign(lista.size(), 0);
     int esaminati = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
-        const InfoEntita& entita = *lista[riga];
-        if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
-            const size_t primo = StatoCAD.ListaRigenera.size();
-            const int ultima = DisegnaTesta(tela, riga);
-            if (StatoCAD.ModoVisualizzazione == 2 && ultima >= 0)
-                CompattaRegistrazione(primo, riga);
-            riga = std::max(riga, ultima);
-        }
+        if (passi && riga < static_cast<int>(passi->size()))
+            (*passi)[static_cast<size_t>(riga)] =
+                InizioPasso | static_cast<quint32>(StatoCAD.ListaRigenera.size());
+        riga = PassoEntita(tela, riga);
         if (++esaminati % PassoBarra == 0)
             UI().PosizioneBarraStato(riga);
-        if (StatoCAD.ModoVisualizzazione == 2)
+        if (registra)
             RiservaPostiRigenera();
     }
 }
@@ -344,8 +445,151 @@ void RigeneraListaVisualizzazione() {
     // so that a large drawing is recorded without moving what is already there.
     StatoCAD.ListaRigenera.reserve(std::max<size_t>(
         CrescitaLista, StatoCAD.ListaEntita.size() + static_cast<size_t>(MarginePosti)));
+    Mappa.Valida = false;
+    RegistrazioneIntera = GanciVuoti();
     RigeneraDisegno(false);
     StatoCAD.ModoVisualizzazione = 1;
+    if (std::exchange(RegistrazioneIntera, false))
+        TimbraMappa();
+}
+
+bool ListaVisualizzazioneAggiornabile() {
+    const MappaRegistrazione& m = Mappa;
+    return m.Valida && StatoCAD.ModoVisualizzazione == 1 && !RicostruzioneRichiesta &&
+           GanciVuoti() && m.Identita == StatoCAD.IdentitaDisegno &&
+           m.Passi.size() == StatoCAD.ListaEntita.size() &&
+           m.Elementi == StatoCAD.ListaRigenera.size() && m.Righe == StatoCAD.ListaEntita.data() &&
+           m.Primitive == StatoCAD.ListaRigenera.data() && m.Primo == PrimoRecord() &&
+           m.Ultimo == UltimoRecord() && m.Vista == static_cast<StatoVisualizzazione&>(StatoCAD) &&
+           m.Superficie == SuperficieSchermo() && m.Selezionati == StatoCAD.ContatoreSelezionati;
+}
+
+namespace {
+
+// The primitives that name a row of the drawing list in Valore: an entity drawn again, a solid
+// fill of the drawing (a block part's fill holds -1).
+bool ElementoConRiga(const RFRigen& e) {
+    return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
+}
+
+// The display list brought up to date in place: the steps of the old walk that hold no changed
+// row keep their primitives, moved down over those of the steps that changed; from where a
+// changed step began the walk records again until it meets, at the same row, an untouched step.
+class AggiornamentoLista {
+  public:
+    explicit AggiornamentoLista(const std::vector<Cambiamento>& cambiamenti)
+        : Cambiamenti(cambiamenti), Vecchi(std::move(Mappa.Passi)), ElementiVecchi(Mappa.Elementi),
+          Lista(StatoCAD.ListaRigenera), T(TelaSchermo()) {
+        Passi.assign(StatoCAD.ListaEntita.size(), 0);
+    }
+
+    void Esegui() {
+        size_t inizio = 0;
+        int rimosse = 0;
+        while (inizio < Vecchi.size()) {
+            size_t fine = inizio + 1;
+            while (fine < Vecchi.size() && (Vecchi[fine] & InizioPasso) == 0)
+                ++fine;
+            bool toccato = false;
+            int tolte = 0;
+            for (size_t r = inizio; r < fine; ++r) {
+                toccato = toccato || Cambiamenti[r] != Cambiamento::Nessuno;
+                tolte += Cambiamenti[r] == Cambiamento::Rimosso ? 1 : 0;
+            }
+            if (!toccato)
+                Conserva(inizio, fine, static_cast<int>(inizio) - rimosse);
+            rimosse += tolte;
+            inizio = fine;
+        }
+        Letti = Lista.size();
+        RegistraFinoA(static_cast<int>(StatoCAD.ListaEntita.size()));
+        Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(Scritti), Lista.end());
+        Mappa.Passi = std::move(Passi);
+    }
+
+  private:
+    // Where the primitives of the old step that began at row `riga` stand now.
+    size_t Elemento(size_t riga) const {
+        return (riga < Vecchi.size() ? Vecchi[riga] & ~InizioPasso : ElementiVecchi) + Aperti;
+    }
+
+    // The untouched old step of rows inizio..fine - 1, now beginning at row `nuova`.
+    void Conserva(size_t inizio, size_t fine, int nuova) {
+        Letti = Elemento(inizio);
+        RegistraFinoA(nuova);
+        // A step recorded again took in part of this one: the walk goes on from there.
+        if (Riga != nuova)
+            return;
+        const size_t da = Elemento(inizio), a = Elemento(fine);
+        Passi[static_cast<size_t>(nuova)] = InizioPasso | static_cast<quint32>(Scritti);
+        const qint32 scarto = nuova - static_cast<qint32>(inizio);
+        for (size_t i = da; i < a; ++i) {
+            RFRigen& e = Lista[i];
+            if (ElementoConRiga(e))
+                e.Valore += scarto;
+            if (Scritti != i)
+                Lista[Scritti] = std::move(e);
+            ++Scritti;
+        }
+        Riga = nuova + static_cast<int>(fine - inizio);
+    }
+
+    // Records again, step by step, the rows from Riga up to `riga`.
+    void RegistraFinoA(int riga) {
+        const int modo = std::exchange(StatoCAD.ModoVisualizzazione, 2);
+        while (Riga < riga) {
+            Passi[static_cast<size_t>(Riga)] = InizioPasso | static_cast<quint32>(Scritti);
+            Nuovi.clear();
+            std::swap(StatoCAD.ListaRigenera, Nuovi);
+            const int ultima = PassoEntita(T, Riga);
+            std::swap(StatoCAD.ListaRigenera, Nuovi);
+            Inserisci();
+            Riga = ultima + 1;
+        }
+        StatoCAD.ModoVisualizzazione = modo;
+    }
+
+    // The primitives just recorded go where the list is written; when they outgrow the room
+    // left by those dropped, room is opened ahead of the primitives still to be read, wide
+    // enough that a drawing whose repairs add primitives opens it a few times only.
+    void Inserisci() {
+        if (Scritti + Nuovi.size() > Letti) {
+            const size_t manca = Scritti + Nuovi.size() - Letti;
+            std::vector<RFRigen> vuoti(std::max(manca, Lista.size() / 8 + 1));
+            Lista.insert(Lista.begin() + static_cast<std::ptrdiff_t>(Letti),
+                         std::make_move_iterator(vuoti.begin()),
+                         std::make_move_iterator(vuoti.end()));
+            Letti += vuoti.size();
+            Aperti += vuoti.size();
+        }
+        for (RFRigen& e : Nuovi)
+            Lista[Scritti++] = std::move(e);
+    }
+
+    const std::vector<Cambiamento>& Cambiamenti;
+    const std::vector<quint32> Vecchi;
+    const size_t ElementiVecchi;
+    std::vector<RFRigen>& Lista;
+    Tela& T;
+    std::vector<quint32> Passi;
+    std::vector<RFRigen> Nuovi;
+    int Riga = 0;       // the next row of the drawing list to walk
+    size_t Scritti = 0; // primitives of the list written
+    size_t Letti = 0;   // the first old primitive still to be read
+    size_t Aperti = 0;  // room opened so far
+};
+
+} // namespace
+
+void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti) {
+    if (!Mappa.Valida || cambiamenti.size() != Mappa.Passi.size() ||
+        Mappa.Elementi != StatoCAD.ListaRigenera.size()) {
+        RigeneraListaVisualizzazione();
+        return;
+    }
+    Mappa.Valida = false;
+    AggiornamentoLista(cambiamenti).Esegui();
+    TimbraMappa();
 }
 
 void RidisegnaListaVisualizzazione() {

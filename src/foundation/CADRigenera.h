@@ -58,6 +58,19 @@ class RigenerazioneUnica {
 };
 // Rebuilds the display list (nothing when it is not in use).
 void RigeneraListaVisualizzazione();
+
+// Whether the display list is in use and still what recording the drawing now would leave,
+// its primitives known entity by entity: a command that then changes or removes a few
+// records can have only their entities recorded again (AggiornaListaVisualizzazione).
+bool ListaVisualizzazioneAggiornabile();
+// What a command did to one row of the drawing list.
+enum class Cambiamento : char { Nessuno, Modificato, Rimosso };
+// Records again only the entities that hold a changed or removed record, for a command that
+// found ListaVisualizzazioneAggiornabile() before its first change: `cambiamenti` has one
+// entry per row the drawing list had then, and the removed rows have left it. Every other
+// entity's primitives are kept, moved with their rows; the list ends as a rebuild would leave
+// it. The image is not repainted.
+void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti);
 // Replays the display list onto the drawing image.
 void RidisegnaListaVisualizzazione();
 // "Ridisegna": regeneration with a rebuilt display list.

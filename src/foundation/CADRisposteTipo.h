@@ -282,6 +282,15 @@ struct RisposteTipo {
     // sides write the head's mark into them (the regeneration and the selection draw it).
     void (*Evidenzia)(Tela& tela, int riga) = nullptr;
 
+    // ---- The display list (foundation/CADRigenera.h) ----
+    // A world box holding every primitive the kind's drawer records for the unselected head at
+    // `testa`, when those are sure to be more than four plain segments: the list then keeps
+    // the head as one record to draw again, as it would after recording them, and the drawer
+    // is spared. The box may be wider than the segments', never narrower. False when the
+    // kind cannot tell without drawing.
+    bool (*RiquadroRegistrato)(int testa, double& minX, double& minY, double& maxX,
+                               double& maxY) = nullptr;
+
     // ---- LISTA (cad/edit/CADLista.h) ----
     // What the entity's information dialog shows of it beyond layer, colour, frozen state and
     // handle, which the walk fills for every kind.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -21,21 +22,6 @@ InfoUndoOper* CercaOperazione(int id, int codice) {
         if ((*it)->IdOperazione == id && (*it)->Codice == codice)
             return it->get();
     return nullptr;
-}
-
-std::unique_ptr<ListaRecord<InfoLayer>> CopiaTabellaLayer() {
-    auto copia = std::make_unique<ListaRecord<InfoLayer>>();
-    for (const auto& layer : StatoCAD.ListaLayer)
-        AggiungiLayer(layer->Nome, layer->Colore, layer->TipoLinea, *copia, layer->Congelato);
-    return copia;
-}
-
-std::unique_ptr<ListaRecord<InfoStile>> CopiaTabellaStili() {
-    auto copia = std::make_unique<ListaRecord<InfoStile>>();
-    for (const auto& stile : StatoCAD.ListaStili)
-        AggiungiStileTesto(stile->Nome, stile->Fonte, *copia, stile->Altezza,
-                           stile->FattoreLarghezza);
-    return copia;
 }
 
 std::unique_ptr<InfoUndoOper> FotografaImpostazioni(int id, int codice) {
@@ -88,9 +74,11 @@ int RegistraOperazioneAnnulla(int id, int codice, int, bool copiaLayer, bool cop
     } else {
         auto op = FotografaImpostazioni(id, codice);
         if (copiaLayer)
-            op->CopiaLayer = CopiaTabellaLayer();
+            op->CopiaLayer =
+                std::make_unique<ListaRecord<InfoLayer>>(CopiaTabellaLayer(StatoCAD.ListaLayer));
         if (copiaStili)
-            op->CopiaStili = CopiaTabellaStili();
+            op->CopiaStili =
+                std::make_unique<ListaRecord<InfoStile>>(CopiaTabellaStili(StatoCAD.ListaStili));
         StatoCAD.ListaOperazioniAnnulla.push_back(std::move(op));
     }
     UI().ImpostaVoceAnnulla(TitoloVoceAnnulla(codice), true);
@@ -209,12 +197,14 @@ void RipristinaImpostazioni(const InfoUndoOper& op) {
     AggiornaElencoTipiLinea();
 }
 
-// Records go back to the rows their layers held in the copy, before the copy comes back.
-// Returns whether every record found its row.
-bool RipristinaRigheLayer(const InfoUndoOper& op) {
+// Records go back to the rows their layers held in the copy, before the copy comes back; with
+// `togli`, the records stamped with that operation leave the lists in the same pass, and
+// `tolte` says so. Returns whether every record found its row.
+bool RipristinaRigheLayer(const InfoUndoOper& op, std::optional<qint32> togli, bool& tolte) {
     if (op.RigheLayerOrigine.empty())
         return true;
-    const bool conservati = RinumeraLayerConservati(op.RigheLayerOrigine);
+    const bool conservati = RinumeraLayerConservati(op.RigheLayerOrigine, togli);
+    tolte = togli.has_value();
     SegnalaEntitaModificate();
     return conservati;
 }
@@ -240,15 +230,14 @@ bool CopiaConStessoAspetto(const InfoUndoOper& op) {
 }
 
 // Returns whether the drawing looks as before: the table came back with its rows only moved.
-bool RipristinaLayer(InfoUndoOper& op) {
+// `togli` and `tolte` as for RipristinaRigheLayer.
+bool RipristinaLayer(InfoUndoOper& op, std::optional<qint32> togli, bool& tolte) {
     if (!op.CopiaLayer)
         return true;
     const bool stessoAspetto = CopiaConStessoAspetto(op);
-    const bool conservati = RipristinaRigheLayer(op);
-    LiberaElementiLista(StatoCAD.ListaLayer);
-    for (const auto& layer : *op.CopiaLayer)
-        AggiungiLayer(layer->Nome, layer->Colore, layer->TipoLinea, StatoCAD.ListaLayer,
-                      layer->Congelato);
+    const bool conservati = RipristinaRigheLayer(op, togli, tolte);
+    // The copy was made as the adders leave a table: it goes back as it is.
+    StatoCAD.ListaLayer = std::move(*op.CopiaLayer);
     op.CopiaLayer.reset();
     return stessoAspetto && conservati;
 }
@@ -256,10 +245,7 @@ bool RipristinaLayer(InfoUndoOper& op) {
 void RipristinaStili(InfoUndoOper& op) {
     if (!op.CopiaStili)
         return;
-    LiberaElementiLista(StatoCAD.ListaStili);
-    for (const auto& stile : *op.CopiaStili)
-        AggiungiStileTesto(stile->Nome, stile->Fonte, StatoCAD.ListaStili, stile->Altezza,
-                           stile->FattoreLarghezza);
+    StatoCAD.ListaStili = std::move(*op.CopiaStili);
     op.CopiaStili.reset();
 }
 
@@ -275,6 +261,10 @@ struct Avanzamento {
     void Avanza() {
         if (++Fatti % Passo == 0)
             UI().PosizioneBarraStato(Fatti);
+    }
+    void Salta(size_t quanti) {
+        Fatti += static_cast<int>(quanti);
+        UI().PosizioneBarraStato(Fatti);
     }
 };
 
@@ -329,10 +319,16 @@ auto ImpostazioniMostrate(const InfoUndoOper& o) {
                     o.AperturaOsnap, o.OsnapQuotaReale);
 }
 
-// Returns whether the drawing looks as before: no record came or went, the layers came back
-// with their rows only moved, and no setting, view or style changed.
-bool RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
-                          bool cancellaCreate) {
+struct Esito {
+    // The drawing looks as before: no record came or went, the layers came back with their
+    // rows only moved, and no setting, view or style changed.
+    bool Invariato = false;
+    // The drawing list holds the same records: none came back from the log, none went.
+    bool StessiRecord = false;
+};
+
+Esito RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
+                           bool cancellaCreate) {
     auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
     InfoUndoOper& op = *operazioni[riga];
     const int id = op.IdOperazione;
@@ -341,10 +337,17 @@ bool RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
     UI().MostraBarraStato(massimo);
     UI().PosizioneBarraStato(0);
     const auto prima = FotografaImpostazioni(0, 0);
+    const size_t entita = StatoCAD.ListaEntita.size(), blocchi = StatoCAD.ListaBlocchi.size();
     bool invariato = !(stili && op.CopiaStili);
+    bool layerInvariati = true, tolte = false;
     // The table first: the current layer of the snapshot is a row of the table it copied.
-    if (layer)
-        invariato = RipristinaLayer(op) && invariato;
+    // Records that move back to their rows leave, when created by the operation, in that
+    // same pass: a second walk of a million records would cost as much as the first.
+    if (layer) {
+        layerInvariati =
+            RipristinaLayer(op, cancellaCreate ? std::optional<qint32>(id) : std::nullopt, tolte);
+        invariato = layerInvariati && invariato;
+    }
     if (impostazioni)
         RipristinaImpostazioni(op);
     if (stili)
@@ -352,33 +355,40 @@ bool RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
     operazioni.erase(operazioni.begin() + riga);
     Avanzamento avanzamento;
     avanzamento.Passo = std::max(PassoBarra, massimo / PassiBarra);
-    const size_t entita = StatoCAD.ListaEntita.size(), blocchi = StatoCAD.ListaBlocchi.size();
-    if (cancellaCreate) {
+    if (tolte) {
+        avanzamento.Salta(entita + blocchi);
+    } else if (cancellaCreate) {
         TogliCreate(StatoCAD.ListaEntita, id, avanzamento);
         TogliCreate(StatoCAD.ListaBlocchi, id, avanzamento);
     }
-    invariato = !RimettiCopie(id, avanzamento) && invariato &&
-                entita == StatoCAD.ListaEntita.size() && blocchi == StatoCAD.ListaBlocchi.size();
+    const bool rimesse = RimettiCopie(id, avanzamento);
+    const bool stessiRecord = !rimesse && entita == StatoCAD.ListaEntita.size() &&
+                              blocchi == StatoCAD.ListaBlocchi.size();
     if (layer) {
-        AggiornaStatoEntitaDaLayer();
+        // Every layer that came back looks as the one its records had, and no record came
+        // back from the log: each record's hidden flag already is its layer's.
+        if (!layerInvariati || rimesse)
+            AggiornaStatoEntitaDaLayer();
         AggiornaElencoLayer();
     }
     UI().NascondiBarraStato();
-    return invariato &&
-           ImpostazioniMostrate(*prima) == ImpostazioniMostrate(*FotografaImpostazioni(0, 0));
+    return {invariato && stessiRecord &&
+                ImpostazioniMostrate(*prima) == ImpostazioniMostrate(*FotografaImpostazioni(0, 0)),
+            stessiRecord};
 }
 
-// Returns whether the drawing looks as before (see RipristinaOperazione).
-bool RipristinaConMessaggi(int id, bool impostazioni, bool layer, bool stili, bool cancellaCreate) {
+Esito RipristinaConMessaggi(int id, bool impostazioni, bool layer, bool stili,
+                            bool cancellaCreate) {
     UI().CursoreAttesa(true);
     ScriviMessaggio(TitoloCorrenteAnnulla() + "...");
     const int riga = RigaOperazione(id);
-    const bool invariato =
-        riga >= 0 && RipristinaOperazione(riga, impostazioni, layer, stili, cancellaCreate);
+    const Esito esito = riga >= 0
+                            ? RipristinaOperazione(riga, impostazioni, layer, stili, cancellaCreate)
+                            : Esito{};
     AggiornaVoceAnnulla();
     ScriviMessaggio(Traduci("Operazione annullata correttamente"));
     UI().CursoreAttesa(false);
-    return invariato;
+    return esito;
 }
 
 } // namespace
@@ -406,14 +416,16 @@ void AnnullaOperazione(int id) {
     const Interruttori i = InterruttoriCodice(codice);
     // An undo that leaves the drawing looking as it does (the empty layers of a deletion
     // coming back) spares the display list's rebuild over every record.
-    const bool invariato = RipristinaConMessaggi(StatoCAD.IdOperazioneAnnulla, i.Impostazioni,
-                                                 i.Layer, i.Stili, i.CancellaCreate);
+    const Esito esito = RipristinaConMessaggi(StatoCAD.IdOperazioneAnnulla, i.Impostazioni, i.Layer,
+                                              i.Stili, i.CancellaCreate);
     if (OperazioneVista(codice) && !StatoCAD.ListaViste.empty())
         StatoCAD.ListaViste.pop_back();
-    if (!invariato || OperazioneVista(codice))
+    if (!esito.Invariato || OperazioneVista(codice))
         RigeneraDisegno(true);
     StatoCAD.IdOperazioneAnnulla = operazioni.empty() ? 0 : operazioni.back()->IdOperazione;
-    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
+    // The same records hold the same selection: counting them again would find the same.
+    if (!esito.StessiRecord)
+        StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
 }
 
 void MostraVoceAnnulla() {

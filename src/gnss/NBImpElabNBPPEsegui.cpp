@@ -453,6 +453,10 @@ EsitoProgramma EseguiProgrammaAttendi(const QString& programma, const QStringLis
     if (!processo.waitForStarted())
         return EsitoProgramma::NonAvviato;
     while (!processo.waitForFinished(50)) {
+        // The end of the program may be taken by processEvents; waitForFinished then
+        // answers false at once for ever.
+        if (processo.state() == QProcess::NotRunning)
+            break;
         QCoreApplication::processEvents();
         if (InterruzioneConfermata()) {
             processo.kill();

@@ -4,6 +4,8 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "shell/CADMainQt.h"
@@ -174,5 +176,123 @@ TEST_F(AperturaFinestraTest, RotellaSulleRigheEColonnaDiStatoFerma) {
         QApplication::processEvents();
         EXPECT_EQ(Finestra->Messaggio->mapTo(Finestra.get(), QPoint(0, 0)).x(), sinistra)
             << Finestra->Coordinate->text().toStdString();
+    }
+}
+
+namespace {
+
+// The display list and the picture of the current view, built again.
+struct Regenerato {
+    std::vector<RFRigen> Lista;
+    QImage Immagine;
+};
+
+Regenerato RigeneraVista() {
+    RigeneraListaVisualizzazione();
+    RigeneraDisegno(false);
+    Regenerato r;
+    for (const RFRigen& e : StatoCAD.ListaRigenera) {
+        RFRigen copia;
+        copia.Tipo = e.Tipo;
+        copia.Valore = e.Valore;
+        copia.X1 = e.X1, copia.Y1 = e.Y1, copia.X2 = e.X2, copia.Y2 = e.Y2;
+        r.Lista.push_back(std::move(copia));
+    }
+    r.Immagine = StatoCAD.ImmagineDisegno.copy();
+    return r;
+}
+
+// The same with circles and arcs recorded chord by chord, as every kind without a box of its
+// own is: the entry of their kind without that answer while it builds.
+Regenerato RigeneraVistaRegistrandoCorde() {
+    const RisposteTipo cerchi = RisposteDelTipo('C'), archi = RisposteDelTipo('A');
+    for (const auto& [tipo, risposte] : {std::pair{'C', cerchi}, {'A', archi}}) {
+        RisposteTipo senza = risposte;
+        senza.RiquadroRegistrato = nullptr;
+        RegistraRisposteTipo(tipo, senza);
+    }
+    Regenerato r = RigeneraVista();
+    RegistraRisposteTipo('C', cerchi);
+    RegistraRisposteTipo('A', archi);
+    return r;
+}
+
+} // namespace
+
+// Circles and arcs of every size and line type, opened through the window, show the very
+// picture the display list gives when it records their chords, at zoom all and at views
+// that cut them; the list holds the same records, a kept entity's box never narrower.
+TEST_F(AperturaFinestraTest, CerchiEArchiApertiComeRegistrandoLeCorde) {
+    Avvia();
+    QString entita = "0|LINE|8|0|10|-40|20|-40|30|0|11|140|21|150|31|0";
+    const char* const layer[] = {"0", "TRATTI", "PUNTI"};
+    const char* const tipi[] = {"", "|6|CONTINUOUS", "|6|TRATTEGGIATA", "|6|BYBLOCK"};
+    int n = 0;
+    for (const double raggio : {0.0, 0.2, 1.5, 7.0, 33.0, 120.0})
+        for (const char* l : layer)
+            for (const char* t : tipi) {
+                const double x = (n * 37) % 100, y = (n * 53) % 100;
+                const QString centro = QString("|10|%1|20|%2|30|0").arg(x).arg(y);
+                const QString r = QString("|40|%1").arg(raggio);
+                const QString colore = QString("|62|%1").arg(n % 7 + 1);
+                entita += "|0|CIRCLE|8|" + QString(l) + t + colore + centro + r;
+                // Sweeps of a few chords and of almost a turn, across angle 0 too.
+                const int inizio = (n * 71) % 360, ampiezza = n % 3 == 0   ? 8
+                                                              : n % 3 == 1 ? 95
+                                                                           : 350;
+                entita += "|0|ARC|8|" + QString(l) + t + colore + centro + r +
+                          QString("|50|%1|51|%2").arg(inizio).arg((inizio + ampiezza) % 360);
+                ++n;
+            }
+    const QString tabelle =
+        "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|1|0|LTYPE|2|TRATTEGGIATA|70|0|3|__ __|72|65|73|2|"
+        "40|3.0|49|2.0|49|-1.0|0|ENDTAB|0|TABLE|2|LAYER|70|2|0|LAYER|2|TRATTI|70|0|62|2|6|"
+        "TRATTEGGIATA|0|LAYER|2|PUNTI|70|0|62|4|6|CONTINUOUS|0|ENDTAB|0|ENDSEC|";
+    const QString file = Casa.path() + "/cerchi.dxf";
+    QFile scrittura(file);
+    ASSERT_TRUE(scrittura.open(QIODevice::WriteOnly));
+    scrittura.write(QString(tabelle + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
+                        .replace('|', "\r\n")
+                        .toLatin1());
+    scrittura.close();
+
+    for (const int precisione : {100, 40, 1}) {
+        FileIni(Cartella + "CAD.INI").ScriviIntero("CERCHIO", "Precisione", precisione);
+        CaricaFileDisegno(file, true);
+        ASSERT_EQ(StatoCAD.FileDisegno, file);
+        ASSERT_EQ(StatoCAD.PrecisioneCerchio, precisione);
+        QApplication::processEvents();
+        const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+        const double scala = StatoCAD.ScalaVista, x0 = StatoCAD.OrigineVistaX,
+                     y0 = StatoCAD.OrigineVistaY;
+        // Zoom all, then views a few pixels wide per unit whose edges cut circles.
+        const struct {
+            double Scala, X, Y;
+        } viste[] = {{scala, x0, y0}, {0.05, 20, 30}, {0.2, -35, -10}, {0.01, 95, 97}};
+        for (const auto& vista : viste) {
+            StatoCAD.ScalaVista = vista.Scala;
+            StatoCAD.OrigineVistaX = vista.X;
+            StatoCAD.OrigineVistaY = vista.Y;
+            const Regenerato riferimento = RigeneraVistaRegistrandoCorde();
+            const Regenerato veloce = RigeneraVista();
+            EXPECT_TRUE(veloce.Immagine == riferimento.Immagine)
+                << precisione << " " << vista.Scala << " " << vista.X;
+            if (vista.Scala == scala)
+                EXPECT_TRUE(aperta == riferimento.Immagine) << precisione;
+            ASSERT_EQ(veloce.Lista.size(), riferimento.Lista.size()) << precisione;
+            for (size_t i = 0; i < veloce.Lista.size(); ++i) {
+                const RFRigen &v = veloce.Lista[i], &r = riferimento.Lista[i];
+                ASSERT_EQ(v.Tipo, r.Tipo) << i;
+                ASSERT_EQ(v.Valore, r.Valore) << i;
+                if (v.Tipo != 5) {
+                    EXPECT_TRUE(v.X1 == r.X1 && v.Y1 == r.Y1 && v.X2 == r.X2 && v.Y2 == r.Y2) << i;
+                    continue;
+                }
+                EXPECT_LE(v.X1, r.X1) << i;
+                EXPECT_LE(v.Y1, r.Y1) << i;
+                EXPECT_GE(v.X2, r.X2) << i;
+                EXPECT_GE(v.Y2, r.Y2) << i;
+            }
+        }
     }
 }

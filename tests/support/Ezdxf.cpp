@@ -1,15 +1,71 @@
 #include "support/Ezdxf.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace {
 
-const QString Python = QStringLiteral("/usr/bin/python3");
+// The exit code of one request, with what the script printed and its error output.
+struct Esito {
+    int codice = -1;
+    QByteArray uscita;
+    QByteArray errori;
+};
 
-// Asked of Python once per process: importing ezdxf alone takes most of a second of
-// processor, and the answer cannot change while the tests run.
+// One interpreter for the whole test program runs every script (esegui_script.py): starting
+// Python and importing ezdxf, numpy or shapely costs far more than most checks, and the suite
+// asks for hundreds. It ends with the program, which closes its input.
+QProcess& Interprete() {
+    static QProcess* interprete = nullptr;
+    if (!interprete || interprete->state() != QProcess::Running) {
+        delete interprete;
+        interprete = new QProcess;
+        // Its own complaints go straight to the test's output: an unread pipe could fill.
+        interprete->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The system interpreter: the readers are Debian packages.
+        interprete->start("/usr/bin/python3", {ZOV_DATI_TEST "/esegui_script.py"});
+        interprete->waitForStarted(30000);
+    }
+    return *interprete;
+}
+
+// The interpreter's answer to one request; code -1 with the reason in `errori` when it died
+// or did not answer within five minutes, as long as any check may take.
+Esito Chiedi(const QJsonObject& richiesta) {
+    QProcess& interprete = Interprete();
+    interprete.write(QJsonDocument(richiesta).toJson(QJsonDocument::Compact) + '\n');
+    const QDeadlineTimer scadenza(300000);
+    QByteArray letto;
+    qsizetype testa = -1;
+    Esito esito;
+    for (;;) {
+        if (testa < 0 && (testa = letto.indexOf('\n')) >= 0) {
+            const QList<QByteArray> campi = letto.left(testa).split(' ');
+            esito.codice = campi.value(1).toInt();
+            esito.uscita.resize(campi.value(2).toLongLong());
+            esito.errori.resize(campi.value(3).toLongLong());
+        }
+        if (testa >= 0 && letto.size() >= testa + 1 + esito.uscita.size() + esito.errori.size()) {
+            esito.uscita = letto.mid(testa + 1, esito.uscita.size());
+            esito.errori = letto.mid(testa + 1 + esito.uscita.size(), esito.errori.size());
+            return esito;
+        }
+        if (!interprete.waitForReadyRead(int(scadenza.remainingTime()))) {
+            interprete.kill();
+            interprete.waitForFinished();
+            return {-1, {}, "the Python interpreter of the tests died or did not answer"};
+        }
+        letto += interprete.readAllStandardOutput();
+    }
+}
+
+// Asked once per process: the answer cannot change while the tests run.
 bool ImportaModulo(const char* modulo) {
-    return QProcess::execute(Python, {"-c", QStringLiteral("import ") + modulo}) == 0;
+    return Chiedi({{"importa", modulo}}).codice == 0;
 }
 
 } // namespace
@@ -30,10 +86,10 @@ bool ShapelyPresente() {
 }
 
 QByteArray EseguiScriptDati(const QString& script, const QStringList& argomenti) {
-    QProcess processo;
-    processo.start(Python, QStringList{QStringLiteral(ZOV_DATI_TEST "/") + script} + argomenti);
-    if (!processo.waitForFinished(300000) || processo.exitStatus() != QProcess::NormalExit ||
-        processo.exitCode() != 0)
-        return "ERRORE " + processo.readAllStandardError();
-    return processo.readAllStandardOutput();
+    const Esito esito = Chiedi({{"cartella", QDir::currentPath()},
+                                {"script", QStringLiteral(ZOV_DATI_TEST "/") + script},
+                                {"argomenti", QJsonArray::fromStringList(argomenti)}});
+    if (esito.codice != 0)
+        return "ERRORE " + esito.errori;
+    return esito.uscita;
 }

@@ -3,6 +3,7 @@
 // row by row, made from the shipped STRUCT.INF; and what python3-dbfread reads back.
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
 #include "support/LettoreDbf.h"
@@ -10,6 +11,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +117,70 @@ inline QMap<QString, QByteArray> ContenutoTabelleModelli(const QString& base) {
     QMap<QString, QByteArray> tabelle = ContenutoTabellePunti(base);
     tabelle[".vef"] = ContenutoFile(RisolviPercorso(base + ".vef"));
     return tabelle;
+}
+
+// Every file of a folder, hidden ones too, by name: what a change of a job left there.
+inline QMap<QString, QByteArray> ContenutoCartella(const QString& cartella) {
+    QMap<QString, QByteArray> file;
+    const QDir dir(cartella);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+        file[nome] = ContenutoFile(dir.filePath(nome));
+    return file;
+}
+
+// The names of the files that differ between two states of a folder, in name order.
+inline QStringList DifferenzeCartella(const QMap<QString, QByteArray>& a,
+                                      const QMap<QString, QByteArray>& b) {
+    QStringList nomi;
+    for (const QString& nome : a.keys() + b.keys())
+        if (a.value(nome) != b.value(nome) && !nomi.contains(nome))
+            nomi.append(nome);
+    nomi.sort();
+    return nomi;
+}
+
+// The folder made to hold exactly these files.
+inline void RipristinaCartella(const QString& cartella, const QMap<QString, QByteArray>& stato) {
+    const QDir dir(cartella);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+        if (!stato.contains(nome))
+            QFile::remove(dir.filePath(nome));
+    for (auto [nome, byte] : stato.asKeyValueRange()) {
+        QFile file(dir.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(byte);
+    }
+}
+
+// `operazione` (true when it got through) run once whole, then again with each of its file
+// steps in the jobs folder failing in turn, the folder put back as before every run and the job
+// `lavoro` opened again after it (which finishes a change already decided): every file of the
+// folder must then be as before, byte for byte, or as after the whole run, and some failure
+// must leave it as before. The folder ends as after the whole run, which is returned.
+inline QMap<QString, QByteArray> GuastoAOgniPasso(const QString& lavoro,
+                                                  const std::function<bool()>& operazione) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(cartella);
+    EXPECT_TRUE(operazione());
+    EXPECT_TRUE(RecuperaLavoro(lavoro));
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(cartella);
+    bool comePrima = false;
+    for (int passo = 1; passo < 100; ++passo) {
+        RipristinaCartella(cartella, prima);
+        ProgrammaGuasto(passo, ModoGuasto::Errore, cartella);
+        operazione();
+        const bool guasto = PassiFileEseguiti() >= passo;
+        ProgrammaGuasto(0);
+        EXPECT_TRUE(RecuperaLavoro(lavoro)) << passo;
+        const QMap<QString, QByteArray> ora = ContenutoCartella(cartella);
+        EXPECT_TRUE(ora == prima || ora == dopo) << "passo " << passo;
+        comePrima = comePrima || ora == prima;
+        if (!guasto)
+            break;
+    }
+    EXPECT_TRUE(comePrima);
+    EXPECT_EQ(ContenutoCartella(cartella), dopo);
+    return dopo;
 }
 
 class TestConTabelleLavoro : public TestConLavori {

@@ -6,6 +6,7 @@
 #include "platform/Traduzione.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -68,14 +69,15 @@ void PercorriEntita(ControlloDisegno& c) {
 }
 
 // The marked records leave the list: whole entities, and attributes alone, which the erase
-// of whole entities never takes. Returns the heads removed.
-int RimuoviMarcati() {
+// of whole entities never takes; `cambiamenti` notes each. Returns the heads removed.
+int RimuoviMarcati(std::vector<Cambiamento>& cambiamenti) {
     auto& lista = StatoCAD.ListaEntita;
     int teste = 0;
     size_t restano = 0;
     for (size_t riga = 0; riga < lista.size(); ++riga) {
         if (lista[riga]->MarcaSelezione == MarcaControllo) {
             teste += lista[riga]->Ruolo == 'E' ? 1 : 0;
+            cambiamenti[riga] = Cambiamento::Rimosso;
             continue;
         }
         if (restano != riga)
@@ -104,16 +106,26 @@ QString EseguiControlloDisegno(const OpzioniControllo& opzioni, int id) {
         Traduci("Controllo disegno corrente:") + QStringLiteral("\n") +
         TraduciFormato("Entita' controllate: %s", {QString::number(StatoCAD.ContatoreEntita)}) +
         QStringLiteral("\n");
+    // Only the entities repaired or removed need recording again, when the display list is
+    // up to date and no setting or table that every entity draws with changes.
+    const bool aggiornabile = ListaVisualizzazioneAggiornabile();
     ControlloDisegno c(opzioni, CodiceControlloEntita, id);
     ControllaImpostazioni(c);
+    const bool impostazioniCambiate = c.Cambiato;
     AggiornaElencoLayer();
     PreparaGestori(c);
     PercorriEntita(c);
     if (c.Cambiato) {
-        StatoCAD.ContatoreEntita = std::max(StatoCAD.ContatoreEntita - RimuoviMarcati(), 0);
+        StatoCAD.ContatoreEntita =
+            std::max(StatoCAD.ContatoreEntita - RimuoviMarcati(c.Cambiamenti), 0);
         SegnalaEntitaModificate();
         StatoCAD.DisegnoModificato = true;
-        RigeneraDisegno(true);
+        if (aggiornabile && !impostazioniCambiate) {
+            AggiornaListaVisualizzazione(c.Cambiamenti);
+            RigeneraDisegno(false);
+        } else {
+            RigeneraDisegno(true);
+        }
     }
     return intestazione + c.Righe + Totali(c);
 }

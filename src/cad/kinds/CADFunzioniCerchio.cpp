@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,12 +63,16 @@ int EstensioneCerchio(int riga, int contatore) {
 }
 
 // Arcs: the stored angles straight to the chords, without going through end points.
+// The end angle of an arc's chords, above its start.
+double FineArco(const InfoEntita& a) {
+    return a.Angolo2 > a.Angolo1 ? a.Angolo2 : a.Angolo2 + DuePi;
+}
+
 int DisegnaArcoEntita(Tela& tela, int riga) {
     const InfoEntita& a = *StatoCAD.ListaEntita[riga];
     const int layer = static_cast<int>(a.Layer);
-    const double fine = a.Angolo2 > a.Angolo1 ? a.Angolo2 : a.Angolo2 + DuePi;
     DisegnaCordeCurva(PennaCopia, CodiceCorde(CalcolaTipoLineaEffettivo(a.TipoLinea, layer)), layer,
-                      a.X1, a.Y1, a.Z1, a.Misura, a.Misura, 0, a.Angolo1, fine,
+                      a.X1, a.Y1, a.Z1, a.Misura, a.Misura, 0, a.Angolo1, FineArco(a),
                       static_cast<int>(a.Colore), &tela, riga, 0, 0);
     return riga;
 }
@@ -73,6 +80,45 @@ int DisegnaArcoEntita(Tela& tela, int riga) {
 int EstensioneArco(int riga, int contatore) {
     AggiornaEstensioneArco(riga, contatore, StatoCAD.ListaEntita);
     return riga;
+}
+
+// Whether each chord of a curve of at most that length goes to the target as one plain
+// segment: dotted chords, solid ones, and a pattern of one dash longer than the curve.
+bool CordaUnSegmento(int codice, int layer, double lunghezzaMassima) {
+    return codice == CordePuntinate || StatoCAD.ModalitaBozza || codice < -1 ||
+           LunghezzaTrattoUnico(codice, layer) > lunghezzaMassima;
+}
+
+// The chords of a curve from parameter `inizio` to `fine` (at most one turn).
+int NumeroCorde(int codice, double inizio, double fine) {
+    const double passo = PassoCorde(codice == CordePuntinate);
+    return std::max(1, static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9)));
+}
+
+// The box of the display list for a circle or arc of centre (X1, Y1) of `e` and radius r
+// drawn in chords from `inizio` to `fine`: the whole circle's, widened by a hair for the
+// rounding of the chords' ends. False unless more than four chords are sure to be recorded,
+// one segment each: a chord of no length records nothing on a pattern, and the last chord of
+// an arc may be one, as may all of a circle too small to tell its points apart from its
+// centre at its distance from the origin; false too when the figure is no number.
+bool RiquadroCorde(const InfoEntita& e, double r, double inizio, double fine, double& minX,
+                   double& minY, double& maxX, double& maxY) {
+    constexpr double RaggioDistinto = 1e-9;
+    const int layer = static_cast<int>(e.Layer);
+    const int codice = CodiceCorde(CalcolaTipoLineaEffettivo(e.TipoLinea, layer));
+    r = std::abs(r);
+    const double lontananza = std::abs(e.X1) + std::abs(e.Y1);
+    if (!std::isfinite(lontananza + r + inizio + fine) || !(fine > inizio) ||
+        !(r > RaggioDistinto * lontananza) || r == 0)
+        return false;
+    fine = std::min(fine, inizio + DuePi);
+    if (NumeroCorde(codice, inizio, fine) <= 5 ||
+        !CordaUnSegmento(codice, layer, r * (fine - inizio)))
+        return false;
+    const double margine = (r + lontananza) * 1e-14;
+    minX = e.X1 - r - margine, maxX = e.X1 + r + margine;
+    minY = e.Y1 - r - margine, maxY = e.Y1 + r + margine;
+    return true;
 }
 
 // The point of parameter t of the curve being walked.
@@ -84,6 +130,36 @@ struct CurvaCorde {
         PuntoEllisseRuotata(p.X, p.Y, Rx, Ry, Coseno, Seno, Cx, Cy, t);
         return p;
     }
+    PuntoXYZ Punto(const std::pair<double, double>& cosSen) const {
+        PuntoXYZ p;
+        PuntoEllisseRuotataCS(p.X, p.Y, Rx, Ry, Coseno, Seno, Cx, Cy, cosSen.first, cosSen.second);
+        return p;
+    }
+};
+
+// The cosine and sine of the parameters inizio + k * passo of a walk, kept for the next walk
+// from the same start with the same step: the circles of a drawing mostly start at angle 0,
+// and a regeneration walks tens of thousands of them, each a hundred chords. The values are
+// the very ones each walk would take.
+class ParametriCorde {
+  public:
+    const std::pair<double, double>* Valori(double inizio, double passo, int quanti) {
+        if (inizio != Inizio || passo != Passo) {
+            Inizio = inizio;
+            Passo = passo;
+            CosSen.clear();
+        }
+        for (auto k = static_cast<int>(CosSen.size()); k < quanti; ++k) {
+            const double t = k == 0 ? inizio : inizio + k * passo;
+            CosSen.emplace_back(std::cos(t), std::sin(t));
+        }
+        return CosSen.data();
+    }
+
+  private:
+    double Inizio = std::numeric_limits<double>::quiet_NaN();
+    double Passo = 0;
+    std::vector<std::pair<double, double>> CosSen;
 };
 
 // Where the chords go: the target with the code's pen, or the vertices of a new polyline.
@@ -102,10 +178,8 @@ class DestinazioneCorde {
             Stato = record.Stato;
             Nascosto = record.Nascosto;
         }
-        // A pattern of one dash longer than the curve draws each chord as one plain segment.
         const bool continua =
-            codice != CordePuntinate && (StatoCAD.ModalitaBozza || codice < -1 ||
-                                         LunghezzaTrattoUnico(codice, layer) > lunghezzaMassima);
+            codice != CordePuntinate && CordaUnSegmento(codice, layer, lunghezzaMassima);
         Diretta = T && dentroSchermo && StatoCAD.ModoVisualizzazione != 2 && continua;
         IniziaTrattoTipoLinea(Rimanente, Elemento, codice, layer);
     }
@@ -178,6 +252,15 @@ void RegistraTipoCerchio() {
         EvidenziaEntitaCerchio(tela, static_cast<int>(c.Layer), c.X1, c.Y1, c.Misura, true);
     };
     risposte.Controlla = ControllaCerchio;
+    risposte.RiquadroRegistrato = [](int riga, double& minX, double& minY, double& maxX,
+                                     double& maxY) {
+        const InfoEntita& c = *StatoCAD.ListaEntita[riga];
+        // As the drawer goes: from the circumference point round to it.
+        const double inizio = CalcolaAngoloDirezione(c.X1, c.Y1, c.X2, c.Y2) -
+                              ConvertiAngolo(AngoloUtenteAInterno, StatoCAD.UcsRotazione);
+        return RiquadroCorde(c, CalcolaDistanza2D(c.X1, c.Y1, c.X2, c.Y2), inizio, inizio + DuePi,
+                             minX, minY, maxX, maxY);
+    };
     risposte.Elenco = CampiDuePunti;
     RegistraRisposteTipo('C', risposte);
 }
@@ -191,6 +274,11 @@ void RegistraTipoArco() {
                             a.Angolo2, true);
     };
     risposte.Controlla = ControllaArco;
+    risposte.RiquadroRegistrato = [](int riga, double& minX, double& minY, double& maxX,
+                                     double& maxY) {
+        const InfoEntita& a = *StatoCAD.ListaEntita[riga];
+        return RiquadroCorde(a, a.Misura, a.Angolo1, FineArco(a), minX, minY, maxX, maxY);
+    };
     risposte.Elenco = {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::Angolo1,
                        &InfoEntita::Angolo2};
     RegistraRisposteTipo('A', risposte);
@@ -220,15 +308,17 @@ void DisegnaCordeCurva(int modoPenna, int codice, int layer, double cx, double c
     // More than one turn draws nothing more.
     fine = std::min(fine, inizio + DuePi);
     const double passo = PassoCorde(codice == CordePuntinate);
-    const int corde = std::max(1, static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9)));
+    const int corde = NumeroCorde(codice, inizio, fine);
     const CurvaCorde curva{cx, cy, rx, ry, std::cos(rotazione), std::sin(rotazione)};
     // The chords are not longer than the arc, at most the larger radius times the sweep.
     DestinazioneCorde destinazione(modoPenna, codice, layer, quota, colore, tela, dentroSchermo,
                                    r * (fine - inizio), indiceEntita, codiceAnnulla, idOperazione);
-    PuntoXYZ precedente = curva.Punto(inizio);
+    thread_local ParametriCorde parametri;
+    const std::pair<double, double>* cosSen = parametri.Valori(inizio, passo, corde);
+    PuntoXYZ precedente = curva.Punto(cosSen[0]);
     destinazione.Primo(precedente);
     for (int k = 1; k <= corde; ++k) {
-        const PuntoXYZ punto = curva.Punto(k == corde ? fine : inizio + k * passo);
+        const PuntoXYZ punto = k == corde ? curva.Punto(fine) : curva.Punto(cosSen[k]);
         destinazione.Corda(precedente, punto);
         precedente = punto;
     }

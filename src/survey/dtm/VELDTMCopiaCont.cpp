@@ -5,10 +5,13 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELTriangoli.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 
 #include <cmath>
@@ -242,12 +245,18 @@ bool ApriTabellaCopia(Tabella& t, const char* estensione) {
     return false;
 }
 
-// Writes the tables together; false after the reason.
-bool ScriviCopia(Tabella& linee, Tabella* punti) {
+// Writes the tables together; false after the reason. With a new model (`nuovo` its number),
+// `punti` is the points table built apart with it, which replaces the job's `filePunti`, and
+// the model's display name lands with them.
+bool ScriviCopia(Tabella& linee, Tabella* punti, const QString& filePunti, int nuovo) {
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Copia dei contorni"));
     transazione.AggiungiCopia(linee, linee.Percorso(), QStringLiteral(".NOT. DELETED()"));
-    if (punti)
+    if (punti && nuovo > 0) {
+        transazione.AggiungiCopia(*punti, filePunti);
+        NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, nuovo);
+    } else if (punti) {
         transazione.Aggiungi(*punti);
+    }
     if (transazione.Conferma())
         return true;
     MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
@@ -288,15 +297,26 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
     LineeCopia linee(tabLinee);
     if (!linee.Campi.Completi())
         return AvvisaCopia("Errore durante l'apertura del lavoro", CopiaContSenzaTabelle);
+    // A new model is built apart with the points, so that the job's table changes only with
+    // the lines.
+    Tabella nuova;
+    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("COPIACON.TMP");
+    const QString filePunti = tabPunti.Percorso();
+    int aggiunto = 0;
     if (tipo == 3) {
-        const int aggiunto = AggiungiModelloPunti(tabPunti, lavoro, true, 0, QuotaSconosciuta);
-        if (aggiunto >= 0)
+        QDir().mkpath(CartellaTemporaneaTabelle());
+        aggiunto = -PreparaModelloPunti(tabPunti, true, 0, QuotaSconosciuta, temporaneo, nuova);
+        tabPunti.Abbandona();
+        if (aggiunto <= 0) {
+            QFile::remove(temporaneo);
             return AvvisaCopia("Errore nella creazione della nuova quota",
                                CopiaContSenzaNuovoModello);
-        m2 = QStringLiteral("QUOTA") + QString::number(-aggiunto);
+        }
+        m2 = QStringLiteral("QUOTA") + QString::number(aggiunto);
     }
+    Tabella& punti = tipo == 3 ? nuova : tabPunti;
     ConteggiCopia n;
-    QuoteEstremi quote(tabPunti, m2);
+    QuoteEstremi quote(punti, m2);
     switch (tipo) {
     case 0:
         Tipo0(linee, m1, m2, scelta, n);
@@ -311,15 +331,13 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
         Tipo3(linee, quote, m1, m2, n);
         break;
     }
-    const bool scritto = ScriviCopia(tabLinee, conPunti ? &tabPunti : nullptr);
+    const bool scritto = ScriviCopia(tabLinee, conPunti ? &punti : nullptr, filePunti, aggiunto);
     tabLinee.Abbandona();
     tabPunti.Abbandona();
-    if (!scritto) {
-        // The new model was added on its own: it goes again, so the job is as it was.
-        if (tipo == 3 && tabPunti.Apri(GlobaliLavoro.CartellaLavori + lavoro + ".VEW"))
-            EliminaModelloPunti(tabPunti, lavoro, m2);
+    nuova.Abbandona();
+    QFile::remove(temporaneo);
+    if (!scritto)
         return CopiaContSenzaTabelle;
-    }
     MostraMessaggio(MessaggioCopia(tipo, n, LeggiNomeModello(lavoro, m2)),
                     MB_OK | MB_ICONINFORMATION);
     return CopiaContFatta;

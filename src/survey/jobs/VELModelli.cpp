@@ -441,8 +441,31 @@ void NominaNuovoModello(const QString& nomeLavoro, int numero) {
         ScriviNomeModello(nomeLavoro, Traduci("QUOTA") + QString::number(numero), campo);
 }
 
+bool NominaNuovoModello(TransazioneLavoro& transazione, const QString& nomeLavoro, int numero) {
+    const QString campo = NomeModello(numero);
+    ArchivioDelLavoro archivio(nomeLavoro);
+    if (!archivio.Ha(campo) || !archivio.Testo(campo).isEmpty()) {
+        archivio.Archivio.Abbandona();
+        return true;
+    }
+    // The archive's new file is written now; the table, still on the old one, goes.
+    const bool unito = archivio.Archivio.ScriviTesto(archivio.Riga, campo,
+                                                     Traduci("QUOTA") + QString::number(numero)) &&
+                       transazione.AggiungiCopia(archivio.Archivio, archivio.Archivio.Percorso());
+    archivio.Archivio.Abbandona();
+    return unito;
+}
+
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,
                            const QString& nomeSezione, double riempimento) {
+    const int esito = AggiungiColonnaModelloSezione(sezione, numero, nomeSezione, riempimento);
+    if (esito < 0)
+        NominaNuovoModello(nomeLavoro, -esito);
+    return esito;
+}
+
+int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& nomeSezione,
+                                  double riempimento) {
     if (numero == 0 || !HaCampo(sezione, NomeModello(numero))) {
         numero = NumeroNuovoModello(sezione, numero);
         if (numero > sezione.Struttura().size())
@@ -459,7 +482,6 @@ int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int nume
                             "Errore (4) durante l'aggiunta della nuova quota",
                             "Errore (6) durante l'aggiunta della nuova quota"});
     }
-    NominaNuovoModello(nomeLavoro, numero);
     return -numero;
 }
 

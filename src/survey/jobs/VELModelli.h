@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class Tabella;
+class TransazioneLavoro;
 
 // The value of a model column where the point has no elevation in that model.
 constexpr double QuotaSconosciuta = 999999.999;
@@ -57,10 +58,18 @@ int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempim
 int RicreaPuntiConModelli(Tabella& punti, const QString& togli, const QStringList& modelli);
 // A model added without a display name in the jobs archive is named after its column.
 void NominaNuovoModello(const QString& nomeLavoro, int numero);
+// The same within a change of the job: the jobs archive with the name joins `transazione`, so
+// that the name lands with the tables that hold the model, or not at all. True when the model
+// keeps the name it has or the archive joined; false when it could not join (the commit then
+// fails and says why).
+bool NominaNuovoModello(TransazioneLavoro& transazione, const QString& nomeLavoro, int numero);
 // As above for a single-section table, always with the companion column E_QUOTAn; a model
 // the section already has is accepted as it is. Failures 1, 3, 4 and 6.
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,
                            const QString& nomeSezione, double riempimento);
+// The same without naming the model: for a change whose commit names it.
+int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& nomeSezione,
+                                  double riempimento);
 // Drop the model column and its note (E_ companion) column, keeping every record. Minus
 // the model number on success; 1 to 3 when the rebuild failed (the user is told).
 int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo);

@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,12 +263,15 @@ bool Completa(const QString& cartella, const QString& lavoro, const QString& reg
     return true;
 }
 
-// Our temporaries of the job's files that no one is writing: the tables "<job>.<ext>" and
-// the sections "<job>_nnn.vez". Their names, by the table each stood for.
+// Our temporaries of the job's files that no one is writing: the tables "<job>.<ext>", the
+// sections "<job>_nnn.vez" and the jobs archive, which a change of the job rewrites when it
+// names a new model. Their names, by the table each stood for.
 QList<QPair<QString, QString>> TemporaneiAbbandonati(const QString& cartella,
                                                      const QString& lavoro) {
-    const QRegularExpression delLavoro("^" + QRegularExpression::escape(lavoro) +
-                                           "(\\.[^.]+|_\\d{3}\\.vez)$",
+    const QString archivio = QFileInfo(ArchivioLavori()).fileName();
+    const QRegularExpression delLavoro("^(" + QRegularExpression::escape(lavoro) +
+                                           "(\\.[^.]+|_\\d{3}\\.vez)|" +
+                                           QRegularExpression::escape(archivio) + ")$",
                                        QRegularExpression::CaseInsensitiveOption);
     QList<QPair<QString, QString>> trovati;
     const QDir dir(cartella);
@@ -278,6 +282,14 @@ QList<QPair<QString, QString>> TemporaneiAbbandonati(const QString& cartella,
             trovati.append({nome, tabella});
     }
     return trovati;
+}
+
+// The scratch table that earlier versions built beside the job while importing GPS points,
+// left there by a stop; no one's when no one holds it.
+void RimuoviScartiLavoro(const QString& cartella, const QString& lavoro) {
+    const QString scarto = RisolviPercorso(cartella + lavoro + "_gps.tmp");
+    if (QFileInfo(scarto).isFile() && !FileBloccato(scarto))
+        QFile::remove(scarto);
 }
 
 // A record of ours for this job (one cut before it named its job counts).
@@ -552,6 +564,7 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
         if (!tabelle.contains(tabella) && !RegistroDi(tabella, lavoro))
             tabelle.append(tabella);
     }
+    RimuoviScartiLavoro(cartella, lavoro);
     if (!registroTrovato && !tabelle.isEmpty())
         Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta sulle tabelle %s: è "
                               "stata annullata, le tabelle sono rimaste com'erano.",
@@ -566,6 +579,7 @@ void EliminaResiduiLavoro(const QString& nomeLavoro, const QString& cartellaLavo
     const QString cartella = CartellaLavoro(cartellaLavori);
     for (const auto& voce : TemporaneiAbbandonati(cartella, lavoro))
         QFile::remove(cartella + voce.first);
+    RimuoviScartiLavoro(cartella, lavoro);
     const QString registro = PercorsoRegistro(cartella, lavoro);
     if (RegistroDelLavoro(LeggiFileRegistro(registro), lavoro))
         QFile::remove(registro);

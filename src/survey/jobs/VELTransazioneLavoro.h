@@ -96,12 +96,13 @@ class TransazioneLavoro {
 // names is found either still waiting under its temporary or already replaced; a record cut
 // short by the stop that wrote it is dropped with its temporaries (roll back) once every
 // temporary it names is found, so that no table was replaced yet; temporary tables of ours left
-// without a record are removed. The user is told once, naming the operation and, table by
-// table, what was found and done. Nothing else in the folder is touched. Called whenever a job
-// is opened or made current. False when the job must not be used: a record that is not ours,
-// cannot be read, or was damaged after the change began (cut, altered, a temporary missing), a
-// folder in the record's place, or renames that fail again. Nothing is changed then, and the
-// user is told what was found and the way out.
+// without a record (the job's, and the jobs archive's) are removed, and so are the scratch
+// tables that earlier versions built beside the job. The user is told once, naming the operation
+// and, table by table, what was found and done. Nothing else in the folder is touched. Called
+// whenever a job is opened or made current. False when the job must not be used: a record that is
+// not ours, cannot be read, or was damaged after the change began (cut, altered, a temporary
+// missing), a folder in the record's place, or renames that fail again. Nothing is changed then,
+// and the user is told what was found and the way out.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
 
 // Removes, with a job's tables, what interrupted changes of it left in its folder: our

@@ -16,6 +16,7 @@
 #include "survey/points/VELImportaPunti.h"
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,10 +95,12 @@ void PosaPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QStr
 // The points alone in a new points table, the triangles emptied: one change of the job.
 bool SostituisciPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QString& modello,
                          const QString& nota, bool locali, QStringList& scartati) {
-    const QString cartella = GlobaliLavoro.CartellaLavori;
     const QString filePunti = tabella.Percorso();
-    const QString fileTriangoli = RisolviPercorso(cartella + GlobaliLavoro.NomeLavoro + ".vet");
-    const QString nuova = cartella + GlobaliLavoro.NomeLavoro + "_gps.tmp";
+    const QString fileTriangoli =
+        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet");
+    // Built in the temporary folder: a stop leaves nothing of it beside the job.
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString nuova = CartellaTemporaneaTabelle() + GlobaliLavoro.NomeLavoro + "_gps.tmp";
     Tabella sostituta, triangoli;
     QString errore;
     bool fatto = sostituta.Crea(nuova, tabella.Struttura(), false);

@@ -361,3 +361,39 @@ TEST_F(ArchiTest, CordeSulloSchermoComeSegmentiUnoPerUno) {
         EXPECT_GT(AccesiNelRiquadro(0, 0, 119, 99), 100);
     }
 }
+
+// Walks one after another, from the same start with the same step and from others, at two
+// precisions and back: every vertex is the point of its parameter taken on its own, to the
+// last bit, whatever walk came before.
+TEST_F(ArchiTest, VerticiDelleCordeComePuntiPresiUnoPerUno) {
+    const struct {
+        double Precisione, Cx, Cy, Rx, Ry, Rotazione, Inizio, Fine;
+    } casi[] = {
+        {100, 0, 0, 10, 10, 0, 0, 2 * pi}, {100, 1500123.25, 5000456.5, 2.5, 2.5, 0, 0, 2 * pi},
+        {100, -3, 7, 4, 1.5, 0.7, 0, 5.5}, {100, 0, 0, 10, 10, 0, 0.25, 2.25},
+        {37, 0, 0, 10, 10, 0, 0, 2 * pi},  {37, 8, -8, 3, 3, -1.2, 0, 2 * pi},
+        {100, 5, 5, 1, 1, 0, 0, 2 * pi},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Precisione);
+        SCOPED_TRACE(c.Cx);
+        StatoCAD.PrecisioneCerchio = c.Precisione;
+        const size_t prima = StatoCAD.ListaEntita.size();
+        DisegnaCordeCurva(PennaCopia, -4, 0, c.Cx, c.Cy, 0, c.Rx, c.Ry, c.Rotazione, c.Inizio,
+                          c.Fine, 0xFF, nullptr, -1, 0, 0);
+        const double passo = PassoCorde(false);
+        const int corde = static_cast<int>(std::ceil((c.Fine - c.Inizio) / passo - 1e-9));
+        const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+        ASSERT_EQ(lista.size(), prima + 1 + corde + 1);
+        for (int k = 0; k <= corde; ++k) {
+            double x = 0, y = 0;
+            CalcolaPuntoEllisse(x, y, c.Rx, c.Ry, c.Rotazione, c.Cx, c.Cy,
+                                k == 0       ? c.Inizio
+                                : k == corde ? c.Fine
+                                             : c.Inizio + k * passo);
+            const InfoEntita& vertice = *lista[prima + 1 + k];
+            EXPECT_EQ(vertice.X1, x) << k;
+            EXPECT_EQ(vertice.Y1, y) << k;
+        }
+    }
+}

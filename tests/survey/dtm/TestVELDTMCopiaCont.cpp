@@ -183,6 +183,22 @@ TEST_F(CopiaContTest, Tipo3NuovoModelloContaOgniPuntoUnaVolta) {
     EXPECT_EQ(Quota("P4", "QUOTA4"), QuotaSconosciuta);
 }
 
+// The copy onto a new model failing at each of its file steps in the jobs folder in turn,
+// then the job opened again (which finishes a change already decided): the points, the lines
+// and the jobs archive with the model's display name are all as before, byte for byte, or all
+// as after a run that got through; never a new empty model without its lines.
+TEST_F(CopiaContTest, Tipo3UnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    Quadrato();
+    ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA4"));
+    const SceltaCopiaCont scelta = Scelta(false, false, false, false, "QUOTA1", VoceNuovoModello());
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo =
+        GuastoAOgniPasso("CAVA", [&] { return CopiaContorni(3, scelta) == CopiaContFatta; });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"CAVA.vec", "CAVA.vew", "DTMWORK.DBW"}));
+    EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA4"), "QUOTA4");
+}
+
 TEST_F(CopiaContTest, ModelliEPuntiPerNomeIntero) {
     Tabella punti;
     ASSERT_TRUE(punti.Apri(File(".vew")));

@@ -52,39 +52,14 @@ class TransazioneLavoroTest : public TestConLavori {
         TestConLavori::TearDown();
     }
 
-    // Every file of a folder, hidden ones too, by name.
-    static FileCartella Contenuto(const QString& cartella) {
-        FileCartella file;
-        const QDir dir(cartella);
-        for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
-            file[nome] = ContenutoFile(dir.filePath(nome));
-        return file;
-    }
-    FileCartella Cartella() const { return Contenuto(GlobaliLavoro.CartellaLavori); }
+    FileCartella Cartella() const { return ContenutoCartella(GlobaliLavoro.CartellaLavori); }
 
     // The jobs folder made to hold exactly these files, and the temporary folder emptied.
     void Ripristina(const FileCartella& stato) const {
-        const QDir lavori(GlobaliLavoro.CartellaLavori);
-        for (const QString& nome : lavori.entryList(QDir::Files | QDir::Hidden))
-            if (!stato.contains(nome))
-                QFile::remove(lavori.filePath(nome));
-        for (auto [nome, byte] : stato.asKeyValueRange()) {
-            QFile file(lavori.filePath(nome));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(byte);
-        }
+        RipristinaCartella(GlobaliLavoro.CartellaLavori, stato);
         const QDir temporanea(StatoCAD.CartellaTemporanea);
         for (const QString& nome : temporanea.entryList(QDir::Files | QDir::Hidden))
             QFile::remove(temporanea.filePath(nome));
-    }
-
-    // The names of the files that differ between two states of the folder.
-    static QStringList Differenze(const FileCartella& a, const FileCartella& b) {
-        QStringList nomi;
-        for (const QString& nome : a.keys() + b.keys())
-            if (a.value(nome) != b.value(nome) && !nomi.contains(nome))
-                nomi.append(nome);
-        return nomi;
     }
 
     // Stops `operazione`, run in a child process, at each of its file steps in the jobs folder
@@ -125,7 +100,7 @@ class TransazioneLavoroTest : public TestConLavori {
             if (ora == dopo) {
                 EXPECT_TRUE(detto.contains("è stata completata")) << passo;
             } else {
-                EXPECT_EQ(Differenze(ora, prima), QStringList()) << "passo " << passo;
+                EXPECT_EQ(DifferenzeCartella(ora, prima), QStringList()) << "passo " << passo;
                 EXPECT_FALSE(detto.contains("completata")) << passo;
                 EXPECT_TRUE(detto.isEmpty() || detto.contains("è stata annullata"))
                     << detto.toStdString();
@@ -237,9 +212,10 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
             dopo = Cartella();
             EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, ""),
                       QStringList({"P0", "P1"}));
-            EXPECT_EQ(Differenze(dopo, prima), QStringList({"CAVA.vet", "CAVA.vew"}));
+            EXPECT_EQ(DifferenzeCartella(dopo, prima), QStringList({"CAVA.vet", "CAVA.vew"}));
         }
-        EXPECT_EQ(Differenze(Cartella(), passo <= 3 ? prima : dopo), QStringList()) << passo;
+        EXPECT_EQ(DifferenzeCartella(Cartella(), passo <= 3 ? prima : dopo), QStringList())
+            << passo;
     }
 }
 
@@ -439,7 +415,7 @@ TEST_F(TransazioneLavoroTest, UnRegistroDanneggiatoDopoLeRinomineLasciaTuttoEdEC
         Ui.Messaggi.clear();
         EXPECT_FALSE(ImpostaLavoroCorrente("CAVA")) << caso.Nome;
         EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO") << caso.Nome;
-        EXPECT_EQ(Differenze(Cartella(), guasta), QStringList()) << caso.Nome;
+        EXPECT_EQ(DifferenzeCartella(Cartella(), guasta), QStringList()) << caso.Nome;
         ASSERT_EQ(Testi().size(), 1) << caso.Nome;
         const QString detto = Testi()[0];
         for (const QString& parte :
@@ -534,7 +510,7 @@ TEST_F(TransazioneLavoroTest, UnaCartellaAlPostoDelRegistroTieneChiusoIlLavoro) 
         EXPECT_FALSE(transazione.Errore().contains("riaprire"));
         punti.Abbandona();
     }
-    EXPECT_EQ(Differenze(Cartella(), prima), QStringList());
+    EXPECT_EQ(DifferenzeCartella(Cartella(), prima), QStringList());
     ASSERT_TRUE(QDir(Lavori("CAVA.jnl")).removeRecursively());
     EXPECT_TRUE(ImpostaLavoroCorrente("CAVA"));
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
@@ -564,8 +540,9 @@ TEST_F(TransazioneLavoroTest, UnaRinominaCheFallisceAncoraLasciaIlRegistroPerLaP
 
 TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     DueTabelle({"1"}, {"1"});
+    // The jobs archive's too: a change of the job rewrites it when it names a new model.
     const QStringList nostri = {".CAVA.vew.0000abc.tmp", ".CAVA_001.vez.00000ab.tmp",
-                                ".cava.VET.1234567.tmp"};
+                                ".cava.VET.1234567.tmp", ".DTMWORK.DBW.wzctkp.tmp", "CAVA_gps.tmp"};
     const QStringList altri = {".CAVA_2.vew.0000abc.tmp", ".ESEMPIO.vew.0000abc.tmp",
                                ".CAVA.vew.tmp", "CAVA.txt", ".CAVA.vew.0000abd.tmp"};
     for (const QString& nome : nostri + altri)
@@ -580,8 +557,8 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     for (const QString& nome : altri)
         EXPECT_TRUE(QFile::exists(Lavori(nome))) << nome.toStdString();
     EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta sulle tabelle "
-                                   "CAVA.vew, CAVA_001.vez, cava.VET: è stata annullata, le "
-                                   "tabelle sono rimaste com'erano."});
+                                   "CAVA.vew, CAVA_001.vez, DTMWORK.DBW, cava.VET: è stata "
+                                   "annullata, le tabelle sono rimaste com'erano."});
     // Nothing left: nothing said.
     Ui.Messaggi.clear();
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
@@ -688,6 +665,12 @@ TEST_F(TransazioneLavoroTest, LeOperazioniSulleSezioniDelGruppoInterrotteAOgniPa
         }
         ASSERT_TRUE(cava.Chiudi());
     }
+    // A previous version's group of two sections, outside the jobs folder.
+    const QString vecchio = CartellaProgramma + "vecchio/";
+    ASSERT_TRUE(QDir().mkpath(vecchio));
+    ScriviSezioneVelmar8(vecchio, "PS1.DBF", 100);
+    ScriviSezioneVelmar8(vecchio, "PS2.DBF", 200);
+    ScriviGruppoVelmar8(vecchio, {"PS1.DBF", "PS2.DBF"});
     const FileCartella inizio = Cartella();
     const auto sulRegistro = [](const std::function<void(Tabella&)>& operazione) {
         Tabella registro;
@@ -711,6 +694,14 @@ TEST_F(TransazioneLavoroTest, LeOperazioniSulleSezioniDelGruppoInterrotteAOgniPa
              ASSERT_TRUE(cava.Apri(Lavori("CAVA.veg")));
              EXPECT_EQ(DuplicaGruppoSez(cava, "ESEMPIO", false), 2);
              cava.Abbandona();
+         }},
+        // Into a new model, whose display name the jobs archive takes with the sections.
+        {"importa",
+         [&] {
+             sulRegistro([&](Tabella& r) {
+                 EXPECT_TRUE(ImportaGruppoSezVelmar8(r, vecchio + "rgTEST.dbf", "QUOTA1", QString(),
+                                                     "ESEMPIO"));
+             });
          }},
     };
     for (const auto& caso : casi) {

@@ -34,6 +34,45 @@ inline void ScriviRigheSezione(const QString& nome, const std::vector<RigaSezion
     ASSERT_TRUE(t.Chiudi());
 }
 
+// A previous version's group register `cartella` + "rgTEST.dbf" naming these section files,
+// at distances 10, 20 ... and of origin "V8".
+inline void ScriviGruppoVelmar8(const QString& cartella, const QStringList& sezioni) {
+    Tabella t;
+    ASSERT_TRUE(t.Crea(cartella + "rgTEST.dbf", {{"SEZIONE", 'C', 60, 0},
+                                                 {"DISTANZA", 'N', 14, 3},
+                                                 {"AREA", 'N', 16, 3},
+                                                 {"ORIG", 'C', 10, 0}}));
+    for (int i = 0; i < sezioni.size(); ++i) {
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "SEZIONE", sezioni[i]);
+        t.ScriviReale(r, "DISTANZA", 10 * (i + 1));
+        t.ScriviTesto(r, "ORIG", "V8");
+    }
+    ASSERT_TRUE(t.Chiudi());
+}
+
+// A previous version's section file of two points V1 (at 0) and V2 (at 5) with current
+// elevations `quota`, `quota` + 1 and the design elevation `quota` - 10 at both.
+inline void ScriviSezioneVelmar8(const QString& cartella, const QString& nome, double quota) {
+    Tabella t;
+    ASSERT_TRUE(t.Crea(cartella + nome, {{"PUNTO", 'N', 6, 0},
+                                         {"PUNTOBC", 'C', 10, 0},
+                                         {"EST", 'N', 14, 3},
+                                         {"NORD", 'N', 14, 3},
+                                         {"DPROG", 'N', 12, 3},
+                                         {"QUOTA", 'N', 10, 3},
+                                         {"QUOTA_PR", 'N', 10, 3}}));
+    for (int i = 0; i < 2; ++i) {
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "PUNTOBC", "V" + QString::number(i + 1));
+        t.ScriviReale(r, "EST", 5 * i);
+        t.ScriviReale(r, "DPROG", 5 * i);
+        t.ScriviReale(r, "QUOTA", quota + i);
+        t.ScriviReale(r, "QUOTA_PR", quota - 10);
+    }
+    ASSERT_TRUE(t.Chiudi());
+}
+
 // A line of the provisional trace of a section (owner code 88), from its first end.
 struct SegmentoTraccia {
     double X1, Y1, X2, Y2;

@@ -258,15 +258,16 @@ void TFinEditaInputSezioni::OkButtonClick() {
     if (Aperta && Operazione == TagInputDaPunti)
         AggiornaTracciaSezione(ApolloSezione, Lavoro);
     LasciaGriglia();
-    if (Aperta && !ChiudiTabella(ApolloSezione)) {
+    if (Operazione == TagInputDaPunti) {
+        // The backups go only once the section is the job's for good, with its register row.
+        if (!RegistraSezioneDaPunti())
+            return;
+    } else if (Aperta && !ChiudiTabella(ApolloSezione)) {
         Aperta = ApolloSezione.Apri(FileSezione(NomeSezione));
         RicreaModello();
         return;
     }
     Aperta = false;
-    // The backups go only once the section is the job's for good.
-    if (Operazione == TagInputDaPunti && !RegistraSezioneDaPunti())
-        return;
     TieniModifiche();
     ScriviOpzioniEditaInputSezioni(ConfCanc, GrigliaSezione->font());
     accept();

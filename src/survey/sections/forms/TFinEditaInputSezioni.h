@@ -162,9 +162,10 @@ class TFinEditaInputSezioni : public EditorGriglia, public ComandiQuota {
     bool Avanzata() const;
     void CostruisciPannelloManuale();
     void CostruisciPannelloCreaDaPunti();
-    // Ok of the input from points: the register row "PB" once the section is closed; false,
-    // after "Attenzione: impossibile salvare la sezione nel gruppo", with the section open
-    // again and the backups kept, so that Ok may be tried again or Annulla undo everything.
+    // Ok of the input from points: the section and its register row "PB" written together,
+    // the section closed; false, after "Attenzione: impossibile salvare la sezione nel
+    // gruppo", with the section still open and the backups kept, so that Ok may be tried
+    // again or Annulla undo everything.
     bool RegistraSezioneDaPunti();
     void CostruisciPannelloCancella();
     void CostruisciPannelloAmplModQuote();

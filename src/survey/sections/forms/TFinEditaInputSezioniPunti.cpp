@@ -83,12 +83,13 @@ void TFinEditaInputSezioni::ImpostaDaPunti() {
 }
 
 bool TFinEditaInputSezioni::RegistraSezioneDaPunti() {
-    if (RegistraSezione(Lavoro, NomeSezione, QStringLiteral("PB"))) {
+    if (Aperta && RegistraSezione(ApolloSezione, Lavoro, NomeSezione, QStringLiteral("PB"))) {
+        // Nothing is left to save: the table stands on the file the change wrote.
+        ApolloSezione.Abbandona();
         ScriviPosizioneEditorDaPunti(geometry());
         return true;
     }
     MostraMessaggioAvviso(Traduci("Attenzione: impossibile salvare la sezione nel gruppo"), 0);
-    Aperta = ApolloSezione.Apri(FileSezione(NomeSezione));
     RicreaModello();
     return false;
 }

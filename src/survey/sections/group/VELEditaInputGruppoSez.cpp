@@ -501,23 +501,26 @@ const char* const CampiRegistroVelmar8[] = {"DISTANZA", "AR_SCAVO", "AR_RIPORTO"
                                             "SCAVO",    "RIPORTO",  "VOLUME"};
 
 // The column of a model chosen for the import in a new section: the chosen model's own, or
-// QUOTA<libero> for "< Nuovo >", added to the section when it lacks it. Empty when it could
-// not be added (told by the service).
+// QUOTA<libero> for "< Nuovo >", added to the section when it lacks it (the new model is named
+// by the import's commit). Empty when it could not be added (told by the service).
 QString ColonnaImportazione(Tabella& sezione, const QString& nomeSezione, const QString& modello,
                             int libero, const QString& nomeLavoro) {
     const QString colonna = modello.isEmpty() ? "QUOTA" + QString::number(libero)
                                               : ColonnaModelloGruppo(nomeLavoro, modello);
-    if (colonna.isEmpty() || AggiungiModelloSezione(sezione, nomeLavoro, colonna.mid(5).toInt(),
-                                                    nomeSezione, QuotaSconosciuta) >= 0)
+    if (colonna.isEmpty() || AggiungiColonnaModelloSezione(sezione, colonna.mid(5).toInt(),
+                                                           nomeSezione, QuotaSconosciuta) >= 0)
         return {};
     return colonna;
 }
 
-// One old section into the new section `nome`: false (the new file removed) after its
-// message.
+// One old section made, in the temporary folder where the job does not see it, into the new
+// section `nome`, which joins `transazione`. False after its message: nothing joins then, and
+// `transazione` is spoilt too when the section could not be added to it (Conferma then fails
+// and tells why).
 bool ImportaSezioneGruppoVelmar8(const QString& vecchia, const QString& fileGruppo,
                                  const QString& nome, const QString& attuale,
-                                 const QString& progetto, int libero, const QString& nomeLavoro) {
+                                 const QString& progetto, int libero, const QString& nomeLavoro,
+                                 TransazioneLavoro& transazione) {
     const QString gruppo = QFileInfo(fileGruppo).fileName();
     if (!EsisteFile(vecchia)) {
         AvvisoGruppo(TraduciFormato("Attenzione: la sezione %s del gruppo %s non esiste",
@@ -533,27 +536,30 @@ bool ImportaSezioneGruppoVelmar8(const QString& vecchia, const QString& fileGrup
             return false;
         }
     }
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString inDisparte = CartellaTemporaneaTabelle() + "SEZIMPORT.TMZ";
+    QFile::remove(inDisparte);
     Tabella sezione;
-    if (CreaTabellaDaStruct("SINGOLA_SEZ", FileSezione(nome)) != 0 ||
-        !sezione.Apri(FileSezione(nome))) {
+    if (CreaTabellaDaStruct("SINGOLA_SEZ", inDisparte) != 0 || !sezione.Apri(inDisparte)) {
         AvvisoGruppo(TraduciFormato("Attenzione: errore durante l'import della sezione %s del "
                                     "gruppo %s",
                                     {nome + ".vez", nomeLavoro}));
-        QFile::remove(FileSezione(nome));
+        QFile::remove(inDisparte);
         return false;
     }
     const QString colonnaAttuale = ColonnaImportazione(sezione, nome, attuale, libero, nomeLavoro);
     const QString colonnaProgetto =
         ColonnaImportazione(sezione, nome, progetto, libero, nomeLavoro);
     QStringList scritte;
-    const bool fatta = !colonnaAttuale.isEmpty() && !colonnaProgetto.isEmpty() &&
-                       ImportaSezioneVelmar8(sezione, nomeLavoro, nome, vecchia, colonnaAttuale,
-                                             colonnaProgetto, scritte) &&
-                       sezione.Chiudi();
-    if (!fatta) {
+    bool fatta = !colonnaAttuale.isEmpty() && !colonnaProgetto.isEmpty() &&
+                 ImportaSezioneVelmar8(sezione, nomeLavoro, nome, vecchia, colonnaAttuale,
+                                       colonnaProgetto, scritte) &&
+                 sezione.Chiudi();
+    if (!fatta)
         sezione.Abbandona();
-        QFile::remove(FileSezione(nome));
-    }
+    else
+        fatta = transazione.AggiungiCopiaFile(inDisparte, FileSezione(nome));
+    QFile::remove(inDisparte);
     return fatta;
 }
 
@@ -575,15 +581,19 @@ bool ImportaGruppoSezVelmar8(Tabella& registro, const QString& fileGruppo, const
     for (const DefinizioneCampo& campo : nuova)
         if (campo.Nome.startsWith("QUOTA"))
             libero = std::max(libero, campo.Nome.mid(5).toInt() + 1);
+    // The new sections, their register rows and the name of a new model land together.
+    TransazioneLavoro transazione(nomeLavoro, Traduci("Import del gruppo di sezioni"));
+    NomiSezioniLibere nomi(GlobaliLavoro.CartellaLavori, nomeLavoro, &registro);
     const int righe = vecchio.ContaRecord();
     AggiornaFinestraAttesa(AttesaApri, 0, Traduci("Import in corso..."));
     AggiornaFinestraAttesa(AttesaMassimo, righe, QString());
-    for (int r = 0; r < righe; ++r) {
+    bool avanti = true;
+    int importate = 0;
+    for (int r = 0; r < righe && avanti; ++r) {
         AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
         if (vecchio.Cancellato(r))
             continue;
-        QString nome;
-        CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, nomeLavoro, nome, &registro);
+        const QString nome = nomi.Prossimo();
         if (nome.isEmpty())
             break;
         // The old SEZIONE is a file of the group's folder, whatever path it may hold.
@@ -591,8 +601,10 @@ bool ImportaGruppoSezVelmar8(Tabella& registro, const QString& fileGruppo, const
             cartella +
             QFileInfo(vecchio.LeggiTesto(r, "SEZIONE").trimmed().replace('\\', '/')).fileName();
         if (!ImportaSezioneGruppoVelmar8(vecchia, fileGruppo, nome, attuale, progetto, libero,
-                                         nomeLavoro))
+                                         nomeLavoro, transazione)) {
+            nomi.Libera(nome);
             continue;
+        }
         const int riga = registro.Aggiungi();
         bool scritta = riga >= 0 && registro.ScriviTesto(riga, "SEZIONE", nome + ".vez");
         if (vecchio.PosizioneCampo("ORIG") >= 0)
@@ -602,11 +614,26 @@ bool ImportaGruppoSezVelmar8(Tabella& registro, const QString& fileGruppo, const
             if (vecchio.PosizioneCampo(campo) >= 0 && !vecchio.LeggiTesto(r, campo).isEmpty())
                 scritta =
                     scritta && registro.ScriviReale(riga, campo, vecchio.LeggiReale(r, campo));
-        if (!scritta || !registro.Salva()) {
+        if (!scritta) {
             AvvisoGruppo(registro.Errore());
-            break;
+            avanti = false;
         }
+        ++importate;
     }
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    return true;
+    const QString percorso = registro.Percorso();
+    if (avanti && importate == 0)
+        return true;
+    if (avanti) {
+        // A failure to join is told by the commit.
+        if (importate > 0 && (attuale.isEmpty() || progetto.isEmpty()))
+            NominaNuovoModello(transazione, nomeLavoro, libero);
+        transazione.Aggiungi(registro);
+        if (ConfermaGruppo(transazione))
+            return true;
+    }
+    // The register goes on with what its file holds: the rows of sections never written go.
+    registro.Abbandona();
+    registro.Apri(percorso);
+    return false;
 }

@@ -152,7 +152,10 @@ void SommaGruppoSez(const Tabella& registro, const QString& altroLavoro, double 
 // elevation QUOTA_PR into `progetto` (display names; empty: a new model, numbered alike in
 // every section of the group), and a row appended to the register with the old row's
 // distance, areas, volumes and origin. A section that is missing or does not open is told
-// and leaves nothing behind. False, after "Errore durante l'import del gruppo (1)", when the
-// file is no table with a SEZIONE field: nothing is written.
+// and leaves nothing behind. The new sections and the register change together
+// (TransazioneLavoro): the register table then goes on with its file as it stands. False,
+// after "Errore durante l'import del gruppo (1)", when the file is no table with a SEZIONE
+// field, and false after the reason when the change could not be made: nothing is written
+// then, and display names given to new models go back.
 bool ImportaGruppoSezVelmar8(Tabella& registro, const QString& fileGruppo, const QString& attuale,
                              const QString& progetto, const QString& nomeLavoro);

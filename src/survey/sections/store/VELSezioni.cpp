@@ -1,9 +1,12 @@
 #include "survey/sections/store/VELSezioni.h"
 
+#include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
+#include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,8 +64,8 @@ bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro) {
     return creata;
 }
 
-bool RegistraSezione(const QString& nomeLavoro, const QString& nome, const QString& origine,
-                     std::optional<double> distanza) {
+bool RegistraSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nome,
+                     const QString& origine, std::optional<double> distanza) {
     Tabella registro;
     if (ApriTabella(registro, GlobaliLavoro.CartellaLavori + nomeLavoro + ".veg") != 0)
         return false;
@@ -74,5 +77,15 @@ bool RegistraSezione(const QString& nomeLavoro, const QString& nome, const QStri
         registro.Abbandona();
         return false;
     }
-    return registro.Chiudi();
+    // A section on file without its row, or a row without its section, is a broken job.
+    TransazioneLavoro transazione(nomeLavoro, Traduci("Registrazione della sezione"));
+    transazione.Aggiungi(sezione);
+    transazione.Aggiungi(registro);
+    const bool fatta = transazione.Conferma();
+    if (!fatta)
+        MostraErrore(
+            TraduciFormato("Impossibile salvare la sezione %s: %s", {nome, transazione.Errore()}),
+            MB_OK | MB_ICONERROR);
+    registro.Abbandona();
+    return fatta || transazione.Decisa();
 }

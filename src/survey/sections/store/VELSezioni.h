@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class Tabella;
+
 // The section the last section command worked on, by name (the file name without folder and
 // extension): what the chooser returned to it.
 extern QString SezioneCorrente;
@@ -34,12 +36,16 @@ QString FileSezione(const QString& nome);
 // tell the user their own failures. True when made; the table is left closed.
 bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro);
 
-// Registers section `nome` (without extension): a row of the job's register with SEZIONE
-// nome + ".vez", ORIGINE the creator's code ("PB" points picked in the drawing, "AP" the
-// profile of the points archive, "**" a temporary grid section, "A0" 3D polylines, "A1"
-// section lines on the TIN or on drawing entities, "GE", "GN" grids along East and North)
-// and DISTANZA when the creator has one; the other fields stay empty. False when the register
-// does not open (a missing one is told to the user) or the row cannot be written: the
-// register then keeps the rows it had.
-bool RegistraSezione(const QString& nomeLavoro, const QString& nome, const QString& origine,
-                     std::optional<double> distanza = std::nullopt);
+// Registers the open section `sezione` of the job, named `nome` (without extension): a row of
+// the job's register with SEZIONE nome + ".vez", ORIGINE the creator's code ("PB" points picked
+// in the drawing, "AP" the profile of the points archive, "**" a temporary grid section, "A0"
+// 3D polylines, "A1" section lines on the TIN or on drawing entities, "GE", "GN" grids along
+// East and North) and DISTANZA when the creator has one; the other fields stay empty. The
+// section's records and the register row land together (TransazioneLavoro), and the table
+// goes on with its file. False when the register does not open (a missing one is told to the
+// user), the row cannot be written or the change could not be made (the reason told): the
+// files are then as they were, and the table still holds its records. True also when the
+// change was decided but could not be finished (the reason told): the next opening of the job
+// finishes it, and the table has been closed.
+bool RegistraSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nome,
+                     const QString& origine, std::optional<double> distanza = std::nullopt);

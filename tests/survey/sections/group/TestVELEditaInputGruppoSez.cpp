@@ -346,38 +346,9 @@ class ImportaVelmar8Test : public GruppoSezioniTest {
         Vecchia = Cartella.path() + "/vecchio/";
         ASSERT_TRUE(QDir().mkpath(Vecchia));
     }
-    void GruppoVecchio(const QStringList& sezioni) {
-        Tabella t;
-        ASSERT_TRUE(t.Crea(Vecchia + "rgTEST.dbf", {{"SEZIONE", 'C', 60, 0},
-                                                    {"DISTANZA", 'N', 14, 3},
-                                                    {"AREA", 'N', 16, 3},
-                                                    {"ORIG", 'C', 10, 0}}));
-        for (int i = 0; i < sezioni.size(); ++i) {
-            const int r = t.Aggiungi();
-            t.ScriviTesto(r, "SEZIONE", sezioni[i]);
-            t.ScriviReale(r, "DISTANZA", 10 * (i + 1));
-            t.ScriviTesto(r, "ORIG", "V8");
-        }
-        ASSERT_TRUE(t.Chiudi());
-    }
-    void SezioneVecchia(const QString& nome, double quota) {
-        Tabella t;
-        ASSERT_TRUE(t.Crea(Vecchia + nome, {{"PUNTO", 'N', 6, 0},
-                                            {"PUNTOBC", 'C', 10, 0},
-                                            {"EST", 'N', 14, 3},
-                                            {"NORD", 'N', 14, 3},
-                                            {"DPROG", 'N', 12, 3},
-                                            {"QUOTA", 'N', 10, 3},
-                                            {"QUOTA_PR", 'N', 10, 3}}));
-        for (int i = 0; i < 2; ++i) {
-            const int r = t.Aggiungi();
-            t.ScriviTesto(r, "PUNTOBC", "V" + QString::number(i + 1));
-            t.ScriviReale(r, "EST", 5 * i);
-            t.ScriviReale(r, "DPROG", 5 * i);
-            t.ScriviReale(r, "QUOTA", quota + i);
-            t.ScriviReale(r, "QUOTA_PR", quota - 10);
-        }
-        ASSERT_TRUE(t.Chiudi());
+    void GruppoVecchio(const QStringList& sezioni) const { ScriviGruppoVelmar8(Vecchia, sezioni); }
+    void SezioneVecchia(const QString& nome, double quota) const {
+        ScriviSezioneVelmar8(Vecchia, nome, quota);
     }
     bool Importa(const QString& attuale, const QString& progetto) {
         bool esito = false;
@@ -439,6 +410,29 @@ TEST_F(ImportaVelmar8Test, ProgettoNelModelloScelto) {
     EXPECT_EQ(Ui.Messaggi[0].Testo,
               "Attenzione: la sezione PS9.DBF del gruppo rgTEST.dbf non esiste");
     EXPECT_FALSE(QFile::exists(Sezione("CAVA_002")));
+}
+
+// The import failing at each of its file steps in the jobs folder in turn, then the job opened
+// again (which finishes a change already decided): the register, the sections and the jobs
+// archive are all as before, byte for byte, or all as after a run that got through; the new
+// model's display name lands with its sections.
+TEST_F(ImportaVelmar8Test, UnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    ScriviSezione("CAVA_001", {{"A", 0, 0, 0, {1, 2}}}, 2);
+    Registro({{"CAVA_001.vez", "A1"}});
+    SezioneVecchia("PS1.DBF", 100);
+    SezioneVecchia("PS2.DBF", 200);
+    GruppoVecchio({"PS1.DBF", "PS2.DBF"});
+    // The model the import adds has no display name yet.
+    ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA3"));
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo =
+        GuastoAOgniPasso("CAVA", [this] { return Importa("QUOTA1", QString()); });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"CAVA.veg", "CAVA_002.vez", "CAVA_003.vez", "DTMWORK.DBW"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".veg"), "SEZIONE"),
+              (QStringList{"CAVA_001.vez", "CAVA_002.vez", "CAVA_003.vez"}));
+    EXPECT_EQ(Colonna("CAVA_003", "QUOTA3"), (QStringList{"190.0", "190.0"}));
+    EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA3"), "QUOTA3");
 }
 
 TEST_F(ImportaVelmar8Test, UnFileCheNonEUnGruppoNonScriveNulla) {

@@ -6,7 +6,9 @@
 #include "survey/sections/store/VELSceltaSezione.h"
 
 #include "platform/FileIni.h"
+#include "platform/SostituzioneFile.h"
 #include "support/StatoIntatto.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 namespace {
 
@@ -78,19 +80,50 @@ TEST_F(SezioniTest, UnaSezioneNonCreataLasciaIlFileDiPrima) {
 
 TEST_F(SezioniTest, RegistrareUnaSezioneAggiungeUnaRiga) {
     Registro({{"CAVA_001.vez", "A1"}});
-    EXPECT_TRUE(RegistraSezione("CAVA", "CAVA_002", "PB"));
-    EXPECT_TRUE(RegistraSezione("CAVA", "CAVA_003", "GE", 12.5));
+    const auto registra = [](const QString& nome, const QString& origine,
+                             std::optional<double> distanza) {
+        ScriviSezione(nome, {});
+        Tabella sezione;
+        EXPECT_TRUE(sezione.Apri(FileSezione(nome)));
+        sezione.ScriviTesto(sezione.Aggiungi(), "PUNTOBC", "P" + nome.right(1));
+        const bool fatta = RegistraSezione(sezione, "CAVA", nome, origine, distanza);
+        sezione.Abbandona();
+        return fatta;
+    };
+    EXPECT_TRUE(registra("CAVA_002", "PB", std::nullopt));
+    EXPECT_TRUE(registra("CAVA_003", "GE", 12.5));
     const TabellaLetta letti = LeggiDaFuori(File(".veg"));
     EXPECT_EQ(letti.Colonna("SEZIONE"),
               (QStringList{"CAVA_001.vez", "CAVA_002.vez", "CAVA_003.vez"}));
     EXPECT_EQ(letti.Colonna("ORIGINE"), (QStringList{"A1", "PB", "GE"}));
     EXPECT_EQ(letti.Colonna("DISTANZA"), (QStringList{"None", "None", "12.5"}));
-    // A register held elsewhere keeps its rows.
+    // The section's records went with its row.
+    EXPECT_EQ(ColonnaSezione("CAVA_003", "PUNTOBC"), QStringList{"P3"});
+    // A register held elsewhere keeps its rows, and the section its file.
     Tabella occupato;
     ASSERT_TRUE(occupato.Apri(File(".veg")));
-    EXPECT_FALSE(RegistraSezione("CAVA", "CAVA_004", "PB"));
+    EXPECT_FALSE(registra("CAVA_004", "PB", std::nullopt));
     occupato.Chiudi();
     EXPECT_EQ(ColonnaDaFuori(File(".veg"), "SEZIONE").size(), 3);
+    EXPECT_EQ(ColonnaSezione("CAVA_004", "PUNTOBC"), QStringList());
+}
+
+// The registration failing at each of its file steps in turn, then the job opened again (which
+// finishes a change already decided): the section and the register are both as before, byte
+// for byte, or both as after, never a section with no row or a row with no section's points.
+TEST_F(SezioniTest, UnGuastoAOgniPassoLasciaSezioneERegistroPrimaODopo) {
+    Registro({{"CAVA_001.vez", "A1"}});
+    ScriviSezione("CAVA_002", {});
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [] {
+        Tabella sezione;
+        EXPECT_TRUE(sezione.Apri(FileSezione("CAVA_002")));
+        sezione.ScriviTesto(sezione.Aggiungi(), "PUNTOBC", "P1");
+        const bool fatta = RegistraSezione(sezione, "CAVA", "CAVA_002", "PB");
+        sezione.Abbandona();
+        return fatta;
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo), (QStringList{"CAVA.veg", "CAVA_002.vez"}));
 }
 
 TEST_F(SezioniTest, ElencoDelleSezioniRegistrateELibere) {

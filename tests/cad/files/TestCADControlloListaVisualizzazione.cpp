@@ -1,0 +1,313 @@
+// The drawing check on a drawing on screen brings the display list up to date by recording
+// again only the entities it repaired or removed: the list is the one a rebuild records, and
+// paints the same image. The same for the update alone, on tables of changed and removed rows.
+#include "cad/files/CADControllaEntita.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADTela.h"
+#include "support/DisegnoCompleto.h"
+#include "support/DisegnoVuoto.h"
+
+#include <QPainterPath>
+
+#include <numbers>
+
+namespace {
+
+// One primitive as text: every field the replay reads.
+QString Descrizione(const RFRigen& e) {
+    QString testo = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 [%10]")
+                        .arg(e.Tipo)
+                        .arg(e.StilePenna)
+                        .arg(e.Handle)
+                        .arg(e.Colore)
+                        .arg(e.Valore)
+                        .arg(e.X1, 0, 'f', 6)
+                        .arg(e.Y1, 0, 'f', 6)
+                        .arg(e.X2, 0, 'f', 6)
+                        .arg(e.Y2, 0, 'f', 6)
+                        .arg(QString(e.Testo));
+    if (e.Regione)
+        for (const QPolygonF& anello : e.Regione->toSubpathPolygons())
+            for (const QPointF& p : anello)
+                testo += QStringLiteral(" %1,%2").arg(p.x(), 0, 'f', 6).arg(p.y(), 0, 'f', 6);
+    return testo;
+}
+
+QStringList ListaVisualizzazione() {
+    QStringList righe;
+    for (const RFRigen& e : StatoCAD.ListaRigenera)
+        righe.append(Descrizione(e));
+    return righe;
+}
+
+InfoEntita& Aggiungi(char ruolo, char tipo, qint64 handle, double x = 0, double y = 0) {
+    InfoEntita& r = AggiungiRecord(StatoCAD.ListaEntita, ruolo, tipo, 0, -1, handle);
+    r.X1 = x;
+    r.Y1 = y;
+    r.TipoLinea = TipoLineaDaLayer;
+    if (ruolo == 'E')
+        ++StatoCAD.ContatoreEntita;
+    return r;
+}
+
+void Lato(char tipo, qint64 handle, double x1, double y1, double x2, double y2) {
+    InfoEntita& l = Aggiungi('C', tipo, handle, x1, y1);
+    l.X2 = x2;
+    l.Y2 = y2;
+}
+
+InfoEntita& Inserimento(qint64 handle, double x, double y) {
+    InfoEntita& k = Aggiungi('E', 'K', handle, x, y);
+    k.Testo = "BLOCCO1";
+    k.X2 = k.Y2 = k.Z2 = 1;
+    k.Colore = 0x00FFFF;
+    return k;
+}
+
+InfoEntita& Attributo(qint64 handle, double x, double y, double altezza) {
+    InfoEntita& a = Aggiungi('C', 'T', handle, x, y);
+    a.Sottotipo = -5;
+    a.Etichetta = "NUM";
+    a.Testo = "7";
+    a.Misura = altezza;
+    a.Fattore = 1;
+    a.TipoLinea = 0;
+    return a;
+}
+
+InfoEntita& Cerchio(qint64 handle, double x, double y, double raggio) {
+    InfoEntita& c = Aggiungi('E', 'C', handle, x, y);
+    c.Misura = raggio;
+    return c;
+}
+
+InfoEntita& Riempimento(char tipo, qint64 handle, double x, double y,
+                        std::initializer_list<std::pair<double, double>> lati) {
+    InfoEntita& t = Aggiungi('E', tipo, handle);
+    t.TipoLinea = -2; // solid: one fill record naming its row
+    t.Colore = 0x3060A0;
+    t.Angolo2 = 0x3060A0;
+    t.Misura = 1;
+    t.Fattore = -1;
+    const std::vector<std::pair<double, double>> p(lati);
+    for (size_t i = 0; i < p.size(); ++i)
+        Lato(tipo, handle + 1 + static_cast<qint64>(i), x + p[i].first, y + p[i].second,
+             x + p[(i + 1) % p.size()].first, y + p[(i + 1) % p.size()].second);
+    return t;
+}
+
+constexpr qint64 LineaIntatta = 0x4F;
+
+// The fixture's drawing with faults of every kind the check repairs or removes, between
+// entities it leaves alone: an insert of zero scale first, so that the records it gains must
+// find room before any removal leaves some.
+void DisegnoConDifetti() {
+    PreparaDisegnoCompleto();
+    // The styles' installed font is known: the check finds no fault in the drawing's tables,
+    // which would have every entity recorded again.
+    if (StatoCAD.FontiSistema.isEmpty())
+        StatoCAD.FontiSistema.append(QStringLiteral("DejaVu Sans"));
+    for (const auto& stile : StatoCAD.ListaStili)
+        stile->Fonte = -1;
+    auto& e = StatoCAD.ListaEntita;
+    StatoCAD.ContatoreEntita = 0;
+    for (const auto& r : e)
+        StatoCAD.ContatoreEntita += r->Ruolo == 'E' ? 1 : 0;
+    ListaInfoEntita davanti;
+    davanti.swap(e);
+    InfoEntita& piatto = Inserimento(0x50, 20, 30);
+    piatto.Y2 = 0;
+    piatto.Sottotipo = 0; // its attribute follows: the flag is repaired too
+    Attributo(0x51, 20, 30, 1);
+    for (auto& r : davanti)
+        e.push_back(std::move(r));
+
+    Aggiungi('E', 'L', 0x52, 0, 20).Layer = 99;
+    InfoEntita& punto = Aggiungi('E', 'L', 0x53, 5, 20);
+    punto.X2 = 5;
+    punto.Y2 = 20;
+    Cerchio(0x54, 10, 20, 0);
+    Cerchio(0x55, 15, 20, 2).TipoLinea = 99;
+    Cerchio(0x56, 25, 20, 3);
+    InfoEntita& arco = Aggiungi('E', 'A', 0x57, 30, 20);
+    arco.Misura = 2;
+    arco.Angolo1 = arco.Angolo2 = 1;
+    InfoEntita& ellisse = Aggiungi('E', 'E', 0x58, 40, 20);
+    ellisse.X2 = 2;
+    ellisse.Misura = 2;
+    ellisse.Angolo2 = 2 * std::numbers::pi;
+    InfoEntita& piatta = Aggiungi('E', 'E', 0x59, 45, 20);
+    piatta.X2 = 3;
+    piatta.Angolo2 = 2 * std::numbers::pi;
+    for (double altezza : {0.0, 2.0, 2.0}) {
+        InfoEntita& t = Aggiungi('E', 'T', 0x5A + static_cast<qint64>(altezza), 50, 20);
+        t.Misura = altezza;
+        t.Fattore = 1;
+        t.Testo = altezza == 0 ? "zero" : "ok";
+    }
+    StatoCAD.ListaEntita.back()->TipoLinea = 99; // a style outside the table
+    Aggiungi('E', 'T', 0x5D, 55, 20).Misura = 1; // blank
+    Aggiungi('E', 'O', 0x60, 0, 25);
+    Aggiungi('C', 'O', 0x61, 0, 25);
+    Aggiungi('E', 'O', 0x62, 0, 28);
+    Aggiungi('C', 'O', 0x63, 0, 28);
+    Aggiungi('C', 'O', 0x64, 6, 28).Layer = 99;
+    Aggiungi('C', 'O', 0x65, 6, 32);
+    Riempimento('H', 0x66, 10, 25, {{0, 0}, {4, 0}, {4, 4}}).TipoLinea = 99;
+    Riempimento('H', 0x6A, 16, 25, {{0, 0}});
+    Riempimento('H', 0x6C, 20, 25, {{0, 0}, {3, 0}, {3, 3}, {0, 3}});
+    Riempimento('R', 0x71, 26, 25, {{0, 0}, {4, 0}, {4, 4}}).Fattore = 2.6;
+    Riempimento('R', 0x75, 32, 25, {{0, 0}});
+    Riempimento('F', 0x77, 36, 25, {{0, 0}, {4, 0}, {2, 3}});
+    Inserimento(0x7B, 45, 30).Testo = " ";
+    Inserimento(0x7C, 55, 30).Sottotipo = 1;
+    Attributo(0x7D, 55, 30, 0);
+    Attributo(0x7E, 55, 31, 1);
+    Aggiungi('E', 'P', 0, 60, 25);
+    Aggiungi('E', 'X', 0x7F, 62, 25);
+    Cerchio(0x80, 70, 25, 2);
+    InfoEntita& intatta = Aggiungi('E', 'L', LineaIntatta, 80, 20);
+    intatta.X2 = 85;
+    intatta.Y2 = 22;
+    Riempimento('H', 0x81, 75, 25, {{0, 0}, {3, 0}, {3, 3}});
+    StatoCAD.ContatoreHandle = 0x90;
+}
+
+OpzioniControllo OgniCorrezione() {
+    OpzioniControllo o;
+    o.Poly2Vert = o.Linea2Vert = o.CerchioRaggio0 = o.ArcoAmpiezza0 = true;
+    o.TestoAltezza0 = o.TestoVuoto = o.BloccoScala = true;
+    return o;
+}
+
+class ControlloListaTest : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        Prepara();
+    }
+
+    // The drawing on screen, its display list recorded; again for each case of a table.
+    static void Prepara() {
+        TelaSchermo().Rilascia();
+        const QString cartella = StatoCAD.CartellaProgramma;
+        StatoCAD = TStatoCAD{};
+        StatoCAD.CartellaProgramma = cartella;
+        InizializzaNuovoDisegno();
+        PreparaVista(200, 100, 0.5, -10, -5);
+        DisegnoConDifetti();
+        AggiornaStatoEntitaDaLayer();
+        StatoCAD.ModoVisualizzazione = 1;
+        RigeneraDisegno(true);
+    }
+
+    // What a rebuild records and paints for the drawing as it is now.
+    static std::pair<QStringList, QImage> Ricostruita() {
+        RigeneraDisegno(true);
+        return {ListaVisualizzazione(), StatoCAD.ImmagineDisegno.copy()};
+    }
+};
+
+} // namespace
+
+TEST_F(ControlloListaTest, ControlloAggiornaLaListaComeUnaRicostruzione) {
+    ASSERT_TRUE(ListaVisualizzazioneAggiornabile());
+    // A primitive of a line the check leaves alone is marked: kept, it keeps the mark, which a
+    // rebuild would not.
+    auto primitivaIntatta = []() -> RFRigen* {
+        for (RFRigen& e : StatoCAD.ListaRigenera)
+            if (e.Tipo == 1 && e.X1 == 80 && e.Y1 == 20 && e.X2 == 85)
+                return &e;
+        return nullptr;
+    };
+    ASSERT_NE(primitivaIntatta(), nullptr);
+    const qint32 colore = primitivaIntatta()->Colore;
+    primitivaIntatta()->Colore = 0x123456;
+    const size_t righe = StatoCAD.ListaEntita.size();
+
+    const QString rapporto =
+        EseguiControlloDisegno(OgniCorrezione(), ++StatoCAD.IdOperazioneAnnulla);
+    EXPECT_TRUE(rapporto.contains("Totale entita' eliminate: 10")) << rapporto.toStdString();
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), righe - 14);
+    ASSERT_NE(primitivaIntatta(), nullptr);
+    EXPECT_EQ(primitivaIntatta()->Colore, 0x123456);
+    primitivaIntatta()->Colore = colore;
+    RigeneraDisegno(false);
+    const QStringList aggiornata = ListaVisualizzazione();
+    const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_TRUE(ListaVisualizzazioneAggiornabile());
+
+    const auto [lista, immagine] = Ricostruita();
+    EXPECT_EQ(aggiornata, lista);
+    EXPECT_EQ(dipinta, immagine);
+}
+
+struct CasoAggiornamento {
+    const char* Nome;
+    std::vector<int> Modificate; // rows changed in place, as the test changes them
+    std::vector<int> Rimosse;    // rows removed
+};
+
+// The update alone, for rows changed or removed anywhere: the first and the last, a whole
+// group, a part of an insert's group, a row inside a group left as it is.
+TEST_F(ControlloListaTest, AggiornamentoUgualeARicostruzione) {
+    const int ultima = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+    const std::vector<CasoAggiornamento> casi = {
+        {"nulla", {}, {}},
+        {"prima riga cambiata", {0}, {}},
+        {"prima entita' tolta", {}, {0, 1}},
+        {"ultime entita' tolte", {}, {ultima - 4, ultima - 3, ultima - 2, ultima - 1, ultima}},
+        {"ogni riga cambiata", {}, {}},
+        {"attributo tolto dal suo inserimento", {}, {1}},
+        {"vertice cambiato, punto prima tolto", {10}, {2}},
+    };
+    for (const CasoAggiornamento& caso : casi) {
+        Prepara();
+        ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
+        auto& lista = StatoCAD.ListaEntita;
+        std::vector<Cambiamento> cambiamenti(lista.size(), Cambiamento::Nessuno);
+        std::vector<int> modificate = caso.Modificate;
+        if (std::string(caso.Nome) == "ogni riga cambiata")
+            for (int r = 0; r < static_cast<int>(lista.size()); ++r)
+                modificate.push_back(r);
+        for (int r : modificate) {
+            // Moved a little and recoloured: every primitive of its entity changes.
+            lista[static_cast<size_t>(r)]->X1 += 0.5;
+            lista[static_cast<size_t>(r)]->Colore = 0xFF8000;
+            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
+        }
+        for (int r : caso.Rimosse)
+            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Rimosso;
+        size_t restano = 0;
+        for (size_t r = 0; r < lista.size(); ++r)
+            if (cambiamenti[r] != Cambiamento::Rimosso)
+                lista[restano++] = std::move(lista[r]);
+        lista.resize(restano);
+        SegnalaEntitaModificate();
+        AggiornaListaVisualizzazione(cambiamenti);
+        RigeneraDisegno(false);
+        const QStringList aggiornata = ListaVisualizzazione();
+        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+        const auto [ricostruita, immagine] = Ricostruita();
+        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
+        EXPECT_EQ(dipinta, immagine) << caso.Nome;
+    }
+}
+
+// A list that no longer matches the drawing is never updated in part: a record added after the
+// recording, another view, the display list out of use, records changed by another command.
+TEST_F(ControlloListaTest, ListaNonAggiornabileDopoAltriCambiamenti) {
+    const std::vector<std::pair<const char*, std::function<void()>>> casi = {
+        {"record aggiunto", [] { Aggiungi('E', 'L', 0x99, 1, 1); }},
+        {"vista spostata", [] { StatoCAD.OrigineVistaX += 1; }},
+        {"lista non in uso", [] { StatoCAD.ModoVisualizzazione = 0; }},
+        {"entita' modificate", [] { SegnalaEntitaModificate(); }},
+    };
+    for (const auto& [nome, cambia] : casi) {
+        Prepara();
+        ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << nome;
+        cambia();
+        EXPECT_FALSE(ListaVisualizzazioneAggiornabile()) << nome;
+    }
+}
