@@ -938,9 +938,14 @@ void Tabella::Lascia() {
                          qUtf8Printable(PercorsoFile));
 #endif
     }
-    Chiudi();
+    Dimentica();
 }
 
+// A table goes out of scope with unsaved changes when the work that made them did not reach
+// its end: an exception, an early return, a user's Esc. Writing them then would put a half
+// done change into the job, a few points moved and their lines not, so they are discarded
+// and the file keeps what the last explicit Salva or Chiudi gave it. A work that completes
+// says so with Chiudi (or Salva) and checks the answer, which a destructor cannot give.
 Tabella::~Tabella() {
     Lascia();
 }

@@ -13,7 +13,7 @@
 // A table dropped with changes it never saved (destroyed, or opened or created again over
 // them) has a forgotten save: the work that changed it ended without saying whether the
 // changes stay. Each such drop is reported, once, to the routine of
-// ImpostaAvvisoSalvataggioDimenticato; for now the changes are still written.
+// ImpostaAvvisoSalvataggioDimenticato, and the changes are discarded: nothing is written.
 //
 // Rows are numbered from 0; the xBase record number (RECNO()) of row i is i + 1.
 // Operations that rewrite the whole table (Compatta, Azzera, Ordina, CopiaIn, Crea over an

@@ -1,8 +1,20 @@
 #pragma once
-// A table dropped with changes it never saved (platform/Tabella.h) is named at the end of the
-// test in which it was dropped, so that a work that forgets its save shows up in the run's
-// output with the test that drove it.
+// A table dropped with changes it never saved (platform/Tabella.h) loses them: the work that
+// changed it forgot its save. Each such drop fails the test in which it happened, naming the
+// table's file.
+#include <QStringList>
 
-// Installs, for the whole run, the recording of forgotten saves and the listener that prints
-// them after each test (and, for those dropped outside any test, at the end of the run).
+// Installs, for the whole run, the failure of every forgotten save.
 void ControllaSalvataggiDimenticati();
+
+// For a test that drops tables on purpose: while it lives, the drops are collected in
+// Percorsi instead of failing the test.
+class SalvataggiDimenticatiAttesi {
+  public:
+    SalvataggiDimenticatiAttesi();
+    ~SalvataggiDimenticatiAttesi();
+    SalvataggiDimenticatiAttesi(const SalvataggiDimenticatiAttesi&) = delete;
+    SalvataggiDimenticatiAttesi& operator=(const SalvataggiDimenticatiAttesi&) = delete;
+
+    QStringList Percorsi;
+};

@@ -506,3 +506,29 @@ TEST_F(EditorPunti, UnValoreCheNonENumeroNonCambiaNulla) {
     Editor->OkButton->click();
     EXPECT_EQ(ColonnaFuori(Vew(), "QUOTA1"), QStringList{"100.0"});
 }
+
+TEST_F(EditorPunti, EscEAnnullaNonScrivonoIPuntiOkLiScrive) {
+    const struct {
+        const char* Caso;
+        std::function<void(TFinEditaInputPunti&)> Chiudi;
+        bool Scritto;
+    } casi[] = {
+        {"Esc", [](TFinEditaInputPunti& e) { QTest::keyClick(&e, Qt::Key_Escape); }, false},
+        {"Annulla", [](TFinEditaInputPunti& e) { e.AnnullaButton->click(); }, false},
+        {"Ok", [](TFinEditaInputPunti& e) { e.OkButton->click(); }, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        Punti(1, {{"1", 1, 1, {10}}, {"2", 2, 2, {20}}});
+        const QByteArray prima = ContenutoFile(Vew());
+        Apri();
+        Scrivi(1, "EST", "7.25");
+        caso.Chiudi(*Editor);
+        EXPECT_FALSE(Editor->isVisible());
+        Editor.reset();
+        if (caso.Scritto)
+            EXPECT_EQ(ColonnaFuori(Vew(), "EST"), (QStringList{"1.0", "7.25"}));
+        else
+            EXPECT_EQ(ContenutoFile(Vew()), prima);
+    }
+}
