@@ -348,6 +348,18 @@ bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QSt
     return archivio.Archivio.Chiudi();
 }
 
+bool ScriviNomeModello(TransazioneLavoro& transazione, const QString& nomeLavoro,
+                       const QString& nome, const QString& campo) {
+    ArchivioDelLavoro archivio(nomeLavoro);
+    // The archive's new file is written now; the table, still on the old one, goes.
+    const bool unito =
+        archivio.Ha(campo) &&
+        archivio.Archivio.ScriviTesto(archivio.Riga, campo.trimmed(), nome.trimmed()) &&
+        transazione.AggiungiCopia(archivio.Archivio, archivio.Archivio.Percorso());
+    archivio.Archivio.Abbandona();
+    return unito;
+}
+
 QString CercaCampoModello(const Tabella* punti, const QString& nomeLavoro, const QString& nome) {
     const QString cercato = nome.trimmed().toUpper();
     {
@@ -443,17 +455,13 @@ void NominaNuovoModello(const QString& nomeLavoro, int numero) {
 
 bool NominaNuovoModello(TransazioneLavoro& transazione, const QString& nomeLavoro, int numero) {
     const QString campo = NomeModello(numero);
-    ArchivioDelLavoro archivio(nomeLavoro);
-    if (!archivio.Ha(campo) || !archivio.Testo(campo).isEmpty()) {
-        archivio.Archivio.Abbandona();
-        return true;
+    {
+        const ArchivioDelLavoro archivio(nomeLavoro);
+        if (!archivio.Ha(campo) || !archivio.Testo(campo).isEmpty())
+            return true;
     }
-    // The archive's new file is written now; the table, still on the old one, goes.
-    const bool unito = archivio.Archivio.ScriviTesto(archivio.Riga, campo,
-                                                     Traduci("QUOTA") + QString::number(numero)) &&
-                       transazione.AggiungiCopia(archivio.Archivio, archivio.Archivio.Percorso());
-    archivio.Archivio.Abbandona();
-    return unito;
+    return ScriviNomeModello(transazione, nomeLavoro, Traduci("QUOTA") + QString::number(numero),
+                             campo);
 }
 
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,

@@ -32,6 +32,10 @@ QStringList LeggiNomiModelliSezione(const Tabella* sezione, const QString& nomeS
 QString LeggiNomeModello(const QString& nomeLavoro, const QString& campo);
 // False when the job or its field for the column is missing from the jobs archive.
 bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QString& campo);
+// The same within a change of the job: the jobs archive with the name joins `transazione`.
+// False as above, or when it could not join (the commit then fails and says why).
+bool ScriviNomeModello(TransazioneLavoro& transazione, const QString& nomeLavoro,
+                       const QString& nome, const QString& campo);
 // The column of the model with this display name (case and surrounding blanks ignored),
 // or the name itself when the points table has such a column; empty when neither.
 QString CercaCampoModello(const Tabella* punti, const QString& nomeLavoro, const QString& nome);

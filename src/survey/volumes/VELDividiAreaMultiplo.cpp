@@ -456,14 +456,20 @@ bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& rifer
                 ScriviLineaArea(linee, pezzoLinea, "D", campo);
             }
     }
-    if (modo == 1)
-        info.ScriviTesto(RigaInfoNuovoModello(info, campo), "DESCR", "Multi");
+    if (modo == 1) {
+        // The display name too, so that the info row lands complete with the model.
+        const int rigaInfo = RigaInfoNuovoModello(info, campo);
+        info.ScriviTesto(rigaInfo, "DESCR", "Multi");
+        info.ScriviTesto(rigaInfo, "NOME", LeggiNomeModello(lavoro, campo));
+    }
     TransazioneLavoro transazione(lavoro, Traduci("Divisione dell'area"));
     if (modo == 1) {
         const QString file = punti.Percorso();
         punti.Abbandona();
         transazione.AggiungiCopia(nuova, file);
         transazione.Aggiungi(info);
+        // A failure to join is told by the commit.
+        NominaNuovoModello(transazione, lavoro, campo.mid(5).toInt());
     } else {
         transazione.Aggiungi(punti);
     }
@@ -478,10 +484,8 @@ bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& rifer
         MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
         return false;
     }
-    if (modo == 1) {
-        NominaNuovoModello(lavoro, campo.mid(5).toInt());
+    if (modo == 1)
         AggiornaInfoModelli(nullptr, nullptr);
-    }
     return true;
 }
 

@@ -166,10 +166,13 @@ void ScriviInfoFigura(Tabella& info, const QString& campo, int tipo) {
 }
 
 bool ConfermaTabelle(std::initializer_list<Tabella*> tabelle, const QString& operazione,
-                     Tabella* nuovaPunti = nullptr, const QString& filePunti = QString()) {
+                     Tabella* nuovaPunti = nullptr, const QString& filePunti = QString(),
+                     int nuovo = 0) {
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, operazione);
     if (nuovaPunti)
         transazione.AggiungiCopia(*nuovaPunti, filePunti);
+    if (nuovo > 0) // a failure to join is told by the commit
+        NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, nuovo);
     for (Tabella* t : tabelle)
         transazione.Aggiungi(*t);
     if (transazione.Conferma())
@@ -505,13 +508,12 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
     ScriviInfoFigura(info, campo, tipo);
     const QString filePunti = punti.Percorso();
     punti.Abbandona();
-    const bool scritto =
-        ConfermaTabelle({&linee, &info}, Traduci("Creazione della superficie"), &nuova, filePunti);
+    const bool scritto = ConfermaTabelle({&linee, &info}, Traduci("Creazione della superficie"),
+                                         &nuova, filePunti, -aggiunto);
     chiudi();
     QFile::remove(temporaneo);
     if (!scritto)
         return FiguraNonScritta;
-    NominaNuovoModello(lavoro, -aggiunto);
     AggiornaInfoModelli(nullptr, nullptr);
     EseguiTriangolazione(-2);
     // The surface raised or lowered whole onto the terrain's mean elevation.

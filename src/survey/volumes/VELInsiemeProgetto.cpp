@@ -531,13 +531,18 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
         }
     }
     scriviLinee(tabLinee, campo, quote);
-    info.ScriviTesto(RigaInfoNuovoModello(info, campo), "DESCR", descrizione);
+    // The display name too, so that the info row lands complete with the model.
+    const int rigaInfo = RigaInfoNuovoModello(info, campo);
+    info.ScriviTesto(rigaInfo, "DESCR", descrizione);
+    info.ScriviTesto(rigaInfo, "NOME", LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo));
     const QString filePunti = tabPunti.Percorso();
     tabPunti.Abbandona();
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, operazione);
     transazione.AggiungiCopia(nuova, filePunti);
     transazione.Aggiungi(tabLinee);
     transazione.Aggiungi(info);
+    // A failure to join is told by the commit.
+    NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, numero);
     const bool scritto = transazione.Conferma();
     chiudi();
     QFile::remove(temporaneo);
@@ -545,7 +550,6 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
         MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
         return 0;
     }
-    NominaNuovoModello(GlobaliLavoro.NomeLavoro, numero);
     AggiornaInfoModelli(nullptr, nullptr);
     return numero;
 }

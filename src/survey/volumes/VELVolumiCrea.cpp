@@ -305,15 +305,17 @@ struct TabellePiano {
     }
 };
 
-// Writes the four tables together; false after the reason.
-bool ScriviPiano(TabellePiano& t, bool nuovaColonna, bool sostituisce, bool info) {
+// Writes the four tables together; false after the reason. With a new model (`nuovo` its
+// number), the points built apart replace the job's and the model's display name lands with them.
+bool ScriviPiano(TabellePiano& t, int nuovo, bool sostituisce, bool info) {
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro,
                                   Traduci("Creazione del piano di progetto"));
     const QString vive = QStringLiteral(".NOT. DELETED()");
     const QString filePunti = t.Punti.Percorso();
-    if (nuovaColonna) {
+    if (nuovo > 0) {
         t.Punti.Abbandona();
         transazione.AggiungiCopia(t.Nuova, filePunti);
+        NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, nuovo);
     } else {
         transazione.Aggiungi(t.Punti);
     }
@@ -404,10 +406,8 @@ int CreaPiano(RichiestaPiano r) {
     CopiaLineePiano(t.Linee, *punti, r, campo);
     if (r.Info)
         ScriviInfoPiano(t.Info, r, campo);
-    if (!ScriviPiano(t, sostituito == 0, sostituito != 0, r.Info))
+    if (!ScriviPiano(t, sostituito == 0 ? numero : 0, sostituito != 0, r.Info))
         return PianoNonScritto;
-    if (sostituito == 0)
-        NominaNuovoModello(lavoro, numero);
     if (r.Info)
         AggiornaInfoModelli(nullptr, nullptr);
     if (occupato && numero != r.Numero)

@@ -15,6 +15,7 @@
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELFunzioni.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
@@ -209,6 +210,32 @@ TEST_F(FaldeTest, IlModelloRialzatoTornaSullaBase) {
     EXPECT_FALSE(Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA7"));
     ASSERT_EQ(Testi().size(), 1);
     EXPECT_TRUE(Testi()[0].contains("QUOTA7"));
+}
+
+// A design model written failing at each of its file steps in the jobs folder in turn, then
+// the job opened again: its points, lines, description and its display name in the jobs
+// archive are all as before, byte for byte, or all as after a write that got through.
+TEST_F(FaldeTest, UnGuastoAOgniPassoLasciaIlModelloDiProgettoEIlSuoNomeTuttiPrimaOTuttiDopo) {
+    Quadrato();
+    ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA2"));
+    AggiornaInfoModelli(nullptr, nullptr); // the info rows in step, as the program keeps them
+    Progetto::TPunto colmo = P(50, 50, 107);
+    colmo.Nome = "C";
+    Progetto::TPunto spigolo = P(0, 0, 100);
+    spigolo.Nome = "1";
+    const Progetto::ScrittoreLinee linea = [&](Tabella& linee, const QString& campo,
+                                               const QHash<QString, double>&) {
+        Progetto::ScriviLineaProgetto(linee, spigolo, colmo, "C", campo);
+    };
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [&] {
+        return Progetto::ScriviModelloProgetto({}, {colmo}, "Colmo", "Progetto", linea) == 2;
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"CAVA.vec", "CAVA.vef", "CAVA.vew", "DTMWORK.DBW"}));
+    EXPECT_TRUE(
+        ColonnaDaFuori(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW", "QUOTA2").contains("QUOTA2"));
+    EXPECT_EQ(Colonna("QUOTA2")["C"], 107);
 }
 
 TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {

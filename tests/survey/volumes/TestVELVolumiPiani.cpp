@@ -12,6 +12,7 @@
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELFunzioni.h"
 
@@ -403,6 +404,24 @@ TEST_F(PianiTest, PianoOrizzontaleSuTreTriangoli) {
     EXPECT_EQ(info.value("DESCR"), "Piano di progetto orizzontale su Strato/Modello QUOTA1 a "
                                    "quota 12.5");
     EXPECT_FALSE(info.value("DATA").isEmpty());
+}
+
+// The plane onto a new model failing at each of its file steps in the jobs folder in turn,
+// then the job opened again: the points, lines, triangles and the jobs archive with the
+// model's display name are all as before, byte for byte, or all as after a run that got
+// through; never a model written without its name.
+TEST_F(PianiTest, UnGuastoAOgniPassoLasciaIlPianoEIlSuoNomeTuttiPrimaOTuttiDopo) {
+    Griglia(Pendente);
+    ASSERT_TRUE(ScriviNomeModello("CAVA", QString(), "QUOTA2"));
+    ValoriDialogo = {{"Quota", "QUOTA1"}, {"QuotaProg", "101"}};
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo =
+        GuastoAOgniPasso("CAVA", [] { return CreaPianoOrizzontale(0) == PianoCreato; });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"CAVA.vec", "CAVA.vef", "CAVA.vet", "CAVA.vew", "DTMWORK.DBW"}));
+    EXPECT_TRUE(
+        ColonnaDaFuori(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW", "QUOTA2").contains("QUOTA2"));
+    EXPECT_EQ(Colonna("QUOTA2")["13"], 101);
 }
 
 TEST_F(PianiTest, PianiInclinatiPerUnPuntoEPerTrePunti) {

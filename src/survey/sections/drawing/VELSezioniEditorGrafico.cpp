@@ -27,6 +27,7 @@
 #include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <map>
@@ -195,19 +196,33 @@ int ScegliStratoEditor(int indice) {
     if (nome.isEmpty())
         return primo();
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
+    // The column is added to a copy the job does not see; the copy and the model's name then
+    // replace the section and the jobs archive together.
+    const QString file = RisolviPercorso(FileSezione(EditorGrafico.Origine));
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString copia = CartellaTemporaneaTabelle() + QStringLiteral("NUOVOSTR.TMZ");
+    QFile::remove(copia);
     Tabella t;
-    if (!t.Apri(FileSezione(EditorGrafico.Origine))) {
+    if (!QFile::copy(file, copia) || !t.Apri(copia)) {
+        QFile::remove(copia);
         Avviso(Traduci("Attenzione: impossibile aprire il DB della sezione"));
         return primo();
     }
-    const int esito = AggiungiModelloSezione(t, lavoro, 0, EditorGrafico.Origine, QuotaSconosciuta);
-    if (esito > 0) {
-        t.Abbandona();
-        return primo();
+    const int esito = AggiungiColonnaModelloSezione(t, 0, EditorGrafico.Origine, QuotaSconosciuta);
+    bool scritta = false;
+    if (esito < 0) {
+        TransazioneLavoro transazione(lavoro, Traduci("Nuovo strato/modello della sezione"));
+        transazione.AggiungiCopia(t, file);
+        if (!ScriviNomeModello(transazione, lavoro, nome, "QUOTA" + QString::number(-esito)))
+            Avviso(Traduci("Errore durante il salvataggio del nome della quota"));
+        scritta = transazione.Conferma();
+        if (!scritta)
+            Avviso(transazione.Errore());
     }
-    if (!ScriviNomeModello(lavoro, nome, "QUOTA" + QString::number(-esito)))
-        Avviso(Traduci("Errore durante il salvataggio del nome della quota"));
-    t.Chiudi();
+    t.Abbandona();
+    QFile::remove(copia);
+    if (!scritta)
+        return primo();
     const int nuovo = int(EditorGrafico.Nomi.size());
     ImpostaModelli(LeggiModelliSezione(nullptr, EditorGrafico.Origine),
                    LeggiNomiModelliSezione(nullptr, EditorGrafico.Origine, lavoro));

@@ -218,6 +218,26 @@ TEST_F(EditorGraficoTest, NuovoStratoEAnnullaRipristinaTutto) {
     EXPECT_EQ(Tabelle(), prima);
 }
 
+// A new layer failing at each of its file steps in the jobs folder in turn, then the job
+// opened again: the section with its new column and the jobs archive with the name the user
+// gave are both as before, byte for byte, or both as after a run that got through.
+TEST_F(EditorGraficoTest, UnGuastoAOgniPassoLasciaIlNuovoStratoEIlSuoNomeInsieme) {
+    Diritta();
+    ASSERT_TRUE(ApriEditorGrafico());
+    ASSERT_TRUE(ImpostaSezioneEditor());
+    const int nuovo = int(EditorGrafico.Nomi.size());
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [this, nuovo] {
+        if (!ImpostaSezioneEditor() || EditorGrafico.Nomi.size() != nuovo)
+            return false;
+        Ui.RisposteTesto.enqueue(QString("Scavo"));
+        return ScegliStratoEditor(nuovo) == nuovo;
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo), (QStringList{"CAVA_001.vez", "DTMWORK.DBW"}));
+    EXPECT_EQ(ColonnaSezione("CAVA_001", "QUOTA3").size(), 3);
+    EXPECT_EQ(LeggiNomeModello("CAVA", "QUOTA3"), "Scavo");
+}
+
 TEST_F(EditorGraficoTest, GrigliaSulleEstensioni) {
     StatoCAD.EstensioneMinX = 0;
     StatoCAD.EstensioneMaxX = 100;
