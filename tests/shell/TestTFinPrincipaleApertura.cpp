@@ -277,8 +277,9 @@ TEST_F(AperturaFinestraTest, CerchiEArchiApertiComeRegistrandoLeCorde) {
             const Regenerato veloce = RigeneraVista();
             EXPECT_TRUE(veloce.Immagine == riferimento.Immagine)
                 << precisione << " " << vista.Scala << " " << vista.X;
-            if (vista.Scala == scala)
+            if (vista.Scala == scala) {
                 EXPECT_TRUE(aperta == riferimento.Immagine) << precisione;
+            }
             ASSERT_EQ(veloce.Lista.size(), riferimento.Lista.size()) << precisione;
             for (size_t i = 0; i < veloce.Lista.size(); ++i) {
                 const RFRigen &v = veloce.Lista[i], &r = riferimento.Lista[i];
