@@ -1,5 +1,7 @@
 #include "support/Ezdxf.h"
 
+#include "support/InterpretePython.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
@@ -16,21 +18,10 @@ struct Esito {
     QByteArray errori;
 };
 
-// One interpreter for the whole test program runs every script (esegui_script.py): starting
-// Python and importing ezdxf, numpy or shapely costs far more than most checks, and the suite
-// asks for hundreds. It ends with the program, which closes its input.
+// One interpreter for the whole test program runs every script (esegui_script.py).
 QProcess& Interprete() {
     static QProcess* interprete = nullptr;
-    if (!interprete || interprete->state() != QProcess::Running) {
-        delete interprete;
-        interprete = new QProcess;
-        // Its own complaints go straight to the test's output: an unread pipe could fill.
-        interprete->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The system interpreter: the readers are Debian packages.
-        interprete->start("/usr/bin/python3", {ZOV_DATI_TEST "/esegui_script.py"});
-        interprete->waitForStarted(30000);
-    }
-    return *interprete;
+    return InterpreteInServizio(interprete, {ZOV_DATI_TEST "/esegui_script.py"});
 }
 
 // The interpreter's answer to one request; code -1 with the reason in `errori` when it died

@@ -1,26 +1,20 @@
 #include "support/LettoreDbf.h"
 
+#include "support/InterpretePython.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// One reader for the whole test program: starting the interpreter and importing dbfread
-// costs far more than reading the small tables the tests write, and the suite asks for
-// hundreds of reads. It ends with the program, which closes its input.
+// One reader for the whole test program, in the dbfread service of leggi_dbf.py.
 QProcess& Lettore() {
     static QProcess* lettore = nullptr;
-    if (!lettore || lettore->state() != QProcess::Running) {
-        delete lettore;
-        lettore = new QProcess;
-        // Its complaints go straight to the test's output: an unread pipe could fill.
-        lettore->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The system interpreter: the reader is a Debian package.
-        lettore->start("/usr/bin/python3", {ZOV_DATI_TEST "/leggi_dbf.py", "--servizio"});
-        EXPECT_TRUE(lettore->waitForStarted(30000));
-    }
-    return *lettore;
+    QProcess& servizio =
+        InterpreteInServizio(lettore, {ZOV_DATI_TEST "/leggi_dbf.py", "--servizio"});
+    EXPECT_EQ(servizio.state(), QProcess::Running);
+    return servizio;
 }
 
 // The reader's answer to one request, without its closing "FINE" line; empty, with a test
