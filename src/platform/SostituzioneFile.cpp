@@ -207,7 +207,7 @@ bool FileBloccato(const QString& percorso) {
 
 bool SoloQuestoProgrammaNellaCartella(const QString& cartella) {
     static std::map<QString, std::unique_ptr<QLockFile>> blocchi;
-    const QString percorso = QDir(cartella).absoluteFilePath(QStringLiteral("zov.lck"));
+    const QString percorso = QDir(cartella).absoluteFilePath(QStringLiteral(".zov.lck"));
     std::unique_ptr<QLockFile>& blocco = blocchi[percorso];
     // Held, unless its file went with the folder: then taken again.
     if (blocco && blocco->isLocked() && QFileInfo::exists(percorso))

@@ -380,27 +380,32 @@ void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro
 bool EliminaCopieSicurezzaAbbandonate(const QString& nomeLavoro, QString& errore) {
     const QString lavoro = nomeLavoro.trimmed();
     const QString temporanea = CartellaTemporaneaTabelle();
-    if (lavoro.isEmpty() || !QFileInfo(temporanea).isDir() ||
-        !SoloQuestoProgrammaNellaCartella(temporanea))
+    if (lavoro.isEmpty() || !QFileInfo(temporanea).isDir())
         return true;
-    QStringList copie;
+    QStringList nomi;
     for (const char* estensione : {".vew", ".vet", ".vec", ".vef", ".veg"})
-        copie.append(QFileInfo(FileCopiaSicurezza(lavoro + estensione)).fileName());
+        nomi.append(QFileInfo(FileCopiaSicurezza(lavoro + estensione)).fileName());
     const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
                                      QRegularExpression::CaseInsensitiveOption);
     QStringList cartelle{temporanea};
     for (const QString& sotto : QDir(temporanea).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         cartelle.append(QDir(temporanea).filePath(sotto));
-    QStringList rimaste;
+    QStringList copie;
     for (const QString& cartella : cartelle) {
         if (CopieSicurezzaInUso().contains(ChiaveCopie(cartella, lavoro)))
             continue;
         const QDir dir(cartella);
         for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
-            if ((copie.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch()) &&
-                !QFile::remove(dir.filePath(nome)))
-                rimaste.append(dir.filePath(nome));
+            if (nomi.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch())
+                copie.append(dir.filePath(nome));
     }
+    // The folder's lock is asked for only when there is something to decide.
+    if (copie.isEmpty() || !SoloQuestoProgrammaNellaCartella(temporanea))
+        return true;
+    QStringList rimaste;
+    for (const QString& copia : copie)
+        if (!QFile::remove(copia))
+            rimaste.append(copia);
     errore = rimaste.join(", ");
     return rimaste.isEmpty();
 }

@@ -608,7 +608,7 @@ TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllA
         ASSERT_TRUE(QDir().mkpath(temporanea));
         for (const QString& file : altri)
             ScriviFile(QDir(CartellaProgramma).relativeFilePath(file), "x");
-        QLockFile altroProgramma(temporanea + "zov.lck");
+        QLockFile altroProgramma(temporanea + ".zov.lck");
         altroProgramma.setStaleLockTime(0);
         if (caso.AltroProgrammaVivo)
             ASSERT_TRUE(altroProgramma.tryLock(0));
