@@ -360,7 +360,6 @@ bool CopiaClassi(const QString& sorgente, const QString& destinazione, bool cont
         Tabella t;
         const bool classi = t.Apri(sorgente) && t.PosizioneCampo("MINIMO") >= 0 &&
                             t.PosizioneCampo("MASSIMO") >= 0 && t.PosizioneCampo("COLORE") >= 0;
-        t.Abbandona();
         if (!classi) {
             MostraMessaggio(
                 TraduciFormato("Attenzione: il file %s non è una tabella di classi!", {sorgente}),
