@@ -610,13 +610,15 @@ TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllA
             ScriviFile(QDir(CartellaProgramma).relativeFilePath(file), "x");
         QLockFile altroProgramma(temporanea + ".zov.lck");
         altroProgramma.setStaleLockTime(0);
-        if (caso.AltroProgrammaVivo)
+        if (caso.AltroProgrammaVivo) {
             ASSERT_TRUE(altroProgramma.tryLock(0));
+        }
         CopiaSicurezzaEditor aperta;
-        if (caso.EditorAperto)
+        if (caso.EditorAperto) {
             ASSERT_TRUE(PrendiCopiaSicurezzaEditor(aperta));
-        else
+        } else {
             ASSERT_EQ(EseguiInFiglio(prendi), 0);
+        }
         const QStringList prese = presenti();
         ASSERT_EQ(prese.size(), caso.EditorAperto ? 6 : 7);
         Ui.Messaggi.clear();
