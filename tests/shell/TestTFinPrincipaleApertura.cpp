@@ -202,19 +202,44 @@ Regenerato RigeneraVista() {
     return r;
 }
 
-// The same with circles and arcs recorded chord by chord, as every kind without a box of its
-// own is: the entry of their kind without that answer while it builds.
-Regenerato RigeneraVistaRegistrandoCorde() {
-    const RisposteTipo cerchi = RisposteDelTipo('C'), archi = RisposteDelTipo('A');
-    for (const auto& [tipo, risposte] : {std::pair{'C', cerchi}, {'A', archi}}) {
-        RisposteTipo senza = risposte;
+// The same with the entities of those kinds drawn and recorded primitive by primitive, as
+// every kind without a box of its own is: their entries without that answer while it builds.
+Regenerato RigeneraVistaDisegnando(std::initializer_list<char> tipi) {
+    std::vector<std::pair<char, RisposteTipo>> salvate;
+    for (const char tipo : tipi) {
+        salvate.emplace_back(tipo, RisposteDelTipo(tipo));
+        RisposteTipo senza = salvate.back().second;
         senza.RiquadroRegistrato = nullptr;
         RegistraRisposteTipo(tipo, senza);
     }
     Regenerato r = RigeneraVista();
-    RegistraRisposteTipo('C', cerchi);
-    RegistraRisposteTipo('A', archi);
+    for (const auto& [tipo, risposte] : salvate)
+        RegistraRisposteTipo(tipo, risposte);
     return r;
+}
+
+// The circles and arcs recorded chord by chord.
+Regenerato RigeneraVistaRegistrandoCorde() {
+    return RigeneraVistaDisegnando({'C', 'A'});
+}
+
+// The same records in both lists; an entity kept whole keeps a box never narrower than the
+// one its primitives gave.
+void ConfrontaListe(const Regenerato& veloce, const Regenerato& riferimento) {
+    ASSERT_EQ(veloce.Lista.size(), riferimento.Lista.size());
+    for (size_t i = 0; i < veloce.Lista.size(); ++i) {
+        const RFRigen &v = veloce.Lista[i], &r = riferimento.Lista[i];
+        ASSERT_EQ(v.Tipo, r.Tipo) << i;
+        ASSERT_EQ(v.Valore, r.Valore) << i;
+        if (v.Tipo != 5) {
+            EXPECT_TRUE(v.X1 == r.X1 && v.Y1 == r.Y1 && v.X2 == r.X2 && v.Y2 == r.Y2) << i;
+            continue;
+        }
+        EXPECT_LE(v.X1, r.X1) << i;
+        EXPECT_LE(v.Y1, r.Y1) << i;
+        EXPECT_GE(v.X2, r.X2) << i;
+        EXPECT_GE(v.Y2, r.Y2) << i;
+    }
 }
 
 } // namespace
@@ -280,20 +305,127 @@ TEST_F(AperturaFinestraTest, CerchiEArchiApertiComeRegistrandoLeCorde) {
             if (vista.Scala == scala) {
                 EXPECT_TRUE(aperta == riferimento.Immagine) << precisione;
             }
-            ASSERT_EQ(veloce.Lista.size(), riferimento.Lista.size()) << precisione;
-            for (size_t i = 0; i < veloce.Lista.size(); ++i) {
-                const RFRigen &v = veloce.Lista[i], &r = riferimento.Lista[i];
-                ASSERT_EQ(v.Tipo, r.Tipo) << i;
-                ASSERT_EQ(v.Valore, r.Valore) << i;
-                if (v.Tipo != 5) {
-                    EXPECT_TRUE(v.X1 == r.X1 && v.Y1 == r.Y1 && v.X2 == r.X2 && v.Y2 == r.Y2) << i;
-                    continue;
-                }
-                EXPECT_LE(v.X1, r.X1) << i;
-                EXPECT_LE(v.Y1, r.Y1) << i;
-                EXPECT_GE(v.X2, r.X2) << i;
-                EXPECT_GE(v.Y2, r.Y2) << i;
-            }
+            SCOPED_TRACE(precisione);
+            ConfrontaListe(veloce, riferimento);
         }
+    }
+}
+
+// Inserts of blocks (nested, scaled, turned, mirrored, stretched, on a dashed layer, with
+// attributes, with texts among their parts), opened through the window, show the very picture
+// and list they give when drawn part by part; those whose every part records plain segments
+// are kept whole without being drawn.
+TEST_F(AperturaFinestraTest, InserimentiApertiComeDisegnandoLeParti) {
+    Avvia();
+    const QString tabelle =
+        "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|1|0|LTYPE|2|TRATTEGGIATA|70|0|3|__ __|72|65|73|2|"
+        "40|0.6|49|0.4|49|-0.2|0|ENDTAB|0|TABLE|2|LAYER|70|2|0|LAYER|2|TRATTI|70|0|62|2|6|"
+        "TRATTEGGIATA|0|LAYER|2|PUNTI|70|0|62|4|6|CONTINUOUS|0|ENDTAB|0|TABLE|2|STYLE|70|1|"
+        "0|STYLE|2|NOMI|70|0|40|0.0|41|1.0|3|DejaVuSans.ttf|0|ENDTAB|0|ENDSEC|";
+    const QString linee6 = "0|LINE|8|0|10|0|20|0|11|1|21|0|0|LINE|8|0|10|1|20|0|11|1|21|1|"
+                           "0|LINE|8|0|10|1|20|1|11|0|21|1|0|LINE|8|0|10|0|20|1|11|0|21|0|"
+                           "0|LINE|8|0|10|0|20|0|11|1|21|1|0|LINE|8|0|10|1|20|0|11|0|21|1|";
+    const QString blocchi =
+        "0|SECTION|2|BLOCKS|"
+        "0|BLOCK|8|0|2|PICCHETTO|70|0|10|0|20|0|30|0|0|LINE|8|0|10|-0.5|20|0|11|0.5|21|0|"
+        "0|LINE|8|0|62|1|10|0|20|-0.5|11|0|21|0.5|0|CIRCLE|8|0|62|0|10|0|20|0|30|0|40|0.3|"
+        "0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|DOPPIO|70|0|10|1|20|1|30|0|0|INSERT|8|0|2|PICCHETTO|10|2|20|0|41|2|42|2|"
+        "43|2|50|30|0|ARC|8|PUNTI|10|0|20|0|40|1.2|50|20|51|250|0|LINE|8|0|10|-1|20|-1|11|3|"
+        "21|2|0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|CARTELLO|70|2|10|0|20|0|30|0|0|CIRCLE|8|0|10|0|20|0|40|0.8|"
+        "0|ATTDEF|8|0|10|1|20|0|30|0|40|0.5|1|?|3|Nome|2|NOME|70|0|7|NOMI|0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|SCRITTA|70|0|10|0|20|0|30|0|0|CIRCLE|8|0|10|0|20|0|40|0.7|"
+        "0|TEXT|8|0|10|0.8|20|0|30|0|40|0.4|1|P1|50|15|0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|QUADRO|70|0|10|0|20|0|30|0|" +
+        linee6 + "0|ENDBLK|8|0|0|ENDSEC|";
+    const struct {
+        const char* Blocco;
+        const char* Layer;
+        double X, Y, ScalaX, ScalaY, Gradi;
+        const char* Attributo;
+        bool Intero;
+    } casi[] = {
+        {"PICCHETTO", "0", 10, 10, 1, 1, 0, nullptr, true},
+        {"PICCHETTO", "0", 30, 12, 2.5, 2.5, 37, nullptr, true},
+        {"PICCHETTO", "PUNTI", 50, 15, 1, 3, 0, nullptr, false},   // an ellipse
+        {"PICCHETTO", "0", 70, 20, -1, 1, 0, nullptr, false},      // mirrored
+        {"PICCHETTO", "TRATTI", 90, 25, 4, 4, 10, nullptr, false}, // dashed
+        {"DOPPIO", "0", 15, 45, 1.5, 1.5, 200, nullptr, true},
+        {"DOPPIO", "PUNTI", 40, 60, 0.7, 0.7, 90, nullptr, true},
+        {"DOPPIO", "0", 60, 80, 1, -1, 0, nullptr, false},
+        {"CARTELLO", "0", 80, 55, 2, 2, 25, "A12", false},
+        {"SCRITTA", "0", 20, 90, 3, 3, 140, nullptr, false},
+        {"QUADRO", "PUNTI", 95, 95, 2, 2, 45, nullptr, false},
+    };
+    QString entita = "0|LINE|8|0|10|-5|20|-5|30|0|11|110|21|110|31|0";
+    for (const auto& c : casi) {
+        entita +=
+            QString("|0|INSERT|8|%1|2|%2").arg(QLatin1String(c.Layer), QLatin1String(c.Blocco));
+        if (c.Attributo)
+            entita += "|66|1";
+        entita += QString("|10|%1|20|%2|30|0|41|%3|42|%4|43|1|50|%5")
+                      .arg(c.X)
+                      .arg(c.Y)
+                      .arg(c.ScalaX)
+                      .arg(c.ScalaY)
+                      .arg(c.Gradi);
+        if (c.Attributo)
+            entita += QString("|0|ATTRIB|8|0|10|%1|20|%2|30|0|40|1|1|%3|2|NOME|70|0|7|NOMI|50|%4|"
+                              "0|SEQEND|8|0")
+                          .arg(c.X + 2)
+                          .arg(c.Y)
+                          .arg(c.Attributo)
+                          .arg(c.Gradi);
+    }
+    const QString file = Casa.path() + "/inserimenti.dxf";
+    QFile scrittura(file);
+    ASSERT_TRUE(scrittura.open(QIODevice::WriteOnly));
+    scrittura.write(
+        QString(tabelle + blocchi + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
+            .replace('|', "\r\n")
+            .toLatin1());
+    scrittura.close();
+
+    CaricaFileDisegno(file, true);
+    ASSERT_EQ(StatoCAD.FileDisegno, file);
+    QApplication::processEvents();
+    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+
+    std::vector<int> inserimenti;
+    for (int riga = 0; riga < static_cast<int>(StatoCAD.ListaEntita.size()); ++riga)
+        if (StatoCAD.ListaEntita[riga]->Ruolo == 'E' && StatoCAD.ListaEntita[riga]->Tipo == 'K')
+            inserimenti.push_back(riga);
+    ASSERT_EQ(inserimenti.size(), std::size(casi));
+    const auto riquadro = RisposteDelTipo('K').RiquadroRegistrato;
+    ASSERT_TRUE(riquadro);
+    for (size_t i = 0; i < inserimenti.size(); ++i) {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        EXPECT_EQ(riquadro(inserimenti[i], minX, minY, maxX, maxY), casi[i].Intero)
+            << casi[i].Blocco << " " << casi[i].X;
+        if (casi[i].Intero) {
+            EXPECT_TRUE(minX < casi[i].X && maxX > casi[i].X && minY < casi[i].Y &&
+                        maxY > casi[i].Y)
+                << casi[i].Blocco << " " << casi[i].X;
+        }
+    }
+
+    const double scala = StatoCAD.ScalaVista, x0 = StatoCAD.OrigineVistaX,
+                 y0 = StatoCAD.OrigineVistaY;
+    const struct {
+        double Scala, X, Y;
+    } viste[] = {{scala, x0, y0}, {0.02, 8, 8}, {0.05, 28, 40}, {0.01, 79, 54}};
+    for (const auto& vista : viste) {
+        StatoCAD.ScalaVista = vista.Scala;
+        StatoCAD.OrigineVistaX = vista.X;
+        StatoCAD.OrigineVistaY = vista.Y;
+        const Regenerato riferimento = RigeneraVistaDisegnando({'K'});
+        const Regenerato veloce = RigeneraVista();
+        EXPECT_TRUE(veloce.Immagine == riferimento.Immagine) << vista.Scala << " " << vista.X;
+        if (vista.Scala == scala) {
+            EXPECT_TRUE(aperta == riferimento.Immagine);
+        }
+        SCOPED_TRACE(vista.X);
+        ConfrontaListe(veloce, riferimento);
     }
 }
