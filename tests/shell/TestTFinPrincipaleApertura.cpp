@@ -32,12 +32,13 @@ constexpr QRgb Verde = qRgb(0, 255, 0);
 
 class AperturaFinestraTest : public TestConFinestra {
   protected:
-    // A DXF in the test's folder: the entity section of the lines joined by "|".
-    QString ScriviDXF(const QString& nome, const QString& entita) {
+    // A DXF in the test's folder: the sections before the entities, then the entity section,
+    // of the lines joined by "|".
+    QString ScriviDXF(const QString& nome, const QString& entita, const QString& sezioni = {}) {
         const QString percorso = Casa.path() + '/' + nome;
         QFile file(percorso);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString("0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
+        file.write(QString(sezioni + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
                        .replace('|', "\r\n")
                        .toLatin1());
         return percorso;
@@ -242,6 +243,33 @@ void ConfrontaListe(const Regenerato& veloce, const Regenerato& riferimento) {
     }
 }
 
+struct Vista {
+    double Scala, X, Y;
+};
+
+// At the view opened and at each of `viste`, the picture and display list built with the
+// kinds' boxes against those built drawing the entities of `tipi`; with `comeAperta` the
+// picture opened is the first.
+void ConfrontaViste(std::initializer_list<char> tipi, std::initializer_list<Vista> viste,
+                    bool comeAperta) {
+    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+    std::vector<Vista> tutte{{StatoCAD.ScalaVista, StatoCAD.OrigineVistaX, StatoCAD.OrigineVistaY}};
+    tutte.insert(tutte.end(), viste);
+    for (const Vista& vista : tutte) {
+        SCOPED_TRACE(testing::Message() << "vista " << vista.Scala << " " << vista.X);
+        StatoCAD.ScalaVista = vista.Scala;
+        StatoCAD.OrigineVistaX = vista.X;
+        StatoCAD.OrigineVistaY = vista.Y;
+        const Regenerato riferimento = RigeneraVistaDisegnando(tipi);
+        const Regenerato veloce = RigeneraVista();
+        EXPECT_TRUE(veloce.Immagine == riferimento.Immagine);
+        if (comeAperta && &vista == &tutte.front()) {
+            EXPECT_TRUE(aperta == riferimento.Immagine);
+        }
+        ConfrontaListe(veloce, riferimento);
+    }
+}
+
 } // namespace
 
 // Circles and arcs of every size and line type, opened through the window, show the very
@@ -378,19 +406,11 @@ TEST_F(AperturaFinestraTest, InserimentiApertiComeDisegnandoLeParti) {
                           .arg(c.Attributo)
                           .arg(c.Gradi);
     }
-    const QString file = Casa.path() + "/inserimenti.dxf";
-    QFile scrittura(file);
-    ASSERT_TRUE(scrittura.open(QIODevice::WriteOnly));
-    scrittura.write(
-        QString(tabelle + blocchi + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
-            .replace('|', "\r\n")
-            .toLatin1());
-    scrittura.close();
+    const QString file = ScriviDXF("inserimenti.dxf", entita, tabelle + blocchi);
 
     CaricaFileDisegno(file, true);
     ASSERT_EQ(StatoCAD.FileDisegno, file);
     QApplication::processEvents();
-    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
 
     std::vector<int> inserimenti;
     for (int riga = 0; riga < static_cast<int>(StatoCAD.ListaEntita.size()); ++riga)
@@ -410,22 +430,63 @@ TEST_F(AperturaFinestraTest, InserimentiApertiComeDisegnandoLeParti) {
         }
     }
 
-    const double scala = StatoCAD.ScalaVista, x0 = StatoCAD.OrigineVistaX,
-                 y0 = StatoCAD.OrigineVistaY;
+    ConfrontaViste({'K'}, {{0.02, 8, 8}, {0.05, 28, 40}, {0.01, 79, 54}}, true);
+}
+
+// Texts in a shape font and in installed fonts, turned, stretched, long and short, opened
+// through the window, show the very picture and list they give when drawn stroke by stroke;
+// those in a shape font of more than four strokes are kept whole without being drawn, unless
+// texts show their point's mark.
+TEST_F(AperturaFinestraTest, TestiApertiComeDisegnandoITratti) {
+    Avvia();
+    const QString tabelle =
+        "0|SECTION|2|TABLES|0|TABLE|2|STYLE|70|3|0|STYLE|2|FORMA|70|0|40|0.0|41|1.0|3|txt|"
+        "0|STYLE|2|LARGA|70|0|40|0.0|41|1.6|3|txt.shx|0|STYLE|2|NOMI|70|0|40|0.0|41|1.0|3|"
+        "DejaVuSans.ttf|0|ENDTAB|0|ENDSEC|";
     const struct {
-        double Scala, X, Y;
-    } viste[] = {{scala, x0, y0}, {0.02, 8, 8}, {0.05, 28, 40}, {0.01, 79, 54}};
-    for (const auto& vista : viste) {
-        StatoCAD.ScalaVista = vista.Scala;
-        StatoCAD.OrigineVistaX = vista.X;
-        StatoCAD.OrigineVistaY = vista.Y;
-        const Regenerato riferimento = RigeneraVistaDisegnando({'K'});
-        const Regenerato veloce = RigeneraVista();
-        EXPECT_TRUE(veloce.Immagine == riferimento.Immagine) << vista.Scala << " " << vista.X;
-        if (vista.Scala == scala) {
-            EXPECT_TRUE(aperta == riferimento.Immagine);
+        const char* Stile;
+        const char* Testo;
+        double X, Y, Altezza, Gradi, Fattore;
+        bool Intero;
+    } casi[] = {
+        {"FORMA", "P12 q=105.37", 5, 5, 2, 0, 1, true},
+        {"FORMA", "PICCHETTO", 20, 30, 3, 33.5, 1, true},
+        {"LARGA", "Confine", 60, 10, 4, 200, 0.7, true},
+        {"FORMA", "-", 40, 50, 5, 90, 1, false},
+        {"FORMA", ".", 45, 55, 5, 0, 1, false},
+        {"NOMI", "Strada vicinale", 10, 70, 3, 12, 1, false},
+        {"NOMI", "A", 80, 80, 6, 271, 2, false},
+        {"LARGA", "Q 99.99", 90, 95, 1.5, 359, 1.3, true},
+    };
+    QString entita = "0|LINE|8|0|10|0|20|0|30|0|11|110|21|110|31|0";
+    for (const auto& c : casi)
+        entita += QString("|0|TEXT|8|0|7|%1|1|%2|10|%3|20|%4|30|0|40|%5|50|%6|41|%7")
+                      .arg(QLatin1String(c.Stile), QLatin1String(c.Testo))
+                      .arg(c.X)
+                      .arg(c.Y)
+                      .arg(c.Altezza)
+                      .arg(c.Gradi)
+                      .arg(c.Fattore);
+    const QString file = ScriviDXF("testi.dxf", entita, tabelle);
+
+    for (const bool puntiDeiTesti : {false, true}) {
+        FileIni(Cartella + "CAD.INI").ScriviIntero("PUNTOTESTI", "Disegnare", puntiDeiTesti);
+        CaricaFileDisegno(file, true);
+        ASSERT_EQ(StatoCAD.FileDisegno, file);
+        ASSERT_EQ(StatoCAD.DisegnaTestiPunti, puntiDeiTesti);
+        QApplication::processEvents();
+        const auto riquadro = RisposteDelTipo('T').RiquadroRegistrato;
+        ASSERT_TRUE(riquadro);
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), std::size(casi) + 1);
+        for (size_t i = 0; i < std::size(casi); ++i) {
+            double minX = 0, minY = 0, maxX = 0, maxY = 0;
+            EXPECT_EQ(riquadro(static_cast<int>(i) + 1, minX, minY, maxX, maxY),
+                      casi[i].Intero && !puntiDeiTesti)
+                << casi[i].Testo << " " << puntiDeiTesti;
         }
-        SCOPED_TRACE(vista.X);
-        ConfrontaListe(veloce, riferimento);
+        SCOPED_TRACE(puntiDeiTesti);
+        // The marks are recorded at the view before zoom all and replayed at its scale: the
+        // picture opened with them is not the one built again at zoom all, whatever kept them.
+        ConfrontaViste({'T'}, {{0.01, 4, 4}, {0.02, 21, 29}, {0.005, 62, 8}}, !puntiDeiTesti);
     }
 }
