@@ -434,9 +434,9 @@ TEST_F(AperturaFinestraTest, InserimentiApertiComeDisegnandoLeParti) {
 }
 
 // Texts in a shape font and in installed fonts, turned, stretched, long and short, opened
-// through the window, show the very picture and list they give when drawn stroke by stroke;
-// those in a shape font of more than four strokes are kept whole without being drawn, unless
-// texts show their point's mark.
+// through the window, with and without their point's mark, show the very picture and list
+// they give when drawn stroke by stroke; those in a shape font of more than four strokes are
+// kept whole without being drawn.
 TEST_F(AperturaFinestraTest, TestiApertiComeDisegnandoITratti) {
     Avvia();
     const QString tabelle =
@@ -480,8 +480,7 @@ TEST_F(AperturaFinestraTest, TestiApertiComeDisegnandoITratti) {
         ASSERT_EQ(StatoCAD.ListaEntita.size(), std::size(casi) + 1);
         for (size_t i = 0; i < std::size(casi); ++i) {
             double minX = 0, minY = 0, maxX = 0, maxY = 0;
-            EXPECT_EQ(riquadro(static_cast<int>(i) + 1, minX, minY, maxX, maxY),
-                      casi[i].Intero && !puntiDeiTesti)
+            EXPECT_EQ(riquadro(static_cast<int>(i) + 1, minX, minY, maxX, maxY), casi[i].Intero)
                 << casi[i].Testo << " " << puntiDeiTesti;
         }
         SCOPED_TRACE(puntiDeiTesti);

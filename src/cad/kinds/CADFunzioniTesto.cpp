@@ -281,33 +281,40 @@ int DisegnaTestoEntita(Tela& tela, int riga) {
     return riga;
 }
 
-// A text in a shape font records its pen-down strokes, and a point's mark when texts show
-// theirs: the box of the strokes, walked as its drawer walks them, when there are more than
-// four and no mark.
+// A text in a shape font records its pen-down strokes, and the plus of its point when texts
+// show theirs, the arms as long as the mark's size in pixels at the view recorded: the box of
+// the strokes, walked as its drawer walks them, widened to twice the arms' reach over the
+// point, when there are more than four strokes.
 bool RiquadroTestoForma(int riga, double& minX, double& minY, double& maxX, double& maxY) {
     const InfoEntita& t = *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
     const InfoStile* stile = StileDiTesto(static_cast<int>(t.TipoLinea));
     const InfoFonte* forma = stile ? FonteForma(*stile) : nullptr;
     double kx = 0, ky = 0;
-    if (StatoCAD.DisegnaTestiPunti || !forma ||
-        !ScaleForma(*forma, *stile, CalcolaDistanza2D(t.X1, t.Y1, t.X2, t.Y2),
-                    Moltiplicatore(t.Fattore), 1, kx, ky))
+    if (!forma || !ScaleForma(*forma, *stile, CalcolaDistanza2D(t.X1, t.Y1, t.X2, t.Y2),
+                              Moltiplicatore(t.Fattore), 1, kx, ky))
         return false;
     int tratti = 0;
     bool finiti = true;
     minX = minY = HUGE_VAL;
     maxX = maxY = -HUGE_VAL;
+    auto estendi = [&](const QPointF& p) {
+        finiti = finiti && std::isfinite(p.x()) && std::isfinite(p.y());
+        minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+    };
     PercorriForme(t.Testo, *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
                   [&](const QPointF& da, const QPointF& a, bool giu) {
                       if (!giu)
                           return;
                       ++tratti;
-                      for (const QPointF& p : {da, a}) {
-                          finiti = finiti && std::isfinite(p.x()) && std::isfinite(p.y());
-                          minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x());
-                          minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
-                      }
+                      estendi(da);
+                      estendi(a);
                   });
+    if (StatoCAD.DisegnaTestiPunti) {
+        const double braccio = 2 * DimensioneSegno * std::abs(StatoCAD.ScalaVista);
+        estendi({t.X1 - braccio, t.Y1 - braccio});
+        estendi({t.X1 + braccio, t.Y1 + braccio});
+    }
     return finiti && tratti > 4;
 }
 
