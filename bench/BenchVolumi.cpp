@@ -15,6 +15,7 @@
 // The models are held as their points and the vertex numbers of their triangles, as a
 // triangulation is, and handed to the engine one triangle at a time: as a list of records
 // the two models of a million triangles would take 800 MB of the process by themselves.
+#include "ImprontaDisegno.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
@@ -543,18 +544,6 @@ BENCHMARK(DallaTabellaAlRegistro)->Apply(DueDimensioni);
 double Millisecondi(const std::chrono::steady_clock::time_point& inizio) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
         .count();
-}
-
-// A digest of a file's bytes.
-QString ImprontaFile(const QString& percorso) {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return "mancante";
-    quint64 h = 1469598103934665603ULL;
-    while (!file.atEnd())
-        for (const char c : file.read(1 << 20))
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return QString::number(h, 16);
 }
 
 // The same lines as the report at the normal level to a text file, numbered by position,
