@@ -144,12 +144,13 @@ bool ScriviFilePalmare(const QString& file) {
     ScritturaFileStampa uscita(file);
     NomiModelliPalmare nomi;
     const QString base = GlobaliLavoro.CartellaLavori + LavoroDaEsportare();
+    // Both tables are only read, each of them once or a few times over.
     Tabella tabella;
-    if (ApriTabella(tabella, base + ".vew") == 0) {
+    if (ApriTabella(tabella, base + ".vew", true) == 0) {
         ScriviPuntiPalmare(tabella, nomi, uscita, attesa);
         tabella.Abbandona();
     }
-    if (ApriTabella(tabella, base + ".vet") == 0) {
+    if (ApriTabella(tabella, base + ".vet", true) == 0) {
         ScriviTriangoliPalmare(tabella, nomi, uscita, attesa);
         tabella.Abbandona();
     }
