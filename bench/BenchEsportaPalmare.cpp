@@ -6,6 +6,7 @@
 // export's label, and the rewrite's: a faster export must write the same bytes.
 #include "CartellaLavoriBench.h"
 #include "ImprontaDisegno.h"
+#include "MemoriaBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -93,6 +94,8 @@ void EsportazionePalmare(benchmark::State& stato) {
     stato.counters["punti"] = double(stato.range(0));
     stato.counters["byte"] = double(QFileInfo(file).size());
     stato.SetLabel("impronta " + ImprontaFile(file).toStdString());
+    // Pages of a file mapped count as resident as much as memory of the process's own.
+    stato.counters["memoria_MB"] = MemoriaDi([&] { ScriviFilePalmare(file); });
 }
 BENCHMARK(EsportazionePalmare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -111,23 +114,26 @@ quint64 SommaCampi(const Tabella& tabella, const QStringList& campi) {
 
 // The first yardstick: both tables opened and the bytes of every exported field summed once,
 // the sum kept, so that no byte can be left unread.
+quint64 LeggiTabellePalmare(const QString& nome) {
+    const QString base = GlobaliLavoro.CartellaLavori + nome;
+    Tabella punti;
+    punti.Apri(base + ".vew");
+    quint64 somma =
+        SommaCampi(punti, QStringList{"NUM", "EST", "NORD"} + LeggiModelliPunti(&punti, nome));
+    punti.Abbandona();
+    Tabella triangoli;
+    triangoli.Apri(base + ".vet");
+    somma += SommaCampi(triangoli, {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC", "QUOTA"});
+    triangoli.Abbandona();
+    return somma;
+}
+
 void LetturaTabellePalmare(benchmark::State& stato) {
     const QString nome = LavoroPalmare(int(stato.range(0)));
-    const QString base = GlobaliLavoro.CartellaLavori + nome;
-    for (auto _ : stato) {
-        Tabella punti;
-        punti.Apri(base + ".vew");
-        quint64 somma =
-            SommaCampi(punti, QStringList{"NUM", "EST", "NORD"} + LeggiModelliPunti(&punti, nome));
-        punti.Abbandona();
-        Tabella triangoli;
-        triangoli.Apri(base + ".vet");
-        somma +=
-            SommaCampi(triangoli, {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC", "QUOTA"});
-        triangoli.Abbandona();
-        benchmark::DoNotOptimize(somma);
-    }
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(LeggiTabellePalmare(nome));
     stato.counters["punti"] = double(stato.range(0));
+    stato.counters["memoria_MB"] = MemoriaDi([&] { LeggiTabellePalmare(nome); });
 }
 BENCHMARK(LetturaTabellePalmare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
