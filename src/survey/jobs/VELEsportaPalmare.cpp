@@ -139,14 +139,10 @@ bool ScriviFilePalmare(const QString& file) {
     const QString base = GlobaliLavoro.CartellaLavori + LavoroDaEsportare();
     // Both tables are only read, each of them once or a few times over.
     Tabella tabella;
-    if (ApriTabella(tabella, base + ".vew", true) == 0) {
+    if (ApriTabella(tabella, base + ".vew", true) == 0)
         ScriviPuntiPalmare(tabella, nomi, uscita, attesa);
-        tabella.Abbandona();
-    }
-    if (ApriTabella(tabella, base + ".vet", true) == 0) {
+    if (ApriTabella(tabella, base + ".vet", true) == 0)
         ScriviTriangoliPalmare(tabella, nomi, uscita, attesa);
-        tabella.Abbandona();
-    }
     return uscita.Chiudi();
 }
 
