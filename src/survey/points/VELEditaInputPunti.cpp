@@ -202,7 +202,9 @@ bool InserisciPunto(Tabella& punti, int riga) {
         return false;
     for (const QString& modello : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
         punti.ScriviReale(riga, modello, QuotaSconosciuta);
-    return punti.Salva();
+    // Every row after it moves: written in place, a stop half-way would leave a point twice
+    // and the last one lost. The table is replaced whole instead.
+    return punti.SalvaIntera();
 }
 
 void SegnaPuntoScritto(Tabella& punti, int riga) {
@@ -298,7 +300,9 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
     return TrasformaQuoteModelli(
                punti, colonne,
                [&](int, double z) { return operazione == SommaQuote ? z + valore : z * valore; }) &&
-           punti.Salva();
+           // A column of every row: replaced whole, so that a stop never leaves some
+           // elevations changed and the others not.
+           punti.SalvaIntera();
 }
 
 QStringList RigheDislivello(const Tabella& punti, const QString& lavoro) {
@@ -362,7 +366,7 @@ QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sor
         if (!notaSorgente.isEmpty() && !notaNuova.isEmpty())
             punti.ScriviTesto(r, notaNuova, punti.LeggiTesto(r, notaSorgente));
     }
-    punti.Salva();
+    punti.SalvaIntera();
     return nuovo;
 }
 

@@ -67,6 +67,7 @@ QString ColonnaModelloDi(const Tabella& punti, const QString& nota);
 
 // A blank row at `riga` (0 .. rows): the rows from there on move one down whole, and the
 // new row holds 999999.999 in every model. The row appended when `riga` is the row count.
+// The table is saved as a whole new file.
 bool InserisciPunto(Tabella& punti, int riga);
 // The rule of a written row: TMP becomes " " when the point has a name, "1" when not.
 void SegnaPuntoScritto(Tabella& punti, int riga);
@@ -77,7 +78,7 @@ enum OperazioneQuote { SommaQuote = 1, MoltiplicaQuote = 2 };
 // Adds `valore` to, or multiplies by it, every known elevation of the columns; unknown ones
 // stay. Every result is checked before any is written: one that does not fit its column or
 // lands on 999999.999 stops the whole operation with a message naming the point, and the
-// table is left as it was. True when written.
+// table is left as it was. True when written, as a whole new file.
 bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operazione,
                           double valore);
 // The same with any change of a known elevation (`trasforma` gets the row and the value),
