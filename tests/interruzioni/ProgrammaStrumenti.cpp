@@ -10,8 +10,9 @@
 //   - the shift of the survey by 1000 m East, or back, through the point tools' commit of the
 //     points, lines and triangles together, as the advanced point tools do;
 //   - a save of the points editor, its backups taken first and dropped after Ok: a blank row
-//     inserted in the middle of the table, or deleted again, or every elevation of the first
-//     model raised by 50 m, or lowered again.
+//     inserted in the middle of the table, or deleted again; every elevation of the first
+//     model raised by 50 m, or lowered again; the first model duplicated with its notes into
+//     a new model, or that model removed again.
 // Every change goes between two states, so that the test can tell the old from the new.
 //
 //   zovstrumenti crea <cartella> <punti>     the job GRANDE in <cartella>/Dati: a square grid
@@ -22,7 +23,7 @@
 //                                            <cartella>/Originale
 //   zovstrumenti apri <cartella>             opens GRANDE, and FUSO when the jobs archive lists
 //                                            it, and says what it found (below)
-//   zovstrumenti proietta|fondi|sposta|riga|quote <cartella> [passo]
+//   zovstrumenti proietta|fondi|sposta|riga|quote|colonna <cartella> [passo]
 //                                            opens the job, says what it found, writes PRONTO,
 //                                            then makes the change once; with `passo` the process
 //                                            ends at that file step of the jobs folder, as a
@@ -219,21 +220,33 @@ bool Sposta() {
     return transazione.Conferma();
 }
 
+enum class SalvataggioEditor { Riga, Quote, Colonna };
+
 // One save of the points editor between the taking of its backups and Ok.
-bool Editor(bool riga) {
+bool Editor(SalvataggioEditor salvataggio) {
     CopiaSicurezzaEditor copia;
     Tabella punti;
     if (!PrendiCopiaSicurezzaEditor(copia) || !punti.Apri(FileLavoro(".vew")))
         return false;
-    bool fatto;
-    if (riga) {
+    bool fatto = false;
+    switch (salvataggio) {
+    case SalvataggioEditor::Riga: {
         const int mezzo = punti.ContaRecord() / 2;
         fatto = punti.LeggiTesto(mezzo, "NUM").trimmed().isEmpty()
                     ? punti.Cancella(mezzo) && punti.Compatta()
                     : InserisciPunto(punti, mezzo);
-    } else {
+        break;
+    }
+    case SalvataggioEditor::Quote: {
         const double verso = punti.LeggiReale(0, "QUOTA1") < 100 + Innalzamento / 2 ? 1 : -1;
         fatto = ModificaQuoteModelli(punti, {"QUOTA1"}, SommaQuote, verso * Innalzamento);
+        break;
+    }
+    case SalvataggioEditor::Colonna:
+        fatto = punti.PosizioneCampo("QUOTA3") >= 0
+                    ? RimuoviModello(punti, LavoroInterrotto, "QUOTA3")
+                    : DuplicaModello(punti, LavoroInterrotto, "QUOTA1", true) == "QUOTA3";
+        break;
     }
     if (!fatto || !punti.Chiudi())
         return false;
@@ -278,8 +291,12 @@ int main(int argc, char** argv) {
         fatto = Fondi(interfaccia);
     else if (comando == "sposta")
         fatto = Sposta();
-    else if (comando == "riga" || comando == "quote")
-        fatto = Editor(comando == "riga");
+    else if (comando == "riga")
+        fatto = Editor(SalvataggioEditor::Riga);
+    else if (comando == "quote")
+        fatto = Editor(SalvataggioEditor::Quote);
+    else if (comando == "colonna")
+        fatto = Editor(SalvataggioEditor::Colonna);
     for (const auto& messaggio : interfaccia.Messaggi)
         Scrivi("MESSAGGIO " + QString(messaggio.Testo).replace('\n', ' '));
     return fatto ? 0 : 1;

@@ -9,8 +9,8 @@ dbfread, must be all those before the change or all those after it, never a mixt
 job of the fusion is either missing, from the jobs archive and the folder alike, or whole.
 
 Arguments: the helper program, then optionally the points of the job (400), the random kills
-of each change (1) and the changes, separated by commas (proietta,sposta,editor; fondi too);
-by hand, e.g. 100000 20 proietta,fondi,sposta,editor."""
+of each change (1) and the changes, separated by commas (proietta,sposta,editor,colonna; fondi
+too); by hand, e.g. 100000 20 proietta,fondi,sposta,editor,colonna."""
 import hashlib
 import os
 import shutil
@@ -49,10 +49,13 @@ def trova(dati, nome):
 
 
 def stato(dati):
-    """What the jobs hold, as dbfread reads them: GRANDE's points, lines and triangles, and the
-    job FUSO (None when the archive and the folder have none of it)."""
-    grande = tuple(leggi(trova(dati, "GRANDE" + e)) for e in (".vew", ".vec", ".vet"))
-    archivio = [r[0].upper() for r in leggi(trova(dati, "DTMWORK.DBW"))]
+    """What the jobs hold, as dbfread reads them: GRANDE's points, lines and triangles and its
+    record of the jobs archive (the models' names), and the job FUSO (None when the archive and
+    the folder have none of it)."""
+    registro = leggi(trova(dati, "DTMWORK.DBW"))
+    grande = tuple(leggi(trova(dati, "GRANDE" + e)) for e in (".vew", ".vec", ".vet")) + (
+        tuple(r for r in registro if r[0].upper() == "GRANDE"),)
+    archivio = [r[0].upper() for r in registro]
     file = sorted(f.upper() for f in os.listdir(dati) if f.upper().startswith("FUSO."))
     if "FUSO" not in archivio:
         assert not file, ("file di un lavoro assente dall'archivio", file)
@@ -221,6 +224,7 @@ CAMBI = {
     "fondi": (["fondi"], False),
     "sposta": (["sposta"], False),
     "editor": (["riga", "quote"], True),
+    "colonna": (["colonna"], True),
 }
 
 
@@ -228,7 +232,8 @@ def main():
     programma = sys.argv[1]
     punti = int(sys.argv[2]) if len(sys.argv) > 2 else 400
     uccisioni = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    cambi = sys.argv[4].split(",") if len(sys.argv) > 4 else ["proietta", "sposta", "editor"]
+    cambi = (sys.argv[4].split(",") if len(sys.argv) > 4 else
+             ["proietta", "sposta", "editor", "colonna"])
     inizio = time.monotonic()
     assert shutil.which("strace"), "serve strace per uccidere a ogni scrittura"
     with tempfile.TemporaryDirectory(prefix="zov_strumenti_uccisi_") as cartella:

@@ -97,8 +97,9 @@ QStringList RigheDislivello(const Tabella& punti, const QString& lavoro);
 // model when it is empty (a table without models loses every point). The count deleted.
 int EliminaPuntiSenzaQuote(Tabella& punti, const QString& colonna);
 // Copies model column `sorgente` into a new model (the first free number) with its note
-// when asked and the table has one. The new column, or empty when the service refused
-// (it told the user).
+// when asked and the table has one: the column, its values and the model's name are written
+// together (TransazioneLavoro), and the table is open again on the new file. The new column,
+// or empty when the service refused or the change could not be written (the user was told).
 QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sorgente,
                        bool conNota);
 // Drops the model column, its note column, the points generated from it (after the
