@@ -54,7 +54,13 @@ class ControlloDisegno {
     // The shared checks of the record at `riga` of the entity testa..fine.
     void Layer(const char* messaggio, int riga, int testa, int fine);
     void TipoLinea(const char* messaggio, int riga, int testa, int fine);
+    // A record without a handle is given one by AssegnaGestori, after the walk: the next free
+    // handle lies past every handle of the drawing, known only when the walk has read them all.
     void Gestore(const char* messaggio, int riga, int testa, int fine);
+    // Gives the records found without a handle theirs, in the order they were found, from the
+    // drawing's next free handle on. The records must still live, removed ones included: the
+    // numbers they take are never given to another record.
+    void AssegnaGestori();
 
     // Logs the drawing settings and tables once, before the first change of the run.
     void Modifica();
@@ -65,6 +71,7 @@ class ControlloDisegno {
     // the drawing's settings, testa -1).
     void RegistraEntita(int testa, int fine);
     int Codice, Id;
+    std::vector<InfoEntita*> SenzaGestore;
     int UltimaRegistrata = -1;
     bool Registrata = false;
 };
