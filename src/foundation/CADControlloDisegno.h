@@ -32,7 +32,7 @@ class ControlloDisegno {
     int ErroriTrovati = 0, ErroriCorretti = 0;
     int ImperfezioniTrovate = 0, ImperfezioniCorrette = 0;
     int Eliminate = 0; // entities removed, each once
-    QString Righe;     // the finding lines, each after a line break
+    QString Righe;     // what the caller put first, then the finding lines, each after a line break
     bool Cambiato = false;
     // One entry per row of the drawing list: the rows of every entity logged for undo are
     // changed (the removal marks them removed), so that the display list can follow.

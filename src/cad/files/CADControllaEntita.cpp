@@ -179,6 +179,9 @@ QString EseguiControlloDisegno(const OpzioniControllo& opzioni, int id) {
     // up to date and no setting or table that every entity draws with changes.
     const bool aggiornabile = ListaVisualizzazioneAggiornabile();
     ControlloDisegno c(opzioni, CodiceControlloEntita, id);
+    // The findings follow the head in the same text: a report of thousands of lines is not
+    // copied again to be put together.
+    c.Righe = intestazione;
     ControllaImpostazioni(c);
     const bool impostazioniCambiate = c.Cambiato;
     AggiornaElencoLayer();
@@ -189,10 +192,11 @@ QString EseguiControlloDisegno(const OpzioniControllo& opzioni, int id) {
         StatoCAD.DisegnoModificato = true;
         if (aggiornabile && !impostazioniCambiate) {
             AggiornaListaVisualizzazione(c.Cambiamenti);
-            RigeneraDisegno(false);
+            RidisegnaAggiornamento();
         } else {
             RigeneraDisegno(true);
         }
     }
-    return intestazione + c.Righe + Totali(c);
+    c.Righe += Totali(c);
+    return std::move(c.Righe);
 }
