@@ -16,9 +16,9 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <numbers>
 #include <optional>
 
@@ -103,22 +103,32 @@ struct FonteInstallata {
     QString File;
 };
 
-// The installed TrueType faces with their files, from fontconfig; nullopt when fc-list
-// cannot be run.
+// The installed TrueType faces with their files, from fontconfig's own list of the process
+// (the one Qt's text drawing shares), as `fc-list` gives them: each face's first family and
+// style; nullopt when fontconfig has no configuration. Asked in the process: running fc-list
+// took a drawing's first read as long as parsing the drawing itself.
 std::optional<std::vector<FonteInstallata>> FontiDaFontconfig() {
-    QProcess fcList;
-    fcList.start(QStringLiteral("fc-list"), {QStringLiteral("--format"),
-                                             QStringLiteral("%{family[0]}\t%{style[0]}\t%{file}\n"),
-                                             QStringLiteral(":scalable=true:fontformat=TrueType")});
-    if (!fcList.waitForStarted() || !fcList.waitForFinished())
+    FcPattern* filtro =
+        FcNameParse(reinterpret_cast<const FcChar8*>(":scalable=true:fontformat=TrueType"));
+    FcFontSet* elenco = filtro ? FcFontList(nullptr, filtro, nullptr) : nullptr;
+    if (filtro)
+        FcPatternDestroy(filtro);
+    if (!elenco)
         return std::nullopt;
+    const auto testo = [](FcPattern* faccia, const char* campo) {
+        FcChar8* valore = nullptr;
+        return FcPatternGetString(faccia, campo, 0, &valore) == FcResultMatch
+                   ? QString::fromUtf8(reinterpret_cast<const char*>(valore))
+                   : QString();
+    };
     std::vector<FonteInstallata> fonti;
-    const QString uscita = QString::fromUtf8(fcList.readAllStandardOutput());
-    for (const QString& riga : uscita.split('\n', Qt::SkipEmptyParts)) {
-        const QStringList campi = riga.split('\t');
-        if (campi.size() == 3 && !campi[0].trimmed().isEmpty())
-            fonti.push_back({campi[0].trimmed(), campi[1].trimmed(), campi[2]});
+    for (int i = 0; i < elenco->nfont; ++i) {
+        FcPattern* faccia = elenco->fonts[i];
+        const QString famiglia = testo(faccia, FC_FAMILY).trimmed();
+        if (!famiglia.isEmpty())
+            fonti.push_back({famiglia, testo(faccia, FC_STYLE).trimmed(), testo(faccia, FC_FILE)});
     }
+    FcFontSetDestroy(elenco);
     return fonti;
 }
 

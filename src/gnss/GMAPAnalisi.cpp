@@ -50,7 +50,6 @@ std::vector<RGooPoint> LeggiPuntiMappa(const QString& cartellaLavori, const QStr
         punto.Quota = tabella.LeggiReale(r, quota);
         punti.push_back(punto);
     }
-    tabella.Abbandona();
     return punti;
 }
 

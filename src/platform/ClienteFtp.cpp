@@ -1,11 +1,10 @@
 #include "platform/ClienteFtp.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QUrl>
 
 #include <curl/curl.h>
-
-#include <mutex>
 
 namespace {
 
@@ -14,9 +13,49 @@ namespace {
 constexpr long LimiteRispostaS = 60;
 constexpr long LimiteConnessioneS = 20;
 
-void InizializzaCurl() {
-    static std::once_flag fatto;
-    std::call_once(fatto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded by the first session, not linked: it brings some thirty libraries of its
+// own (TLS, Kerberos, LDAP ...), whose loading took half of every start-up of the program
+// and of its tools, where most runs never exchange a job.
+struct FunzioniCurl {
+    decltype(&curl_global_init) GlobalInit = nullptr;
+    decltype(&curl_easy_init) Init = nullptr;
+    decltype(&curl_easy_cleanup) Cleanup = nullptr;
+    decltype(&curl_easy_reset) Reset = nullptr;
+    decltype(&curl_easy_setopt) Setopt = nullptr;
+    decltype(&curl_easy_perform) Perform = nullptr;
+    decltype(&curl_easy_getinfo) Getinfo = nullptr;
+    decltype(&curl_easy_strerror) Strerror = nullptr;
+    decltype(&curl_slist_append) SlistAppend = nullptr;
+    decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
+};
+
+template <class Funzione> bool Risolvi(QLibrary& libreria, const char* nome, Funzione& funzione) {
+    funzione = reinterpret_cast<Funzione>(libreria.resolve(nome));
+    return funzione != nullptr;
+}
+
+// libcurl's functions, the library loaded and initialised once; null when it is not installed.
+const FunzioniCurl* Curl() {
+    static const FunzioniCurl* const funzioni = []() -> const FunzioniCurl* {
+        static QLibrary libreria(QStringLiteral("curl"), 4);
+        static FunzioniCurl f;
+        if (!libreria.load())
+            return nullptr;
+        const bool risolte = Risolvi(libreria, "curl_global_init", f.GlobalInit) &&
+                             Risolvi(libreria, "curl_easy_init", f.Init) &&
+                             Risolvi(libreria, "curl_easy_cleanup", f.Cleanup) &&
+                             Risolvi(libreria, "curl_easy_reset", f.Reset) &&
+                             Risolvi(libreria, "curl_easy_setopt", f.Setopt) &&
+                             Risolvi(libreria, "curl_easy_perform", f.Perform) &&
+                             Risolvi(libreria, "curl_easy_getinfo", f.Getinfo) &&
+                             Risolvi(libreria, "curl_easy_strerror", f.Strerror) &&
+                             Risolvi(libreria, "curl_slist_append", f.SlistAppend) &&
+                             Risolvi(libreria, "curl_slist_free_all", f.SlistFreeAll);
+        if (!risolte || f.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &f;
+    }();
+    return funzioni;
 }
 
 size_t RiceviInMemoria(char* dati, size_t misura, size_t quanti, void* destinazione) {
@@ -59,19 +98,27 @@ QString SenzaBarraFinale(QString percorso) {
 } // namespace
 
 struct ClienteFtp::Sessione {
+    const FunzioniCurl* Curl = nullptr;
     CURL* Maniglia = nullptr;
     char Dettaglio[CURL_ERROR_SIZE] = {};
+
+    // An option of the next operation; nothing without a handle, which that operation reports.
+    template <class Valore> void Opzione(CURLoption opzione, Valore valore) {
+        if (Maniglia)
+            Curl->Setopt(Maniglia, opzione, valore);
+    }
 };
 
 ClienteFtp::ClienteFtp(const ParametriFtp& parametri)
     : Parametri(parametri), S(std::make_unique<Sessione>()) {
-    InizializzaCurl();
-    S->Maniglia = curl_easy_init();
+    S->Curl = Curl();
+    if (S->Curl)
+        S->Maniglia = S->Curl->Init();
 }
 
 ClienteFtp::~ClienteFtp() {
     if (S->Maniglia)
-        curl_easy_cleanup(S->Maniglia);
+        S->Curl->Cleanup(S->Maniglia);
 }
 
 bool ClienteFtp::Esegui(const QString& percorso, const QString& comando, int limiteMs) {
@@ -81,38 +128,39 @@ bool ClienteFtp::Esegui(const QString& percorso, const QString& comando, int lim
         UltimoErrore = QStringLiteral("Client FTP non disponibile");
         return false;
     }
+    const FunzioniCurl& curl = *S->Curl;
     if (Parametri.Host.isEmpty()) {
-        curl_easy_reset(c);
+        curl.Reset(c);
         UltimoErrore = QStringLiteral("Server FTP non impostato (ZOV.ini [FTP] Host)");
         return false;
     }
     const QByteArray url = "ftp://" + QUrl::toAce(Parametri.Host) + ':' +
                            QByteArray::number(Parametri.Porta) + UrlPercorso(percorso);
     const QByteArray utente = Parametri.Utente.toUtf8(), password = Parametri.Password.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, utente.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, S->Dettaglio);
-    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, LimiteConnessioneS);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, LimiteRispostaS);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limiteMs));
+    S->Opzione(CURLOPT_URL, url.constData());
+    S->Opzione(CURLOPT_USERNAME, utente.constData());
+    S->Opzione(CURLOPT_PASSWORD, password.constData());
+    S->Opzione(CURLOPT_NOSIGNAL, 1L);
+    S->Opzione(CURLOPT_ERRORBUFFER, S->Dettaglio);
+    S->Opzione(CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    S->Opzione(CURLOPT_CONNECTTIMEOUT, LimiteConnessioneS);
+    S->Opzione(CURLOPT_SERVER_RESPONSE_TIMEOUT, LimiteRispostaS);
+    S->Opzione(CURLOPT_TIMEOUT_MS, long(limiteMs));
     curl_slist* comandi = nullptr;
     const QByteArray testoComando = comando.toUtf8();
     if (!comando.isEmpty()) {
-        comandi = curl_slist_append(nullptr, testoComando.constData());
-        curl_easy_setopt(c, CURLOPT_QUOTE, comandi);
+        comandi = curl.SlistAppend(nullptr, testoComando.constData());
+        S->Opzione(CURLOPT_QUOTE, comandi);
     }
     S->Dettaglio[0] = 0;
-    const CURLcode esito = curl_easy_perform(c);
-    curl_slist_free_all(comandi);
+    const CURLcode esito = curl.Perform(c);
+    curl.SlistFreeAll(comandi);
     curl_off_t dimensione = -1;
-    if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &dimensione) != CURLE_OK)
+    if (curl.Getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &dimensione) != CURLE_OK)
         dimensione = -1;
     DimensioneLetta = esito == CURLE_OK ? qint64(dimensione) : -1;
     // The next operation starts from a clean handle; the connection stays in its cache.
-    curl_easy_reset(c);
+    curl.Reset(c);
     if (esito == CURLE_OK) {
         Aperto = true;
         return true;
@@ -151,7 +199,7 @@ bool ClienteFtp::Esegui(const QString& percorso, const QString& comando, int lim
         UltimoErrore =
             QStringLiteral("Errore FTP su %1: %2")
                 .arg(percorso, S->Dettaglio[0] ? QString::fromUtf8(S->Dettaglio)
-                                               : QString::fromUtf8(curl_easy_strerror(esito)));
+                                               : QString::fromUtf8(curl.Strerror(esito)));
     }
     // Refused commands and missing files leave the session as it was; anything else may have
     // dropped it, and the next operation logs in again.
@@ -164,15 +212,17 @@ bool ClienteFtp::Esegui(const QString& percorso, const QString& comando, int lim
 bool ClienteFtp::Connetti() {
     if (Aperto)
         return true;
-    curl_easy_setopt(S->Maniglia, CURLOPT_NOBODY, 1L);
+    S->Opzione(CURLOPT_NOBODY, 1L);
     return Esegui(QStringLiteral("/"), QString(), 0);
 }
 
 void ClienteFtp::Chiudi() {
-    if (S->Maniglia)
-        curl_easy_cleanup(S->Maniglia);
-    S->Maniglia = curl_easy_init();
     Aperto = false;
+    if (!S->Curl)
+        return;
+    if (S->Maniglia)
+        S->Curl->Cleanup(S->Maniglia);
+    S->Maniglia = S->Curl->Init();
 }
 
 bool ClienteFtp::Elenca(const QString& cartella, QStringList& nomi, int limiteMs) {
@@ -181,9 +231,9 @@ bool ClienteFtp::Elenca(const QString& cartella, QStringList& nomi, int limiteMs
     QString percorso = cartella;
     if (!percorso.endsWith('/'))
         percorso += '/';
-    curl_easy_setopt(S->Maniglia, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEFUNCTION, RiceviInMemoria);
-    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEDATA, &ricevuti);
+    S->Opzione(CURLOPT_DIRLISTONLY, 1L);
+    S->Opzione(CURLOPT_WRITEFUNCTION, RiceviInMemoria);
+    S->Opzione(CURLOPT_WRITEDATA, &ricevuti);
     if (!Esegui(percorso, QString(), limiteMs))
         return false;
     for (const QByteArray& riga : ricevuti.split('\n')) {
@@ -195,17 +245,17 @@ bool ClienteFtp::Elenca(const QString& cartella, QStringList& nomi, int limiteMs
 }
 
 bool ClienteFtp::CreaCartella(const QString& cartella) {
-    curl_easy_setopt(S->Maniglia, CURLOPT_NOBODY, 1L);
+    S->Opzione(CURLOPT_NOBODY, 1L);
     return Esegui(QStringLiteral("/"), "MKD " + SenzaBarraFinale(cartella), 0);
 }
 
 bool ClienteFtp::EliminaCartella(const QString& cartella) {
-    curl_easy_setopt(S->Maniglia, CURLOPT_NOBODY, 1L);
+    S->Opzione(CURLOPT_NOBODY, 1L);
     return Esegui(QStringLiteral("/"), "RMD " + SenzaBarraFinale(cartella), 0);
 }
 
 bool ClienteFtp::EliminaFile(const QString& file) {
-    curl_easy_setopt(S->Maniglia, CURLOPT_NOBODY, 1L);
+    S->Opzione(CURLOPT_NOBODY, 1L);
     return Esegui(QStringLiteral("/"), "DELE " + file, 0);
 }
 
@@ -215,8 +265,8 @@ bool ClienteFtp::Scarica(const QString& remoto, const QString& locale) {
         UltimoErrore = QStringLiteral("Impossibile scrivere il file %1").arg(locale);
         return false;
     }
-    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEFUNCTION, RiceviInFile);
-    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEDATA, &uscita);
+    S->Opzione(CURLOPT_WRITEFUNCTION, RiceviInFile);
+    S->Opzione(CURLOPT_WRITEDATA, &uscita);
     if (!Esegui(remoto, QString(), 0))
         return false;
     if (!uscita.flush()) {
@@ -232,10 +282,10 @@ bool ClienteFtp::Invia(const QString& locale, const QString& remoto) {
         UltimoErrore = QStringLiteral("Impossibile leggere il file %1").arg(locale);
         return false;
     }
-    curl_easy_setopt(S->Maniglia, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(S->Maniglia, CURLOPT_READFUNCTION, LeggiDaFile);
-    curl_easy_setopt(S->Maniglia, CURLOPT_READDATA, &ingresso);
-    curl_easy_setopt(S->Maniglia, CURLOPT_INFILESIZE_LARGE, curl_off_t(ingresso.size()));
+    S->Opzione(CURLOPT_UPLOAD, 1L);
+    S->Opzione(CURLOPT_READFUNCTION, LeggiDaFile);
+    S->Opzione(CURLOPT_READDATA, &ingresso);
+    S->Opzione(CURLOPT_INFILESIZE_LARGE, curl_off_t(ingresso.size()));
     return Esegui(remoto, QString(), 0);
 }
 
@@ -243,8 +293,8 @@ qint64 ClienteFtp::Dimensione(const QString& remoto) {
     // Without a body libcurl asks SIZE (and MDTM) of the file and transfers nothing; what it
     // learns it hands on as header lines, which nobody reads.
     QByteArray intestazioni;
-    curl_easy_setopt(S->Maniglia, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEFUNCTION, RiceviInMemoria);
-    curl_easy_setopt(S->Maniglia, CURLOPT_WRITEDATA, &intestazioni);
+    S->Opzione(CURLOPT_NOBODY, 1L);
+    S->Opzione(CURLOPT_WRITEFUNCTION, RiceviInMemoria);
+    S->Opzione(CURLOPT_WRITEDATA, &intestazioni);
     return Esegui(remoto, QString(), 0) ? DimensioneLetta : -1;
 }

@@ -76,3 +76,13 @@ void RilasciaMappaLetta([[maybe_unused]] const char* inizio, [[maybe_unused]] si
         madvise(reinterpret_cast<void*>(primo), fine - primo, MADV_DONTNEED);
 #endif
 }
+
+void MappaDaLeggere([[maybe_unused]] const char* inizio, [[maybe_unused]] size_t byte) {
+#ifdef ZOV_RISERVA_HEAP
+    const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t primo = uintptr_t(inizio) & ~(pagina - 1);
+    const size_t misura = size_t(uintptr_t(inizio) + byte - primo);
+    madvise(reinterpret_cast<void*>(primo), misura, MADV_SEQUENTIAL);
+    madvise(reinterpret_cast<void*>(primo), misura, MADV_WILLNEED);
+#endif
+}

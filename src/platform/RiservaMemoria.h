@@ -42,3 +42,8 @@ template <class Vettore> void RiservaInGrande(Vettore& vettore, size_t n) {
 // from the file, unchanged, should they be touched again. Only for a file's mapping: memory of
 // the heap would lose its contents.
 void RilasciaMappaLetta(const char* inizio, size_t byte);
+
+// A read-only mapping of a file about to be read once from its start to its end: the system
+// reads the file ahead, from the disk while the start is being read, instead of a little at a
+// time as the reading reaches each page.
+void MappaDaLeggere(const char* inizio, size_t byte);

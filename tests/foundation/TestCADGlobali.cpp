@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <numbers>
 
@@ -290,6 +291,39 @@ TEST_F(TabelleDisegnoTest, CreazioneDelleTabelleCaricaLeFonti) {
     }
     EXPECT_EQ(StatoCAD.ContatoreHandle, 1);
     EXPECT_GE(StatoCAD.ListaEntita.capacity(), 1000000u);
+}
+
+// The faces and families listed are those fontconfig's own tool lists: every TrueType face
+// with a family, under its family, each family once.
+TEST_F(TabelleDisegnoTest, FontiInstallateComeLeElencaFcList) {
+    const QString fcList = QStandardPaths::findExecutable("fc-list");
+    if (fcList.isEmpty())
+        GTEST_SKIP() << "fc-list non installato";
+    QProcess processo;
+    processo.start(fcList, {"--format", "%{family[0]}\t%{style[0]}\t%{file}\n",
+                            ":scalable=true:fontformat=TrueType"});
+    ASSERT_TRUE(processo.waitForFinished(-1));
+    QStringList facceAttese, famiglieAttese;
+    for (const QString& riga :
+         QString::fromUtf8(processo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList campi = riga.split('\t');
+        const QString famiglia = campi.value(0).trimmed().toUpper();
+        if (campi.size() != 3 || famiglia.isEmpty())
+            continue;
+        facceAttese << QFileInfo(campi[2]).fileName() + '|' + famiglia;
+        if (!famiglieAttese.contains(famiglia))
+            famiglieAttese << famiglia;
+    }
+    CreaListeDisegno();
+    QStringList facce, famiglie;
+    for (const FacciaFonteSistema& faccia : StatoCAD.FacceFontiSistema)
+        facce << faccia.File + '|' + StatoCAD.FontiSistema.value(faccia.Riga).toUpper();
+    for (const QString& famiglia : StatoCAD.FontiSistema)
+        famiglie << famiglia.toUpper();
+    for (QStringList* elenco : {&facce, &facceAttese, &famiglie, &famiglieAttese})
+        elenco->sort();
+    EXPECT_EQ(facce, facceAttese);
+    EXPECT_EQ(famiglie, famiglieAttese);
 }
 
 // A drawing names a font by any file of its family or by family and style: each leads to

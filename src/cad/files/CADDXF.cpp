@@ -2234,6 +2234,8 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     // The file is mapped rather than copied: a drawing of tens of megabytes is read once.
     const qint64 dimensione = file.size();
     uchar* mappa = dimensione > 0 ? file.map(0, dimensione) : nullptr;
+    if (mappa)
+        MappaDaLeggere(reinterpret_cast<const char*>(mappa), size_t(dimensione));
     const QByteArray dati = mappa ? QByteArray::fromRawData(reinterpret_cast<const char*>(mappa),
                                                             static_cast<qsizetype>(dimensione))
                                   : file.readAll();

@@ -55,7 +55,6 @@ bool ApriListaRiferimenti(int tipo) {
         QFileInfo::exists(percorso) ? Lista.Apri(percorso) : Lista.Crea(percorso, CampiLista);
     if (!aperta) {
         SpiegaErroreTabella(Lista, TraduciFormato("Impossibile aprire la lista %s", {percorso}));
-        Lista.Abbandona();
         return false;
     }
     return true;
@@ -90,7 +89,6 @@ void ListaRiferimentiMouseDown(int x, int y, int pulsante) {
         if (!Lista.Salva())
             SpiegaErroreTabella(Lista, Traduci("Attenzione: lista non salvata"));
     }
-    punti.Abbandona();
     if (punto >= 0 && Avviso)
         Avviso();
 }

@@ -524,6 +524,7 @@ void TFinClassi::ApriClick() {
     Tabella prova;
     const bool classi = prova.Apri(sorgente) && prova.PosizioneCampo("MINIMO") >= 0 &&
                         prova.PosizioneCampo("MASSIMO") >= 0 && prova.PosizioneCampo("COLORE") >= 0;
+    // Let go: a refused table is opened again to tell why.
     prova.Abbandona();
     if (!classi) {
         CopiaClassi(sorgente, File, true); // tells the user why

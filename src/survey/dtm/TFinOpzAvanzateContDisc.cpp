@@ -263,7 +263,6 @@ void SelezionaPuntoOpzioniContDisc(int x, int y, int pulsante) {
             RiapriStrumento();
             return;
         }
-    punti.Abbandona();
     ImpostazioniPunti.Scrivi({0, 0, nomi[0], nomi[1], nomi[0], nomi[1]});
     RiapriStrumento();
 }

@@ -72,7 +72,6 @@ bool PendenzePianoInclinato(const QString& campo, double& inclX, double& inclY) 
         }
         break;
     }
-    info.Abbandona();
     const auto ignota = [](double v) {
         return std::abs(v - QuotaSconosciuta) < TolleranzaGeometrica;
     };
@@ -282,7 +281,7 @@ QString SezioneLegenda(int indice) {
 constexpr Impostazione<bool> ScomponiLegenda{FileImpostazioniRilievo, "Legenda", "Scomponi", true};
 constexpr Impostazione<int> ColoreSterroLegenda{FileImpostazioniRilievo, "%1", "ColSterro", 65535};
 constexpr Impostazione<int> ColorePassaggioLegenda{FileImpostazioniRilievo, "%1", "ColPassaggio",
-                                               BiancoClassi};
+                                                   BiancoClassi};
 constexpr Impostazione<int> ColoreRiportoLegenda{FileImpostazioniRilievo, "%1", "ColRiporto", 255};
 
 namespace {
@@ -342,16 +341,13 @@ std::optional<std::vector<ClasseTematica>> LeggiClassi(const QString& file) {
         return std::nullopt;
     const int minimo = t.PosizioneCampo("MINIMO"), massimo = t.PosizioneCampo("MASSIMO"),
               colore = t.PosizioneCampo("COLORE");
-    if (minimo < 0 || massimo < 0 || colore < 0) {
-        t.Abbandona();
+    if (minimo < 0 || massimo < 0 || colore < 0)
         return std::nullopt;
-    }
     std::vector<ClasseTematica> classi;
     for (int r = 0; r < t.ContaRecord(); ++r)
         if (!t.Cancellato(r))
             classi.push_back(
                 {t.LeggiReale(r, minimo), t.LeggiReale(r, massimo), int(t.LeggiIntero(r, colore))});
-    t.Abbandona();
     return classi;
 }
 
@@ -364,7 +360,6 @@ bool CopiaClassi(const QString& sorgente, const QString& destinazione, bool cont
         Tabella t;
         const bool classi = t.Apri(sorgente) && t.PosizioneCampo("MINIMO") >= 0 &&
                             t.PosizioneCampo("MASSIMO") >= 0 && t.PosizioneCampo("COLORE") >= 0;
-        t.Abbandona();
         if (!classi) {
             MostraMessaggio(
                 TraduciFormato("Attenzione: il file %s non è una tabella di classi!", {sorgente}),
@@ -410,10 +405,8 @@ void PreparaClassi(int tipo, int indice, QString& nome, double valore1, double v
     Tabella t;
     if (ApriTabella(t, file) != 0)
         return;
-    if (t.ContaRecord() >= 2) {
-        t.Abbandona();
+    if (t.ContaRecord() >= 2)
         return;
-    }
     const ImpostazioniLegenda i = LeggiImpostazioniLegenda(tipo, indice, false);
     ParametriClassi p;
     p.Tipo = tipo;

@@ -510,7 +510,6 @@ IntervalliFacce CalcolaIntervalliFacce(const QStringList& colonne, int modo) {
     if (ApriTabella(t, FileTriangoli()) != 0)
         return UltimiIntervalli;
     UltimiIntervalli = IntervalliTabella(t, CampiTriangolo(t), elenco);
-    t.Abbandona();
     return UltimiIntervalli;
 }
 
@@ -647,7 +646,6 @@ void DisegnaFacceModelli(int scala, int perModello, int colorazione, int c1, int
         p.Pennello.MinimoY -= 10;
     }
     UI().NascondiBarraStato();
-    t.Abbandona();
     if (p.EsposizioniIgnote > 0)
         MostraMessaggio(Traduci("Attenzione: Esposizione sconosciuta") + "\n" +
                             TraduciFormato("Facce disegnate in bianco: %s",

@@ -91,7 +91,6 @@ class CopiaTriangoli {
             Tabella lavoro;
             if (ApriTabella(lavoro, file) != 0)
                 return ModelloDigitaleSenzaTriangoli;
-            lavoro.Abbandona();
         }
         QFile::remove(FileCopiaTriangoli());
         if (!QFile::copy(RisolviPercorso(file), FileCopiaTriangoli()) ||
@@ -513,7 +512,6 @@ int DisegnaModelloDigitaleStrati(bool spostamento, int tipoLayer, int tipoFacce,
         }
         double maxE = 0, maxN = 0, minE = 0, minN = 0;
         CalcolaEstensionePunti(&punti, QString(), maxE, maxN, minE, minN);
-        punti.Abbandona();
         g.E0 = minE - passo - 0.2;
         g.N0 = minN - passo - 0.2;
         // Rounded to the nearest, halves to even.

@@ -66,7 +66,6 @@ EsitoScelta AggiungiLineaScelta(Tabella& linee, const QString& lavoro, const QSt
             messaggio = TestoPuntoNonTrovato(k, *estremi[k], modello);
             return EsitoScelta::PuntoNonTrovato;
         }
-    archivio.Abbandona();
     const int riga = linee.Aggiungi();
     bool scritto = riga >= 0 && linee.ScriviTesto(riga, "PA", nomi[0]) &&
                    linee.ScriviTesto(riga, "PB", nomi[1]) && linee.ScriviTesto(riga, "TPL", tipo) &&

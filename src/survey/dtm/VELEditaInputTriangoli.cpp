@@ -100,7 +100,6 @@ EsitoScelta AggiungiTriangoloScelto(Tabella& triangoli, const QString& lavoro,
             messaggio = TestoPuntoNonTrovato(k, punti[size_t(k)], modello);
             return EsitoScelta::PuntoNonTrovato;
         }
-    archivio.Abbandona();
     const int riga = triangoli.Aggiungi();
     const char* const vertici[3] = {"VERTICE_A", "VERTICE_B", "VERTICE_C"};
     bool scritto = riga >= 0 && triangoli.ScriviTesto(riga, "QUOTA", colonna);

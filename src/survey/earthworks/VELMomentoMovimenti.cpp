@@ -766,14 +766,10 @@ int ScomponiTriangoliLato(const QString& vem, double lato, std::vector<VerticiPr
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
     const QList<DefinizioneCampo> struttura = t.Struttura();
     const CampiScomposti campi(struttura);
-    if (!campi.Completi()) {
-        t.Abbandona();
+    if (!campi.Completi())
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
-    }
-    if (t.ContaRecord() == 0) {
-        t.Abbandona();
+    if (t.ContaRecord() == 0)
         return AvvisoMomento("Attenzione: non sono stati elaborati i triangoli", 2);
-    }
     // The new table, whole, under a temporary name, then put in place of the old one.
     const QString temporaneo = vem + ".scomp";
     ScritturaTabella w;
@@ -783,10 +779,8 @@ int ScomponiTriangoliLato(const QString& vem, double lato, std::vector<VerticiPr
                      MB_OK | MB_ICONERROR);
         return 1;
     };
-    if (!w.Crea(temporaneo, struttura)) {
-        t.Abbandona();
+    if (!w.Crea(temporaneo, struttura))
         return nonScritta();
-    }
     std::vector<RigaScomposta> lette;
     VerticiScomposti vertici(w, campi);
     std::vector<TriangoloScomposto> righe;
@@ -886,13 +880,9 @@ int AssegnaMovimenti(const QString& vel, const QString& vem, const QString& vec,
     Tabella triangoli, movimenti, linee;
     if (!triangoli.Apri(vem))
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
-    if (!movimenti.Apri(vel) || !linee.Apri(vec)) {
-        triangoli.Abbandona();
-        movimenti.Abbandona();
+    if (!movimenti.Apri(vel) || !linee.Apri(vec))
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei movimenti", 1);
-    }
     const std::vector<LineaVincolo> vincoli = LeggiVincoli(linee, modello1, vincolo);
-    linee.Abbandona();
 
     const int nome = triangoli.PosizioneCampo("NOME"), xba = triangoli.PosizioneCampo("XBA"),
               yba = triangoli.PosizioneCampo("YBA"), sterro = triangoli.PosizioneCampo("STERRO"),
@@ -901,11 +891,8 @@ int AssegnaMovimenti(const QString& vel, const QString& vem, const QString& vec,
     const CampiMovimenti cm(movimenti);
     if (std::min({nome, xba, yba, sterro, riporto, residuo, tmp}) < 0 ||
         std::min({cm.NomeOrig, cm.XBO, cm.YBO, cm.NomeDest, cm.XBD, cm.YBD, cm.Distanza, cm.Volume,
-                  cm.Momento}) < 0) {
-        triangoli.Abbandona();
-        movimenti.Abbandona();
+                  cm.Momento}) < 0)
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei movimenti", 1);
-    }
     std::vector<RigaMovimento> righe(size_t(triangoli.ContaRecord()));
     for (int r = 0; r < triangoli.ContaRecord(); ++r) {
         RigaMovimento& m = righe[size_t(r)];

@@ -558,7 +558,6 @@ void ScriviRapportoMomento(const QString& prefisso, int larghezzaDistanza, int l
         perDistanza.emplace_back(d, v);
         perVolume.emplace_back(v, d);
     }
-    movimenti.Abbandona();
     Tabella triangoli;
     if (!triangoli.Apri(prefisso + ".VEM")) {
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
@@ -577,7 +576,6 @@ void ScriviRapportoMomento(const QString& prefisso, int larghezzaDistanza, int l
                        ? sterro + riporto
                        : triangoli.LeggiReale(r, campoResiduo);
     }
-    triangoli.Abbandona();
     if (n == 0)
         momento.Minimo = distanza.Minimo = volume.Minimo = 0;
 

@@ -236,7 +236,6 @@ bool DisegnaPuntiSterriRiporti(const PianoPunti& p, const std::array<TestoPunti,
                           1, ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
         }
     }
-    punti.Abbandona();
     return true;
 }
 
@@ -312,7 +311,6 @@ std::vector<ClasseTematica> LeggiClassiPiano(const QString& file) {
         if (!t.Cancellato(r))
             classi.push_back({t.LeggiReale(r, "MINIMO"), t.LeggiReale(r, "MASSIMO"),
                               int(t.LeggiIntero(r, "COLORE"))});
-    t.Abbandona();
     return classi;
 }
 

@@ -184,7 +184,6 @@ int ApriTabella(Tabella& tabella, const QString& percorso) {
         MostraMessaggio(TraduciFormato("File %s non trovato !", {percorso}), MB_OK);
         return 1;
     }
-    tabella.Chiudi();
     return tabella.Apri(percorso) ? 0 : 1;
 }
 

@@ -145,14 +145,10 @@ bool ScriviFilePalmare(const QString& file) {
     NomiModelliPalmare nomi;
     const QString base = GlobaliLavoro.CartellaLavori + LavoroDaEsportare();
     Tabella tabella;
-    if (ApriTabella(tabella, base + ".vew") == 0) {
+    if (ApriTabella(tabella, base + ".vew") == 0)
         ScriviPuntiPalmare(tabella, nomi, uscita, attesa);
-        tabella.Abbandona();
-    }
-    if (ApriTabella(tabella, base + ".vet") == 0) {
+    if (ApriTabella(tabella, base + ".vet") == 0)
         ScriviTriangoliPalmare(tabella, nomi, uscita, attesa);
-        tabella.Abbandona();
-    }
     return uscita.Chiudi();
 }
 

@@ -242,7 +242,6 @@ int ControllaRiferimentiPunti(const QString& base, QStringList& righe) {
                     righe.append(
                         TraduciFormato(t.Testo, {nome, QString::number(Tabella::Recno(r))}));
             }
-        tabella.Abbandona();
     }
     if (trovati > LimiteErroriControllo)
         righe.append(TraduciFormato("Altri %s punti non trovati",
@@ -265,7 +264,6 @@ int ControllaRiferimentiSezioni(const QString& base, QStringList& righe) {
             righe.append(TraduciFormato("Sezione %s della riga %s del registro non trovata",
                                         {sezione, QString::number(Tabella::Recno(r))}));
     }
-    registro.Abbandona();
     if (trovati > LimiteErroriControllo)
         righe.append(TraduciFormato("Altre %s sezioni non trovate",
                                     {QString::number(trovati - LimiteErroriControllo)}));

@@ -148,7 +148,6 @@ bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& mode
         tabella.Abbandona();
         return false;
     }
-    tabella.Abbandona();
     return true;
 }
 

@@ -159,6 +159,7 @@ void TFinPunto::FormShow() {
     ComboStrMod->setCurrentIndex(std::max(ComboStrMod->findText(ultimo), 0));
     ComboStrMod->addItem(VoceNuovoModello());
     RiempiSuggerimenti(punti, NomePunto, Descrizion, Note);
+    // The next free name is looked up in the points file, which must not be held here.
     punti.Abbandona();
     NomePunto->setEditText(
         CalcolaNomePunto(i.Prefisso, i.Suffisso, QuotaSconosciuta, QuotaSconosciuta));

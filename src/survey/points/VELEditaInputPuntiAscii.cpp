@@ -734,7 +734,6 @@ class CopiaDiLavoro {
         Nomi = LeggiNomiModelliArchivio(Lavoro);
         if (!Punti.Salva() || !Punti.CopiaIn(Copia()))
             return false;
-        Punti.Abbandona();
         return ApriTabella(Punti, Copia()) == 0;
     }
     // The models' display names as they were, for an import that did not go through.

@@ -33,13 +33,11 @@ bool ApriLinee(Tabella& linee, Tabella& sorgente, const QString& fileSorgente, b
         return false;
     }
     if (!sorgente.Apri(fileSorgente)) {
-        linee.Abbandona();
         MostraErrore(prefisso + Traduci("errore durante l'apertura del lavoro"),
                      MB_OK | MB_ICONERROR);
         return false;
     }
     if (sorgente.ContaRecord() == 0) {
-        linee.Abbandona();
         MostraErrore(prefisso + Traduci("nessun contorno presente nell'archivio"),
                      MB_OK | MB_ICONERROR);
         return false;
@@ -156,7 +154,6 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
         ++risultato.Punti;
         AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }
-    libretto.Abbandona();
     if (richiesta.Linee7) {
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input linee 7..."));
         Tabella linee, linee7;
@@ -180,7 +177,6 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
                 linee.ScriviTesto(l, "QUOTA", modello);
                 ++risultato.Linee;
             }
-            linee7.Abbandona();
             if (!ChiudiLinee(linee)) {
                 ChiudiAttesaImportazione();
                 MostraErrore(Traduci("Impossibile importare le linee 7: errore durante "
@@ -263,7 +259,6 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
         ++risultato.Punti;
         AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }
-    lavoro.Abbandona();
     const QString modelloLinee = richiesta.QuotaAttuale ? attuale : progetto;
     if (richiesta.Contorni) {
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input contorni..."));
@@ -281,7 +276,6 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
                 linee.ScriviTesto(l, "QUOTA", modelloLinee);
                 ++risultato.Linee;
             }
-            sorgente.Abbandona();
             if (!ChiudiLinee(linee)) {
                 ChiudiAttesaImportazione();
                 MostraErrore(Traduci("Impossibile importare i contorni: errore durante "

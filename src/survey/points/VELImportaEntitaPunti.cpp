@@ -596,7 +596,6 @@ class Passata {
                      std::initializer_list<const char*> campi) {
         const QString file = GlobaliLavoro.CartellaLavori + P.NomeLavoro + estensione;
         if (!Seconda.Apri(file) || (P.SvuotaSecondaTabella && !Seconda.Azzera())) {
-            Seconda.Abbandona();
             Esito.Esito = stato;
             Esito.Messaggio = messaggio;
             return false;

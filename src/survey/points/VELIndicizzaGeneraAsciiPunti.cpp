@@ -139,10 +139,8 @@ bool ApriRiferimenti(TabellaRiferimenti& t, const QString& lavoro) {
     bool apribile = t.Dati.Apri(percorso);
     for (const QString& campo : t.Campi)
         apribile = apribile && t.Dati.PosizioneCampo(campo) >= 0;
-    if (!apribile) {
-        t.Dati.Abbandona();
+    if (!apribile)
         Avvisa(Traduci(QString::fromUtf8(t.Inaccessibile)));
-    }
     return apribile;
 }
 

@@ -68,10 +68,8 @@ class ArchivioCreaPunti {
         if (!Scelte.TuttiModelli && Scelte.NuovoModello && Scelte.Colonna.isEmpty()) {
             NomiPrimaDelNuovo = LeggiNomiModelliArchivio(GlobaliLavoro.NomeLavoro);
             Scelte.Colonna = ColonnaDestinazione(Punti, VoceNuovoModello());
-            if (Scelte.Colonna.isEmpty()) {
-                Abbandona();
+            if (Scelte.Colonna.isEmpty())
                 return false;
-            }
         }
         Modelli = LeggiModelliPunti(&Punti, GlobaliLavoro.NomeLavoro);
         Indice.emplace(Punti, Modelli);
@@ -171,7 +169,8 @@ bool RegistraESegna(QString nome, double x, double y, double z) {
     if (!archivio.Apri(false))
         return false;
     if (!archivio.RegistraPunto(nome, x, y, z)) {
-        // The command goes on under the next free name.
+        // The command goes on under the next free name, looked up in the points file that
+        // is let go here.
         archivio.Abbandona();
         Scelte.Nome =
             CalcolaNomePunto(Scelte.Prefisso, Scelte.Suffisso, QuotaSconosciuta, QuotaSconosciuta);
@@ -244,7 +243,6 @@ QString CalcolaNomePunto(const QString& prefisso, const QString& suffisso, doubl
     ArchivioPunti archivio(punti, {});
     const int r = archivio.Cerca(x, y);
     const QString nome = r >= 0 ? archivio.Nome(r) : archivio.NomeLibero(prefisso, suffisso);
-    punti.Abbandona();
     return nome;
 }
 

@@ -332,7 +332,6 @@ bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& rifer
     if (ApriTabella(punti, FileMultiplo(lavoro, ".vew")) != 0 ||
         ApriTabella(linee, FileMultiplo(lavoro, ".vec")) != 0 ||
         (modo == 1 && ApriTabella(info, FileMultiplo(lavoro, ".vef")) != 0)) {
-        chiudi();
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
         return false;
     }

@@ -187,8 +187,6 @@ bool Compensa(const QString& campo, double b) {
     if (ApriTabella(punti, FileFigura(".vew")) != 0 ||
         ApriTabella(linee, FileFigura(".vec")) != 0 ||
         ApriTabella(triangoli, FileFigura(".vet")) != 0) {
-        for (Tabella* t : {&punti, &linee, &triangoli})
-            t->Abbandona();
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK);
         return false;
     }
@@ -351,7 +349,6 @@ QStringList ModelliFigura() {
                 modelli.contains(campo) && !trovati.contains(campo))
                 trovati << campo;
         }
-    info.Abbandona();
     // The earlier edition marked the points instead: "Geom_S QUOTA4".
     Tabella punti;
     if (ApriTabella(punti, FileFigura(".vew")) == 0)
@@ -363,7 +360,6 @@ QStringList ModelliFigura() {
                     trovati << campo;
             }
         }
-    punti.Abbandona();
     return trovati;
 }
 
@@ -416,10 +412,8 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
             t->Abbandona();
     };
     const QString errore = Traduci("Errore durante l'apertura del lavoro");
-    if (ApriTabella(punti, FileFigura(".vew")) != 0 || punti.ContaRecord() == 0) {
-        chiudi();
+    if (ApriTabella(punti, FileFigura(".vew")) != 0 || punti.ContaRecord() == 0)
         return RifiutaFigura(errore, FiguraPuntiInaccessibili);
-    }
     // The points of the reference model, each with its row.
     std::vector<PuntoFigura> lista;
     std::vector<int> righe;
@@ -429,62 +423,50 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
             if (punti.Cancellato(r))
                 continue;
             const double z = punti.LeggiReale(r, rif);
-            if (!QuotaConosciuta(z)) {
-                chiudi();
+            if (!QuotaConosciuta(z))
                 return RifiutaFigura(Traduci("Eliminare i punti con quota sconosciuta dal "
                                              "libretto prima di proseguire"),
                                      FiguraQuotaSconosciuta);
-            }
             lista.push_back({punti.LeggiReale(r, "EST"), punti.LeggiReale(r, "NORD"), z});
             righe.push_back(r);
         }
     }
     if (ApriTabella(linee, FileFigura(".vec")) != 0 ||
         ApriTabella(triangoli, FileFigura(".vet")) != 0 ||
-        ApriTabella(info, FileFigura(".vef")) != 0) {
-        chiudi();
+        ApriTabella(info, FileFigura(".vef")) != 0)
         return RifiutaFigura(errore, FiguraPuntiInaccessibili);
-    }
     std::vector<int> contorni;
     for (int r = 0; r < linee.ContaRecord(); ++r)
         if (!linee.Cancellato(r) && linee.LeggiTesto(r, "QUOTA").trimmed().toUpper() == rif)
             contorni.push_back(r);
-    if (contorni.empty()) {
-        chiudi();
+    if (contorni.empty())
         return RifiutaFigura(TraduciFormato("Contorni in %s non presenti", {rif}),
                              FiguraSenzaContorni);
-    }
     // Without triangles of either model the balance would have no mean to match.
     for (const QString& m : {base, rif})
-        if (!HaTriangoli(triangoli, m)) {
-            chiudi();
+        if (!HaTriangoli(triangoli, m))
             return RifiutaFigura(
                 TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli",
                                {LeggiNomeModello(lavoro, m)}),
                 FiguraSenzaTriangoli);
-        }
     const std::optional<std::array<int, 3>> supporto = CercaTriangoloSupporto(lista);
     const std::optional<CerchioFigura> cerchio =
         supporto ? CerchioPerTrePunti(lista[size_t((*supporto)[0])], lista[size_t((*supporto)[1])],
                                       lista[size_t((*supporto)[2])])
                  : std::nullopt;
-    if (!cerchio) {
-        chiudi();
+    if (!cerchio)
         return RifiutaFigura(TraduciFormato("Attenzione: i punti dello strato/modello %s sono "
                                             "allineati: impossibile definire la superficie",
                                             {LeggiNomeModello(lavoro, rif)}),
                              FiguraSenzaSupporto);
-    }
     const double h = SaettaFigura(lista, s);
     std::vector<double> nuove(lista.size());
     for (size_t k = 0; k < lista.size(); ++k) {
         const std::optional<double> z = QuotaFigura(tipo, lista[k], *cerchio, h, s);
-        if (!z) {
-            chiudi();
+        if (!z)
             return RifiutaFigura(Traduci("Attenzione: la saetta è troppo grande per la "
                                          "superficie sferica"),
                                  FiguraFuoriSfera);
-        }
         nuove[k] = *z;
     }
     // The new model: its column, its lines, its description, written together.

@@ -433,7 +433,6 @@ bool SpostaQuoteModello(const QString& campo, double spostamento) {
     if (ApriTabella(punti, FileInsieme(".vew")) != 0 ||
         ApriTabella(linee, FileInsieme(".vec")) != 0 ||
         ApriTabella(triangoli, FileInsieme(".vet")) != 0) {
-        chiudi();
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
         return false;
     }
@@ -486,7 +485,6 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
     if (ApriTabella(tabPunti, FileInsieme(".vew")) != 0 ||
         ApriTabella(tabLinee, FileInsieme(".vec")) != 0 ||
         ApriTabella(info, FileInsieme(".vef")) != 0) {
-        chiudi();
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONWARNING);
         return 0;
     }

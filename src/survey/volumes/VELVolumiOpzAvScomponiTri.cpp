@@ -67,8 +67,6 @@ struct LavoroProiezione {
 bool ApriTabelleProiezione(const LavoroProiezione& lavoro, Tabella& punti, Tabella& triangoli) {
     if (punti.Apri(lavoro.File(".vew")) && triangoli.Apri(lavoro.File(".vet")))
         return true;
-    punti.Abbandona();
-    triangoli.Abbandona();
     AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)", ProiezioneSenzaTabelle);
     return false;
 }

@@ -250,7 +250,6 @@ RisultatoGruppoSez ProfiloSezione(const QString& sezione, const QString& campo1,
         if (!t.Cancellato(r))
             profilo.push_back({t.LeggiReale(r, est), t.LeggiReale(r, nord), t.LeggiReale(r, dprog),
                                t.LeggiReale(r, q1), t.LeggiReale(r, q2), false});
-    t.Abbandona();
     return {};
 }
 
@@ -352,7 +351,6 @@ RisultatoGruppoSez CalcolaAree(const QList<RigaRegistro>& righe, const QString& 
                               {"SCAVO", area.LeggiTesto(r, "SCAVO")},
                               {"RIPORTO", area.LeggiTesto(r, "RIPORTO")},
                               {"AREA", area.LeggiTesto(r, "AREA")}});
-            area.Abbandona();
         }
         tabella.Riga({{"EXP", QString(17, u' ')}});
         AggiornaFinestraAttesa2(3, Tabella::Recno(riga.Riga), QString());
@@ -494,10 +492,8 @@ RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, cons
                           registro.LeggiReale(r, "DISTANZA")});
     Clessidra clessidra;
     TabellaGruppo tabella;
-    if (!tabella.Crea(modo == 1 ? "GRUPPOSEZ_RELAZIONE" : "SEZIONI_RELAZIONE1")) {
-        registro.Abbandona();
+    if (!tabella.Crea(modo == 1 ? "GRUPPOSEZ_RELAZIONE" : "SEZIONI_RELAZIONE1"))
         return {GruppoSezTabellaNonCreata};
-    }
     AttesaGruppo attesa(registro.ContaRecord());
     const RisultatoGruppoSez esito = modo == 1
                                          ? CalcolaVolumi(registro, righe, campo1, campo2, tabella)

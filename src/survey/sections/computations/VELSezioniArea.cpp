@@ -130,7 +130,7 @@ RisultatoArea ModelliEsistenti(const QString& campo1, const QString& campo2) {
 }
 
 // Steps 2 to 6 of both methods: the columns, the section and the common stretch. The code
-// of the refusal with its message; the section is then left closed as it was.
+// of the refusal with its message; nothing of the section has then changed.
 RisultatoArea ApriSezioneArea(const QString& sezione, const QString& campo1, const QString& campo2,
                               SezioneArea& s) {
     if (RisultatoArea esito = ModelliEsistenti(campo1, campo2); esito.Esito != AreaEseguita)
@@ -162,8 +162,6 @@ RisultatoArea ApriSezioneArea(const QString& sezione, const QString& campo1, con
                                {campo1, campo2}),
                 AreaSenzaPuntiComuni);
     }
-    if (esito.Esito != AreaEseguita)
-        s.Sezione.Abbandona();
     return esito;
 }
 
@@ -336,7 +334,8 @@ bool ChiediCalcoloArea(int tag, CalcoloArea& c) {
     return true;
 }
 
-// The work table filled by `calcola` from the open section, which is then closed as it was.
+// The work table filled by `calcola` from the open section, which is then closed as it was:
+// what the computation completed in it is not written.
 template <class Calcolo>
 RisultatoArea CompilaTabellaArea(const QString& campo1, const QString& campo2, SezioneArea& s,
                                  const char* definizione, Calcolo calcola) {
@@ -498,7 +497,6 @@ bool EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella
         }
         StampaRapportoTesto(righe);
     }
-    t.Abbandona();
     return scelta.GeneraDxf;
 }
 

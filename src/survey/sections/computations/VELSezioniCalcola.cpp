@@ -62,8 +62,8 @@ RisultatoNuoviPunti SenzaQuote(const QString& campo, int esito) {
         esito);
 }
 
-// Resolves the models, opens the section and finds the common stretch; on any failure the
-// section is left closed as it was and the code is returned with its message.
+// Resolves the models, opens the section and finds the common stretch; on any failure nothing
+// of the section has changed and the code is returned with its message.
 RisultatoNuoviPunti PreparaProfili(const QString& percorso, const QString& modello1,
                                    const QString& modello2, ProfiliSezione& p) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
@@ -99,8 +99,6 @@ RisultatoNuoviPunti PreparaProfili(const QString& percorso, const QString& model
                                {p.Campo1, p.Campo2}),
                 NuoviPuntiSenzaTrattoComune);
     }
-    if (esito.Esito != NuoviPuntiEseguito)
-        p.Sezione.Abbandona();
     return esito;
 }
 

@@ -67,10 +67,8 @@ EsitoCompensa ApriSezione(const QString& nome, Tabella& t, std::vector<PuntoComp
         righe.push_back({t.LeggiReale(r, "EST"), t.LeggiReale(r, "NORD"),
                          t.LeggiTesto(r, "VL").trimmed().toUpper() == QStringLiteral("S"),
                          t.LeggiReale(r, "DPROG"), t.LeggiReale(r, "DPARZ")});
-    if (SenzaCoordinate(righe)) {
-        t.Abbandona();
+    if (SenzaCoordinate(righe))
         return Errore("Attenzione: la sezione non ha coordinate planimetriche");
-    }
     return {};
 }
 
@@ -90,10 +88,8 @@ EsitoCompensa Compensa(const QString& nome, bool (*metodo)(std::vector<PuntoComp
     std::vector<PuntoCompensa> righe;
     if (EsitoCompensa aperta = ApriSezione(nome, t, righe); aperta.Errore)
         return aperta;
-    if (!metodo(righe)) {
-        t.Abbandona();
+    if (!metodo(righe))
         return {false, Traduci("Non è possibile eseguire la compensazione")};
-    }
     return ScriviSezione(t, righe);
 }
 

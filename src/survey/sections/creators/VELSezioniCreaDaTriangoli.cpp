@@ -79,7 +79,6 @@ int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte) {
     UI().CursoreAttesa(true);
     const EsitoTaglio esito = CreaSezioniDaTriangoliConLinee(
         lavoro, linee, triangoli, scelte.MaxDistPunti, true, scelte.Aggiungi, true);
-    triangoli.Abbandona();
     UI().CursoreAttesa(false);
     return ConcludiTaglioSezioni(esito, lavoro, true);
 }

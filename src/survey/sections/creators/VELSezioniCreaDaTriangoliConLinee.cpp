@@ -187,7 +187,6 @@ int ApriTriangoliTaglio(const QString& nomeLavoro, Tabella& triangoli) {
     for (int r = 0; r < triangoli.ContaRecord(); ++r)
         if (!triangoli.Cancellato(r))
             return 0;
-    triangoli.Abbandona();
     MostraMessaggioAvviso(Traduci("Attenzione: non sono stati elaborati i triangoli"), 0);
     return 6;
 }

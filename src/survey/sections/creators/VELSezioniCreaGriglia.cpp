@@ -125,7 +125,6 @@ int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
     const double orizzontali = QuanteLinee(minN, maxN, scelte.EqDistOriz);
     const double verticali = QuanteLinee(minE, maxE, scelte.EqDistVert);
     if (orizzontali + verticali > MassimoLineeGriglia) {
-        triangoli.Abbandona();
         MostraMessaggioAvviso(
             TraduciFormato("Attenzione: con queste equidistanze la griglia avrebbe più di %s "
                            "linee di sezione",
@@ -143,7 +142,6 @@ int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
         linee.push_back({"GN", scelte.EqDistVert, {{e, minN - Sporgenza}, {e, maxN + Sporgenza}}});
     }
     if (linee.empty()) {
-        triangoli.Abbandona();
         MostraMessaggioAvviso(
             Traduci("Attenzione: impossibile trovare le linee di sezione per la griglia"), 0);
         return 4;
@@ -151,7 +149,6 @@ int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
     UI().CursoreAttesa(true);
     const EsitoTaglio esito = CreaSezioniDaTriangoliConLinee(
         lavoro, linee, triangoli, scelte.MaxDistPunti, scelte.CreaArchivio, scelte.Aggiungi, false);
-    triangoli.Abbandona();
     UI().CursoreAttesa(false);
     return ConcludiTaglioSezioni(esito, lavoro, scelte.CreaArchivio);
 }

@@ -30,7 +30,6 @@ bool RighePunti(Tabella& punti, std::vector<int>& righe) {
         if (!punti.Cancellato(r))
             righe.push_back(r);
     if (righe.empty()) {
-        punti.Abbandona();
         MostraMessaggioAvviso(
             Traduci("Attenzione: l'archivio dei punti è vuoto: nessuna sezione creata"), 0);
         return false;
@@ -47,6 +46,7 @@ void AvviaSezioneProfiloDaArchivioPunti() {
         return;
     const QString primo = punti.LeggiTesto(righe.front(), "NUM").trimmed();
     const QString ultimo = punti.LeggiTesto(righe.back(), "NUM").trimmed();
+    // The section's creation reads the points table again.
     punti.Abbandona();
     QString nome;
     CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, GlobaliLavoro.NomeLavoro, nome);

@@ -163,7 +163,6 @@ template <class F> bool PerSezioniRegistrate(const QString& nomeLavoro, bool sol
             QFileInfo(registro.LeggiTesto(r, "SEZIONE").trimmed()).completeBaseName();
         fare(nome, GlobaliLavoro.CartellaLavori + nome + ".vez");
     }
-    registro.Abbandona();
     return true;
 }
 
@@ -209,7 +208,6 @@ bool DisegnaSezioniInPianta(const ImpostazioniPlanimetriaSezioni& impostazioni,
             for (qsizetype m = 0; m < modelli.size(); ++m)
                 piano.Sezione(sezione, nome, modelli[m], nomi.value(m));
         }
-        sezione.Abbandona();
     });
 }
 

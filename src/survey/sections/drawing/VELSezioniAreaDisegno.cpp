@@ -65,7 +65,6 @@ bool ApriRelazioneDisegno(const QString& tabella, const UsciteRelazione& uscite,
     }
     if (const QString rifiuto = ControllaTestiArea(uscite.HTesto, uscite.Dist, scala);
         !rifiuto.isEmpty()) {
-        t.Abbandona();
         MostraMessaggio(rifiuto, MB_OK | MB_ICONWARNING);
         return false;
     }

@@ -838,7 +838,6 @@ bool VociModelliDisegno(int modo, const QString& nomeSez, QStringList& voci, boo
                 if (!voci.contains(m))
                     voci.append(m);
         }
-        registro.Abbandona();
         return true;
     }
     voci = !nomeSez.isEmpty() && EsisteFile(FileSezione(nomeSez))
@@ -954,6 +953,7 @@ int DisegnaSezione2D(int tipo) {
                   DisegnaProfiloSezione2D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, x0, y0,
                                           xDestra, yBasso, c.Righe, colonne, tabella),
                   c.Opzioni.FattAlt};
+        // The area report below opens the section again.
         tabella.Abbandona();
         if (contabile && c.Imp.GenRelaz)
             RelazioneArea(c, sezione, colonne, x0, y0, xDestra);
@@ -1012,6 +1012,7 @@ int GruppoStessoFoglio(const Comando2D& c, const Tabella& registro) {
             RigenerazioneUnica unaSola;
             DisegnaProfiloSezione2D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, x0, y0, xDestra,
                                     yBasso, c.Righe, ColonneModelli(tabella, c.Scelte), tabella);
+            // Let go before the pause, which hands the program back to the user.
             tabella.Abbandona();
         }
         xmax = std::max(xmax, xDestra);
@@ -1056,7 +1057,6 @@ int DisegnaGruppoSezioni2D(int tipo) {
         return Disegno2DNuovoDisegnoAbbandonato;
     const int esito =
         unaPerFoglio ? GruppoUnaPerFoglio(c, registro) : GruppoStessoFoglio(c, registro);
-    registro.Abbandona();
     return esito;
 }
 
@@ -1110,6 +1110,7 @@ int DisegnaSezioniUnaPerFoglio(const QStringList& sezioni, int nuovoDisegno,
         {
             RigenerazioneUnica unaSola;
             disegna(tabella, sezione);
+            // Let go before the pause, which hands the program back to the user.
             tabella.Abbandona();
             MostraDisegnoSezioni();
         }

@@ -419,7 +419,6 @@ int DisegnaSezione3D(int tipo) {
         RigenerazioneUnica unaSola;
         DisegnaProfiloSezione3D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, c.Righe, modelli,
                                 tabella);
-        tabella.Abbandona();
         MostraDisegnoSezioni();
     }
     SalvaDisegnoRilievo(QStringLiteral("PS_"), sezione, DomandaSovrascrittura::Sempre);
@@ -441,6 +440,7 @@ int DisegnaGruppoSezioni3D(int tipo) {
         return Disegno2DNonAperto;
     }
     const QStringList sezioni = SezioniRegistrate(registro);
+    // Let go before the drawing, whose pauses hand the program back to the user.
     registro.Abbandona();
     return DisegnaSezioniUnaPerFoglio(
         sezioni, c.Imp.NuovoDisegno, [&](const Tabella& tabella, const QString& sezione) {

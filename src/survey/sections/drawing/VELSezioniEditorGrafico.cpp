@@ -137,7 +137,6 @@ int ControllaSezioneRettilinea(const QString& nome) {
     for (int r = 0; r < t.ContaRecord(); ++r)
         if (!t.Cancellato(r))
             punti.emplace_back(t.LeggiReale(r, "EST"), t.LeggiReale(r, "NORD"));
-    t.Abbandona();
     if (punti.empty())
         return 0;
     const auto [xa, ya] = punti.front();
@@ -348,6 +347,7 @@ bool AggiornaArchivioSezione(const QString& origine, const QString& destinazione
         if (!c.isEmpty() && colonne.contains(c, Qt::CaseInsensitive))
             daScrivere.emplace_back(c, std::move(p));
     }
+    // The destination may be this very section, which the change replaces.
     sorgente.Abbandona();
     if (daScrivere.empty()) {
         Avviso(Traduci("Attenzione: nessun profilo sugli strati SZ_: la sezione non è stata "

@@ -56,7 +56,6 @@ QStringList AltreSezioniRegistro(const QString& nomeLavoro) {
         if (!sezione.isEmpty() && !SezioneDelLavoro(file, nomeLavoro) && EsisteFile(file))
             altre.append(file);
     }
-    registro.Abbandona();
     return altre;
 }
 
@@ -121,7 +120,6 @@ QStringList ModelliGruppoSez(const Tabella& registro, const QString& nomeLavoro)
         for (const QString& nome : LeggiNomiModelliSezione(&t, QString(), nomeLavoro))
             if (!modelli.contains(nome))
                 modelli.append(nome);
-        t.Abbandona();
     }
     return modelli;
 }
@@ -488,6 +486,7 @@ void SommaGruppoSez(const Tabella& registro, const QString& altroLavoro, double 
                                             {compagna, altroLavoro}));
                 return true;
             }
+            // Only a test that it opens: the sum opens it again.
             prova.Abbandona();
             SommaSezioneStesseColonne(sezione, nomeLavoro, NomeSezioneRegistro(nome),
                                       PercorsoNelleCartellaLavori(compagna), scostamento);

@@ -101,7 +101,6 @@ void DisegnaRelazione(int modo, double x, double y) {
                                 {intestazione, 2}};
     for (int r = 0; r < t.ContaRecord(); ++r)
         linee.append({modo == 1 ? RigaDisegnoVolumi(t, r) : RigaFile(t, r, CampiAree)});
-    t.Abbandona();
     DisegnaLineeRelazione(linee, x, y, h, d);
 }
 

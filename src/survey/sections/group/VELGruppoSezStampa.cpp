@@ -93,7 +93,6 @@ void PerOgniSezione(const Tabella& registro, const QList<CampoStampaSezione>& ca
                 valori[qsizetype(i)] = Valore(sezione, p, posizioni[i], modelli[i], decCoord);
             riga(valori);
         }
-        sezione.Abbandona();
     }
 }
 
@@ -138,10 +137,8 @@ QStringList RigheListaGruppoSez(const Tabella& registro, const QString& lavoro) 
         const QString sezione = registro.LeggiTesto(r, "SEZIONE").trimmed();
         const QString percorso = GlobaliLavoro.CartellaLavori + sezione;
         int punti = -1;
-        if (Tabella t; t.Apri(percorso)) {
+        if (Tabella t; t.Apri(percorso))
             punti = t.ContaRecord();
-            t.Abbandona();
-        }
         const QFileInfo file(percorso);
         const QString data =
             file.exists() ? QLocale().toString(file.lastModified().date(), QLocale::ShortFormat)
@@ -160,6 +157,7 @@ bool StampaListaGruppoSez() {
         if (!ApriRegistro(registro))
             return true;
         righe = RigheListaGruppoSez(registro, GlobaliLavoro.NomeLavoro);
+        // Let go before the report's dialog, which waits on the user.
         registro.Abbandona();
     }
     StampaRapportoTesto(righe);
@@ -252,6 +250,7 @@ int StampaDatiGruppoSez(QStringList campi) {
             scelta.TipoStampa == 0
                 ? RigheStampaDatiGruppoSez(registro, lavoro, campi, scelta.DecCoord, scelta.DecDist)
                 : RigheFileDatiGruppoSez(registro, lavoro, campi, scelta.DecCoord);
+        // Let go before the report's dialog, which waits on the user.
         registro.Abbandona();
     }
     if (scelta.TipoStampa == 0) {

@@ -289,6 +289,7 @@ int StampaDatiSezione(int formato) {
         righe = scelta.TipoStampa == 0
                     ? RigheStampaDatiSezione(sezione, scelta.NomeSez, campi, scelta.DecCoord)
                     : RigheFileDatiSezione(sezione, scelta.NomeSez, campi, scelta.DecCoord);
+        // Let go before the report's dialog, which waits on the user.
         sezione.Abbandona();
     }
     if (scelta.TipoStampa == 0) {
