@@ -586,9 +586,6 @@ RigenerazioneUnica::~RigenerazioneUnica() {
 
 namespace {
 
-// The regeneration; with `zone`, after an update in place of the display list over an image
-// that is its last replay, only the primitives reaching a touched tile are drawn again and
-// every other tile keeps what the image held.
 // The image as it was before a repaint in part: kept from one to the next, so that its pages
 // are not requested afresh each time.
 QImage& ImmaginePrima() {
@@ -606,6 +603,9 @@ void CopiaImmaginePrima() {
         std::memcpy(prima.scanLine(y), immagine.constScanLine(y), riga);
 }
 
+// The regeneration; with `zone`, after an update in place of the display list over an image
+// that is its last replay, only the primitives reaching a touched tile are drawn again and
+// every other tile keeps what the image held.
 void Rigenera(bool ricostruisci, const ZoneToccate* zone) {
     // A whole repaint leaves no touched tile to paint again.
     if (!zone)
