@@ -4,6 +4,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -14,8 +15,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 // The current rounding mode is to nearest with ties to even; computing in long double
 // and rounding once keeps a pixel and its world point in step.

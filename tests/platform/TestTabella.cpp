@@ -1356,7 +1356,7 @@ TEST_F(TabellaFile, NomiDiCampoNonAsciiRiscrittiComeLetti) {
     // A field named with bytes outside ASCII ("Q", 0xFF, "a", 0xB5): only a-z is taken to upper
     // case, so the name reads as stored apart from "a" and its copy holds the same bytes.
     const QString originale = CartellaProgramma + "Dati/NONASCII.DBF";
-    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_non_ascii.dbf", originale));
+    ASSERT_TRUE(QFile::copy(FileDatiTest("campo_nome_non_ascii.dbf"), originale));
     Tabella t;
     ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
     const QString nome = QString::fromLatin1("Q\xff"
@@ -1385,7 +1385,7 @@ TEST_F(TabellaFile, ConteggioDiRecordOltreIlFileRifiutatoSenzaAllocare) {
                 {"conteggio_negativo.dbf", "il record 2 non si legge"}};
     for (const auto& caso : casi) {
         const QString copia = Dati(QString::fromLatin1(caso.File).toUpper());
-        ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/" + QString::fromLatin1(caso.File), copia));
+        ASSERT_TRUE(QFile::copy(FileDatiTest(QString::fromLatin1(caso.File)), copia));
         Tabella t;
         EXPECT_FALSE(t.Apri(copia)) << caso.File;
         EXPECT_TRUE(t.Errore().contains("danneggiata")) << t.Errore().toStdString();
@@ -1398,7 +1398,7 @@ TEST_F(TabellaFile, NomeDiCampoSenzaTerminatoreLettoDiDieciCaratteri) {
     // Eleven letters fill the name's slot with no terminator: the name is the ten that any
     // dBase writer can store, so that a copy has the same fields as the table.
     const QString originale = Dati("UNDICI.DBF");
-    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_undici.dbf", originale));
+    ASSERT_TRUE(QFile::copy(FileDatiTest("campo_nome_undici.dbf"), originale));
     Tabella t;
     ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
     ASSERT_EQ(t.Struttura(), QList<DefinizioneCampo>({{"ABCDEFGHIJ", 'C', 3, 0}}));

@@ -13,15 +13,14 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 // Nested inserts deeper than this, or naming a block already being placed, are left out:
 // a block that contains itself would never end.
 constexpr int ProfonditaMassima = 16;

@@ -16,14 +16,13 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int PuntiSuArco = 16;
 
 std::unique_ptr<InfoEntita> NuovoRecord(char ruolo, char tipo) {

@@ -14,6 +14,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Codifica.h"
 
 #include <QFont>
@@ -23,11 +24,9 @@
 #include <bit>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr int MargineFinestraPixel = 100;
 constexpr double PixelMinimi = 2;
 constexpr double PixelMassimi = 1 << 16;
