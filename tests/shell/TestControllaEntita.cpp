@@ -236,8 +236,9 @@ TEST_F(ControllaEntitaTest, UnDifettoPerDisegno) {
         for (const auto& r : StatoCAD.ListaEntita)
             restano.push_back(r->Tipo);
         EXPECT_EQ(restano, caso.Restano) << caso.Nome;
-        if (!caso.Gestori.empty())
+        if (!caso.Gestori.empty()) {
             EXPECT_EQ(Gestori(), caso.Gestori) << caso.Nome;
+        }
     }
 }
 
