@@ -55,7 +55,6 @@
 #include <QFile>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -259,15 +258,12 @@ bool Editor(SalvataggioEditor salvataggio) {
 int main(int argc, char** argv) {
     QCoreApplication applicazione(argc, argv);
     const QStringList argomenti = applicazione.arguments();
-    if (argomenti.size() < 3) {
-        std::fprintf(stderr,
-                     "Uso: zovstrumenti crea|apri|proietta|fondi|sposta|riga|quote <cartella> "
-                     "[punti|passo]\n");
-        return 2;
-    }
     InterfacciaScriptata interfaccia;
-    ImpostaInterfaccia(&interfaccia);
-    PreparaCartelle(argomenti[2]);
+    if (!AvviaProgrammaInterrotto(
+            argomenti,
+            "zovstrumenti crea|apri|proietta|fondi|sposta|riga|quote <cartella> [punti|passo]",
+            interfaccia))
+        return 2;
     const QString comando = argomenti[1];
     if (comando == "crea")
         return Crea(argomenti.value(3).toInt()) ? 0 : 1;
