@@ -15,6 +15,8 @@
 // The models are held as their points and the vertex numbers of their triangles, as a
 // triangulation is, and handed to the engine one triangle at a time: as a list of records
 // the two models of a million triangles would take 800 MB of the process by themselves.
+#include "ImprontaDisegno.h"
+#include "MemoriaBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
@@ -375,31 +377,6 @@ double MemoriaMassima() {
     return double(uso.ru_maxrss) / 1024; // MB
 }
 
-// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
-double StatoMemoria(const char* voce) {
-    QFile stato("/proc/self/status");
-    if (!stato.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& riga : stato.readAll().split('\n'))
-        if (riga.startsWith(voce))
-            return riga.mid(riga.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-// The memory a computation takes on top of what the process already holds: the peak of
-// resident memory, started again from the present (Linux's clear_refs 5), during it, less
-// what was resident before, the heap's free memory given back first.
-template <class Calcolo> double MemoriaDi(Calcolo calcolo) {
-    malloc_trim(0);
-    QFile azzera("/proc/self/clear_refs");
-    if (azzera.open(QIODevice::WriteOnly))
-        azzera.write("5");
-    azzera.close();
-    const double prima = StatoMemoria("VmRSS");
-    calcolo();
-    return StatoMemoria("VmHWM") - prima;
-}
-
 double MemoriaLibera() {
     return double(sysconf(_SC_AVPHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
 }
@@ -543,18 +520,6 @@ BENCHMARK(DallaTabellaAlRegistro)->Apply(DueDimensioni);
 double Millisecondi(const std::chrono::steady_clock::time_point& inizio) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
         .count();
-}
-
-// A digest of a file's bytes.
-QString ImprontaFile(const QString& percorso) {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return "mancante";
-    quint64 h = 1469598103934665603ULL;
-    while (!file.atEnd())
-        for (const char c : file.read(1 << 20))
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return QString::number(h, 16);
 }
 
 // The same lines as the report at the normal level to a text file, numbered by position,

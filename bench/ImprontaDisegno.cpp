@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 namespace {
 
@@ -51,4 +52,15 @@ QByteArray ImprontaDisegno() {
             Aggiungi(hash, v);
     }
     return hash.result().toHex();
+}
+
+QString ImprontaFile(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return "mancante";
+    quint64 h = 1469598103934665603ULL;
+    while (!file.atEnd())
+        for (const char c : file.read(1 << 20))
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return QString::number(h, 16);
 }

@@ -26,11 +26,11 @@ class TastiRilasciati : public ::testing::EmptyTestEventListener {
 #include <QGuiApplication>
 using Applicazione = QGuiApplication;
 #endif
+#include "support/Ambiente.h"
 #include "support/SalvataggiDimenticati.h"
 #if ZOV_LIVELLO_TEST >= 2
 #include "foundation/CADGlobali.h"
 #include "foundation/Pausa.h"
-#include "support/Ambiente.h"
 #endif
 #if ZOV_LIVELLO_TEST >= 3
 #include "cad/CADServizi.h"
@@ -46,7 +46,8 @@ using Applicazione = QGuiApplication;
 int main(int argc, char** argv) {
     // The screen is the smallest a surveyor's laptop has (1366 x 768), not the platform's own
     // 800 x 600: the forms are laid out and looked at as the user sees them.
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZOV_DATI_TEST "/schermo_offscreen.json");
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + FileDatiTest("schermo_offscreen.json").toLocal8Bit());
 #if ZOV_LIVELLO_TEST >= 5
     PreparaMotoreWeb();
 #endif

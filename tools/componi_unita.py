@@ -19,10 +19,15 @@ namespace` at file scope comes last in its unit, so that neither reaches into th
 after it.
 
 Arguments: the list CMake writes for a target (one line per file: `<key> <path>`, the key
-naming the file's folder), the folder of the units, the most files per unit. A folder of n
-files has n units `<key>_<k>.cpp`, k = 0 ... n-1 (as many as one file per unit would need);
-those left empty hold only a comment. A unit is rewritten only when its text changes, so
-that editing a file recompiles its own unit only."""
+naming the file's folder), the folder of the units, the most files per unit, and the list of
+how many units each key has (`<key> <count>` a line). Without that last one, as CMake calls it
+when it configures, it writes nothing and prints how many units each key needs now; CMake
+declares those and a few more, for the clashes later edits may add, since it must name every
+unit before the build (one unit per file, as the worst case would need, compiled hundreds of
+empty units in every build). With it, it writes the units `<key>_<k>.cpp`, k = 0 ... count-1,
+those left empty holding only a comment; when a key needs more than it has, it writes none,
+marks the list of files changed so that the next build configures again, and fails. A unit is
+rewritten only when its text changes, so that editing a file recompiles its own unit only."""
 import collections
 import functools
 import math
@@ -330,9 +335,32 @@ def main():
         for riga in righe:
             chiave, percorso = riga.rstrip("\n").split(" ", 1)
             cartelle[chiave].append(FileDiProva(percorso))
-    for chiave, file in cartelle.items():
-        for k, membri in enumerate(componi(file, per_unita)):
+    # A new unit is opened only when every earlier one is full or clashes: the used ones come
+    # first.
+    composte = {
+        chiave: [membri for membri in componi(file, per_unita) if membri]
+        for chiave, file in cartelle.items()
+    }
+    if len(sys.argv) < 5:
+        for chiave, unita in composte.items():
+            print(chiave, len(unita))
+        return 0
+    with open(sys.argv[4], encoding="utf-8") as righe:
+        dichiarate = {chiave: int(n) for chiave, n in (riga.split() for riga in righe)}
+    troppe = [chiave for chiave, unita in composte.items() if len(unita) > dichiarate[chiave]]
+    if troppe:
+        os.utime(elenco)
+        for chiave in troppe:
+            print(
+                f"componi_unita: {chiave} ({elenco}) needs {len(composte[chiave])} units, "
+                f"the build has {dichiarate[chiave]}: build again, CMake counts them anew",
+                file=sys.stderr,
+            )
+        return 1
+    for chiave, unita in composte.items():
+        for k in range(dichiarate[chiave]):
             percorso = os.path.join(cartella_unita, f"{chiave}_{k}.cpp")
+            membri = unita[k] if k < len(unita) else []
             scrivi_se_cambiato(percorso, testo_unita(membri, cartella_unita))
     return 0
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 
 #include <array>
 #include <string_view>
@@ -14,7 +15,6 @@ struct ColorePalette {
 
 constexpr int NumeroColoriPalette = 255;
 constexpr int Nero = 0;
-constexpr int Bianco = 0xFFFFFF;
 
 // Palette numbers 1 to 255 in order; from 10 on, each pair of lines is one hue.
 // clang-format off

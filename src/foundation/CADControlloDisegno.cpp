@@ -106,6 +106,12 @@ void ControlloDisegno::Gestore(const char* messaggio, int riga, int testa, int f
         r.Handle = StatoCAD.ContatoreHandle++;
         Cambiato = true;
     } else if (r.Handle <= 0 && Errore(messaggio, QString::number(riga), testa, fine)) {
-        r.Handle = CreaHandle(0);
+        SenzaGestore.push_back(&r);
     }
+}
+
+void ControlloDisegno::AssegnaGestori() {
+    for (InfoEntita* r : SenzaGestore)
+        r->Handle = CreaHandle(0);
+    SenzaGestore.clear();
 }

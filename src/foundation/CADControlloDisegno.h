@@ -32,7 +32,7 @@ class ControlloDisegno {
     int ErroriTrovati = 0, ErroriCorretti = 0;
     int ImperfezioniTrovate = 0, ImperfezioniCorrette = 0;
     int Eliminate = 0; // entities removed, each once
-    QString Righe;     // the finding lines, each after a line break
+    QString Righe;     // what the caller put first, then the finding lines, each after a line break
     bool Cambiato = false;
     // One entry per row of the drawing list: the rows of every entity logged for undo are
     // changed (the removal marks them removed), so that the display list can follow.
@@ -54,7 +54,13 @@ class ControlloDisegno {
     // The shared checks of the record at `riga` of the entity testa..fine.
     void Layer(const char* messaggio, int riga, int testa, int fine);
     void TipoLinea(const char* messaggio, int riga, int testa, int fine);
+    // A record without a handle is given one by AssegnaGestori, after the walk: the next free
+    // handle lies past every handle of the drawing, known only when the walk has read them all.
     void Gestore(const char* messaggio, int riga, int testa, int fine);
+    // Gives the records found without a handle theirs, in the order they were found, from the
+    // drawing's next free handle on. The records must still live, removed ones included: the
+    // numbers they take are never given to another record.
+    void AssegnaGestori();
 
     // Logs the drawing settings and tables once, before the first change of the run.
     void Modifica();
@@ -65,6 +71,7 @@ class ControlloDisegno {
     // the drawing's settings, testa -1).
     void RegistraEntita(int testa, int fine);
     int Codice, Id;
+    std::vector<InfoEntita*> SenzaGestore;
     int UltimaRegistrata = -1;
     bool Registrata = false;
 };

@@ -1,6 +1,7 @@
 #include "foundation/CADFileStili.h"
 
 #include "foundation/CADFunzioni.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
@@ -25,7 +26,6 @@ constexpr double TrattoPieno = 1.7e308;
 // The records of the Windows edition were fixed-size: excess entries are ignored.
 constexpr size_t MassimoElementi = 150;
 constexpr size_t MassimoLinee = 150;
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double GradiInRadianti = 0.017453292519943295;
 // Shapes between two moves of the status gauge.
 constexpr int FormePerAvanzamento = 15;

@@ -4,6 +4,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -14,8 +15,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 // The current rounding mode is to nearest with ties to even; computing in long double
 // and rounding once keeps a pixel and its world point in step.
@@ -28,9 +27,11 @@ int ArrotondaPixel(long double valore) {
         return std::numeric_limits<int>::max();
     // rint rounds halves to even like nearbyint, without saving the floating-point
     // environment on every call: this runs for every pixel the engine draws. Rounded in
-    // place it is one instruction, where the library's llrint is a call; the whole number
-    // it gives fits the int, within the bounds above.
-    return static_cast<int>(std::rint(valore));
+    // place it is one instruction, where the library's llrint is a call. The whole number it
+    // gives fits the int, within the bounds above, and a double holds it exactly: converted
+    // through the double it truncates with one SSE instruction, where the long double's own
+    // conversion switches the x87 rounding mode twice per pixel and stalls the pipeline.
+    return static_cast<int>(static_cast<double>(std::rint(valore)));
 }
 
 // ArrotondaValore(valore, 8) on a plain double: typed angles keep 8 decimals of a radian.

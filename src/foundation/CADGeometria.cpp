@@ -2,6 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr double Tolleranza = TolleranzaGeometrica;
-constexpr double DuePi = 2 * std::numbers::pi;
 
 struct Tratto {
     double X1, Y1, X2, Y2;

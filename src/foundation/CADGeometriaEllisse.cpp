@@ -4,13 +4,13 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <numbers>
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double MezzoPi = std::numbers::pi / 2;
 
 // The distance from the centre to the curve in the direction w from the first axis.

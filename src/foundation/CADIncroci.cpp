@@ -6,6 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIntersezioneEllissi.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double Tolleranza = TolleranzaGeometrica;
 
 struct Riquadro {

@@ -4,12 +4,12 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGeometriaEllisse.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 // The two full ellipses are conics; the pencil of the two holds degenerate members (pairs of
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 // Every candidate pass gives at most 3 roots x 2 lines x 2 points.
 constexpr int MassimoCandidati = 12;
 constexpr double ScartoCentri = 0.001;

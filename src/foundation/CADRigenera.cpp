@@ -15,6 +15,7 @@
 #include <QSize>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -181,6 +182,13 @@ struct MappaRegistrazione {
 constexpr quint32 InizioPasso = 0x80000000u;
 
 MappaRegistrazione Mappa;
+// The key of the drawing image as its last whole replay of the display list left it, and the
+// display list that replay drew: while both hold, the image is that replay and nothing else.
+qint64 ChiaveImmagine = 0;
+quint64 ListaDipinta = 0;
+// Counts the display lists recorded or brought up to date.
+quint64 GenerazioneLista = 0;
+
 // Set while the whole display list is recorded: the walk then fills the map.
 bool RegistrazioneIntera = false;
 
@@ -205,6 +213,7 @@ bool GanciVuoti() {
 
 // The map describes the display list just recorded or brought up to date.
 void TimbraMappa() {
+    ++GenerazioneLista;
     MappaRegistrazione& m = Mappa;
     m.Valida = m.Passi.size() == StatoCAD.ListaEntita.size() &&
                StatoCAD.ListaRigenera.size() < InizioPasso;
@@ -249,19 +258,136 @@ Finestra FinestraVisibile(const Tela& tela) {
     return {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
 }
 
+// The tiles of the drawing image that the primitives dropped or recorded by an update in place
+// of the display list reach, so that only those are painted again.
+class ZoneToccate {
+  public:
+    static constexpr int Lato = 16;
+
+    void Inizia(QSize immagine) {
+        Scala = 1 / StatoCAD.ScalaVista;
+        Attive = true;
+        Tutto = false;
+        Colonne = (immagine.width() + Lato - 1) / Lato;
+        Righe = (immagine.height() + Lato - 1) / Lato;
+        Sporche.assign(static_cast<size_t>(Colonne) * static_cast<size_t>(Righe), 0);
+    }
+
+    // The primitive's pixels lie within `r`, clipped to the image; false when its reach cannot
+    // be told from the primitive alone (texts, symbols, fills, entities drawn again). Segments
+    // and marker squares stand on their points: the box is widened past any rounding.
+    bool Riquadro(const RFRigen& e, QRect& r) const {
+        int margine = 0;
+        if (e.Tipo == 1)
+            margine = 2;
+        else if (e.Tipo == 10)
+            margine = 6;
+        else
+            return false;
+        // Multiplied by the inverse scale: what that may differ from the pixel conversion is far
+        // within the margin.
+        const double x1 = (std::min(e.X1, e.X2) - StatoCAD.OrigineVistaX) * Scala;
+        const double x2 = (std::max(e.X1, e.X2) - StatoCAD.OrigineVistaX) * Scala;
+        const double alto =
+            StatoCAD.AltezzaVista - 1 - (std::max(e.Y1, e.Y2) - StatoCAD.OrigineVistaY) * Scala;
+        const double basso =
+            StatoCAD.AltezzaVista - 1 - (std::min(e.Y1, e.Y2) - StatoCAD.OrigineVistaY) * Scala;
+        if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(alto) ||
+            !std::isfinite(basso))
+            return false;
+        const double w = Colonne * Lato, h = Righe * Lato;
+        auto taglia = [](double v, double massimo) { return std::clamp(v, -1.0, massimo); };
+        r = QRect(QPoint(static_cast<int>(taglia(std::floor(x1) - margine, w)),
+                         static_cast<int>(taglia(std::floor(alto) - margine, h))),
+                  QPoint(static_cast<int>(taglia(std::ceil(x2) + margine, w)),
+                         static_cast<int>(taglia(std::ceil(basso) + margine, h))));
+        return true;
+    }
+
+    void Segna(const RFRigen& e) {
+        QRect r;
+        // A segment shorter than a pixel is drawn as one only when the one before it was another
+        // pixel: dropping or adding it changes what comes after, wherever that lies.
+        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
+        if (Tutto || !Riquadro(e, r) || (e.Tipo == 1 && !(dx * dx + dy * dy >= 1))) {
+            Tutto = true;
+            return;
+        }
+        Percorri(r, [this](size_t i) {
+            Sporche[i] = 1;
+            return false;
+        });
+    }
+
+    bool Tocca(const QRect& r) const {
+        return Percorri(r, [this](size_t i) { return Sporche[i] != 0; });
+    }
+
+    bool Sporca(int colonna, int riga) const {
+        return Sporche[static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
+                       static_cast<size_t>(colonna)] != 0;
+    }
+
+    bool Attive = false;
+    bool Tutto = false;
+    int Colonne = 0, Righe = 0;
+    quint64 Generazione = 0; // the display list the tiles were marked for
+
+  private:
+    // Calls `f` on every tile that `r` meets until it answers true.
+    template <class F> bool Percorri(const QRect& r, F f) const {
+        const int c0 = std::max(r.left(), 0) / Lato, c1 = std::min(r.right() / Lato, Colonne - 1);
+        const int r0 = std::max(r.top(), 0) / Lato, r1 = std::min(r.bottom() / Lato, Righe - 1);
+        for (int riga = r0; riga <= r1; ++riga)
+            for (int colonna = c0; colonna <= c1; ++colonna)
+                if (f(static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
+                      static_cast<size_t>(colonna)))
+                    return true;
+        return false;
+    }
+
+    std::vector<char> Sporche;
+    double Scala = 1; // pixels a world unit
+};
+
+// The tiles touched by the last update in place of the display list.
+ZoneToccate Zone;
+
 class Riproduzione {
   public:
-    explicit Riproduzione(Tela& tela)
+    // With `zone`, only the primitives that may reach a touched tile are drawn; the others
+    // leave the pen as drawing them would, so that every drawn primitive finds it the same.
+    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr)
         : T(tela), F(FinestraVisibile(tela)),
           MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2),
-          MezzoPixelQuadro(MezzoPixel * MezzoPixel) {}
+          MezzoPixelQuadro(MezzoPixel * MezzoPixel), Z(zone) {}
+
+    // Whether a primitive of known reach can be passed over: it reaches no touched tile.
+    bool Lontano(const RFRigen& e) const {
+        QRect r;
+        return Z && Z->Riquadro(e, r) && !Z->Tocca(r);
+    }
 
     void Segmento(const RFRigen& e) {
         if (F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
             F.Basso > std::max(e.Y1, e.Y2))
             return;
         const double dx = e.X2 - e.X1, dy = e.Y2 - e.Y1;
-        if (dx * dx + dy * dy < MezzoPixelQuadro) {
+        const bool punto = dx * dx + dy * dy < MezzoPixelQuadro;
+        if (Lontano(e)) {
+            // Its pixel lies outside every touched tile: no drawn one is equal to it.
+            if (punto)
+                UltimoPixel = QPoint(-1000, -1000);
+            else {
+                T.ColorePenna = e.Colore;
+                T.StilePenna = static_cast<Qt::PenStyle>(e.StilePenna);
+            }
+            // A solid segment or a pixel is written straight into the image, the painter closed.
+            if (punto || T.StilePenna == Qt::SolidLine)
+                T.Rilascia();
+            return;
+        }
+        if (punto) {
             const QPoint pixel(ConvertiXSchermo(e.X1), ConvertiYSchermo(e.Y1));
             if (pixel != UltimoPixel)
                 T.ImpostaPixel(pixel.x(), pixel.y(), e.Colore);
@@ -293,6 +419,10 @@ class Riproduzione {
     void Marcatore(const RFRigen& e) {
         if (e.X1 < F.Sinistra || e.X1 > F.Destra || e.Y1 < F.Basso || e.Y1 > F.Alto)
             return;
+        if (Lontano(e)) {
+            T.StilePenna = Qt::SolidLine;
+            return;
+        }
         const int c = StatoCAD.ColoreEvidenziazione;
         const int x = ConvertiXSchermo(e.X1), y = ConvertiYSchermo(e.Y1);
         const std::pair<int, int> quadrati[] = {
@@ -315,8 +445,63 @@ class Riproduzione {
     Finestra F;
     double MezzoPixel;
     double MezzoPixelQuadro;
+    const ZoneToccate* Z;
     QPoint UltimoPixel{-1000, -1000};
 };
+
+void Riproduci(Tela& tela, const ZoneToccate* zone) {
+    tela.ModoPenna = PennaCopia;
+    tela.StilePenna = Qt::SolidLine;
+    tela.PennelloVuoto = true;
+    Riproduzione riproduzione(tela, zone);
+    for (const RFRigen& elemento : StatoCAD.ListaRigenera) {
+        switch (elemento.Tipo) {
+        case 1:
+            riproduzione.Segmento(elemento);
+            break;
+        case 5:
+            riproduzione.Entita(elemento);
+            break;
+        case 10:
+            riproduzione.Marcatore(elemento);
+            break;
+        default:
+            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
+                riproduci(tela, elemento);
+            break;
+        }
+    }
+}
+
+// The untouched tiles of the image take back what `prima` held there.
+void RipristinaZonePulite(const QImage& prima) {
+    QImage& immagine = StatoCAD.ImmagineDisegno;
+    const int larghezza = immagine.width(), altezza = immagine.height();
+    uchar* bits = immagine.bits();
+    const qsizetype passo = immagine.bytesPerLine();
+    constexpr size_t byte = 4;
+    for (int riga = 0; riga < Zone.Righe; ++riga) {
+        const int y0 = riga * ZoneToccate::Lato;
+        const int y1 = std::min(y0 + ZoneToccate::Lato, altezza);
+        for (int colonna = 0; colonna < Zone.Colonne;) {
+            if (Zone.Sporca(colonna, riga)) {
+                ++colonna;
+                continue;
+            }
+            // A run of clean tiles is copied row by row at once.
+            int fine = colonna;
+            while (fine < Zone.Colonne && !Zone.Sporca(fine, riga))
+                ++fine;
+            const int x0 = colonna * ZoneToccate::Lato;
+            const int x1 = std::min(fine * ZoneToccate::Lato, larghezza);
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(bits + y * passo + static_cast<size_t>(x0) * byte,
+                            prima.constScanLine(y) + static_cast<size_t>(x0) * byte,
+                            static_cast<size_t>(x1 - x0) * byte);
+            colonna = fine;
+        }
+    }
+}
 
 } // namespace
 
@@ -399,12 +584,34 @@ RigenerazioneUnica::~RigenerazioneUnica() {
     RigeneraDisegno(ricostruisci);
 }
 
-void RigeneraDisegno(bool ricostruisci) {
-    if (RigenerazioniTrattenute > 0) {
-        RigenerazioneRichiesta = true;
-        RicostruzioneRichiesta = RicostruzioneRichiesta || ricostruisci;
-        return;
-    }
+namespace {
+
+// The image as it was before a repaint in part: kept from one to the next, so that its pages
+// are not requested afresh each time.
+QImage& ImmaginePrima() {
+    static QImage prima;
+    return prima;
+}
+
+void CopiaImmaginePrima() {
+    const QImage& immagine = StatoCAD.ImmagineDisegno;
+    QImage& prima = ImmaginePrima();
+    if (prima.size() != immagine.size() || prima.format() != immagine.format())
+        prima = QImage(immagine.size(), immagine.format());
+    const size_t riga = static_cast<size_t>(immagine.width()) * 4;
+    for (int y = 0; y < immagine.height(); ++y)
+        std::memcpy(prima.scanLine(y), immagine.constScanLine(y), riga);
+}
+
+// The regeneration; with `zone`, after an update in place of the display list over an image
+// that is its last replay, only the primitives reaching a touched tile are drawn again and
+// every other tile keeps what the image held.
+void Rigenera(bool ricostruisci, const ZoneToccate* zone) {
+    // A whole repaint leaves no touched tile to paint again.
+    if (!zone)
+        Zone.Attive = false;
+    else
+        CopiaImmaginePrima();
     StatoCAD.GancioRigenera();
     Tela& tela = TelaSchermo();
     const bool immagine = !StatoCAD.ImmagineDisegno.isNull();
@@ -419,7 +626,7 @@ void RigeneraDisegno(bool ricostruisci) {
         if (ricostruisci)
             RigeneraListaVisualizzazione();
         if (immagine)
-            RidisegnaListaVisualizzazione();
+            Riproduci(tela, zone);
     } else if (immagine || StatoCAD.ModoVisualizzazione == 2) {
         DisegnaEntita(tela);
     }
@@ -428,8 +635,38 @@ void RigeneraDisegno(bool ricostruisci) {
     if (StatoCAD.ModoVisualizzazione != 2) {
         DisegnaGriglia();
         tela.Rilascia();
+        if (zone)
+            RipristinaZonePulite(ImmaginePrima());
+        const bool replay = StatoCAD.ModoVisualizzazione == 1 && immagine;
+        ChiaveImmagine = replay ? StatoCAD.ImmagineDisegno.cacheKey() : 0;
+        ListaDipinta = replay ? GenerazioneLista : 0;
         UI().AggiornaAreaDisegno();
     }
+}
+
+} // namespace
+
+void RigeneraDisegno(bool ricostruisci) {
+    if (RigenerazioniTrattenute > 0) {
+        RigenerazioneRichiesta = true;
+        RicostruzioneRichiesta = RicostruzioneRichiesta || ricostruisci;
+        return;
+    }
+    Rigenera(ricostruisci, nullptr);
+}
+
+bool RidisegnaAggiornamento() {
+    const QImage& immagine = StatoCAD.ImmagineDisegno;
+    const bool inParte = std::exchange(Zone.Attive, false) && !Zone.Tutto &&
+                         Zone.Generazione == GenerazioneLista && RigenerazioniTrattenute == 0 &&
+                         StatoCAD.ModoVisualizzazione == 1 && immagine.depth() == 32 &&
+                         ChiaveImmagine == immagine.cacheKey() && GanciVuoti();
+    if (!inParte) {
+        RigeneraDisegno(false);
+        return false;
+    }
+    Rigenera(false, &Zone);
+    return true;
 }
 
 void RigeneraListaVisualizzazione() {
@@ -479,7 +716,7 @@ class AggiornamentoLista {
   public:
     explicit AggiornamentoLista(const std::vector<Cambiamento>& cambiamenti)
         : Cambiamenti(cambiamenti), Vecchi(std::move(Mappa.Passi)), ElementiVecchi(Mappa.Elementi),
-          Lista(StatoCAD.ListaRigenera), T(TelaSchermo()) {
+          Lista(StatoCAD.ListaRigenera), T(TelaSchermo()), Passi(std::move(PassiLiberi())) {
         Passi.assign(StatoCAD.ListaEntita.size(), 0);
     }
 
@@ -498,6 +735,10 @@ class AggiornamentoLista {
             }
             if (!toccato)
                 Conserva(inizio, fine, static_cast<int>(inizio) - rimosse);
+            else if (Zone.Attive)
+                // Nothing has been written over the step's primitives yet.
+                for (size_t i = Elemento(inizio); i < Elemento(fine) && !Zone.Tutto; ++i)
+                    Zone.Segna(Lista[i]);
             rimosse += tolte;
             inizio = fine;
         }
@@ -505,9 +746,17 @@ class AggiornamentoLista {
         RegistraFinoA(static_cast<int>(StatoCAD.ListaEntita.size()));
         Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(Scritti), Lista.end());
         Mappa.Passi = std::move(Passi);
+        PassiLiberi() = std::move(Vecchi);
     }
 
   private:
+    // The map the last update replaced, kept for the next: on a drawing of a million rows a new
+    // one would have its pages requested afresh each time.
+    static std::vector<quint32>& PassiLiberi() {
+        static std::vector<quint32> liberi;
+        return liberi;
+    }
+
     // Where the primitives of the old step that began at row `riga` stand now.
     size_t Elemento(size_t riga) const {
         return (riga < Vecchi.size() ? Vecchi[riga] & ~InizioPasso : ElementiVecchi) + Aperti;
@@ -543,6 +792,9 @@ class AggiornamentoLista {
             std::swap(StatoCAD.ListaRigenera, Nuovi);
             const int ultima = PassoEntita(T, Riga);
             std::swap(StatoCAD.ListaRigenera, Nuovi);
+            if (Zone.Attive)
+                for (const RFRigen& e : Nuovi)
+                    Zone.Segna(e);
             Inserisci();
             Riga = ultima + 1;
         }
@@ -567,7 +819,7 @@ class AggiornamentoLista {
     }
 
     const std::vector<Cambiamento>& Cambiamenti;
-    const std::vector<quint32> Vecchi;
+    std::vector<quint32> Vecchi;
     const size_t ElementiVecchi;
     std::vector<RFRigen>& Lista;
     Tela& T;
@@ -582,39 +834,24 @@ class AggiornamentoLista {
 } // namespace
 
 void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti) {
+    Zone.Attive = false;
     if (!Mappa.Valida || cambiamenti.size() != Mappa.Passi.size() ||
         Mappa.Elementi != StatoCAD.ListaRigenera.size()) {
         RigeneraListaVisualizzazione();
         return;
     }
     Mappa.Valida = false;
+    // The image can be painted again in part only while it is the replay of the list as it was.
+    if (!StatoCAD.ImmagineDisegno.isNull() && ListaDipinta == GenerazioneLista &&
+        ChiaveImmagine == StatoCAD.ImmagineDisegno.cacheKey())
+        Zone.Inizia(StatoCAD.ImmagineDisegno.size());
     AggiornamentoLista(cambiamenti).Esegui();
     TimbraMappa();
+    Zone.Generazione = GenerazioneLista;
 }
 
 void RidisegnaListaVisualizzazione() {
-    Tela& tela = TelaSchermo();
-    tela.ModoPenna = PennaCopia;
-    tela.StilePenna = Qt::SolidLine;
-    tela.PennelloVuoto = true;
-    Riproduzione riproduzione(tela);
-    for (const RFRigen& elemento : StatoCAD.ListaRigenera) {
-        switch (elemento.Tipo) {
-        case 1:
-            riproduzione.Segmento(elemento);
-            break;
-        case 5:
-            riproduzione.Entita(elemento);
-            break;
-        case 10:
-            riproduzione.Marcatore(elemento);
-            break;
-        default:
-            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
-                riproduci(tela, elemento);
-            break;
-        }
-    }
+    Riproduci(TelaSchermo(), nullptr);
 }
 
 void ComandoRidisegna() {

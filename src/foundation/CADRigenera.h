@@ -71,6 +71,13 @@ enum class Cambiamento : char { Nessuno, Modificato, Rimosso };
 // entity's primitives are kept, moved with their rows; the list ends as a rebuild would leave
 // it. The image is not repainted.
 void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti);
+// Repaints the drawing image after AggiornaListaVisualizzazione, as RigeneraDisegno(false)
+// would leave it: when the image was untouched since it last replayed the list as it stood
+// before the update, and everything the update dropped or recorded is segments and marker
+// squares, only the primitives reaching the tiles these cover are drawn again and every other
+// tile keeps its pixels; otherwise the whole image is repainted. Returns whether it was
+// painted in part.
+bool RidisegnaAggiornamento();
 // Replays the display list onto the drawing image.
 void RidisegnaListaVisualizzazione();
 // "Ridisegna": regeneration with a rebuilt display list.

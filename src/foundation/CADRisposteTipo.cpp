@@ -4,14 +4,12 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 
 #include <QHash>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 QHash<char, RisposteTipo>& Tabella() {
     static QHash<char, RisposteTipo> tabella;

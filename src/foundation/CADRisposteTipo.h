@@ -290,6 +290,10 @@ struct RisposteTipo {
     // kind cannot tell without drawing.
     bool (*RiquadroRegistrato)(int testa, double& minX, double& minY, double& maxX,
                                double& maxY) = nullptr;
+    // The same box when those primitives are sure to be plain segments, however few: a block's
+    // insert kept whole adds up its parts' boxes. False when the kind cannot tell.
+    bool (*RiquadroSegmenti)(int testa, double& minX, double& minY, double& maxX,
+                             double& maxY) = nullptr;
 
     // ---- LISTA (cad/edit/CADLista.h) ----
     // What the entity's information dialog shows of it beyond layer, colour, frozen state and

@@ -6,6 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int ValoriSospesi = 12; // P1..P4, X Y Z each
 // Pixels around the target: clipping window, then the margin clipped ends may reach.
 constexpr int BandaGuardia = 100;

@@ -39,6 +39,13 @@ const InfoTipoLinea* ModelloTipoLinea(int tipoLinea, int layer) {
     return modello->Elementi.empty() ? nullptr : modello;
 }
 
+// The pattern a segment is drawn with: none for a solid line or in draft mode.
+const InfoTipoLinea* ModelloSegmento(int tipoLinea, int layer) {
+    return tipoLinea == LineaPiena || StatoCAD.ModalitaBozza
+               ? nullptr
+               : ModelloTipoLinea(tipoLinea, std::max(layer, 0));
+}
+
 // An element's length at the line-type scale; a product out of range keeps the bare length.
 double LunghezzaScalata(double lunghezza) {
     const double scalata = lunghezza * StatoCAD.ScalaTipoLinea;
@@ -185,13 +192,17 @@ void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double
         return;
     }
     PreparaTela(tela, modoPenna, Qt::SolidLine);
-    const InfoTipoLinea* modello = tipoLinea == LineaPiena || StatoCAD.ModalitaBozza
-                                       ? nullptr
-                                       : ModelloTipoLinea(tipoLinea, std::max(layer, 0));
-    if (modello)
+    if (const InfoTipoLinea* modello = ModelloSegmento(tipoLinea, layer))
         DisegnaModello(tela, *modello, p1, p2);
     else
         Segmento(tela, p1, p2);
+}
+
+bool SegmentiSullaLinea(int tipoLinea, int layer) {
+    const InfoTipoLinea* modello =
+        tipoLinea == LineaPunteggiata ? nullptr : ModelloSegmento(tipoLinea, layer);
+    return !modello || std::none_of(modello->Elementi.begin(), modello->Elementi.end(),
+                                    [](const ElementoTipoLinea& e) { return e.Tipo == TipoCroce; });
 }
 
 constexpr double LunghezzaSenzaFine = 8.5e307;

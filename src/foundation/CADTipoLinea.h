@@ -25,6 +25,12 @@ qint64 ConvertiPosizioneInTipoLinea(int posizione);
 void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double y1, double x2,
                       double y2, qint32 riferimento, Tela& tela);
 
+// Whether DisegnaLineaTipo takes a segment of that line type on the layer to the screen as
+// plain segments lying along it (up to the rounding of the pattern's points, and to the
+// tolerance that makes a near-vertical direction vertical): every line type but those whose
+// pattern draws crosses across the line.
+bool SegmentiSullaLinea(int tipoLinea, int layer);
+
 // How far a chain of segments of that line type runs as plain segments: without end for a
 // line type with no pattern, the length of the dash at the line-type scale for a pattern of
 // one dash (CONTINUA), 0 for any other pattern.

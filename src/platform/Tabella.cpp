@@ -26,6 +26,7 @@
 
 #include <shapefil.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 
 #if defined(__SSE2__)
@@ -43,6 +44,17 @@ struct ManigliaDbf {
     ManigliaDbf& operator=(const ManigliaDbf&) = delete;
 
     DBFHandle H;
+};
+
+// A table file mapped read-only from its first byte.
+struct MappaDbf {
+    MappaDbf(void* inizio, size_t byte) : Inizio(inizio), Byte(byte) {}
+    ~MappaDbf() { ::munmap(Inizio, Byte); }
+    MappaDbf(const MappaDbf&) = delete;
+    MappaDbf& operator=(const MappaDbf&) = delete;
+
+    void* Inizio;
+    size_t Byte;
 };
 
 namespace {
@@ -956,6 +968,14 @@ bool Tabella::Fallisce(const QString& testo) const {
 }
 
 bool Tabella::Apri(const QString& percorso) {
+    return Apertura(percorso, false);
+}
+
+bool Tabella::ApriInLettura(const QString& percorso) {
+    return Apertura(percorso, true);
+}
+
+bool Tabella::Apertura(const QString& percorso, bool mappata) {
     Lascia();
     const QString reale = RisolviPercorso(percorso);
     if (!QFileInfo(reale).isFile())
@@ -965,10 +985,10 @@ bool Tabella::Apri(const QString& percorso) {
     DBFHandle h = DBFOpenLL(NomePerShapelib(reale).constData(), "rb+", &hooks);
     if (h == nullptr)
         return Fallisce(MotivoApertura(reale));
-    return Carica(std::make_unique<ManigliaDbf>(h), reale);
+    return Carica(std::make_unique<ManigliaDbf>(h), reale, mappata);
 }
 
-bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso) {
+bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso, bool mappata) {
     DBFHandle h = file->H;
     const QList<DefinizioneCampo> campi = CampiDelFile(h);
     const int lunghezza = h->nRecordLength;
@@ -989,6 +1009,21 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
         return danneggiata(0);
     if (righe > nelFile)
         return danneggiata(static_cast<int>(std::max<qint64>(nelFile, 0)));
+    // The records where they lie: MAP_POPULATE maps every page at once, one call instead of
+    // a fault every few pages of the walk. Where the file cannot be mapped it is read.
+    if (mappata && righe > 0) {
+        const size_t byte = size_t(h->nHeaderLength) + size_t(righe) * size_t(lunghezza);
+        void* inizio = ::mmap(nullptr, byte, PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                              fileno(FileDi(*file).Flusso), 0);
+        if (inizio != MAP_FAILED) {
+            auto mappa = std::make_unique<MappaDbf>(inizio, byte);
+            Adotta(std::move(file), percorso, campi,
+                   QByteArray::fromRawData(static_cast<const char*>(inizio) + h->nHeaderLength,
+                                           qsizetype(righe) * lunghezza));
+            Mappa = std::move(mappa);
+            return true;
+        }
+    }
     // Room for rows inserted later (an editor's insert moves the rows after it in place),
     // so that an insert never copies the whole table to a larger block.
     QByteArray dati;
@@ -1121,6 +1156,7 @@ void Tabella::Dimentica() {
     Posizioni.clear();
     LunghezzaRecord = 0;
     Dati.clear();
+    Mappa.reset();
     Modificate.clear();
     Modificata();
 }

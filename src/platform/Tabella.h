@@ -4,11 +4,11 @@
 //
 // A table is opened exclusively: the file carries an flock for as long as it is open,
 // so a second open of the same file, from this program or from another, is refused.
-// The records are read into memory once at opening; reads and writes work on that copy,
-// and the records changed or appended are written back by Salva() and by Chiudi(). The
-// file stays a plain dBase III table that any other dBase reader understands: header,
-// field descriptors, the 0x0D terminator, records beginning with the delete flag (' ' or
-// '*') and the 0x1A end mark, text in Windows-1252.
+// The records are read into memory once at opening (or mapped from the file, for a walk that
+// only reads them); reads and writes work on that copy, and the records changed or appended
+// are written back by Salva() and by Chiudi(). The file stays a plain dBase III table that
+// any other dBase reader understands: header, field descriptors, the 0x0D terminator, records
+// beginning with the delete flag (' ' or '*') and the 0x1A end mark, text in Windows-1252.
 //
 // A table dropped with changes it never saved (destroyed, or opened or created again over
 // them) has a forgotten save: the work that changed it ended without saying whether the
@@ -33,6 +33,7 @@
 
 class EspressioneXBase;
 struct ManigliaDbf;
+struct MappaDbf;
 
 struct DefinizioneCampo {
     QString Nome;    // at most 10 characters, upper case as stored
@@ -67,6 +68,13 @@ class Tabella {
     // Opens an existing table, found without regard to the case of its name; a table
     // already open in this object is closed first.
     bool Apri(const QString& percorso);
+    // Apri for a walk that reads a large table and changes nothing: the records are not
+    // copied into memory but read where they lie in the file, mapped, so that neither the
+    // copy nor the fresh memory it would fill is paid, and the pages of the file stay shared
+    // with the system's cache. A change made all the same copies the records first and goes
+    // on as after Apri. The lock keeps this program's other opens away; another program must
+    // not shorten the file while it is open so.
+    bool ApriInLettura(const QString& percorso);
     // Creates an empty table with these fields, replacing a file of that name that no one
     // has open, and leaves it open. D fields are always 8 wide and L fields 1, as the
     // format fixes them. Field names are stored upper case. Without `sincronizza` the file is
@@ -205,7 +213,8 @@ class Tabella {
   private:
     friend class ScritturaTabella;
     bool Fallisce(const QString& testo) const;
-    bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso);
+    bool Apertura(const QString& percorso, bool mappata);
+    bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso, bool mappata);
     void Dimentica();
     // What happens to the records of the open table when it is dropped without a word on
     // them: by the destructor, or by an opening or creation over it.
@@ -254,6 +263,9 @@ class Tabella {
     std::vector<int> Inizi; // offset of each field in the record
     QHash<QString, int> Posizioni;
     int LunghezzaRecord = 0;
+    // The file mapped by ApriInLettura, for as long as Dati may still stand on it: before Dati,
+    // so that it goes after it.
+    std::unique_ptr<MappaDbf> Mappa;
     QByteArray Dati; // every record, LunghezzaRecord bytes each, delete flag first
     std::vector<bool> Modificate;
     quint64 NumeroVersione = 0;

@@ -69,22 +69,25 @@ QString Traduci(const QString& testo) {
 
 QString TraduciFormato(const QString& modello, const QStringList& valori) {
     const QString tradotto = Traduci(modello);
+    const QStringView vista(tradotto);
     QString testo;
+    testo.reserve(tradotto.size() + 16);
     qsizetype prossimo = 0;
-    for (qsizetype i = 0; i < tradotto.size(); ++i) {
-        if (tradotto[i] == '%' && i + 1 < tradotto.size()) {
-            if (tradotto[i + 1] == 's') {
-                testo += valori.value(prossimo++);
-                ++i;
-                continue;
-            }
-            if (tradotto[i + 1] == '%') {
-                testo += '%';
-                ++i;
-                continue;
-            }
-        }
-        testo += tradotto[i];
+    qsizetype copiato = 0; // the text before this has gone into `testo`
+    // The text between the markers goes in whole: a report of thousands of findings formats
+    // a line each.
+    for (qsizetype i = tradotto.indexOf('%'); i >= 0 && i + 1 < tradotto.size();
+         i = tradotto.indexOf('%', i + 1)) {
+        const QChar dopo = tradotto[i + 1];
+        if (dopo != 's' && dopo != '%')
+            continue;
+        testo += vista.sliced(copiato, i - copiato);
+        if (dopo == 's')
+            testo += valori.value(prossimo++);
+        else
+            testo += '%';
+        copiato = ++i + 1;
     }
+    testo += vista.sliced(copiato);
     return testo;
 }

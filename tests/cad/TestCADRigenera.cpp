@@ -6,6 +6,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QFile>
@@ -216,7 +217,7 @@ TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLine
     // A circle of radius 1e85 with a line type of half-unit dashes: every chord would ask for
     // the whole limit of pieces; the limit counted over the curve leaves it one segment's work.
     QString errore;
-    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/cerchio_enorme_tratteggiato.dxf", errore))
+    ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("cerchio_enorme_tratteggiato.dxf"), errore))
         << errore.toStdString();
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
     const InfoEntita& cerchio = *StatoCAD.ListaEntita[0];
@@ -234,7 +235,7 @@ TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLine
 TEST_F(RigeneraTest, TestoAltoPiuDiOgniSchermoDisegnatoSenzaTraboccare) {
     // A file may give a text a height of 1e85: its pixel size must stay a count a font takes.
     QString errore;
-    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/testo_altezza_enorme.dxf", errore))
+    ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("testo_altezza_enorme.dxf"), errore))
         << errore.toStdString();
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
     EXPECT_EQ(StatoCAD.ListaEntita[0]->Tipo, 'T');

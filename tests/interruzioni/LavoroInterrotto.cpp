@@ -18,13 +18,21 @@ void Scrivi(const QString& riga) {
     std::fflush(stdout);
 }
 
-void PreparaCartelle(const QString& cartella) {
+bool AvviaProgrammaInterrotto(const QStringList& argomenti, const char* uso,
+                              InterfacciaScriptata& interfaccia) {
+    if (argomenti.size() < 3) {
+        std::fprintf(stderr, "Uso: %s\n", uso);
+        return false;
+    }
+    ImpostaInterfaccia(&interfaccia);
+    const QString cartella = argomenti[2];
     StatoCAD.CartellaProgramma = cartella + '/';
     StatoCAD.CartellaTemporanea = cartella + "/Tmp/";
     GlobaliLavoro.CartellaLavori = cartella + "/Dati/";
     GlobaliLavoro.NomeLavoro = LavoroInterrotto;
     QDir().mkpath(StatoCAD.CartellaTemporanea);
     QDir().mkpath(GlobaliLavoro.CartellaLavori);
+    return true;
 }
 
 QString FileLavoro(const QString& estensione) {

@@ -3,6 +3,7 @@
 // print for the Python script that drives them, and the opening that puts right what an
 // interrupted change left.
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <utility>
@@ -14,8 +15,12 @@ inline const QString LavoroInterrotto = QStringLiteral("GRANDE");
 // One line on standard output, flushed at once: the script reads it before a kill.
 void Scrivi(const QString& riga);
 
-// The program, temporary and jobs folders under `cartella`, made; GRANDE the current job.
-void PreparaCartelle(const QString& cartella);
+// The start every kill-test program shares: at least a command and a folder in `argomenti`
+// (else the usage `uso` on standard error and false), the scripted answers in place of the
+// user, and the program, temporary and jobs folders under that folder made, GRANDE the
+// current job.
+bool AvviaProgrammaInterrotto(const QStringList& argomenti, const char* uso,
+                              InterfacciaScriptata& interfaccia);
 
 // The job's table with that extension, e.g. ".vew".
 QString FileLavoro(const QString& estensione);

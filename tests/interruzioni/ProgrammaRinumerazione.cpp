@@ -25,8 +25,6 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
-#include <cstdio>
-
 namespace {
 
 // Points on a square grid named P1, P2 ...; triangles and lines between neighbours.
@@ -93,13 +91,10 @@ bool Rinumera(int volte) {
 int main(int argc, char** argv) {
     QCoreApplication applicazione(argc, argv);
     const QStringList argomenti = applicazione.arguments();
-    if (argomenti.size() < 3) {
-        std::fprintf(stderr, "Uso: zovrinumera crea|apri|rinumera <cartella> [numero]\n");
-        return 2;
-    }
     InterfacciaScriptata interfaccia;
-    ImpostaInterfaccia(&interfaccia);
-    PreparaCartelle(argomenti[2]);
+    if (!AvviaProgrammaInterrotto(argomenti, "zovrinumera crea|apri|rinumera <cartella> [numero]",
+                                  interfaccia))
+        return 2;
     const QString comando = argomenti[1];
     const int numero = argomenti.value(3).toInt();
     if (comando == "crea")

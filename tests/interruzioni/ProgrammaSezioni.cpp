@@ -25,8 +25,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
 namespace {
 
 // The two spacings the runs take in turn.
@@ -107,13 +105,10 @@ bool Griglia(int volte) {
 int main(int argc, char** argv) {
     QCoreApplication applicazione(argc, argv);
     const QStringList argomenti = applicazione.arguments();
-    if (argomenti.size() < 3) {
-        std::fprintf(stderr, "Uso: zovsezioni crea|apri|griglia <cartella> [volte [passo]]\n");
-        return 2;
-    }
     InterfacciaScriptata interfaccia;
-    ImpostaInterfaccia(&interfaccia);
-    PreparaCartelle(argomenti[2]);
+    if (!AvviaProgrammaInterrotto(
+            argomenti, "zovsezioni crea|apri|griglia <cartella> [volte [passo]]", interfaccia))
+        return 2;
     const QString comando = argomenti[1];
     if (comando == "crea")
         return Crea() ? 0 : 1;

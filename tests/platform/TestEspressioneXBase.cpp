@@ -177,7 +177,7 @@ TEST_F(TabellaEspressioni, LunghezzeEPosizioniFuoriMisuraRestanoEntroUnTesto) {
     // Widths, decimals and positions far past any text (one per line of the file): an
     // expression is refused with a message or gives at most Clipper's longest text on every
     // record, never a conversion of a number past the integers.
-    QFile file(ZOV_DATI_TEST "/espressioni_xbase_estreme.txt");
+    QFile file(FileDatiTest("espressioni_xbase_estreme.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList righe = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(righe.size(), 6);

@@ -135,3 +135,28 @@ TEST(Interfaccia, PulsantePredefinito) {
     EXPECT_EQ(RispostaPredefinita(MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);
     EXPECT_EQ(RispostaPredefinita(MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
 }
+
+// Each "%s" takes the next value (none left: nothing), "%%" is one "%", any other "%" stays,
+// and a value is never read for markers.
+TEST(Traduzione, FormatoRiempitoInOrdine) {
+    struct Caso {
+        const char* Modello;
+        QStringList Valori;
+        const char* Atteso;
+    };
+    const Caso casi[] = {
+        {"", {}, ""},
+        {"Totale: %s", {"7"}, "Totale: 7"},
+        {"%s e %s", {"a", "b"}, "a e b"},
+        {"%s %s.", {"solo"}, "solo ."},
+        {"100%% di %s", {"x"}, "100% di x"},
+        {"%%s", {"x"}, "%s"},
+        {"%d resta %s", {"x"}, "%d resta x"},
+        {"fine %", {}, "fine %"},
+        {"%s", {"%s%%"}, "%s%%"},
+    };
+    for (const Caso& caso : casi)
+        EXPECT_EQ(TraduciFormato(QString::fromUtf8(caso.Modello), caso.Valori),
+                  QString::fromUtf8(caso.Atteso))
+            << caso.Modello;
+}

@@ -327,6 +327,89 @@ TEST_F(TabellaFile, AperturaEsclusivaAncheTraProgrammi) {
     EXPECT_TRUE(seconda.Apri(percorso)) << seconda.Errore().toStdString();
 }
 
+// A table opened to be read reads every field as the one opened whole, and a change made all
+// the same reaches the file as after Apri: the two files, worked on alike, come out the same
+// byte for byte (the date of the last change aside).
+TEST_F(TabellaFile, ApertaInLetturaLeggeEScriveComeApertaIntera) {
+    const QList<std::tuple<QString, double, double>> punti = {
+        {"A", 1.5, 10}, {"B", -2, 20}, {"C", 3.25, 30}, {"D", 4, 40}};
+    const struct {
+        const char* Caso;
+        std::function<bool(Tabella&)> Lavoro; // false: abandoned instead of closed
+    } casi[] = {
+        {"nessuna modifica, chiusa", [](Tabella&) { return true; }},
+        {"nessuna modifica, abbandonata", [](Tabella&) { return false; }},
+        {"un campo", [](Tabella& t) { return t.ScriviTesto(2, "NOTA1", "cambiata") && t.Salva(); }},
+        {"un record in coda",
+         [](Tabella& t) { return t.ScriviReale(t.Aggiungi(), "EST", 5) && t.Salva(); }},
+        {"record riservati e duplicati",
+         [](Tabella& t) {
+             t.Riserva(40);
+             return t.Duplica(0) == 4 && t.Duplica(3) == 5;
+         }},
+        {"inserito in mezzo", [](Tabella& t) { return t.Inserisci(1); }},
+        {"cancellato e compattato", [](Tabella& t) { return t.Cancella(1) && t.Compatta(); }},
+        {"ordinata", [](Tabella& t) { return t.Ordina("EST", true); }},
+        {"azzerata", [](Tabella& t) { return t.Azzera(); }},
+    };
+    const auto senzaData = [](QByteArray byte) { return byte.remove(1, 3); };
+    for (const auto& caso : casi) {
+        const QString intera = CreaPunti("INTERA.vew", punti);
+        const QString mappata = CreaPunti("MAPPATA.vew", punti);
+        Tabella a, b;
+        ASSERT_TRUE(a.Apri(intera));
+        ASSERT_TRUE(b.ApriInLettura(mappata)) << b.Errore().toStdString();
+        EXPECT_EQ(b.Percorso(), mappata);
+        ASSERT_EQ(b.Struttura(), a.Struttura());
+        ASSERT_EQ(b.ContaRecord(), a.ContaRecord());
+        const FileDbase file = LeggiDbase(mappata);
+        for (int r = 0; r < b.ContaRecord(); ++r) {
+            EXPECT_EQ(b.Cancellato(r), a.Cancellato(r));
+            int inizio = 1; // after the delete flag
+            for (int c = 0; c < b.Struttura().size(); ++c) {
+                const int larghezza = CampiPunti[c].Larghezza;
+                EXPECT_EQ(b.Grezzo(r, c), a.Grezzo(r, c)) << r << ' ' << c;
+                EXPECT_EQ(b.LeggiGrezzo(r, c), file.Righe[r].mid(inizio, larghezza));
+                inizio += larghezza;
+            }
+        }
+        const bool chiusaA = caso.Lavoro(a), chiusaB = caso.Lavoro(b);
+        ASSERT_EQ(chiusaB, chiusaA) << caso.Caso;
+        EXPECT_EQ(Nomi(b), Nomi(a)) << caso.Caso;
+        if (chiusaA) {
+            ASSERT_TRUE(a.Chiudi());
+            ASSERT_TRUE(b.Chiudi()) << caso.Caso << ": " << b.Errore().toStdString();
+        } else {
+            a.Abbandona();
+            b.Abbandona();
+        }
+        EXPECT_EQ(senzaData(ContenutoFile(mappata)), senzaData(ContenutoFile(intera))) << caso.Caso;
+        // The file is free again, and opened to be read a second time reads the change.
+        ASSERT_TRUE(b.ApriInLettura(mappata)) << caso.Caso;
+        ASSERT_TRUE(a.Apri(intera));
+        EXPECT_EQ(Nomi(b), Nomi(a)) << caso.Caso;
+        a.Abbandona();
+        b.Abbandona();
+    }
+}
+
+TEST_F(TabellaFile, ApertaInLetturaEsclusivaEVuota) {
+    const QString percorso = CreaPunti("LETTURA.vew", {});
+    Tabella lettura;
+    ASSERT_TRUE(lettura.ApriInLettura(percorso));
+    EXPECT_EQ(lettura.ContaRecord(), 0);
+    Tabella seconda;
+    EXPECT_FALSE(seconda.Apri(percorso));
+    EXPECT_FALSE(seconda.ApriInLettura(percorso));
+    EXPECT_TRUE(seconda.Errore().contains("già aperto")) << seconda.Errore().toStdString();
+    ASSERT_GE(lettura.Aggiungi(), 0);
+    ASSERT_TRUE(lettura.Chiudi());
+    ASSERT_TRUE(seconda.ApriInLettura(percorso));
+    EXPECT_EQ(seconda.ContaRecord(), 1);
+    EXPECT_FALSE(lettura.ApriInLettura(Dati("MANCA.vew")));
+    EXPECT_TRUE(lettura.Errore().contains("non trovato"));
+}
+
 TEST_F(TabellaFile, FileMancanteONonTabella) {
     Tabella t;
     EXPECT_FALSE(t.Apri(Dati("MANCA.vew")));
@@ -1273,7 +1356,7 @@ TEST_F(TabellaFile, NomiDiCampoNonAsciiRiscrittiComeLetti) {
     // A field named with bytes outside ASCII ("Q", 0xFF, "a", 0xB5): only a-z is taken to upper
     // case, so the name reads as stored apart from "a" and its copy holds the same bytes.
     const QString originale = CartellaProgramma + "Dati/NONASCII.DBF";
-    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_non_ascii.dbf", originale));
+    ASSERT_TRUE(QFile::copy(FileDatiTest("campo_nome_non_ascii.dbf"), originale));
     Tabella t;
     ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
     const QString nome = QString::fromLatin1("Q\xff"
@@ -1302,7 +1385,7 @@ TEST_F(TabellaFile, ConteggioDiRecordOltreIlFileRifiutatoSenzaAllocare) {
                 {"conteggio_negativo.dbf", "il record 2 non si legge"}};
     for (const auto& caso : casi) {
         const QString copia = Dati(QString::fromLatin1(caso.File).toUpper());
-        ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/" + QString::fromLatin1(caso.File), copia));
+        ASSERT_TRUE(QFile::copy(FileDatiTest(QString::fromLatin1(caso.File)), copia));
         Tabella t;
         EXPECT_FALSE(t.Apri(copia)) << caso.File;
         EXPECT_TRUE(t.Errore().contains("danneggiata")) << t.Errore().toStdString();
@@ -1315,7 +1398,7 @@ TEST_F(TabellaFile, NomeDiCampoSenzaTerminatoreLettoDiDieciCaratteri) {
     // Eleven letters fill the name's slot with no terminator: the name is the ten that any
     // dBase writer can store, so that a copy has the same fields as the table.
     const QString originale = Dati("UNDICI.DBF");
-    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_undici.dbf", originale));
+    ASSERT_TRUE(QFile::copy(FileDatiTest("campo_nome_undici.dbf"), originale));
     Tabella t;
     ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
     ASSERT_EQ(t.Struttura(), QList<DefinizioneCampo>({{"ABCDEFGHIJ", 'C', 3, 0}}));

@@ -100,7 +100,7 @@ TEST(EsportaTesto, UnaLarghezzaEnormeNonGonfiaITitoli) {
     // A damaged report file announced a column two billion characters wide: the exported
     // title asked for gigabytes of blanks.
     const QStringList righe =
-        PreparaRigheRapporto(DaWindows1252(Leggi(ZOV_DATI_TEST "/rapporto_colonna_enorme.txt"))
+        PreparaRigheRapporto(DaWindows1252(Leggi(FileDatiTest("rapporto_colonna_enorme.txt")))
                                  .split(u'\n', Qt::SkipEmptyParts));
     OpzioniEsportazione opzioni;
     opzioni.Separatore = ";";

@@ -12,6 +12,7 @@
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
 #include "shell/TFinPrincipale.h"
+#include "support/Ezdxf.h"
 #include "support/FinestraDiProva.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -740,7 +740,7 @@ TEST_F(ComandiDisegnoTest, ArcoEdEllisseRipresiDopoLoZoomSenzaFantasmi) {
 
 // Drawn by the commands, saved with F2, read by another program and by our own reader.
 TEST_F(ComandiDisegnoTest, ArcoEdEllisseSalvatiLettiDaEzdxfEDalNostroLettore) {
-    if (QProcess::execute("/usr/bin/python3", {"-c", "import ezdxf"}) != 0)
+    if (!EzdxfPresente())
         GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
     StatoCAD.FattoreAngoli = Pi / 180;
     Menu("DisegnaArcoCR");
@@ -762,29 +762,13 @@ TEST_F(ComandiDisegnoTest, ArcoEdEllisseSalvatiLettiDaEzdxfEDalNostroLettore) {
 
     // The file as another program reads it: ezdxf's strict loader and its auditor find no
     // error, no repair and two entities (tests/data/valida_dxf.py); then the values it reads.
-    const auto python = [](const QStringList& argomenti) {
-        QProcess processo;
-        processo.start("/usr/bin/python3", argomenti);
-        EXPECT_TRUE(processo.waitForFinished(60000));
-        EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
-        return QString::fromUtf8(processo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const auto python = [](const QString& script, const QString& dxf) {
+        const QByteArray uscita = EseguiScriptDati(script, {dxf});
+        EXPECT_FALSE(uscita.startsWith("ERRORE")) << uscita.toStdString();
+        return QString::fromUtf8(uscita).split('\n', Qt::SkipEmptyParts);
     };
-    EXPECT_EQ(python({ZOV_DATI_TEST "/valida_dxf.py", file}), QStringList(file + "\t0\t2\t\t"));
-    const QStringList righe =
-        python({"-c",
-                "import sys\n"
-                "import ezdxf\n"
-                "doc = ezdxf.readfile(sys.argv[1])\n"
-                "for e in doc.modelspace():\n"
-                "    if e.dxftype() == 'ARC':\n"
-                "        c = e.dxf.center\n"
-                "        print('ARC %.6f %.6f %.6f %.6f %.6f' % (c.x, c.y, e.dxf.radius,\n"
-                "              e.dxf.start_angle, e.dxf.end_angle))\n"
-                "    elif e.dxftype() == 'ELLIPSE':\n"
-                "        a = e.dxf.major_axis\n"
-                "        print('ELLIPSE %.6f %.6f %.6f %.6f %.6f %.6f' % (a.x, a.y, a.z,\n"
-                "              e.dxf.ratio, e.dxf.start_param, e.dxf.end_param))\n",
-                file});
+    EXPECT_EQ(python("valida_dxf.py", file), QStringList(file + "\t0\t2\t\t"));
+    const QStringList righe = python("archi_ellissi_ezdxf.py", file);
     EXPECT_EQ(righe, QStringList({"ARC 0.000000 0.000000 10.000000 90.000000 180.000000",
                                   "ELLIPSE 0.000000 5.000000 0.000000 0.400000 0.000000 "
                                   "6.283185"}));

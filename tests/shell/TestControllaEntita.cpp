@@ -4,6 +4,7 @@
 // python3-ezdxf.
 #include "cad/files/CADDXF.h"
 #include "cad/files/TFinTipoControllo.h"
+#include "foundation/CADControlloDisegno.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "platform/FileIni.h"
@@ -98,7 +99,8 @@ struct CasoControllo {
     int Voce;
     std::vector<const char*> Righe; // the finding lines, in order
     QString Totali;
-    std::vector<char> Restano; // kind letters left, in order
+    std::vector<char> Restano;        // kind letters left, in order
+    std::vector<qint64> Gestori = {}; // handles left, in order, when given
 };
 
 } // namespace
@@ -181,6 +183,39 @@ TEST_F(ControllaEntitaTest, UnDifettoPerDisegno) {
          Totali(1, 1, 1, 1, 2),
          {}},
         {"disegno pulito", [] { Linea(1); }, 0, {}, Totali(0, 0, 0, 0, 0), {'L'}},
+        // The removed first record takes the first new handle, past the last record's.
+        {"difetti sulla prima e sull'ultima riga",
+         [] {
+             Linea(0, 0);
+             Linea(2, 0);
+             Linea(3).Layer = 7;
+             Linea(0);
+             Linea(500, 0);
+         },
+         0,
+         {"Imperfezione: Linea con vertici coincidenti alla posizione 0  ->  CORRETTO!",
+          "Errore: Linea senza gestore alla posizione 0  ->  CORRETTO!",
+          "Imperfezione: Linea con vertici coincidenti alla posizione 1  ->  CORRETTO!",
+          "Errore: Linea con layer non valido alla posizione 2  ->  CORRETTO!",
+          "Errore: Linea senza gestore alla posizione 3  ->  CORRETTO!",
+          "Imperfezione: Linea con vertici coincidenti alla posizione 4  ->  CORRETTO!"},
+         Totali(3, 3, 3, 3, 3),
+         {'L', 'L'},
+         {3, 502}},
+        // A record already bearing the check's removal mark goes with the first change, even
+        // when the walk met it before.
+        {"record marcato prima del controllo",
+         [] {
+             Linea(1).MarcaSelezione = MarcaControllo;
+             Linea(2);
+             Linea(3, 0);
+             Linea(4);
+         },
+         0,
+         {"Imperfezione: Linea con vertici coincidenti alla posizione 2  ->  CORRETTO!"},
+         Totali(0, 0, 1, 1, 1),
+         {'L', 'L'},
+         {2, 4}},
     };
     for (const CasoControllo& caso : casi) {
         Svuota();
@@ -201,6 +236,9 @@ TEST_F(ControllaEntitaTest, UnDifettoPerDisegno) {
         for (const auto& r : StatoCAD.ListaEntita)
             restano.push_back(r->Tipo);
         EXPECT_EQ(restano, caso.Restano) << caso.Nome;
+        if (!caso.Gestori.empty()) {
+            EXPECT_EQ(Gestori(), caso.Gestori) << caso.Nome;
+        }
     }
 }
 

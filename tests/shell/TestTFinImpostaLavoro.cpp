@@ -113,7 +113,7 @@ class DialogoLavori : public TestConFinestra {
     // A drawing of the job's kind in the drawings folder, `eta` seconds old.
     QString Disegno(const QString& nome, int eta) {
         const QString percorso = StatoCAD.CartellaDisegni + nome;
-        EXPECT_TRUE(QFile::copy(ZOV_DATI_TEST "/esterno_r12.dxf", percorso));
+        EXPECT_TRUE(QFile::copy(FileDatiTest("esterno_r12.dxf"), percorso));
         QFile file(percorso);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
         EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-eta),
@@ -251,7 +251,7 @@ TEST_F(DialogoLavori, IlDisegnoDelLavoroPrendeIColoriDelSuoTipo) {
     Zov().ScriviIntero("COLORE_LAYER_NERO", "PQ__PUNTO1", 1234);
     Zov().ScriviIntero("COLORE_LAYER_BIANCO", "PQ__PUNTO1", 1234);
     const auto disegnoConPunti = [&](const QString& nome) {
-        QFile esterno(ZOV_DATI_TEST "/esterno_r12.dxf");
+        QFile esterno(FileDatiTest("esterno_r12.dxf"));
         ASSERT_TRUE(esterno.open(QIODevice::ReadOnly));
         QFile file(StatoCAD.CartellaDisegni + nome);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -32,12 +32,13 @@ constexpr QRgb Verde = qRgb(0, 255, 0);
 
 class AperturaFinestraTest : public TestConFinestra {
   protected:
-    // A DXF in the test's folder: the entity section of the lines joined by "|".
-    QString ScriviDXF(const QString& nome, const QString& entita) {
+    // A DXF in the test's folder: the sections before the entities, then the entity section,
+    // of the lines joined by "|".
+    QString ScriviDXF(const QString& nome, const QString& entita, const QString& sezioni = {}) {
         const QString percorso = Casa.path() + '/' + nome;
         QFile file(percorso);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString("0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
+        file.write(QString(sezioni + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
                        .replace('|', "\r\n")
                        .toLatin1());
         return percorso;
@@ -202,19 +203,71 @@ Regenerato RigeneraVista() {
     return r;
 }
 
-// The same with circles and arcs recorded chord by chord, as every kind without a box of its
-// own is: the entry of their kind without that answer while it builds.
-Regenerato RigeneraVistaRegistrandoCorde() {
-    const RisposteTipo cerchi = RisposteDelTipo('C'), archi = RisposteDelTipo('A');
-    for (const auto& [tipo, risposte] : {std::pair{'C', cerchi}, {'A', archi}}) {
-        RisposteTipo senza = risposte;
+// The same with the entities of those kinds drawn and recorded primitive by primitive, as
+// every kind without a box of its own is: their entries without that answer while it builds.
+Regenerato RigeneraVistaDisegnando(std::initializer_list<char> tipi) {
+    std::vector<std::pair<char, RisposteTipo>> salvate;
+    for (const char tipo : tipi) {
+        salvate.emplace_back(tipo, RisposteDelTipo(tipo));
+        RisposteTipo senza = salvate.back().second;
         senza.RiquadroRegistrato = nullptr;
         RegistraRisposteTipo(tipo, senza);
     }
     Regenerato r = RigeneraVista();
-    RegistraRisposteTipo('C', cerchi);
-    RegistraRisposteTipo('A', archi);
+    for (const auto& [tipo, risposte] : salvate)
+        RegistraRisposteTipo(tipo, risposte);
     return r;
+}
+
+// The circles and arcs recorded chord by chord.
+Regenerato RigeneraVistaRegistrandoCorde() {
+    return RigeneraVistaDisegnando({'C', 'A'});
+}
+
+// The same records in both lists; an entity kept whole keeps a box never narrower than the
+// one its primitives gave.
+void ConfrontaListe(const Regenerato& veloce, const Regenerato& riferimento) {
+    ASSERT_EQ(veloce.Lista.size(), riferimento.Lista.size());
+    for (size_t i = 0; i < veloce.Lista.size(); ++i) {
+        const RFRigen &v = veloce.Lista[i], &r = riferimento.Lista[i];
+        ASSERT_EQ(v.Tipo, r.Tipo) << i;
+        ASSERT_EQ(v.Valore, r.Valore) << i;
+        if (v.Tipo != 5) {
+            EXPECT_TRUE(v.X1 == r.X1 && v.Y1 == r.Y1 && v.X2 == r.X2 && v.Y2 == r.Y2) << i;
+            continue;
+        }
+        EXPECT_LE(v.X1, r.X1) << i;
+        EXPECT_LE(v.Y1, r.Y1) << i;
+        EXPECT_GE(v.X2, r.X2) << i;
+        EXPECT_GE(v.Y2, r.Y2) << i;
+    }
+}
+
+struct Vista {
+    double Scala, X, Y;
+};
+
+// At the view opened and at each of `viste`, the picture and display list built with the
+// kinds' boxes against those built drawing the entities of `tipi`; with `comeAperta` the
+// picture opened is the first.
+void ConfrontaViste(std::initializer_list<char> tipi, std::initializer_list<Vista> viste,
+                    bool comeAperta) {
+    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+    std::vector<Vista> tutte{{StatoCAD.ScalaVista, StatoCAD.OrigineVistaX, StatoCAD.OrigineVistaY}};
+    tutte.insert(tutte.end(), viste);
+    for (const Vista& vista : tutte) {
+        SCOPED_TRACE(testing::Message() << "vista " << vista.Scala << " " << vista.X);
+        StatoCAD.ScalaVista = vista.Scala;
+        StatoCAD.OrigineVistaX = vista.X;
+        StatoCAD.OrigineVistaY = vista.Y;
+        const Regenerato riferimento = RigeneraVistaDisegnando(tipi);
+        const Regenerato veloce = RigeneraVista();
+        EXPECT_TRUE(veloce.Immagine == riferimento.Immagine);
+        if (comeAperta && &vista == &tutte.front()) {
+            EXPECT_TRUE(aperta == riferimento.Immagine);
+        }
+        ConfrontaListe(veloce, riferimento);
+    }
 }
 
 } // namespace
@@ -280,20 +333,159 @@ TEST_F(AperturaFinestraTest, CerchiEArchiApertiComeRegistrandoLeCorde) {
             if (vista.Scala == scala) {
                 EXPECT_TRUE(aperta == riferimento.Immagine) << precisione;
             }
-            ASSERT_EQ(veloce.Lista.size(), riferimento.Lista.size()) << precisione;
-            for (size_t i = 0; i < veloce.Lista.size(); ++i) {
-                const RFRigen &v = veloce.Lista[i], &r = riferimento.Lista[i];
-                ASSERT_EQ(v.Tipo, r.Tipo) << i;
-                ASSERT_EQ(v.Valore, r.Valore) << i;
-                if (v.Tipo != 5) {
-                    EXPECT_TRUE(v.X1 == r.X1 && v.Y1 == r.Y1 && v.X2 == r.X2 && v.Y2 == r.Y2) << i;
-                    continue;
-                }
-                EXPECT_LE(v.X1, r.X1) << i;
-                EXPECT_LE(v.Y1, r.Y1) << i;
-                EXPECT_GE(v.X2, r.X2) << i;
-                EXPECT_GE(v.Y2, r.Y2) << i;
-            }
+            SCOPED_TRACE(precisione);
+            ConfrontaListe(veloce, riferimento);
         }
+    }
+}
+
+// Inserts of blocks (nested, scaled, turned, mirrored, stretched, on a dashed layer, with
+// attributes, with texts among their parts), opened through the window, show the very picture
+// and list they give when drawn part by part; those whose every part records plain segments
+// are kept whole without being drawn.
+TEST_F(AperturaFinestraTest, InserimentiApertiComeDisegnandoLeParti) {
+    Avvia();
+    const QString tabelle =
+        "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|1|0|LTYPE|2|TRATTEGGIATA|70|0|3|__ __|72|65|73|2|"
+        "40|0.6|49|0.4|49|-0.2|0|ENDTAB|0|TABLE|2|LAYER|70|2|0|LAYER|2|TRATTI|70|0|62|2|6|"
+        "TRATTEGGIATA|0|LAYER|2|PUNTI|70|0|62|4|6|CONTINUOUS|0|ENDTAB|0|TABLE|2|STYLE|70|1|"
+        "0|STYLE|2|NOMI|70|0|40|0.0|41|1.0|3|DejaVuSans.ttf|0|ENDTAB|0|ENDSEC|";
+    const QString linee6 = "0|LINE|8|0|10|0|20|0|11|1|21|0|0|LINE|8|0|10|1|20|0|11|1|21|1|"
+                           "0|LINE|8|0|10|1|20|1|11|0|21|1|0|LINE|8|0|10|0|20|1|11|0|21|0|"
+                           "0|LINE|8|0|10|0|20|0|11|1|21|1|0|LINE|8|0|10|1|20|0|11|0|21|1|";
+    const QString blocchi =
+        "0|SECTION|2|BLOCKS|"
+        "0|BLOCK|8|0|2|PICCHETTO|70|0|10|0|20|0|30|0|0|LINE|8|0|10|-0.5|20|0|11|0.5|21|0|"
+        "0|LINE|8|0|62|1|10|0|20|-0.5|11|0|21|0.5|0|CIRCLE|8|0|62|0|10|0|20|0|30|0|40|0.3|"
+        "0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|DOPPIO|70|0|10|1|20|1|30|0|0|INSERT|8|0|2|PICCHETTO|10|2|20|0|41|2|42|2|"
+        "43|2|50|30|0|ARC|8|PUNTI|10|0|20|0|40|1.2|50|20|51|250|0|LINE|8|0|10|-1|20|-1|11|3|"
+        "21|2|0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|CARTELLO|70|2|10|0|20|0|30|0|0|CIRCLE|8|0|10|0|20|0|40|0.8|"
+        "0|ATTDEF|8|0|10|1|20|0|30|0|40|0.5|1|?|3|Nome|2|NOME|70|0|7|NOMI|0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|SCRITTA|70|0|10|0|20|0|30|0|0|CIRCLE|8|0|10|0|20|0|40|0.7|"
+        "0|TEXT|8|0|10|0.8|20|0|30|0|40|0.4|1|P1|50|15|0|ENDBLK|8|0|"
+        "0|BLOCK|8|0|2|QUADRO|70|0|10|0|20|0|30|0|" +
+        linee6 + "0|ENDBLK|8|0|0|ENDSEC|";
+    const struct {
+        const char* Blocco;
+        const char* Layer;
+        double X, Y, ScalaX, ScalaY, Gradi;
+        const char* Attributo;
+        bool Intero;
+    } casi[] = {
+        {"PICCHETTO", "0", 10, 10, 1, 1, 0, nullptr, true},
+        {"PICCHETTO", "0", 30, 12, 2.5, 2.5, 37, nullptr, true},
+        {"PICCHETTO", "PUNTI", 50, 15, 1, 3, 0, nullptr, false},   // an ellipse
+        {"PICCHETTO", "0", 70, 20, -1, 1, 0, nullptr, false},      // mirrored
+        {"PICCHETTO", "TRATTI", 90, 25, 4, 4, 10, nullptr, false}, // dashed
+        {"DOPPIO", "0", 15, 45, 1.5, 1.5, 200, nullptr, true},
+        {"DOPPIO", "PUNTI", 40, 60, 0.7, 0.7, 90, nullptr, true},
+        {"DOPPIO", "0", 60, 80, 1, -1, 0, nullptr, false},
+        {"CARTELLO", "0", 80, 55, 2, 2, 25, "A12", false},
+        {"SCRITTA", "0", 20, 90, 3, 3, 140, nullptr, false},
+        {"QUADRO", "PUNTI", 95, 95, 2, 2, 45, nullptr, false},
+    };
+    QString entita = "0|LINE|8|0|10|-5|20|-5|30|0|11|110|21|110|31|0";
+    for (const auto& c : casi) {
+        entita +=
+            QString("|0|INSERT|8|%1|2|%2").arg(QLatin1String(c.Layer), QLatin1String(c.Blocco));
+        if (c.Attributo)
+            entita += "|66|1";
+        entita += QString("|10|%1|20|%2|30|0|41|%3|42|%4|43|1|50|%5")
+                      .arg(c.X)
+                      .arg(c.Y)
+                      .arg(c.ScalaX)
+                      .arg(c.ScalaY)
+                      .arg(c.Gradi);
+        if (c.Attributo)
+            entita += QString("|0|ATTRIB|8|0|10|%1|20|%2|30|0|40|1|1|%3|2|NOME|70|0|7|NOMI|50|%4|"
+                              "0|SEQEND|8|0")
+                          .arg(c.X + 2)
+                          .arg(c.Y)
+                          .arg(c.Attributo)
+                          .arg(c.Gradi);
+    }
+    const QString file = ScriviDXF("inserimenti.dxf", entita, tabelle + blocchi);
+
+    CaricaFileDisegno(file, true);
+    ASSERT_EQ(StatoCAD.FileDisegno, file);
+    QApplication::processEvents();
+
+    std::vector<int> inserimenti;
+    for (int riga = 0; riga < static_cast<int>(StatoCAD.ListaEntita.size()); ++riga)
+        if (StatoCAD.ListaEntita[riga]->Ruolo == 'E' && StatoCAD.ListaEntita[riga]->Tipo == 'K')
+            inserimenti.push_back(riga);
+    ASSERT_EQ(inserimenti.size(), std::size(casi));
+    const auto riquadro = RisposteDelTipo('K').RiquadroRegistrato;
+    ASSERT_TRUE(riquadro);
+    for (size_t i = 0; i < inserimenti.size(); ++i) {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        EXPECT_EQ(riquadro(inserimenti[i], minX, minY, maxX, maxY), casi[i].Intero)
+            << casi[i].Blocco << " " << casi[i].X;
+        if (casi[i].Intero) {
+            EXPECT_TRUE(minX < casi[i].X && maxX > casi[i].X && minY < casi[i].Y &&
+                        maxY > casi[i].Y)
+                << casi[i].Blocco << " " << casi[i].X;
+        }
+    }
+
+    ConfrontaViste({'K'}, {{0.02, 8, 8}, {0.05, 28, 40}, {0.01, 79, 54}}, true);
+}
+
+// Texts in a shape font and in installed fonts, turned, stretched, long and short, opened
+// through the window, with and without their point's mark, show the very picture and list
+// they give when drawn stroke by stroke; those in a shape font of more than four strokes are
+// kept whole without being drawn.
+TEST_F(AperturaFinestraTest, TestiApertiComeDisegnandoITratti) {
+    Avvia();
+    const QString tabelle =
+        "0|SECTION|2|TABLES|0|TABLE|2|STYLE|70|3|0|STYLE|2|FORMA|70|0|40|0.0|41|1.0|3|txt|"
+        "0|STYLE|2|LARGA|70|0|40|0.0|41|1.6|3|txt.shx|0|STYLE|2|NOMI|70|0|40|0.0|41|1.0|3|"
+        "DejaVuSans.ttf|0|ENDTAB|0|ENDSEC|";
+    const struct {
+        const char* Stile;
+        const char* Testo;
+        double X, Y, Altezza, Gradi, Fattore;
+        bool Intero;
+    } casi[] = {
+        {"FORMA", "P12 q=105.37", 5, 5, 2, 0, 1, true},
+        {"FORMA", "PICCHETTO", 20, 30, 3, 33.5, 1, true},
+        {"LARGA", "Confine", 60, 10, 4, 200, 0.7, true},
+        {"FORMA", "-", 40, 50, 5, 90, 1, false},
+        {"FORMA", ".", 45, 55, 5, 0, 1, false},
+        {"NOMI", "Strada vicinale", 10, 70, 3, 12, 1, false},
+        {"NOMI", "A", 80, 80, 6, 271, 2, false},
+        {"LARGA", "Q 99.99", 90, 95, 1.5, 359, 1.3, true},
+    };
+    QString entita = "0|LINE|8|0|10|0|20|0|30|0|11|110|21|110|31|0";
+    for (const auto& c : casi)
+        entita += QString("|0|TEXT|8|0|7|%1|1|%2|10|%3|20|%4|30|0|40|%5|50|%6|41|%7")
+                      .arg(QLatin1String(c.Stile), QLatin1String(c.Testo))
+                      .arg(c.X)
+                      .arg(c.Y)
+                      .arg(c.Altezza)
+                      .arg(c.Gradi)
+                      .arg(c.Fattore);
+    const QString file = ScriviDXF("testi.dxf", entita, tabelle);
+
+    for (const bool puntiDeiTesti : {false, true}) {
+        FileIni(Cartella + "CAD.INI").ScriviIntero("PUNTOTESTI", "Disegnare", puntiDeiTesti);
+        CaricaFileDisegno(file, true);
+        ASSERT_EQ(StatoCAD.FileDisegno, file);
+        ASSERT_EQ(StatoCAD.DisegnaTestiPunti, puntiDeiTesti);
+        QApplication::processEvents();
+        const auto riquadro = RisposteDelTipo('T').RiquadroRegistrato;
+        ASSERT_TRUE(riquadro);
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), std::size(casi) + 1);
+        for (size_t i = 0; i < std::size(casi); ++i) {
+            double minX = 0, minY = 0, maxX = 0, maxY = 0;
+            EXPECT_EQ(riquadro(static_cast<int>(i) + 1, minX, minY, maxX, maxY), casi[i].Intero)
+                << casi[i].Testo << " " << puntiDeiTesti;
+        }
+        SCOPED_TRACE(puntiDeiTesti);
+        // The marks are recorded at the view before zoom all and replayed at its scale: the
+        // picture opened with them is not the one built again at zoom all, whatever kept them.
+        ConfrontaViste({'T'}, {{0.01, 4, 4}, {0.02, 21, 29}, {0.005, 62, 8}}, !puntiDeiTesti);
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "shell/CADCommandi.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/ProgrammiEsterni.h"
@@ -41,7 +42,7 @@ constexpr int Rosso = 255; // Windows RGB: red in the low byte
 
 // The table of tests/data/menu_cad.txt, comments left out.
 QStringList MenuCadAttesi() {
-    QFile file(ZOV_DATI_TEST "/menu_cad.txt");
+    QFile file(FileDatiTest("menu_cad.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList righe;
     for (const QString& riga : QString::fromUtf8(file.readAll()).split('\n'))
@@ -52,7 +53,7 @@ QStringList MenuCadAttesi() {
 
 // The survey items that stand in the CAD menus (tests/data/menu_rilievo.txt, "@" sections).
 QStringList VociRilievoNeiMenuCad() {
-    QFile file(ZOV_DATI_TEST "/menu_rilievo.txt");
+    QFile file(FileDatiTest("menu_rilievo.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList nomi;
     bool inCad = false;

@@ -6,6 +6,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "shell/CADCommandi.h"
+#include "support/Ambiente.h"
 #include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -51,7 +52,7 @@ struct MenuAttesi {
 };
 
 MenuAttesi LeggiMenuAttesi() {
-    QFile file(ZOV_DATI_TEST "/menu_rilievo.txt");
+    QFile file(FileDatiTest("menu_rilievo.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     MenuAttesi attesi;
     for (const QString& riga : QString::fromUtf8(file.readAll()).split('\n')) {

@@ -12,6 +12,10 @@ QString FileDistribuito(const QString& nome) {
     return QDir::cleanPath(QStringLiteral(ZOV_DATI_TEST "/../../share/") + nome);
 }
 
+QString FileDatiTest(const QString& nome) {
+    return QStringLiteral(ZOV_DATI_TEST "/") + nome;
+}
+
 QByteArray ContenutoFile(const QString& percorso) {
     QFile file(percorso);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -10,6 +10,8 @@
 
 // A file that the program ships in share/ (the defaults a first start copies).
 QString FileDistribuito(const QString& nome);
+// A file of tests/data: a fixture or a script that checks the program's output.
+QString FileDatiTest(const QString& nome);
 // The bytes of a file, empty when it cannot be read.
 QByteArray ContenutoFile(const QString& percorso);
 // Writes the bytes as the file, its folders made first; its path.

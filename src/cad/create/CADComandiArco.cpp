@@ -10,6 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int ArcoTrePunti = 9;
 constexpr int ArcoCentroRaggio = 7;
-constexpr int Bianco = 16777215;
 constexpr int Pieno = -2;
 
 bool TrePunti() {

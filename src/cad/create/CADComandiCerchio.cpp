@@ -9,11 +9,11 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "platform/Traduzione.h"
 
 namespace {
 
-constexpr int Bianco = 16777215;
 constexpr int Pieno = -2;
 
 void Elastico3Punti() {

@@ -10,11 +10,10 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-
-#include <numbers>
 
 // Point slots: 1 the centre, 2 the end of the first axis, 3 the point whose distance from the
 // centre is the second semi-axis (it follows the pointer at the last step), 5 the centre as
@@ -23,9 +22,7 @@
 namespace {
 
 constexpr int ComandoEllisseCodice = 30;
-constexpr int Bianco = 16777215;
 constexpr int Pieno = -2;
-constexpr double DuePi = 2 * std::numbers::pi;
 
 double Rapporto() {
     const PuntoComando3D c = LeggiSlot(1), a = LeggiSlot(2), b = LeggiSlot(3);

@@ -15,6 +15,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -26,7 +27,6 @@ constexpr int Linea = 1;
 constexpr int Polilinea = 3;
 constexpr int Area = 11;
 constexpr int Faccia = 16;
-constexpr int Bianco = 16777215;
 constexpr int Pieno = -2;
 constexpr int ModoRetto = 0;
 constexpr int ModoArco = 1;

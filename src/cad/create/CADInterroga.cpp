@@ -9,6 +9,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int Bianco = 16777215;
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
 constexpr int TastoInvio = 13;

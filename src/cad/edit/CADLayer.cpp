@@ -8,6 +8,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int CodiceTabellaLayer = -3;
 constexpr int RigaContinua = 2;
-constexpr int Bianco = 16777215;
 
 QString NomeConfrontabile(const QString& nome) {
     return nome.trimmed().toUpper();

@@ -9,6 +9,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int Bianco = 16777215;
 constexpr int CursoreScelta = 4;
 constexpr int CursorePiano = 1;
 

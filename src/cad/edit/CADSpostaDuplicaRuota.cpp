@@ -13,6 +13,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int Bianco = 16777215;
 constexpr int TastoInvio = 13;
 constexpr int TastoEsc = 27;
 

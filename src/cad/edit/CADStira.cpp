@@ -12,12 +12,11 @@
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 namespace {
-
-constexpr int Bianco = 16777215;
 
 // A window's point at op 219: the first corner, or the second that closes the window.
 const ModoSelezione FinestraStira{QStringLiteral("*"), MarcaStira, false};

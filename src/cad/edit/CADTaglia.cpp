@@ -8,18 +8,16 @@
 #include "foundation/CADIncroci.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double PixelScelta = 4;
-constexpr int Bianco = 16777215;
 
 void TogliMarca(int testa, int fine) {
     for (int riga = testa; riga <= fine; ++riga)

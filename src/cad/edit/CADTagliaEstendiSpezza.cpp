@@ -10,12 +10,12 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 namespace {
 
-constexpr int Bianco = 16777215;
 constexpr int CursoreScelta = 4;
 
 // What each pick command says and does.

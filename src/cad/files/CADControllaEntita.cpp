@@ -6,6 +6,8 @@
 #include "platform/Traduzione.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,50 +45,117 @@ void ControllaImpostazioni(ControlloDisegno& c) {
         s.CodiceTratteggio = -1;
 }
 
-// The next free handle: from 1 when every record is renumbered, else past every handle.
-void PreparaGestori(const ControlloDisegno& c) {
-    if (c.Opzioni.RigeneraGestori && c.Opzioni.Correggi) {
-        StatoCAD.ContatoreHandle = 1;
-        return;
-    }
-    for (const auto& r : StatoCAD.ListaEntita)
-        StatoCAD.ContatoreHandle = std::max(StatoCAD.ContatoreHandle, r->Handle + 1);
-}
+// The walk over the drawing list in one pass: each step's kind check, then the step's records
+// read for the highest handle and moved down over the removed ones. A check reads and marks
+// only the rows of its own step and those after it, which the compaction has not reached.
+class Percorso {
+    using ControlloTipo = int (*)(ControlloDisegno&, int);
 
-void PercorriEntita(ControlloDisegno& c) {
-    const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
-    for (int riga = 0; riga < righe;) {
-        const auto controlla = RisposteDelTipo(RecordEntita(riga).Tipo).Controlla;
-        if (controlla) {
-            riga = controlla(c, riga);
-            continue;
+  public:
+    explicit Percorso(ControlloDisegno& controllo)
+        : C(controllo), Lista(StatoCAD.ListaEntita),
+          // Renumbering gives every record a handle from 1: none of the old ones matters.
+          CercaGestori(!(controllo.Opzioni.RigeneraGestori && controllo.Opzioni.Correggi)) {
+        if (!CercaGestori)
+            StatoCAD.ContatoreHandle = 1;
+    }
+
+    // Returns the heads removed.
+    int Esegui() {
+        const int righe = static_cast<int>(Lista.size());
+        size_t restano = 0;
+        for (int riga = 0; riga < righe;) {
+            const int dopo = Passo(riga);
+            for (int r = riga; r < dopo; ++r)
+                restano = Compatta(r, restano);
+            riga = dopo;
         }
-        if (c.Errore("Errore: Entita' sconosciuta alla posizione %s", QString::number(riga), riga,
+        if (CercaGestori)
+            StatoCAD.ContatoreHandle = std::max(StatoCAD.ContatoreHandle, GestoreLibero);
+        C.AssegnaGestori();
+        Scartati.clear();
+        Lista.resize(restano);
+        if (C.Cambiato)
+            RimuoviMarcatiPrima();
+        return Teste;
+    }
+
+  private:
+    // The check of the step that begins at `riga`; returns the row after it.
+    int Passo(int riga) {
+        const auto controlla = Controllo(RecordEntita(riga).Tipo);
+        if (controlla)
+            return controlla(C, riga);
+        if (C.Errore("Errore: Entita' sconosciuta alla posizione %s", QString::number(riga), riga,
                      riga))
-            c.Elimina(riga, riga);
-        ++riga;
+            C.Elimina(riga, riga);
+        return riga + 1;
     }
-}
 
-// The marked records leave the list: whole entities, and attributes alone, which the erase
-// of whole entities never takes; `cambiamenti` notes each. Returns the heads removed.
-int RimuoviMarcati(std::vector<Cambiamento>& cambiamenti) {
-    auto& lista = StatoCAD.ListaEntita;
-    int teste = 0;
-    size_t restano = 0;
-    for (size_t riga = 0; riga < lista.size(); ++riga) {
-        if (lista[riga]->MarcaSelezione == MarcaControllo) {
-            teste += lista[riga]->Ruolo == 'E' ? 1 : 0;
-            cambiamenti[riga] = Cambiamento::Rimosso;
-            continue;
+    // The kind's check, looked up once per kind letter.
+    ControlloTipo Controllo(char tipo) {
+        const auto indice = static_cast<unsigned char>(tipo);
+        if (!Noti[indice]) {
+            Controlli[indice] = RisposteDelTipo(tipo).Controlla;
+            Noti[indice] = true;
         }
-        if (restano != riga)
-            lista[restano] = std::move(lista[riga]);
-        ++restano;
+        return Controlli[indice];
     }
-    lista.resize(restano);
-    return teste;
-}
+
+    // The record at row `r`, checked: kept at row `restano`, or set aside when marked for
+    // removal once the check has changed the drawing; returns the rows kept. A record marked
+    // before the check, met while nothing had changed, stays where it is until the end.
+    size_t Compatta(int r, size_t restano) {
+        std::unique_ptr<InfoEntita>& record = Lista[static_cast<size_t>(r)];
+        if (CercaGestori)
+            GestoreLibero = std::max(GestoreLibero, record->Handle + 1);
+        if (record->MarcaSelezione == MarcaControllo) {
+            if (C.Cambiato) {
+                Teste += record->Ruolo == 'E' ? 1 : 0;
+                C.Cambiamenti[static_cast<size_t>(r)] = Cambiamento::Rimosso;
+                // Kept alive until every missing handle is given.
+                Scartati.push_back(std::move(record));
+                return restano;
+            }
+            MarcatiPrima.push_back(r);
+        }
+        if (restano != static_cast<size_t>(r))
+            Lista[restano] = std::move(record);
+        return restano + 1;
+    }
+
+    // The records marked before the check that the walk met while nothing had changed leave
+    // the list now that it has: nothing was removed before them, so their rows are unmoved.
+    void RimuoviMarcatiPrima() {
+        if (MarcatiPrima.empty())
+            return;
+        size_t restano = static_cast<size_t>(MarcatiPrima.front());
+        size_t prossimo = 0;
+        for (size_t riga = restano; riga < Lista.size(); ++riga) {
+            if (prossimo < MarcatiPrima.size() &&
+                riga == static_cast<size_t>(MarcatiPrima[prossimo])) {
+                ++prossimo;
+                Teste += Lista[riga]->Ruolo == 'E' ? 1 : 0;
+                C.Cambiamenti[riga] = Cambiamento::Rimosso;
+                continue;
+            }
+            if (restano != riga)
+                Lista[restano] = std::move(Lista[riga]);
+            ++restano;
+        }
+        Lista.resize(restano);
+    }
+
+    ControlloDisegno& C;
+    ListaInfoEntita& Lista;
+    const bool CercaGestori;
+    qint64 GestoreLibero = 0;
+    int Teste = 0;
+    ListaInfoEntita Scartati;
+    std::vector<int> MarcatiPrima;
+    std::array<ControlloTipo, 256> Controlli{};
+    std::array<bool, 256> Noti{};
+};
 
 QString Totali(const ControlloDisegno& c) {
     auto n = [](int valore) { return QString::number(valore); };
@@ -110,22 +179,24 @@ QString EseguiControlloDisegno(const OpzioniControllo& opzioni, int id) {
     // up to date and no setting or table that every entity draws with changes.
     const bool aggiornabile = ListaVisualizzazioneAggiornabile();
     ControlloDisegno c(opzioni, CodiceControlloEntita, id);
+    // The findings follow the head in the same text: a report of thousands of lines is not
+    // copied again to be put together.
+    c.Righe = intestazione;
     ControllaImpostazioni(c);
     const bool impostazioniCambiate = c.Cambiato;
     AggiornaElencoLayer();
-    PreparaGestori(c);
-    PercorriEntita(c);
+    const int rimosse = Percorso(c).Esegui();
     if (c.Cambiato) {
-        StatoCAD.ContatoreEntita =
-            std::max(StatoCAD.ContatoreEntita - RimuoviMarcati(c.Cambiamenti), 0);
+        StatoCAD.ContatoreEntita = std::max(StatoCAD.ContatoreEntita - rimosse, 0);
         SegnalaEntitaModificate();
         StatoCAD.DisegnoModificato = true;
         if (aggiornabile && !impostazioniCambiate) {
             AggiornaListaVisualizzazione(c.Cambiamenti);
-            RigeneraDisegno(false);
+            RidisegnaAggiornamento();
         } else {
             RigeneraDisegno(true);
         }
     }
-    return intestazione + c.Righe + Totali(c);
+    c.Righe += Totali(c);
+    return std::move(c.Righe);
 }

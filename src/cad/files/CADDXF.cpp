@@ -19,6 +19,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
@@ -41,7 +42,6 @@
 namespace {
 
 constexpr double GradiInRadianti = std::numbers::pi / 180;
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double QuotaIgnota = 999999.999;
 constexpr qint64 BloccoProgresso = 20480;
 constexpr int PassoProgresso = 50;

@@ -4,6 +4,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRigheLayer.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 
@@ -16,7 +17,6 @@ void SegnaUsati(const ListaInfoEntita& lista, std::vector<char>& usato) {
 }
 
 // White, the colour of a new drawing's layer "0".
-constexpr int Bianco = 16777215;
 
 } // namespace
 

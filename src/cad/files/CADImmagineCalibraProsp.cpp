@@ -19,7 +19,7 @@ constexpr double LatoMassimo = 1e9;
 // Twice the area of a triangle of normalised points (mean distance 1 from their centre) below
 // which the three count as on one line.
 constexpr double TolleranzaAllineati = 1e-9;
-constexpr QRgb Bianco = 0xFFFFFFFF;
+constexpr QRgb BiancoOpaco = 0xFFFFFFFF;
 
 // std::lrint under the default rounding (to nearest, ties to even) for |x| below 2^51, without
 // the library call: adding and taking away 1.5 * 2^52 leaves x rounded to an integer.
@@ -394,7 +394,7 @@ void RigaRettificata(const QImage& sorgente, const PianoRettifica& piano,
     const qsizetype passo = sorgente.bytesPerLine();
     PostiRiga(opzioni.Tipo, piano.Indietro, j, larghezza, u, v);
     for (int i = 0; i < larghezza; ++i) {
-        QRgb colore = Bianco;
+        QRgb colore = BiancoOpaco;
         // Compared before rounding: a place beyond the horizon is no number at all.
         if (u[i] > -1 && u[i] < w && v[i] > -1 && v[i] < h) {
             const long su = ArrotondaPari(u[i]), sv = ArrotondaPari(v[i]);

@@ -11,6 +11,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int Bianco = 16777215;
 constexpr int TipoLineaPieno = -2;
 constexpr int SimboloPiu = 2;
 constexpr double DimensioneSegno = 3;

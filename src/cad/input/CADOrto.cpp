@@ -3,13 +3,11 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // The angle brought into [0, 2*pi).
 double Normalizza(double angolo) {

@@ -10,6 +10,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -19,13 +20,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 TStatoOsnap StatoOsnap;
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double NessunCandidato = -1;
 constexpr double DistanzaMarcatore = 99999999.0;
 

@@ -11,6 +11,7 @@
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -46,8 +47,6 @@ void DeselezionaTutto(bool messaggio) {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DuePi = 2 * Pi;
 constexpr int ModoTesto = 256;
 constexpr int ModoTratteggioArea = 512;
 // Width of one character in text heights, for the box of a text.

@@ -13,14 +13,14 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Traduzione.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 // Nested inserts deeper than this, or naming a block already being placed, are left out:
 // a block that contains itself would never end.
 constexpr int ProfonditaMassima = 16;
@@ -269,26 +269,71 @@ ListaInfoEntita CopiePiazzate(int prima, int ultima, const PiazzamentoBlocco& p)
     return copie;
 }
 
-// Draws placed copies through the kind's own drawer: they stand at the end of the drawing
-// list only while they are drawn.
-void DisegnaCopie(ListaInfoEntita copie, qint16 marca, Tela& tela) {
-    ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const size_t riga = lista.size();
-    const int primaRigaCopie = StatoCAD.PrimaRigaCopieBlocco;
-    if (primaRigaCopie < 0)
-        StatoCAD.PrimaRigaCopieBlocco = static_cast<int>(riga);
-    for (auto& copia : copie) {
-        copia->MarcaSelezione = marca;
-        lista.push_back(std::move(copia));
+// Placed copies standing at the end of the drawing list, so that their kind's routines can
+// take them by row, for as long as this lives.
+class CopieInCoda {
+  public:
+    CopieInCoda(ListaInfoEntita copie, qint16 marca)
+        : Riga(static_cast<int>(StatoCAD.ListaEntita.size())),
+          PrimaRigaCopie(StatoCAD.PrimaRigaCopieBlocco) {
+        if (PrimaRigaCopie < 0)
+            StatoCAD.PrimaRigaCopieBlocco = Riga;
+        for (auto& copia : copie) {
+            copia->MarcaSelezione = marca;
+            StatoCAD.ListaEntita.push_back(std::move(copia));
+        }
     }
+    ~CopieInCoda() {
+        StatoCAD.ListaEntita.resize(static_cast<size_t>(Riga));
+        StatoCAD.PrimaRigaCopieBlocco = PrimaRigaCopie;
+    }
+    CopieInCoda(const CopieInCoda&) = delete;
+    CopieInCoda& operator=(const CopieInCoda&) = delete;
+
+    const int Riga;
+
+  private:
+    const int PrimaRigaCopie;
+};
+
+// Draws placed copies through the kind's own drawer.
+void DisegnaCopie(ListaInfoEntita copie, qint16 marca, Tela& tela) {
+    const CopieInCoda coda(std::move(copie), marca);
+    const InfoEntita& testa = *StatoCAD.ListaEntita[coda.Riga];
     tela.ModoPenna = PennaCopia;
-    ImpostaColoreDisegno(static_cast<int>(lista[riga]->Colore),
-                         static_cast<int>(lista[riga]->Layer));
-    DisegnaTipoRegistrato(tela, static_cast<int>(riga));
+    ImpostaColoreDisegno(static_cast<int>(testa.Colore), static_cast<int>(testa.Layer));
+    DisegnaTipoRegistrato(tela, coda.Riga);
     if (marca >= 1)
-        EvidenziaTipoRegistrato(tela, static_cast<int>(riga));
-    lista.resize(riga);
-    StatoCAD.PrimaRigaCopieBlocco = primaRigaCopie;
+        EvidenziaTipoRegistrato(tela, coda.Riga);
+}
+
+// A world box growing by the boxes added to it.
+struct Riquadro {
+    double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+
+    void Aggiungi(double minX, double minY, double maxX, double maxY) {
+        MinX = std::min(MinX, minX), MinY = std::min(MinY, minY);
+        MaxX = std::max(MaxX, maxX), MaxY = std::max(MaxY, maxY);
+    }
+};
+
+// Adds to `riquadro` the box of what the display list records for placed copies drawn as a
+// part of an unselected insert, from their kind's answers; `molti` is set when the part is
+// sure to record more than four plain segments. False when the kind cannot tell its part
+// records plain segments only.
+bool RiquadroCopie(ListaInfoEntita copie, qint16 marca, Riquadro& riquadro, bool& molti) {
+    const CopieInCoda coda(std::move(copie), marca);
+    const RisposteTipo& risposte = RisposteDelTipo(StatoCAD.ListaEntita[coda.Riga]->Tipo);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (risposte.RiquadroRegistrato &&
+        risposte.RiquadroRegistrato(coda.Riga, minX, minY, maxX, maxY)) {
+        molti = true;
+    } else if (!risposte.RiquadroSegmenti ||
+               !risposte.RiquadroSegmenti(coda.Riga, minX, minY, maxX, maxY)) {
+        return false;
+    }
+    riquadro.Aggiungi(minX, minY, maxX, maxY);
+    return true;
 }
 
 // Exploded copies join the drawing for good, each with a handle of its own.
@@ -352,6 +397,74 @@ int MisuraDefinizione(int testa, int modo) {
         r = ultima;
     }
     return contatore;
+}
+
+// How a walk over a block's parts ended.
+enum class FineParti { Completa, Interrotta, SenzaBlocco };
+
+// Hands `visita` the placed copies of each visible part of block `nome`, nested inserts
+// included, until it returns false or the outermost insert has placed its share of records.
+// A missing block, or one already being placed, has no parts.
+template <typename Visita>
+FineParti PercorriParti(const QString& nome, const PiazzamentoBlocco& piazzamento,
+                        Visita&& visita) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0)
+        return FineParti::SenzaBlocco;
+    const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
+    if (!guardia.Ammesso)
+        return FineParti::SenzaBlocco;
+    const int fine = FineDefinizioneBlocco(testa);
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        const bool annidato = record.Tipo == 'K';
+        if ((record.Ruolo != 'E' && !annidato) || record.Nascosto != 0)
+            continue;
+        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
+            return FineParti::Interrotta;
+        ListaInfoEntita copie = CopiePiazzate(r, ultima, piazzamento);
+        r = ultima;
+        if (!visita(std::move(copie)))
+            return FineParti::Interrotta;
+    }
+    return FineParti::Completa;
+}
+
+// Placed copies as an insert on `layer` in `colore` draws them.
+ListaInfoEntita CopieDisegnate(ListaInfoEntita copie, int layer, int colore, qint64 handle) {
+    for (auto& copia : copie) {
+        copia->Colore = ColoreDisegno(*copia, layer, colore);
+        copia->Layer = layer;
+        copia->Handle = handle;
+    }
+    return copie;
+}
+
+// The box the display list keeps for the unselected insert at `riga`: its parts' boxes, when
+// each part is sure to record plain segments only and one of them more than four. An insert
+// with attributes records their texts too, and is drawn.
+bool RiquadroInserimento(int riga, double& minX, double& minY, double& maxX, double& maxY) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& inserimento = *lista[riga];
+    if (riga + 1 < static_cast<int>(lista.size()) && lista[riga + 1]->Ruolo == 'C' &&
+        lista[riga + 1]->Tipo == 'T')
+        return false;
+    const int layer = static_cast<int>(inserimento.Layer);
+    const int colore = static_cast<int>(inserimento.Colore);
+    Riquadro riquadro;
+    bool molti = false;
+    const FineParti fine =
+        PercorriParti(inserimento.Testo, PiazzamentoDi(inserimento), [&](ListaInfoEntita copie) {
+            return !DaDisegnare(*copie.front()) ||
+                   RiquadroCopie(
+                       CopieDisegnate(std::move(copie), layer, colore, inserimento.Handle),
+                       inserimento.MarcaSelezione, riquadro, molti);
+        });
+    if (fine != FineParti::Completa || !molti)
+        return false;
+    minX = riquadro.MinX, minY = riquadro.MinY, maxX = riquadro.MaxX, maxY = riquadro.MaxY;
+    return true;
 }
 
 } // namespace
@@ -472,36 +585,13 @@ InfoEntita RecordPiazzato(const InfoEntita& record, const PiazzamentoBlocco& pia
 void DisegnaBlocco(const QString& nome, int layer, int colore, const PiazzamentoBlocco& piazzamento,
                    qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela,
                    qint64 handle) {
-    const int testa = CercaBlocco(nome);
-    if (testa < 0)
-        return;
-    const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
-    if (!guardia.Ammesso)
-        return;
-    const int fine = FineDefinizioneBlocco(testa);
-    for (int r = testa + 1; r < fine; ++r) {
-        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
-        const bool annidato = record.Tipo == 'K';
-        if ((record.Ruolo != 'E' && !annidato) || record.Nascosto != 0)
-            continue;
-        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
-        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
-            return;
-        ListaInfoEntita copie = CopiePiazzate(r, ultima, piazzamento);
-        r = ultima;
-        if (!tela) {
+    PercorriParti(nome, piazzamento, [&](ListaInfoEntita copie) {
+        if (!tela)
             AggiungiCopieEsplose(std::move(copie), stato, codiceComando, idOperazione);
-            continue;
-        }
-        if (!DaDisegnare(*copie.front()))
-            continue;
-        for (auto& copia : copie) {
-            copia->Colore = ColoreDisegno(*copia, layer, colore);
-            copia->Layer = layer;
-            copia->Handle = handle;
-        }
-        DisegnaCopie(std::move(copie), marca, *tela);
-    }
+        else if (DaDisegnare(*copie.front()))
+            DisegnaCopie(CopieDisegnate(std::move(copie), layer, colore, handle), marca, *tela);
+        return true;
+    });
 }
 
 void CalcolaIngombroBlocco(int riga, int modo) {
@@ -697,6 +787,7 @@ void RegistraTipoInserimentoBlocco() {
     risposte.LeggiInfo = LeggiInfoBlocco;
     // An insert shows as its insertion point with its grip.
     risposte.Evidenzia = EvidenziaPuntoEntita;
+    risposte.RiquadroRegistrato = RiquadroInserimento;
     risposte.Controlla = ControllaInserimento;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;

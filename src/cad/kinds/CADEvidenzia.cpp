@@ -11,15 +11,13 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DuePi = 2 * Pi;
 constexpr int CodiceManiglia = 65;
 constexpr double DimensioneManiglia = 3;
 constexpr int LineaPunteggiata = -3;

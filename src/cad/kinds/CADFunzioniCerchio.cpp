@@ -13,6 +13,7 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int Pieno = -2;
 constexpr int PuntinatoDiretto = -5;
 constexpr int CordePuntinate = -3;

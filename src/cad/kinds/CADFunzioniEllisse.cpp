@@ -11,6 +11,7 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int PuntiEstensione = 16;
 constexpr int TrattiniDiretti = -5;
 constexpr int Elastico = -2;

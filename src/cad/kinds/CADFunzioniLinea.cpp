@@ -16,14 +16,13 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int PuntiSuArco = 16;
 
 std::unique_ptr<InfoEntita> NuovoRecord(char ruolo, char tipo) {
@@ -280,6 +279,22 @@ int DisegnaLinea(Tela& tela, int riga) {
     return riga;
 }
 
+// A line records segments along itself: their box is the ends', widened by what a pattern's
+// points may stray from it.
+bool RiquadroLinea(int riga, double& minX, double& minY, double& maxX, double& maxY) {
+    const InfoEntita& linea = *StatoCAD.ListaEntita[riga];
+    const int layer = static_cast<int>(linea.Layer);
+    const double grandezza =
+        std::abs(linea.X1) + std::abs(linea.Y1) + std::abs(linea.X2) + std::abs(linea.Y2);
+    if (!std::isfinite(grandezza) ||
+        !SegmentiSullaLinea(CalcolaTipoLineaEffettivo(linea.TipoLinea, layer), layer))
+        return false;
+    const double margine = TolleranzaGeometrica + grandezza * 1e-14;
+    minX = std::min(linea.X1, linea.X2) - margine, maxX = std::max(linea.X1, linea.X2) + margine;
+    minY = std::min(linea.Y1, linea.Y2) - margine, maxY = std::max(linea.Y1, linea.Y2) + margine;
+    return true;
+}
+
 int EstensioneLinea(int riga, int contatore) {
     AggiornaEstensioneLinea(riga, contatore, StatoCAD.ListaEntita);
     return riga;
@@ -392,7 +407,9 @@ void Registra(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione, Ris
 } // namespace
 
 void RegistraTipiLinea() {
-    Registra('L', DisegnaLinea, EstensioneLinea, RisposteLinea(), EvidenziaLinea, ControllaLinea,
+    RisposteTipo linea = RisposteLinea();
+    linea.RiquadroSegmenti = RiquadroLinea;
+    Registra('L', DisegnaLinea, EstensioneLinea, linea, EvidenziaLinea, ControllaLinea,
              CampiDuePunti);
     Registra('O', DisegnaPolilinea, EstensionePolilinea, RispostePolilinea(), EvidenziaPolilinea,
              ControllaPolilinea, CampiUnPunto);

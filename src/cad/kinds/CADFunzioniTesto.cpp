@@ -14,6 +14,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Codifica.h"
 
 #include <QFont>
@@ -23,11 +24,9 @@
 #include <bit>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr int MargineFinestraPixel = 100;
 constexpr double PixelMinimi = 2;
 constexpr double PixelMassimi = 1 << 16;
@@ -157,15 +156,24 @@ void PercorriForme(const QString& testo, const InfoFonte& fonte, double x, doubl
 
 // ---------------------------------------------------------------- drawing
 
+// The scales of a shape-font text's strokes along and across its base line; false for a font
+// whose height value is 0, which has no scale and draws nothing.
+bool ScaleForma(const InfoFonte& fonte, const InfoStile& stile, double altezza, double larghezza,
+                double alta, double& kx, double& ky) {
+    if (fonte.Sopra == 0)
+        return false;
+    ky = altezza * alta / fonte.Sopra;
+    kx = ky * stile.FattoreLarghezza * larghezza / alta;
+    return true;
+}
+
 void DisegnaTestoForma(const QString& testo, const InfoFonte& fonte, const InfoStile& stile,
                        bool punteggiato, double x1, double y1, double altezza, double rotazione,
                        Tela* tela, int codiceAnnulla, int idOperazione, double larghezza,
                        double alta) {
-    // A font whose height value is 0 has no scale: it draws nothing.
-    if (fonte.Sopra == 0)
+    double kx = 0, ky = 0;
+    if (!ScaleForma(fonte, stile, altezza, larghezza, alta, kx, ky))
         return;
-    const double ky = altezza * alta / fonte.Sopra;
-    const double kx = ky * stile.FattoreLarghezza * larghezza / alta;
     if (tela) {
         tela->StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
         tela->PennelloVuoto = true;
@@ -270,6 +278,43 @@ int DisegnaTestoEntita(Tela& tela, int riga) {
     DisegnaTesto(t.Testo, static_cast<int>(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2, t.Angolo1,
                  &tela, 0, 0, t.Fattore, 1);
     return riga;
+}
+
+// A text in a shape font records its pen-down strokes, and the plus of its point when texts
+// show theirs, the arms as long as the mark's size in pixels at the view recorded: the box of
+// the strokes, walked as its drawer walks them, widened to twice the arms' reach over the
+// point, when there are more than four strokes.
+bool RiquadroTestoForma(int riga, double& minX, double& minY, double& maxX, double& maxY) {
+    const InfoEntita& t = *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
+    const InfoStile* stile = StileDiTesto(static_cast<int>(t.TipoLinea));
+    const InfoFonte* forma = stile ? FonteForma(*stile) : nullptr;
+    double kx = 0, ky = 0;
+    if (!forma || !ScaleForma(*forma, *stile, CalcolaDistanza2D(t.X1, t.Y1, t.X2, t.Y2),
+                              Moltiplicatore(t.Fattore), 1, kx, ky))
+        return false;
+    int tratti = 0;
+    bool finiti = true;
+    minX = minY = HUGE_VAL;
+    maxX = maxY = -HUGE_VAL;
+    auto estendi = [&](const QPointF& p) {
+        finiti = finiti && std::isfinite(p.x()) && std::isfinite(p.y());
+        minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+    };
+    PercorriForme(t.Testo, *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
+                  [&](const QPointF& da, const QPointF& a, bool giu) {
+                      if (!giu)
+                          return;
+                      ++tratti;
+                      estendi(da);
+                      estendi(a);
+                  });
+    if (StatoCAD.DisegnaTestiPunti) {
+        const double braccio = 2 * DimensioneSegno * std::abs(StatoCAD.ScalaVista);
+        estendi({t.X1 - braccio, t.Y1 - braccio});
+        estendi({t.X1 + braccio, t.Y1 + braccio});
+    }
+    return finiti && tratti > 4;
 }
 
 int EstensioneTestoEntita(int riga, int contatore) {
@@ -463,6 +508,7 @@ void DuplicaTesto(int testa, int, const Copia& c) {
 void RegistraTipoTesto() {
     RegistraTipoEntita('T', DisegnaTestoEntita, EstensioneTestoEntita);
     RisposteTipo risposte;
+    risposte.RiquadroRegistrato = RiquadroTestoForma;
     risposte.Sposta = [](int testa, int, const Spostamento& d) {
         d.Trasla12(*StatoCAD.ListaEntita[testa]);
     };

@@ -11,6 +11,7 @@
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 #include <optional>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 struct Estremi {
     double X1, Y1, Z1, X2, Y2, Z2;

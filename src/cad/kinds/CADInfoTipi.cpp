@@ -8,6 +8,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int FlagInvisibile = 1;
 constexpr int FlagCostante = 2;
 constexpr int SottotipoConAttributi = 1;

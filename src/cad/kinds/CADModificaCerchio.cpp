@@ -6,13 +6,11 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
+#include "foundation/Costanti.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 // The arc of a record, its end above its start by at most one turn.
 Curva ArcoDi(const InfoEntita& a) {

@@ -8,14 +8,13 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/Costanti.h"
 #include "platform/Traduzione.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 // An ellipse record read once: semi-axes, rotation, and its parameters with the end above
 // the start by at most one turn.

@@ -6,16 +6,14 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
+#include "foundation/Costanti.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
-#include <numbers>
 
 namespace {
-
-constexpr double DuePi = 2 * std::numbers::pi;
 
 // The vertices of the polyline whose head is at `testa`, with its segments as curves and
 // the plan lengths along it.

@@ -10,17 +10,16 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double GiroCompleto = 2 * Pi;
 constexpr double TolleranzaDirezione = 1e-6;
 constexpr int CodiceSolido = -2;

@@ -3,16 +3,15 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <numeric>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double DistanzaEnorme = 1.7e308;
 
 struct Punto {

@@ -4,6 +4,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -12,11 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Giro = 2 * Pi;
 constexpr double GiroGon = 400;
 

@@ -10,6 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -21,7 +22,6 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <unordered_map>
 
@@ -46,7 +46,6 @@ constexpr CampoImpostazioni<Scarpata> CampiScarpata[] = {
     {"PROGETTA_SCARPATA", "SalvaLinee", &Scarpata::SalvaLinee, 0},
 };
 constexpr GruppoImpostazioni<Scarpata> GruppoScarpata{FileImpostazioniRilievo, CampiScarpata};
-constexpr double Pi = std::numbers::pi;
 constexpr double LontanoScarpata = 9999999999.999;
 constexpr double TolleranzaTabella = 0.001;
 // How far beyond its own cells the grid of the offset edge looks for crossings.
@@ -56,7 +55,6 @@ constexpr int PulsanteDestro = 1;
 constexpr int MarcaUtente = 1;
 constexpr int CursorePiano = 1;
 constexpr int CursoreSelezione = 4;
-constexpr int Bianco = 16777215;
 constexpr int Giallo = 65535;
 
 struct Segmento {

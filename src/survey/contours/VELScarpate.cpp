@@ -10,6 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <numeric>
 
 namespace {
@@ -27,14 +27,12 @@ DialogoScarpate DialogoImpostazioni = nullptr;
 ImpostazioniScarpata ImpostazioniCorrenti;
 
 constexpr double Infinito = 999999999999.0;
-constexpr double Pi = std::numbers::pi;
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
 constexpr int MarcaPrima = 1;
 constexpr int MarcaSeconda = 2;
 constexpr int CursorePiano = 1;
 constexpr int CursoreSelezione = 4;
-constexpr int Bianco = 16777215;
 constexpr int TastoInvio = 13;
 constexpr int TastoEsc = 27;
 

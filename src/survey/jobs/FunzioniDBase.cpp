@@ -182,12 +182,12 @@ QString FileCopiaRicostruzione(const QString& percorso) {
 
 } // namespace
 
-int ApriTabella(Tabella& tabella, const QString& percorso) {
+int ApriTabella(Tabella& tabella, const QString& percorso, bool inLettura) {
     if (!EsisteFile(percorso)) {
         MostraMessaggio(TraduciFormato("File %s non trovato !", {percorso}), MB_OK);
         return 1;
     }
-    return tabella.Apri(percorso) ? 0 : 1;
+    return (inLettura ? tabella.ApriInLettura(percorso) : tabella.Apri(percorso)) ? 0 : 1;
 }
 
 void SpiegaErroreTabella(const Tabella& tabella, const QString& messaggio) {

@@ -10,8 +10,9 @@ class Tabella;
 
 // Opens the table variable on the file, letting go of what it held first: changes it never
 // saved are dropped, as anywhere else, never written on the way. 0 opened, 1 the file is
-// missing (the user is told) or the table layer refused it.
-int ApriTabella(Tabella& tabella, const QString& percorso);
+// missing (the user is told) or the table layer refused it. `inLettura` opens it with
+// ApriInLettura, for a walk that only reads it.
+int ApriTabella(Tabella& tabella, const QString& percorso, bool inLettura = false);
 // 0 closed, 1 when the records could not be written back.
 int ChiudiTabella(Tabella& tabella);
 // Tells the user `messaggio` with the table layer's reason for the last failure of `tabella`

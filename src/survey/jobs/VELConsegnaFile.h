@@ -18,6 +18,11 @@ class ScritturaFileStampa {
     void Riga(const QString& riga);
     // A line already in Windows-1252, written as it is.
     void RigaWindows1252(std::string_view riga);
+    // The same for a line made in place: its bytes (Windows-1252) appended to RigaInCorso(),
+    // which holds the lines not yet written before them, then FineRiga(). For a writer of
+    // many lines, whose bytes are then copied once.
+    std::string& RigaInCorso() { return Attesa; }
+    void FineRiga();
     // Puts the file in place: false when it could not be written (the earlier file stays).
     bool Chiudi();
     // Puts the file in place, then opens it read-only in the text viewer or, for a
@@ -27,7 +32,6 @@ class ScritturaFileStampa {
     bool Consegna(bool foglio, const QString& domanda);
 
   private:
-    void FineRiga();
     void Svuota();
     QString File;
     QSaveFile Uscita;

@@ -52,18 +52,12 @@ std::string_view SenzaSpaziPalmare(std::string_view testo) {
     return testo;
 }
 
-// A line's fields as the handheld reads them: each one's stored text without its padding,
-// followed by "|"; the bytes stay those of the table (Windows-1252). One buffer serves every
-// line of the export.
-class RigaPalmare {
-  public:
-    void Inizia(std::string_view testo) { Testo.assign(testo); }
-    void Campo(std::string_view testo) {
-        Testo.append(testo);
-        Testo.push_back('|');
-    }
-    std::string Testo;
-};
+// A line's field as the handheld reads it: the stored text without its padding, followed by
+// "|"; the bytes stay those of the table (Windows-1252).
+void CampoPalmare(std::string& riga, std::string_view testo) {
+    riga.append(testo);
+    riga.push_back('|');
+}
 
 // The display names of the model columns, read once per column from the jobs archive. The
 // models are few: a walk of the names found so far beats hashing every row's key.
@@ -91,7 +85,7 @@ void ScriviPuntiPalmare(const Tabella& punti, NomiModelliPalmare& nomi, Scrittur
     uscita.Riga(QStringLiteral("[Punti]"));
     const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
               nord = punti.PosizioneCampo("NORD");
-    RigaPalmare riga;
+    std::string& riga = uscita.RigaInCorso();
     for (int m = 0; m < modelli.size(); ++m) {
         const int quota = punti.PosizioneCampo(modelli[m]);
         const std::string_view nome = nomi.Nome(modelli[m].toStdString());
@@ -100,13 +94,13 @@ void ScriviPuntiPalmare(const Tabella& punti, NomiModelliPalmare& nomi, Scrittur
             const std::string_view z = punti.Grezzo(r, quota);
             if (!QuotaConosciuta(LeggiNumeroXBase(z).value_or(0)))
                 continue;
-            riga.Inizia(SenzaSpaziPalmare(punti.Grezzo(r, num)));
-            riga.Testo.push_back('\xA7'); // the section sign in Windows-1252
-            riga.Campo(nome);
-            riga.Campo(SenzaSpaziPalmare(punti.Grezzo(r, est)));
-            riga.Campo(SenzaSpaziPalmare(punti.Grezzo(r, nord)));
-            riga.Campo(SenzaSpaziPalmare(z));
-            uscita.RigaWindows1252(riga.Testo);
+            riga.append(SenzaSpaziPalmare(punti.Grezzo(r, num)));
+            riga.push_back('\xA7'); // the section sign in Windows-1252
+            CampoPalmare(riga, nome);
+            CampoPalmare(riga, SenzaSpaziPalmare(punti.Grezzo(r, est)));
+            CampoPalmare(riga, SenzaSpaziPalmare(punti.Grezzo(r, nord)));
+            CampoPalmare(riga, SenzaSpaziPalmare(z));
+            uscita.FineRiga();
         }
     }
 }
@@ -121,14 +115,13 @@ void ScriviTriangoliPalmare(const Tabella& triangoli, NomiModelliPalmare& nomi,
     for (int i = 0; i < 9; ++i)
         posizioni[i] = triangoli.PosizioneCampo(QString::fromLatin1(Vertici[i]));
     const int modello = triangoli.PosizioneCampo("QUOTA");
-    RigaPalmare riga;
+    std::string& riga = uscita.RigaInCorso();
     for (int r = 0; r < righe; ++r) {
         attesa.Avanza(r);
-        riga.Inizia({});
         for (const int p : posizioni)
-            riga.Campo(SenzaSpaziPalmare(triangoli.Grezzo(r, p)));
-        riga.Campo(nomi.Nome(SenzaSpaziPalmare(triangoli.Grezzo(r, modello))));
-        uscita.RigaWindows1252(riga.Testo);
+            CampoPalmare(riga, SenzaSpaziPalmare(triangoli.Grezzo(r, p)));
+        CampoPalmare(riga, nomi.Nome(SenzaSpaziPalmare(triangoli.Grezzo(r, modello))));
+        uscita.FineRiga();
     }
 }
 
@@ -144,10 +137,11 @@ bool ScriviFilePalmare(const QString& file) {
     ScritturaFileStampa uscita(file);
     NomiModelliPalmare nomi;
     const QString base = GlobaliLavoro.CartellaLavori + LavoroDaEsportare();
+    // Both tables are only read, each of them once or a few times over.
     Tabella tabella;
-    if (ApriTabella(tabella, base + ".vew") == 0)
+    if (ApriTabella(tabella, base + ".vew", true) == 0)
         ScriviPuntiPalmare(tabella, nomi, uscita, attesa);
-    if (ApriTabella(tabella, base + ".vet") == 0)
+    if (ApriTabella(tabella, base + ".vet", true) == 0)
         ScriviTriangoliPalmare(tabella, nomi, uscita, attesa);
     return uscita.Chiudi();
 }

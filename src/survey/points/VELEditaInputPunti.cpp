@@ -193,7 +193,9 @@ bool InserisciPunto(Tabella& punti, int riga) {
         return false;
     for (const QString& modello : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
         punti.ScriviReale(riga, modello, QuotaSconosciuta);
-    return punti.Salva();
+    // Every row after it moves: written in place, a stop half-way would leave a point twice
+    // and the last one lost. The table is replaced whole instead.
+    return punti.SalvaIntera();
 }
 
 void SegnaPuntoScritto(Tabella& punti, int riga) {
@@ -289,7 +291,9 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
     return TrasformaQuoteModelli(
                punti, colonne,
                [&](int, double z) { return operazione == SommaQuote ? z + valore : z * valore; }) &&
-           punti.Salva();
+           // A column of every row: replaced whole, so that a stop never leaves some
+           // elevations changed and the others not.
+           punti.SalvaIntera();
 }
 
 QStringList RigheDislivello(const Tabella& punti, const QString& lavoro) {
@@ -342,19 +346,38 @@ int EliminaPuntiSenzaQuote(Tabella& punti, const QString& colonna) {
 
 QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sorgente,
                        bool conNota) {
-    const int esito = AggiungiModelloPunti(punti, lavoro, conNota, 0, QuotaSconosciuta);
-    if (esito >= 0)
+    // The new column is built apart and lands with its values and its name in one commit: a
+    // stop never leaves a model of unknown elevations behind.
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("DUPQUO__.TMP");
+    Tabella nuova;
+    const int esito = PreparaModelloPunti(punti, conNota, 0, QuotaSconosciuta, temporaneo, nuova);
+    if (esito >= 0) {
+        QFile::remove(temporaneo);
         return {};
+    }
     const QString nuovo = "QUOTA" + QString::number(-esito);
     const QString notaSorgente = conNota ? ColonnaNotaDi(punti, sorgente) : QString();
-    const QString notaNuova = ColonnaNotaDi(punti, nuovo);
+    const QString notaNuova = ColonnaNotaDi(nuova, nuovo);
     for (int r = 0; r < punti.ContaRecord(); ++r) {
-        punti.ScriviReale(r, nuovo, punti.LeggiReale(r, sorgente));
+        nuova.ScriviReale(r, nuovo, punti.LeggiReale(r, sorgente));
         if (!notaSorgente.isEmpty() && !notaNuova.isEmpty())
-            punti.ScriviTesto(r, notaNuova, punti.LeggiTesto(r, notaSorgente));
+            nuova.ScriviTesto(r, notaNuova, punti.LeggiTesto(r, notaSorgente));
     }
-    punti.Salva();
-    return nuovo;
+    // The job's table is let go for the commit to replace it, and taken up again after.
+    const QString percorso = punti.Percorso();
+    punti.Abbandona();
+    TransazioneLavoro transazione(lavoro, Traduci("Duplica lo strato/modello selezionato"));
+    transazione.AggiungiCopia(nuova, percorso);
+    NominaNuovoModello(transazione, lavoro, -esito);
+    const bool scritto = transazione.Conferma();
+    nuova.Abbandona();
+    QFile::remove(temporaneo);
+    if (!scritto)
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    if (!punti.Apri(percorso))
+        MostraErrore(punti.Errore(), MB_OK | MB_ICONERROR);
+    return scritto ? nuovo : QString();
 }
 
 bool RimuoviModello(Tabella& punti, const QString& lavoro, const QString& campo) {

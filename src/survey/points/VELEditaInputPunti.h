@@ -64,6 +64,7 @@ QString ColonnaModelloDi(const Tabella& punti, const QString& nota);
 
 // A blank row at `riga` (0 .. rows): the rows from there on move one down whole, and the
 // new row holds 999999.999 in every model. The row appended when `riga` is the row count.
+// The table is saved as a whole new file.
 bool InserisciPunto(Tabella& punti, int riga);
 // The rule of a written row: TMP becomes " " when the point has a name, "1" when not.
 void SegnaPuntoScritto(Tabella& punti, int riga);
@@ -74,7 +75,7 @@ enum OperazioneQuote { SommaQuote = 1, MoltiplicaQuote = 2 };
 // Adds `valore` to, or multiplies by it, every known elevation of the columns; unknown ones
 // stay. Every result is checked before any is written: one that does not fit its column or
 // lands on 999999.999 stops the whole operation with a message naming the point, and the
-// table is left as it was. True when written.
+// table is left as it was. True when written, as a whole new file.
 bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operazione,
                           double valore);
 // The same with any change of a known elevation (`trasforma` gets the row and the value),
@@ -93,8 +94,9 @@ QStringList RigheDislivello(const Tabella& punti, const QString& lavoro);
 // model when it is empty (a table without models loses every point). The count deleted.
 int EliminaPuntiSenzaQuote(Tabella& punti, const QString& colonna);
 // Copies model column `sorgente` into a new model (the first free number) with its note
-// when asked and the table has one. The new column, or empty when the service refused
-// (it told the user).
+// when asked and the table has one: the column, its values and the model's name are written
+// together (TransazioneLavoro), and the table is open again on the new file. The new column,
+// or empty when the service refused or the change could not be written (the user was told).
 QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sorgente,
                        bool conNota);
 // Drops the model column, its note column, the points generated from it (after the

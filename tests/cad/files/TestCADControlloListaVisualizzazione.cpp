@@ -174,6 +174,33 @@ void DisegnoConDifetti() {
     StatoCAD.ContatoreHandle = 0x90;
 }
 
+InfoEntita& Linea(qint64 handle, double x1, double y1, double x2, double y2, qint64 colore) {
+    InfoEntita& l = Aggiungi('E', 'L', handle, x1, y1);
+    l.X2 = x2;
+    l.Y2 = y2;
+    l.Colore = colore;
+    return l;
+}
+
+// Lines only: a long one across many tiles, two on top of each other in other colours, a
+// crossing one, lines shorter than a pixel (two on one pixel, one on another, then the first
+// pixel again), a selected one with its grips, a row of short ones, a last one.
+void SoloLinee() {
+    Linea(1, -5, 0, 80, 40, 0x0000FF);
+    Linea(2, 10, 10, 30, 10, 0x00FF00);
+    Linea(3, 10, 10, 30, 10, 0xFF0000);
+    Linea(4, 20, 5, 20, 30, 0xFFFF00);
+    Linea(5, 50, 20, 50.1, 20, 0x00FFFF);
+    Linea(6, 50.05, 20, 50.06, 20, 0xFF00FF);
+    Linea(7, 70, 30, 70.1, 30, 0x8080FF);
+    Linea(8, 50.02, 20, 50.03, 20, 0x80FF80);
+    Linea(9, 60, 5, 75, 15, 0xFFFFFF).MarcaSelezione = 1;
+    StatoCAD.ContatoreSelezionati = 1;
+    for (int i = 0; i < 40; ++i)
+        Linea(10 + i, i * 2.0 - 8, 42, i * 2.0 - 7, 43, 0x404040 + i);
+    Linea(60, 85, 40, 88, 42, 0x00FF80);
+}
+
 OpzioniControllo OgniCorrezione() {
     OpzioniControllo o;
     o.Poly2Vert = o.Linea2Vert = o.CerchioRaggio0 = o.ArcoAmpiezza0 = true;
@@ -189,14 +216,14 @@ class ControlloListaTest : public TestConDisegno {
     }
 
     // The drawing on screen, its display list recorded; again for each case of a table.
-    static void Prepara() {
+    static void Prepara(void (*disegno)() = DisegnoConDifetti) {
         TelaSchermo().Rilascia();
         const QString cartella = StatoCAD.CartellaProgramma;
         StatoCAD = TStatoCAD{};
         StatoCAD.CartellaProgramma = cartella;
         InizializzaNuovoDisegno();
         PreparaVista(200, 100, 0.5, -10, -5);
-        DisegnoConDifetti();
+        disegno();
         AggiornaStatoEntitaDaLayer();
         StatoCAD.ModoVisualizzazione = 1;
         RigeneraDisegno(true);
@@ -206,6 +233,27 @@ class ControlloListaTest : public TestConDisegno {
     static std::pair<QStringList, QImage> Ricostruita() {
         RigeneraDisegno(true);
         return {ListaVisualizzazione(), StatoCAD.ImmagineDisegno.copy()};
+    }
+
+    // Moves a little and recolours the rows `modificate` (every primitive of their entities
+    // changes), removes the rows `rimosse`, and brings the display list up to date.
+    static void Cambia(const std::vector<int>& modificate, const std::vector<int>& rimosse) {
+        auto& lista = StatoCAD.ListaEntita;
+        std::vector<Cambiamento> cambiamenti(lista.size(), Cambiamento::Nessuno);
+        for (int r : modificate) {
+            lista[static_cast<size_t>(r)]->X1 += 0.5;
+            lista[static_cast<size_t>(r)]->Colore = 0xFF8000;
+            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
+        }
+        for (int r : rimosse)
+            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Rimosso;
+        size_t restano = 0;
+        for (size_t r = 0; r < lista.size(); ++r)
+            if (cambiamenti[r] != Cambiamento::Rimosso)
+                lista[restano++] = std::move(lista[r]);
+        lista.resize(restano);
+        SegnalaEntitaModificate();
+        AggiornaListaVisualizzazione(cambiamenti);
     }
 };
 
@@ -271,22 +319,50 @@ TEST_F(ControlloListaTest, AggiornamentoUgualeARicostruzione) {
         if (std::string(caso.Nome) == "ogni riga cambiata")
             for (int r = 0; r < static_cast<int>(lista.size()); ++r)
                 modificate.push_back(r);
-        for (int r : modificate) {
-            // Moved a little and recoloured: every primitive of its entity changes.
-            lista[static_cast<size_t>(r)]->X1 += 0.5;
-            lista[static_cast<size_t>(r)]->Colore = 0xFF8000;
-            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
-        }
-        for (int r : caso.Rimosse)
-            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Rimosso;
-        size_t restano = 0;
-        for (size_t r = 0; r < lista.size(); ++r)
-            if (cambiamenti[r] != Cambiamento::Rimosso)
-                lista[restano++] = std::move(lista[r]);
-        lista.resize(restano);
-        SegnalaEntitaModificate();
-        AggiornaListaVisualizzazione(cambiamenti);
+        Cambia(modificate, caso.Rimosse);
         RigeneraDisegno(false);
+        const QStringList aggiornata = ListaVisualizzazione();
+        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+        const auto [ricostruita, immagine] = Ricostruita();
+        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
+        EXPECT_EQ(dipinta, immagine) << caso.Nome;
+    }
+}
+
+struct CasoRidisegno {
+    const char* Nome;
+    std::vector<int> Modificate, Rimosse;
+    bool DisegnataDopo; // a pixel drawn on the image after its replay
+    bool InParte;       // painted again in part
+};
+
+// After an update that drops or records only segments and marker squares, only the tiles they
+// reach are painted again; one that touches a line shorter than a pixel, or an image drawn on
+// since its replay, is painted whole. Either way the image is the rebuild's.
+TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
+    const std::vector<CasoRidisegno> casi = {
+        {"nulla", {}, {}, false, true},
+        {"linea sotto un'altra tolta", {}, {1}, false, true},
+        {"linea sopra cambiata", {2}, {}, false, true},
+        {"linea lunga tolta", {}, {0}, false, true},
+        // Its grips hold a dot each: a segment of no length.
+        {"linea selezionata cambiata", {8}, {}, false, false},
+        {"prima, seconda e ultima tolte", {}, {0, 1, 49}, false, true},
+        {"corte cambiate, una tolta", {10, 12, 30}, {11}, false, true},
+        {"linea di un pixel tolta", {}, {6}, false, false},
+        {"linea di un pixel cambiata", {4}, {}, false, false},
+        {"immagine disegnata dopo", {3}, {}, true, false},
+    };
+    for (const CasoRidisegno& caso : casi) {
+        Prepara(SoloLinee);
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), 50u);
+        ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
+        if (caso.DisegnataDopo) {
+            TelaSchermo().ImpostaPixel(150, 10, 0x00FF00);
+            TelaSchermo().Rilascia();
+        }
+        Cambia(caso.Modificate, caso.Rimosse);
+        EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome;
         const QStringList aggiornata = ListaVisualizzazione();
         const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
         const auto [ricostruita, immagine] = Ricostruita();

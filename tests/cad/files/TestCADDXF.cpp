@@ -4,6 +4,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "platform/Percorsi.h"
+#include "support/Ambiente.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
@@ -250,7 +251,7 @@ TEST_F(LetturaDXFTest, FattoreDiLarghezzaDeiTestiEDeiTestiMultiriga) {
         SCOPED_TRACE(caso.Caso);
         if (caso.Contenuto.isEmpty()) {
             QString errore;
-            ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/esterno_mtext_riquadro.dxf", errore))
+            ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("esterno_mtext_riquadro.dxf"), errore))
                 << errore.toStdString();
         } else {
             Apri(SezioneEntita(caso.Contenuto));
@@ -583,8 +584,7 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
         SCOPED_TRACE(nome);
         const bool r2000 = QString(nome).contains("2000");
         QString errore;
-        ASSERT_TRUE(LeggiFileDXF(0, QString(ZOV_DATI_TEST) + '/' + nome, errore))
-            << errore.toStdString();
+        ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest(nome), errore)) << errore.toStdString();
         EXPECT_EQ(StatoCAD.ScalaTipoLinea, 2.5);
         const int tratteggiata = CercaTipoLinea("TRATTEGGIATA", StatoCAD.ListaTipiLinea);
         ASSERT_GE(tratteggiata, 2);
@@ -668,9 +668,9 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
 // did: zov_precedente_letto.txt describes that opening record by record.
 TEST_F(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
     QString errore;
-    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/zov_precedente.dxf", errore))
+    ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("zov_precedente.dxf"), errore))
         << errore.toStdString();
-    QFile atteso(ZOV_DATI_TEST "/zov_precedente_letto.txt");
+    QFile atteso(FileDatiTest("zov_precedente_letto.txt"));
     ASSERT_TRUE(atteso.open(QIODevice::ReadOnly));
     const QStringList righe = QString::fromUtf8(atteso.readAll()).split('\n', Qt::SkipEmptyParts);
     const QStringList lette = DescriviDisegno();
@@ -770,7 +770,7 @@ TEST_F(LetturaDXFTest, ArchiDiPiuGiriRicondottiAUnGiro) {
 TEST_F(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
     // A POLYLINE ending at once and an LWPOLYLINE of no vertex: nothing to draw, and a head
     // alone would vanish at the next save, so the drawing would change on a round trip.
-    QFile file(ZOV_DATI_TEST "/polilinee_senza_vertici.dxf");
+    QFile file(FileDatiTest("polilinee_senza_vertici.dxf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     Apri(QString::fromLatin1(file.readAll()));
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);

@@ -11,6 +11,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "platform/Percorsi.h"
+#include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
 
@@ -91,7 +92,7 @@ class LetturaEsterniTest : public TestConDisegno {
 
     // Opens the file as the drawing and returns ezdxf's view of it.
     QJsonObject Apri(const QString& nome) {
-        const QString file = QStringLiteral(ZOV_DATI_TEST "/") + nome;
+        const QString file = FileDatiTest(nome);
         QString errore;
         EXPECT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
         const QByteArray uscita = EseguiScriptDati("vista_ezdxf.py", {file});

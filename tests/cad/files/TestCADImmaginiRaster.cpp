@@ -10,6 +10,7 @@
 #include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"
+#include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
 #include "support/ProgrammiEsterni.h"
 
@@ -23,7 +24,7 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 
 QString Dato(const QString& nome) {
-    return QStringLiteral(ZOV_DATI_TEST "/immagini/") + nome;
+    return FileDatiTest("immagini/" + nome);
 }
 
 // The colour every fixture picture holds at (x, y): made by the script that wrote them.

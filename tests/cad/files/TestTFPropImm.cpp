@@ -4,6 +4,7 @@
 #include "cad/files/TFPropImm.h"
 #include "cad/files/TFRasterCalProi.h"
 #include "foundation/CADGlobali.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/DisegnoVuoto.h"
 
@@ -19,7 +20,7 @@
 namespace {
 
 QString Dato(const QString& nome) {
-    return QStringLiteral(ZOV_DATI_TEST "/immagini/") + nome;
+    return FileDatiTest("immagini/" + nome);
 }
 
 class GestioneImmagini : public TestConDisegno {

@@ -14,6 +14,7 @@
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
+#include "support/Ambiente.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -164,7 +165,7 @@ TEST_F(InfoPolilineaTest, AreeConArchiComeShapely) {
     uscita.write(QJsonDocument(polilinee).toJson(QJsonDocument::Compact));
     uscita.close();
     QProcess shapely;
-    shapely.start("/usr/bin/python3", {QStringLiteral(ZOV_DATI_TEST "/aree_polilinee.py"), file});
+    shapely.start("/usr/bin/python3", {FileDatiTest("aree_polilinee.py"), file});
     ASSERT_TRUE(shapely.waitForFinished(60000));
     ASSERT_EQ(shapely.exitCode(), 0) << shapely.readAllStandardError().toStdString();
     const QStringList aree =

@@ -2,6 +2,7 @@
 
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
+#include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QFile>
@@ -323,7 +324,7 @@ TEST_F(PoligonoTest, ConfrontoConShapely) {
     uscita.write(QJsonDocument(coppie).toJson(QJsonDocument::Compact));
     uscita.close();
     QProcess shapely;
-    shapely.start("/usr/bin/python3", {QStringLiteral(ZOV_DATI_TEST "/aree_poligoni.py"), file});
+    shapely.start("/usr/bin/python3", {FileDatiTest("aree_poligoni.py"), file});
     ASSERT_TRUE(shapely.waitForFinished(60000));
     ASSERT_EQ(shapely.exitCode(), 0) << shapely.readAllStandardError().toStdString();
     const QStringList righe =

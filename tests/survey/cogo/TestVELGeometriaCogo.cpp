@@ -3,6 +3,7 @@
 // trilateration, the radius and equal chords of a curve).
 #include "survey/cogo/VELGeometriaCogo.h"
 
+#include "support/Ambiente.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <QFile>
@@ -288,7 +289,7 @@ TEST(GeometriaCogo, IncrociEPiediComeLiTrovaShapely) {
     uscita.write(QJsonDocument(casi).toJson(QJsonDocument::Compact));
     uscita.close();
     QProcess shapely;
-    shapely.start("/usr/bin/python3", {QStringLiteral(ZOV_DATI_TEST "/rette_shapely.py"), file});
+    shapely.start("/usr/bin/python3", {FileDatiTest("rette_shapely.py"), file});
     ASSERT_TRUE(shapely.waitForFinished(60000));
     ASSERT_EQ(shapely.exitCode(), 0) << shapely.readAllStandardError().toStdString();
     const QStringList righe =

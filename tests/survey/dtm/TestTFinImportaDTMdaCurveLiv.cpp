@@ -4,6 +4,7 @@
 
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString CurveParallele = QStringLiteral(ZOV_DATI_TEST "/curve_livello_parallele.dxf");
+const QString CurveParallele = FileDatiTest("curve_livello_parallele.dxf");
 
 class FinDTMCurveTest : public TestConFinestra {
   protected:

@@ -15,7 +15,7 @@
 namespace {
 
 QString DatiProva(const char* nome) {
-    return QStringLiteral(ZOV_DATI_TEST "/") + nome;
+    return FileDatiTest(nome);
 }
 
 // A DXF of 3D polylines, each given by its vertices.

@@ -23,15 +23,16 @@ namespace {
 // What Python's configparser reads: "section/key=value" per key, keys as written.
 QMap<QString, QString> IniDaFuori(const QString& file) {
     QProcess python;
-    python.start("python3", {"-c",
-                             "import configparser,sys\n"
-                             "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
-                             "c.optionxform=str\n"
-                             "c.read(sys.argv[1],encoding='cp1252')\n"
-                             "for s in c.sections():\n"
-                             "  for k,v in c.items(s):\n"
-                             "    print(s+'/'+k+'='+v)\n",
-                             file});
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import configparser,sys\n"
+                  "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
+                  "c.optionxform=str\n"
+                  "c.read(sys.argv[1],encoding='cp1252')\n"
+                  "for s in c.sections():\n"
+                  "  for k,v in c.items(s):\n"
+                  "    print(s+'/'+k+'='+v)\n",
+                  file});
     python.waitForFinished(30000);
     QMap<QString, QString> valori;
     for (const QString& riga : QString::fromUtf8(python.readAllStandardOutput()).split('\n'))

@@ -217,12 +217,12 @@ TEST_F(InputAscii, MillePuntiCasualiInOgniLayoutAColonne) {
     for (const int codice : {1, 2, 3, 4, 5, 6, 7, 15, 16}) {
         Ricomincia();
         const QString file = QStringLiteral("casuali%1.txt").arg(codice);
-        Python({ZOV_DATI_TEST "/punti_ascii.py", "scrivi", QString::number(codice),
+        Python({FileDatiTest("punti_ascii.py"), "scrivi", QString::number(codice),
                 Cartella() + file, QString::number(codice)});
         const RisultatoInputAscii r = Importa(codice, file);
         EXPECT_EQ(r.Nuovi, 1000) << codice;
         EXPECT_TRUE(r.Scartate.isEmpty()) << codice;
-        EXPECT_EQ(Python({ZOV_DATI_TEST "/punti_ascii.py", "verifica", QString::number(codice),
+        EXPECT_EQ(Python({FileDatiTest("punti_ascii.py"), "verifica", QString::number(codice),
                           File(".vew"), "QUOTA1", "NOTA1", QString::number(codice)}),
                   "OK")
             << codice;

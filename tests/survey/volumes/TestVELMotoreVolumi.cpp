@@ -5,6 +5,7 @@
 #include "platform/Tabella.h"
 #include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
+#include "support/LettoreDbf.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 
 #include <atomic>
@@ -147,28 +147,13 @@ class MotoreVolumi : public TestConLavori {
     double Campo(const char* nome) const { return Registro.LeggiReale(Riga, nome); }
     void Confronta(const std::vector<ITri>& triangoli, int seme);
 
-    // The register as an outside reader (dbfread) sees it: field name -> text.
-    QMap<QString, QString> LettoDaFuori() {
+    // The register's one row as an outside reader (dbfread) sees it: field name -> text.
+    QMap<QString, QString> RigaDaFuori() {
         Registro.Chiudi();
-        QProcess lettore;
-        lettore.start("/usr/bin/python3", {ZOV_DATI_TEST "/leggi_dbf.py", Lavori("PROVA.vep")});
-        EXPECT_TRUE(lettore.waitForFinished(30000));
-        EXPECT_EQ(lettore.exitCode(), 0) << lettore.readAllStandardError().toStdString();
-        const QStringList righe = QString::fromUtf8(lettore.readAllStandardOutput()).split('\n');
-        QMap<QString, QString> campi;
-        QStringList nomi;
-        for (const QString& riga : righe) {
-            if (riga.startsWith("FILE "))
-                for (const QString& campo : riga.section("CAMPI ", 1).split(';'))
-                    nomi << campo.section(',', 0, 0);
-            if (riga.startsWith("RECORD ")) {
-                const QStringList valori = riga.mid(7).split('|');
-                for (int k = 0; k < nomi.size() && k < valori.size(); ++k)
-                    campi[nomi[k]] = valori[k];
-            }
-        }
+        const QList<QMap<QString, QString>> righe = RecordDaFuori(Lavori("PROVA.vep"));
+        EXPECT_EQ(righe.size(), 1);
         EXPECT_TRUE(Registro.Apri(Lavori("PROVA.vep")));
-        return campi;
+        return righe.value(0);
     }
 
     Tabella Registro;
@@ -190,7 +175,7 @@ TEST_F(MotoreVolumi, QuadratoInclinatoControPianoOrizzontale) {
     EXPECT_NEAR(s.Sterro, -125, 125e-9);
     EXPECT_NEAR(s.Area2DRiporto, 50, 50e-9);
     EXPECT_NEAR(s.Area2DSterro, -50, 50e-9);
-    const QMap<QString, QString> riga = LettoDaFuori();
+    const QMap<QString, QString> riga = RigaDaFuori();
     EXPECT_EQ(riga["QUOTA_A"], "QUOTA1");
     EXPECT_EQ(riga["RIPORTO"], "125.0");
     EXPECT_EQ(riga["STERRO"], "-125.0");
@@ -249,7 +234,7 @@ TEST_F(MotoreVolumi, PianoInclinatoSuDueTriangolazioni) {
     EXPECT_NEAR(s.Sterro, -64, 64e-9);
     EXPECT_NEAR(s.Area2DRiporto, 240, 240e-9);
     EXPECT_NEAR(s.Area2DSterro, -160, 160e-9);
-    const QMap<QString, QString> riga = LettoDaFuori();
+    const QMap<QString, QString> riga = RigaDaFuori();
     EXPECT_EQ(riga["RIPORTO"], "144.0");
     EXPECT_EQ(riga["STERRO"], "-64.0");
     EXPECT_EQ(riga["SCARTO"], "80.0");

@@ -11,6 +11,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
+#include "support/Ambiente.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QJsonArray>
@@ -198,7 +199,7 @@ TEST_F(GruppoSezTest, AreeComeShapelySuProfiliCasuali) {
     uscita.write(QJsonDocument(coppie).toJson(QJsonDocument::Compact));
     uscita.close();
     QProcess shapely;
-    shapely.start("/usr/bin/python3", {QStringLiteral(ZOV_DATI_TEST "/aree_poligoni.py"), file});
+    shapely.start("/usr/bin/python3", {FileDatiTest("aree_poligoni.py"), file});
     ASSERT_TRUE(shapely.waitForFinished(60000));
     const QStringList righe =
         QString::fromUtf8(shapely.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -13,6 +13,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
+#include "support/Ambiente.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,8 +78,7 @@ class AreaSezioneTest : public TestConSezioni {
                 .toJson(QJsonDocument::Compact));
         uscita.close();
         QProcess shapely;
-        shapely.start("/usr/bin/python3",
-                      {QStringLiteral(ZOV_DATI_TEST "/aree_poligoni.py"), file});
+        shapely.start("/usr/bin/python3", {FileDatiTest("aree_poligoni.py"), file});
         EXPECT_TRUE(shapely.waitForFinished(60000));
         EXPECT_EQ(shapely.exitCode(), 0) << shapely.readAllStandardError().toStdString();
         std::vector<double> aree;
