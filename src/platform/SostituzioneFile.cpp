@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -200,6 +203,19 @@ bool FileBloccato(const QString& percorso) {
     const bool bloccato = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return bloccato;
+}
+
+bool SoloQuestoProgrammaNellaCartella(const QString& cartella) {
+    static std::map<QString, std::unique_ptr<QLockFile>> blocchi;
+    const QString percorso = QDir(cartella).absoluteFilePath(QStringLiteral(".zov.lck"));
+    std::unique_ptr<QLockFile>& blocco = blocchi[percorso];
+    // Held, unless its file went with the folder: then taken again.
+    if (blocco && blocco->isLocked() && QFileInfo::exists(percorso))
+        return true;
+    blocco = std::make_unique<QLockFile>(percorso);
+    // A running holder keeps its lock for as long as it runs, never timed out.
+    blocco->setStaleLockTime(0);
+    return blocco->tryLock(0);
 }
 
 FileRegistro::~FileRegistro() {

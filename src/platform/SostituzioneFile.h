@@ -69,6 +69,12 @@ void AvviaScritturaSuDisco(int descrittore, qint64 da);
 // True when another open (of this program or another) holds the file's lock: tables and
 // record files are locked for as long as they are in use.
 bool FileBloccato(const QString& percorso);
+// Whether no other running program uses the folder `cartella` (a temporary folder that the
+// programs of a machine may share): the first call takes the folder's lock file ".zov.lck",
+// which this program then keeps until it ends; while another running program holds it the
+// answer is false, and each later call tries again. The lock of a program that no longer runs
+// is taken over, however old the lock of a running one is.
+bool SoloQuestoProgrammaNellaCartella(const QString& cartella);
 // The text of an errno value, in the system's language.
 QString TestoErrno(int numero);
 

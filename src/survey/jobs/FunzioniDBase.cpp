@@ -5,6 +5,7 @@
 #include "platform/EspressioneXBase.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VARFinG.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <exception>
 #include <optional>
 
@@ -172,7 +175,7 @@ QString RiassuntoModifiche(const DifferenzeStruttura& d) {
                            : QStringLiteral("Modifiche eseguite:") + testo;
 }
 
-QString FileCopiaSicurezza(const QString& percorso) {
+QString FileCopiaRicostruzione(const QString& percorso) {
     const QFileInfo info(percorso);
     return info.path() + '/' + info.completeBaseName() + ".OLD";
 }
@@ -244,8 +247,8 @@ void RistrutturaTabella(const QString& percorso, const QString& sezione, const Q
     const QString temporaneo = CartellaTemporaneaTabelle() + "DBRESTRUCT_TMP.TMP";
     QList<DefinizioneCampo> campiVecchi, campiNuovi;
     QString errore;
-    switch (RicostruisciTabella(percorso, sezione, temporaneo, FileCopiaSicurezza(percorso), errore,
-                                &campiVecchi, &campiNuovi)) {
+    switch (RicostruisciTabella(percorso, sezione, temporaneo, FileCopiaRicostruzione(percorso),
+                                errore, &campiVecchi, &campiNuovi)) {
     case EsitoRicostruzione::Ricostruita:
         break;
     case EsitoRicostruzione::StrutturaNonCreata:
@@ -330,4 +333,78 @@ QString CartellaTemporaneaTabelle() {
     if (impostata.isEmpty() || StessaCartella(impostata, GlobaliLavoro.CartellaLavori))
         return StatoCAD.CartellaProgramma + "Tmp/";
     return impostata;
+}
+
+const QList<QPair<QString, QString>>& TabelleCopiaSicurezza() {
+    static const QList<QPair<QString, QString>> tabelle = {
+        {"vew", "olw"}, {"vet", "olt"}, {"vec", "olc"}, {"vef", "olv"}};
+    return tabelle;
+}
+
+QString FileCopiaSicurezza(const QString& tabella, const QString& cartella) {
+    const QFileInfo info(tabella);
+    QString estensione = info.suffix().toLower();
+    for (const auto& [sorgente, copia] : TabelleCopiaSicurezza())
+        if (estensione == sorgente)
+            estensione = copia;
+    if (estensione == "vez")
+        estensione = "olz";
+    else if (estensione == "veg")
+        estensione = "olg";
+    return (cartella.isEmpty() ? CartellaTemporaneaTabelle() : cartella) + info.completeBaseName() +
+           "." + estensione;
+}
+
+namespace {
+
+// The folders and jobs whose backups this program's editors hold, as "folder|JOB".
+QSet<QString>& CopieSicurezzaInUso() {
+    static QSet<QString> inUso;
+    return inUso;
+}
+
+QString ChiaveCopie(const QString& cartella, const QString& lavoro) {
+    return QDir::cleanPath(QDir(cartella).absolutePath()) + '|' + lavoro.trimmed().toUpper();
+}
+
+} // namespace
+
+void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro, bool inUso) {
+    if (inUso)
+        CopieSicurezzaInUso().insert(ChiaveCopie(cartella, nomeLavoro));
+    else
+        CopieSicurezzaInUso().remove(ChiaveCopie(cartella, nomeLavoro));
+}
+
+bool EliminaCopieSicurezzaAbbandonate(const QString& nomeLavoro, QString& errore) {
+    const QString lavoro = nomeLavoro.trimmed();
+    const QString temporanea = CartellaTemporaneaTabelle();
+    if (lavoro.isEmpty() || !QFileInfo(temporanea).isDir())
+        return true;
+    QStringList nomi;
+    for (const char* estensione : {".vew", ".vet", ".vec", ".vef", ".veg"})
+        nomi.append(QFileInfo(FileCopiaSicurezza(lavoro + estensione)).fileName());
+    const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
+                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList cartelle{temporanea};
+    for (const QString& sotto : QDir(temporanea).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        cartelle.append(QDir(temporanea).filePath(sotto));
+    QStringList copie;
+    for (const QString& cartella : cartelle) {
+        if (CopieSicurezzaInUso().contains(ChiaveCopie(cartella, lavoro)))
+            continue;
+        const QDir dir(cartella);
+        for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+            if (nomi.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch())
+                copie.append(dir.filePath(nome));
+    }
+    // The folder's lock is asked for only when there is something to decide.
+    if (copie.isEmpty() || !SoloQuestoProgrammaNellaCartella(temporanea))
+        return true;
+    QStringList rimaste;
+    for (const QString& copia : copie)
+        if (!QFile::remove(copia))
+            rimaste.append(copia);
+    errore = rimaste.join(", ");
+    return rimaste.isEmpty();
 }

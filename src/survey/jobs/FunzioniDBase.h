@@ -2,6 +2,8 @@
 // The table services every survey feature shares, and the one place where a table's
 // columns are decided: tables are created from the sections of STRUCT.INF in the program
 // folder, never described in the program itself.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class Tabella;
@@ -33,7 +35,6 @@ int OrdinaTabella(Tabella& tabella, const QString& chiave, bool discendente);
 // 1 no definition, 2 a bad field or a table that could not be written, 3 unexpected error;
 // every failure is shown to the user.
 int CreaTabellaDaStruct(const QString& sezione, const QString& percorso);
-#include <QList>
 
 struct DefinizioneCampo;
 
@@ -71,3 +72,23 @@ int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro);
 // The folder of the work tables: the setting, unless it is unset or is the jobs folder,
 // whose tables a fixed work-table name could overwrite; then the program folder's "Tmp/".
 QString CartellaTemporaneaTabelle();
+
+// ---- The editors' backups ---------------------------------------------------------------
+// An editor copies the tables it may change into the temporary folder (or a folder of its
+// own in it) before changing them, and puts them back on Annulla.
+
+// The tables an editor may change, by extension, each with the extension of its copy.
+const QList<QPair<QString, QString>>& TabelleCopiaSicurezza();
+// The copy in the temporary folder (or in `cartella`) of a job table (.vew -> .olw, _001.vez
+// -> _001.olz ...).
+QString FileCopiaSicurezza(const QString& tabella, const QString& cartella = QString());
+// An editor of this program holds its backups of the job in the folder (`inUso`) from the
+// moment it takes them until they are put back or removed.
+void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro, bool inUso);
+// On opening the job: the editors' backups of the job that a program stopped while editing
+// left in the temporary folder and in the editors' folders within it. The tables the editors
+// change are saved as the work goes, so such a backup is older than the job and no one's
+// to put back: removed, unless an editor of this program holds it or another running
+// program shares the temporary folder (its editor may be open). True also when there was nothing to
+// remove; false, with the files that could not be removed in `errore`.
+bool EliminaCopieSicurezzaAbbandonate(const QString& nomeLavoro, QString& errore);

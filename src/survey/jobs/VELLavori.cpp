@@ -89,24 +89,59 @@ void EliminaTabelle(const QString& punti) {
         QFile::remove(RisolviPercorso(PercorsoTabella(punti, tabella)));
 }
 
-void ScriviRecordLavoro(Tabella& archivio, const QString& nome) {
+// The job's six tables beside the points table `punti`; when one cannot be made the user is
+// told and none is left.
+bool CreaTabelleSpiegando(const QString& punti, const QString& nome) {
+    UI().CursoreAttesa(true);
+    const bool creato = CreaTabelle(punti);
+    UI().CursoreAttesa(false);
+    if (creato)
+        return true;
+    MostraMessaggio(TraduciFormato("Errore nella creazione del lavoro %s", {nome}), MB_OK);
+    EliminaTabelle(punti);
+    return false;
+}
+
+// The job's new record, in memory: its row.
+int AggiungiRecordLavoro(Tabella& archivio, const QString& nome) {
     const int riga = archivio.Aggiungi();
     archivio.ScriviTesto(riga, "NOME", nome);
     const QString oggi = TestoData(QDate::currentDate());
     for (const char* campo : {"DATA_COMM", "DATA_INIZ", "DATA_FINE"})
         archivio.ScriviTesto(riga, campo, oggi);
+    return riga;
+}
+
+void ScriviRecordLavoro(Tabella& archivio, const QString& nome) {
+    AggiungiRecordLavoro(archivio, nome);
     archivio.Salva();
 }
 
-void AggiungiAdArchivio(const QString& nome) {
+// The jobs archive open, created first when missing; false when it cannot be.
+bool ApriArchivio(Tabella& tabella) {
     const QString archivio = ArchivioLavori();
     if (!EsisteFile(archivio) && CreaTabellaDaStruct("GENERALE", archivio) != 0)
-        return;
+        return false;
+    return ApriTabella(tabella, archivio) == 0;
+}
+
+void AggiungiAdArchivio(const QString& nome) {
     Tabella tabella;
-    if (ApriTabella(tabella, archivio) != 0)
+    if (!ApriArchivio(tabella))
         return;
     ScriviRecordLavoro(tabella, nome);
     ChiudiTabella(tabella);
+}
+
+// The checks and the name of a new job: `percorso` normalised and put in the jobs folder;
+// empty when the name is refused (the user told).
+QString NomeNuovoLavoro(QString& percorso) {
+    percorso = NormalizzaPercorso(percorso);
+    if (!ControllaNomeLavoro(percorso))
+        return QString();
+    // The name is upper case; the folder keeps the case it has on disk.
+    percorso = GlobaliLavoro.CartellaLavori + NomeFile(percorso);
+    return NomeSenzaEstensione(NomeFile(percorso));
 }
 
 } // namespace
@@ -143,26 +178,95 @@ bool ControllaNomeLavoro(const QString& percorso) {
     return true;
 }
 
+QString PercorsoNuovoLavoro(const QString& percorso) {
+    QString normale = percorso;
+    return NomeNuovoLavoro(normale).isEmpty() ? QString() : normale;
+}
+
 int CreaLavoro(Tabella* archivio, QString& percorso) {
-    percorso = NormalizzaPercorso(percorso);
-    if (!ControllaNomeLavoro(percorso))
+    const QString nome = NomeNuovoLavoro(percorso);
+    if (nome.isEmpty())
         return 1;
-    // The name is upper case; the folder keeps the case it has on disk.
-    percorso = GlobaliLavoro.CartellaLavori + NomeFile(percorso);
-    const QString nome = NomeSenzaEstensione(NomeFile(percorso));
-    UI().CursoreAttesa(true);
-    const bool creato = CreaTabelle(percorso);
-    UI().CursoreAttesa(false);
-    if (!creato) {
-        MostraMessaggio(TraduciFormato("Errore nella creazione del lavoro %s", {nome}), MB_OK);
-        EliminaTabelle(percorso);
+    if (!CreaTabelleSpiegando(percorso, nome))
         return 2;
-    }
     if (archivio && archivio->Aperta())
         ScriviRecordLavoro(*archivio, nome);
     else
         AggiungiAdArchivio(nome);
     return 0;
+}
+
+LavoriNuovi::LavoriNuovi(const QString& operazione)
+    : Appoggio(CartellaTemporaneaTabelle() + QStringLiteral("nuovi-XXXXXX")),
+      Operazione(operazione) {}
+
+int LavoriNuovi::Prepara(QString& percorso) {
+    const QString nome = NomeNuovoLavoro(percorso);
+    if (nome.isEmpty())
+        return 1;
+    for (const Preparazione& p : Lavori)
+        if (p.Nome == nome) {
+            Rifiuta(TraduciFormato("Esiste già un lavoro col nome %s", {nome}));
+            return 1;
+        }
+    if (!Appoggio.isValid()) {
+        MostraMessaggio(TraduciFormato("Errore nella creazione del lavoro %s", {nome}) + "\n(" +
+                            Appoggio.errorString() + ")",
+                        MB_OK);
+        return 2;
+    }
+    // What a stop of an earlier attempt left of this name's tables is no one's.
+    EliminaResiduiLavoro(nome);
+    if (!CreaTabelleSpiegando(Preparato(percorso), nome))
+        return 2;
+    Lavori.push_back({percorso, nome, {}});
+    return 0;
+}
+
+QString LavoriNuovi::Preparato(const QString& tabella) const {
+    return RisolviPercorso(Appoggio.filePath(NomeFile(tabella)));
+}
+
+void LavoriNuovi::NomeModello(const QString& percorso, const QString& campo, const QString& nome) {
+    for (Preparazione& p : Lavori)
+        if (p.Percorso == percorso)
+            p.Modelli.append({campo.trimmed(), nome.trimmed()});
+}
+
+bool LavoriNuovi::Conferma() {
+    if (Lavori.empty())
+        return true;
+    // The commit record goes with the current job's, whose opening at the next start finishes it.
+    const QString corrente = GlobaliLavoro.NomeLavoro.trimmed();
+    TransazioneLavoro transazione(
+        corrente.isEmpty() || corrente == QLatin1String("?") ? Lavori.front().Nome : corrente,
+        Operazione);
+    std::vector<Preparazione> lavori;
+    lavori.swap(Lavori);
+    for (const Preparazione& p : lavori)
+        for (const TabellaLavoro& t : TabelleLavoro) {
+            const QString tabella = PercorsoTabella(p.Percorso, t);
+            transazione.AggiungiCopiaFile(Preparato(tabella), tabella);
+        }
+    Tabella archivio;
+    if (!ApriArchivio(archivio)) {
+        UltimoErrore = TraduciFormato("Impossibile accedere all'archivio %s", {ArchivioLavori()});
+        return false;
+    }
+    for (const Preparazione& p : lavori) {
+        const int riga = AggiungiRecordLavoro(archivio, p.Nome);
+        for (const auto& [campo, nome] : p.Modelli)
+            if (archivio.PosizioneCampo(campo) >= 0)
+                archivio.ScriviTesto(riga, campo, nome);
+    }
+    // The archive's new file is written now; the table, still on the old one, goes.
+    transazione.AggiungiCopia(archivio, archivio.Percorso());
+    archivio.Abbandona();
+    const bool riuscita = transazione.Conferma();
+    Registrata = transazione.Decisa();
+    if (!riuscita)
+        UltimoErrore = transazione.Errore();
+    return riuscita;
 }
 
 bool ImpostaLavoroCorrente(const QString& nome) {

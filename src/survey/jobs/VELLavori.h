@@ -1,8 +1,12 @@
 #pragma once
 // Jobs: the jobs archive of the jobs folder, the rules for a job's name, the creation of
 // a job's tables with its archive record, and the current job.
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
 
 class Tabella;
 
@@ -19,11 +23,53 @@ bool ControllaCaratteriNomeLavoro(const QString& nome);
 // yet. Each refusal is shown to the user.
 bool ControllaNomeLavoro(const QString& percorso);
 
+// The points table of a new job named by `percorso`: normalised as CreaLavoro does it and in
+// the jobs folder, after the same checks; empty when refused (the user is told). Nothing is
+// created.
+QString PercorsoNuovoLavoro(const QString& percorso);
+
 // Creates the job's six tables and its archive record, written into `archivio` when it is
 // open, else into the jobs archive (created when missing). `percorso` comes back as the
 // points table's path in the jobs folder, file name upper case. 0 created, 1 name refused,
 // 2 a table not created: then none of the six is left.
 int CreaLavoro(Tabella* archivio, QString& percorso);
+
+// New jobs made whole in one change. Each is prepared with its six tables in a scratch folder,
+// where the caller fills them; Conferma then writes every table of every job prepared, and
+// their records in the jobs archive last, in one commit (TransazioneLavoro) of the current job.
+// A stop at any point leaves each new job either absent, names free, or whole and listed; what
+// a commit already decided could not finish is finished when the current job is next opened.
+// Without Conferma nothing reaches the jobs folder.
+class LavoriNuovi {
+  public:
+    // `operazione` names the change to the user should it be interrupted.
+    explicit LavoriNuovi(const QString& operazione);
+    // As CreaLavoro, into the scratch folder: `percorso` comes back as the job's points table
+    // in the jobs folder. 0 prepared, 1 name refused (also a name already prepared here),
+    // 2 a table not created. The user is told.
+    int Prepara(QString& percorso);
+    // The scratch file standing for the table `tabella` (a path of the jobs folder, such as the
+    // one Prepara gave back, any extension of the job) of a prepared job.
+    QString Preparato(const QString& tabella) const;
+    // The display name of the model column `campo` of a prepared job, written with its record.
+    void NomeModello(const QString& percorso, const QString& campo, const QString& nome);
+    // True when every job is in place, listed in the archive. False with the reason in
+    // Errore(): when Decisa() the change is finished at the next opening of the current job,
+    // otherwise nothing changed.
+    bool Conferma();
+    bool Decisa() const { return Registrata; }
+    const QString& Errore() const { return UltimoErrore; }
+
+  private:
+    struct Preparazione {
+        QString Percorso, Nome;
+        QList<QPair<QString, QString>> Modelli; // field, display name
+    };
+    QTemporaryDir Appoggio;
+    QString Operazione, UltimoErrore;
+    std::vector<Preparazione> Lavori;
+    bool Registrata = false;
+};
 
 // Makes the job current and remembers it in the survey settings for the next start; the
 // main window's job label shows it and, while the job dialog is shown, its list marks it

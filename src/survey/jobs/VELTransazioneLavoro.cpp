@@ -6,6 +6,7 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
@@ -569,6 +570,11 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
         Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta sulle tabelle %s: è "
                               "stata annullata, le tabelle sono rimaste com'erano.",
                               {lavoro, tabelle.join(", ")}));
+    QString copie;
+    if (!EliminaCopieSicurezzaAbbandonate(lavoro, copie))
+        Avvisa(TraduciFormato("Impossibile rimuovere le copie di sicurezza abbandonate del "
+                              "lavoro %s: %s",
+                              {lavoro, copie}));
     return true;
 }
 

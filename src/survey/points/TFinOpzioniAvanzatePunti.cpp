@@ -608,8 +608,6 @@ bool TFinOpzioniAvanzatePunti::FormShow() {
 void TFinOpzioniAvanzatePunti::OkButtonClick() {
     if (!ConfermaArchivio())
         return;
-    for (const QString& lavoro : QStringList(LavoriCreati))
-        RimuoviLavoroVuoto(lavoro);
     accept();
 }
 
@@ -619,8 +617,6 @@ void TFinOpzioniAvanzatePunti::AnnullaButtonClick() {
 
 void TFinOpzioniAvanzatePunti::reject() {
     RipristinaArchivio();
-    for (const QString& lavoro : QStringList(LavoriCreati))
-        RimuoviLavoroVuoto(lavoro);
     QDialog::reject();
 }
 
@@ -1020,20 +1016,32 @@ void TFinOpzioniAvanzatePunti::CalPuntiButtonClick() {
 // ---- Pages 1 and 4: new jobs ------------------------------------------------------------
 
 QString TFinOpzioniAvanzatePunti::NuovoLavoro(const QString& titolo, const QString& cartella) {
-    QString percorso = UI().ScegliFileDaSalvare(titolo, cartella, FiltroLavoriPunti()).trimmed();
-    if (percorso.isEmpty() || CreaLavoro(nullptr, percorso) != 0)
+    const QString scelto =
+        UI().ScegliFileDaSalvare(titolo, cartella, FiltroLavoriPunti()).trimmed();
+    const QString percorso = scelto.isEmpty() ? QString() : PercorsoNuovoLavoro(scelto);
+    if (percorso.isEmpty())
         return QString();
-    ScriviNomeModello(QFileInfo(percorso).completeBaseName(), "QUOTA1", "QUOTA1");
     // Kept as the labels show it, folder and file name.
-    const QString creato = CartellaDelFile(percorso) + QFileInfo(percorso).fileName();
-    LavoriCreati.append(creato);
-    return creato;
+    return CartellaDelFile(percorso) + QFileInfo(percorso).fileName();
 }
 
-void TFinOpzioniAvanzatePunti::RimuoviLavoroVuoto(const QString& percorso) {
-    if (!LavoriCreati.removeAll(percorso))
-        return;
-    RimuoviLavoro(QFileInfo(percorso).completeBaseName());
+bool TFinOpzioniAvanzatePunti::ScriviNuoviLavori(
+    const std::vector<std::pair<QString, const std::vector<bool>*>>& lavori, QString& errore) {
+    // Nothing of a new job is in the jobs folder before the commit: a stop leaves each job
+    // either missing, its name free, or whole and listed.
+    LavoriNuovi nuovi(Traduci(QString::fromUtf8(DatiPagine[Pagina].Titolo)));
+    for (const auto& [lavoro, tieni] : lavori) {
+        QString percorso = lavoro;
+        if (nuovi.Prepara(percorso) != 0)
+            return false;
+        nuovi.NomeModello(percorso, "QUOTA1", "QUOTA1");
+        if (!ScriviPuntiScelti(ApolloPunti, *tieni, nuovi.Preparato(percorso), errore))
+            return false;
+    }
+    if (nuovi.Conferma())
+        return true;
+    errore = nuovi.Errore();
+    return false;
 }
 
 void TFinOpzioniAvanzatePunti::SfogliaButtonClick(QPushButton* pulsante) {
@@ -1089,9 +1097,6 @@ void TFinOpzioniAvanzatePunti::SfogliaButtonClick(QPushButton* pulsante) {
     const QString percorso = NuovoLavoro(titolo, cartella->text());
     if (percorso.isEmpty())
         return;
-    // The job named before for this target was never filled: it goes.
-    if (!nome->text().trimmed().isEmpty())
-        RimuoviLavoroVuoto(cartella->text() + nome->text());
     cartella->setText(CartellaDelFile(percorso));
     nome->setText(QFileInfo(percorso).fileName());
     AbilitaControlli();
@@ -1123,15 +1128,13 @@ void TFinOpzioniAvanzatePunti::DividiButtonClick() {
     const QString sel = DivNomeDirectorySel->text() + DivNomeLavoroSel->text();
     const QString rim = DivNomeDirectoryRim->text() + DivNomeLavoroRim->text();
     QString errore;
-    if (!ScriviPuntiScelti(ApolloPunti, divisione.Selezionati, sel, errore) ||
-        !ScriviPuntiScelti(ApolloPunti, divisione.Rimanenti, rim, errore)) {
-        MostraMessaggio(Traduci("ATTENZIONE: Impossibile accedere ad uno dei nuovi lavori") +
-                            "\n(" + errore + ")",
-                        MB_OK | MB_ICONWARNING);
+    if (!ScriviNuoviLavori({{sel, &divisione.Selezionati}, {rim, &divisione.Rimanenti}}, errore)) {
+        if (!errore.isEmpty())
+            MostraMessaggio(Traduci("ATTENZIONE: Impossibile accedere ad uno dei nuovi lavori") +
+                                "\n(" + errore + ")",
+                            MB_OK | MB_ICONWARNING);
         return;
     }
-    LavoriCreati.removeAll(sel);
-    LavoriCreati.removeAll(rim);
     AggiornaVista();
     GrigliaPunti->setFocus();
 }
@@ -1164,13 +1167,13 @@ void TFinOpzioniAvanzatePunti::CopiaButtonClick() {
     const std::vector<bool> tieni = PuntiNegliIntervalli(ApolloPunti, intervalli);
     const QString nuovo = CopiaNomeDirectory->text() + CopiaNomeLavoro->text();
     QString errore;
-    if (!ScriviPuntiScelti(ApolloPunti, tieni, nuovo, errore)) {
-        MostraMessaggio(Traduci("ATTENZIONE: Impossibile copiare i punti sul nuovo lavoro") +
-                            "\n(" + errore + ")",
-                        MB_OK | MB_ICONWARNING);
+    if (!ScriviNuoviLavori({{nuovo, &tieni}}, errore)) {
+        if (!errore.isEmpty())
+            MostraMessaggio(Traduci("ATTENZIONE: Impossibile copiare i punti sul nuovo lavoro") +
+                                "\n(" + errore + ")",
+                            MB_OK | MB_ICONWARNING);
         return;
     }
-    LavoriCreati.removeAll(nuovo);
     AggiornaVista();
     GrigliaPunti->setFocus();
 }

@@ -235,10 +235,12 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     void RiempiElencoSomma();
     bool RisolviRigheSomma(const Tabella& altra, const QString& altroLavoro,
                            std::vector<RigaSomma>& righe, std::vector<int>& nuove);
-    // Pages 1 and 4: a new job named by the user; its path, or empty.
+    // Pages 1 and 4: the name of a new job chosen by the user, checked, not yet created; its
+    // path, or empty.
     QString NuovoLavoro(const QString& titolo, const QString& cartella);
-    // Drops a job this window made and never filled.
-    void RimuoviLavoroVuoto(const QString& percorso);
+    // The points chosen on each target's job, made and filled whole in one change.
+    bool ScriviNuoviLavori(const std::vector<std::pair<QString, const std::vector<bool>*>>& lavori,
+                           QString& errore);
 
     int Pagina;
     QStringList TitoliFissi;
@@ -247,7 +249,6 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     QStringList Modificate;
     bool CambioInSospeso = false;
     std::vector<CampoNumero> Numeri;
-    QStringList LavoriCreati; // paths of the jobs made here and not yet filled
 };
 
 // The openers from the main menu: the window shown modally on page n.

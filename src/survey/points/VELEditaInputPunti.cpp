@@ -6,6 +6,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/ImpostazioniStampaTesto.h"
@@ -25,9 +26,7 @@
 
 namespace {
 
-// The tables the editor may change, with the extension of their copy.
-const QList<QPair<QString, QString>> TabelleCopiate = {
-    {"vew", "olw"}, {"vet", "olt"}, {"vec", "olc"}, {"vef", "olv"}};
+const QList<QPair<QString, QString>>& TabelleCopiate = TabelleCopiaSicurezza();
 
 QString Tabella_(const QString& lavoro, const QString& estensione) {
     return GlobaliLavoro.CartellaLavori + lavoro + "." + estensione;
@@ -119,20 +118,6 @@ QString TestoEstremo(const std::optional<double>& valore) {
 
 } // namespace
 
-QString FileCopiaSicurezza(const QString& tabella, const QString& cartella) {
-    const QFileInfo info(tabella);
-    QString estensione = info.suffix().toLower();
-    for (const auto& [sorgente, copia] : TabelleCopiate)
-        if (estensione == sorgente)
-            estensione = copia;
-    if (estensione == "vez")
-        estensione = "olz";
-    else if (estensione == "veg")
-        estensione = "olg";
-    return (cartella.isEmpty() ? CartellaTemporaneaTabelle() : cartella) + info.completeBaseName() +
-           "." + estensione;
-}
-
 bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& altre) {
     copia.Lavoro = GlobaliLavoro.NomeLavoro;
     if (copia.SoloEstensioni.isEmpty())
@@ -141,6 +126,10 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaCopie(copia));
+    // Neither this program opening the job nor, while this program holds the temporary
+    // folder's lock, another one takes these copies for abandoned ones.
+    SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, true);
+    SoloQuestoProgrammaNellaCartella(CartellaTemporaneaTabelle());
     // Each copy is whole on disk before the editor changes anything of its table: what a
     // power cut leaves of a job half edited, its copy can still put back by hand.
     for (const QString& tabella :
@@ -166,6 +155,7 @@ bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
     if (riuscito) {
         for (const auto& voce : copie)
             QFile::remove(voce.first);
+        SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, false);
     } else {
         MostraErrore(TraduciFormato("Impossibile ripristinare le tabelle del lavoro %s: %s",
                                     {copia.Lavoro, transazione.Errore()}),
@@ -183,6 +173,7 @@ bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
     for (const auto& voce : CopieEsistenti(copia))
         QFile::remove(voce.first);
+    SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, false);
 }
 
 bool QuotaNota(double valore) {

@@ -52,9 +52,6 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
 bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
 // Removes the copies (Ok).
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
-// The copy in the temporary folder (or in `cartella`) of a job table (.vew -> .olw, _001.vez
-// -> _001.olz ...).
-QString FileCopiaSicurezza(const QString& tabella, const QString& cartella = QString());
 
 // ---- Rows -------------------------------------------------------------------------------
 

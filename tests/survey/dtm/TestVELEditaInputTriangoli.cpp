@@ -8,6 +8,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/SostituzioneFile.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QFile>

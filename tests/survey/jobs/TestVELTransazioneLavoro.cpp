@@ -14,6 +14,7 @@
 #include "platform/Tabella.h"
 #include "support/ProcessoFiglio.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELVerificaLavori.h"
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 
 #include <functional>
 
@@ -563,6 +565,73 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     Ui.Messaggi.clear();
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
     EXPECT_TRUE(Testi().isEmpty());
+}
+
+// The editors' backups of the job, in the temporary folder and in an editor's own folder in it,
+// taken by a program that then ended as a kill ends it (a child process): opening the job
+// removes them, silently, and nothing of another job. Kept while another running program holds
+// the temporary folder (its editor may be open), or while an editor of this program holds them.
+TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllApertura) {
+    QString temporanea, propria;
+    QStringList copie, altri;
+    const auto prendi = [&] {
+        for (const QString& cartella : {QString(), propria}) {
+            CopiaSicurezzaEditor copia;
+            copia.Cartella = cartella;
+            ASSERT_TRUE(PrendiCopiaSicurezzaEditor(copia));
+        }
+    };
+    const auto presenti = [&] {
+        QStringList trovate;
+        for (const QString& file : copie + altri)
+            if (QFile::exists(file))
+                trovate.append(file);
+        return trovate;
+    };
+    struct Caso {
+        const char* Nome;
+        bool AltroProgrammaVivo, EditorAperto;
+    };
+    for (const Caso& caso :
+         {Caso{"programma finito", false, false}, Caso{"altro programma vivo", true, false},
+          Caso{"editor di questo programma", false, true}}) {
+        SCOPED_TRACE(caso.Nome);
+        // A temporary folder of its own, whose lock this program never held.
+        temporanea =
+            CartellaProgramma + "Tmp_" + QString::fromUtf8(caso.Nome).replace(' ', '_') + '/';
+        StatoCAD.CartellaTemporanea = temporanea;
+        propria = temporanea + "EditorGrafico/";
+        copie = QStringList{temporanea + "ESEMPIO.olw", temporanea + "ESEMPIO.olt",
+                            temporanea + "ESEMPIO.olc", temporanea + "ESEMPIO.olv",
+                            propria + "ESEMPIO.olw"};
+        altri = QStringList{temporanea + "ALTRO.olw", temporanea + "ESEMPIO.txt"};
+        ASSERT_TRUE(QDir().mkpath(temporanea));
+        for (const QString& file : altri)
+            ScriviFile(QDir(CartellaProgramma).relativeFilePath(file), "x");
+        QLockFile altroProgramma(temporanea + ".zov.lck");
+        altroProgramma.setStaleLockTime(0);
+        if (caso.AltroProgrammaVivo) {
+            ASSERT_TRUE(altroProgramma.tryLock(0));
+        }
+        CopiaSicurezzaEditor aperta;
+        if (caso.EditorAperto) {
+            ASSERT_TRUE(PrendiCopiaSicurezzaEditor(aperta));
+        } else {
+            ASSERT_EQ(EseguiInFiglio(prendi), 0);
+        }
+        const QStringList prese = presenti();
+        ASSERT_EQ(prese.size(), caso.EditorAperto ? 6 : 7);
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
+        EXPECT_TRUE(Testi().isEmpty());
+        EXPECT_EQ(presenti(), caso.AltroProgrammaVivo || caso.EditorAperto ? prese : altri);
+        // The holder ended, the editor closed: the copies go at the next opening.
+        altroProgramma.unlock();
+        if (caso.EditorAperto)
+            SegnaCopieSicurezzaInUso(temporanea, "ESEMPIO", false);
+        ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
+        EXPECT_EQ(presenti(), altri);
+    }
 }
 
 TEST_F(TransazioneLavoroTest, UnLavoroEliminatoNonLasciaOperazioniAUnoNuovoDelloStessoNome) {

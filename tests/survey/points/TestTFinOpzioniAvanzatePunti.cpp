@@ -15,6 +15,7 @@
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
@@ -489,11 +490,11 @@ TEST_F(FinestraOpzioniAvanzate, DividiECopiaSuNuoviLavoriSenzaToccareIlCorrente)
     EXPECT_TRUE(QFileInfo::exists(File(".vew", "SEL")));
 
     Apri(4);
+    // A name chosen makes no job: only the filled job is ever listed.
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "VUOTO.vew");
     Finestra_->CopiaSfogliaButton->click();
-    ASSERT_FALSE(File(".vew", "VUOTO").isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(File(".vew", "VUOTO")));
-    // Named again: the job made before and never filled goes.
+    EXPECT_EQ(Finestra_->CopiaNomeLavoro->text(), "VUOTO.VEW");
+    EXPECT_FALSE(QFileInfo::exists(RisolviPercorso(GlobaliLavoro.CartellaLavori + "VUOTO.vew")));
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "COPIA.vew");
     Finestra_->CopiaSfogliaButton->click();
     EXPECT_FALSE(QFileInfo::exists(RisolviPercorso(GlobaliLavoro.CartellaLavori + "VUOTO.vew")));
@@ -503,15 +504,50 @@ TEST_F(FinestraOpzioniAvanzate, DividiECopiaSuNuoviLavoriSenzaToccareIlCorrente)
     Finestra_->CopiaButton->click();
     EXPECT_EQ(Colonna("NUM", ".vew", "COPIA"), QStringList{"3"});
     EXPECT_EQ(Tabelle(), prima);
-    // A target named and left unfilled at Annulla goes too.
+    // A target named and left unfilled at Annulla leaves nothing.
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "ABBANDONATO.vew");
     Finestra_->CopiaSfogliaButton->click();
-    EXPECT_TRUE(
-        QFileInfo::exists(RisolviPercorso(GlobaliLavoro.CartellaLavori + "ABBANDONATO.VEW")));
+    EXPECT_EQ(Finestra_->CopiaNomeLavoro->text(), "ABBANDONATO.VEW");
     Finestra_->AnnullaButton->click();
     EXPECT_FALSE(
         QFileInfo::exists(RisolviPercorso(GlobaliLavoro.CartellaLavori + "ABBANDONATO.VEW")));
     EXPECT_TRUE(QFileInfo::exists(File(".vew", "COPIA")));
+}
+
+// The division failing at each of its file steps in the jobs folder in turn, then the current
+// job opened again (which finishes a change already decided): both new jobs, all their tables
+// and their records in the jobs archive are all absent or all there, never a listed job left
+// empty or one job without the other.
+TEST_F(FinestraOpzioniAvanzate, DividiUnGuastoAOgniPassoLasciaINuoviLavoriAssentiOInteri) {
+    Lavoro(2, {{"1", 0, 0, {150, 250}}, {"2", 1, 0, {50, 300}}, {"3", 2, 0, {120, 180}}});
+    Apri(1);
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("ESEMPIO", [this] {
+        Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "SEL.vew");
+        Finestra_->DivSfogliaSelButton->click();
+        Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "RIM.vew");
+        Finestra_->DivSfogliaRimButton->click();
+        Imposta(Finestra_->DivQuotaMin, "100");
+        Imposta(Finestra_->DivQuotaMax, "200");
+        Finestra_->DividiButton->click();
+        return QFileInfo::exists(File(".vew", "SEL"));
+    });
+    EXPECT_EQ(
+        DifferenzeCartella(prima, dopo),
+        (QStringList{"DTMWORK.DBW", "RIM.VEW", "RIM.vec", "RIM.vef", "RIM.veg", "RIM.vep",
+                     "RIM.vet", "SEL.VEW", "SEL.vec", "SEL.vef", "SEL.veg", "SEL.vep", "SEL.vet"}));
+    EXPECT_EQ(Colonna("NUM", ".vew", "SEL"), (QStringList{"1", "3"}));
+    EXPECT_EQ(Colonna("NUM", ".vew", "RIM"), QStringList{"2"});
+    // Each listed, its first model named in its record.
+    Tabella archivio;
+    ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+    for (const char* lavoro : {"SEL", "RIM"}) {
+        const int riga = RigaLavoroInArchivio(archivio, lavoro);
+        ASSERT_GE(riga, 0) << lavoro;
+        EXPECT_EQ(archivio.LeggiTesto(riga, "QUOTA1").trimmed(), "QUOTA1") << lavoro;
+    }
+    archivio.Chiudi();
+    Finestra_->OkButton->click();
 }
 
 // ---- Page 7 -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/FileIni.h"
 #include "platform/Tabella.h"
 #include "shell/CADCommandi.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/sections/SezioniSullaFinestraQt.h"
 #include "survey/sections/forms/TFinEditaInputSezioni.h"
