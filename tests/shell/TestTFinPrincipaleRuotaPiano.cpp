@@ -12,10 +12,12 @@
 #include "support/LavoroSulDisegno.h"
 #include "support/LettoreDbf.h"
 #include "survey/contours/VELRuotaPiano.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
+#include <QDir>
 #include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -185,8 +187,9 @@ TEST_F(RuotaPianoTest, ArchivioDeiLavoriInaccessibile) {
 }
 
 // Yes with a job name the job store refuses (a job of that name exists): its message, no job
-// made, the drawing stays turned. Yes with the new job's points table held by another program
-// as the job becomes current: the import's message, no point added, the drawing stays turned.
+// made, the drawing stays turned. Yes with a stray triangles table of the new job's name held
+// by another program: the points are read, but the job cannot be put in place; its reason is
+// told, nothing is listed or left of the job, no question follows, the drawing stays turned.
 TEST_F(RuotaPianoTest, NuovoLavoroRifiutatoOBloccato) {
     LineaA(30);
     AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
@@ -198,20 +201,20 @@ TEST_F(RuotaPianoTest, NuovoLavoroRifiutatoOBloccato) {
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 0, 1e-6);
 
     LineaA(30);
+    const QString estraneo = GlobaliLavoro.CartellaLavori + "NUOVO1.vet";
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", estraneo), 0);
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     Tabella altrui;
-    Ui.AlCambioLavoro = [&altrui](const QString& nome) {
-        if (nome == "NUOVO1" && !altrui.Aperta()) {
-            EXPECT_TRUE(altrui.Apri(GlobaliLavoro.CartellaLavori + "NUOVO1.vew"));
-        }
-    };
+    ASSERT_TRUE(altrui.Apri(estraneo));
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
-    Ruota("RUOTAORIZZONTALE1", 2, IDYES, IDOK, IDNO);
-    Ui.AlCambioLavoro = nullptr;
-    ASSERT_TRUE(altrui.Aperta());
-    altrui.Abbandona();
-    EXPECT_TRUE(Testi().contains("Errore durante l'apertura del lavoro"));
-    EXPECT_EQ(Testi().last(), "Impostare come corrente il lavoro: NUOVO1?");
+    Ruota("RUOTAORIZZONTALE1", 2, IDYES, IDOK);
+    altrui.Chiudi();
+    EXPECT_TRUE(Testi().last().contains("NUOVO1.vet")) << Testi().last().toStdString();
+    EXPECT_FALSE(Testi().contains("Impostare come corrente il lavoro: NUOVO1?"));
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
-    EXPECT_TRUE(RecordDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO1.vew").isEmpty());
+    EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
+    EXPECT_EQ(
+        QDir(GlobaliLavoro.CartellaLavori).entryList({"*NUOVO1*"}, QDir::Files | QDir::Hidden),
+        QStringList{"NUOVO1.vet"});
     EXPECT_NEAR(StatoCAD.ListaEntita.back()->Y2, 0, 1e-6);
 }
