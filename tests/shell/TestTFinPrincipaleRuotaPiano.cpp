@@ -11,6 +11,7 @@
 #include "platform/Tabella.h"
 #include "support/LavoroSulDisegno.h"
 #include "support/LettoreDbf.h"
+#include "support/TabelleLavoro.h"
 #include "survey/contours/VELRuotaPiano.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
@@ -173,6 +174,32 @@ TEST_F(RuotaPianoTest, SiSalvaIPuntiRuotatiSuUnNuovoLavoro) {
     EXPECT_FALSE(punti[0]["NUM"].trimmed().isEmpty());
     EXPECT_NEAR(punti[0]["EST"].toDouble(), 20, 1e-3);
     EXPECT_NEAR(punti[0]["NORD"].toDouble(), 0, 1e-3);
+}
+
+// Yes, the save failing at each of its file steps in the jobs folder in turn, CAVA opened again
+// after each: the new job's tables and its record in the jobs archive are all there or none,
+// never a job listed empty; CAVA stays byte for byte.
+TEST_F(RuotaPianoTest, SiUnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [this] {
+        Svuota();
+        LineaA(30);
+        AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
+        AggiungiTesto("7", 0, 0, 17.5, 10.2, 0, 17.5, 10.2, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+        Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
+        Ui.Risposte.clear();
+        Ruota("RUOTAORIZZONTALE1", 0, IDYES, IDNO);
+        return QFile::exists(GlobaliLavoro.CartellaLavori + "NUOVO1.VEW");
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "NUOVO1.VEW", "NUOVO1.vec", "NUOVO1.vef", "NUOVO1.veg",
+                           "NUOVO1.vep", "NUOVO1.vet"}));
+    const auto punti = RecordDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO1.VEW");
+    ASSERT_EQ(punti.size(), 1);
+    EXPECT_NEAR(punti[0]["EST"].toDouble(), 20, 1e-3);
+    EXPECT_NEAR(punti[0]["NORD"].toDouble(), 0, 1e-3);
+    EXPECT_EQ(LeggiNomiModelliArchivio("NUOVO1").value("QUOTA1"), "QUOTA1");
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
 }
 
 // Yes with the jobs archive out of reach: the message, no job, the drawing stays turned.
