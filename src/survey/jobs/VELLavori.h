@@ -35,7 +35,7 @@ QString PercorsoNuovoLavoro(const QString& percorso);
 int CreaLavoro(Tabella* archivio, QString& percorso);
 
 // New jobs made whole in one change. Each is prepared with its six tables in a scratch folder,
-// where the caller fills them; Conferma then writes every table of every job prepared, and
+// where the caller fills them; Conferma then writes every file of every job prepared, and
 // their records in the jobs archive last, in one commit (TransazioneLavoro) of the current job.
 // A stop at any point leaves each new job either absent, names free, or whole and listed; what
 // a commit already decided could not finish is finished when the current job is next opened.
