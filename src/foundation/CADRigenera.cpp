@@ -268,6 +268,7 @@ class ZoneToccate {
         Scala = 1 / StatoCAD.ScalaVista;
         Attive = true;
         Tutto = false;
+        SegueUnPixel = false;
         Colonne = (immagine.width() + Lato - 1) / Lato;
         Righe = (immagine.height() + Lato - 1) / Lato;
         Sporche.assign(static_cast<size_t>(Colonne) * static_cast<size_t>(Righe), 0);
@@ -304,19 +305,22 @@ class ZoneToccate {
         return true;
     }
 
+    // A primitive dropped or recorded by the update.
     void Segna(const RFRigen& e) {
-        QRect r;
+        Marca(e);
         // A segment shorter than a pixel is drawn as one only when the one before it was another
-        // pixel: dropping or adding it changes what comes after, wherever that lies.
-        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
-        if (Tutto || !Riquadro(e, r) || (e.Tipo == 1 && !(dx * dx + dy * dy >= 1))) {
-            Tutto = true;
+        // pixel: dropping or adding it decides whether the next such segment is drawn, wherever
+        // that lies. From that one on the replay finds the same pixel before each.
+        SegueUnPixel = SegueUnPixel || Pixel(e);
+    }
+
+    // A primitive kept by the update, met in the list's new order: the first segment shorter
+    // than a pixel after one dropped or recorded is painted again.
+    void Segui(const RFRigen& e) {
+        if (!SegueUnPixel || !Pixel(e))
             return;
-        }
-        Percorri(r, [this](size_t i) {
-            Sporche[i] = 1;
-            return false;
-        });
+        Marca(e);
+        SegueUnPixel = false;
     }
 
     bool Tocca(const QRect& r) const {
@@ -334,6 +338,23 @@ class ZoneToccate {
     quint64 Generazione = 0; // the display list the tiles were marked for
 
   private:
+    bool Pixel(const RFRigen& e) const {
+        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
+        return e.Tipo == 1 && !(dx * dx + dy * dy >= 1);
+    }
+
+    void Marca(const RFRigen& e) {
+        QRect r;
+        if (Tutto || !Riquadro(e, r)) {
+            Tutto = true;
+            return;
+        }
+        Percorri(r, [this](size_t i) {
+            Sporche[i] = 1;
+            return false;
+        });
+    }
+
     // Calls `f` on every tile that `r` meets until it answers true.
     template <class F> bool Percorri(const QRect& r, F f) const {
         const int c0 = std::max(r.left(), 0) / Lato, c1 = std::min(r.right() / Lato, Colonne - 1);
@@ -348,6 +369,8 @@ class ZoneToccate {
 
     std::vector<char> Sporche;
     double Scala = 1; // pixels a world unit
+    // A segment shorter than a pixel was dropped or recorded since the last kept one.
+    bool SegueUnPixel = false;
 };
 
 // The tiles touched by the last update in place of the display list.
@@ -776,6 +799,8 @@ class AggiornamentoLista {
             RFRigen& e = Lista[i];
             if (ElementoConRiga(e))
                 e.Valore += scarto;
+            if (Zone.Attive)
+                Zone.Segui(e);
             if (Scritti != i)
                 Lista[Scritti] = std::move(e);
             ++Scritti;

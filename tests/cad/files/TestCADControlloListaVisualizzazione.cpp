@@ -337,8 +337,9 @@ struct CasoRidisegno {
 };
 
 // After an update that drops or records only segments and marker squares, only the tiles they
-// reach are painted again; one that touches a line shorter than a pixel, or an image drawn on
-// since its replay, is painted whole. Either way the image is the rebuild's.
+// reach are painted again, with the tile of the next line shorter than a pixel when they hold
+// one (whether that line is drawn depends on the pixel before it); an image drawn on since its
+// replay is painted whole. Either way the image is the rebuild's.
 TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
     const std::vector<CasoRidisegno> casi = {
         {"nulla", {}, {}, false, true},
@@ -346,11 +347,14 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
         {"linea sopra cambiata", {2}, {}, false, true},
         {"linea lunga tolta", {}, {0}, false, true},
         // Its grips hold a dot each: a segment of no length.
-        {"linea selezionata cambiata", {8}, {}, false, false},
+        {"linea selezionata cambiata", {8}, {}, false, true},
         {"prima, seconda e ultima tolte", {}, {0, 1, 49}, false, true},
         {"corte cambiate, una tolta", {10, 12, 30}, {11}, false, true},
-        {"linea di un pixel tolta", {}, {6}, false, false},
-        {"linea di un pixel cambiata", {4}, {}, false, false},
+        // The next line of a pixel lies on the pixel of the one before the removed line, tiles
+        // away: no longer drawn, it leaves that pixel to the earlier line.
+        {"linea di un pixel tolta", {}, {6}, false, true},
+        {"due linee di un pixel tolte", {}, {5, 6}, false, true},
+        {"linea di un pixel cambiata", {4}, {}, false, true},
         {"immagine disegnata dopo", {3}, {}, true, false},
     };
     for (const CasoRidisegno& caso : casi) {
