@@ -323,8 +323,35 @@ class ZoneToccate {
         SegueUnPixel = false;
     }
 
-    bool Tocca(const QRect& r) const {
-        return Percorri(r, [this](size_t i) { return Sporche[i] != 0; });
+    // Whether a segment or marker square reaches no touched tile, asked of every primitive of
+    // the list: the box of Riquadro, told in tiles without building it. A box it cannot tell
+    // (too far out, not a number) is taken as reaching one.
+    bool Lontano(const RFRigen& e) const {
+        const double margine = e.Tipo == 1 ? 2 : 6;
+        const double ox = StatoCAD.OrigineVistaX, oy = StatoCAD.OrigineVistaY;
+        const double fondo = StatoCAD.AltezzaVista - 1;
+        const double sinistra = (std::min(e.X1, e.X2) - ox) * Scala - margine;
+        const double destra = (std::max(e.X1, e.X2) - ox) * Scala + margine;
+        const double alto = fondo - (std::max(e.Y1, e.Y2) - oy) * Scala - margine;
+        const double basso = fondo - (std::min(e.Y1, e.Y2) - oy) * Scala + margine;
+        if (destra < 0 || sinistra >= Colonne * Lato || basso < 0 || alto >= Righe * Lato)
+            return true;
+        constexpr double limite = 1e9;
+        if (!(sinistra > -limite && destra < limite && alto > -limite && basso < limite))
+            return false;
+        // Truncation is the floor of what is not negative; one more past the far sides covers
+        // their ceiling.
+        const int c0 = sinistra <= 0 ? 0 : static_cast<int>(sinistra) / Lato;
+        const int c1 = std::min((static_cast<int>(destra) + 1) / Lato, Colonne - 1);
+        const int r0 = alto <= 0 ? 0 : static_cast<int>(alto) / Lato;
+        const int r1 = std::min((static_cast<int>(basso) + 1) / Lato, Righe - 1);
+        for (int riga = r0; riga <= r1; ++riga) {
+            const char* sporche = Sporche.data() + static_cast<size_t>(riga) * Colonne;
+            for (int colonna = c0; colonna <= c1; ++colonna)
+                if (sporche[colonna] != 0)
+                    return false;
+        }
+        return true;
     }
 
     bool Sporca(int colonna, int riga) const {
@@ -349,22 +376,17 @@ class ZoneToccate {
             Tutto = true;
             return;
         }
-        Percorri(r, [this](size_t i) {
-            Sporche[i] = 1;
-            return false;
-        });
+        MarcaTessere(r);
     }
 
-    // Calls `f` on every tile that `r` meets until it answers true.
-    template <class F> bool Percorri(const QRect& r, F f) const {
+    // Marks every tile that `r` meets.
+    void MarcaTessere(const QRect& r) {
         const int c0 = std::max(r.left(), 0) / Lato, c1 = std::min(r.right() / Lato, Colonne - 1);
         const int r0 = std::max(r.top(), 0) / Lato, r1 = std::min(r.bottom() / Lato, Righe - 1);
         for (int riga = r0; riga <= r1; ++riga)
             for (int colonna = c0; colonna <= c1; ++colonna)
-                if (f(static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
-                      static_cast<size_t>(colonna)))
-                    return true;
-        return false;
+                Sporche[static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
+                        static_cast<size_t>(colonna)] = 1;
     }
 
     std::vector<char> Sporche;
@@ -386,10 +408,7 @@ class Riproduzione {
           MezzoPixelQuadro(MezzoPixel * MezzoPixel), Z(zone) {}
 
     // Whether a primitive of known reach can be passed over: it reaches no touched tile.
-    bool Lontano(const RFRigen& e) const {
-        QRect r;
-        return Z && Z->Riquadro(e, r) && !Z->Tocca(r);
-    }
+    bool Lontano(const RFRigen& e) const { return Z && Z->Lontano(e); }
 
     void Segmento(const RFRigen& e) {
         if (F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
