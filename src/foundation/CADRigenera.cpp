@@ -765,6 +765,9 @@ class AggiornamentoLista {
     void Esegui() {
         size_t inizio = 0;
         int rimosse = 0;
+        // The untouched steps are kept a run at a time, from the first row of the run on.
+        size_t intatte = 0;
+        bool corsa = false;
         while (inizio < Vecchi.size()) {
             size_t fine = inizio + 1;
             while (fine < Vecchi.size() && (Vecchi[fine] & InizioPasso) == 0)
@@ -775,15 +778,22 @@ class AggiornamentoLista {
                 toccato = toccato || Cambiamenti[r] != Cambiamento::Nessuno;
                 tolte += Cambiamenti[r] == Cambiamento::Rimosso ? 1 : 0;
             }
-            if (!toccato)
-                Conserva(inizio, fine, static_cast<int>(inizio) - rimosse);
-            else if (Zone.Attive)
-                // Nothing has been written over the step's primitives yet.
-                for (size_t i = Elemento(inizio); i < Elemento(fine) && !Zone.Tutto; ++i)
-                    Zone.Segna(Lista[i]);
+            if (!toccato) {
+                intatte = corsa ? intatte : inizio;
+                corsa = true;
+            } else {
+                if (std::exchange(corsa, false))
+                    Conserva(intatte, inizio, static_cast<int>(intatte) - rimosse);
+                if (Zone.Attive)
+                    // Nothing has been written over the step's primitives yet.
+                    for (size_t i = Elemento(inizio); i < Elemento(fine) && !Zone.Tutto; ++i)
+                        Zone.Segna(Lista[i]);
+            }
             rimosse += tolte;
             inizio = fine;
         }
+        if (corsa)
+            Conserva(intatte, Vecchi.size(), static_cast<int>(intatte) - rimosse);
         Letti = Lista.size();
         RegistraFinoA(static_cast<int>(StatoCAD.ListaEntita.size()));
         Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(Scritti), Lista.end());
@@ -804,15 +814,28 @@ class AggiornamentoLista {
         return (riga < Vecchi.size() ? Vecchi[riga] & ~InizioPasso : ElementiVecchi) + Aperti;
     }
 
-    // The untouched old step of rows inizio..fine - 1, now beginning at row `nuova`.
+    // The untouched old steps of rows inizio..fine - 1, now beginning at row `nuova`.
     void Conserva(size_t inizio, size_t fine, int nuova) {
-        Letti = Elemento(inizio);
-        RegistraFinoA(nuova);
-        // A step recorded again took in part of this one: the walk goes on from there.
-        if (Riga != nuova)
-            return;
+        for (;;) {
+            Letti = Elemento(inizio);
+            RegistraFinoA(nuova);
+            if (Riga == nuova)
+                break;
+            // A step recorded again took in part of this one: the walk goes on from the next.
+            size_t passo = inizio + 1;
+            while (passo < fine && (Vecchi[passo] & InizioPasso) == 0)
+                ++passo;
+            if (passo == fine)
+                return;
+            nuova += static_cast<int>(passo - inizio);
+            inizio = passo;
+        }
         const size_t da = Elemento(inizio), a = Elemento(fine);
-        Passi[static_cast<size_t>(nuova)] = InizioPasso | static_cast<quint32>(Scritti);
+        // Every step's primitives move by the same number of places.
+        for (size_t r = inizio; r < fine; ++r)
+            if ((Vecchi[r] & InizioPasso) != 0)
+                Passi[static_cast<size_t>(nuova) + r - inizio] =
+                    InizioPasso | static_cast<quint32>(Elemento(r) - da + Scritti);
         const qint32 scarto = nuova - static_cast<qint32>(inizio);
         for (size_t i = da; i < a; ++i) {
             RFRigen& e = Lista[i];
