@@ -492,10 +492,10 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
     return scritto;
 }
 
-// Mode 2: each piece a new job "Multi_<job>_<k>", every one made in one change.
-void ScriviNuoviLavori(const DivisioneArea& d) {
+// Mode 2: each piece a new job "Multi_<job>_<k>", every one made in one change; their report
+// in `generati`. False, the user told, when they could not be made.
+bool ScriviNuoviLavori(const DivisioneArea& d, QString& generati) {
     LavoriNuovi nuovi(Traduci("Divisione dell'area"));
-    QString generati;
     const auto puntiDelPezzo = [&](int pezzo) {
         return std::count_if(d.Punti.begin(), d.Punti.end(),
                              [&](const TPunto& p) { return p.Tag.toInt() == pezzo; });
@@ -511,7 +511,7 @@ void ScriviNuoviLavori(const DivisioneArea& d) {
             MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
             punti.Abbandona();
             linee.Abbandona();
-            return;
+            return false;
         }
         // The piece's elevations go into the new job's first model.
         const QStringList modelli = LeggiModelliPunti(&punti, lavoro);
@@ -526,13 +526,13 @@ void ScriviNuoviLavori(const DivisioneArea& d) {
         if (!punti.Chiudi() || !linee.Chiudi()) {
             MostraErrore(TraduciFormato("Errore nella creazione del lavoro %s", {lavoro}),
                          MB_OK | MB_ICONERROR);
-            return;
+            return false;
         }
     }
-    if (!nuovi.Conferma())
-        MostraErrore(nuovi.Errore(), MB_OK | MB_ICONERROR);
-    else if (!generati.isEmpty())
-        MostraMessaggio(generati, MB_OK | MB_ICONINFORMATION);
+    if (nuovi.Conferma())
+        return true;
+    MostraErrore(nuovi.Errore(), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 } // namespace
@@ -704,10 +704,15 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
         if (l.Discontinuita)
             discontinuita.push_back(l);
     // Nothing written, nothing to triangulate again: the job stays as it was.
-    if (scelta.Modo == 2)
-        ScriviNuoviLavori(d);
-    else if (ScriviNelLavoro(scelta.Modo, rif, d, discontinuita))
-        EseguiTriangolazione(-2);
+    if (scelta.Modo != 2) {
+        if (ScriviNelLavoro(scelta.Modo, rif, d, discontinuita))
+            EseguiTriangolazione(-2);
+        return AreaMultiploFatta;
+    }
+    // The new jobs' report once their scratch is gone.
+    QString generati;
+    if (ScriviNuoviLavori(d, generati) && !generati.isEmpty())
+        MostraMessaggio(generati, MB_OK | MB_ICONINFORMATION);
     return AreaMultiploFatta;
 }
 
