@@ -51,7 +51,7 @@ constexpr double LimiteEstensione = 1e10;
 constexpr size_t RecordPerByte = 3;
 // The mapped file's pages read are given back this many bytes at a time, keeping this many
 // behind the reading.
-constexpr qint64 PassoRilascio = 4LL << 20;
+constexpr qint64 PassoRilascio = 2LL << 20;
 constexpr qint64 MargineMappa = 1LL << 20;
 // The mapped file's pages are entered ahead of the reading this many bytes at a time.
 constexpr qint64 PassoAnticipo = 2LL << 20;
