@@ -238,11 +238,21 @@ bool LavoriNuovi::Conferma() {
         return true;
     // The commit record goes with the current job's, whose opening at the next start finishes it.
     const QString corrente = GlobaliLavoro.NomeLavoro.trimmed();
-    TransazioneLavoro transazione(
-        corrente.isEmpty() || corrente == QLatin1String("?") ? Lavori.front().Nome : corrente,
-        Operazione);
+    const QString lavoro =
+        corrente.isEmpty() || corrente == QLatin1String("?") ? Lavori.front().Nome : corrente;
     std::vector<Preparazione> lavori;
     lavori.swap(Lavori);
+    QStringList nomi;
+    for (const Preparazione& p : lavori)
+        nomi.append(p.Nome);
+    // Named before their tables' temporaries are written, so that the opening of the job after
+    // a stop takes those away; it outlives the commit, which removes what it did not use first.
+    const AnnuncioLavoriNuovi annuncio(lavoro, nomi);
+    if (!annuncio.Scritto()) {
+        UltimoErrore = annuncio.Errore();
+        return false;
+    }
+    TransazioneLavoro transazione(lavoro, Operazione);
     for (const Preparazione& p : lavori)
         for (const TabellaLavoro& t : TabelleLavoro) {
             const QString tabella = PercorsoTabella(p.Percorso, t);
