@@ -256,7 +256,7 @@ bool LavoriNuovi::Conferma() {
     for (const Preparazione& p : lavori)
         for (const TabellaLavoro& t : TabelleLavoro) {
             const QString tabella = PercorsoTabella(p.Percorso, t);
-            transazione.AggiungiCopiaFile(Preparato(tabella), tabella);
+            transazione.AggiungiFileSpostato(Preparato(tabella), tabella);
         }
     Tabella archivio;
     if (!ApriArchivio(archivio)) {

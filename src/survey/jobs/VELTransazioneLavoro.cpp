@@ -450,13 +450,23 @@ bool TransazioneLavoro::AggiungiCopia(Tabella& tabella, const QString& destinazi
 }
 
 bool TransazioneLavoro::AggiungiCopiaFile(const QString& sorgente, const QString& destinazione) {
+    return AggiungiFile(sorgente, destinazione, false);
+}
+
+bool TransazioneLavoro::AggiungiFileSpostato(const QString& sorgente, const QString& destinazione) {
+    return AggiungiFile(sorgente, destinazione, true);
+}
+
+bool TransazioneLavoro::AggiungiFile(const QString& sorgente, const QString& destinazione,
+                                     bool sposta) {
     const QString percorso = RisolviPercorso(destinazione);
     if (!DestinazioneAccettata(percorso))
         return false;
     if (FileBloccato(percorso))
         return Fallisce(TraduciFormato("Impossibile sostituire il file %s: è aperto", {percorso}));
     QString errore;
-    const QString temporaneo = CopiaInTemporaneo(sorgente, percorso, errore);
+    const QString temporaneo = sposta ? SpostaInTemporaneo(sorgente, percorso, errore)
+                                      : CopiaInTemporaneo(sorgente, percorso, errore);
     if (temporaneo.isEmpty())
         return Fallisce(errore);
     Voci.push_back({temporaneo, percorso, {}, nullptr});

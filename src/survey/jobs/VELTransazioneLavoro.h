@@ -56,6 +56,9 @@ class TransazioneLavoro {
     // A copy of the file `sorgente` replaces `destinazione` (or becomes it), which no one may
     // hold open.
     bool AggiungiCopiaFile(const QString& sorgente, const QString& destinazione);
+    // The same with the file `sorgente` itself, moved (SpostaInTemporaneo): for a scratch file
+    // needed no more, so that a large one is not copied.
+    bool AggiungiFileSpostato(const QString& sorgente, const QString& destinazione);
     // The file `file` of the job's folder is removed with the change (after the renames), if
     // it is there then. It cannot also be a file the change writes.
     bool Elimina(const QString& file);
@@ -78,6 +81,7 @@ class TransazioneLavoro {
         Tabella* Adottante = nullptr; // the table that goes on with the file, if any
     };
     bool DestinazioneAccettata(const QString& destinazione);
+    bool AggiungiFile(const QString& sorgente, const QString& destinazione, bool sposta);
     bool Fallisce(const QString& testo);
     QByteArray Registro() const;
     void Scarta();
