@@ -780,6 +780,34 @@ TEST_F(TransazioneLavoroTest, LaRinumerazioneInterrottaAOgniPasso) {
     EXPECT_EQ(LineeDaFuori(Esempio(".vec")).first(), "E321-E322");
 }
 
+// Two new jobs made from ESEMPIO in one commit, stopped at each step: the opening of ESEMPIO
+// then takes away the temporaries of the jobs that are not in the folder, which are no job's own
+// yet, or finishes the commit.
+TEST_F(TransazioneLavoroTest, INuoviLavoriInterrottiAOgniPasso) {
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    const int passi = InterrompiAOgniPasso([] {
+        LavoriNuovi nuovi("Prova");
+        for (const char* nome : {"PRIMO", "SECONDO"}) {
+            QString percorso = GlobaliLavoro.CartellaLavori + nome + ".vew";
+            ASSERT_EQ(nuovi.Prepara(percorso), 0);
+            Tabella punti;
+            ASSERT_TRUE(punti.Apri(nuovi.Preparato(percorso)));
+            ASSERT_TRUE(punti.ScriviTesto(punti.Aggiungi(), "NUM", nome));
+            ASSERT_TRUE(punti.Chiudi());
+        }
+        ASSERT_TRUE(nuovi.Conferma());
+    });
+    // Six tables of each job and the archive written, the record, as many renames, the record
+    // removed.
+    EXPECT_EQ(passi, 28);
+    for (const char* nome : {"PRIMO", "SECONDO"})
+        EXPECT_EQ(RecordUnitiDaFuori(RisolviPercorso(Lavori(QString(nome) + ".VEW")), {"NUM"}, ""),
+                  QStringList{nome});
+    const QStringList lavori = RecordUnitiDaFuori(ArchivioLavori(), {"NOME"}, "");
+    EXPECT_TRUE(lavori.contains("PRIMO") && lavori.contains("SECONDO"))
+        << lavori.join(',').toStdString();
+}
+
 TEST_F(TransazioneLavoroTest, LEliminazioneDiUnModelloInterrottaAOgniPasso) {
     {
         Tabella punti;
