@@ -358,8 +358,10 @@ QString PercorsoAnnuncio(const QString& cartella, const QString& lavoro) {
 }
 
 // The temporaries of the new jobs that the job's change announced and a stop left, with the
-// tables they stood for: those of each job named that is not in the folder. The announcement
-// goes once read; nothing while someone holds it (the change is still running).
+// tables they stood for. A job named may be in the folder already (the change was replacing
+// it): its temporaries are this change's too, unless it has a change of its own pending, whose
+// record is that job's to read. The announcement goes once read; nothing while someone holds
+// it (the change is still running).
 QList<QPair<QString, QString>> TemporaneiLavoriAnnunciati(const QString& cartella,
                                                           const QString& lavoro) {
     const QString annuncio = PercorsoAnnuncio(cartella, lavoro);
@@ -374,7 +376,7 @@ QList<QPair<QString, QString>> TemporaneiLavoriAnnunciati(const QString& cartell
     for (const QString& nome : nomi) {
         // A name is a job's of this folder, never a path.
         if (nome.contains('/') || nome.compare(lavoro, Qt::CaseInsensitive) == 0 ||
-            EsisteFile(cartella + nome + ".VEW"))
+            EsisteFile(cartella + nome + ".jnl"))
             continue;
         for (const auto& voce : TemporaneiAbbandonati(cartella, nome))
             if (voce.second.compare(archivio, Qt::CaseInsensitive) != 0)
