@@ -258,6 +258,16 @@ QStringList ColonneModelloPunti(const QString& modello) {
     return {modello, "NOTA" + modello.mid(5)};
 }
 
+// The definitions of a new model's column of the points table and, when asked, of its note.
+QList<DefinizioneCampo> CampiModelloPunti(int numero, bool conNota) {
+    const QString n = QString::number(numero);
+    QList<DefinizioneCampo> campi{
+        CampoDaModello("PUNTI", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3})};
+    if (conNota)
+        campi.append(CampoDaModello("PUNTI", "C6", "NOTA" + n, {"NOTA1", 'C', 15, 0}));
+    return campi;
+}
+
 // Marks deleted the rows of a lines or triangles table tagged with the model column, and
 // recalls every other row.
 void SegnaRigheModello(Tabella& tabella, const QString& modello) {
@@ -393,13 +403,9 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
     numero = NumeroNuovoModello(punti, numero);
     if (numero > punti.Struttura().size())
         return ModelloNonAggiungibile();
-    const QString n = QString::number(numero);
-    QList<DefinizioneCampo> nuovi{
-        CampoDaModello("PUNTI", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3})};
-    if (conNota)
-        nuovi.append(CampoDaModello("PUNTI", "C6", "NOTA" + n, {"NOTA1", 'C', 15, 0}));
-    const Esito esito = AggiungiColonne(punti, nuovi, FileTemporaneo("AGGQUO__.TMP"),
-                                        FileTemporaneo(nomeLavoro + ".bak"), riempimento);
+    const Esito esito =
+        AggiungiColonne(punti, CampiModelloPunti(numero, conNota), FileTemporaneo("AGGQUO__.TMP"),
+                        FileTemporaneo(nomeLavoro + ".bak"), riempimento);
     if (esito == Esito::Fatto)
         NominaNuovoModello(nomeLavoro, numero);
     return Segnala(esito, numero, MessaggiAggiunta);
@@ -410,15 +416,11 @@ int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempim
     numero = NumeroNuovoModello(punti, numero);
     if (numero > punti.Struttura().size())
         return ModelloNonAggiungibile();
-    const QString n = QString::number(numero);
-    QList<DefinizioneCampo> campi = punti.Struttura();
-    campi.append(CampoDaModello("PUNTI", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3}));
-    if (conNota)
-        campi.append(CampoDaModello("PUNTI", "C6", "NOTA" + n, {"NOTA1", 'C', 15, 0}));
+    const QList<DefinizioneCampo> campi = punti.Struttura() + CampiModelloPunti(numero, conNota);
     Clessidra clessidra;
     const Esito esito = Costruisci(
-        punti, campi, temporaneo, [&](Tabella& t) { return Riempi(t, "QUOTA" + n, riempimento); },
-        nuova);
+        punti, campi, temporaneo,
+        [&](Tabella& t) { return Riempi(t, NomeModello(numero), riempimento); }, nuova);
     return Segnala(esito, numero, MessaggiAggiunta);
 }
 
@@ -432,7 +434,8 @@ int RicreaPuntiConModelli(Tabella& punti, const QString& togli, const QStringLis
         const int numero = NumeroNuovoModello(campi, NumeroModello(modello));
         if (numero > campi.size())
             return ModelloNonAggiungibile();
-        campi.append(CampoDaModello("PUNTI", "C5", NomeModello(numero), {"QUOTA1", 'N', 10, 3}));
+        // With its note column, as every model of a job has: the job's check would add it.
+        campi += CampiModelloPunti(numero, true);
     }
     // A copy: creating closes the table, which forgets its path.
     const QString percorso = punti.Percorso();

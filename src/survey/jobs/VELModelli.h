@@ -56,8 +56,8 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
 int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempimento,
                         const QString& temporaneo, Tabella& nuova);
 // The points table of a job just made, still without rows, created again with its final
-// columns in one write: model `togli` and its note left out, then `modelli` appended without
-// notes, each numbered as AggiungiModelloPunti numbers it (a column already there is kept).
+// columns in one write: model `togli` and its note left out, then `modelli` appended with
+// their notes, each numbered as AggiungiModelloPunti numbers it (a column already there is kept).
 // 0 on success; otherwise AggiungiModelloPunti's failures (the user is told).
 int RicreaPuntiConModelli(Tabella& punti, const QString& togli, const QStringList& modelli);
 // A model added without a display name in the jobs archive is named after its column.

@@ -10,6 +10,7 @@
 #include "support/LimiteFile.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELVerificaLavori.h"
 #include "survey/volumes/PezziVolume.h"
 
 #include <QDir>
@@ -433,5 +434,14 @@ TEST_F(ScomponiTri, UnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
                 EXPECT_EQ(r.value("QUOTA2"), "") << c.Nome;
             }
         EXPECT_EQ(listato, 1) << c.Nome;
+        // The fused points table is made here, column by column: as a job's is, so that its
+        // check finds nothing to add. (The projection's is a copy of the current job's.)
+        if (c.Modo == 1) {
+            const QByteArray punti = ContenutoFile(RisolviPercorso(Lavori(nome + ".VEW")));
+            QString rapporto;
+            AggiornaStrutturaLavoro(nome, 1, rapporto);
+            EXPECT_TRUE(rapporto.contains("è stato aggiornato!")) << rapporto.toStdString();
+            EXPECT_EQ(ContenutoFile(RisolviPercorso(Lavori(nome + ".VEW"))), punti);
+        }
     }
 }
