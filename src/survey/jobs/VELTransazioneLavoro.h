@@ -100,7 +100,8 @@ class TransazioneLavoro {
 // their tables' temporaries, written before the change's record, belong to no job of the
 // folder yet, and a stop would leave them for good. The file is held (locked) while the object
 // lives, synced, and removed with it; RecuperaLavoro of the job takes away, with the file,
-// what a stop left of each job named that is still not in the folder.
+// what a stop left of each job named (new or being replaced) that has no change of its own
+// pending.
 class AnnuncioLavoriNuovi {
   public:
     AnnuncioLavoriNuovi(const QString& nomeLavoro, const QStringList& nuovi,
@@ -124,7 +125,7 @@ class AnnuncioLavoriNuovi {
 // short by the stop that wrote it is dropped with its temporaries (roll back) once every
 // temporary it names is found, so that no table was replaced yet; temporary tables of ours left
 // without a record (the job's, the jobs archive's, and those of the new jobs the job's change
-// announced that are not in the folder) are removed, and so are the scratch tables that earlier
+// announced) are removed, and so are the scratch tables that earlier
 // versions built beside the job. The user is told once, naming the operation and, table by
 // table, what was found and done. Nothing else in the folder is touched. Called whenever a job
 // is opened or made current. False when the job must not be used: a record that is not ours,
