@@ -268,6 +268,7 @@ class ZoneToccate {
         Scala = 1 / StatoCAD.ScalaVista;
         Attive = true;
         Tutto = false;
+        SegueUnPixel = false;
         Colonne = (immagine.width() + Lato - 1) / Lato;
         Righe = (immagine.height() + Lato - 1) / Lato;
         Sporche.assign(static_cast<size_t>(Colonne) * static_cast<size_t>(Righe), 0);
@@ -304,23 +305,53 @@ class ZoneToccate {
         return true;
     }
 
+    // A primitive dropped or recorded by the update.
     void Segna(const RFRigen& e) {
-        QRect r;
+        Marca(e);
         // A segment shorter than a pixel is drawn as one only when the one before it was another
-        // pixel: dropping or adding it changes what comes after, wherever that lies.
-        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
-        if (Tutto || !Riquadro(e, r) || (e.Tipo == 1 && !(dx * dx + dy * dy >= 1))) {
-            Tutto = true;
-            return;
-        }
-        Percorri(r, [this](size_t i) {
-            Sporche[i] = 1;
-            return false;
-        });
+        // pixel: dropping or adding it decides whether the next such segment is drawn, wherever
+        // that lies. From that one on the replay finds the same pixel before each.
+        SegueUnPixel = SegueUnPixel || Pixel(e);
     }
 
-    bool Tocca(const QRect& r) const {
-        return Percorri(r, [this](size_t i) { return Sporche[i] != 0; });
+    // A primitive kept by the update, met in the list's new order: the first segment shorter
+    // than a pixel after one dropped or recorded is painted again.
+    void Segui(const RFRigen& e) {
+        if (!SegueUnPixel || !Pixel(e))
+            return;
+        Marca(e);
+        SegueUnPixel = false;
+    }
+
+    // Whether a segment or marker square reaches no touched tile, asked of every primitive of
+    // the list: the box of Riquadro, told in tiles without building it. A box it cannot tell
+    // (too far out, not a number) is taken as reaching one.
+    bool Lontano(const RFRigen& e) const {
+        const double margine = e.Tipo == 1 ? 2 : 6;
+        const double ox = StatoCAD.OrigineVistaX, oy = StatoCAD.OrigineVistaY;
+        const double fondo = StatoCAD.AltezzaVista - 1;
+        const double sinistra = (std::min(e.X1, e.X2) - ox) * Scala - margine;
+        const double destra = (std::max(e.X1, e.X2) - ox) * Scala + margine;
+        const double alto = fondo - (std::max(e.Y1, e.Y2) - oy) * Scala - margine;
+        const double basso = fondo - (std::min(e.Y1, e.Y2) - oy) * Scala + margine;
+        if (destra < 0 || sinistra >= Colonne * Lato || basso < 0 || alto >= Righe * Lato)
+            return true;
+        constexpr double limite = 1e9;
+        if (!(sinistra > -limite && destra < limite && alto > -limite && basso < limite))
+            return false;
+        // Truncation is the floor of what is not negative; one more past the far sides covers
+        // their ceiling.
+        const int c0 = sinistra <= 0 ? 0 : static_cast<int>(sinistra) / Lato;
+        const int c1 = std::min((static_cast<int>(destra) + 1) / Lato, Colonne - 1);
+        const int r0 = alto <= 0 ? 0 : static_cast<int>(alto) / Lato;
+        const int r1 = std::min((static_cast<int>(basso) + 1) / Lato, Righe - 1);
+        for (int riga = r0; riga <= r1; ++riga) {
+            const char* sporche = Sporche.data() + static_cast<size_t>(riga) * Colonne;
+            for (int colonna = c0; colonna <= c1; ++colonna)
+                if (sporche[colonna] != 0)
+                    return false;
+        }
+        return true;
     }
 
     bool Sporca(int colonna, int riga) const {
@@ -334,20 +365,34 @@ class ZoneToccate {
     quint64 Generazione = 0; // the display list the tiles were marked for
 
   private:
-    // Calls `f` on every tile that `r` meets until it answers true.
-    template <class F> bool Percorri(const QRect& r, F f) const {
+    bool Pixel(const RFRigen& e) const {
+        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
+        return e.Tipo == 1 && !(dx * dx + dy * dy >= 1);
+    }
+
+    void Marca(const RFRigen& e) {
+        QRect r;
+        if (Tutto || !Riquadro(e, r)) {
+            Tutto = true;
+            return;
+        }
+        MarcaTessere(r);
+    }
+
+    // Marks every tile that `r` meets.
+    void MarcaTessere(const QRect& r) {
         const int c0 = std::max(r.left(), 0) / Lato, c1 = std::min(r.right() / Lato, Colonne - 1);
         const int r0 = std::max(r.top(), 0) / Lato, r1 = std::min(r.bottom() / Lato, Righe - 1);
         for (int riga = r0; riga <= r1; ++riga)
             for (int colonna = c0; colonna <= c1; ++colonna)
-                if (f(static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
-                      static_cast<size_t>(colonna)))
-                    return true;
-        return false;
+                Sporche[static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
+                        static_cast<size_t>(colonna)] = 1;
     }
 
     std::vector<char> Sporche;
     double Scala = 1; // pixels a world unit
+    // A segment shorter than a pixel was dropped or recorded since the last kept one.
+    bool SegueUnPixel = false;
 };
 
 // The tiles touched by the last update in place of the display list.
@@ -363,10 +408,7 @@ class Riproduzione {
           MezzoPixelQuadro(MezzoPixel * MezzoPixel), Z(zone) {}
 
     // Whether a primitive of known reach can be passed over: it reaches no touched tile.
-    bool Lontano(const RFRigen& e) const {
-        QRect r;
-        return Z && Z->Riquadro(e, r) && !Z->Tocca(r);
-    }
+    bool Lontano(const RFRigen& e) const { return Z && Z->Lontano(e); }
 
     void Segmento(const RFRigen& e) {
         if (F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
@@ -723,6 +765,9 @@ class AggiornamentoLista {
     void Esegui() {
         size_t inizio = 0;
         int rimosse = 0;
+        // The untouched steps are kept a run at a time, from the first row of the run on.
+        size_t intatte = 0;
+        bool corsa = false;
         while (inizio < Vecchi.size()) {
             size_t fine = inizio + 1;
             while (fine < Vecchi.size() && (Vecchi[fine] & InizioPasso) == 0)
@@ -733,15 +778,22 @@ class AggiornamentoLista {
                 toccato = toccato || Cambiamenti[r] != Cambiamento::Nessuno;
                 tolte += Cambiamenti[r] == Cambiamento::Rimosso ? 1 : 0;
             }
-            if (!toccato)
-                Conserva(inizio, fine, static_cast<int>(inizio) - rimosse);
-            else if (Zone.Attive)
-                // Nothing has been written over the step's primitives yet.
-                for (size_t i = Elemento(inizio); i < Elemento(fine) && !Zone.Tutto; ++i)
-                    Zone.Segna(Lista[i]);
+            if (!toccato) {
+                intatte = corsa ? intatte : inizio;
+                corsa = true;
+            } else {
+                if (std::exchange(corsa, false))
+                    Conserva(intatte, inizio, static_cast<int>(intatte) - rimosse);
+                if (Zone.Attive)
+                    // Nothing has been written over the step's primitives yet.
+                    for (size_t i = Elemento(inizio); i < Elemento(fine) && !Zone.Tutto; ++i)
+                        Zone.Segna(Lista[i]);
+            }
             rimosse += tolte;
             inizio = fine;
         }
+        if (corsa)
+            Conserva(intatte, Vecchi.size(), static_cast<int>(intatte) - rimosse);
         Letti = Lista.size();
         RegistraFinoA(static_cast<int>(StatoCAD.ListaEntita.size()));
         Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(Scritti), Lista.end());
@@ -762,20 +814,35 @@ class AggiornamentoLista {
         return (riga < Vecchi.size() ? Vecchi[riga] & ~InizioPasso : ElementiVecchi) + Aperti;
     }
 
-    // The untouched old step of rows inizio..fine - 1, now beginning at row `nuova`.
+    // The untouched old steps of rows inizio..fine - 1, now beginning at row `nuova`.
     void Conserva(size_t inizio, size_t fine, int nuova) {
-        Letti = Elemento(inizio);
-        RegistraFinoA(nuova);
-        // A step recorded again took in part of this one: the walk goes on from there.
-        if (Riga != nuova)
-            return;
+        for (;;) {
+            Letti = Elemento(inizio);
+            RegistraFinoA(nuova);
+            if (Riga == nuova)
+                break;
+            // A step recorded again took in part of this one: the walk goes on from the next.
+            size_t passo = inizio + 1;
+            while (passo < fine && (Vecchi[passo] & InizioPasso) == 0)
+                ++passo;
+            if (passo == fine)
+                return;
+            nuova += static_cast<int>(passo - inizio);
+            inizio = passo;
+        }
         const size_t da = Elemento(inizio), a = Elemento(fine);
-        Passi[static_cast<size_t>(nuova)] = InizioPasso | static_cast<quint32>(Scritti);
+        // Every step's primitives move by the same number of places.
+        for (size_t r = inizio; r < fine; ++r)
+            if ((Vecchi[r] & InizioPasso) != 0)
+                Passi[static_cast<size_t>(nuova) + r - inizio] =
+                    InizioPasso | static_cast<quint32>(Elemento(r) - da + Scritti);
         const qint32 scarto = nuova - static_cast<qint32>(inizio);
         for (size_t i = da; i < a; ++i) {
             RFRigen& e = Lista[i];
             if (ElementoConRiga(e))
                 e.Valore += scarto;
+            if (Zone.Attive)
+                Zone.Segui(e);
             if (Scritti != i)
                 Lista[Scritti] = std::move(e);
             ++Scritti;

@@ -11,11 +11,14 @@
 #include "platform/Tabella.h"
 #include "support/LavoroSulDisegno.h"
 #include "support/LettoreDbf.h"
+#include "support/TabelleLavoro.h"
 #include "survey/contours/VELRuotaPiano.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
+#include <QDir>
 #include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -173,6 +176,32 @@ TEST_F(RuotaPianoTest, SiSalvaIPuntiRuotatiSuUnNuovoLavoro) {
     EXPECT_NEAR(punti[0]["NORD"].toDouble(), 0, 1e-3);
 }
 
+// Yes, the save failing at each of its file steps in the jobs folder in turn, CAVA opened again
+// after each: the new job's tables and its record in the jobs archive are all there or none,
+// never a job listed empty; CAVA stays byte for byte.
+TEST_F(RuotaPianoTest, SiUnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [this] {
+        Svuota();
+        LineaA(30);
+        AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
+        AggiungiTesto("7", 0, 0, 17.5, 10.2, 0, 17.5, 10.2, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+        Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
+        Ui.Risposte.clear();
+        Ruota("RUOTAORIZZONTALE1", 0, IDYES, IDNO);
+        return QFile::exists(GlobaliLavoro.CartellaLavori + "NUOVO1.VEW");
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "NUOVO1.VEW", "NUOVO1.vec", "NUOVO1.vef", "NUOVO1.veg",
+                           "NUOVO1.vep", "NUOVO1.vet"}));
+    const auto punti = RecordDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO1.VEW");
+    ASSERT_EQ(punti.size(), 1);
+    EXPECT_NEAR(punti[0]["EST"].toDouble(), 20, 1e-3);
+    EXPECT_NEAR(punti[0]["NORD"].toDouble(), 0, 1e-3);
+    EXPECT_EQ(LeggiNomiModelliArchivio("NUOVO1").value("QUOTA1"), "QUOTA1");
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
+}
+
 // Yes with the jobs archive out of reach: the message, no job, the drawing stays turned.
 TEST_F(RuotaPianoTest, ArchivioDeiLavoriInaccessibile) {
     LineaA(30);
@@ -185,8 +214,9 @@ TEST_F(RuotaPianoTest, ArchivioDeiLavoriInaccessibile) {
 }
 
 // Yes with a job name the job store refuses (a job of that name exists): its message, no job
-// made, the drawing stays turned. Yes with the new job's points table held by another program
-// as the job becomes current: the import's message, no point added, the drawing stays turned.
+// made, the drawing stays turned. Yes with a stray triangles table of the new job's name held
+// by another program: the points are read, but the job cannot be put in place; its reason is
+// told, nothing is listed or left of the job, no question follows, the drawing stays turned.
 TEST_F(RuotaPianoTest, NuovoLavoroRifiutatoOBloccato) {
     LineaA(30);
     AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
@@ -198,20 +228,20 @@ TEST_F(RuotaPianoTest, NuovoLavoroRifiutatoOBloccato) {
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 0, 1e-6);
 
     LineaA(30);
+    const QString estraneo = GlobaliLavoro.CartellaLavori + "NUOVO1.vet";
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", estraneo), 0);
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     Tabella altrui;
-    Ui.AlCambioLavoro = [&altrui](const QString& nome) {
-        if (nome == "NUOVO1" && !altrui.Aperta()) {
-            EXPECT_TRUE(altrui.Apri(GlobaliLavoro.CartellaLavori + "NUOVO1.vew"));
-        }
-    };
+    ASSERT_TRUE(altrui.Apri(estraneo));
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
-    Ruota("RUOTAORIZZONTALE1", 2, IDYES, IDOK, IDNO);
-    Ui.AlCambioLavoro = nullptr;
-    ASSERT_TRUE(altrui.Aperta());
-    altrui.Abbandona();
-    EXPECT_TRUE(Testi().contains("Errore durante l'apertura del lavoro"));
-    EXPECT_EQ(Testi().last(), "Impostare come corrente il lavoro: NUOVO1?");
+    Ruota("RUOTAORIZZONTALE1", 2, IDYES, IDOK);
+    altrui.Chiudi();
+    EXPECT_TRUE(Testi().last().contains("NUOVO1.vet")) << Testi().last().toStdString();
+    EXPECT_FALSE(Testi().contains("Impostare come corrente il lavoro: NUOVO1?"));
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
-    EXPECT_TRUE(RecordDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO1.vew").isEmpty());
+    EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
+    EXPECT_EQ(
+        QDir(GlobaliLavoro.CartellaLavori).entryList({"*NUOVO1*"}, QDir::Files | QDir::Hidden),
+        QStringList{"NUOVO1.vet"});
     EXPECT_NEAR(StatoCAD.ListaEntita.back()->Y2, 0, 1e-6);
 }

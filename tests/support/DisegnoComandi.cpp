@@ -2,7 +2,6 @@
 
 #include "cad/files/CADDXF.h"
 #include "cad/kinds/CADFunzioniLinea.h"
-#include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "support/Ezdxf.h"
 
@@ -15,14 +14,6 @@ namespace {
 constexpr double Esatto = 1e-9;
 
 } // namespace
-
-void TestModificaSulDisegno::Svuota() {
-    AnnullaComando();
-    StatoCAD.ListaEntita.clear();
-    StatoCAD.ContatoreEntita = 0;
-    StatoCAD.ContatoreSelezionati = 0;
-    SegnalaEntitaModificate();
-}
 
 InfoEntita& TestModificaSulDisegno::R(int riga) {
     return *StatoCAD.ListaEntita[static_cast<size_t>(riga)];

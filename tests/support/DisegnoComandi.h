@@ -15,9 +15,6 @@ struct Vertice {
 
 class TestModificaSulDisegno : public TestComandiSulDisegno {
   protected:
-    // An empty drawing in the same window, no command running.
-    static void Svuota();
-
     static InfoEntita& R(int riga);
     static int Ultima();
 

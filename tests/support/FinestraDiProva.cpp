@@ -1,5 +1,6 @@
 #include "support/FinestraDiProva.h"
 
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
@@ -41,6 +42,14 @@ QStringList TestConFinestra::Righe() const {
     for (int i = 0; i < Finestra->Messaggio->count(); ++i)
         righe.append(Finestra->Messaggio->item(i)->text());
     return righe;
+}
+
+void TestComandiSulDisegno::Svuota() {
+    AnnullaComando();
+    StatoCAD.ListaEntita.clear();
+    StatoCAD.ContatoreEntita = 0;
+    StatoCAD.ContatoreSelezionati = 0;
+    SegnalaEntitaModificate();
 }
 
 void TestComandiSulDisegno::SetUp() {

@@ -29,6 +29,9 @@ class TestComandiSulDisegno : public TestConFinestra {
   protected:
     void SetUp() override;
 
+    // An empty drawing in the same window, no command running.
+    static void Svuota();
+
     static QPoint Pixel(double x, double y);
     void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton);
     // The text typed in the command line, then Enter.

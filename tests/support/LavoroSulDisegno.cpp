@@ -5,12 +5,6 @@
 
 #include <gtest/gtest.h>
 
-void InterfacciaConLavoro::ImpostaEtichettaLavoro(const QString& nomeLavoro) {
-    InterfacciaScriptata::ImpostaEtichettaLavoro(nomeLavoro);
-    if (AlCambioLavoro)
-        AlCambioLavoro(nomeLavoro);
-}
-
 void TestLavoroSulDisegno::SetUp() {
     TestComandiSulDisegno::SetUp();
     ImpostaInterfaccia(&Ui);

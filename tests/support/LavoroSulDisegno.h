@@ -5,15 +5,6 @@
 #include "support/FinestraDiProva.h"
 
 #include <QStringList>
-#include <functional>
-
-// The scripted interface with a say at the moment a job has just become current (its label
-// is set).
-class InterfacciaConLavoro : public InterfacciaScriptata {
-  public:
-    std::function<void(const QString&)> AlCambioLavoro;
-    void ImpostaEtichettaLavoro(const QString& nomeLavoro) override;
-};
 
 class TestLavoroSulDisegno : public TestComandiSulDisegno {
   protected:
@@ -22,5 +13,5 @@ class TestLavoroSulDisegno : public TestComandiSulDisegno {
     // The texts of the message boxes shown, in order.
     QStringList Testi() const;
 
-    InterfacciaConLavoro Ui;
+    InterfacciaScriptata Ui;
 };

@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
 #include "support/LettoreDbf.h"
+#include "support/ProcessoFiglio.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -181,6 +182,33 @@ inline QMap<QString, QByteArray> GuastoAOgniPasso(const QString& lavoro,
     EXPECT_TRUE(comePrima);
     EXPECT_EQ(ContenutoCartella(cartella), dopo);
     return dopo;
+}
+
+// `operazione` run whole in a child process, then again stopped, as a kill stops the program,
+// at the first file step in the jobs folder after the commit record of the job `lavoro` is
+// written; `lavoro` is opened again after it (which finishes the change). The folder must then
+// be as after the whole run, byte for byte.
+inline void InterrottaDopoIlRegistro(const QString& lavoro,
+                                     const std::function<void()>& operazione) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(cartella);
+    ASSERT_EQ(EseguiInFiglio(operazione), 0);
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(cartella);
+    const QString registro = RisolviPercorso(cartella + lavoro + ".jnl");
+    for (int passo = 1;; ++passo) {
+        ASSERT_LT(passo, 100) << "no commit record written";
+        RipristinaCartella(cartella, prima);
+        ASSERT_EQ(EseguiInFiglio([&] {
+                      ProgrammaGuasto(passo, ModoGuasto::Uscita, cartella);
+                      operazione();
+                  }),
+                  CodiceUscitaGuasto)
+            << "passo " << passo;
+        if (QFile::exists(registro))
+            break;
+    }
+    EXPECT_TRUE(RecuperaLavoro(lavoro));
+    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(cartella), dopo), QStringList());
 }
 
 class TestConTabelleLavoro : public TestConLavori {

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -54,23 +55,52 @@ void SelezionaTutto() {
     StatoCAD.ContatoreSelezionati = selezionate;
 }
 
-// The jobs archive opened, the job of that name created in it; its name, or empty after the
-// message of what went wrong.
+// The import works on the current job by its folder and name: for its time the prepared job
+// in the scratch folder stands for it, so that nothing of the current job is touched.
+class ImportazioneNelPreparato {
+  public:
+    ImportazioneNelPreparato(const QString& cartella, const QString& nome)
+        : Cartella(std::exchange(GlobaliLavoro.CartellaLavori, cartella)),
+          Nome(std::exchange(GlobaliLavoro.NomeLavoro, nome)) {}
+    ~ImportazioneNelPreparato() {
+        GlobaliLavoro.CartellaLavori = Cartella;
+        GlobaliLavoro.NomeLavoro = Nome;
+    }
+    ImportazioneNelPreparato(const ImportazioneNelPreparato&) = delete;
+    ImportazioneNelPreparato& operator=(const ImportazioneNelPreparato&) = delete;
+
+  private:
+    const QString Cartella, Nome;
+};
+
+// The new job of that name made with the drawing's points, in one commit; its name, or empty
+// after the message of what went wrong, nothing of the job left.
 QString CreaLavoroRuotato(const QString& scelto) {
-    Tabella archivio;
-    if (!archivio.Apri(ArchivioLavori())) {
+    if (Tabella archivio; !archivio.Apri(ArchivioLavori())) {
         MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei lavori (3)"),
                         MB_OK | MB_ICONWARNING);
         return QString();
     }
+    // Nothing of the new job is in the jobs folder before the commit: a stop leaves it either
+    // missing, its name free, or whole and listed.
+    LavoriNuovi nuovi(Traduci("Salva punti su nuovo lavoro"));
     QString percorso = GlobaliLavoro.CartellaLavori +
                        QFileInfo(scelto).completeBaseName().toUpper() + QStringLiteral(".VEW");
-    const bool creato = CreaLavoro(&archivio, percorso) == 0;
-    if (!archivio.Chiudi() && creato) {
-        MostraErrore(archivio.Errore(), MB_OK | MB_ICONERROR);
+    if (nuovi.Prepara(percorso) != 0)
         return QString();
+    const QString nuovo = QFileInfo(percorso).completeBaseName();
+    bool importati = false;
+    {
+        const QFileInfo preparato(nuovi.Preparato(percorso));
+        const ImportazioneNelPreparato importazione(preparato.path() + '/', nuovo);
+        importati = !ImportaPuntiGraficaDiretto(VarianteImportaPuntiNascosta);
     }
-    return creato ? QFileInfo(percorso).completeBaseName() : QString();
+    if (!importati)
+        return QString();
+    if (nuovi.NominaModelliNuovi(percorso) && nuovi.Conferma())
+        return nuovo;
+    MostraMessaggio(nuovi.Errore(), MB_OK | MB_ICONWARNING);
+    return QString();
 }
 
 // Yes in the offer: the drawing's points into a new job, which the user may keep current.
@@ -82,12 +112,8 @@ void SalvaPuntiSuNuovoLavoro() {
     if (scelto.isEmpty())
         return;
     const QString nuovo = CreaLavoroRuotato(scelto);
-    if (nuovo.isEmpty())
+    if (nuovo.isEmpty() || !ImpostaLavoroCorrente(nuovo))
         return;
-    ScriviNomeModello(nuovo, Traduci("QUOTA1"), QStringLiteral("QUOTA1"));
-    if (!ImpostaLavoroCorrente(nuovo))
-        return;
-    ImportaPuntiGraficaDiretto(VarianteImportaPuntiNascosta);
     if (MostraMessaggio(TraduciFormato("Impostare come corrente il lavoro: %s?", {nuovo}),
                         MB_YESNO | MB_ICONQUESTION) == IDNO)
         ImpostaLavoroCorrente(precedente);

@@ -219,12 +219,6 @@ class Scomposizione {
         return NuovoLavoro();
     }
 
-    // After an interruption: a job already made goes again, whatever it holds.
-    void Abbandona() {
-        if (!NomeCreato.isEmpty())
-            RimuoviLavoro(NomeCreato);
-    }
-
   private:
     // Loading, refinement and overlay of the volume engine, refining at a centimetre.
     int Sovrapponi(const QString& lavoro) {
@@ -407,40 +401,49 @@ class Scomposizione {
     // --- the new job ---
 
     int NuovoLavoro() {
-        Tabella archivio;
-        if (!archivio.Apri(ArchivioLavori())) {
+        if (Tabella archivio; !archivio.Apri(ArchivioLavori())) {
             return Fallisci(
                 ScomposizioneModello2Vuoto,
                 Traduci("Attenzione: impossibile accedere all'archivio dei lavori (3)"));
         }
+        // Nothing of the new job is in the jobs folder before the commit: a stop or an Esc
+        // leaves it either missing, its name free, or whole and listed.
+        LavoriNuovi nuovi(Traduci("Scomposizione modelli"));
         QString percorso = FileLavoroScomposto(Nuovo.Nome, ".vew");
-        const int creato = CreaLavoro(&archivio, percorso);
-        const bool archiviato = archivio.Chiudi();
-        if (creato != 0) {
+        if (nuovi.Prepara(percorso) != 0) {
             Chiudi();
             return ScomposizioneErrore1;
         }
         NomeCreato = QFileInfo(percorso).completeBaseName();
-        if (!archiviato || !Completa())
-            return Rimuovi();
+        for (int k = 0; k < 6; ++k)
+            nuovi.NomeModello(percorso, QStringLiteral("QUOTA%1").arg(k + 1),
+                              Nuovo.NomiModelli[size_t(k)]);
+        if (!Completa(nuovi, percorso))
+            return Fallisci(ScomposizioneErrore1,
+                            TraduciFormato("Il lavoro %s non è stato creato", {NomeCreato}));
+        if (!nuovi.Conferma())
+            return Fallisci(ScomposizioneErrore1,
+                            nuovi.Decisa()
+                                ? nuovi.Errore()
+                                : TraduciFormato("Il lavoro %s non è stato creato", {NomeCreato}) +
+                                      "\n(" + nuovi.Errore() + ")");
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
         MostraMessaggio(Traduci("Lavoro creato correttamente"), MB_OK | MB_ICONINFORMATION);
         return ScomposizioneFatta;
     }
 
-    bool Completa() {
+    // The prepared job `percorso` filled: its six models, triangles and points, and the mark
+    // of a decomposed job in its settings.
+    bool Completa(const LavoriNuovi& nuovi, const QString& percorso) {
         Tabella punti, nuoviPunti, nuoviTriangoli;
-        if (ApriTabella(nuoviPunti, FileLavoroScomposto(NomeCreato, ".vew")) != 0)
+        if (ApriTabella(nuoviPunti, nuovi.Preparato(percorso)) != 0)
             return false;
         for (int k = 0; k < 5; ++k)
             if (AggiungiModelloPunti(nuoviPunti, NomeCreato, true, 0, QuotaSconosciuta) > 0)
                 return false;
-        for (int k = 0; k < 6; ++k)
-            if (!ScriviNomeModello(NomeCreato, Nuovo.NomiModelli[size_t(k)],
-                                   QStringLiteral("QUOTA%1").arg(k + 1)))
-                return false;
-        if (ApriTabella(nuoviTriangoli, FileLavoroScomposto(NomeCreato, ".vet")) != 0 ||
+        if (ApriTabella(nuoviTriangoli, nuovi.Preparato(FileLavoroScomposto(NomeCreato, ".vet"))) !=
+                0 ||
             !ScriviTriangoli(nuoviTriangoli))
             return false;
         if (ApriTabella(punti, FileLavoroScomposto(GlobaliLavoro.NomeLavoro, ".vew")) != 0)
@@ -458,7 +461,7 @@ class Scomposizione {
                 TraduciFormato("Attenzione: %s triangoli degeneri tolti: %s m² scartati",
                                {QString::number(scartati), QString::number(areaScartata, 'f', 6)}));
         return nuoviTriangoli.Chiudi() && nuoviPunti.Chiudi() &&
-               FileIni(GlobaliLavoro.CartellaLavori + NomeCreato.toUpper() + ".VEN")
+               FileIni(nuovi.Preparato(FileLavoroScomposto(NomeCreato.toUpper(), ".VEN")))
                    .ScriviIntero("SCOMPOSIZIONE", "Eseguita", 1);
     }
 
@@ -596,14 +599,6 @@ class Scomposizione {
         return triangoli.Compatta();
     }
 
-    int Rimuovi() {
-        const QString motivo =
-            RimuoviLavoro(NomeCreato)
-                ? TraduciFormato("Il lavoro %s non è stato creato", {NomeCreato})
-                : TraduciFormato("Il lavoro %s è rimasto incompleto: eliminarlo", {NomeCreato});
-        return Fallisci(ScomposizioneErrore1, motivo);
-    }
-
     void Chiudi() {
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
@@ -631,12 +626,10 @@ int ScomponiModelli(const QString& colonna1, const QString& colonna2,
     try {
         return scomposizione.Esegui();
     } catch (const InterruzioneVolumi&) {
-        scomposizione.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
         return ScomposizioneInterrotta;
     } catch (const std::bad_alloc&) {
-        scomposizione.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
         MostraMessaggio(Traduci("Memoria insufficiente per il calcolo dei volumi"),

@@ -56,7 +56,9 @@ enum EsitoScomposizione {
 
 // Decomposes the models of columns `colonna1` and `colonna2` of the current job into the new
 // job, under the wait window, every failure shown to the user. The current job is only
-// read and stays current. The new job exists only when the result is 0: one that could not
-// be completed is removed and the user told. Ends with "Lavoro creato correttamente".
+// read and stays current. The new job's tables, settings and record in the jobs archive land
+// together or not at all (LavoriNuovi): it exists only when the result is 0, or when a commit
+// already decided failed and is finished at the next opening of the current job (the user is
+// told). Ends with "Lavoro creato correttamente".
 int ScomponiModelli(const QString& colonna1, const QString& colonna2,
                     const NuovoLavoroScomposto& nuovo);

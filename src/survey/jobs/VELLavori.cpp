@@ -15,6 +15,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELImpostazioni.h"
+#include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDate>
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -233,6 +236,23 @@ void LavoriNuovi::NomeModello(const QString& percorso, const QString& campo, con
             p.Modelli.append({campo.trimmed(), nome.trimmed()});
 }
 
+bool LavoriNuovi::NominaModelliNuovi(const QString& percorso) {
+    Tabella punti;
+    if (!punti.Apri(Preparato(percorso))) {
+        UltimoErrore = punti.Errore();
+        return false;
+    }
+    const QStringList modelli = LeggiModelliPunti(&punti, QString());
+    punti.Chiudi();
+    for (Preparazione& p : Lavori)
+        if (p.Percorso == percorso)
+            for (const QString& campo : modelli)
+                if (std::none_of(p.Modelli.cbegin(), p.Modelli.cend(),
+                                 [&](const auto& m) { return m.first == campo; }))
+                    p.Modelli.append({campo, Traduci("QUOTA") + campo.mid(5)});
+    return true;
+}
+
 bool LavoriNuovi::Conferma() {
     if (Lavori.empty())
         return true;
@@ -243,11 +263,11 @@ bool LavoriNuovi::Conferma() {
         Operazione);
     std::vector<Preparazione> lavori;
     lavori.swap(Lavori);
+    // Every file the caller prepared goes: the six tables, and the settings file and the
+    // sections of the jobs that have them.
     for (const Preparazione& p : lavori)
-        for (const TabellaLavoro& t : TabelleLavoro) {
-            const QString tabella = PercorsoTabella(p.Percorso, t);
-            transazione.AggiungiCopiaFile(Preparato(tabella), tabella);
-        }
+        for (const QString& file : FileDelLavoro(p.Nome, Appoggio.path()))
+            transazione.AggiungiCopiaFile(file, Cartella(p.Percorso) + NomeFile(file));
     Tabella archivio;
     if (!ApriArchivio(archivio)) {
         UltimoErrore = TraduciFormato("Impossibile accedere all'archivio %s", {ArchivioLavori()});
@@ -447,6 +467,6 @@ QStringList FileTabelleLavoro(const QString& nome, const QString& cartella) {
     return FileLavoroIn(nome, cartella, EstensioniTabelle);
 }
 
-QStringList FileDelLavoro(const QString& nome) {
-    return FileLavoroIn(nome, QString(), EstensioniTabelle + QStringList{"VEN"});
+QStringList FileDelLavoro(const QString& nome, const QString& cartella) {
+    return FileLavoroIn(nome, cartella, EstensioniTabelle + QStringList{"VEN"});
 }

@@ -35,7 +35,7 @@ QString PercorsoNuovoLavoro(const QString& percorso);
 int CreaLavoro(Tabella* archivio, QString& percorso);
 
 // New jobs made whole in one change. Each is prepared with its six tables in a scratch folder,
-// where the caller fills them; Conferma then writes every table of every job prepared, and
+// where the caller fills them; Conferma then writes every file of every job prepared, and
 // their records in the jobs archive last, in one commit (TransazioneLavoro) of the current job.
 // A stop at any point leaves each new job either absent, names free, or whole and listed; what
 // a commit already decided could not finish is finished when the current job is next opened.
@@ -48,11 +48,17 @@ class LavoriNuovi {
     // in the jobs folder. 0 prepared, 1 name refused (also a name already prepared here),
     // 2 a table not created. The user is told.
     int Prepara(QString& percorso);
-    // The scratch file standing for the table `tabella` (a path of the jobs folder, such as the
-    // one Prepara gave back, any extension of the job) of a prepared job.
+    // The scratch file standing for the file `tabella` (a path of the jobs folder, such as the
+    // one Prepara gave back, any extension of the job) of a prepared job. Besides the tables
+    // Prepara made, the caller may write the job's settings file (.ven) and its sections
+    // (<JOB>_nnn.vez) here: every file of the job found here goes in with Conferma.
     QString Preparato(const QString& tabella) const;
     // The display name of the model column `campo` of a prepared job, written with its record.
     void NomeModello(const QString& percorso, const QString& campo, const QString& nome);
+    // Every model column of the prepared job's points table that NomeModello did not name
+    // takes the name a job gives its new models ("QUOTA<n>"), for the callers that add models
+    // as they fill it. False, with the reason in Errore(), when the table cannot be read.
+    bool NominaModelliNuovi(const QString& percorso);
     // True when every job is in place, listed in the archive. False with the reason in
     // Errore(): when Decisa() the change is finished at the next opening of the current job,
     // otherwise nothing changed.
@@ -111,6 +117,6 @@ bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione,
 // whatever the case of their names. Only three digits may follow the job name in a
 // section's name, so that job X never takes the files of job X_2.
 QStringList FileTabelleLavoro(const QString& nome, const QString& cartella = QString());
-// The same in the jobs folder with the job's settings file <JOB>.ven: what deleting or
-// copying a job takes, so that a later job of that name inherits nothing.
-QStringList FileDelLavoro(const QString& nome);
+// The same with the job's settings file <JOB>.ven: what deleting or copying a job takes,
+// so that a later job of that name inherits nothing.
+QStringList FileDelLavoro(const QString& nome, const QString& cartella = QString());

@@ -7,7 +7,6 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
@@ -84,24 +83,19 @@ bool CopiaPunti(const Tabella& sorgente, Tabella& destinazione, const QString& n
     return std::all_of(scritti.begin(), scritti.end(), [](bool s) { return s; });
 }
 
-// Everything after the job's creation; false at the first failure (the user was told).
-bool CompletaRicomposizione(const QString& nuovo, const QStringList& scelti) {
-    Tabella prova;
-    if (!prova.Apri(FileRicomposizione(nuovo, ".VEW"))) {
-        MostraMessaggio(Traduci("Errore: Impossibile continuare"), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    prova.Chiudi();
-    if (!ScriviNomeModello(nuovo, "Q_RICOMPO", ModelloRicomposto))
-        return false;
+// The prepared job `percorso` filled with the chosen models; false at the first failure (the
+// user was told).
+bool CompletaRicomposizione(const LavoriNuovi& nuovi, const QString& percorso,
+                            const QStringList& scelti) {
+    const QString nuovo = QFileInfo(percorso).completeBaseName();
     Tabella triangoli, nuoviTriangoli, nuoviPunti, punti;
-    if (ApriTabella(triangoli, FileRicomposizione(GlobaliLavoro.NomeLavoro, ".vet")) != 0 ||
-        ApriTabella(nuoviTriangoli, FileRicomposizione(nuovo, ".vet")) != 0 ||
-        ApriTabella(nuoviPunti, FileRicomposizione(nuovo, ".vew")) != 0 ||
-        ApriTabella(punti, FileRicomposizione(GlobaliLavoro.NomeLavoro, ".vew")) != 0)
-        return false;
+    const bool aperte =
+        ApriTabella(triangoli, FileRicomposizione(GlobaliLavoro.NomeLavoro, ".vet")) == 0 &&
+        ApriTabella(nuoviTriangoli, nuovi.Preparato(FileRicomposizione(nuovo, ".vet"))) == 0 &&
+        ApriTabella(nuoviPunti, nuovi.Preparato(percorso)) == 0 &&
+        ApriTabella(punti, FileRicomposizione(GlobaliLavoro.NomeLavoro, ".vew")) == 0;
     AggiornaFinestraAttesa(AttesaApri, 0, Traduci("Caricamento dati..."));
-    const bool fatto = CopiaTriangoli(triangoli, nuoviTriangoli, scelti) &&
+    const bool fatto = aperte && CopiaTriangoli(triangoli, nuoviTriangoli, scelti) &&
                        nuoviTriangoli.Chiudi() && CopiaPunti(punti, nuoviPunti, nuovo, scelti) &&
                        nuoviPunti.Chiudi();
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
@@ -118,21 +112,23 @@ bool LavoroScomposto() {
 }
 
 int RicomponiModelli(const QString& nomeLavoro, const QString& scelta) {
-    Tabella archivio;
-    if (!archivio.Apri(ArchivioLavori())) {
+    if (Tabella archivio; !archivio.Apri(ArchivioLavori())) {
         MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei lavori (3)"),
                         MB_OK | MB_ICONWARNING);
         return RicomposizioneRifiutata;
     }
+    // Nothing of the new job is in the jobs folder before the commit: a stop leaves it either
+    // missing, its name free, or whole and listed.
+    LavoriNuovi nuovi(Traduci("Ricomposizione modelli"));
     QString percorso = FileRicomposizione(nomeLavoro.trimmed(), ".vew");
-    const int creato = CreaLavoro(&archivio, percorso);
-    const bool archiviato = archivio.Chiudi();
-    if (creato != 0)
+    if (nuovi.Prepara(percorso) != 0)
         return RicomposizioneRifiutata;
-    const QString nuovo = QFileInfo(percorso).completeBaseName();
+    nuovi.NomeModello(percorso, ModelloRicomposto, QStringLiteral("Q_RICOMPO"));
     Clessidra clessidra;
-    if (!archiviato || !CompletaRicomposizione(nuovo, ModelliScelti(scelta))) {
-        RimuoviLavoro(nuovo);
+    if (!CompletaRicomposizione(nuovi, percorso, ModelliScelti(scelta)))
+        return RicomposizioneFallita;
+    if (!nuovi.Conferma()) {
+        MostraMessaggio(nuovi.Errore(), MB_OK | MB_ICONERROR);
         return RicomposizioneFallita;
     }
     MostraMessaggio(Traduci("Lavoro creato correttamente"), MB_OK | MB_ICONINFORMATION);

@@ -86,10 +86,11 @@ bool ConcludiScrittura(Tabella& tabella, bool scritti) {
     return scritti;
 }
 
-// The points with both elevations, the second in a model column added for it.
-bool ScriviPuntiNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi) {
+// The points with both elevations, the second in a model column added for it, into the
+// points table `file` of the new job `lavoro`.
+bool ScriviPuntiNuovoLavoro(const QString& file, const QString& lavoro, const PezziVolume& pezzi) {
     Tabella tabella;
-    if (ApriTabella(tabella, FileLavoro(lavoro, ".vew")) != 0)
+    if (ApriTabella(tabella, file) != 0)
         return false;
     if (AggiungiModelloPunti(tabella, lavoro, true, 0, QuotaSconosciuta) > 0) {
         tabella.Chiudi();
@@ -114,10 +115,10 @@ bool ScriviPuntiNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi) {
 }
 
 // Each piece under QUOTA1 where the first surface is known and under QUOTA2 where the
-// second is, the table sorted by QUOTA.
-bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi) {
+// second is, the table sorted by QUOTA, into the triangles table `file`.
+bool ScriviTriangoliNuovoLavoro(const QString& file, const PezziVolume& pezzi) {
     Tabella tabella;
-    if (ApriTabella(tabella, FileLavoro(lavoro, ".vet")) != 0)
+    if (ApriTabella(tabella, file) != 0)
         return false;
     const qsizetype conta = pezzi.ContaPezzi();
     AggiornaFinestraAttesa(AttesaApri, int(conta), Traduci("Salvataggio triangoli in corso..."));
@@ -375,17 +376,26 @@ bool SalvaNuovoLavoroVolumi(const PezziVolume& pezzi) {
     QString percorso =
         UI().ScegliFileDaSalvare(Traduci("Salva su un nuovo lavoro"), GlobaliLavoro.CartellaLavori,
                                  Traduci("Lavori velMAR (*.vew);;Tutti i files (*.*)"));
-    if (percorso.trimmed().isEmpty() || CreaLavoro(nullptr, percorso) != 0)
+    if (percorso.trimmed().isEmpty())
+        return false;
+    // Nothing of the new job is in the jobs folder before the commit: a stop leaves it either
+    // missing, its name free, or whole and listed.
+    LavoriNuovi nuovi(Traduci("Salva su un nuovo lavoro"));
+    if (nuovi.Prepara(percorso) != 0)
         return false;
     const QString nuovo = QFileInfo(percorso).completeBaseName();
+    nuovi.NomeModello(percorso, QStringLiteral("QUOTA1"), Traduci("QUOTA1"));
+    nuovi.NomeModello(percorso, QStringLiteral("QUOTA2"), Traduci("QUOTA") + QStringLiteral("2"));
     Clessidra clessidra;
-    if (ScriviNomeModello(nuovo, Traduci("QUOTA1"), QStringLiteral("QUOTA1")) &&
-        ScriviPuntiNuovoLavoro(nuovo, pezzi) && ScriviTriangoliNuovoLavoro(nuovo, pezzi))
+    if (ScriviPuntiNuovoLavoro(nuovi.Preparato(percorso), nuovo, pezzi) &&
+        ScriviTriangoliNuovoLavoro(nuovi.Preparato(FileLavoro(nuovo, ".vet")), pezzi) &&
+        nuovi.Conferma())
         return true;
-    // A job with half its data would pass for a finished one.
-    MostraMessaggio(RimuoviLavoro(nuovo)
-                        ? TraduciFormato("Il lavoro %s non è stato creato", {nuovo})
-                        : TraduciFormato("Il lavoro %s è rimasto incompleto: eliminarlo", {nuovo}),
+    // Once decided, the commit's own reason says that the job comes at the next opening.
+    const QString motivo = nuovi.Errore().isEmpty() ? QString() : "\n(" + nuovi.Errore() + ")";
+    MostraMessaggio(nuovi.Decisa()
+                        ? nuovi.Errore()
+                        : TraduciFormato("Il lavoro %s non è stato creato", {nuovo}) + motivo,
                     MB_OK | MB_ICONWARNING);
     return false;
 }

@@ -184,7 +184,8 @@ InfoEntita& LineaInLista(qint64 handle, double x1, double y1, double x2, double 
 
 // Lines only: a long one across many tiles, two on top of each other in other colours, a
 // crossing one, lines shorter than a pixel (two on one pixel, one on another, then the first
-// pixel again), a selected one with its grips, a row of short ones, a last one.
+// pixel again), a selected one with its grips, a row of short ones, one more, two beyond the
+// image's left edge.
 void SoloLinee() {
     LineaInLista(1, -5, 0, 80, 40, 0x0000FF);
     LineaInLista(2, 10, 10, 30, 10, 0x00FF00);
@@ -199,6 +200,9 @@ void SoloLinee() {
     for (int i = 0; i < 40; ++i)
         LineaInLista(10 + i, i * 2.0 - 8, 42, i * 2.0 - 7, 43, 0x404040 + i);
     LineaInLista(60, 85, 40, 88, 42, 0x00FF80);
+    // Beyond the image's left edge: one across it, one wholly outside.
+    LineaInLista(61, -40, 30, 20, 35, 0x8000FF);
+    LineaInLista(62, -40, 10, -30, 12, 0x80FF00);
 }
 
 OpzioniControllo OgniCorrezione() {
@@ -337,8 +341,9 @@ struct CasoRidisegno {
 };
 
 // After an update that drops or records only segments and marker squares, only the tiles they
-// reach are painted again; one that touches a line shorter than a pixel, or an image drawn on
-// since its replay, is painted whole. Either way the image is the rebuild's.
+// reach are painted again, with the tile of the next line shorter than a pixel when they hold
+// one (whether that line is drawn depends on the pixel before it); an image drawn on since its
+// replay is painted whole. Either way the image is the rebuild's.
 TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
     const std::vector<CasoRidisegno> casi = {
         {"nulla", {}, {}, false, true},
@@ -346,16 +351,21 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
         {"linea sopra cambiata", {2}, {}, false, true},
         {"linea lunga tolta", {}, {0}, false, true},
         // Its grips hold a dot each: a segment of no length.
-        {"linea selezionata cambiata", {8}, {}, false, false},
-        {"prima, seconda e ultima tolte", {}, {0, 1, 49}, false, true},
+        {"linea selezionata cambiata", {8}, {}, false, true},
+        {"prima, seconda e ultima tolte", {}, {0, 1, 51}, false, true},
+        {"linea oltre il bordo cambiata", {50}, {}, false, true},
+        {"linea fuori dall'immagine tolta", {}, {51}, false, true},
         {"corte cambiate, una tolta", {10, 12, 30}, {11}, false, true},
-        {"linea di un pixel tolta", {}, {6}, false, false},
-        {"linea di un pixel cambiata", {4}, {}, false, false},
+        // The next line of a pixel lies on the pixel of the one before the removed line, tiles
+        // away: no longer drawn, it leaves that pixel to the earlier line.
+        {"linea di un pixel tolta", {}, {6}, false, true},
+        {"due linee di un pixel tolte", {}, {5, 6}, false, true},
+        {"linea di un pixel cambiata", {4}, {}, false, true},
         {"immagine disegnata dopo", {3}, {}, true, false},
     };
     for (const CasoRidisegno& caso : casi) {
         Prepara(SoloLinee);
-        ASSERT_EQ(StatoCAD.ListaEntita.size(), 50u);
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), 52u);
         ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
         if (caso.DisegnataDopo) {
             TelaSchermo().ImpostaPixel(150, 10, 0x00FF00);

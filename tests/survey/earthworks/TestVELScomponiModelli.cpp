@@ -215,6 +215,33 @@ TEST_F(ScomposizioneModelli, UnTriangoloTagliatoDallaLineaZero) {
     EXPECT_EQ(FileIni(Lavori("NUOVO.VEN")).LeggiIntero("SCOMPOSIZIONE", "Eseguita", 0), 1);
 }
 
+// The decomposition failing at each of its file steps in the jobs folder in turn, CORR opened
+// again after each: the new job's tables, its settings file and its record in the jobs archive
+// are all there or none; CORR stays byte for byte.
+TEST_F(ScomposizioneModelli, UnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    Punto("1", 0, 0), Punto("2", 10, 0), Punto("3", 0, 10);
+    Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
+    Triangolo("QUOTA1", 0, 0, -1, 10, 0, 1, 0, 10, 1);
+    ASSERT_TRUE(Triangoli.Chiudi());
+    ASSERT_TRUE(Punti.Chiudi());
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CORR", [] {
+        return ScomponiModelli("QUOTA", "QUOTA1",
+                               {"NUOVO",
+                                {"S1_Scavo", "S1_Riporto", "S1_NNComuni", "S2_Scavo", "S2_Riporto",
+                                 "S2_NNComuni"}}) == ScomposizioneFatta;
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "NUOVO.VEN", "NUOVO.VEW", "NUOVO.vec", "NUOVO.vef",
+                           "NUOVO.veg", "NUOVO.vep", "NUOVO.vet"}));
+    QStringList modelli = RecordUnitiDaFuori(Lavori("NUOVO.vet"), {"QUOTA"}, "");
+    modelli.sort();
+    EXPECT_EQ(modelli, (QStringList{"QUOTA1", "QUOTA2", "QUOTA2", "QUOTA4", "QUOTA5", "QUOTA5"}));
+    EXPECT_EQ(RecordDaFuori(Lavori("NUOVO.vew")).size(), 5);
+    EXPECT_EQ(LeggiNomeModello("NUOVO", "QUOTA4"), "S2_Scavo");
+    EXPECT_EQ(FileIni(Lavori("NUOVO.VEN")).LeggiIntero("SCOMPOSIZIONE", "Eseguita", 0), 1);
+}
+
 // Model 1 level at 100, model 2 rising 0.1 a metre East and crossing it along x = 8.
 double Orizzontale(double, double) {
     return 100;

@@ -13,6 +13,7 @@
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
+#include "support/TabelleLavoro.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -243,4 +244,20 @@ TEST_F(RicomposizioneTest, UnModelloOltreIlSestoSiCopiaPerLaSuaColonna) {
     ASSERT_EQ(punti.size(), 1);
     EXPECT_EQ(punti[0].value("NUM"), "P3");
     EXPECT_EQ(punti[0].value("QUOTA1").toDouble(), 107);
+}
+
+// The recomposition failing at each of its file steps in the jobs folder in turn, SCOMP opened
+// again after each: the new job's tables and its record in the jobs archive are all there or
+// none, never a listed job left empty; SCOMP stays byte for byte.
+TEST_F(RicomposizioneTest, UnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso(
+        "SCOMP", [] { return RicomponiModelli("RIC", "100100") == RicomposizioneFatta; });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "RIC.VEW", "RIC.vec", "RIC.vef", "RIC.veg", "RIC.vep",
+                           "RIC.vet"}));
+    EXPECT_EQ(TriangoliDaFuori(Nuovo(".vet")), (QStringList{"P12,P2,P3", "P12,P2,P3"}));
+    EXPECT_EQ(RecordUnitiDaFuori(Nuovo(".vew"), {"QUOTA1"}, ""),
+              (QStringList{"104.0", "114.0", "101.0"}));
+    EXPECT_EQ(LeggiNomiModelliPunti(nullptr, "RIC"), QStringList{"Q_RICOMPO"});
 }

@@ -221,6 +221,34 @@ TEST_F(VolumiCalcola, UnNuovoLavoroCheNonSiCompletaVieneTolto) {
     EXPECT_DOUBLE_EQ(Campo(0, "RIPORTO"), 125);
 }
 
+// The new job failing at each of its file steps in the jobs folder in turn, CAVA opened again
+// after each: its tables and its record in the jobs archive are all there or none, CAVA byte
+// for byte as it was.
+TEST_F(VolumiCalcola, UnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    LavoroQuadrato();
+    Righe({{"QUOTA1", "QUOTA2"}});
+    // The row's results are in the register already: each run writes them again alike.
+    ASSERT_TRUE(Calcola(0));
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [this] {
+        Ui.FileScelti.enqueue(Lavori("NUOVO.vew"));
+        Calcola(0, TagCalcola, true);
+        return QFile::exists(RisolviPercorso(Lavori("NUOVO.vew")));
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "NUOVO.VEW", "NUOVO.vec", "NUOVO.vef", "NUOVO.veg",
+                           "NUOVO.vep", "NUOVO.vet"}));
+    // Model B over all of model A: each piece on both surfaces, every point at 5 on the second.
+    const QStringList quote = ColonnaDaFuori(Lavori("NUOVO.vet"), "QUOTA");
+    EXPECT_GT(quote.count("QUOTA1"), 0);
+    EXPECT_EQ(quote.count("QUOTA2"), quote.count("QUOTA1"));
+    const QStringList secondi = ColonnaDaFuori(Lavori("NUOVO.vew"), "QUOTA2");
+    EXPECT_FALSE(secondi.isEmpty());
+    EXPECT_EQ(secondi.count("5.0"), secondi.size());
+    EXPECT_EQ(LeggiNomiModelliArchivio("NUOVO").value("QUOTA1"), "QUOTA1");
+    EXPECT_EQ(LeggiNomiModelliArchivio("NUOVO").value("QUOTA2"), "QUOTA2");
+}
+
 TEST_F(VolumiCalcola, UnTastoSconosciutoLoDice) {
     LavoroQuadrato();
     Righe({{"QUOTA1", "QUOTA2"}});

@@ -68,14 +68,13 @@ void TFinGruppoSezExpNuovoLav::SfogliaButtonClick() {
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += ".vew";
-    if (CreaLavoro(nullptr, file) != 0)
-        return;
-    ScriviNomeModello(QFileInfo(file).completeBaseName(), Traduci("QUOTA1"), "QUOTA1");
-    NomeLavoro->setText(file);
+    const QString percorso = PercorsoNuovoLavoro(file);
+    if (!percorso.isEmpty())
+        NomeLavoro->setText(percorso);
 }
 
 void TFinGruppoSezExpNuovoLav::OkButtonClick() {
-    if (NomeLavoro->text().trimmed().isEmpty() || !EsisteFile(NomeLavoro->text())) {
+    if (NomeLavoro->text().trimmed().isEmpty()) {
         MostraMessaggio(Traduci("Attenzione: il lavoro specificato non esiste!"),
                         MB_OK | MB_ICONWARNING);
         return;
@@ -91,6 +90,6 @@ int EsportaGruppoSezNuovoLavoro() {
     if (dialogo.exec() != QDialog::Accepted)
         return 1;
     Clessidra clessidra;
-    return EsportaGruppoSezNuovoLavoro(dialogo.NomeLavoro->text(),
-                                       NotaEsportazione(dialogo.GruppoNotaScelte->checkedId()));
+    return CreaLavoroDaGruppoSez(dialogo.NomeLavoro->text(),
+                                 NotaEsportazione(dialogo.GruppoNotaScelte->checkedId()));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// "Esporta sezioni su un nuovo lavoro": the current job's group, the new job (made at once
-// by "Sfoglia...") and what the note column of its points is to hold.
+// "Esporta sezioni su un nuovo lavoro": the current job's group, the new job (named by
+// "Sfoglia...", made by the export) and what the note column of its points is to hold.
 #include "forms/FinestraModuloQt.h"
 
 class TFinGruppoSezExpNuovoLav : public FinestraModulo {
@@ -8,10 +8,10 @@ class TFinGruppoSezExpNuovoLav : public FinestraModulo {
     explicit TFinGruppoSezExpNuovoLav(QWidget* genitore = nullptr);
 
     void FormShow() override;
-    // The save dialog on the jobs folder; the job named is created at once (its own refusals
-    // told) and its model QUOTA1 named.
+    // The save dialog on the jobs folder; a name the job store refuses is told and not taken.
+    // Nothing is made yet.
     void SfogliaButtonClick();
-    // Refuses a job file that does not exist.
+    // Refuses to go on without a job named.
     void OkButtonClick();
 
     QLabel* NomeGruppo;
@@ -21,6 +21,6 @@ class TFinGruppoSezExpNuovoLav : public FinestraModulo {
     QButtonGroup* GruppoNotaScelte;
 };
 
-// "ESPORTA SEZIONI SU UN &NUOVO LAVORO...": the dialog, then the export. 1 when cancelled,
-// else the export's result.
+// "ESPORTA SEZIONI SU UN &NUOVO LAVORO...": the dialog, then CreaLavoroDaGruppoSez. 1 when
+// cancelled, else its result.
 int EsportaGruppoSezNuovoLavoro();

@@ -12,7 +12,6 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/group/VELEditaInputGruppoSez.h"
-#include "survey/sections/store/VELSezioni.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,15 +143,16 @@ bool ScriviFileNuovo(const QString& percorso, const QByteArray& contenuto) {
     return false;
 }
 
-// The empty new section `nome` with the model columns `modelli`, open in `nuova`, the points
-// table given those it lacks: made by the services the first time a model list comes up,
-// then written from the bytes of that first one (`vuote`, by model list), since every
-// section of one list is made alike. 0, or the export's result after its message.
-int PreparaSezioneVuota(Tabella& nuova, const QString& nome, const QStringList& modelli,
-                        const QString& nuovoLavoro, Tabella& punti,
+// The empty new section `nome` with the model columns `modelli` in the new job's folder
+// `cartella`, open in `nuova`, the points table given those it lacks: made by the services the
+// first time a model list comes up, then written from the bytes of that first one (`vuote`, by
+// model list), since every section of one list is made alike. 0, or the export's result after its
+// message.
+int PreparaSezioneVuota(Tabella& nuova, const QString& cartella, const QString& nome,
+                        const QStringList& modelli, const QString& nuovoLavoro, Tabella& punti,
                         QHash<QString, QByteArray>& vuote) {
     const QString chiave = modelli.join(',');
-    const QString file = FileSezione(nome);
+    const QString file = cartella + nome + ".vez";
     const auto nonAperta = [] {
         return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
                                           "destinazione"),
@@ -181,12 +181,13 @@ int PreparaSezioneVuota(Tabella& nuova, const QString& nome, const QStringList& 
 
 int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota) {
     const QString nuovoLavoro = QFileInfo(filePunti).completeBaseName();
+    const QString cartella = QFileInfo(filePunti).path() + '/';
     Tabella registro;
     if (!registro.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".veg"))
         return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il gruppo di sezioni"),
                                   2);
     Tabella nuovoRegistro, punti;
-    if (!nuovoRegistro.Apri(GlobaliLavoro.CartellaLavori + nuovoLavoro + ".veg"))
+    if (!nuovoRegistro.Apri(cartella + nuovoLavoro + ".veg"))
         return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
                                           "destinazione"),
                                   3);
@@ -196,7 +197,7 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
     ArchivioEsportazione archivio(punti);
     QHash<QString, QByteArray> vuote;
     // The folder read once for the whole export, not once for every section made.
-    NomiSezioniLibere nomi(GlobaliLavoro.CartellaLavori, nuovoLavoro, &nuovoRegistro);
+    NomiSezioniLibere nomi(cartella, nuovoLavoro, &nuovoRegistro);
     for (int riga = 0; riga < registro.ContaRecord(); ++riga) {
         if (registro.Cancellato(riga))
             continue;
@@ -212,14 +213,15 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
         if (nome.isEmpty())
             return 3;
         Tabella nuova;
-        const int esito = PreparaSezioneVuota(nuova, nome, modelli, nuovoLavoro, punti, vuote);
+        const int esito =
+            PreparaSezioneVuota(nuova, cartella, nome, modelli, nuovoLavoro, punti, vuote);
         if (esito != 0)
             return esito;
         if (!EsportaPunti(sorgente, QFileInfo(sezione).completeBaseName(), modelli, nota, archivio,
                           punti, nuova) ||
             !punti.Salva() || !nuova.Chiudi()) {
             nuova.Abbandona();
-            QFile::remove(FileSezione(nome));
+            QFile::remove(cartella + nome + ".vez");
             return AvvisoEsportazione(Traduci("Attenzione: impossibile esportare le sezioni"), 4);
         }
         const int r = nuovoRegistro.Aggiungi();
@@ -235,4 +237,17 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
             return AvvisoEsportazione(nuovoRegistro.Errore(), 3);
     }
     return punti.Chiudi() && nuovoRegistro.Chiudi() ? 0 : 3;
+}
+
+int CreaLavoroDaGruppoSez(QString percorso, NotaEsportazione nota) {
+    // Nothing of the new job is in the jobs folder before the commit: a stop leaves it either
+    // missing, its name free, or whole and listed, its register naming only its sections.
+    LavoriNuovi nuovi(Traduci("Esporta sezioni su un nuovo lavoro"));
+    if (nuovi.Prepara(percorso) != 0)
+        return 3;
+    if (const int esito = EsportaGruppoSezNuovoLavoro(nuovi.Preparato(percorso), nota); esito != 0)
+        return esito;
+    if (nuovi.NominaModelliNuovi(percorso) && nuovi.Conferma())
+        return 0;
+    return AvvisoEsportazione(nuovi.Errore(), 3);
 }

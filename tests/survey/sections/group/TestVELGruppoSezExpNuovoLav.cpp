@@ -90,3 +90,38 @@ TEST_F(EsportazioneGruppo, NomiGiaInArchivioEModelliNuovi) {
         EXPECT_EQ(nome, riga["PUNTOBC"]);
     }
 }
+
+// The export into a job made for it, failed at each of its file steps in the jobs folder in
+// turn, CAVA opened again after each: the new job's tables, its two sections and its record in
+// the jobs archive are all there or none, its register naming exactly its sections, and CAVA
+// stays byte for byte. Then a stop right after the commit record is written: the next opening
+// of CAVA puts the whole job in place.
+TEST_F(EsportazioneGruppo, SuUnLavoroNuovoEntraTuttoONienteAncheSeInterrotta) {
+    ScriviSezione("CAVA_001", {{"A", 0, 0, 0, {10, 11}}, {"B", 5, 0, 5, {12, 13}}}, 2);
+    ScriviSezione("CAVA_002", {{"C", 0, 0, 0, {20, 21}}}, 2);
+    Registro({{"CAVA_001.vez", "A1"}, {"CAVA_002.vez", "GE"}});
+    const QString nuovo = GlobaliLavoro.CartellaLavori + "NUOVA.vew";
+    const auto esporta = [&] { return CreaLavoroDaGruppoSez(nuovo, NotaNomeSezione) == 0; };
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", esporta);
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "NUOVA.VEW", "NUOVA.vec", "NUOVA.vef", "NUOVA.veg",
+                           "NUOVA.vep", "NUOVA.vet", "NUOVA_001.vez", "NUOVA_002.vez"}));
+    EXPECT_EQ(ColonnaDaFuori(Lavori("NUOVA.veg"), "SEZIONE"),
+              (QStringList{"NUOVA_001.vez", "NUOVA_002.vez"}));
+    EXPECT_EQ(ColonnaDaFuori(Lavori("NUOVA.VEW"), "QUOTA2"), (QStringList{"11.0", "13.0"}));
+    EXPECT_EQ(ColonnaSezione("NUOVA_002", "QUOTA2"), QStringList{"21.0"});
+    EXPECT_EQ(ColonnaSezione("NUOVA_001", "PUNTOBC"), (QStringList{"X1", "X2"}));
+    // Listed, its models named as a job names its new ones.
+    EXPECT_EQ(LeggiNomiModelliArchivio("NUOVA").value("QUOTA1"), "QUOTA1");
+    EXPECT_EQ(LeggiNomiModelliArchivio("NUOVA").value("QUOTA2"), "QUOTA2");
+
+    RipristinaCartella(GlobaliLavoro.CartellaLavori, prima);
+    Ui.Messaggi.clear();
+    InterrottaDopoIlRegistro("CAVA", [&] { esporta(); });
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    const QString detto = Ui.Messaggi[0].Testo;
+    EXPECT_TRUE(detto.contains("è stata completata") && detto.contains("NUOVA_002.vez"))
+        << detto.toStdString();
+    EXPECT_EQ(ContenutoCartella(GlobaliLavoro.CartellaLavori), dopo);
+}
