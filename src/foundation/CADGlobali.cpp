@@ -15,8 +15,13 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 TStatoCAD StatoCAD;
+
+TrattoFonte::TrattoFonte(int pennaGiu, double lunghezza, double direzione)
+    : PennaGiu(pennaGiu), Lunghezza(lunghezza), Direzione(direzione),
+      PassoX(std::cos(direzione) * lunghezza), PassoY(std::sin(direzione) * lunghezza) {}
 
 void ProceduraVuota() {}
 

@@ -63,10 +63,18 @@ struct InfoModelloTratteggio {
     std::vector<LineaTratteggio> Linee;
 };
 
+// One stroke of a shape. Its run along x and y (the length times the cosine and the sine of
+// the direction) is worked out once, when the stroke is made: every text drawn walks every
+// stroke of its characters.
 struct TrattoFonte {
+    TrattoFonte() = default;
+    TrattoFonte(int pennaGiu, double lunghezza, double direzione);
+
     int PennaGiu = 0;
     double Lunghezza = 0;
     double Direzione = 0;
+    double PassoX = 0;
+    double PassoY = 0;
 };
 
 struct InfoFonte {

@@ -51,8 +51,18 @@ void RiservaMemoria::Controlla() {
     char* const fine = FineHeap();
     if (fine == Fine)
         return;
-    if (fine > Fine)
+    if (fine > Fine) {
         PagineGrandi(Fine, size_t(fine - Fine));
+#ifdef MADV_POPULATE_WRITE
+        // The rest of the 2 MB block where the heap used to end cannot be a huge page (the
+        // block holds small pages already): its pages entered in one call, not a trap each.
+        const uintptr_t inizio = uintptr_t(Fine);
+        const uintptr_t blocco =
+            std::min((inizio + PaginaGrande - 1) & ~(PaginaGrande - 1), uintptr_t(fine));
+        if (blocco > inizio)
+            madvise(Fine, size_t(blocco - inizio), MADV_POPULATE_WRITE);
+#endif
+    }
     Fine = fine;
 #endif
 }
@@ -84,5 +94,15 @@ void MappaDaLeggere([[maybe_unused]] const char* inizio, [[maybe_unused]] size_t
     const size_t misura = size_t(uintptr_t(inizio) + byte - primo);
     madvise(reinterpret_cast<void*>(primo), misura, MADV_SEQUENTIAL);
     madvise(reinterpret_cast<void*>(primo), misura, MADV_WILLNEED);
+#endif
+}
+
+void PreparaMappa([[maybe_unused]] const char* inizio, [[maybe_unused]] size_t byte) {
+#if defined(ZOV_RISERVA_HEAP) && defined(MADV_POPULATE_READ)
+    const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t primo = uintptr_t(inizio) & ~(pagina - 1);
+    if (byte > 0)
+        madvise(reinterpret_cast<void*>(primo), size_t(uintptr_t(inizio) + byte - primo),
+                MADV_POPULATE_READ);
 #endif
 }

@@ -47,3 +47,9 @@ void RilasciaMappaLetta(const char* inizio, size_t byte);
 // reads the file ahead, from the disk while the start is being read, instead of a little at a
 // time as the reading reaches each page.
 void MappaDaLeggere(const char* inizio, size_t byte);
+
+// The pages of [inizio, inizio + byte) of a read-only mapping of a file entered in the
+// process's page table in one call (waiting for those the disk has not given yet), where the
+// reading would take a trap every few pages, and on a virtual machine a dear one. Nothing
+// where the system has no such call.
+void PreparaMappa(const char* inizio, size_t byte);

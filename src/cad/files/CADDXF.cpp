@@ -51,8 +51,13 @@ constexpr double LimiteEstensione = 1e10;
 constexpr size_t RecordPerByte = 3;
 // The mapped file's pages read are given back this many bytes at a time, keeping this many
 // behind the reading.
-constexpr qint64 PassoRilascio = 4LL << 20;
+constexpr qint64 PassoRilascio = 2LL << 20;
 constexpr qint64 MargineMappa = 1LL << 20;
+// The mapped file's pages are entered ahead of the reading this many bytes at a time.
+constexpr qint64 PassoAnticipo = 2LL << 20;
+// The fewest bytes of the file a record comes from (a vertex with only its coordinates): the
+// drawing's list is sized from the file once, with room the records may not all take.
+constexpr qint64 BytePerRecordMinimi = 48;
 
 // A fault that stops the reading; its text reaches the caller.
 struct ErroreDXF {
@@ -261,9 +266,17 @@ class LettoreDXF {
         : Modo(modo), G(dati), Destinazione(lista), Filtro(filtro.trimmed().toUpper()),
           Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()),
           Memoria(size_t(dati.size()) * RecordPerByte),
-          Mappa(mappati ? dati.constData() : nullptr) {}
+          Mappa(mappati ? dati.constData() : nullptr) {
+        // The list's room for the records to come, in huge pages: filling it page by page
+        // took a trap every 512 records.
+        ListaInfoEntita& records = Lista();
+        const size_t stima = size_t(Dimensione / BytePerRecordMinimi);
+        records.reserve(records.size() + stima);
+        PagineGrandi(records.data() + records.size(), stima * sizeof(ListaInfoEntita::value_type));
+    }
 
     void Leggi() {
+        AnticipaMappa();
         bool sezioni = false;
         while (G.Prossimo()) {
             if (G.Corrente.Codice != 0)
@@ -335,6 +348,17 @@ class LettoreDXF {
             RilasciaMappaLetta(Mappa + Rilasciati, size_t(letti - Rilasciati));
             Rilasciati = letti;
         }
+        AnticipaMappa();
+    }
+
+    // The mapped pages the reading is about to reach, entered in one call a step at a time.
+    void AnticipaMappa() {
+        if (!Mappa || Anticipati >= Dimensione || G.Letti() + PassoAnticipo <= Anticipati)
+            return;
+        const qint64 inizio = std::max(Anticipati, G.Letti());
+        const qint64 fine = std::min(Dimensione, G.Letti() + 2 * PassoAnticipo);
+        PreparaMappa(Mappa + inizio, size_t(fine - inizio));
+        Anticipati = fine;
     }
 
     // ----- header ---------------------------------------------------------------------
@@ -2185,6 +2209,7 @@ class LettoreDXF {
     RiservaMemoria Memoria;
     const char* const Mappa;
     qint64 Rilasciati = 0; // the bytes of the mapping given back
+    qint64 Anticipati = 0; // the bytes of the mapping entered ahead of the reading
     DecodificaTestiDXF Testo;
     // A file that names its version follows the standard: colour 0 is by block for every
     // entity. Without it (the program's own files of old wrote no version) a POINT or a

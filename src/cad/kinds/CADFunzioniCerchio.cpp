@@ -16,6 +16,7 @@
 #include "foundation/Costanti.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -137,29 +138,48 @@ struct CurvaCorde {
     }
 };
 
-// The cosine and sine of the parameters inizio + k * passo of a walk, kept for the next walk
+// The cosine and sine of the parameters inizio + k * passo of a walk, kept for the next walks
 // from the same start with the same step: the circles of a drawing mostly start at angle 0,
-// and a regeneration walks tens of thousands of them, each a hundred chords. The values are
-// the very ones each walk would take.
+// and a regeneration walks tens of thousands of them, each a hundred chords. A few starts are
+// kept, the one used longest ago giving way, so that the arcs drawn between the circles (and
+// between the circles of a block's inserts) do not throw the circles' values away. The values
+// are the very ones each walk would take.
 class ParametriCorde {
   public:
     const std::pair<double, double>* Valori(double inizio, double passo, int quanti) {
-        if (inizio != Inizio || passo != Passo) {
-            Inizio = inizio;
-            Passo = passo;
-            CosSen.clear();
+        ++Orologio;
+        Cammino* scelto = &Cammini.front();
+        for (Cammino& cammino : Cammini) {
+            if (cammino.Inizio == inizio && cammino.Passo == passo) {
+                scelto = &cammino;
+                break;
+            }
+            if (cammino.Uso < scelto->Uso)
+                scelto = &cammino;
         }
-        for (auto k = static_cast<int>(CosSen.size()); k < quanti; ++k) {
+        if (scelto->Inizio != inizio || scelto->Passo != passo) {
+            scelto->Inizio = inizio;
+            scelto->Passo = passo;
+            scelto->CosSen.clear();
+        }
+        scelto->Uso = Orologio;
+        auto& cosSen = scelto->CosSen;
+        for (auto k = static_cast<int>(cosSen.size()); k < quanti; ++k) {
             const double t = k == 0 ? inizio : inizio + k * passo;
-            CosSen.emplace_back(std::cos(t), std::sin(t));
+            cosSen.emplace_back(std::cos(t), std::sin(t));
         }
-        return CosSen.data();
+        return cosSen.data();
     }
 
   private:
-    double Inizio = std::numeric_limits<double>::quiet_NaN();
-    double Passo = 0;
-    std::vector<std::pair<double, double>> CosSen;
+    struct Cammino {
+        double Inizio = std::numeric_limits<double>::quiet_NaN();
+        double Passo = 0;
+        quint64 Uso = 0;
+        std::vector<std::pair<double, double>> CosSen;
+    };
+    std::array<Cammino, 8> Cammini;
+    quint64 Orologio = 0;
 };
 
 // Where the chords go: the target with the code's pen, or the vertices of a new polyline.

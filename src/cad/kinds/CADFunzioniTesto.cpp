@@ -98,6 +98,10 @@ const FonteInstallata& Fonte(const QString& famiglia, int pixel) {
 struct Finestra {
     double MinX, MinY, MaxX, MaxY;
 
+    bool Contiene(const QPointF& p) const {
+        return p.x() >= MinX && p.x() <= MaxX && p.y() >= MinY && p.y() <= MaxY;
+    }
+
     // A box given by its corners lies wholly outside.
     bool Esclude(std::initializer_list<QPointF> angoli) const {
         double minX = 1e308, minY = 1e308, maxX = -1e308, maxY = -1e308;
@@ -143,8 +147,8 @@ void PercorriForme(const QString& testo, const InfoFonte& fonte, double x, doubl
             penna = corrente;
         }
         for (const TrattoFonte& tratto : fonte.Forme[codice]) {
-            const double dx = std::cos(tratto.Direzione) * tratto.Lunghezza * kx;
-            const double dy = std::sin(tratto.Direzione) * tratto.Lunghezza * ky;
+            const double dx = tratto.PassoX * kx;
+            const double dy = tratto.PassoY * ky;
             corrente += assi.Lungo * dx + assi.Su * dy;
             visita(penna, corrente, tratto.PennaGiu != 0);
             penna = corrente;
@@ -242,7 +246,9 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * p * s);
         if (riga.isEmpty())
             continue;
-        if (!tela->Stampa()) {
+        // A line starting inside is never wholly outside, whatever its length: measuring
+        // it, the font's shaping, is left for those starting outside.
+        if (!tela->Stampa() && !finestra.Contiene(base)) {
             const double lunga = fonte.Misure.horizontalAdvance(riga) * scalaOrizzontale * s;
             const QPointF fine = base + assi.Lungo * lunga, su = assi.Su * altezza;
             if (finestra.Esclude({base, base + su, fine, fine + su}))

@@ -97,7 +97,7 @@ QString CreaLavoroRuotato(const QString& scelto) {
     }
     if (!importati)
         return QString();
-    if (nuovi.NominaModelliNuovi(percorso) && nuovi.Conferma())
+    if (nuovi.NominaModelliSenzaNome(percorso) && nuovi.Conferma())
         return nuovo;
     MostraMessaggio(nuovi.Errore(), MB_OK | MB_ICONWARNING);
     return QString();

@@ -201,7 +201,12 @@ class Elaborazione {
             return ErroreCaricamentoPunti;
         }
         Finestra.Chiudi();
-        return TabellaPunti.Salva() ? ElaborazioneFinita : PuntiInaccessibili;
+        if (TabellaPunti.Salva())
+            return ElaborazioneFinita;
+        // Marks that could not be written are not tried again on the way out.
+        Letti.reset();
+        TabellaPunti.Abbandona();
+        return PuntiInaccessibili;
     }
 
     void ChiudiPunti() {
@@ -224,8 +229,10 @@ class Elaborazione {
         ChiudiPunti();
         // The check's codes stay in the table whatever its outcome, as the points' do: they
         // show the user which lines to mend.
-        if (!linee.Salva())
+        if (!linee.Salva()) {
+            linee.Abbandona();
             return TabellaInaccessibile;
+        }
         if (!ControlloSuperato(controllo, errori, "OUTLNERRORS_"))
             return ErroriLinee;
         // The lines sorted are stored once they are all loaded: a stop before drops them.

@@ -376,7 +376,41 @@ void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro
         CopieSicurezzaInUso().remove(ChiaveCopie(cartella, nomeLavoro));
 }
 
-bool EliminaCopieSicurezzaAbbandonate(const QString& nomeLavoro, QString& errore) {
+namespace {
+
+QSet<QString>& AppoggiInUso() {
+    static QSet<QString> inUso;
+    return inUso;
+}
+
+QString ChiaveAppoggio(const QString& percorso) {
+    return QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+}
+
+// The scratch of changes in the temporary folder that this program does not hold.
+QStringList AppoggiAbbandonati(const QString& temporanea) {
+    const QDir dir(temporanea);
+    const QString cartelle = QString::fromLatin1(AppoggioLavoriNuovi).replace('X', '?');
+    const QFileInfoList voci =
+        dir.entryInfoList({AppoggioSezioneVuota, AppoggioBozzaSezione}, QDir::Files) +
+        dir.entryInfoList({cartelle}, QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList trovati;
+    for (const QFileInfo& voce : voci)
+        if (!AppoggiInUso().contains(ChiaveAppoggio(voce.filePath())))
+            trovati.append(voce.filePath());
+    return trovati;
+}
+
+} // namespace
+
+void SegnaAppoggioInUso(const QString& percorso, bool inUso) {
+    if (inUso)
+        AppoggiInUso().insert(ChiaveAppoggio(percorso));
+    else
+        AppoggiInUso().remove(ChiaveAppoggio(percorso));
+}
+
+bool EliminaResiduiTemporanei(const QString& nomeLavoro, QString& errore) {
     const QString lavoro = nomeLavoro.trimmed();
     const QString temporanea = CartellaTemporaneaTabelle();
     if (lavoro.isEmpty() || !QFileInfo(temporanea).isDir())
@@ -398,12 +432,13 @@ bool EliminaCopieSicurezzaAbbandonate(const QString& nomeLavoro, QString& errore
             if (nomi.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch())
                 copie.append(dir.filePath(nome));
     }
+    copie += AppoggiAbbandonati(temporanea);
     // The folder's lock is asked for only when there is something to decide.
     if (copie.isEmpty() || !SoloQuestoProgrammaNellaCartella(temporanea))
         return true;
     QStringList rimaste;
     for (const QString& copia : copie)
-        if (!QFile::remove(copia))
+        if (QFileInfo(copia).isDir() ? !QDir(copia).removeRecursively() : !QFile::remove(copia))
             rimaste.append(copia);
     errore = rimaste.join(", ");
     return rimaste.isEmpty();

@@ -85,10 +85,23 @@ QString FileCopiaSicurezza(const QString& tabella, const QString& cartella = QSt
 // An editor of this program holds its backups of the job in the folder (`inUso`) from the
 // moment it takes them until they are put back or removed.
 void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro, bool inUso);
-// On opening the job: the editors' backups of the job that a program stopped while editing
-// left in the temporary folder and in the editors' folders within it. The tables the editors
-// change are saved as the work goes, so such a backup is older than the job and no one's
-// to put back: removed, unless an editor of this program holds it or another running
-// program shares the temporary folder (its editor may be open). True also when there was nothing to
-// remove; false, with the files that could not be removed in `errore`.
-bool EliminaCopieSicurezzaAbbandonate(const QString& nomeLavoro, QString& errore);
+// ---- Scratch of changes being prepared --------------------------------------------------
+// A change that builds files in the temporary folder before its commit names them here: the
+// section writer's empty section and draft, and the folders where new jobs are prepared (made
+// from the pattern by QTemporaryDir).
+inline constexpr const char* AppoggioSezioneVuota = "SEZNUOVA.TMZ";
+inline constexpr const char* AppoggioBozzaSezione = "SEZBOZZA.TMZ";
+inline constexpr const char* AppoggioLavoriNuovi = "nuovi-XXXXXX";
+// This program holds the scratch file or folder `percorso` (`inUso`) from its making until it
+// is removed.
+void SegnaAppoggioInUso(const QString& percorso, bool inUso);
+
+// On opening the job: what a program stopped while working left in the temporary folder. The
+// editors' backups of the job, there and in the editors' folders within it: the tables the
+// editors change are saved as the work goes, so such a backup is older than the job and no
+// one's to put back. The scratch of changes being prepared: a change that stopped before its
+// commit left the job as it was, and one that reached it no longer needs them. Removed, unless
+// this program holds them or another running program shares the temporary folder (its editor
+// or its change may be under way). True also when there was nothing to remove; false, with
+// the files that could not be removed in `errore`.
+bool EliminaResiduiTemporanei(const QString& nomeLavoro, QString& errore);

@@ -114,14 +114,7 @@ int DecimaliAree() {
     return numero ? std::clamp(decimali, 0, 15) : 0;
 }
 
-void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
-    const QStringList modelli = LeggiModelliPunti(punti, Lavoro());
-    if (!punti && !EsisteFile(FileDelLavoroCorrente(".vew")))
-        return;
-    TabellaUsata tabella(info, ".vef");
-    if (!tabella.Utilizzabile())
-        return;
-    Tabella& t = *tabella;
+void AllineaInfoModelli(Tabella& t, const QStringList& modelli) {
     bool cancellate = false;
     for (int riga = 0; riga < t.ContaRecord(); ++riga)
         if (!t.Cancellato(riga) && !modelli.contains(t.LeggiTesto(riga, "CAMPO").trimmed())) {
@@ -142,6 +135,17 @@ void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
         }
         t.ScriviTesto(riga, "NOME", nome);
     }
+}
+
+void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
+    const QStringList modelli = LeggiModelliPunti(punti, Lavoro());
+    if (!punti && !EsisteFile(FileDelLavoroCorrente(".vew")))
+        return;
+    TabellaUsata tabella(info, ".vef");
+    if (!tabella.Utilizzabile())
+        return;
+    Tabella& t = *tabella;
+    AllineaInfoModelli(t, modelli);
     t.Salva();
 }
 

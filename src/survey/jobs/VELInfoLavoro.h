@@ -25,6 +25,9 @@ extern bool ConfermaCancellazione;
 // and closed at the end; `punti` null: the models are read from <job>.vew. A missing table
 // is told to the user and nothing changes.
 void AggiornaInfoModelli(Tabella* info, const Tabella* punti);
+// The same on the open table alone, for the models `modelli`, nothing saved: for a change
+// that writes the table with its other tables.
+void AllineaInfoModelli(Tabella& info, const QStringList& modelli);
 
 // Decimals of the area columns: the fourth part of STRUCT.INF [INFO] C8 (0 when it is not a
 // number).

@@ -136,11 +136,30 @@ void AggiungiAdArchivio(const QString& nome) {
     ChiudiTabella(tabella);
 }
 
+// As ControllaNomeLavoro; with `esistente` a job of that name may be there.
+bool NomeLavoroAccettato(const QString& percorso, bool esistente) {
+    QString normale = percorso.trimmed().toUpper();
+    if (!ControllaCaratteriNomeLavoro(NomeSenzaEstensione(NomeFile(normale))))
+        return false;
+    normale = NormalizzaPercorso(normale);
+    const QString nomeFile = NomeFile(normale);
+    if (EstensioneFile(nomeFile) != "VEW")
+        return Rifiuta(Traduci("Estensione del nome lavoro non valida"));
+    if (nomeFile == ".VEW")
+        return Rifiuta(Traduci("Nome di file non valido"));
+    if (!NellaCartellaLavori(normale))
+        return Rifiuta(Traduci("Il lavoro deve essere creato nella directory dei lavori"));
+    if (!esistente && EsisteFile(GlobaliLavoro.CartellaLavori + nomeFile))
+        return Rifiuta(TraduciFormato("Esiste già un lavoro col nome %s", {nomeFile}) + "\n" +
+                       Traduci("Eliminarlo con l'apposita funzione prima di ricrearlo"));
+    return true;
+}
+
 // The checks and the name of a new job: `percorso` normalised and put in the jobs folder;
 // empty when the name is refused (the user told).
-QString NomeNuovoLavoro(QString& percorso) {
+QString NomeNuovoLavoro(QString& percorso, bool esistente = false) {
     percorso = NormalizzaPercorso(percorso);
-    if (!ControllaNomeLavoro(percorso))
+    if (!NomeLavoroAccettato(percorso, esistente))
         return QString();
     // The name is upper case; the folder keeps the case it has on disk.
     percorso = GlobaliLavoro.CartellaLavori + NomeFile(percorso);
@@ -164,21 +183,7 @@ bool ControllaCaratteriNomeLavoro(const QString& nome) {
 }
 
 bool ControllaNomeLavoro(const QString& percorso) {
-    QString normale = percorso.trimmed().toUpper();
-    if (!ControllaCaratteriNomeLavoro(NomeSenzaEstensione(NomeFile(normale))))
-        return false;
-    normale = NormalizzaPercorso(normale);
-    const QString nomeFile = NomeFile(normale);
-    if (EstensioneFile(nomeFile) != "VEW")
-        return Rifiuta(Traduci("Estensione del nome lavoro non valida"));
-    if (nomeFile == ".VEW")
-        return Rifiuta(Traduci("Nome di file non valido"));
-    if (!NellaCartellaLavori(normale))
-        return Rifiuta(Traduci("Il lavoro deve essere creato nella directory dei lavori"));
-    if (EsisteFile(GlobaliLavoro.CartellaLavori + nomeFile))
-        return Rifiuta(TraduciFormato("Esiste già un lavoro col nome %s", {nomeFile}) + "\n" +
-                       Traduci("Eliminarlo con l'apposita funzione prima di ricrearlo"));
-    return true;
+    return NomeLavoroAccettato(percorso, false);
 }
 
 QString PercorsoNuovoLavoro(const QString& percorso) {
@@ -200,11 +205,19 @@ int CreaLavoro(Tabella* archivio, QString& percorso) {
 }
 
 LavoriNuovi::LavoriNuovi(const QString& operazione)
-    : Appoggio(CartellaTemporaneaTabelle() + QStringLiteral("nuovi-XXXXXX")),
-      Operazione(operazione) {}
+    : Appoggio(CartellaTemporaneaTabelle() + QString::fromLatin1(AppoggioLavoriNuovi)),
+      Operazione(operazione) {
+    if (Appoggio.isValid())
+        SegnaAppoggioInUso(Appoggio.path(), true);
+}
 
-int LavoriNuovi::Prepara(QString& percorso) {
-    const QString nome = NomeNuovoLavoro(percorso);
+LavoriNuovi::~LavoriNuovi() {
+    if (Appoggio.isValid())
+        SegnaAppoggioInUso(Appoggio.path(), false);
+}
+
+int LavoriNuovi::Prepara(QString& percorso, bool sostituisce) {
+    const QString nome = NomeNuovoLavoro(percorso, sostituisce);
     if (nome.isEmpty())
         return 1;
     for (const Preparazione& p : Lavori)
@@ -218,11 +231,17 @@ int LavoriNuovi::Prepara(QString& percorso) {
                         MB_OK);
         return 2;
     }
-    // What a stop of an earlier attempt left of this name's tables is no one's.
-    EliminaResiduiLavoro(nome);
+    // A job replaced first has what an interrupted change of it left put right; without one,
+    // what a stop of an earlier attempt left of this name's tables is no one's.
+    const bool conFile = sostituisce && !FileDelLavoro(nome).isEmpty();
+    if (conFile && !RecuperaLavoro(nome))
+        return 2;
+    if (!conFile)
+        EliminaResiduiLavoro(nome);
     if (!CreaTabelleSpiegando(Preparato(percorso), nome))
         return 2;
-    Lavori.push_back({percorso, nome, {}});
+    // Replaced, also when only its record is left in the archive.
+    Lavori.push_back({percorso, nome, {}, sostituisce});
     return 0;
 }
 
@@ -236,7 +255,7 @@ void LavoriNuovi::NomeModello(const QString& percorso, const QString& campo, con
             p.Modelli.append({campo.trimmed(), nome.trimmed()});
 }
 
-bool LavoriNuovi::NominaModelliNuovi(const QString& percorso) {
+bool LavoriNuovi::NominaModelliSenzaNome(const QString& percorso) {
     Tabella punti;
     if (!punti.Apri(Preparato(percorso))) {
         UltimoErrore = punti.Errore();
@@ -265,22 +284,38 @@ bool LavoriNuovi::Conferma() {
     lavori.swap(Lavori);
     // Every file the caller prepared goes: the six tables, and the settings file and the
     // sections of the jobs that have them.
-    for (const Preparazione& p : lavori)
-        for (const QString& file : FileDelLavoro(p.Nome, Appoggio.path()))
-            transazione.AggiungiCopiaFile(file, Cartella(p.Percorso) + NomeFile(file));
+    for (const Preparazione& p : lavori) {
+        QStringList scritti;
+        for (const QString& file : FileDelLavoro(p.Nome, Appoggio.path())) {
+            const QString destinazione = Cartella(p.Percorso) + NomeFile(file);
+            transazione.AggiungiCopiaFile(file, destinazione);
+            scritti << NomeFile(RisolviPercorso(destinazione));
+        }
+        // A job replaced leaves nothing of its own: sections, settings, tables named in
+        // another case.
+        if (p.Sostituito)
+            for (const QString& file : FileDelLavoro(p.Nome))
+                if (!scritti.contains(NomeFile(file)))
+                    transazione.Elimina(file);
+    }
     Tabella archivio;
     if (!ApriArchivio(archivio)) {
         UltimoErrore = TraduciFormato("Impossibile accedere all'archivio %s", {ArchivioLavori()});
         return false;
     }
     for (const Preparazione& p : lavori) {
+        // The record of a job replaced goes; the new one is added below.
+        for (int riga = RigaLavoroInArchivio(archivio, p.Nome); p.Sostituito && riga >= 0;
+             riga = RigaLavoroInArchivio(archivio, p.Nome))
+            archivio.Cancella(riga);
         const int riga = AggiungiRecordLavoro(archivio, p.Nome);
         for (const auto& [campo, nome] : p.Modelli)
             if (archivio.PosizioneCampo(campo) >= 0)
                 archivio.ScriviTesto(riga, campo, nome);
     }
-    // The archive's new file is written now; the table, still on the old one, goes.
-    transazione.AggiungiCopia(archivio, archivio.Percorso());
+    // The archive's new file is written now, without the records of the jobs replaced; the
+    // table, still on the old one, goes.
+    transazione.AggiungiCopia(archivio, archivio.Percorso(), QStringLiteral(".NOT. DELETED()"));
     archivio.Abbandona();
     const bool riuscita = transazione.Conferma();
     Registrata = transazione.Decisa();

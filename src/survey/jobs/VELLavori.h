@@ -44,10 +44,14 @@ class LavoriNuovi {
   public:
     // `operazione` names the change to the user should it be interrupted.
     explicit LavoriNuovi(const QString& operazione);
+    ~LavoriNuovi();
+    LavoriNuovi(const LavoriNuovi&) = delete;
+    LavoriNuovi& operator=(const LavoriNuovi&) = delete;
     // As CreaLavoro, into the scratch folder: `percorso` comes back as the job's points table
     // in the jobs folder. 0 prepared, 1 name refused (also a name already prepared here),
-    // 2 a table not created. The user is told.
-    int Prepara(QString& percorso);
+    // 2 a table not created. The user is told. With `sostituisce` a job of that name may exist:
+    // the commit replaces it whole, its files and its record (the user has agreed to it).
+    int Prepara(QString& percorso, bool sostituisce = false);
     // The scratch file standing for the file `tabella` (a path of the jobs folder, such as the
     // one Prepara gave back, any extension of the job) of a prepared job. Besides the tables
     // Prepara made, the caller may write the job's settings file (.ven) and its sections
@@ -58,7 +62,7 @@ class LavoriNuovi {
     // Every model column of the prepared job's points table that NomeModello did not name
     // takes the name a job gives its new models ("QUOTA<n>"), for the callers that add models
     // as they fill it. False, with the reason in Errore(), when the table cannot be read.
-    bool NominaModelliNuovi(const QString& percorso);
+    bool NominaModelliSenzaNome(const QString& percorso);
     // True when every job is in place, listed in the archive. False with the reason in
     // Errore(): when Decisa() the change is finished at the next opening of the current job,
     // otherwise nothing changed.
@@ -70,6 +74,7 @@ class LavoriNuovi {
     struct Preparazione {
         QString Percorso, Nome;
         QList<QPair<QString, QString>> Modelli; // field, display name
+        bool Sostituito = false;
     };
     QTemporaryDir Appoggio;
     QString Operazione, UltimoErrore;

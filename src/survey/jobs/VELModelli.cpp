@@ -454,14 +454,29 @@ void NominaNuovoModello(const QString& nomeLavoro, int numero) {
 }
 
 bool NominaNuovoModello(TransazioneLavoro& transazione, const QString& nomeLavoro, int numero) {
-    const QString campo = NomeModello(numero);
-    {
-        const ArchivioDelLavoro archivio(nomeLavoro);
+    return NominaNuoviModelli(transazione, nomeLavoro, {numero});
+}
+
+bool NominaNuoviModelli(TransazioneLavoro& transazione, const QString& nomeLavoro,
+                        const QList<int>& numeri) {
+    ArchivioDelLavoro archivio(nomeLavoro);
+    bool nominati = false;
+    for (const int numero : numeri) {
+        const QString campo = NomeModello(numero);
         if (!archivio.Ha(campo) || !archivio.Testo(campo).isEmpty())
-            return true;
+            continue;
+        if (!archivio.Archivio.ScriviTesto(archivio.Riga, campo,
+                                           Traduci("QUOTA") + QString::number(numero))) {
+            archivio.Archivio.Abbandona();
+            return false;
+        }
+        nominati = true;
     }
-    return ScriviNomeModello(transazione, nomeLavoro, Traduci("QUOTA") + QString::number(numero),
-                             campo);
+    // The archive's new file is written now; the table, still on the old one, goes.
+    const bool unito =
+        !nominati || transazione.AggiungiCopia(archivio.Archivio, archivio.Archivio.Percorso());
+    archivio.Archivio.Abbandona();
+    return unito;
 }
 
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,

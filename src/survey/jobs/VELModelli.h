@@ -67,6 +67,9 @@ void NominaNuovoModello(const QString& nomeLavoro, int numero);
 // keeps the name it has or the archive joined; false when it could not join (the commit then
 // fails and says why).
 bool NominaNuovoModello(TransazioneLavoro& transazione, const QString& nomeLavoro, int numero);
+// The same for several models at once, the archive joining the change once.
+bool NominaNuoviModelli(TransazioneLavoro& transazione, const QString& nomeLavoro,
+                        const QList<int>& numeri);
 // As above for a single-section table, always with the companion column E_QUOTAn; a model
 // the section already has is accepted as it is. Failures 1, 3, 4 and 6.
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -174,11 +175,45 @@ struct EsameTabella {
     QString Tabella, Stato;
 };
 
+// What was found and done, table by table. A change may name a hundred sections, and a
+// message box cut short says nothing of the rest: past a few tables the box has one line per
+// outcome with its first tables and how many more, and the whole list goes to the message
+// list.
 QString Elenco(const std::vector<EsameTabella>& esami) {
+    constexpr size_t TabelleInElenco = 8;
+    constexpr qsizetype EsitiInElenco = 4, NomiPerEsito = 3;
     QStringList righe;
     for (const EsameTabella& e : esami)
         righe.append(e.Tabella + ": " + e.Stato);
-    return righe.join("; ");
+    if (esami.size() <= TabelleInElenco)
+        return righe.join("; ");
+    for (const QString& riga : righe)
+        UI().AggiungiRigaMessaggio(riga);
+    QStringList esiti;
+    QHash<QString, QStringList> tabelle;
+    for (const EsameTabella& e : esami) {
+        if (!tabelle.contains(e.Stato))
+            esiti.append(e.Stato);
+        tabelle[e.Stato].append(e.Tabella);
+    }
+    const auto altre = [](qsizetype n) {
+        return n > 0 ? TraduciFormato(" … e altre %s", {QString::number(n)}) : QString();
+    };
+    QString testo = TraduciFormato("%s tabelle, elenco completo tra i messaggi",
+                                   {QString::number(esami.size())});
+    qsizetype taciute = 0;
+    for (qsizetype i = 0; i < esiti.size(); ++i) {
+        const QStringList& nomi = tabelle.value(esiti[i]);
+        if (i >= EsitiInElenco) {
+            taciute += nomi.size();
+            continue;
+        }
+        testo += "\n- " + esiti[i] + ": " + nomi.mid(0, NomiPerEsito).join(", ") +
+                 altre(nomi.size() - NomiPerEsito);
+    }
+    if (taciute > 0)
+        testo += "\n-" + altre(taciute);
+    return testo;
 }
 
 // The change can be neither finished nor undone with certainty: nothing is touched, the job
@@ -513,12 +548,15 @@ bool TransazioneLavoro::Conferma() {
             return Interrompi(TraduciFormato("impossibile rimuovere il file %s", {eliminato}));
     if (!SincronizzaCartella(Cartella, errore))
         return Interrompi(errore);
+    // Every table is in place. A record left behind would stand against any later change of
+    // these tables at the next opening (their fingerprints no longer the record's): the change
+    // is then not done for its caller, nothing more is written, and the next opening finds it
+    // complete and removes the record.
+    if (!file.Rimuovi(errore))
+        return Interrompi(errore);
     for (const Voce& v : Voci)
         if (v.Adottante)
             v.Adottante->AdottaPreparata();
-    // Every table is in place: a record left behind only makes the next opening find nothing
-    // left to do.
-    file.Rimuovi(errore);
     Voci.clear();
     Eliminati.clear();
     return true;
@@ -571,7 +609,7 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
                               "stata annullata, le tabelle sono rimaste com'erano.",
                               {lavoro, tabelle.join(", ")}));
     QString copie;
-    if (!EliminaCopieSicurezzaAbbandonate(lavoro, copie))
+    if (!EliminaResiduiTemporanei(lavoro, copie))
         Avvisa(TraduciFormato("Impossibile rimuovere le copie di sicurezza abbandonate del "
                               "lavoro %s: %s",
                               {lavoro, copie}));

@@ -291,8 +291,9 @@ bool PezzoContiene(const QString& tag, int pezzo) {
     return PezziDelTag(tag).count(pezzo) > 0;
 }
 
-// Asks before a job of that name is replaced; empty when it stays or could not be made.
-QString CreaLavoroMulti(int passo) {
+// The new job of the division's piece `passo` prepared in `nuovi`, after asking before a job
+// of that name is replaced; empty when it stays or could not be prepared.
+QString PreparaLavoroMulti(LavoriNuovi& nuovi, int passo) {
     const QString nome =
         QStringLiteral("Multi_%1_%2").arg(GlobaliLavoro.NomeLavoro).arg(passo + 1).toUpper();
     Tabella archivio;
@@ -301,16 +302,13 @@ QString CreaLavoroMulti(int passo) {
         esiste = esiste || RigaLavoroInArchivio(archivio, nome) >= 0;
         ChiudiTabella(archivio);
     }
-    if (esiste) {
-        if (MostraMessaggio(TraduciFormato("Il lavoro %s esiste già: sostituirlo?", {nome}),
-                            MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return QString();
-        RimuoviLavoro(nome);
-    }
-    QString percorso = FileMultiplo(nome, ".VEW");
-    if (CreaLavoro(nullptr, percorso) != 0)
+    if (esiste && MostraMessaggio(TraduciFormato("Il lavoro %s esiste già: sostituirlo?", {nome}),
+                                  MB_YESNO | MB_ICONQUESTION) != IDYES)
         return QString();
-    return QFileInfo(percorso).completeBaseName();
+    QString percorso = FileMultiplo(nome, ".VEW");
+    if (nuovi.Prepara(percorso, esiste) != 0)
+        return QString();
+    return percorso;
 }
 
 void ScriviRiga(Tabella& t, int r, const TPunto& p) {
@@ -333,41 +331,11 @@ void ScriviLineaArea(Tabella& t, const TLinea& l, const char* tipo, const QStrin
     t.ScriviReale(r, "ZB", l.B.Quota);
 }
 
-// One piece (all of them in mode 0) written into job `lavoro`: its points, its lines and, in
-// mode 1, its model's description, together. False when nothing was written.
-bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& riferimento,
-                const DivisioneArea& d, const TArrayLinea& proprieDiscontinuita,
-                QString& messaggio) {
-    Tabella punti, linee, info, nuova;
-    const auto chiudi = [&] {
-        for (Tabella* t : {&punti, &linee, &info, &nuova})
-            t->Abbandona();
-    };
-    if (ApriTabella(punti, FileMultiplo(lavoro, ".vew")) != 0 ||
-        ApriTabella(linee, FileMultiplo(lavoro, ".vec")) != 0 ||
-        (modo == 1 && ApriTabella(info, FileMultiplo(lavoro, ".vef")) != 0)) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    const QStringList modelli = LeggiModelliPunti(&punti, lavoro);
-    QString campo = modo == 0 ? riferimento : QStringLiteral("QUOTA1");
-    Tabella* destinazione = &punti;
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("MULTI___.TMP");
-    if (modo == 1) {
-        QDir().mkpath(CartellaTemporaneaTabelle());
-        const int aggiunto =
-            PreparaModelloPunti(punti, true, 0, QuotaSconosciuta, temporaneo, nuova);
-        if (aggiunto >= 0) {
-            chiudi();
-            QFile::remove(temporaneo);
-            return false;
-        }
-        campo = QStringLiteral("QUOTA") + QString::number(-aggiunto);
-        destinazione = &nuova;
-    } else if (modo == 2 && !modelli.contains(campo)) {
-        campo = modelli.value(0);
-    }
-    Tabella& t = *destinazione;
+// One piece (all of them in mode 0) written into the open tables of job `lavoro`: its points
+// into `t` (with the elevation in column `campo`), its lines into `linee`.
+void ScriviPezzo(int modo, int pezzo, const QString& lavoro, const QString& campo,
+                 const DivisioneArea& d, const TArrayLinea& proprieDiscontinuita, Tabella& t,
+                 Tabella& linee) {
     const QString marca =
         modo == 2 ? QString() : QStringLiteral("Multi%1 %2").arg(modo + 1).arg(campo);
     QHash<QString, int> righe;
@@ -390,10 +358,6 @@ bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& rifer
                 t.ScriviReale(r, campo, p.Quota);
             }
         }
-        if (modo == 2)
-            messaggio += TraduciFormato("Generato lavoro %s con %s punti",
-                                        {lavoro, QString::number(t.ContaRecord())}) +
-                         "\r\n";
         attesa.Fase(Traduci("Salvataggio punti"), int(d.Taglio.size()));
         int ultimoTrovato = -1;
         bool aggiunti = false;
@@ -422,84 +386,167 @@ bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& rifer
             t.ScriviTesto(ultimoTrovato, "DESCRIZION", marca);
     }
     // The lines: in mode 0 the model's own replaced by the division and its break lines.
-    {
-        FaseAttesa attesa(Traduci("Salvataggio contorni"), int(d.Linee.size()), 1000);
-        if (modo == 0)
-            for (int r = 0; r < linee.ContaRecord(); ++r)
-                if (!linee.Cancellato(r) && linee.LeggiTesto(r, "QUOTA").trimmed() == campo)
-                    linee.Cancella(r);
-        const auto condivisa = [&](TPunto e) {
-            if (e.Tag == "NO")
-                for (const TPunto& p : d.Taglio)
-                    if (p.Tag.startsWith("SI") && std::abs(p.Est - e.Est) < TolleranzaGeometrica &&
-                        std::abs(p.Nord - e.Nord) < TolleranzaGeometrica)
-                        return p;
-            return e;
-        };
-        for (size_t i = 0; i < d.Linee.size(); ++i) {
-            attesa.Avanza(int(i));
-            TLinea l = d.Linee[i];
-            if (modo != 0 && !PezzoContiene(l.Tag, pezzo))
-                continue;
-            l.A = condivisa(l.A);
-            l.B = condivisa(l.B);
-            ScriviLineaArea(linee, l, modo == 0 && l.Discontinuita ? "D" : "C", campo);
+    FaseAttesa attesa(Traduci("Salvataggio contorni"), int(d.Linee.size()), 1000);
+    if (modo == 0)
+        for (int r = 0; r < linee.ContaRecord(); ++r)
+            if (!linee.Cancellato(r) && linee.LeggiTesto(r, "QUOTA").trimmed() == campo)
+                linee.Cancella(r);
+    const auto condivisa = [&](TPunto e) {
+        if (e.Tag == "NO")
+            for (const TPunto& p : d.Taglio)
+                if (p.Tag.startsWith("SI") && std::abs(p.Est - e.Est) < TolleranzaGeometrica &&
+                    std::abs(p.Nord - e.Nord) < TolleranzaGeometrica)
+                    return p;
+        return e;
+    };
+    for (size_t i = 0; i < d.Linee.size(); ++i) {
+        attesa.Avanza(int(i));
+        TLinea l = d.Linee[i];
+        if (modo != 0 && !PezzoContiene(l.Tag, pezzo))
+            continue;
+        l.A = condivisa(l.A);
+        l.B = condivisa(l.B);
+        ScriviLineaArea(linee, l, modo == 0 && l.Discontinuita ? "D" : "C", campo);
+    }
+    if (modo != 0)
+        return;
+    // The model's own break lines stay, split where a cut crosses them.
+    for (const TLinea& l : proprieDiscontinuita) {
+        TArrayPunto sopra;
+        for (const TPunto& p : d.Taglio)
+            if (!p.Tag.startsWith("NO") &&
+                CalcolaDistanzaPuntoSegmento(p.Est, p.Nord, l.A.Est, l.A.Nord, l.B.Est, l.B.Nord) <
+                    StessoPuntoTaglio &&
+                Distanza(p, l.A) > StessoPuntoTaglio && Distanza(p, l.B) > StessoPuntoTaglio)
+                sopra.push_back(p);
+        std::stable_sort(sopra.begin(), sopra.end(), [&](const TPunto& a, const TPunto& b) {
+            return Distanza(a, l.A) < Distanza(b, l.A);
+        });
+        TLinea pezzoLinea = l;
+        for (const TPunto& p : sopra) {
+            pezzoLinea.B = p;
+            ScriviLineaArea(linee, pezzoLinea, "D", campo);
+            pezzoLinea.A = p;
         }
-        // The model's own break lines stay, split where a cut crosses them.
-        if (modo == 0)
-            for (const TLinea& l : proprieDiscontinuita) {
-                TArrayPunto sopra;
-                for (const TPunto& p : d.Taglio)
-                    if (!p.Tag.startsWith("NO") &&
-                        CalcolaDistanzaPuntoSegmento(p.Est, p.Nord, l.A.Est, l.A.Nord, l.B.Est,
-                                                     l.B.Nord) < StessoPuntoTaglio &&
-                        Distanza(p, l.A) > StessoPuntoTaglio &&
-                        Distanza(p, l.B) > StessoPuntoTaglio)
-                        sopra.push_back(p);
-                std::stable_sort(sopra.begin(), sopra.end(), [&](const TPunto& a, const TPunto& b) {
-                    return Distanza(a, l.A) < Distanza(b, l.A);
-                });
-                TLinea pezzoLinea = l;
-                for (const TPunto& p : sopra) {
-                    pezzoLinea.B = p;
-                    ScriviLineaArea(linee, pezzoLinea, "D", campo);
-                    pezzoLinea.A = p;
-                }
-                pezzoLinea.B = l.B;
-                ScriviLineaArea(linee, pezzoLinea, "D", campo);
-            }
+        pezzoLinea.B = l.B;
+        ScriviLineaArea(linee, pezzoLinea, "D", campo);
     }
-    if (modo == 1) {
-        // The display name too, so that the info row lands complete with the model.
-        const int rigaInfo = RigaInfoNuovoModello(info, campo);
-        info.ScriviTesto(rigaInfo, "DESCR", "Multi");
-        info.ScriviTesto(rigaInfo, "NOME", LeggiNomeModello(lavoro, campo));
-    }
-    TransazioneLavoro transazione(lavoro, Traduci("Divisione dell'area"));
-    if (modo == 1) {
-        const QString file = punti.Percorso();
-        punti.Abbandona();
-        transazione.AggiungiCopia(nuova, file);
-        transazione.Aggiungi(info);
-        // A failure to join is told by the commit.
-        NominaNuovoModello(transazione, lavoro, campo.mid(5).toInt());
-    } else {
-        transazione.Aggiungi(punti);
-    }
-    if (modo == 0) // the model's former lines left out
-        transazione.AggiungiCopia(linee, linee.Percorso(), QStringLiteral(".NOT. DELETED()"));
-    else
-        transazione.Aggiungi(linee);
-    const bool scritto = transazione.Conferma();
-    chiudi();
-    QFile::remove(temporaneo);
-    if (!scritto) {
-        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+}
+
+// Modes 0 and 1: every piece into the current job, its points, lines, model rows and model
+// names in one change. False when nothing was written.
+bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& d,
+                     const TArrayLinea& proprieDiscontinuita) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    Tabella punti, linee, info;
+    // Mode 1: each piece adds its model to a copy of the points table made apart, built from
+    // the previous piece's; two such copies in turn.
+    Tabella nuove[2];
+    const QString temporanei[2] = {CartellaTemporaneaTabelle() + QStringLiteral("MULTI__0.TMP"),
+                                   CartellaTemporaneaTabelle() + QStringLiteral("MULTI__1.TMP")};
+    const auto chiudi = [&] {
+        for (Tabella* t : {&punti, &linee, &info, &nuove[0], &nuove[1]})
+            t->Abbandona();
+        for (const QString& temporaneo : temporanei)
+            QFile::remove(temporaneo);
+    };
+    if (ApriTabella(punti, FileMultiplo(lavoro, ".vew")) != 0 ||
+        ApriTabella(linee, FileMultiplo(lavoro, ".vec")) != 0 ||
+        (modo == 1 && ApriTabella(info, FileMultiplo(lavoro, ".vef")) != 0)) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        chiudi();
         return false;
     }
     if (modo == 1)
-        AggiornaInfoModelli(nullptr, nullptr);
-    return true;
+        QDir().mkpath(CartellaTemporaneaTabelle());
+    Tabella* corrente = &punti;
+    QList<int> modelli;
+    for (int c = 0; c < (modo == 0 ? 1 : d.Pezzi); ++c) {
+        QString campo = riferimento;
+        if (modo == 1) {
+            Tabella& nuova = nuove[c % 2];
+            nuova.Abbandona();
+            const int aggiunto =
+                PreparaModelloPunti(*corrente, true, 0, QuotaSconosciuta, temporanei[c % 2], nuova);
+            if (aggiunto >= 0) {
+                chiudi();
+                return false;
+            }
+            corrente = &nuova;
+            campo = QStringLiteral("QUOTA") + QString::number(-aggiunto);
+            modelli << -aggiunto;
+            // The display name too, so that the info row lands complete with the model.
+            const int rigaInfo = RigaInfoNuovoModello(info, campo);
+            info.ScriviTesto(rigaInfo, "DESCR", "Multi");
+            info.ScriviTesto(rigaInfo, "NOME", LeggiNomeModello(lavoro, campo));
+        }
+        ScriviPezzo(modo, d.Pezzi - 1 - c, lavoro, campo, d, proprieDiscontinuita, *corrente,
+                    linee);
+    }
+    TransazioneLavoro transazione(lavoro, Traduci("Divisione dell'area"));
+    if (modo == 1) {
+        // Every model's row, the new ones with the rest.
+        AllineaInfoModelli(info, LeggiModelliPunti(corrente, lavoro));
+        const QString file = punti.Percorso();
+        punti.Abbandona();
+        transazione.AggiungiCopia(*corrente, file);
+        transazione.Aggiungi(info);
+        // A failure to join is told by the commit.
+        NominaNuoviModelli(transazione, lavoro, modelli);
+        transazione.Aggiungi(linee);
+    } else {
+        transazione.Aggiungi(punti);
+        // The model's former lines left out.
+        transazione.AggiungiCopia(linee, linee.Percorso(), QStringLiteral(".NOT. DELETED()"));
+    }
+    const bool scritto = transazione.Conferma();
+    chiudi();
+    if (!scritto)
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    return scritto;
+}
+
+// Mode 2: each piece a new job "Multi_<job>_<k>", every one made in one change; their report
+// in `generati`. False, the user told, when they could not be made.
+bool ScriviNuoviLavori(const DivisioneArea& d, QString& generati) {
+    LavoriNuovi nuovi(Traduci("Divisione dell'area"));
+    const auto puntiDelPezzo = [&](int pezzo) {
+        return std::count_if(d.Punti.begin(), d.Punti.end(),
+                             [&](const TPunto& p) { return p.Tag.toInt() == pezzo; });
+    };
+    for (int c = 0; c < d.Pezzi; ++c) {
+        const QString percorso = PreparaLavoroMulti(nuovi, c);
+        if (percorso.isEmpty())
+            continue;
+        const QString lavoro = QFileInfo(percorso).completeBaseName();
+        Tabella punti, linee;
+        if (ApriTabella(punti, nuovi.Preparato(percorso)) != 0 ||
+            ApriTabella(linee, nuovi.Preparato(FileMultiplo(lavoro, ".vec"))) != 0) {
+            MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+            punti.Abbandona();
+            linee.Abbandona();
+            return false;
+        }
+        // The piece's elevations go into the new job's first model.
+        const QStringList modelli = LeggiModelliPunti(&punti, lavoro);
+        const QString campo = modelli.contains(QStringLiteral("QUOTA1")) ? QStringLiteral("QUOTA1")
+                                                                         : modelli.value(0);
+        const int pezzo = d.Pezzi - 1 - c;
+        ScriviPezzo(2, pezzo, lavoro, campo, d, {}, punti, linee);
+        generati += TraduciFormato("Generato lavoro %s con %s punti",
+                                   {lavoro, QString::number(puntiDelPezzo(pezzo))}) +
+                    "\r\n";
+        // Scratch tables of the prepared job: only the commit below brings them to the jobs.
+        if (!punti.Chiudi() || !linee.Chiudi()) {
+            MostraErrore(TraduciFormato("Errore nella creazione del lavoro %s", {lavoro}),
+                         MB_OK | MB_ICONERROR);
+            return false;
+        }
+    }
+    if (nuovi.Conferma())
+        return true;
+    MostraErrore(nuovi.Errore(), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 } // namespace
@@ -670,25 +717,16 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
     for (const TLinea& l : linee)
         if (l.Discontinuita)
             discontinuita.push_back(l);
-    QString messaggio;
-    int scritti = 0;
-    for (int c = 0; c < d.Pezzi; ++c) {
-        const int pezzo = d.Pezzi - 1 - c;
-        QString lavoro = GlobaliLavoro.NomeLavoro;
-        if (scelta.Modo == 2) {
-            lavoro = CreaLavoroMulti(c);
-            if (lavoro.isEmpty())
-                continue;
-        }
-        scritti += ScriviArea(scelta.Modo, pezzo, lavoro, rif, d, discontinuita, messaggio);
-        if (scelta.Modo == 0)
-            break;
-    }
-    if (!messaggio.isEmpty())
-        MostraMessaggio(messaggio, MB_OK | MB_ICONINFORMATION);
     // Nothing written, nothing to triangulate again: the job stays as it was.
-    if (scelta.Modo != 2 && scritti > 0)
-        EseguiTriangolazione(-2);
+    if (scelta.Modo != 2) {
+        if (ScriviNelLavoro(scelta.Modo, rif, d, discontinuita))
+            EseguiTriangolazione(-2);
+        return AreaMultiploFatta;
+    }
+    // The new jobs' report once their scratch is gone.
+    QString generati;
+    if (ScriviNuoviLavori(d, generati) && !generati.isEmpty())
+        MostraMessaggio(generati, MB_OK | MB_ICONINFORMATION);
     return AreaMultiploFatta;
 }
 

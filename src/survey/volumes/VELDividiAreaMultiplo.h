@@ -7,7 +7,8 @@
 // its boundary, the description "Multi") or into new jobs "Multi_<job>_<k>" (the piece's
 // points in QUOTA1 and its boundary). Elevations come from the chosen model.
 //
-// Each piece is written whole or not at all; modes 0 and 1 then triangulate every model.
+// The pieces are written together, whole or not at all: one change of the job, or of the jobs
+// folder for new jobs. Modes 0 and 1 then triangulate every model.
 #include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QString>

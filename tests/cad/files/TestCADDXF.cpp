@@ -833,3 +833,59 @@ TEST_F(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
     }
     EXPECT_TRUE(vicino(*StatoCAD.ListaEntita.back(), 3, 4));
 }
+
+// A file of many megabytes is read through its mapping a window at a time, the pages ahead
+// entered and those behind given back: every entity comes out whole and in order, as the
+// drawing and as an extraction into a list of the caller's.
+TEST_F(LetturaDXFTest, FileDiMoltiMegabyteLettoPerIntero) {
+    constexpr int Linee = 32000; // about 12 MB with the polylines between them
+    const auto numero = [](double v) { return QByteArray::number(v, 'f', 3); };
+    QByteArray testo = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    for (int i = 0; i < Linee; ++i) {
+        const double x = 1500000 + i * 0.25, y = 5000000 - i * 0.5;
+        testo += "0\r\nLINE\r\n5\r\n" + QByteArray::number(0x100 + 2 * i, 16) +
+                 "\r\n8\r\nL\r\n10\r\n" + numero(x) + "\r\n20\r\n" + numero(y) + "\r\n30\r\n" +
+                 numero(i) + "\r\n11\r\n" + numero(x + 1) + "\r\n21\r\n" + numero(y + 1) +
+                 "\r\n31\r\n" + numero(-i) + "\r\n";
+        testo += "0\r\nPOLYLINE\r\n5\r\n" + QByteArray::number(0x101 + 2 * i, 16) +
+                 "\r\n8\r\nP\r\n66\r\n1\r\n70\r\n8\r\n";
+        for (int v = 0; v < 3; ++v)
+            testo += "0\r\nVERTEX\r\n8\r\nP\r\n10\r\n" + numero(x + v) + "\r\n20\r\n" +
+                     numero(y - v) + "\r\n30\r\n" + numero(i + v) + "\r\n70\r\n32\r\n";
+        testo += "0\r\nSEQEND\r\n8\r\nP\r\n";
+    }
+    testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    ASSERT_GT(testo.size(), 8 << 20);
+    const QString file = ScriviContenuto(CartellaProgramma + "grande.dxf", testo);
+
+    const auto controlla = [](const ListaInfoEntita& records) {
+        ASSERT_EQ(records.size(), size_t(Linee) * 5);
+        for (int i = 0; i < Linee; ++i) {
+            const double x = 1500000 + i * 0.25, y = 5000000 - i * 0.5;
+            const InfoEntita& linea = *records[size_t(i) * 5];
+            ASSERT_EQ(linea.Tipo, 'L') << i;
+            ASSERT_EQ(linea.X1, x) << i;
+            ASSERT_EQ(linea.Y2, y + 1) << i;
+            ASSERT_EQ(linea.Z1, i) << i;
+            ASSERT_EQ(linea.Z2, -i) << i;
+            ASSERT_EQ(records[size_t(i) * 5 + 1]->Ruolo, 'E') << i;
+            for (int v = 0; v < 3; ++v) {
+                const InfoEntita& vertice = *records[size_t(i) * 5 + 2 + size_t(v)];
+                ASSERT_EQ(vertice.Ruolo, 'C') << i;
+                ASSERT_EQ(vertice.X1, x + v) << i;
+                ASSERT_EQ(vertice.Y1, y - v) << i;
+                ASSERT_EQ(vertice.Z1, i + v) << i;
+            }
+        }
+    };
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+    controlla(StatoCAD.ListaEntita);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2 * Linee);
+    EXPECT_EQ(E(0).Handle, 0x100);
+    EXPECT_EQ(E((Linee - 1) * 5 + 1).Handle, 0x101 + 2 * (Linee - 1));
+
+    ListaInfoEntita estratti;
+    ASSERT_TRUE(LeggiFileDXF(10, file, estratti, "*", errore, 0, 0)) << errore.toStdString();
+    controlla(estratti);
+}

@@ -369,14 +369,38 @@ TEST_F(ArchiTest, VerticiDelleCordeComePuntiPresiUnoPerUno) {
     const struct {
         double Precisione, Cx, Cy, Rx, Ry, Rotazione, Inizio, Fine;
     } casi[] = {
-        {100, 0, 0, 10, 10, 0, 0, 2 * pi}, {100, 1500123.25, 5000456.5, 2.5, 2.5, 0, 0, 2 * pi},
-        {100, -3, 7, 4, 1.5, 0.7, 0, 5.5}, {100, 0, 0, 10, 10, 0, 0.25, 2.25},
-        {37, 0, 0, 10, 10, 0, 0, 2 * pi},  {37, 8, -8, 3, 3, -1.2, 0, 2 * pi},
+        {100, 0, 0, 10, 10, 0, 0, 2 * pi},
+        {100, 1500123.25, 5000456.5, 2.5, 2.5, 0, 0, 2 * pi},
+        {100, -3, 7, 4, 1.5, 0.7, 0, 5.5},
+        {100, 0, 0, 10, 10, 0, 0.25, 2.25},
+        {37, 0, 0, 10, 10, 0, 0, 2 * pi},
+        {37, 8, -8, 3, 3, -1.2, 0, 2 * pi},
         {100, 5, 5, 1, 1, 0, 0, 2 * pi},
+        // More starts than are kept, the circles' start among them, then earlier starts again:
+        // the arcs between a drawing's circles and the circles of its inserts.
+        {100, 2, 3, 6, 6, 0, 0.05, 1.05},
+        {100, 0, 0, 10, 10, 0, 0, pi},
+        {100, 2, 3, 6, 6, 0, 0.1, 1.1},
+        {100, 2, 3, 6, 6, 0, 0.15, 3.15},
+        {100, 2, 3, 6, 6, 0, 0.2, 1.2},
+        {100, 2, 3, 6, 6, 0, 0.3, 0.4},
+        {100, 2, 3, 6, 6, 0, 0.35, 1.35},
+        {100, 2, 3, 6, 6, 0, 0.4, 6},
+        {100, 2, 3, 6, 6, 0, 0.45, 1.45},
+        {100, 2, 3, 6, 6, 0, 0.5, 1.5},
+        {100, 2, 3, 6, 6, 0, 0.55, 1.55},
+        {100, 2, 3, 6, 6, 0, 0.6, 1.6},
+        {100, 9, 9, 2, 2, 0.3, 0, 2 * pi},
+        {100, 2, 3, 6, 6, 0, 0.6, 5.6},
+        {100, 0, 0, 10, 10, 0, 0.25, 6.25},
+        {100, 2, 3, 6, 6, 0, 0.15, 1.15},
+        {37, 2, 3, 6, 6, 0, 0.05, 6.05},
+        {100, 2, 3, 6, 6, 0, 0.05, 6.05},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.Precisione);
         SCOPED_TRACE(c.Cx);
+        SCOPED_TRACE(c.Inizio);
         StatoCAD.PrecisioneCerchio = c.Precisione;
         const size_t prima = StatoCAD.ListaEntita.size();
         DisegnaCordeCurva(PennaCopia, -4, 0, c.Cx, c.Cy, 0, c.Rx, c.Ry, c.Rotazione, c.Inizio,

@@ -238,6 +238,53 @@ TEST_F(TestoTest, Esplosione) {
     EXPECT_LT(minimoY, -6);
 }
 
+// The lines a shape-font text leaves, turned and stretched, run from stroke to stroke as each
+// stroke's length and direction say, worked out here from the font's own strokes.
+TEST_F(TestoTest, TrattiDelTestoAFormeDaLunghezzaEDirezione) {
+    const InfoFonte& fonte = *StatoCAD.ListaFonti.back();
+    ASSERT_GT(fonte.Sopra, 0);
+    const struct {
+        double Rotazione, Larghezza, Altezza;
+    } casi[] = {{0, 1, 6}, {0.7, 1, 2.5}, {-2.1, 0.6, 4}, {pi, 1.8, 0.3}};
+    const QString testo = "Az7%\nQ-";
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Rotazione);
+        StatoCAD.ListaEntita.clear();
+        const double x0 = 1500012.5, y0 = 5000004.25;
+        DisegnaTesto(testo, Forme, false, x0, y0, x0, y0 + caso.Altezza, caso.Rotazione, nullptr, 0,
+                     0, caso.Larghezza, 1);
+        const double ky = caso.Altezza / fonte.Sopra, kx = ky * caso.Larghezza;
+        const double cl = std::cos(caso.Rotazione), sl = std::sin(caso.Rotazione);
+        double x = x0, y = y0, rigaX = x0, rigaY = y0;
+        size_t linea = 0;
+        for (const QChar carattere : testo) {
+            const auto codice = static_cast<unsigned char>(carattere.toLatin1());
+            if (codice == '\n') {
+                const double indietro = std::hypot(x - rigaX, y - rigaY);
+                x -= cl * indietro, y -= sl * indietro;
+            }
+            for (const TrattoFonte& t : fonte.Forme[codice]) {
+                const double dx = std::cos(t.Direzione) * t.Lunghezza * kx;
+                const double dy = std::sin(t.Direzione) * t.Lunghezza * ky;
+                const double nx = x + cl * dx - sl * dy, ny = y + sl * dx + cl * dy;
+                if (t.PennaGiu) {
+                    ASSERT_LT(linea, StatoCAD.ListaEntita.size());
+                    const InfoEntita& l = *StatoCAD.ListaEntita[linea++];
+                    EXPECT_NEAR(l.X1, x, 1e-8);
+                    EXPECT_NEAR(l.Y1, y, 1e-8);
+                    EXPECT_NEAR(l.X2, nx, 1e-8);
+                    EXPECT_NEAR(l.Y2, ny, 1e-8);
+                }
+                x = nx, y = ny;
+            }
+            if (codice == '\n')
+                rigaX = x, rigaY = y;
+        }
+        EXPECT_GT(linea, 10u);
+        EXPECT_EQ(linea, StatoCAD.ListaEntita.size());
+    }
+}
+
 TEST_F(TestoTest, FonteAFormeSenzaAltezza) {
     auto fonte = std::make_unique<InfoFonte>(*StatoCAD.ListaFonti.back());
     fonte->Sopra = 0;

@@ -17,6 +17,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELVerificaLavori.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
@@ -24,6 +25,7 @@
 #include "survey/sections/TabelleSezioni.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
 #include "survey/sections/group/VELEditaInputGruppoSez.h"
+#include "survey/sections/store/VELSezioniNuove.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +182,9 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
     const FileCartella prima = Cartella();
     FileCartella dopo;
     // The two tables written, the record, two renames, the record removed: six steps. The
-    // seventh is never reached: that run gives the tables as a whole change leaves them.
+    // seventh is never reached: that run gives the tables as a whole change leaves them. A
+    // record that cannot be removed leaves the change to the next opening like a failed rename:
+    // one left behind would refuse the job once its tables changed again.
     for (int passo = 7; passo >= 1; --passo) {
         Ripristina(prima);
         Tabella punti, triangoli;
@@ -195,12 +199,12 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
             transazione.Aggiungi(punti);
             transazione.Aggiungi(triangoli);
             confermata = transazione.Conferma();
-            EXPECT_EQ(confermata, passo >= 6) << passo << transazione.Errore().toStdString();
+            EXPECT_EQ(confermata, passo >= 7) << passo << transazione.Errore().toStdString();
         }
         ProgrammaGuasto(0);
         // Before the record the tables stay open with what they were given; after it they
         // are let go, and the change is finished at the next opening.
-        EXPECT_EQ(punti.Aperta(), passo <= 3 || passo >= 6) << passo;
+        EXPECT_EQ(punti.Aperta(), passo <= 3 || passo >= 7) << passo;
         if (passo <= 3) {
             EXPECT_EQ(punti.LeggiTesto(1, "NUM"), "P1");
             EXPECT_EQ(Cartella(), prima) << passo;
@@ -632,6 +636,109 @@ TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllA
         ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
         EXPECT_EQ(presenti(), altri);
     }
+}
+
+// A change of 80 sections, stopped after the first 20 renames: the box says what happened to
+// all of them in a few lines, never cut short; the message list has every table.
+TEST_F(TransazioneLavoroTest, IlMessaggioDiUnaLungaOperazioneRestaLeggibile) {
+    QByteArray righe;
+    QStringList attese;
+    for (int i = 1; i <= 80; ++i) {
+        const QString sezione = QString("CAVA_%1.vez").arg(i, 3, 10, QChar('0'));
+        const QString temporaneo = "." + sezione + ".0000abc.tmp";
+        righe += "FILE " + temporaneo.toUtf8() + '\t' + sezione.toUtf8() + '\n';
+        ScriviFile("Dati/" + (i <= 20 ? sezione : temporaneo), "nuova " + sezione);
+        attese << sezione + (i <= 20 ? ": era già sostituita" : ": sostituita ora");
+    }
+    ScriviRegistro(RegistroIntero(righe, 80));
+    Ui.Messaggi.clear();
+    Ui.Righe.clear();
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Testi()[0], "Il lavoro CAVA aveva un'operazione interrotta (Prova): è stata "
+                          "completata (80 tabelle, elenco completo tra i messaggi\n"
+                          "- era già sostituita: CAVA_001.vez, CAVA_002.vez, CAVA_003.vez … e "
+                          "altre 17\n"
+                          "- sostituita ora: CAVA_021.vez, CAVA_022.vez, CAVA_023.vez … e altre "
+                          "57).");
+    EXPECT_EQ(Ui.Righe, attese);
+    for (int i = 1; i <= 80; ++i) {
+        const QString sezione = QString("CAVA_%1.vez").arg(i, 3, 10, QChar('0'));
+        EXPECT_EQ(ContenutoFile(Lavori(sezione)), ("nuova " + sezione).toUtf8());
+    }
+}
+
+TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura) {
+    struct Caso {
+        const char* Nome;
+        bool AltroProgrammaVivo, InUsoQui;
+    };
+    for (const Caso& caso :
+         {Caso{"programma finito", false, false}, Caso{"altro programma vivo", true, false},
+          Caso{"in uso in questo programma", false, true}}) {
+        SCOPED_TRACE(caso.Nome);
+        // A temporary folder of its own, whose lock this program never held.
+        const QString temporanea = CartellaProgramma + "Tmp_appoggi_" +
+                                   QString::fromUtf8(caso.Nome).replace(' ', '_') + '/';
+        StatoCAD.CartellaTemporanea = temporanea;
+        ASSERT_TRUE(QDir().mkpath(temporanea));
+        const auto scrivi = [&](const QString& nome) {
+            ScriviFile(QDir(CartellaProgramma).relativeFilePath(temporanea + nome), "x");
+            return temporanea + nome;
+        };
+        // What a stopped section writer and a stopped preparation of new jobs leave.
+        const QStringList appoggi{scrivi(AppoggioSezioneVuota), scrivi(AppoggioBozzaSezione),
+                                  scrivi("nuovi-a1B2c3/LAVORO.VEW")};
+        // Not theirs: another name, a file of the folders' pattern, a folder of another.
+        const QStringList altri{scrivi("SEZNUOVA.TXT"), scrivi("nuovi-abcdef"),
+                                scrivi("nuovi-abc/LAVORO.VEW")};
+        QLockFile altroProgramma(temporanea + ".zov.lck");
+        altroProgramma.setStaleLockTime(0);
+        if (caso.AltroProgrammaVivo) {
+            ASSERT_TRUE(altroProgramma.tryLock(0));
+        }
+        if (caso.InUsoQui) {
+            SegnaAppoggioInUso(appoggi[0], true);
+            SegnaAppoggioInUso(appoggi[1], true);
+            SegnaAppoggioInUso(temporanea + "nuovi-a1B2c3", true);
+        }
+        const auto presenti = [&] {
+            QStringList trovati;
+            for (const QString& file : appoggi + altri)
+                if (QFile::exists(file))
+                    trovati.append(file);
+            return trovati;
+        };
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
+        EXPECT_TRUE(Testi().isEmpty());
+        EXPECT_EQ(presenti(), caso.AltroProgrammaVivo || caso.InUsoQui ? appoggi + altri : altri);
+        // The holder ended, the work let them go: they go at the next opening.
+        altroProgramma.unlock();
+        if (caso.InUsoQui) {
+            SegnaAppoggioInUso(appoggi[0], false);
+            SegnaAppoggioInUso(appoggi[1], false);
+            SegnaAppoggioInUso(temporanea + "nuovi-a1B2c3", false);
+        }
+        ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
+        EXPECT_EQ(presenti(), altri);
+        EXPECT_FALSE(QFileInfo::exists(temporanea + "nuovi-a1B2c3"));
+    }
+    // The new jobs being prepared and the sections being made by this program stay whatever
+    // job is opened meanwhile.
+    StatoCAD.CartellaTemporanea.clear();
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    LavoriNuovi nuovi("Prova");
+    QString percorso = Lavori("NUOVO1.VEW");
+    ASSERT_EQ(nuovi.Prepara(percorso), 0);
+    ScritturaSezioniNuove sezioni;
+    ASSERT_TRUE(sezioni.Apri("ESEMPIO", LeggiModelliPunti(nullptr, "ESEMPIO")));
+    const QString modello = CartellaTemporaneaTabelle() + AppoggioSezioneVuota;
+    ASSERT_TRUE(QFileInfo::exists(modello));
+    ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
+    EXPECT_TRUE(QFileInfo::exists(nuovi.Preparato(percorso)));
+    EXPECT_TRUE(QFileInfo::exists(modello));
+    sezioni.Annulla();
 }
 
 TEST_F(TransazioneLavoroTest, UnLavoroEliminatoNonLasciaOperazioniAUnoNuovoDelloStessoNome) {

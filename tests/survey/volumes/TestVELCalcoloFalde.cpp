@@ -15,6 +15,7 @@
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELFunzioni.h"
@@ -356,6 +357,136 @@ TEST_F(FaldeTest, LaDivisioneInNuoviLavoriDaDuePezziCheSiRicompongono) {
     ASSERT_EQ(Testi().size(), 3);
     EXPECT_EQ(Testi()[0], "Il lavoro MULTI_CAVA_1 esiste già: sostituirlo?");
     EXPECT_EQ(ContenutoFile(RisolviPercorso(cartella + "MULTI_CAVA_2.vew")), secondo);
+}
+
+TEST_F(FaldeTest, LaDivisioneInNuoviLavoriConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    Quadrato(100, 0.05);
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const auto lavoro = [&](int k, const char* estensione) {
+        return RisolviPercorso(cartella + QString("MULTI_CAVA_%1").arg(k) + estensione);
+    };
+    // Cut at 30 into no job; then at 50 replacing both jobs, a section of the old first one
+    // going with it.
+    for (const double taglio : {30.0, 50.0}) {
+        SCOPED_TRACE(taglio);
+        const bool sostituisce = taglio > 30;
+        StatoCAD.ListaEntita.clear();
+        LineaNelDisegno(taglio, -10, taglio, 110);
+        if (sostituisce)
+            ScriviFile(QDir(CartellaProgramma).relativeFilePath(cartella + "MULTI_CAVA_1_001.vez"),
+                       "vecchia");
+        const QMap<QString, QByteArray> prima = ContenutoCartella(cartella);
+        const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [&] {
+            Ui.Risposte.clear();
+            if (sostituisce)
+                Ui.Risposte << IDYES << IDYES;
+            return EseguiAreaMultiplo({2, "QUOTA1"}) == AreaMultiploFatta &&
+                   QFileInfo::exists(lavoro(2, ".vef"));
+        });
+        // Replaced: the same day's record again and the empty tables alike.
+        QStringList cambiati{"MULTI_CAVA_1.VEW", "MULTI_CAVA_1.vec", "MULTI_CAVA_1_001.vez",
+                             "MULTI_CAVA_2.VEW", "MULTI_CAVA_2.vec"};
+        if (!sostituisce) {
+            cambiati = QStringList{"DTMWORK.DBW"};
+            for (int k = 1; k <= 2; ++k)
+                for (const char* e : {".VEW", ".vec", ".vef", ".veg", ".vep", ".vet"})
+                    cambiati << QString("MULTI_CAVA_%1%2").arg(k).arg(e);
+        }
+        EXPECT_EQ(DifferenzeCartella(prima, dopo), cambiati);
+        // Each job whole: the points of its side, and listed once.
+        for (int k = 1; k <= 2; ++k) {
+            const QList<QMap<QString, QString>> punti = RecordDaFuori(lavoro(k, ".vew"));
+            EXPECT_GE(punti.size(), 12) << k;
+            for (const QMap<QString, QString>& r : punti) {
+                const double e = r.value("EST").toDouble();
+                EXPECT_TRUE(k == 1 ? e >= taglio - 1e-9 : e <= taglio + 1e-9) << k << " " << e;
+                EXPECT_NEAR(r.value("QUOTA1").toDouble(), 100 + 0.05 * e, 1e-3);
+            }
+            int righe = 0;
+            for (const QMap<QString, QString>& r : RecordDaFuori(ArchivioLavori()))
+                righe += r.value("NOME") == QString("MULTI_CAVA_%1").arg(k);
+            EXPECT_EQ(righe, 1) << k;
+        }
+    }
+}
+
+namespace {
+
+// What a division into new models made, read back: every point with its elevations, the
+// lines by model, type and ends, the model rows and names. Not the marks of the checks that
+// the triangulation after it writes.
+QStringList DivisioneLetta(const QString& lavoro) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    QStringList righe;
+    for (const QMap<QString, QString>& r :
+         RecordDaFuori(RisolviPercorso(cartella + lavoro + ".vew"))) {
+        QStringList valori{r.value("NUM"), r.value("EST"), r.value("NORD")};
+        for (int m = 1; m <= 6; ++m)
+            valori << r.value(QString("QUOTA%1").arg(m), "-");
+        righe << valori.join(' ');
+    }
+    QStringList linee;
+    for (const QMap<QString, QString>& r :
+         RecordDaFuori(RisolviPercorso(cartella + lavoro + ".vec")))
+        linee << QStringList{r.value("QUOTA"), r.value("TPL"),
+                             std::min(r.value("PA"), r.value("PB")),
+                             std::max(r.value("PA"), r.value("PB"))}
+                     .join(' ');
+    linee.sort();
+    righe += linee;
+    for (const QMap<QString, QString>& r :
+         RecordDaFuori(RisolviPercorso(cartella + lavoro + ".vef")))
+        righe << r.value("CAMPO") + ' ' + r.value("DESCR") + ' ' + r.value("NOME");
+    for (const QMap<QString, QString>& r : RecordDaFuori(ArchivioLavori()))
+        if (r.value("NOME") == lavoro)
+            for (int m = 1; m <= 6; ++m)
+                righe << r.value(QString("QUOTA%1").arg(m), "-");
+    return righe;
+}
+
+} // namespace
+
+TEST_F(FaldeTest, LaDivisioneInNuoviModelliConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> file = ContenutoCartella(cartella);
+    const QStringList prima = DivisioneLetta("CAVA");
+    const auto dividi = [this] {
+        Ui.Risposte.clear();
+        Ui.Risposte << IDYES;
+        EseguiAreaMultiplo({1, "QUOTA1"});
+    };
+    dividi();
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 5);
+    const QStringList dopo = DivisioneLetta("CAVA");
+    bool comePrima = false;
+    for (int passo = 1; passo < 100; ++passo) {
+        SCOPED_TRACE(passo);
+        RipristinaCartella(cartella, file);
+        ProgrammaGuasto(passo, ModoGuasto::Errore, cartella);
+        dividi();
+        const bool guasto = PassiFileEseguiti() >= passo;
+        ProgrammaGuasto(0);
+        Ui.Messaggi.clear();
+        EXPECT_TRUE(RecuperaLavoro("CAVA")) << Testi().join('|').toStdString();
+        const QStringList ora = DivisioneLetta("CAVA");
+        EXPECT_TRUE(ora == prima || ora == dopo);
+        comePrima = comePrima || ora == prima;
+        if (!guasto)
+            break;
+    }
+    EXPECT_TRUE(comePrima);
+    // The four models, their rows and names, landed together.
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"),
+              (QStringList{"QUOTA1", "QUOTA2", "QUOTA3", "QUOTA4", "QUOTA5"}));
+    int multi = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
+        multi += r.value("DESCR") == "Multi";
+    EXPECT_EQ(multi, 4);
+    for (int m = 2; m <= 5; ++m)
+        EXPECT_EQ(LeggiNomeModello("CAVA", QString("QUOTA%1").arg(m)), QString("QUOTA%1").arg(m));
 }
 
 TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {

@@ -247,7 +247,7 @@ int CreaLavoroDaGruppoSez(QString percorso, NotaEsportazione nota) {
         return 3;
     if (const int esito = EsportaGruppoSezNuovoLavoro(nuovi.Preparato(percorso), nota); esito != 0)
         return esito;
-    if (nuovi.NominaModelliNuovi(percorso) && nuovi.Conferma())
+    if (nuovi.NominaModelliSenzaNome(percorso) && nuovi.Conferma())
         return 0;
     return AvvisoEsportazione(nuovi.Errore(), 3);
 }

@@ -20,6 +20,11 @@
 
 namespace {
 
+// A new section's draft, beside the empty section.
+QString Bozza(const QString& modello) {
+    return QFileInfo(modello).path() + '/' + AppoggioBozzaSezione;
+}
+
 // The rows, the creator's measures, the check: false at the first step that fails.
 bool RiempiSezione(Tabella& sezione, const QString& nomeLavoro, const QStringList& modelli,
                    const std::vector<RigaSezioneNuova>& righe, int modo,
@@ -81,8 +86,11 @@ ScritturaSezioniNuove::ScritturaSezioniNuove() = default;
 
 ScritturaSezioniNuove::~ScritturaSezioniNuove() {
     Annulla();
-    if (!Modello.isEmpty())
-        QFile::remove(Modello);
+    if (Modello.isEmpty())
+        return;
+    QFile::remove(Modello);
+    SegnaAppoggioInUso(Modello, false);
+    SegnaAppoggioInUso(Bozza(Modello), false);
 }
 
 bool ScritturaSezioniNuove::Apri(const QString& nomeLavoro, const QStringList& modelli) {
@@ -93,7 +101,10 @@ bool ScritturaSezioniNuove::Apri(const QString& nomeLavoro, const QStringList& m
         return false;
     }
     QDir().mkpath(CartellaTemporaneaTabelle());
-    Modello = CartellaTemporaneaTabelle() + "SEZNUOVA.TMZ";
+    Modello = CartellaTemporaneaTabelle() + AppoggioSezioneVuota;
+    // Its own, and the draft's, until the writer goes: the opening of a job leaves them.
+    SegnaAppoggioInUso(Modello, true);
+    SegnaAppoggioInUso(Bozza(Modello), true);
     if (!CreaSezioneVuota(Modello, nomeLavoro)) {
         Registro.Abbandona();
         return false;
@@ -131,7 +142,7 @@ QString ScritturaSezioniNuove::Aggiungi(const std::vector<RigaSezioneNuova>& rig
     }
     const QString file = RisolviPercorso(FileSezione(nome));
     // Made where the job does not see it; only its complete copy goes beside the job.
-    const QString bozza = CartellaTemporaneaTabelle() + "SEZBOZZA.TMZ";
+    const QString bozza = Bozza(Modello);
     QFile::remove(bozza);
     Tabella sezione;
     bool fatta = QFile::copy(Modello, bozza) && sezione.Apri(bozza) &&
