@@ -182,6 +182,38 @@ QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, 
     return QString();
 }
 
+QString SpostaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore) {
+    struct stat da {
+    }, a{};
+    if (::stat(Nome(sorgente).constData(), &da) != 0 ||
+        ::stat(Nome(Cartella(destinazione)).constData(), &a) != 0 || da.st_dev != a.st_dev)
+        return CopiaInTemporaneo(sorgente, destinazione, errore);
+    const QString temporaneo = CreaFileTemporaneo(destinazione, errore);
+    if (temporaneo.isEmpty())
+        return QString();
+    bool spostato = PassoFile(temporaneo) &&
+                    ::rename(Nome(sorgente).constData(), Nome(temporaneo).constData()) == 0;
+    if (!spostato) {
+        const int motivo = errno;
+        QFile::remove(temporaneo);
+        Insuccesso(
+            errore,
+            QStringLiteral("impossibile spostare %1 (%2)").arg(sorgente, TestoErrno(motivo)));
+        return QString();
+    }
+    const int fd = ::open(Nome(temporaneo).constData(), O_RDONLY | O_CLOEXEC);
+    spostato = fd >= 0 && SincronizzaDescrittore(fd, errore);
+    if (fd >= 0)
+        ::close(fd);
+    if (spostato)
+        return temporaneo;
+    // Put back where it was, so that a failure leaves the scratch file as it found it.
+    ::rename(Nome(temporaneo).constData(), Nome(sorgente).constData());
+    if (errore.isEmpty())
+        errore = QStringLiteral("impossibile spostare %1 (%2)").arg(sorgente, TestoErrno(errno));
+    return QString();
+}
+
 bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QString& errore,
                      bool sincronizza) {
     const QByteArray da = Nome(temporaneo);

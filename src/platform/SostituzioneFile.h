@@ -53,6 +53,10 @@ QString DestinazioneTemporaneo(const QString& nomeFile);
 // copy is not synced: for scratch copies that only this run of the program reads back.
 QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore,
                           bool sincronizza = true);
+// The same by moving `sorgente` itself into the temporary, synced, when the two are on one file
+// system (a scratch file that is needed no more): no copy of a large file is made. Otherwise
+// as CopiaInTemporaneo, and `sorgente` stays.
+QString SpostaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore);
 // The temporary takes the place of `destinazione`, with the permissions `destinazione` had.
 // With `sincronizza` the folder is synced at once; a caller renaming several files syncs it
 // once after the last (SincronizzaCartella). On failure both files stay as they were. A step.

@@ -62,6 +62,7 @@ void ScriviAvanzi() {
     for (const QString& nome :
          QDir(GlobaliLavoro.CartellaLavori)
              .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
-        avanzi += !DestinazioneTemporaneo(nome).isEmpty() || nome.endsWith(".jnl");
+        avanzi += !DestinazioneTemporaneo(nome).isEmpty() || nome.endsWith(".jnl") ||
+                  nome.endsWith(".nuovi");
     Scrivi("AVANZI " + QString::number(avanzi));
 }

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""The projection of two models in their job, the point tools' shift and the points editor's
-saves, and by hand the fusion of models into a new job (ProgrammaStrumenti.cpp): each stopped
-at every one of its file steps in the jobs folder and killed with kill -9 at random moments,
-the editor's saves also at each write into the points table (strace). After each stop the jobs
+"""The projection of two models in their job, the fusion of models into a new job, the point
+tools' shift and the points editor's saves (ProgrammaStrumenti.cpp): each stopped at every one
+of its file steps in the jobs folder and killed with kill -9 at random moments, the editor's
+saves also at each write into the points table (strace). After each stop the jobs
 are opened again, as the program opens them: then no temporary file of ours nor commit record
 may be left, no triangle or line may name a point the job lacks, and the tables, read with
 dbfread, must be all those before the change or all those after it, never a mixture; the new
 job of the fusion is either missing, from the jobs archive and the folder alike, or whole.
 
 Arguments: the helper program, then optionally the points of the job (400), the random kills
-of each change (1) and the changes, separated by commas (proietta,sposta,editor,colonna; fondi
-too); by hand, e.g. 100000 20 proietta,fondi,sposta,editor,colonna."""
+of each change (1) and the changes, separated by commas (proietta,fondi,sposta,editor,colonna);
+by hand, e.g. 100000 20 proietta,fondi,sposta,editor,colonna."""
 import hashlib
 import os
 import shutil
@@ -233,7 +233,7 @@ def main():
     punti = int(sys.argv[2]) if len(sys.argv) > 2 else 400
     uccisioni = int(sys.argv[3]) if len(sys.argv) > 3 else 1
     cambi = (sys.argv[4].split(",") if len(sys.argv) > 4 else
-             ["proietta", "sposta", "editor", "colonna"])
+             ["proietta", "fondi", "sposta", "editor", "colonna"])
     inizio = time.monotonic()
     assert shutil.which("strace"), "serve strace per uccidere a ogni scrittura"
     with tempfile.TemporaryDirectory(prefix="zov_strumenti_uccisi_") as cartella:

@@ -202,3 +202,26 @@ TEST_F(SostituzioneFileTest, UnaUscitaProgrammataFermaIlProcessoPrimaDelPasso) {
         }
     }
 }
+
+// A file moved into the temporary instead of copied: the same steps, the same end, the source
+// gone only once it is the temporary; a failed step leaves the source where it was.
+TEST_F(SostituzioneFileTest, UnFileSpostatoSiSostituisceInteroOPerNulla) {
+    const QString destinazione = Punti("CAVA.vew", {"9"});
+    const QByteArray prima = ContenutoFile(destinazione);
+    const QString sorgente = Punti("SORGENTE.vew", {"1", "2", "3"});
+    const QByteArray nuovo = ContenutoFile(sorgente);
+    QString errore;
+    ProgrammaGuasto(1);
+    EXPECT_TRUE(SpostaInTemporaneo(sorgente, destinazione, errore).isEmpty());
+    EXPECT_FALSE(errore.isEmpty());
+    EXPECT_EQ(File(), (QStringList{"CAVA.vew", "SORGENTE.vew"}));
+    EXPECT_EQ(ContenutoFile(sorgente), nuovo);
+    errore.clear();
+    const QString spostato = SpostaInTemporaneo(sorgente, destinazione, errore);
+    ASSERT_FALSE(spostato.isEmpty()) << errore.toStdString();
+    EXPECT_EQ(File(), (QStringList{QFileInfo(spostato).fileName(), "CAVA.vew"}));
+    EXPECT_EQ(ContenutoFile(destinazione), prima);
+    ASSERT_TRUE(SostituisciFile(spostato, destinazione, errore)) << errore.toStdString();
+    EXPECT_EQ(ContenutoFile(destinazione), nuovo);
+    EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+}

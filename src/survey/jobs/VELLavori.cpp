@@ -277,18 +277,28 @@ bool LavoriNuovi::Conferma() {
         return true;
     // The commit record goes with the current job's, whose opening at the next start finishes it.
     const QString corrente = GlobaliLavoro.NomeLavoro.trimmed();
-    TransazioneLavoro transazione(
-        corrente.isEmpty() || corrente == QLatin1String("?") ? Lavori.front().Nome : corrente,
-        Operazione);
+    const QString lavoro =
+        corrente.isEmpty() || corrente == QLatin1String("?") ? Lavori.front().Nome : corrente;
     std::vector<Preparazione> lavori;
     lavori.swap(Lavori);
+    QStringList nomi;
+    for (const Preparazione& p : lavori)
+        nomi.append(p.Nome);
+    // Named before their files' temporaries are written, so that the opening of the job after
+    // a stop takes those away; it outlives the commit, which removes what it did not use first.
+    const AnnuncioLavoriNuovi annuncio(lavoro, nomi);
+    if (!annuncio.Scritto()) {
+        UltimoErrore = annuncio.Errore();
+        return false;
+    }
+    TransazioneLavoro transazione(lavoro, Operazione);
     // Every file the caller prepared goes: the six tables, and the settings file and the
-    // sections of the jobs that have them.
+    // sections of the jobs that have them. Scratch files, moved rather than copied.
     for (const Preparazione& p : lavori) {
         QStringList scritti;
         for (const QString& file : FileDelLavoro(p.Nome, Appoggio.path())) {
             const QString destinazione = Cartella(p.Percorso) + NomeFile(file);
-            transazione.AggiungiCopiaFile(file, destinazione);
+            transazione.AggiungiFileSpostato(file, destinazione);
             scritti << NomeFile(RisolviPercorso(destinazione));
         }
         // A job replaced leaves nothing of its own: sections, settings, tables named in

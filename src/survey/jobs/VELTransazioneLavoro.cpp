@@ -16,6 +16,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray Intestazione = QByteArrayLiteral("ZOV LAVORO 2\n");
@@ -349,6 +353,39 @@ bool RegistroDi(const QString& tabella, const QString& lavoro) {
     return tabella.compare(lavoro + ".jnl", Qt::CaseInsensitive) == 0;
 }
 
+QString PercorsoAnnuncio(const QString& cartella, const QString& lavoro) {
+    return RisolviPercorso(cartella + lavoro + ".nuovi");
+}
+
+// The temporaries of the new jobs that the job's change announced and a stop left, with the
+// tables they stood for. A job named may be in the folder already (the change was replacing
+// it): its temporaries are this change's too, unless it has a change of its own pending, whose
+// record is that job's to read. The announcement goes once read; nothing while someone holds
+// it (the change is still running).
+QList<QPair<QString, QString>> TemporaneiLavoriAnnunciati(const QString& cartella,
+                                                          const QString& lavoro) {
+    const QString annuncio = PercorsoAnnuncio(cartella, lavoro);
+    QFile file(annuncio);
+    if (!QFileInfo(annuncio).isFile() || FileBloccato(annuncio) ||
+        file.size() > DimensioneMassimaRegistro || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList nomi = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    file.close();
+    QList<QPair<QString, QString>> trovati;
+    const QString archivio = QFileInfo(ArchivioLavori()).fileName();
+    for (const QString& nome : nomi) {
+        // A name is a job's of this folder, never a path.
+        if (nome.contains('/') || nome.compare(lavoro, Qt::CaseInsensitive) == 0 ||
+            EsisteFile(cartella + nome + ".jnl"))
+            continue;
+        for (const auto& voce : TemporaneiAbbandonati(cartella, nome))
+            if (voce.second.compare(archivio, Qt::CaseInsensitive) != 0)
+                trovati.append(voce);
+    }
+    QFile::remove(annuncio);
+    return trovati;
+}
+
 QString RegistroNonFile(const QString& registro) {
     return TraduciFormato("al posto del registro delle operazioni %s c'è una cartella o altro "
                           "che non è un file; spostarlo o rinominarlo, poi aprire di nuovo il "
@@ -450,13 +487,23 @@ bool TransazioneLavoro::AggiungiCopia(Tabella& tabella, const QString& destinazi
 }
 
 bool TransazioneLavoro::AggiungiCopiaFile(const QString& sorgente, const QString& destinazione) {
+    return AggiungiFile(sorgente, destinazione, false);
+}
+
+bool TransazioneLavoro::AggiungiFileSpostato(const QString& sorgente, const QString& destinazione) {
+    return AggiungiFile(sorgente, destinazione, true);
+}
+
+bool TransazioneLavoro::AggiungiFile(const QString& sorgente, const QString& destinazione,
+                                     bool sposta) {
     const QString percorso = RisolviPercorso(destinazione);
     if (!DestinazioneAccettata(percorso))
         return false;
     if (FileBloccato(percorso))
         return Fallisce(TraduciFormato("Impossibile sostituire il file %s: è aperto", {percorso}));
     QString errore;
-    const QString temporaneo = CopiaInTemporaneo(sorgente, percorso, errore);
+    const QString temporaneo = sposta ? SpostaInTemporaneo(sorgente, percorso, errore)
+                                      : CopiaInTemporaneo(sorgente, percorso, errore);
     if (temporaneo.isEmpty())
         return Fallisce(errore);
     Voci.push_back({temporaneo, percorso, {}, nullptr});
@@ -562,6 +609,37 @@ bool TransazioneLavoro::Conferma() {
     return true;
 }
 
+AnnuncioLavoriNuovi::AnnuncioLavoriNuovi(const QString& nomeLavoro, const QStringList& nuovi,
+                                         const QString& cartella)
+    : Percorso(PercorsoAnnuncio(CartellaLavoro(cartella), nomeLavoro.trimmed())) {
+    const QByteArray testo = nuovi.join('\n').toUtf8() + '\n';
+    const int fd = ::open(QFile::encodeName(Percorso).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool scritto = fd >= 0 && ::flock(fd, LOCK_EX) == 0 &&
+                   ::write(fd, testo.constData(), size_t(testo.size())) == testo.size();
+    if (!scritto)
+        UltimoErrore =
+            TraduciFormato("impossibile scrivere il file %s (%s)", {Percorso, TestoErrno(errno)});
+    scritto = scritto && SincronizzaDescrittore(fd, UltimoErrore) &&
+              SincronizzaCartella(CartellaLavoro(cartella), UltimoErrore);
+    if (scritto) {
+        Descrittore = fd;
+        return;
+    }
+    if (fd >= 0) {
+        ::close(fd);
+        QFile::remove(Percorso);
+    }
+}
+
+AnnuncioLavoriNuovi::~AnnuncioLavoriNuovi() {
+    if (Descrittore < 0)
+        return;
+    // Removed while still held: no recovery takes it for a stopped change's meanwhile.
+    QFile::remove(Percorso);
+    ::close(Descrittore);
+}
+
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     const QString lavoro = nomeLavoro.trimmed();
     if (lavoro.isEmpty() || lavoro == QLatin1String("?"))
@@ -598,7 +676,8 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
             return false;
     }
     QStringList tabelle;
-    for (const auto& [temporaneo, tabella] : TemporaneiAbbandonati(cartella, lavoro)) {
+    for (const auto& [temporaneo, tabella] :
+         TemporaneiAbbandonati(cartella, lavoro) + TemporaneiLavoriAnnunciati(cartella, lavoro)) {
         QFile::remove(cartella + temporaneo);
         if (!tabelle.contains(tabella) && !RegistroDi(tabella, lavoro))
             tabelle.append(tabella);

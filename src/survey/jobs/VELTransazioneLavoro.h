@@ -56,6 +56,9 @@ class TransazioneLavoro {
     // A copy of the file `sorgente` replaces `destinazione` (or becomes it), which no one may
     // hold open.
     bool AggiungiCopiaFile(const QString& sorgente, const QString& destinazione);
+    // The same with the file `sorgente` itself, moved (SpostaInTemporaneo): for a scratch file
+    // needed no more, so that a large one is not copied.
+    bool AggiungiFileSpostato(const QString& sorgente, const QString& destinazione);
     // The file `file` of the job's folder is removed with the change (after the renames), if
     // it is there then. It cannot also be a file the change writes.
     bool Elimina(const QString& file);
@@ -78,6 +81,7 @@ class TransazioneLavoro {
         Tabella* Adottante = nullptr; // the table that goes on with the file, if any
     };
     bool DestinazioneAccettata(const QString& destinazione);
+    bool AggiungiFile(const QString& sorgente, const QString& destinazione, bool sposta);
     bool Fallisce(const QString& testo);
     QByteArray Registro() const;
     void Scarta();
@@ -91,18 +95,42 @@ class TransazioneLavoro {
     QString UltimoErrore;
 };
 
+// The new jobs that a change of the job `nomeLavoro` is about to put in place (LavoriNuovi),
+// named in the file "<job>.nuovi" of its folder before any file of theirs is written there:
+// their tables' temporaries, written before the change's record, belong to no job of the
+// folder yet, and a stop would leave them for good. The file is held (locked) while the object
+// lives, synced, and removed with it; RecuperaLavoro of the job takes away, with the file,
+// what a stop left of each job named that is still not in the folder.
+class AnnuncioLavoriNuovi {
+  public:
+    AnnuncioLavoriNuovi(const QString& nomeLavoro, const QStringList& nuovi,
+                        const QString& cartella = QString());
+    ~AnnuncioLavoriNuovi();
+    AnnuncioLavoriNuovi(const AnnuncioLavoriNuovi&) = delete;
+    AnnuncioLavoriNuovi& operator=(const AnnuncioLavoriNuovi&) = delete;
+    // False, with the reason in Errore(), when the file could not be written: nothing of the
+    // new jobs may be written then.
+    bool Scritto() const { return Descrittore >= 0; }
+    const QString& Errore() const { return UltimoErrore; }
+
+  private:
+    QString Percorso, UltimoErrore;
+    int Descrittore = -1;
+};
+
 // Puts right what an interrupted change left in the job's folder (the jobs folder when
 // `cartella` is empty): a whole commit record is carried out (roll forward) once every table it
 // names is found either still waiting under its temporary or already replaced; a record cut
 // short by the stop that wrote it is dropped with its temporaries (roll back) once every
 // temporary it names is found, so that no table was replaced yet; temporary tables of ours left
-// without a record (the job's, and the jobs archive's) are removed, and so are the scratch
-// tables that earlier versions built beside the job. The user is told once, naming the operation
-// and, table by table, what was found and done. Nothing else in the folder is touched. Called
-// whenever a job is opened or made current. False when the job must not be used: a record that is
-// not ours, cannot be read, or was damaged after the change began (cut, altered, a temporary
-// missing), a folder in the record's place, or renames that fail again. Nothing is changed then,
-// and the user is told what was found and the way out.
+// without a record (the job's, the jobs archive's, and those of the new jobs the job's change
+// announced that are not in the folder) are removed, and so are the scratch tables that earlier
+// versions built beside the job. The user is told once, naming the operation and, table by
+// table, what was found and done. Nothing else in the folder is touched. Called whenever a job
+// is opened or made current. False when the job must not be used: a record that is not ours,
+// cannot be read, or was damaged after the change began (cut, altered, a temporary missing), a
+// folder in the record's place, or renames that fail again. Nothing is changed then, and the
+// user is told what was found and the way out.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
 
 // Removes, with a job's tables, what interrupted changes of it left in its folder: our

@@ -8,9 +8,9 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/volumes/VELVolumiCancTriang.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -183,49 +183,49 @@ bool ScriviPuntiRigenerati(const Tabella& triangoli, Tabella& punti) {
     return scritto;
 }
 
-// The new job's triangles, then its points; the result of the first failure, 0 when done.
-// The current job's table is changed in memory only and never written.
-int CompilaLavoroRigenerato(const QString& nuovo, const QString& m1, const QString& m2,
-                            int soluzione) {
-    const QString fileNuovo = FileLavoroRigenera(nuovo, ".vet");
-    if (!Tabella().Apri(fileNuovo))
-        return AvvisaRigenera("Attenzione: impossibile accedere la nuovo lavoro (5)", 5);
+// The new job's triangles, then its points, written in its prepared tables; the result of the
+// first failure, 0 when done. The current job's table is changed in memory only and never
+// written.
+int CompilaLavoroRigenerato(LavoriNuovi& nuovi, const QString& percorso, const QString& m1,
+                            const QString& m2, int soluzione) {
+    const QString nuovo = QFileInfo(percorso).completeBaseName();
     Tabella corrente;
     if (!corrente.Apri(FileLavoroRigenera(GlobaliLavoro.NomeLavoro, ".vet")))
         return AvvisaRigenera("Attenzione: impossibile accedere al lavoro corrente (6)", 6);
     AggiornaFinestraAttesa(AttesaApri, corrente.ContaRecord(),
                            Traduci("Rigenerazione modelli in corso..."));
-    const bool scelti = SelezionaTriangoli(corrente, m1, m2, soluzione);
-    // The new job's triangles and points land together: never triangles naming points that
-    // are not there yet.
-    TransazioneLavoro transazione(nuovo, Traduci("Rigenerazione modelli"));
-    bool scritto = scelti && transazione.AggiungiCopia(corrente, RisolviPercorso(fileNuovo),
-                                                       QStringLiteral(".NOT. DELETED()"));
-    if (!scritto) {
-        const QString errore = scelti ? transazione.Errore() : corrente.Errore();
+    const bool scritti = SelezionaTriangoli(corrente, m1, m2, soluzione) &&
+                         corrente.CopiaIn(nuovi.Preparato(FileLavoroRigenera(nuovo, ".vet")),
+                                          QStringLiteral(".NOT. DELETED()"));
+    if (!scritti) {
+        const QString errore = corrente.Errore();
         corrente.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         MostraErrore(errore, MB_OK | MB_ICONERROR);
         return AvvisaRigenera("Attenzione: impossibile accedere al nuovo lavoro (9)", 9);
     }
     Tabella punti;
-    if (!punti.Apri(FileLavoroRigenera(nuovo, ".vew"))) {
+    if (!punti.Apri(nuovi.Preparato(percorso))) {
         corrente.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         return AvvisaRigenera("Attenzione: impossibile accedere la nuovo lavoro (7)", 7);
     }
-    if (AggiungiModelloPunti(punti, nuovo, true, 0, QuotaSconosciuta) > 0) {
+    const int modello = AggiungiModelloPunti(punti, nuovo, true, 0, QuotaSconosciuta);
+    if (modello > 0) {
         corrente.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         return AvvisaRigenera("Attenzione: impossibile aggiungere un nuovo strato/modello al "
                               "nuovo lavoro (8)",
                               8);
     }
+    // Named after its column, as a model added to a job is.
+    nuovi.NomeModello(percorso, QStringLiteral("QUOTA%1").arg(-modello),
+                      Traduci("QUOTA") + QString::number(-modello));
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Salvataggio nuovi dati..."));
     const bool righe = ScriviPuntiRigenerati(corrente, punti);
     corrente.Abbandona();
-    scritto = righe && transazione.Aggiungi(punti) && transazione.Conferma();
-    const QString errore = righe ? transazione.Errore() : punti.Errore();
+    const bool scritto = righe && punti.Chiudi();
+    const QString errore = punti.Errore();
     punti.Abbandona();
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     if (scritto)
@@ -252,18 +252,20 @@ int RigeneraModelli(const SceltaModelliLavoro& scelta) {
         return AvvisaRigenera("Attenzione: impossibile accedere allo strato/modello 2", 3);
     if (const int controllo = ControllaTriangoliScomposti(); controllo != 0)
         return controllo;
-    int esito = 0;
-    const QString nuovo = CreaLavoroDaScelta(
-        scelta.NomeLavoro, "Attenzione: impossibile accedere all'archivio dei lavori (3)", esito);
+    // Nothing of the new job is in the jobs folder before its commit.
+    LavoriNuovi nuovi(Traduci("Rigenerazione modelli"));
+    QString percorso;
+    const QString nuovo = PreparaLavoroDaScelta(nuovi, scelta.NomeLavoro, percorso);
     if (nuovo.isEmpty())
-        return esito;
-    ScriviNomeModello(nuovo, Traduci("QUOTA1"), QStringLiteral("QUOTA1"));
+        return 4;
     Clessidra clessidra;
-    esito = CompilaLavoroRigenerato(nuovo, m1, m2, scelta.Soluzione);
-    if (esito != 0) {
-        TogliLavoroIncompleto(nuovo);
+    if (const int esito = CompilaLavoroRigenerato(nuovi, percorso, m1, m2, scelta.Soluzione);
+        esito != 0) {
+        LavoroNonCreato(nuovo);
         return esito;
     }
+    if (!ConfermaLavoroNuovo(nuovi, nuovo))
+        return 9;
     ProponiLavoroCorrente(nuovo);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/CantiereBlocchi.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
@@ -272,12 +273,13 @@ bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QStr
     return tabella.Chiudi() && scritto;
 }
 
-// The projection of the two models in the job's own tables: both written or neither.
-int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
-                      const LavoroProiezione& lavoro) {
-    Tabella punti, triangoli;
-    if (!ApriTabelleProiezione(lavoro, punti, triangoli))
-        return ProiezioneSenzaTabelle;
+// The projection of the two models in the open tables of a job: the points in `punti`, in
+// memory, and the triangle table as it is to be into the work file `nuova`; then `scrivi`
+// lands the two, false with the reason in its argument. The refusals are told before anything
+// is written, a failure of the writing with its reason.
+int ProiettaTabelle(const QString& modello1, const QString& modello2, Tabella& punti,
+                    Tabella& triangoli, const QString& nuova,
+                    const std::function<bool(QString&)>& scrivi) {
     const QString m1 = Normalizzato(modello1), m2 = Normalizzato(modello2);
     if (m1.isEmpty() || punti.PosizioneCampo(m1) < 0)
         return AvvisaProiezione("Attenzione: impossibile accedere al primo strato/modello",
@@ -294,40 +296,64 @@ int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
                            triangoli.ContaRecord() + int(proiettati.Punti.size()) +
                                int(proiettati.Triangoli.size()),
                            Traduci("Elaborazione in corso..."));
-    const QString nuova = CartellaTemporaneaTabelle() + lavoro.Nome + QStringLiteral("_PRO.TMP");
     bool scritto = ScriviPuntiProiezione(punti, m1, m2, proiettati) &&
                    ScriviTriangoliProiezione(triangoli, m1, m2, proiettati.Triangoli, nuova,
                                              int(proiettati.Punti.size()));
     // The table is read no more: the work file takes its place.
     triangoli.Abbandona();
     QString errore;
-    if (scritto) {
-        TransazioneLavoro transazione(lavoro.Nome, Traduci("Proiezione di modelli"),
-                                      lavoro.Cartella);
-        transazione.Aggiungi(punti);
-        transazione.AggiungiCopiaFile(nuova, lavoro.File(".vet"));
-        scritto = transazione.Conferma();
-        errore = transazione.Errore();
-    } else {
+    if (scritto)
+        scritto = scrivi(errore);
+    else
         errore = punti.Errore();
-    }
     punti.Abbandona();
     QFile::remove(nuova);
     return EsitoScrittura(scritto, errore);
 }
 
-// The new job of a projection: the current job's points, lines and triangles with only the
-// two models (the base column QUOTA too goes when it is not one of them), the two shown under
-// their column names.
-bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, const QString& m2) {
-    const LavoroProiezione corrente{GlobaliLavoro.NomeLavoro, GlobaliLavoro.CartellaLavori};
-    for (const char* e : {".vew", ".vec", ".vet"})
-        if (!CopiaFileSovrascrivi(RisolviPercorso(corrente.File(e)),
-                                  RisolviPercorso(nuovo.File(e))))
+// The projection of the two models in the job's own tables: both written or neither.
+int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
+                      const LavoroProiezione& lavoro) {
+    Tabella punti, triangoli;
+    if (!ApriTabelleProiezione(lavoro, punti, triangoli))
+        return ProiezioneSenzaTabelle;
+    const QString nuova = CartellaTemporaneaTabelle() + lavoro.Nome + QStringLiteral("_PRO.TMP");
+    return ProiettaTabelle(modello1, modello2, punti, triangoli, nuova, [&](QString& errore) {
+        TransazioneLavoro transazione(lavoro.Nome, Traduci("Proiezione di modelli"),
+                                      lavoro.Cartella);
+        transazione.Aggiungi(punti);
+        transazione.AggiungiCopiaFile(nuova, lavoro.File(".vet"));
+        const bool confermata = transazione.Conferma();
+        errore = transazione.Errore();
+        return confermata;
+    });
+}
+
+// The same in a new job's tables prepared in the scratch folder, which its own commit puts
+// in place: each table simply written.
+int ProiettaNelPreparato(const QString& m1, const QString& m2, const LavoroProiezione& nuovo) {
+    Tabella punti, triangoli;
+    if (!ApriTabelleProiezione(nuovo, punti, triangoli))
+        return ProiezioneSenzaTabelle;
+    const QString nuova = nuovo.File("_PRO.TMP");
+    return ProiettaTabelle(m1, m2, punti, triangoli, nuova, [&](QString& errore) {
+        if (!punti.Chiudi()) {
+            errore = punti.Errore();
             return false;
-    // A column the archive has no name field for (the base QUOTA) has no name to clear.
-    ScriviNomeModello(nuovo.Nome, QString(), m1);
-    ScriviNomeModello(nuovo.Nome, QString(), m2);
+        }
+        return SostituisciFile(nuova, RisolviPercorso(nuovo.File(".vet")), errore, false);
+    });
+}
+
+// The new job of a projection, prepared: the current job's points, lines and triangles with
+// only the two models (the base column QUOTA too goes when it is not one of them). Scratch
+// copies, which the new job's commit syncs as it puts them in place.
+bool PreparaLavoroProiezione(const LavoroProiezione& corrente, const LavoroProiezione& nuovo,
+                             const QString& m1, const QString& m2) {
+    for (const char* e : {".vew", ".vec", ".vet"})
+        if (!CopiaFileSovrascrivi(RisolviPercorso(corrente.File(e)), RisolviPercorso(nuovo.File(e)),
+                                  false))
+            return false;
     Tabella punti;
     if (!punti.Apri(nuovo.File(".vew")))
         return false;
@@ -347,8 +373,10 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
             if (modello != m1 && modello != m2)
                 tabella.Cancella(r);
         }
-        if (!tabella.Compatta() || !tabella.Chiudi())
+        if (!tabella.Compatta() || !tabella.Chiudi()) {
+            tabella.Abbandona();
             return false;
+        }
     }
     return true;
 }
@@ -969,18 +997,6 @@ class ScritturaTriangoliFusi {
     FiloTriangoli Filo; // last: its thread starts once the rest is made
 };
 
-// The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
-// both shown under their column names. The table has no rows yet: it is made once with its
-// final columns rather than rebuilt for each.
-bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1,
-                         const QString& m2) {
-    if (RicreaPuntiConModelli(punti, QStringLiteral("QUOTA1"), {m1, m2}) != 0)
-        return false;
-    for (const QString& m : {m1, m2})
-        ScriviNomeModello(nuovo, QString(), m);
-    return true;
-}
-
 // The fused points as rows of the new job's points table, added as they are made: each call
 // of Aggiungi adds those made since the call before, on the thread that makes them.
 class PuntiFusiInTabella {
@@ -999,12 +1015,12 @@ class PuntiFusiInTabella {
                        Punti.ScriviReale(r, Z1, p.Z1) && Punti.ScriviReale(r, Z2, p.Z2);
         }
     }
-    // The last points added and the table replaced whole by a synced copy, so that a job
-    // opened after a crash finds all of them or none; false, with the reason in `errore`, when
-    // a row or the table could not be written.
+    // The last points added and the table written: a table of the scratch folder, which the
+    // new job's commit syncs as it puts it in place. False, with the reason in `errore`, when a
+    // row or the table could not be written.
     bool Concludi(QString& errore) {
         Aggiungi();
-        const bool salvata = Riuscita && Punti.SalvaIntera();
+        const bool salvata = Riuscita && Punti.Chiudi();
         errore = Punti.Errore();
         Punti.Abbandona();
         return salvata;
@@ -1018,7 +1034,7 @@ class PuntiFusiInTabella {
     bool Riuscita = true;
 };
 
-// Fusion of the models of the job `corrente` into the new job `nuovo`, just created.
+// Fusion of the models of the job `corrente` into the new job `nuovo`, just prepared.
 int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& corrente,
                  const LavoroProiezione& nuovo) {
     std::vector<TriangoloModello> t1, t2;
@@ -1032,7 +1048,9 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
     Tabella punti, triangoli;
     if (!ApriTabelleProiezione(nuovo, punti, triangoli))
         return ProiezioneSenzaTabelle;
-    if (!PreparaPuntiFusione(punti, nuovo.Nome, m1, m2))
+    // The new job's points table with the two model columns (its QUOTA1 dropped first). It has
+    // no rows yet: it is made once with its final columns rather than rebuilt for each.
+    if (RicreaPuntiConModelli(punti, QStringLiteral("QUOTA1"), {m1, m2}) != 0)
         return ProiezioneSenzaTabelle;
     Clessidra clessidra;
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
@@ -1064,36 +1082,30 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
 
 } // namespace
 
-QString CreaLavoroDaScelta(const QString& nomeLavoro, const char* archivioNonAccessibile,
-                           int& esito) {
-    Tabella archivio;
-    if (!archivio.Apri(ArchivioLavori())) {
-        esito = AvvisaProiezione(archivioNonAccessibile, ProiezioneSenzaModello2);
+QString PreparaLavoroDaScelta(LavoriNuovi& nuovi, const QString& nomeLavoro, QString& percorso) {
+    percorso = GlobaliLavoro.CartellaLavori +
+               QFileInfo(nomeLavoro.trimmed()).completeBaseName().trimmed().toUpper() +
+               QStringLiteral(".vew");
+    if (nuovi.Prepara(percorso) != 0)
         return QString();
-    }
-    QString percorso = GlobaliLavoro.CartellaLavori +
-                       QFileInfo(nomeLavoro.trimmed()).completeBaseName().trimmed().toUpper() +
-                       QStringLiteral(".vew");
-    const bool creato = CreaLavoro(&archivio, percorso) == 0;
-    const bool registrato = archivio.Chiudi();
-    const QString nome = QFileInfo(percorso).completeBaseName();
-    esito = ProiezioneFallita;
-    if (!creato)
-        return QString();
-    if (!registrato) {
-        MostraErrore(archivio.Errore(), MB_OK | MB_ICONERROR);
-        TogliLavoroIncompleto(nome);
-        return QString();
-    }
-    esito = ProiezioneFatta;
-    return nome;
+    // The first model is named as a new job's is.
+    nuovi.NomeModello(percorso, QStringLiteral("QUOTA1"), Traduci("QUOTA1"));
+    return QFileInfo(percorso).completeBaseName();
 }
 
-void TogliLavoroIncompleto(const QString& nome) {
-    MostraMessaggio(RimuoviLavoro(nome)
-                        ? TraduciFormato("Il lavoro %s non è stato creato", {nome})
-                        : TraduciFormato("Il lavoro %s è rimasto incompleto: eliminarlo", {nome}),
+void LavoroNonCreato(const QString& nome) {
+    MostraMessaggio(TraduciFormato("Il lavoro %s non è stato creato", {nome}),
                     MB_OK | MB_ICONWARNING);
+}
+
+bool ConfermaLavoroNuovo(LavoriNuovi& nuovi, const QString& nome) {
+    if (nuovi.Conferma())
+        return true;
+    MostraErrore(nuovi.Errore(), MB_OK | MB_ICONERROR);
+    // A change decided is finished at the next opening of the current job: the job will be.
+    if (!nuovi.Decisa())
+        LavoroNonCreato(nome);
+    return false;
 }
 
 void ProponiLavoroCorrente(const QString& nome) {
@@ -1127,25 +1139,30 @@ int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo, const QSt
     if (m2.isEmpty())
         return AvvisaProiezione("Attenzione: impossibile accedere al secondo strato/modello",
                                 ProiezioneSenzaModello2);
-    int esito = ProiezioneFatta;
-    const QString nome = CreaLavoroDaScelta(
-        scelta.NomeLavoro, "Attenzione: impossibile accedere all'archivio dei lavori (3)", esito);
+    LavoriNuovi nuovi(Traduci(modo == 0 ? "Proiezione di modelli" : "Fusione di modelli"));
+    QString percorso;
+    const QString nome = PreparaLavoroDaScelta(nuovi, scelta.NomeLavoro, percorso);
     if (nome.isEmpty())
-        return esito;
-    const LavoroProiezione nuovo{nome, GlobaliLavoro.CartellaLavori};
-    ScriviNomeModello(nome, Traduci("QUOTA1"), QStringLiteral("QUOTA1"));
+        return ProiezioneFallita;
+    // The two models are shown under their column names.
+    for (const QString& m : {m1, m2})
+        nuovi.NomeModello(percorso, m, QString());
+    const LavoroProiezione nuovo{nome, QFileInfo(nuovi.Preparato(percorso)).absolutePath() + '/'};
+    int esito = ProiezioneFatta;
     if (modo == 0) {
-        esito = PreparaLavoroProiezione(nuovo, m1, m2)
-                    ? ProiettaNelLavoro(m1, m2, nuovo)
+        esito = PreparaLavoroProiezione(corrente, nuovo, m1, m2)
+                    ? ProiettaNelPreparato(m1, m2, nuovo)
                     : AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
                                        ProiezioneSenzaTabelle);
     } else {
         esito = FondiModelli(m1, m2, corrente, nuovo);
     }
     if (esito != ProiezioneFatta) {
-        TogliLavoroIncompleto(nome);
+        LavoroNonCreato(nome);
         return esito;
     }
+    if (!ConfermaLavoroNuovo(nuovi, nome))
+        return ProiezioneSenzaTabelle;
     ProponiLavoroCorrente(nome);
     return ProiezioneFatta;
 }

@@ -10,10 +10,13 @@
 //     analyses: no dialog, no question, no new job.
 // The difference is the second model less the first: fill ("RIPORTO") positive, cut
 // ("STERRO") negative. A job's points and triangles change together (TransazioneLavoro); a new
-// job that cannot be completed is taken away again.
+// job is filled in the scratch folder and put in place whole, listed in the jobs archive, by
+// one commit (LavoriNuovi), so that a failure or a stop leaves it absent or whole.
 #include <QString>
 
 #include <optional>
+
+class LavoriNuovi;
 
 // What the dialog of the projection, the fusion or the regeneration of models chose: the
 // destination job's name as typed, the display names of the two models and, for the
@@ -51,12 +54,15 @@ int ProiettaModelli(const QString& modello1, const QString& modello2, int modo,
                     const QString& lavoro = QString(), const QString& cartella = QString());
 
 // What the operations that build a new job from the current one share. The new job named as
-// typed in their dialogs (file name without extension, upper case), created in the jobs
-// archive: its name; empty when it was not, with `esito` 3 after the message
-// `archivioNonAccessibile` (the archive could not be opened) or 4 (CreaLavoro told why).
-QString CreaLavoroDaScelta(const QString& nomeLavoro, const char* archivioNonAccessibile,
-                           int& esito);
-// Takes away a new job that could not be completed, and says so.
-void TogliLavoroIncompleto(const QString& nome);
+// typed in their dialogs (file name without extension, upper case), prepared in `nuovi` with
+// its first model named QUOTA1: its name, with `percorso` its points table in the jobs folder
+// as LavoriNuovi::Prepara gives it back; empty when it could not be (the user told why).
+QString PreparaLavoroDaScelta(LavoriNuovi& nuovi, const QString& nomeLavoro, QString& percorso);
+// "Il lavoro %s non è stato creato", after the reason of a failure.
+void LavoroNonCreato(const QString& nome);
+// The prepared job put in place (LavoriNuovi::Conferma); false after telling why, and that the
+// job was not created unless the change was decided (it is then finished at the next opening
+// of the current job).
+bool ConfermaLavoroNuovo(LavoriNuovi& nuovi, const QString& nome);
 // "Impostare come corrente il lavoro: %s?"; Yes makes it the current job.
 void ProponiLavoroCorrente(const QString& nome);

@@ -780,6 +780,43 @@ TEST_F(TransazioneLavoroTest, LaRinumerazioneInterrottaAOgniPasso) {
     EXPECT_EQ(LineeDaFuori(Esempio(".vec")).first(), "E321-E322");
 }
 
+// Two new jobs made from ESEMPIO in one commit, stopped at each step: the opening of ESEMPIO
+// then takes away the temporaries of the jobs that are not in the folder, which are no job's own
+// yet, or finishes the commit. Then the same with one of them replacing a job already there,
+// whose temporaries are the commit's too.
+TEST_F(TransazioneLavoroTest, INuoviLavoriInterrottiAOgniPasso) {
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    struct Nuovo {
+        const char* Nome;
+        const char* Punto;
+        bool Sostituisce;
+    };
+    const auto crea = [](std::vector<Nuovo> lavori) {
+        return [lavori] {
+            LavoriNuovi nuovi("Prova");
+            for (const Nuovo& l : lavori) {
+                QString percorso = GlobaliLavoro.CartellaLavori + l.Nome + ".vew";
+                ASSERT_EQ(nuovi.Prepara(percorso, l.Sostituisce), 0);
+                Tabella punti;
+                ASSERT_TRUE(punti.Apri(nuovi.Preparato(percorso)));
+                ASSERT_TRUE(punti.ScriviTesto(punti.Aggiungi(), "NUM", l.Punto));
+                ASSERT_TRUE(punti.Chiudi());
+            }
+            ASSERT_TRUE(nuovi.Conferma());
+        };
+    };
+    // Six tables of each job and the archive written, the record, as many renames, the record
+    // removed.
+    EXPECT_EQ(InterrompiAOgniPasso(crea({{"PRIMO", "P1", false}, {"SECONDO", "S1", false}})), 28);
+    EXPECT_GE(InterrompiAOgniPasso(crea({{"TERZO", "T1", false}, {"SECONDO", "S2", true}})), 28);
+    for (const auto& [nome, punto] : {std::pair{"PRIMO", "P1"}, {"SECONDO", "S2"}, {"TERZO", "T1"}})
+        EXPECT_EQ(RecordUnitiDaFuori(RisolviPercorso(Lavori(QString(nome) + ".VEW")), {"NUM"}, ""),
+                  QStringList{punto});
+    const QStringList lavori = RecordUnitiDaFuori(ArchivioLavori(), {"NOME"}, "");
+    for (const char* nome : {"PRIMO", "SECONDO", "TERZO"})
+        EXPECT_EQ(lavori.count(nome), 1) << nome << ": " << lavori.join(',').toStdString();
+}
+
 TEST_F(TransazioneLavoroTest, LEliminazioneDiUnModelloInterrottaAOgniPasso) {
     {
         Tabella punti;

@@ -140,3 +140,40 @@ TEST_F(RigenModelli, IRifiutiNonFannoUnLavoro) {
         EXPECT_TRUE(FileDelLavoro("NUOVO").isEmpty()) << c.Caso;
     }
 }
+
+// The regeneration failing at each of its file steps in the jobs folder in turn, then the
+// current job opened again (which finishes a change already decided): the new job's tables
+// and its record in the jobs archive all absent or all there, and the current job untouched.
+TEST_F(RigenModelli, UnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    LavoroProiettato();
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("PROG", [&] {
+        // Not made current: the next run starts from the same job.
+        Ui.Risposte.clear();
+        Ui.Risposte.enqueue(IDNO);
+        const int esito = RigeneraModelli({"SOLB", "QUOTA1", "QUOTA2", 1});
+        Ui.Risposte.clear();
+        return esito == 0;
+    });
+    EXPECT_EQ(DifferenzeCartella(prima, dopo),
+              (QStringList{"DTMWORK.DBW", "SOLB.VEW", "SOLB.vec", "SOLB.vef", "SOLB.veg",
+                           "SOLB.vep", "SOLB.vet"}));
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "PROG");
+    const auto triangoli = RecordDaFuori(RisolviPercorso(Lavori("SOLB.vet")));
+    EXPECT_NEAR(AreaModello(triangoli, "QUOTA1"), 400, 1e-3);
+    EXPECT_NEAR(AreaModello(triangoli, "QUOTA2"), 200, 1e-3);
+    // The second model where the flat one lies below the sloping one, east of x = 10.
+    for (const auto& p : RecordDaFuori(RisolviPercorso(Lavori("SOLB.vew"))))
+        if (p.value("QUOTA2").toDouble() != Ignota) {
+            EXPECT_GE(p.value("EST").toDouble(), 10 - 1e-6);
+        }
+    // Listed once, each model named after its column.
+    int listato = 0;
+    for (const auto& r : RecordDaFuori(ArchivioLavori()))
+        if (r.value("NOME") == "SOLB") {
+            ++listato;
+            EXPECT_EQ(r.value("QUOTA1"), "QUOTA1");
+            EXPECT_EQ(r.value("QUOTA2"), "QUOTA2");
+        }
+    EXPECT_EQ(listato, 1);
+}

@@ -383,3 +383,55 @@ TEST_F(ScomponiTri, UnaStrisciaPiuStrettaDellaTolleranzaRestaNellaFusione) {
     EXPECT_NEAR(Somma(righe, "QUOTA1", "RIPORTO"), 750, 5e-3);
     VerticiSonoPunti("FUS", Piano100, Piano101);
 }
+
+// The projection and the fusion into a new job failing at each of their file steps in the jobs
+// folder in turn, then the current job opened again (which finishes a change already decided):
+// the new job's tables and its record in the jobs archive all absent or all there, never a
+// listed job left empty or a table without the others, and the current job's files untouched.
+TEST_F(ScomponiTri, UnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
+    LavoroInclinato();
+    const struct {
+        const char* Nome;
+        int Modo;
+    } casi[] = {{"PROG", 0}, {"FUS", 1}};
+    for (const auto& c : casi) {
+        const QString nome(c.Nome);
+        const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+        const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [&] {
+            // Not made current: the next run starts from the same job.
+            Ui.Risposte.clear();
+            Ui.Risposte.enqueue(IDNO);
+            const int esito = ProiettaModelliScelti({nome, "QUOTA1", "QUOTA2"}, c.Modo);
+            Ui.Risposte.clear();
+            return esito == ProiezioneFatta;
+        });
+        EXPECT_EQ(DifferenzeCartella(prima, dopo),
+                  (QStringList{"DTMWORK.DBW", nome + ".VEW", nome + ".vec", nome + ".vef",
+                               nome + ".veg", nome + ".vep", nome + ".vet"}))
+            << c.Nome;
+        EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
+        // Both models over the whole square, 100 of fill west of x = 10 and 100 of cut east.
+        const auto righe = RecordDaFuori(RisolviPercorso(Lavori(nome + ".vet")));
+        for (const char* m : {"QUOTA1", "QUOTA2"}) {
+            EXPECT_NEAR(AreaModello(righe, m), 400, 1e-3) << c.Nome << ' ' << m;
+            EXPECT_NEAR(Somma(righe, m, "RIPORTO") + Somma(righe, m, "RIPORTO1") +
+                            Somma(righe, m, "RIPORTO2") + Somma(righe, m, "RIPORTO3"),
+                        100, 0.05)
+                << c.Nome << ' ' << m;
+            EXPECT_NEAR(Somma(righe, m, "STERRO") + Somma(righe, m, "STERRO1") +
+                            Somma(righe, m, "STERRO2") + Somma(righe, m, "STERRO3"),
+                        -100, 0.05)
+                << c.Nome << ' ' << m;
+        }
+        VerticiSonoPunti(nome, Inclinato, Piano101);
+        // Listed once, the two models shown under their column names.
+        int listato = 0;
+        for (const auto& r : RecordDaFuori(ArchivioLavori()))
+            if (r.value("NOME") == nome) {
+                ++listato;
+                EXPECT_EQ(r.value("QUOTA1"), "") << c.Nome;
+                EXPECT_EQ(r.value("QUOTA2"), "") << c.Nome;
+            }
+        EXPECT_EQ(listato, 1) << c.Nome;
+    }
+}

@@ -118,10 +118,13 @@ TEST_F(EsportazioneGruppo, SuUnLavoroNuovoEntraTuttoONienteAncheSeInterrotta) {
 
     RipristinaCartella(GlobaliLavoro.CartellaLavori, prima);
     Ui.Messaggi.clear();
+    Ui.Righe.clear();
     InterrottaDopoIlRegistro("CAVA", [&] { esporta(); });
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     const QString detto = Ui.Messaggi[0].Testo;
-    EXPECT_TRUE(detto.contains("è stata completata") && detto.contains("NUOVA_002.vez"))
-        << detto.toStdString();
+    EXPECT_TRUE(detto.contains("è stata completata")) << detto.toStdString();
+    // Nine tables: the box sums them up, the message list names each.
+    EXPECT_TRUE(Ui.Righe.contains("NUOVA_002.vez: sostituita ora"))
+        << Ui.Righe.join('\n').toStdString();
     EXPECT_EQ(ContenutoCartella(GlobaliLavoro.CartellaLavori), dopo);
 }
