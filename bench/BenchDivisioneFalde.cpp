@@ -22,7 +22,14 @@
 #include <cmath>
 #include <random>
 
-using namespace Progetto;
+using Progetto::CalcolaQuotaCompensoModello;
+using Progetto::IndicePiano;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
+using Progetto::TTriangolo;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "survey/contours/VELProgettaScarpata.h"
 #include "survey/contours/VELScarpate.h"
 
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // Two gently winding curves 4 m apart, one vertex a metre, `vertici` vertices each.
 struct CoppiaCurve {

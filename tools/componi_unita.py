@@ -159,7 +159,7 @@ class FileDiProva:
         with open(self.percorso, encoding="utf-8", errors="replace") as f:
             for riga in f:
                 if self.lista_aperta and riga[:1] in (" ", "\t"):
-                    altri = NOMI_SEGUITI.findall(riga)
+                    altri = NOMI_SEGUITI.findall(COMMENTI_STRINGHE.sub(" ", riga))
                     self.nomi.update((nome, None) for nome in altri)
                     self.non_chiamabili.update(altri)
                     self.lista_aperta = not riga.rstrip().endswith(";")
@@ -191,6 +191,9 @@ class FileDiProva:
                     self.leggi_entita(riga, anonimi > 0)
 
     def leggi_entita(self, riga, in_anonimo):
+        # A comment after a declaration ("// i = 0 .. 8, x = 5i") or a string in its value
+        # declares nothing.
+        riga = COMMENTI_STRINGHE.sub(" ", riga).rstrip()
         proprio = SPECIFICATORI.match(riga)
         if not (in_anonimo or (proprio and "static" in proprio.group(0).split())):
             return

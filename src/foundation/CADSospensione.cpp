@@ -22,14 +22,14 @@ constexpr int ValoriSospesi = 12; // P1..P4, X Y Z each
 constexpr int BandaGuardia = 100;
 constexpr int MargineDisegno = 10;
 
-struct Punto {
+struct PuntoFinestra {
     double X, Y;
 };
 
 struct Finestra {
     double Sinistra, Basso, Destra, Alto;
 
-    bool Contiene(const Punto& p) const {
+    bool Contiene(const PuntoFinestra& p) const {
         return Sinistra <= p.X && p.X <= Destra && Basso <= p.Y && p.Y <= Alto;
     }
     Finestra Allargata(double d) const { return {Sinistra - d, Basso - d, Destra + d, Alto + d}; }
@@ -42,14 +42,15 @@ Finestra FinestraGuardia(const Tela& tela) {
 }
 
 // Where the segment crosses the window's edges: left, bottom, right, top in that order.
-std::vector<Punto> IntersezioniBordi(const Punto& p1, const Punto& p2, const Finestra& f) {
-    const Punto bordi[4][2] = {{{f.Sinistra, f.Basso}, {f.Sinistra, f.Alto}},
-                               {{f.Sinistra, f.Basso}, {f.Destra, f.Basso}},
-                               {{f.Destra, f.Basso}, {f.Destra, f.Alto}},
-                               {{f.Sinistra, f.Alto}, {f.Destra, f.Alto}}};
-    std::vector<Punto> punti;
+std::vector<PuntoFinestra> IntersezioniBordi(const PuntoFinestra& p1, const PuntoFinestra& p2,
+                                             const Finestra& f) {
+    const PuntoFinestra bordi[4][2] = {{{f.Sinistra, f.Basso}, {f.Sinistra, f.Alto}},
+                                       {{f.Sinistra, f.Basso}, {f.Destra, f.Basso}},
+                                       {{f.Destra, f.Basso}, {f.Destra, f.Alto}},
+                                       {{f.Sinistra, f.Alto}, {f.Destra, f.Alto}}};
+    std::vector<PuntoFinestra> punti;
     for (const auto& bordo : bordi) {
-        Punto p{};
+        PuntoFinestra p{};
         if (CalcolaIntersezioneSegmenti(p1.X, p1.Y, p2.X, p2.Y, bordo[0].X, bordo[0].Y, bordo[1].X,
                                         bordo[1].Y, p.X, p.Y))
             punti.push_back(p);
@@ -57,17 +58,17 @@ std::vector<Punto> IntersezioniBordi(const Punto& p1, const Punto& p2, const Fin
     return punti;
 }
 
-bool Distinti(const Punto& a, const Punto& b) {
+bool Distinti(const PuntoFinestra& a, const PuntoFinestra& b) {
     return std::abs(a.X - b.X) > TolleranzaGeometrica || std::abs(a.Y - b.Y) > TolleranzaGeometrica;
 }
 
 // Brings the end points outside the window onto its edges; an end without a crossing stays.
-void TagliaSegmento(Punto& p1, Punto& p2, const Finestra& f) {
+void TagliaSegmento(PuntoFinestra& p1, PuntoFinestra& p2, const Finestra& f) {
     const bool dentro1 = f.Contiene(p1);
     const bool dentro2 = f.Contiene(p2);
     if (dentro1 && dentro2)
         return;
-    const std::vector<Punto> incroci = IntersezioniBordi(p1, p2, f);
+    const std::vector<PuntoFinestra> incroci = IntersezioniBordi(p1, p2, f);
     if (incroci.empty())
         return;
     if (dentro1) {
@@ -77,7 +78,7 @@ void TagliaSegmento(Punto& p1, Punto& p2, const Finestra& f) {
     } else {
         p1 = incroci.front();
         const auto altro = std::find_if(incroci.begin(), incroci.end(),
-                                        [&](const Punto& p) { return Distinti(p, p1); });
+                                        [&](const PuntoFinestra& p) { return Distinti(p, p1); });
         if (altro != incroci.end())
             p2 = *altro;
     }
@@ -224,8 +225,8 @@ void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, doub
                                  QString(), x1, y1, 0, x2, y2, 0);
         return;
     }
-    Punto p1{x1, y1};
-    Punto p2{x2, y2};
+    PuntoFinestra p1{x1, y1};
+    PuntoFinestra p2{x2, y2};
     const Finestra guardia = FinestraGuardia(tela);
     TagliaSegmento(p1, p2, guardia);
     const Finestra limite = guardia.Allargata(MargineDisegno * StatoCAD.ScalaVista);

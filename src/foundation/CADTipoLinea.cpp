@@ -20,7 +20,7 @@ constexpr int TipoCroce = 3;
 constexpr int LineaPunteggiata = -3;
 constexpr int LineaPiena = -2;
 
-struct Punto {
+struct PuntoTratto {
     double X, Y;
 };
 
@@ -53,21 +53,22 @@ double LunghezzaScalata(double lunghezza) {
 }
 
 // The point at distance `s` along the segment; its end is the second point itself.
-Punto PuntoSu(const Punto& p1, const Punto& p2, double angolo, double s, double lunghezza) {
+PuntoTratto PuntoSu(const PuntoTratto& p1, const PuntoTratto& p2, double angolo, double s,
+                    double lunghezza) {
     if (s >= lunghezza)
         return p2;
     return {p1.X + s * std::cos(angolo), p1.Y + s * std::sin(angolo)};
 }
 
-void MuoviPixel(Tela& tela, const Punto& p) {
+void MuoviPixel(Tela& tela, const PuntoTratto& p) {
     tela.MuoviA(ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y));
 }
 
-void LineaPixel(Tela& tela, const Punto& p) {
+void LineaPixel(Tela& tela, const PuntoTratto& p) {
     tela.LineaA(ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y));
 }
 
-void Segmento(Tela& tela, const Punto& da, const Punto& a) {
+void SegmentoPieno(Tela& tela, const PuntoTratto& da, const PuntoTratto& a) {
     if (tela.Stampa()) {
         MuoviPixel(tela, da);
         LineaPixel(tela, a);
@@ -77,39 +78,39 @@ void Segmento(Tela& tela, const Punto& da, const Punto& a) {
 }
 
 // Pieces of a pattern: on a print target they continue from where the pen stands.
-void Tratto(Tela& tela, const Punto& da, const Punto& a) {
+void TracciaTratto(Tela& tela, const PuntoTratto& da, const PuntoTratto& a) {
     if (tela.Stampa())
         LineaPixel(tela, a);
     else
         DisegnaSegmentoSchermo(1, tela, 0, da.X, da.Y, a.X, a.Y);
 }
 
-void PuntoTipoLinea(Tela& tela, const Punto& da, const Punto& a) {
+void PuntoTipoLinea(Tela& tela, const PuntoTratto& da, const PuntoTratto& a) {
     if (tela.Stampa())
         tela.LineaA(ConvertiXSchermo(a.X) + 1, ConvertiYSchermo(a.Y) + 1);
     else
         DisegnaSegmentoSchermo(2, tela, 0, da.X, da.Y, a.X, a.Y);
 }
 
-void Spazio(Tela& tela, const Punto& a) {
+void Spazio(Tela& tela, const PuntoTratto& a) {
     if (tela.Stampa())
         MuoviPixel(tela, a);
 }
 
 // A cross mark centred on `centro`: three arms, then the fourth along the line, which moves
 // on by `braccio` without passing the end. Returns the end of the fourth arm.
-Punto Croce(Tela& tela, const Punto& p1, const Punto& p2, double angolo, const Punto& centro,
-            double braccio, double& s, double lunghezza) {
+PuntoTratto Croce(Tela& tela, const PuntoTratto& p1, const PuntoTratto& p2, double angolo,
+                  const PuntoTratto& centro, double braccio, double& s, double lunghezza) {
     constexpr double QuartoGiro = std::numbers::pi / 2;
     for (int quarto = 1; quarto <= 3; ++quarto) {
         const double direzione = angolo + quarto * QuartoGiro;
-        const Punto fine{centro.X + braccio * std::cos(direzione),
-                         centro.Y + braccio * std::sin(direzione)};
-        Segmento(tela, centro, fine);
+        const PuntoTratto fine{centro.X + braccio * std::cos(direzione),
+                               centro.Y + braccio * std::sin(direzione)};
+        SegmentoPieno(tela, centro, fine);
     }
     s = std::min(s + braccio, lunghezza);
-    const Punto fine = PuntoSu(p1, p2, angolo, s, lunghezza);
-    Segmento(tela, centro, fine);
+    const PuntoTratto fine = PuntoSu(p1, p2, angolo, s, lunghezza);
+    SegmentoPieno(tela, centro, fine);
     return fine;
 }
 
@@ -122,18 +123,20 @@ void PreparaTela(Tela& tela, int modoPenna, Qt::PenStyle stile) {
 }
 
 // The dots fall on the same pixels whichever way round the end points come.
-void DisegnaPunteggiata(Tela& tela, const Punto& p1, const Punto& p2, qint32 riferimento) {
+void DisegnaPunteggiata(Tela& tela, const PuntoTratto& p1, const PuntoTratto& p2,
+                        qint32 riferimento) {
     if (tela.Stampa()) {
-        Segmento(tela, p1, p2);
+        SegmentoPieno(tela, p1, p2);
         return;
     }
-    const Punto& da = p1.X < p2.X ? p1 : p2;
-    const Punto& a = p1.X < p2.X ? p2 : p1;
+    const PuntoTratto& da = p1.X < p2.X ? p1 : p2;
+    const PuntoTratto& a = p1.X < p2.X ? p2 : p1;
     DisegnaSegmentoSchermo(1, tela, riferimento, da.X, da.Y, a.X, a.Y);
 }
 
 // The pattern from p1 to p2, starting at its first element.
-void DisegnaModello(Tela& tela, const InfoTipoLinea& modello, const Punto& p1, const Punto& p2) {
+void DisegnaModello(Tela& tela, const InfoTipoLinea& modello, const PuntoTratto& p1,
+                    const PuntoTratto& p2) {
     const double angolo = CalcolaAngoloDirezione(p1.X, p1.Y, p2.X, p2.Y);
     const double lunghezza = CalcolaDistanza2D(p1.X, p1.Y, p2.X, p2.Y);
     if (tela.Stampa())
@@ -142,12 +145,12 @@ void DisegnaModello(Tela& tela, const InfoTipoLinea& modello, const Punto& p1, c
     double s = 0;
     size_t w = 0;
     int pezzi = 0;
-    Punto precedente = p1;
+    PuntoTratto precedente = p1;
     while (s < lunghezza) {
         const ElementoTipoLinea& elemento = elementi[w];
         const double passo = LunghezzaScalata(elemento.Lunghezza);
         s = std::min(s + passo, lunghezza);
-        Punto c = PuntoSu(p1, p2, angolo, s, lunghezza);
+        PuntoTratto c = PuntoSu(p1, p2, angolo, s, lunghezza);
         switch (elemento.Tipo) {
         case TipoPuntoLinea:
             PuntoTipoLinea(tela, precedente, c);
@@ -156,7 +159,7 @@ void DisegnaModello(Tela& tela, const InfoTipoLinea& modello, const Punto& p1, c
             Spazio(tela, c);
             break;
         case TipoTratto:
-            Tratto(tela, precedente, c);
+            TracciaTratto(tela, precedente, c);
             break;
         case TipoCroce:
             c = Croce(tela, p1, p2, angolo, c, passo, s, lunghezza);
@@ -167,7 +170,7 @@ void DisegnaModello(Tela& tela, const InfoTipoLinea& modello, const Punto& p1, c
         precedente = c;
         w = (w + 1) % elementi.size();
         if (++pezzi > StatoCAD.LimiteTipoLinea) {
-            Segmento(tela, c, p2);
+            SegmentoPieno(tela, c, p2);
             return;
         }
     }
@@ -184,8 +187,8 @@ void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double
         }
         x2 += StatoCAD.ScalaVista;
     }
-    const Punto p1{x1, y1};
-    const Punto p2{x2, y2};
+    const PuntoTratto p1{x1, y1};
+    const PuntoTratto p2{x2, y2};
     if (tipoLinea == LineaPunteggiata) {
         PreparaTela(tela, modoPenna, Qt::DotLine);
         DisegnaPunteggiata(tela, p1, p2, riferimento);
@@ -195,7 +198,7 @@ void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double
     if (const InfoTipoLinea* modello = ModelloSegmento(tipoLinea, layer))
         DisegnaModello(tela, *modello, p1, p2);
     else
-        Segmento(tela, p1, p2);
+        SegmentoPieno(tela, p1, p2);
 }
 
 bool SegmentiSullaLinea(int tipoLinea, int layer) {
@@ -230,13 +233,13 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
                             int tipoLinea, double x1, double y1, double x2, double y2,
                             int* pezziCatena) {
     PreparaTela(tela, modoPenna, Qt::SolidLine);
-    const Punto p1{x1, y1};
-    const Punto p2{x2, y2};
+    const PuntoTratto p1{x1, y1};
+    const PuntoTratto p2{x2, y2};
     int pezziSegmento = 0;
     int& pezzi = pezziCatena ? *pezziCatena : pezziSegmento;
     const InfoTipoLinea* modello = ModelloTipoLinea(tipoLinea, std::max(layer, 0));
     if (!modello || pezzi > StatoCAD.LimiteTipoLinea) {
-        Segmento(tela, p1, p2);
+        SegmentoPieno(tela, p1, p2);
         return;
     }
     const auto& elementi = modello->Elementi;
@@ -248,12 +251,12 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
     if (tela.Stampa())
         MuoviPixel(tela, p1);
     double s = 0;
-    Punto precedente = p1;
+    PuntoTratto precedente = p1;
     while (s < lunghezza) {
         const double inizio = s;
         s = std::min(s + rimanente, lunghezza);
         rimanente -= s - inizio;
-        const Punto c = PuntoSu(p1, p2, angolo, s, lunghezza);
+        const PuntoTratto c = PuntoSu(p1, p2, angolo, s, lunghezza);
         switch (elementi[elemento - 1].Tipo) {
         case TipoPuntoLinea:
             PuntoTipoLinea(tela, precedente, c);
@@ -263,7 +266,7 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
             break;
         case TipoTratto:
         case TipoCroce:
-            Tratto(tela, precedente, c);
+            TracciaTratto(tela, precedente, c);
             break;
         default:
             break;
@@ -276,7 +279,7 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
                 rimanente *= 2;
         }
         if (++pezzi > StatoCAD.LimiteTipoLinea) {
-            Segmento(tela, c, p2);
+            SegmentoPieno(tela, c, p2);
             return;
         }
         precedente = c;

@@ -27,7 +27,7 @@ bool Attivo(int direzione) {
 
 // The stored rotation is in the user's angle unit: recomputed at every call so that a
 // change of the angle settings is followed at once.
-double Rotazione() {
+double RotazioneUcs() {
     return ConvertiAngolo(AngoloUtenteAInterno, StatoCAD.UcsRotazione);
 }
 
@@ -36,7 +36,7 @@ double Rotazione() {
 double TrasformaXUcs(int direzione, double x, double y) {
     if (!Attivo(direzione))
         return x;
-    const double r = Rotazione();
+    const double r = RotazioneUcs();
     if (direzione == UcsDaMondo)
         return (std::cos(r) * (x - StatoCAD.UcsOrigineX) +
                 std::sin(r) * (y - StatoCAD.UcsOrigineY)) /
@@ -48,7 +48,7 @@ double TrasformaXUcs(int direzione, double x, double y) {
 double TrasformaYUcs(int direzione, double x, double y) {
     if (!Attivo(direzione))
         return y;
-    const double r = Rotazione();
+    const double r = RotazioneUcs();
     if (direzione == UcsDaMondo)
         return (std::cos(r) * (y - StatoCAD.UcsOrigineY) -
                 std::sin(r) * (x - StatoCAD.UcsOrigineX)) /
@@ -76,7 +76,7 @@ double TrasformaAngoloRadiantiUcs(int direzione, double angolo) {
     if (!Attivo(direzione))
         return angolo;
     constexpr double giro = 2 * std::numbers::pi;
-    double risultato = direzione == UcsDaMondo ? angolo - Rotazione() : angolo + Rotazione();
+    double risultato = direzione == UcsDaMondo ? angolo - RotazioneUcs() : angolo + RotazioneUcs();
     if (risultato >= giro)
         risultato -= giro;
     else if (risultato < 0)
@@ -153,7 +153,7 @@ void DisegnaIconaUcs() {
         StatoCAD.UcsAttivo ? StatoCAD.ColoreSfondo ^ 0xFFFFFF : StatoCAD.ColoreSfondo;
     tela.ColorePenna = colore;
     tela.ColoreFonte = colore;
-    const double r = Rotazione();
+    const double r = RotazioneUcs();
     const int gradi = static_cast<int>(std::nearbyint(r * 360 / (2 * std::numbers::pi)));
     AsseIcona(tela, r, 10 * StatoCAD.UcsScalaX, gradi, QStringLiteral("x"));
     AsseIcona(tela, r + std::numbers::pi / 2, 10 * StatoCAD.UcsScalaY, gradi, QStringLiteral("y"));

@@ -33,7 +33,7 @@ QString Cartella(const QString& percorso) {
     return QFileInfo(percorso).absolutePath();
 }
 
-bool Fallisce(QString& errore, const QString& testo) {
+bool Insuccesso(QString& errore, const QString& testo) {
     errore = testo;
     return false;
 }
@@ -140,7 +140,7 @@ void ImpostaSincronizzazione(bool attiva) {
 bool SincronizzaDescrittore(int descrittore, QString& errore) {
     if (!Sincronizzazione || ::fsync(descrittore) == 0)
         return true;
-    return Fallisce(errore, QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno)));
+    return Insuccesso(errore, QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno)));
 }
 
 void AvviaScritturaSuDisco(int descrittore, qint64 da) {
@@ -153,8 +153,8 @@ bool SincronizzaCartella(const QString& cartella, QString& errore) {
         return true;
     const int fd = ::open(Nome(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return Fallisce(errore, QStringLiteral("impossibile aprire la cartella %1 (%2)")
-                                    .arg(cartella, TestoErrno(errno)));
+        return Insuccesso(errore, QStringLiteral("impossibile aprire la cartella %1 (%2)")
+                                      .arg(cartella, TestoErrno(errno)));
     const bool sincronizzata = SincronizzaDescrittore(fd, errore);
     ::close(fd);
     return sincronizzata;
@@ -196,8 +196,9 @@ QString SpostaInTemporaneo(const QString& sorgente, const QString& destinazione,
     if (!spostato) {
         const int motivo = errno;
         QFile::remove(temporaneo);
-        Fallisce(errore,
-                 QStringLiteral("impossibile spostare %1 (%2)").arg(sorgente, TestoErrno(motivo)));
+        Insuccesso(
+            errore,
+            QStringLiteral("impossibile spostare %1 (%2)").arg(sorgente, TestoErrno(motivo)));
         return QString();
     }
     const int fd = ::open(Nome(temporaneo).constData(), O_RDONLY | O_CLOEXEC);
@@ -221,7 +222,7 @@ bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QSt
     if (::stat(a.constData(), &stato) == 0)
         ::chmod(da.constData(), stato.st_mode & 07777);
     if (!PassoFile(destinazione) || ::rename(da.constData(), a.constData()) != 0)
-        return Fallisce(
+        return Insuccesso(
             errore,
             QStringLiteral("impossibile sostituire %1 (%2)").arg(destinazione, TestoErrno(errno)));
     return !sincronizza || SincronizzaCartella(Cartella(destinazione), errore);
@@ -263,7 +264,7 @@ void FileRegistro::Rilascia() {
 bool FileRegistro::Scrivi(const QString& percorso, const QByteArray& contenuto, QString& errore) {
     Rilascia();
     if (!PassoFile(percorso))
-        return Fallisce(
+        return Insuccesso(
             errore,
             QStringLiteral("impossibile scrivere %1 (%2)").arg(percorso, TestoErrno(errno)));
     // Written and synced under a temporary name, then linked under its own (link, unlike
@@ -303,7 +304,7 @@ bool FileRegistro::Rimuovi(QString& errore) {
     if (Descrittore < 0)
         return true;
     if (!PassoFile(Percorso) || ::unlink(Nome(Percorso).constData()) != 0)
-        return Fallisce(
+        return Insuccesso(
             errore,
             QStringLiteral("impossibile rimuovere %1 (%2)").arg(Percorso, TestoErrno(errno)));
     Rilascia();

@@ -4,6 +4,7 @@
 #include "foundation/CADColore.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QImage>
@@ -12,7 +13,6 @@ namespace {
 
 class ColoreTest : public TestConDisegno {};
 
-constexpr int Bianco = 0xFFFFFF;
 constexpr int Nero = 0;
 
 int Rgb(int r, int g, int b) {

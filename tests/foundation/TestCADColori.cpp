@@ -1,6 +1,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "support/DisegnoVuoto.h"
 
 namespace {
@@ -9,7 +10,6 @@ using ColoriTest = TestConDisegno;
 
 constexpr int Rosso = 255;
 constexpr int Blu = 16711680;
-constexpr int Bianco = 16777215;
 
 constexpr int Rgb(int r, int g, int b) {
     return r | g << 8 | b << 16;

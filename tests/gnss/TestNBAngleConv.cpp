@@ -1,5 +1,6 @@
 // Angles typed in five units, angles written as degrees, minutes and seconds, the text helpers
 // of the GNSS forms and the texts of durations and dates.
+#include "foundation/Costanti.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBStringheCat.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 double DaGradi(double gradi, double primi = 0, double secondi = 0) {
     return (gradi + primi / 60 + secondi / 3600) * Pi / 180;

@@ -6,7 +6,7 @@
 namespace {
 
 // The value as a test reads it: texts in quotes, numbers, .T./.F., dates as YYYYMMDD.
-QString Testo(const ValoreXBase& v) {
+QString TestoValore(const ValoreXBase& v) {
     switch (v.Tipo) {
     case TipoXBase::Testo:
         return '"' + DaWindows1252(v.Testo) + '"';
@@ -43,7 +43,7 @@ class TabellaEspressioni : public TestConCartella {
         EspressioneXBase e;
         if (!e.Analizza(espressione, T))
             return "errore: " + e.Errore();
-        return Testo(e.Valuta(T, riga));
+        return TestoValore(e.Valuta(T, riga));
     }
 
     Tabella T;

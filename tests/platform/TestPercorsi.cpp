@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
+QByteArray ContenutoOMancante(const QString& percorso) {
     QFile file(percorso);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(mancante)");
 }
@@ -59,16 +59,16 @@ TEST(Percorsi, CartellaDelProgrammaSeminataSempreSenzaToccareIFileDellUtente) {
                 << caso.Caso << ' ' << qPrintable(file);
         }
         if (QString(caso.Caso) == "CAD.INI dell'utente") {
-            EXPECT_EQ(Contenuto(cartella + "CAD.INI"), cadUtente);
+            EXPECT_EQ(ContenutoOMancante(cartella + "CAD.INI"), cadUtente);
         }
         if (QString(caso.Caso) == "archivio dei lavori") {
-            EXPECT_EQ(Contenuto(cartella + "Dati/DTMWORK.DBW"), "archivio dell'utente");
+            EXPECT_EQ(ContenutoOMancante(cartella + "Dati/DTMWORK.DBW"), "archivio dell'utente");
         }
         for (const char* sotto : {"Tmp", "Support", "Tipi", "Disegni", "OutTxt", "Dati"})
             EXPECT_TRUE(QDir(cartella + sotto).exists()) << caso.Caso << ' ' << sotto;
         // A second start adds nothing and changes nothing.
         Scrivi(cartella + "Tipi/LINEE.LIN", "modificato");
         ASSERT_TRUE(PreparaCartellaProgramma(cartella));
-        EXPECT_EQ(Contenuto(cartella + "Tipi/LINEE.LIN"), "modificato") << caso.Caso;
+        EXPECT_EQ(ContenutoOMancante(cartella + "Tipi/LINEE.LIN"), "modificato") << caso.Caso;
     }
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // Columns C, X, C; the second aligned R3, the third D.
-const QStringList Tabella = PreparaRigheRapporto(
+const QStringList RigheDellaTabella = PreparaRigheRapporto(
     RigheProva({"|S|3", "|C|1|Punto|10|S|0000|", "|X|2|Quota;terreno|6|R3|", "|C|3|Nota|4|D|",
                 "Titolo|C|1", "|101 |123.5|1.5|", "|102|88.25|x.y|"}));
 
@@ -48,7 +48,7 @@ TEST(EsportaTesto, CelleDellaTabella) {
     OpzioniEsportazione opzioni;
     opzioni.Separatore = "\t";
     opzioni.CarDec = u',';
-    const QStringList righe = RigheEsportazione(Tabella, opzioni);
+    const QStringList righe = RigheEsportazione(RigheDellaTabella, opzioni);
     // Titles padded to the relative width; every cell, the hidden one too, by position.
     EXPECT_EQ(righe, (QStringList{"Punto     \tQuota terreno\tNota\t", "Titolo",
                                   "101 \t123,5\t1.5\t", "102\t88,25\tx.y\t"}));
@@ -56,7 +56,7 @@ TEST(EsportaTesto, CelleDellaTabella) {
     opzioni.Titoli = false;
     opzioni.TogliSpaziFinali = true;
     opzioni.CarDec = u'.';
-    EXPECT_EQ(RigheEsportazione(Tabella, opzioni),
+    EXPECT_EQ(RigheEsportazione(RigheDellaTabella, opzioni),
               (QStringList{"101\t123.5\t1.5\t", "102\t88.25\tx.y\t"}));
 }
 
@@ -67,7 +67,7 @@ TEST_F(EsportaSuFile, TabulazioniCp1252ECrLf) {
     OpzioniEsportazione opzioni;
     opzioni.Separatore = *DecodificaSeparatore("#009", errore);
     const QString file = CartellaProgramma + "export.txt";
-    QStringList righe = Tabella;
+    QStringList righe = RigheDellaTabella;
     righe.append(R("|103|1|\u00E8|"));
     ASSERT_TRUE(EsportaRapportoTesto(righe, file, opzioni, errore)) << errore.toStdString();
     const QByteArray contenuto = Leggi(file);
@@ -90,7 +90,8 @@ TEST_F(EsportaSuFile, RapportoSempliceConQuattroSpazi) {
 TEST_F(EsportaSuFile, FileNonScrivibileLasciaIlVecchio) {
     QString errore;
     OpzioniEsportazione opzioni;
-    EXPECT_FALSE(EsportaRapportoTesto(Tabella, CartellaProgramma + "manca/x.txt", opzioni, errore));
+    EXPECT_FALSE(EsportaRapportoTesto(RigheDellaTabella, CartellaProgramma + "manca/x.txt", opzioni,
+                                      errore));
     EXPECT_FALSE(errore.isEmpty());
 }
 

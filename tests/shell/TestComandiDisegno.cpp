@@ -7,6 +7,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/Costanti.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -486,8 +487,6 @@ TEST_F(ComandiDisegnoTest, AreaDiUnLatoSparisceFacciaDiTrePuntiResta) {
 // ----------------------------------------------------------------------------
 
 namespace {
-
-constexpr double Pi = M_PI;
 
 const InfoEntita& UltimaEntita() {
     return *StatoCAD.ListaEntita.back();

@@ -9,6 +9,7 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "shell/CADCommandi.h"
 #include "support/DisegnoComandi.h"
 #include "support/Ezdxf.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Esatto = 1e-9;
 constexpr int Annulla = 120;
 

@@ -6,6 +6,7 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "shell/CADCommandi.h"
 #include "support/DisegnoComandi.h"
 #include "support/Ezdxf.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Esatto = 1e-9;
 constexpr int Annulla = 120;
 

@@ -16,12 +16,18 @@ UNO = "namespace {\nint Valore = 1;\n}\nint Uno() { return Valore; }\n"
 DUE = "namespace {\nint Valore = 2;\n}\nint Due() { return Valore; }\n"
 TRE = "int Tre() { return 3; }\n"
 QUATTRO = "int Quattro() { return 4; }\n"
+# A comment after a declaration names no variable: Colonne does not declare `x`, which Cinque's
+# own `x` would clash with.
+COLONNE = ("namespace {\nconstexpr int Colonne = 9; // i = 0 .. 8, x = 5i\n}\n"
+           "int C() { return Colonne; }\n")
+CINQUE = "namespace {\nint x = 5;\n}\nint Cinque() { return x; }\n"
 
 # name, files, units declared (None: the count CMake asks for), exit code expected, the
 # count printed, the files of each unit written (None: no unit must be written).
 CASI = [
     ("nessun urto: un'unita'", {"a.cpp": UNO, "c.cpp": TRE}, None, 0, "src 1", None),
     ("un urto: due unita'", {"a.cpp": UNO, "b.cpp": DUE, "c.cpp": TRE}, None, 0, "src 2", None),
+    ("un commento non dichiara", {"a.cpp": COLONNE, "b.cpp": CINQUE}, None, 0, "src 1", None),
     ("unita' dichiarate in piu' restano vuote",
      {"a.cpp": UNO, "b.cpp": DUE, "c.cpp": TRE, "d.cpp": QUATTRO}, 3, 0, "",
      [["a.cpp", "c.cpp", "d.cpp"], ["b.cpp"], []]),

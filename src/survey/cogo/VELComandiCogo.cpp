@@ -8,6 +8,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/VELAllineamentoSquadro.h"
@@ -19,7 +20,6 @@ TDatiProblemaCogo DatiProblemaCogo;
 
 namespace {
 
-constexpr int Bianco = 0xFFFFFF;
 constexpr int CursorePiano = 1;
 constexpr int CursoreSelezione = 4;
 constexpr int PulsanteSinistro = 0;

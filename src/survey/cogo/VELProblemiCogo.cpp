@@ -12,6 +12,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADZoom.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/VELNuoviPunti.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int Bianco = 0xFFFFFF;
 constexpr int Verde = 0x00FF00;
 constexpr int Grigio = 0x969696;
 constexpr int GrigioScuro = 0x646464;

@@ -5,6 +5,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
-constexpr int Bianco = 16777215;
 constexpr int RigaContinua = 2;
 
 bool Coincidono(double a, double b) {

@@ -8,6 +8,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -45,7 +46,6 @@ constexpr int MarcaUtente = 1;
 constexpr int CursorePiano = 1;
 constexpr int CursoreSelezione = 4;
 constexpr int Rosso = 255;
-constexpr int Bianco = 16777215;
 // The first window corner is P1, the pointer's last position P2, where the selection's
 // rubber rectangle reads them.
 constexpr size_t P1X = 0, P1Y = 1, P2X = 3, P2Y = 4;

@@ -11,6 +11,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADZoom.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -418,7 +419,6 @@ void MostraEditorDTM(FinestraDTM* finestra, FinestraDTM** aperta) {
 
 namespace {
 
-constexpr int Bianco = 0xFFFFFF;
 constexpr int CursorePiano = 1;
 constexpr int CursoreSelezione = 4;
 constexpr int SoloNodi = 1;

@@ -7,6 +7,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -40,7 +41,6 @@ constexpr int ComandoEliminaLinee = 811;
 constexpr int ComandoSpostaLinee = 812;
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
-constexpr int Bianco = 0xFFFFFF;
 constexpr int LineaPiena = -2;
 // Slots of command 810: 1 and 2 the rubber band, 3 the chain's last point.
 constexpr int SlotFisso = 1, SlotMobile = 2, SlotInizio = 3;

@@ -7,6 +7,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -33,7 +34,6 @@ constexpr int ComandoAggiungiTriangolo = 800;
 constexpr int ComandoEliminaTriangoli = 801;
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
-constexpr int Bianco = 0xFFFFFF;
 constexpr int LineaPiena = -2;
 constexpr int NonRiempito = -1;
 constexpr int Riempito = -2;

@@ -7,6 +7,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int Verde = 255 << 8, Bianco = 0xFFFFFF, Continua = 2;
+constexpr int Verde = 255 << 8, Continua = 2;
 // Extremes a pass starts from; a value still there at the end means nothing was drawn.
 constexpr double NessunMassimo = -999999.999, NessunMinimo = 999999.999;
 

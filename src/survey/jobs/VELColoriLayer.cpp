@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int Nero = 0x000000, Rosso = 0x0000FF, Verde = 0x008000, Oliva = 0x008080,
               Arancio = 0x0081FF, VerdeMedio = 0x00C200, Lime = 0x00FF00, Giallo = 0x00FFFF,
               Blu = 0x800000, Porpora = 0x800080, Ottanio = 0x808000, BluElettrico = 0xFF0000,
-              Fucsia = 0xFF00FF, Acqua = 0xFFFF00, Bianco = 0xFFFFFF;
+              Fucsia = 0xFF00FF, Acqua = 0xFFFF00;
 
 constexpr int PaginaPunti = 0, PaginaTerreno = 1, PaginaVolumi = 2, PaginaPlanimetria = 3,
               PaginaSezioni = 4, PaginaFoglio = 5;

@@ -7,6 +7,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -24,8 +25,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int Bianco = 0xFFFFFF;
 
 bool DialogoMancante(int, int) {
     ScriviMessaggio(Traduci("Comando non ancora disponibile: Disegna planimetria"));

@@ -5,6 +5,7 @@
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr double Tolleranza = 1e-7;
 
 // Layer colours, engine RGB (red in the low byte).
-constexpr int Giallo = 0x00FFFF, Verde = 0x00FF00, Ciano = 0xFFFF00, Magenta = 0xFF00FF,
-              Bianco = 0xFFFFFF;
+constexpr int Giallo = 0x00FFFF, Verde = 0x00FF00, Ciano = 0xFFFF00, Magenta = 0xFF00FF;
 
 enum Slot { SlotNumero, SlotDescrizione, SlotQuota, SlotNota, SlotCoordinate };
 
@@ -227,7 +227,7 @@ const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoConPrefisso{
 const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoSenzaDistanza{
     FileImpostazioniRilievo, CampiSlotTestoSenzaDistanza};
 constexpr Impostazione<int> ModoTestiPlanimetria{FileImpostazioniRilievo, "%1", "Modo-Testi",
-                                             ModoTestiEspansi};
+                                                 ModoTestiEspansi};
 constexpr Impostazione<bool> Testi3DPlanimetria{FileImpostazioniRilievo, "%1", "Testi3D", true};
 
 bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri, const QString& sezione) {

@@ -24,7 +24,26 @@
 #include <map>
 #include <numbers>
 
-using namespace Progetto;
+using Progetto::AggiungiPuntoElenco;
+using Progetto::CercaEliminaModelliProgetto;
+using Progetto::CompensaModello;
+using Progetto::ContornoVicino;
+using Progetto::IndicePiano;
+using Progetto::LeggiLineeModello;
+using Progetto::LeggiPuntiModello;
+using Progetto::LeggiTriangoliModello;
+using Progetto::PuntoADestraLinea;
+using Progetto::PuntoInTriangoli;
+using Progetto::ScriviContornoDiviso;
+using Progetto::ScriviLineaProgetto;
+using Progetto::ScriviModelloProgetto;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
+using Progetto::TTriangolo;
+using Progetto::UsaPuntiDelLavoro;
 
 namespace {
 

@@ -30,7 +30,21 @@
 #include <cmath>
 #include <set>
 
-using namespace Progetto;
+using Progetto::CercaEliminaModelliProgetto;
+using Progetto::EliminaPuntoDaElenco;
+using Progetto::IndicePiano;
+using Progetto::LeggiLineeModello;
+using Progetto::LeggiPuntiModello;
+using Progetto::LeggiTriangoliModello;
+using Progetto::PuntoADestraLinea;
+using Progetto::PuntoInTriangoli;
+using Progetto::QuotaPuntoSuTIN;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
+using Progetto::TTriangolo;
 
 namespace {
 

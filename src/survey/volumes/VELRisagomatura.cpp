@@ -25,7 +25,21 @@
 
 #include <cmath>
 
-using namespace Progetto;
+using Progetto::CercaEliminaModelliProgetto;
+using Progetto::CompensaModello;
+using Progetto::IndicePiano;
+using Progetto::LeggiLineeModello;
+using Progetto::LeggiPuntiModello;
+using Progetto::LeggiTriangoliModello;
+using Progetto::QuotaPuntoSuTIN;
+using Progetto::ScriviContornoDiviso;
+using Progetto::ScriviModelloProgetto;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
+using Progetto::TTriangolo;
 
 namespace {
 

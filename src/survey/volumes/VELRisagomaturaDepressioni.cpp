@@ -32,7 +32,16 @@
 
 #include <algorithm>
 
-using namespace Progetto;
+using Progetto::IndicePiano;
+using Progetto::PesiTriangoli;
+using Progetto::QuotaMediaTriangoli;
+using Progetto::QuotaPuntoSuTIN;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
+using Progetto::TTriangolo;
 
 namespace {
 

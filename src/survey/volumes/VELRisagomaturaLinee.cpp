@@ -17,7 +17,19 @@
 #include <cmath>
 #include <optional>
 
-using namespace Progetto;
+using Progetto::AggiungiPuntoElenco;
+using Progetto::ContornoVicino;
+using Progetto::IndicePiano;
+using Progetto::PuntoADestraLinea;
+using Progetto::PuntoInTriangoli;
+using Progetto::ScriviLineaProgetto;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
+using Progetto::TTriangolo;
+using Progetto::UsaPuntiDelLavoro;
 
 namespace {
 

@@ -18,7 +18,7 @@ class InterrogaTest : public TestConDisegno {
     }
 };
 
-std::vector<PuntoComando3D> Punti(std::initializer_list<PuntoComando3D> punti) {
+std::vector<PuntoComando3D> PuntiInterrogati(std::initializer_list<PuntoComando3D> punti) {
     return punti;
 }
 
@@ -30,20 +30,21 @@ TEST_F(InterrogaTest, MisureDelPoligono) {
         bool Chiuso;
         double Piano, Quota, Area;
     } casi[] = {
-        {Punti({{0, 0, 0}, {4, 0, 0}, {4, 3, 12}, {0, 0, 0}}), true, 12, 4 + std::sqrt(153.0) + 13,
-         6},
-        {Punti({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}, {0, 10, 3}, {0, 0, 3}}), true, 40, 40, 100},
-        {Punti({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}, {0, 10, 3}}), false, 30, 30, 100},
+        {PuntiInterrogati({{0, 0, 0}, {4, 0, 0}, {4, 3, 12}, {0, 0, 0}}), true, 12,
+         4 + std::sqrt(153.0) + 13, 6},
+        {PuntiInterrogati({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}, {0, 10, 3}, {0, 0, 3}}), true, 40,
+         40, 100},
+        {PuntiInterrogati({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}, {0, 10, 3}}), false, 30, 30, 100},
         // Survey coordinates: the area keeps every digit.
-        {Punti({{1500000.01, 5000000.02, 0},
-                {1500000.11, 5000000.02, 0},
-                {1500000.11, 5000000.12, 0},
-                {1500000.01, 5000000.12, 0}}),
+        {PuntiInterrogati({{1500000.01, 5000000.02, 0},
+                           {1500000.11, 5000000.02, 0},
+                           {1500000.11, 5000000.12, 0},
+                           {1500000.01, 5000000.12, 0}}),
          false, 0.3, 0.3, 0.01},
         // Last point repeats the first in plan only: open.
-        {Punti({{0, 0, 0}, {2, 0, 0}, {0, 0, 1}}), false, 4, 2 + std::sqrt(5.0), 0},
-        {Punti({{5, 5, 5}, {5, 5, 5}}), true, 0, 0, 0},
-        {Punti({}), false, 0, 0, 0},
+        {PuntiInterrogati({{0, 0, 0}, {2, 0, 0}, {0, 0, 1}}), false, 4, 2 + std::sqrt(5.0), 0},
+        {PuntiInterrogati({{5, 5, 5}, {5, 5, 5}}), true, 0, 0, 0},
+        {PuntiInterrogati({}), false, 0, 0, 0},
     };
     for (const auto& caso : casi) {
         const MisuraPoligono m = MisuraPoligonale(caso.Vertici);

@@ -146,7 +146,7 @@ QString Impronta(const InfoEntita& e) {
 }
 
 // The records of each entity, head first, as lists of prints.
-QList<QStringList> Entita() {
+QList<QStringList> RecordPerEntita() {
     QList<QStringList> entita;
     for (const auto& r : StatoCAD.ListaEntita) {
         if (r->Ruolo != 'C' || entita.isEmpty())
@@ -162,7 +162,7 @@ TEST_F(CancellaTest, LAnnullamentoRimetteOgniRecordDiOgniTipoComEraInFondoEICont
     StatoCAD.ListaEntita.clear();
     PreparaDisegnoCompleto();
     StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
-    const QList<QStringList> prima = Entita();
+    const QList<QStringList> prima = RecordPerEntita();
     const int entita = StatoCAD.ContatoreEntita;
     const QStringList layer = [] {
         QStringList nomi;
@@ -186,12 +186,12 @@ TEST_F(CancellaTest, LAnnullamentoRimetteOgniRecordDiOgniTipoComEraInFondoEICont
     ASSERT_GT(selezionate, 5);
 
     AvviaComandoCancella(ComandoCancella);
-    EXPECT_EQ(Entita(), restano);
+    EXPECT_EQ(RecordPerEntita(), restano);
     EXPECT_EQ(StatoCAD.ContatoreEntita, entita - selezionate);
     EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
 
     AnnullaUltimaOperazione();
-    EXPECT_EQ(Entita(), restano + cancellate);
+    EXPECT_EQ(RecordPerEntita(), restano + cancellate);
     for (const auto& r : StatoCAD.ListaEntita)
         EXPECT_EQ(r->MarcaSelezione, 0);
     EXPECT_EQ(StatoCAD.ContatoreEntita, entita);

@@ -8,6 +8,7 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int Bianco = 0xFFFFFF;
 const QString Spiegazione = "I layer contenenti oggetti, il layer corrente ed il layer 0 non "
                             "possono essere eliminati";
 

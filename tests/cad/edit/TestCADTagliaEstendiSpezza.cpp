@@ -11,6 +11,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 #include "support/DisegnoVuoto.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Esatto = 1e-9;
 
 struct Vertice {

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int Punto = 0;
-constexpr int Spazio = 1;
-constexpr int Tratto = 2;
-constexpr int Croce = 3;
-constexpr int Testo = 5;
-constexpr int Riga = 10;
+constexpr int ElementoPunto = 0;
+constexpr int ElementoSpazio = 1;
+constexpr int ElementoTratto = 2;
+constexpr int ElementoCroce = 3;
+constexpr int ElementoTesto = 5;
+constexpr int RigaLetta = 10;
 
 using Motivo = std::vector<std::pair<int, double>>;
 
@@ -27,14 +27,15 @@ class EsempioTipoLineaTest : public TestConDisegno {
             tipo->Nome = QString::fromLatin1(nome);
             Lista.push_back(std::move(tipo));
         }
-        Lista.back()->Elementi.push_back({Tratto, 1e300, {}});
+        Lista.back()->Elementi.push_back({ElementoTratto, 1e300, {}});
     }
 
     int Aggiungi(const QString& nome, const Motivo& motivo) {
         auto tipo = std::make_unique<InfoTipoLinea>();
         tipo->Nome = nome;
         for (const auto& [genere, lunghezza] : motivo)
-            tipo->Elementi.push_back({genere, lunghezza, genere == Testo ? "T" : QString()});
+            tipo->Elementi.push_back(
+                {genere, lunghezza, genere == ElementoTesto ? "T" : QString()});
         Lista.push_back(std::move(tipo));
         return static_cast<int>(Lista.size()) - 1;
     }
@@ -44,7 +45,7 @@ class EsempioTipoLineaTest : public TestConDisegno {
         immagine.fill(Qt::black);
         QPainter tela(&immagine);
         tela.setPen(Qt::white);
-        DisegnaEsempioTipoLinea(tela, posizione, x1, Lista, x2, Riga);
+        DisegnaEsempioTipoLinea(tela, posizione, x1, Lista, x2, RigaLetta);
         return immagine;
     }
 
@@ -62,13 +63,15 @@ TEST_F(EsempioTipoLineaTest, MotiviFinoAllaColonnaFinale) {
     const Caso casi[] = {
         // A dash of 1 (10 pixels), a gap of 0.5 (5): it stops once a gap reaches column 30.
         {"tratteggiata",
-         {{Tratto, 1}, {Spazio, 0.5}},
+         {{ElementoTratto, 1}, {ElementoSpazio, 0.5}},
          Tratti({{10, '#'}, {5, '.'}, {10, '#'}, {15, '.'}})},
         // A first dash longer than the sample is drawn up to the end column.
-        {"tratto lungo", {{Tratto, 5}, {Spazio, 1}}, Tratti({{30, '#'}, {10, '.'}})},
+        {"tratto lungo",
+         {{ElementoTratto, 5}, {ElementoSpazio, 1}},
+         Tratti({{30, '#'}, {10, '.'}})},
         // A dot is one pixel and moves on by one.
         {"punteggiata",
-         {{Punto, 0}, {Spazio, 0.3}},
+         {{ElementoPunto, 0}, {ElementoSpazio, 0.3}},
          Tratti({{1, '#'},
                  {3, '.'},
                  {1, '#'},
@@ -87,43 +90,45 @@ TEST_F(EsempioTipoLineaTest, MotiviFinoAllaColonnaFinale) {
                  {11, '.'}})},
         // A text element draws nothing and does not move the sample.
         {"con testo",
-         {{Tratto, 1}, {Testo, 0}, {Spazio, 1}},
+         {{ElementoTratto, 1}, {ElementoTesto, 0}, {ElementoSpazio, 1}},
          Tratti({{10, '#'}, {10, '.'}, {10, '#'}, {10, '.'}})},
         // Elements shorter than a pixel, or only texts, would never reach the end: a
         // continuous line instead of a sample that never ends.
-        {"elementi corti", {{Tratto, 0.05}, {Spazio, 0.05}}, Tratti({{30, '#'}, {10, '.'}})},
-        {"solo testo", {{Testo, 0}}, Tratti({{30, '#'}, {10, '.'}})},
+        {"elementi corti",
+         {{ElementoTratto, 0.05}, {ElementoSpazio, 0.05}},
+         Tratti({{30, '#'}, {10, '.'}})},
+        {"solo testo", {{ElementoTesto, 0}}, Tratti({{30, '#'}, {10, '.'}})},
         {"senza elementi", {}, Tratti({{30, '#'}, {10, '.'}})},
     };
     for (const Caso& c : casi) {
         const int posizione = Aggiungi(c.Nome, c.Elementi);
-        EXPECT_EQ(RigaDi(Disegna(posizione), Riga), c.Atteso) << c.Nome;
+        EXPECT_EQ(RigaDi(Disegna(posizione), RigaLetta), c.Atteso) << c.Nome;
     }
 }
 
 // A dash with its cross mark: the dash, a vertical mark through its middle, and one that
 // would pass the end column is left out.
 TEST_F(EsempioTipoLineaTest, TrattoConCroce) {
-    const int posizione = Aggiungi("croce", {{Croce, 1}, {Spazio, 0.5}});
+    const int posizione = Aggiungi("croce", {{ElementoCroce, 1}, {ElementoSpazio, 0.5}});
     const QImage immagine = Disegna(posizione, 0, 28);
-    EXPECT_EQ(RigaDi(immagine, Riga), Tratti({{10, '#'}, {5, '.'}, {10, '#'}, {15, '.'}}));
+    EXPECT_EQ(RigaDi(immagine, RigaLetta), Tratti({{10, '#'}, {5, '.'}, {10, '#'}, {15, '.'}}));
     EXPECT_EQ(ColonnaDi(immagine, 5), Tratti({{5, '.'}, {10, '#'}, {6, '.'}}));
     EXPECT_EQ(ColonnaDi(immagine, 20), Tratti({{5, '.'}, {10, '#'}, {6, '.'}}));
-    const int sole = Aggiungi("solo croci", {{Croce, 1}});
-    EXPECT_EQ(RigaDi(Disegna(sole, 0, 25), Riga), Tratti({{20, '#'}, {20, '.'}}));
+    const int sole = Aggiungi("solo croci", {{ElementoCroce, 1}});
+    EXPECT_EQ(RigaDi(Disegna(sole, 0, 25), RigaLetta), Tratti({{20, '#'}, {20, '.'}}));
 }
 
 TEST_F(EsempioTipoLineaTest, DaLayerDaBloccoEFuoriLista) {
-    const int tratteggiata = Aggiungi("TRATTEGGIATA", {{Tratto, 1}, {Spazio, 0.5}});
+    const int tratteggiata = Aggiungi("TRATTEGGIATA", {{ElementoTratto, 1}, {ElementoSpazio, 0.5}});
     const QString nulla(40, '.');
-    EXPECT_EQ(RigaDi(Disegna(1), Riga), nulla);
-    EXPECT_EQ(RigaDi(Disegna(tratteggiata + 1), Riga), nulla);
+    EXPECT_EQ(RigaDi(Disegna(1), RigaLetta), nulla);
+    EXPECT_EQ(RigaDi(Disegna(tratteggiata + 1), RigaLetta), nulla);
     // By layer: the current layer's line type, found in the list by its name.
     auto tipo = std::make_unique<InfoTipoLinea>();
     tipo->Nome = "tratteggiata ";
     StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
     StatoCAD.ListaLayer[StatoCAD.LayerCorrente]->TipoLinea =
         static_cast<int>(StatoCAD.ListaTipiLinea.size()) - 1;
-    EXPECT_EQ(RigaDi(Disegna(0), Riga), RigaDi(Disegna(tratteggiata), Riga));
-    EXPECT_NE(RigaDi(Disegna(0), Riga), nulla);
+    EXPECT_EQ(RigaDi(Disegna(0), RigaLetta), RigaDi(Disegna(tratteggiata), RigaLetta));
+    EXPECT_NE(RigaDi(Disegna(0), RigaLetta), nulla);
 }

@@ -6,6 +6,7 @@
 #include "cad/edit/TFinColore.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "shell/CADCommandi.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int Bianco = 0xFFFFFF;
 const QString Refuso = "Attenzione! Nome o valore del colore non valido.";
 
 int Rgb(int r, int g, int b) {

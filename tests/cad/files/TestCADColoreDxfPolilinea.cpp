@@ -39,7 +39,7 @@ TEST(ColoreDxf, NumeroDellaPalette) {
 
 using PolilineaArrotondata = TestConDisegno;
 
-void Polilinea(std::initializer_list<std::pair<double, double>> punti) {
+void PolilineaColorata(std::initializer_list<std::pair<double, double>> punti) {
     AggiungiRecord(StatoCAD.ListaEntita, 'E', 'O').Fattore = 1;
     for (const auto& [x, y] : punti) {
         InfoEntita& v = AggiungiRecord(StatoCAD.ListaEntita, 'C', 'O');
@@ -51,9 +51,9 @@ void Polilinea(std::initializer_list<std::pair<double, double>> punti) {
 TEST_F(PolilineaArrotondata, PuntiDellaCurva) {
     StatoCAD.ArrotondamentoPolilinea = 0.5;
     StatoCAD.PrecisionePolilinea = 4;
-    Polilinea({{0, 0}, {10, 0}});
-    Polilinea({{0, 0}, {10, 0}, {10, 10}});
-    Polilinea({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+    PolilineaColorata({{0, 0}, {10, 0}});
+    PolilineaColorata({{0, 0}, {10, 0}, {10, 10}});
+    PolilineaColorata({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
     std::vector<PuntoXYZ> due, tre, quadrato;
     CalcolaPolilineaArrotondata(0, StatoCAD.ListaEntita, due);
     CalcolaPolilineaArrotondata(3, StatoCAD.ListaEntita, tre);
@@ -72,7 +72,7 @@ TEST_F(PolilineaArrotondata, PuntiDellaCurva) {
 
 TEST_F(PolilineaArrotondata, ChiusaFinisceSulPrimoPuntoEFattoreSottoMetaValeMeta) {
     StatoCAD.PrecisionePolilinea = 4;
-    Polilinea({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+    PolilineaColorata({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
     const struct {
         double Fattore;
         size_t Punti;
@@ -126,7 +126,7 @@ TEST_F(PolilineaArrotondata, LaRigenerazioneDisegnaLaCurvaNonIVertici) {
     StatoCAD.PrecisionePolilinea = 4;
     PreparaVista(60, 60, 0.2, -1, -1);
     StatoCAD.ModoVisualizzazione = 0;
-    Polilinea({{0, 0}, {10, 0}, {10, 10}});
+    PolilineaColorata({{0, 0}, {10, 0}, {10, 10}});
     StatoCAD.ListaEntita[0]->Colore = -1;
     StatoCAD.ContatoreEntita = 1;
     RigeneraDisegno(true);

@@ -41,7 +41,7 @@ QStringList ListaVisualizzazione() {
     return righe;
 }
 
-InfoEntita& Aggiungi(char ruolo, char tipo, qint64 handle, double x = 0, double y = 0) {
+InfoEntita& AggiungiInLista(char ruolo, char tipo, qint64 handle, double x = 0, double y = 0) {
     InfoEntita& r = AggiungiRecord(StatoCAD.ListaEntita, ruolo, tipo, 0, -1, handle);
     r.X1 = x;
     r.Y1 = y;
@@ -52,13 +52,13 @@ InfoEntita& Aggiungi(char ruolo, char tipo, qint64 handle, double x = 0, double 
 }
 
 void Lato(char tipo, qint64 handle, double x1, double y1, double x2, double y2) {
-    InfoEntita& l = Aggiungi('C', tipo, handle, x1, y1);
+    InfoEntita& l = AggiungiInLista('C', tipo, handle, x1, y1);
     l.X2 = x2;
     l.Y2 = y2;
 }
 
-InfoEntita& Inserimento(qint64 handle, double x, double y) {
-    InfoEntita& k = Aggiungi('E', 'K', handle, x, y);
+InfoEntita& InserimentoInLista(qint64 handle, double x, double y) {
+    InfoEntita& k = AggiungiInLista('E', 'K', handle, x, y);
     k.Testo = "BLOCCO1";
     k.X2 = k.Y2 = k.Z2 = 1;
     k.Colore = 0x00FFFF;
@@ -66,7 +66,7 @@ InfoEntita& Inserimento(qint64 handle, double x, double y) {
 }
 
 InfoEntita& Attributo(qint64 handle, double x, double y, double altezza) {
-    InfoEntita& a = Aggiungi('C', 'T', handle, x, y);
+    InfoEntita& a = AggiungiInLista('C', 'T', handle, x, y);
     a.Sottotipo = -5;
     a.Etichetta = "NUM";
     a.Testo = "7";
@@ -77,14 +77,14 @@ InfoEntita& Attributo(qint64 handle, double x, double y, double altezza) {
 }
 
 InfoEntita& Cerchio(qint64 handle, double x, double y, double raggio) {
-    InfoEntita& c = Aggiungi('E', 'C', handle, x, y);
+    InfoEntita& c = AggiungiInLista('E', 'C', handle, x, y);
     c.Misura = raggio;
     return c;
 }
 
 InfoEntita& Riempimento(char tipo, qint64 handle, double x, double y,
                         std::initializer_list<std::pair<double, double>> lati) {
-    InfoEntita& t = Aggiungi('E', tipo, handle);
+    InfoEntita& t = AggiungiInLista('E', tipo, handle);
     t.TipoLinea = -2; // solid: one fill record naming its row
     t.Colore = 0x3060A0;
     t.Angolo2 = 0x3060A0;
@@ -116,66 +116,66 @@ void DisegnoConDifetti() {
         StatoCAD.ContatoreEntita += r->Ruolo == 'E' ? 1 : 0;
     ListaInfoEntita davanti;
     davanti.swap(e);
-    InfoEntita& piatto = Inserimento(0x50, 20, 30);
+    InfoEntita& piatto = InserimentoInLista(0x50, 20, 30);
     piatto.Y2 = 0;
     piatto.Sottotipo = 0; // its attribute follows: the flag is repaired too
     Attributo(0x51, 20, 30, 1);
     for (auto& r : davanti)
         e.push_back(std::move(r));
 
-    Aggiungi('E', 'L', 0x52, 0, 20).Layer = 99;
-    InfoEntita& punto = Aggiungi('E', 'L', 0x53, 5, 20);
+    AggiungiInLista('E', 'L', 0x52, 0, 20).Layer = 99;
+    InfoEntita& punto = AggiungiInLista('E', 'L', 0x53, 5, 20);
     punto.X2 = 5;
     punto.Y2 = 20;
     Cerchio(0x54, 10, 20, 0);
     Cerchio(0x55, 15, 20, 2).TipoLinea = 99;
     Cerchio(0x56, 25, 20, 3);
-    InfoEntita& arco = Aggiungi('E', 'A', 0x57, 30, 20);
+    InfoEntita& arco = AggiungiInLista('E', 'A', 0x57, 30, 20);
     arco.Misura = 2;
     arco.Angolo1 = arco.Angolo2 = 1;
-    InfoEntita& ellisse = Aggiungi('E', 'E', 0x58, 40, 20);
+    InfoEntita& ellisse = AggiungiInLista('E', 'E', 0x58, 40, 20);
     ellisse.X2 = 2;
     ellisse.Misura = 2;
     ellisse.Angolo2 = 2 * std::numbers::pi;
-    InfoEntita& piatta = Aggiungi('E', 'E', 0x59, 45, 20);
+    InfoEntita& piatta = AggiungiInLista('E', 'E', 0x59, 45, 20);
     piatta.X2 = 3;
     piatta.Angolo2 = 2 * std::numbers::pi;
     for (double altezza : {0.0, 2.0, 2.0}) {
-        InfoEntita& t = Aggiungi('E', 'T', 0x5A + static_cast<qint64>(altezza), 50, 20);
+        InfoEntita& t = AggiungiInLista('E', 'T', 0x5A + static_cast<qint64>(altezza), 50, 20);
         t.Misura = altezza;
         t.Fattore = 1;
         t.Testo = altezza == 0 ? "zero" : "ok";
     }
-    StatoCAD.ListaEntita.back()->TipoLinea = 99; // a style outside the table
-    Aggiungi('E', 'T', 0x5D, 55, 20).Misura = 1; // blank
-    Aggiungi('E', 'O', 0x60, 0, 25);
-    Aggiungi('C', 'O', 0x61, 0, 25);
-    Aggiungi('E', 'O', 0x62, 0, 28);
-    Aggiungi('C', 'O', 0x63, 0, 28);
-    Aggiungi('C', 'O', 0x64, 6, 28).Layer = 99;
-    Aggiungi('C', 'O', 0x65, 6, 32);
+    StatoCAD.ListaEntita.back()->TipoLinea = 99;        // a style outside the table
+    AggiungiInLista('E', 'T', 0x5D, 55, 20).Misura = 1; // blank
+    AggiungiInLista('E', 'O', 0x60, 0, 25);
+    AggiungiInLista('C', 'O', 0x61, 0, 25);
+    AggiungiInLista('E', 'O', 0x62, 0, 28);
+    AggiungiInLista('C', 'O', 0x63, 0, 28);
+    AggiungiInLista('C', 'O', 0x64, 6, 28).Layer = 99;
+    AggiungiInLista('C', 'O', 0x65, 6, 32);
     Riempimento('H', 0x66, 10, 25, {{0, 0}, {4, 0}, {4, 4}}).TipoLinea = 99;
     Riempimento('H', 0x6A, 16, 25, {{0, 0}});
     Riempimento('H', 0x6C, 20, 25, {{0, 0}, {3, 0}, {3, 3}, {0, 3}});
     Riempimento('R', 0x71, 26, 25, {{0, 0}, {4, 0}, {4, 4}}).Fattore = 2.6;
     Riempimento('R', 0x75, 32, 25, {{0, 0}});
     Riempimento('F', 0x77, 36, 25, {{0, 0}, {4, 0}, {2, 3}});
-    Inserimento(0x7B, 45, 30).Testo = " ";
-    Inserimento(0x7C, 55, 30).Sottotipo = 1;
+    InserimentoInLista(0x7B, 45, 30).Testo = " ";
+    InserimentoInLista(0x7C, 55, 30).Sottotipo = 1;
     Attributo(0x7D, 55, 30, 0);
     Attributo(0x7E, 55, 31, 1);
-    Aggiungi('E', 'P', 0, 60, 25);
-    Aggiungi('E', 'X', 0x7F, 62, 25);
+    AggiungiInLista('E', 'P', 0, 60, 25);
+    AggiungiInLista('E', 'X', 0x7F, 62, 25);
     Cerchio(0x80, 70, 25, 2);
-    InfoEntita& intatta = Aggiungi('E', 'L', LineaIntatta, 80, 20);
+    InfoEntita& intatta = AggiungiInLista('E', 'L', LineaIntatta, 80, 20);
     intatta.X2 = 85;
     intatta.Y2 = 22;
     Riempimento('H', 0x81, 75, 25, {{0, 0}, {3, 0}, {3, 3}});
     StatoCAD.ContatoreHandle = 0x90;
 }
 
-InfoEntita& Linea(qint64 handle, double x1, double y1, double x2, double y2, qint64 colore) {
-    InfoEntita& l = Aggiungi('E', 'L', handle, x1, y1);
+InfoEntita& LineaInLista(qint64 handle, double x1, double y1, double x2, double y2, qint64 colore) {
+    InfoEntita& l = AggiungiInLista('E', 'L', handle, x1, y1);
     l.X2 = x2;
     l.Y2 = y2;
     l.Colore = colore;
@@ -187,22 +187,22 @@ InfoEntita& Linea(qint64 handle, double x1, double y1, double x2, double y2, qin
 // pixel again), a selected one with its grips, a row of short ones, one more, two beyond the
 // image's left edge.
 void SoloLinee() {
-    Linea(1, -5, 0, 80, 40, 0x0000FF);
-    Linea(2, 10, 10, 30, 10, 0x00FF00);
-    Linea(3, 10, 10, 30, 10, 0xFF0000);
-    Linea(4, 20, 5, 20, 30, 0xFFFF00);
-    Linea(5, 50, 20, 50.1, 20, 0x00FFFF);
-    Linea(6, 50.05, 20, 50.06, 20, 0xFF00FF);
-    Linea(7, 70, 30, 70.1, 30, 0x8080FF);
-    Linea(8, 50.02, 20, 50.03, 20, 0x80FF80);
-    Linea(9, 60, 5, 75, 15, 0xFFFFFF).MarcaSelezione = 1;
+    LineaInLista(1, -5, 0, 80, 40, 0x0000FF);
+    LineaInLista(2, 10, 10, 30, 10, 0x00FF00);
+    LineaInLista(3, 10, 10, 30, 10, 0xFF0000);
+    LineaInLista(4, 20, 5, 20, 30, 0xFFFF00);
+    LineaInLista(5, 50, 20, 50.1, 20, 0x00FFFF);
+    LineaInLista(6, 50.05, 20, 50.06, 20, 0xFF00FF);
+    LineaInLista(7, 70, 30, 70.1, 30, 0x8080FF);
+    LineaInLista(8, 50.02, 20, 50.03, 20, 0x80FF80);
+    LineaInLista(9, 60, 5, 75, 15, 0xFFFFFF).MarcaSelezione = 1;
     StatoCAD.ContatoreSelezionati = 1;
     for (int i = 0; i < 40; ++i)
-        Linea(10 + i, i * 2.0 - 8, 42, i * 2.0 - 7, 43, 0x404040 + i);
-    Linea(60, 85, 40, 88, 42, 0x00FF80);
+        LineaInLista(10 + i, i * 2.0 - 8, 42, i * 2.0 - 7, 43, 0x404040 + i);
+    LineaInLista(60, 85, 40, 88, 42, 0x00FF80);
     // Beyond the image's left edge: one across it, one wholly outside.
-    Linea(61, -40, 30, 20, 35, 0x8000FF);
-    Linea(62, -40, 10, -30, 12, 0x80FF00);
+    LineaInLista(61, -40, 30, 20, 35, 0x8000FF);
+    LineaInLista(62, -40, 10, -30, 12, 0x80FF00);
 }
 
 OpzioniControllo OgniCorrezione() {
@@ -385,7 +385,7 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
 // recording, another view, the display list out of use, records changed by another command.
 TEST_F(ControlloListaTest, ListaNonAggiornabileDopoAltriCambiamenti) {
     const std::vector<std::pair<const char*, std::function<void()>>> casi = {
-        {"record aggiunto", [] { Aggiungi('E', 'L', 0x99, 1, 1); }},
+        {"record aggiunto", [] { AggiungiInLista('E', 'L', 0x99, 1, 1); }},
         {"vista spostata", [] { StatoCAD.OrigineVistaX += 1; }},
         {"lista non in uso", [] { StatoCAD.ModoVisualizzazione = 0; }},
         {"entita' modificate", [] { SegnalaEntitaModificate(); }},

@@ -10,10 +10,10 @@
 
 namespace {
 
-using Punti = std::array<InfoImgPtCal, 3>;
+using PuntiNoti = std::array<InfoImgPtCal, 3>;
 
-Punti Pixel(double x1, double y1, double x2, double y2, double x3, double y3) {
-    Punti p;
+PuntiNoti PixelCalibrati(double x1, double y1, double x2, double y2, double x3, double y3) {
+    PuntiNoti p;
     p[0].XImmagine = x1, p[0].YImmagine = y1;
     p[1].XImmagine = x2, p[1].YImmagine = y2;
     p[2].XImmagine = x3, p[2].YImmagine = y3;
@@ -38,8 +38,8 @@ struct Collocazione {
 // picture, P1 at N 5000 E 2000 and P3 at N 5100 E 2200: 1000 px for 200 m east, 500 px for
 // 100 m north, and the corner 100 px = 20 m left of and below P1.
 TEST(CalibrazioneTrePunti, FoglioDirittoCalcolatoAMano) {
-    const RisultatoTrePunti r =
-        CalcolaParametriTrePunti(Pixel(100, 100, 1100, 100, 1100, 600), 5000, 2000, 5100, 2200);
+    const RisultatoTrePunti r = CalcolaParametriTrePunti(
+        PixelCalibrati(100, 100, 1100, 100, 1100, 600), 5000, 2000, 5100, 2200);
     ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata);
     EXPECT_NEAR(r.AlfaGon, 0, 1e-12);
     EXPECT_NEAR(r.ScalaE, 0.2, 1e-12);
@@ -61,7 +61,7 @@ TEST(CalibrazioneTrePunti, CollocazioniNoteRitrovate) {
         // The rectangle's corners in the world: P1 least, P2 east of it, P3 greatest.
         const double e1 = c.OrigineE + 40, n1 = c.OrigineN + 30;
         const double e3 = e1 + 120, n3 = n1 + 70;
-        Punti p;
+        PuntiNoti p;
         c.PixelDi(e1, n1, p[0].XImmagine, p[0].YImmagine);
         c.PixelDi(e3, n1, p[1].XImmagine, p[1].YImmagine);
         c.PixelDi(e3, n3, p[2].XImmagine, p[2].YImmagine);
@@ -78,21 +78,21 @@ TEST(CalibrazioneTrePunti, CollocazioniNoteRitrovate) {
 // Figures that fix no placement are refused instead of giving a scale of 0 or a division
 // by zero.
 TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
-    const Punti buoni = Pixel(100, 100, 1100, 100, 1100, 600);
+    const PuntiNoti buoni = PixelCalibrati(100, 100, 1100, 100, 1100, 600);
     const struct {
         const char* caso;
-        Punti punti;
+        PuntiNoti punti;
         double n1, e1, n3, e3;
         EsitoTrePunti esito;
     } casi[] = {
         {"nulla scritto", buoni, 0, 0, 0, 0, EsitoTrePunti::TuttiZero},
         {"stesso Est", buoni, 5000, 2000, 5100, 2000, EsitoTrePunti::AssiNonDistinti},
         {"stesso Nord", buoni, 5000, 2000, 5000, 2200, EsitoTrePunti::AssiNonDistinti},
-        {"P1 su P3", Pixel(100, 100, 1100, 100, 100, 100), 5000, 2000, 5100, 2200,
+        {"P1 su P3", PixelCalibrati(100, 100, 1100, 100, 100, 100), 5000, 2000, 5100, 2200,
          EsitoTrePunti::RasterCoincidenti},
-        {"P3 sulla retta P1-P2", Pixel(100, 100, 1100, 100, 1600, 100), 5000, 2000, 5100, 2200,
-         EsitoTrePunti::RettangoloDegenere},
-        {"P3 sopra P1", Pixel(100, 100, 1100, 100, 100, 600), 5000, 2000, 5100, 2200,
+        {"P3 sulla retta P1-P2", PixelCalibrati(100, 100, 1100, 100, 1600, 100), 5000, 2000, 5100,
+         2200, EsitoTrePunti::RettangoloDegenere},
+        {"P3 sopra P1", PixelCalibrati(100, 100, 1100, 100, 100, 600), 5000, 2000, 5100, 2200,
          EsitoTrePunti::RettangoloDegenere},
     };
     for (const auto& c : casi)

@@ -13,7 +13,7 @@
 
 namespace {
 
-QuattroPunti Punti(const double p[4][2]) {
+QuattroPunti PuntiCalibrazione(const double p[4][2]) {
     QuattroPunti q;
     for (int i = 0; i < 4; ++i)
         q[i] = {p[i][0], p[i][1], {}};
@@ -53,7 +53,7 @@ TEST(CalibrazioneProiettivaModelli, CoefficientiNotiRitrovati) {
          {2000, 1500}},
     };
     for (const auto& c : casi) {
-        const QuattroPunti sorgente = Punti(c.sorgente);
+        const QuattroPunti sorgente = PuntiCalibrazione(c.sorgente);
         QuattroPunti destinazione;
         for (int i = 0; i < 4; ++i)
             TrasformaPuntoCalibrazione(c.tipo, c.c, sorgente[i].X, sorgente[i].Y, destinazione[i].X,
@@ -118,9 +118,15 @@ TEST(CalibrazioneProiettivaModelli, PuntiDegeneriRifiutati) {
     };
     for (const auto& c : casi) {
         double k[8];
-        EXPECT_FALSE(CoefficientiProiettivi(Punti(c.sorgente), Punti(buoni), k)) << c.caso;
-        EXPECT_FALSE(CoefficientiBilineari(Punti(c.sorgente), Punti(buoni), k)) << c.caso;
-        EXPECT_FALSE(CoefficientiProiettivi(Punti(buoni), Punti(c.sorgente), k)) << c.caso;
+        EXPECT_FALSE(
+            CoefficientiProiettivi(PuntiCalibrazione(c.sorgente), PuntiCalibrazione(buoni), k))
+            << c.caso;
+        EXPECT_FALSE(
+            CoefficientiBilineari(PuntiCalibrazione(c.sorgente), PuntiCalibrazione(buoni), k))
+            << c.caso;
+        EXPECT_FALSE(
+            CoefficientiProiettivi(PuntiCalibrazione(buoni), PuntiCalibrazione(c.sorgente), k))
+            << c.caso;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/Costanti.h"
 #include "platform/FileIni.h"
 #include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
@@ -20,8 +21,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 QString Dato(const QString& nome) {
     return FileDatiTest("immagini/" + nome);

@@ -286,7 +286,7 @@ Intestazione IntestazioneDelDisegno() {
             s.PrecisioneAngoli, s.ScalaTipoLinea, s.QuotaDefault};
 }
 
-ListaInfoEntita Copia(const ListaInfoEntita& lista) {
+ListaInfoEntita CopiaLista(const ListaInfoEntita& lista) {
     ListaInfoEntita copia;
     for (const auto& record : lista)
         copia.push_back(std::make_unique<InfoEntita>(*record));
@@ -353,9 +353,9 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     for (auto& record : StatoCAD.ListaEntita)
         if (record->Handle == 0x1F)
             record->Handle = 0;
-    ListaInfoEntita entita = Copia(StatoCAD.ListaEntita);
+    ListaInfoEntita entita = CopiaLista(StatoCAD.ListaEntita);
     ComeDalFile(entita);
-    ListaInfoEntita blocchi = Copia(StatoCAD.ListaBlocchi);
+    ListaInfoEntita blocchi = CopiaLista(StatoCAD.ListaBlocchi);
     ComeDalFile(blocchi);
     std::vector<std::tuple<QString, int, int, int>> layer;
     for (const auto& l : StatoCAD.ListaLayer)

@@ -499,7 +499,7 @@ TEST_F(CalibrazioniRaster, NPuntiPresiSulDisegno) {
 // The four-point calibration's sheet: a 40 × 30 m board of 5 m squares, red and blue, on
 // green ground, photographed at a slant onto a 400 × 300 picture by a homography Qt builds
 // (East, North to column, row from the top).
-constexpr QRgb Rosso = 0xFFC82828, Blu = 0xFF2828C8, Prato = 0xFF00A000, Bianco = 0xFFFFFFFF;
+constexpr QRgb Rosso = 0xFFC82828, Blu = 0xFF2828C8, Prato = 0xFF00A000, BiancoOpaco = 0xFFFFFFFF;
 
 QTransform Fotografia() {
     QTransform t;
@@ -650,7 +650,7 @@ TEST_F(CalibrazioneQuattroPunti, RitaglioRettificaLaScacchiera) {
 TEST_F(CalibrazioneQuattroPunti, AnteprimaSenzaTracce) {
     ApriFotografia();
     const QString temporanea = StatoCAD.CartellaTemporanea.isEmpty() ? QDir::tempPath() + '/'
-                                                                    : StatoCAD.CartellaTemporanea;
+                                                                     : StatoCAD.CartellaTemporanea;
     const QStringList prima = QDir(temporanea).entryList({"Tmp_ImgAdj*"}, QDir::Files);
     QSize mostrata;
     QuandoAperto<TFRasterCalProi>([&](TFRasterCalProi& d) {
@@ -722,7 +722,7 @@ TEST_F(CalibrazioneQuattroPunti, DensitaAntialiasingEFotoIntera) {
             const QPointF s = t.map(intera.Mondo(i, j));
             if (s.x() < -1 || s.y() < -1 || s.x() > 401 || s.y() > 301) {
                 ++bianchi;
-                ASSERT_EQ(intera.Figura.pixel(i, j), Bianco) << i << "," << j;
+                ASSERT_EQ(intera.Figura.pixel(i, j), BiancoOpaco) << i << "," << j;
             }
         }
     EXPECT_GT(bianchi, 0);

@@ -39,12 +39,12 @@ class SelezioneTest : public TestConDisegno {
     static int Ultima() { return static_cast<int>(StatoCAD.ListaEntita.size()) - 1; }
 };
 
-int Linea(double x1, double y1, double x2, double y2, char stato = ' ', int gruppo = 0) {
+int NuovaLinea(double x1, double y1, double x2, double y2, char stato = ' ', int gruppo = 0) {
     CreaEntitaLinea(0, 255, 0, x1, y1, 0, x2, y2, 0, 0, 0, stato, gruppo, 1, 0);
     return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
 }
 
-int Polilinea(std::initializer_list<std::array<double, 3>> vertici, double arrotondata = 0) {
+int NuovaPolilinea(std::initializer_list<std::array<double, 3>> vertici, double arrotondata = 0) {
     CreaTestaPolilinea(0, 0, ' ', 0, 0);
     const int testa = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     StatoCAD.ListaEntita.back()->Fattore = arrotondata;
@@ -99,7 +99,7 @@ void DefinisciBlocco() {
     }
 }
 
-int Inserimento(const QString& nome, double x, double y) {
+int NuovoInserimento(const QString& nome, double x, double y) {
     PiazzamentoBlocco p;
     p.X = x, p.Y = y;
     AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, "0", p, 0, 0, 255, 7, 0, 0, ' ', 0, 0, 0);
@@ -232,8 +232,8 @@ TEST_F(SelezioneTest, SimboliDelPuntoPerStileEDimensione) {
 }
 
 TEST_F(SelezioneTest, LineeSovrappostePrimaLaPrimaPoiLAltra) {
-    const int prima = Linea(0, 0, 100, 0);
-    const int seconda = Linea(0, 0, 100, 0);
+    const int prima = NuovaLinea(0, 0, 100, 0);
+    const int seconda = NuovaLinea(0, 0, 100, 0);
     EXPECT_EQ(Pick(50, 1), 1);
     EXPECT_EQ(R(prima).MarcaSelezione, 1);
     EXPECT_EQ(R(seconda).MarcaSelezione, 0);
@@ -243,8 +243,8 @@ TEST_F(SelezioneTest, LineeSovrappostePrimaLaPrimaPoiLAltra) {
 }
 
 TEST_F(SelezioneTest, FinestraOIncrocioSecondoIlVersoDelTrascinamento) {
-    const int dentro = Linea(10, 10, 20, 20);
-    const int sporgente = Linea(15, 15, 80, 15);
+    const int dentro = NuovaLinea(10, 10, 20, 20);
+    const int sporgente = NuovaLinea(15, 15, 80, 15);
     // Left to right, and upwards: wholly inside only.
     EXPECT_EQ(Finestra(0, 30, 50, 0), 1);
     EXPECT_EQ(R(dentro).MarcaSelezione, 1);
@@ -317,7 +317,7 @@ TEST_F(SelezioneTest, TestoDalPuntoDInserimentoODalleLettere) {
 }
 
 TEST_F(SelezioneTest, PolilineaApertaEArrotondata) {
-    Polilinea({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+    NuovaPolilinea({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
     EXPECT_EQ(Pick(50, 50), 0); // no closing segment
     EXPECT_EQ(Pick(100, 50), 1);
     DeselezionaTutto(false);
@@ -326,13 +326,13 @@ TEST_F(SelezioneTest, PolilineaApertaEArrotondata) {
     StatoCAD.ListaEntita.clear();
     StatoCAD.ArrotondamentoPolilinea = 0.5;
     StatoCAD.PrecisionePolilinea = 4;
-    Polilinea({{0, 0, 0}, {50, 50, 0}, {100, 0, 0}}, 1);
+    NuovaPolilinea({{0, 0, 0}, {50, 50, 0}, {100, 0, 0}}, 1);
     EXPECT_EQ(Pick(50, 50), 0); // the corner is cut off by the curve
     EXPECT_EQ(Pick(50, 37.5), 1);
 
     // A bulged segment: the half circle above the chord (0,0)-(100,0).
     StatoCAD.ListaEntita.clear();
-    Polilinea({{100, 0, 1}, {0, 0, 0}});
+    NuovaPolilinea({{100, 0, 1}, {0, 0, 0}});
     EXPECT_EQ(Pick(50, 0), 0);
     EXPECT_EQ(Pick(50, 50), 1);
     // A window is judged by the vertices: the bulge's top outside does not matter.
@@ -351,9 +351,9 @@ TEST_F(SelezioneTest, PolilineaSenzaVerticiNonPrendeIPuntiDelleEntitaSeguenti) {
     } casi[] = {{{}, 1}, {{{0, 100, 0}}, 1}, {{}, 0}, {{{0, 100, 0}}, 0}};
     for (const auto& caso : casi) {
         StatoCAD.ListaEntita.clear();
-        const int poli = Polilinea(caso.Vertici, caso.Arrotondata);
-        const int prima = Linea(0, 0, 0, 100);
-        Linea(0, 100, 100, 100);
+        const int poli = NuovaPolilinea(caso.Vertici, caso.Arrotondata);
+        const int prima = NuovaLinea(0, 0, 0, 100);
+        NuovaLinea(0, 100, 100, 100);
         EXPECT_EQ(Pick(0, 50), 1);
         EXPECT_EQ(R(poli).MarcaSelezione, 0) << caso.Arrotondata;
         EXPECT_EQ(R(prima).MarcaSelezione, 1) << caso.Arrotondata;
@@ -365,7 +365,7 @@ TEST_F(SelezioneTest, PolilineaSenzaVerticiNonPrendeIPuntiDelleEntitaSeguenti) {
 }
 
 TEST_F(SelezioneTest, PolilineaAreaNellaFinestraMarcanoLeParti) {
-    const int poli = Polilinea({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+    const int poli = NuovaPolilinea({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
     EXPECT_EQ(Finestra(150, -10, 50, 50, 1), 1); // crossing holding the second vertex
     EXPECT_EQ(R(poli + 1).MarcaSelezione, 1);    // the highlight marks every vertex
     EXPECT_EQ(R(poli + 2).MarcaSelezione, 1);
@@ -377,7 +377,7 @@ TEST_F(SelezioneTest, PolilineaAreaNellaFinestraMarcanoLeParti) {
 
 TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
     DefinisciBlocco();
-    const int ins = Inserimento("quadro", 1000, 0);
+    const int ins = NuovoInserimento("quadro", 1000, 0);
     // A window around the second member only selects the insert.
     EXPECT_EQ(Finestra(1090, -5, 1120, 5), 1);
     EXPECT_EQ(R(ins).MarcaSelezione, 1);
@@ -389,11 +389,11 @@ TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
     DeselezionaTutto(false);
     EXPECT_EQ(Pick(1000, 1.5), 1);
     // Already selected: a click finds nothing, not even a line further down the list.
-    Linea(1005, -50, 1005, 50);
+    NuovaLinea(1005, -50, 1005, 50);
     EXPECT_EQ(Pick(1005, 0), 0);
     EXPECT_EQ(R(Ultima()).MarcaSelezione, 0);
     // A missing definition: only windows find it, by its insertion point.
-    const int orfano = Inserimento("NESSUNO", 5000, 0);
+    const int orfano = NuovoInserimento("NESSUNO", 5000, 0);
     EXPECT_EQ(Pick(5000, 0), 1); // as a point
     EXPECT_EQ(R(orfano).MarcaSelezione, 1);
     DeselezionaTutto(false);
@@ -410,7 +410,7 @@ TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
 
 TEST_F(SelezioneTest, AttributiDellInserimento) {
     DefinisciBlocco();
-    const int ins = Inserimento("QUADRO", 0, 0);
+    const int ins = NuovoInserimento("QUADRO", 0, 0);
     auto attributo = std::make_unique<InfoEntita>();
     attributo->Ruolo = 'C', attributo->Tipo = 'T', attributo->X1 = 50, attributo->Y1 = 50;
     attributo->Misura = 2, attributo->Testo = "A";
@@ -427,22 +427,22 @@ TEST_F(SelezioneTest, AttributiDellInserimento) {
 }
 
 TEST_F(SelezioneTest, NascostiStatiTipiEGruppi) {
-    const int congelata = Linea(0, 0, 100, 0);
+    const int congelata = NuovaLinea(0, 0, 100, 0);
     R(congelata).Nascosto = 1;
     EXPECT_EQ(Pick(50, 0), 0);
     EXPECT_EQ(Finestra(-1, -1, 101, 1), 0);
 
-    const int rilievo = Linea(0, 10, 100, 10, '*');
-    const int altra = Linea(0, 10, 100, 10, 'X');
+    const int rilievo = NuovaLinea(0, 10, 100, 10, '*');
+    const int altra = NuovaLinea(0, 10, 100, 10, 'X');
     EXPECT_EQ(Pick(50, 10, "*", "X"), 1);
     EXPECT_EQ(R(rilievo).MarcaSelezione, 0);
     EXPECT_EQ(R(altra).MarcaSelezione, 1);
     EXPECT_EQ(Pick(50, 10, "C"), 0); // only circles asked for
 
-    const int g1 = Linea(0, 20, 100, 20, ' ', 9);
-    const int g2 = Linea(500, 500, 600, 600, ' ', 9);
+    const int g1 = NuovaLinea(0, 20, 100, 20, ' ', 9);
+    const int g2 = NuovaLinea(500, 500, 600, 600, ' ', 9);
     R(g2).Nascosto = 1; // a group member is marked wherever it is
-    const int g3 = Linea(0, 30, 100, 30, ' ', 9);
+    const int g3 = NuovaLinea(0, 30, 100, 30, ' ', 9);
     R(g3).MarcaSelezione = -1; // inert
     EXPECT_EQ(Pick(50, 20, "*", "", 3, 1), 2);
     EXPECT_EQ(R(g1).MarcaSelezione, 3);
@@ -459,7 +459,7 @@ TEST_F(SelezioneTest, LaRicercaChiamaIlGancioEAggiornaLaListaDiVisualizzazione) 
     chiamate = 0;
     StatoCAD.GancioSelezione = [] { ++chiamate; };
     StatoCAD.ModoVisualizzazione = 1;
-    Linea(0, 0, 100, 0);
+    NuovaLinea(0, 0, 100, 0);
     RigeneraDisegno(true);
     const auto maniglie = [] {
         int n = 0;
@@ -479,7 +479,7 @@ TEST_F(SelezioneTest, LaRigenerazioneMostraLaSelezioneTratteggiataConLeManiglie)
     // One unit per pixel: the line runs along row 149 from column 20 to column 180.
     PreparaVista(200, 150, 1);
     StatoCAD.ColoreEvidenziazione = 0xFF0000;
-    const int riga = Linea(20, 0, 180, 0);
+    const int riga = NuovaLinea(20, 0, 180, 0);
     const int pixelRiga = ConvertiYSchermo(0);
     const auto pixel = [](int x, int y) { return QColor(StatoCAD.ImmagineDisegno.pixel(x, y)); };
     for (const int modo : {0, 1}) {
@@ -507,7 +507,7 @@ TEST_F(SelezioneTest, LaRigenerazioneMostraLaSelezioneTratteggiataConLeManiglie)
 TEST_F(SelezioneTest, UnaSelezioneGrandeTieneUnRecordPerEntitaEDisegnaLoStesso) {
     PreparaVista(200, 150, 1);
     StatoCAD.ColoreEvidenziazione = 0xFF0000;
-    const int riga = Linea(20, 0, 180, 0);
+    const int riga = NuovaLinea(20, 0, 180, 0);
     R(riga).MarcaSelezione = 1;
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(true);
@@ -579,7 +579,7 @@ TEST_F(SelezioneTest, EllisseEArcoPresiETratteggiatiQuandoSelezionati) {
 }
 
 TEST_F(SelezioneTest, DestroInattivoApreIlMenuConProprietaSoloConUnaSelezione) {
-    const int linea = Linea(10, 10, 30, 10);
+    const int linea = NuovaLinea(10, 10, 30, 10);
     SelezioneMouseDown(100, 100, 1);
     ASSERT_TRUE(Ui.MenuRapido.has_value());
     EXPECT_EQ(*Ui.MenuRapido, QPoint(100, 100));

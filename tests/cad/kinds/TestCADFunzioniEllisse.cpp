@@ -96,7 +96,7 @@ namespace {
 
 using EllissiTest = TestConDisegno;
 
-const InfoEntita& Ultima() {
+const InfoEntita& UltimaCreata() {
     return *StatoCAD.ListaEntita.back();
 }
 
@@ -182,20 +182,20 @@ TEST_F(EllissiTest, AdderNormalizzazioneEdEstensione) {
     // Axis (2, 0) and ratio 2.5, from (2, 0) to (0, 5): the axis becomes (0, 5), ratio 0.4.
     Ellisse(0, 0, 2, 0, 2.5, 0, pi / 2);
     EXPECT_EQ(NormalizzaAssiEllisse(0), 4);
-    EXPECT_NEAR(Ultima().X2, 0, 1e-12);
-    EXPECT_NEAR(Ultima().Y2, 5, 1e-12);
-    EXPECT_NEAR(Ultima().Misura, 0.4, 1e-12);
-    EXPECT_NEAR(Ultima().Angolo1, 3 * pi / 2, 1e-12);
-    EXPECT_NEAR(Ultima().Angolo2, 0, 1e-12);
+    EXPECT_NEAR(UltimaCreata().X2, 0, 1e-12);
+    EXPECT_NEAR(UltimaCreata().Y2, 5, 1e-12);
+    EXPECT_NEAR(UltimaCreata().Misura, 0.4, 1e-12);
+    EXPECT_NEAR(UltimaCreata().Angolo1, 3 * pi / 2, 1e-12);
+    EXPECT_NEAR(UltimaCreata().Angolo2, 0, 1e-12);
     double x = 0, y = 0;
-    CalcolaPuntoEllisse(x, y, 5, 2, pi / 2, 0, 0, Ultima().Angolo1);
+    CalcolaPuntoEllisse(x, y, 5, 2, pi / 2, 0, 0, UltimaCreata().Angolo1);
     EXPECT_NEAR(x, 2, 1e-12); // still from (2, 0)
     EXPECT_NEAR(y, 0, 1e-12);
     // A full ellipse stays full; a ratio of 1 and a line are left alone.
     Ellisse(0, 0, 2, 0, 2.5);
     EXPECT_EQ(NormalizzaAssiEllisse(1), 4);
-    EXPECT_DOUBLE_EQ(Ultima().Angolo1, 0);
-    EXPECT_DOUBLE_EQ(Ultima().Angolo2, 2 * pi);
+    EXPECT_DOUBLE_EQ(UltimaCreata().Angolo1, 0);
+    EXPECT_DOUBLE_EQ(UltimaCreata().Angolo2, 2 * pi);
     Ellisse(0, 0, 2, 0, 1);
     EXPECT_EQ(NormalizzaAssiEllisse(2), 0);
     CreaEntitaLinea(0, -1, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);

@@ -11,6 +11,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "foundation/Costanti.h"
 
 #include <cmath>
 #include <functional>
@@ -18,8 +19,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 using InfoEntitaTest = TestConCopioneInfo;
 

@@ -32,11 +32,11 @@ CPolig Poligono(const std::vector<P>& punti, const std::vector<std::vector<P>>& 
     return poligono;
 }
 
-std::vector<P> Quadrato(double x, double y, double lato) {
+std::vector<P> QuadratoPoligono(double x, double y, double lato) {
     return {{x, y}, {x + lato, y}, {x + lato, y + lato}, {x, y + lato}};
 }
 
-double Area(const CPolig& poligono) {
+double AreaPoligono(const CPolig& poligono) {
     CPolig copia = poligono;
     return copia.CalcolaArea(true);
 }
@@ -44,7 +44,7 @@ double Area(const CPolig& poligono) {
 double AreaTotale(const std::vector<CPolig>& poligoni) {
     double area = 0;
     for (const CPolig& p : poligoni)
-        area += Area(p);
+        area += AreaPoligono(p);
     return area;
 }
 
@@ -53,7 +53,7 @@ class PoligonoTest : public TestConDisegno {};
 } // namespace
 
 TEST_F(PoligonoTest, QuadratoAperto) {
-    CPolig quadrato = Poligono(Quadrato(0, 0, 1));
+    CPolig quadrato = Poligono(QuadratoPoligono(0, 0, 1));
     EXPECT_FALSE(quadrato.Orientamento());
     EXPECT_EQ(quadrato.Normalizza(0), PoligonoCambiato);
     ASSERT_EQ(quadrato.Vertici.size(), 5u);
@@ -73,12 +73,12 @@ TEST_F(PoligonoTest, QuadratoAperto) {
     EXPECT_EQ(vuoto.Normalizza(0), PoligonoVuoto);
     EXPECT_EQ(vuoto.CalcolaArea(true), 0);
     // A degenerate hole makes the polygon so.
-    CPolig bucato = Poligono(Quadrato(0, 0, 4), {{{1, 1}, {2, 2}}});
+    CPolig bucato = Poligono(QuadratoPoligono(0, 0, 4), {{{1, 1}, {2, 2}}});
     EXPECT_EQ(bucato.Normalizza(0), PoligonoBucoDegenere);
 }
 
 TEST_F(PoligonoTest, QuadratoConBuco) {
-    CPolig p = Poligono(Quadrato(0, 0, 1), {Quadrato(0.25, 0.25, 0.5)});
+    CPolig p = Poligono(QuadratoPoligono(0, 0, 1), {QuadratoPoligono(0.25, 0.25, 0.5)});
     EXPECT_DOUBLE_EQ(p.CalcolaArea(true), 0.75);
     EXPECT_DOUBLE_EQ(p.CalcolaArea(false), 1);
     const struct {
@@ -118,14 +118,14 @@ TEST_F(PoligonoTest, PuntoInternoDiUnaElle) {
 }
 
 TEST_F(PoligonoTest, Relazioni) {
-    const CPolig a = Poligono(Quadrato(0, 0, 10));
+    const CPolig a = Poligono(QuadratoPoligono(0, 0, 10));
     // The same square from another vertex, the other way round.
     const CPolig uguale = Poligono({{10, 10}, {10, 0}, {0, 0}, {0, 10}});
-    const CPolig dentro = Poligono(Quadrato(2, 2, 3));
-    const CPolig toccaDentro = Poligono(Quadrato(0, 2, 3));
-    const CPolig accanto = Poligono(Quadrato(10, 0, 10));
-    const CPolig lontano = Poligono(Quadrato(20, 20, 1));
-    const CPolig sopra = Poligono(Quadrato(5, 5, 10));
+    const CPolig dentro = Poligono(QuadratoPoligono(2, 2, 3));
+    const CPolig toccaDentro = Poligono(QuadratoPoligono(0, 2, 3));
+    const CPolig accanto = Poligono(QuadratoPoligono(10, 0, 10));
+    const CPolig lontano = Poligono(QuadratoPoligono(20, 20, 1));
+    const CPolig sopra = Poligono(QuadratoPoligono(5, 5, 10));
     EXPECT_TRUE(a.Uguale(uguale, true));
     EXPECT_FALSE(a.Uguale(dentro, true));
     EXPECT_EQ(a.Relazione(uguale, true), PoligoniUguali);
@@ -169,7 +169,7 @@ TEST_F(PoligonoTest, CambiDellAnello) {
     EXPECT_NEAR(p.DistanzaMinimaBordo(2, 1), 1, 1e-7);
 
     // A copy carries the texts and the holes when asked.
-    CPolig origine = Poligono(Quadrato(0, 0, 4), {Quadrato(1, 1, 1)});
+    CPolig origine = Poligono(QuadratoPoligono(0, 0, 4), {QuadratoPoligono(1, 1, 1)});
     origine.Testo1 = "A";
     CPolig copia;
     origine.Copia(copia, false);
@@ -190,9 +190,9 @@ TEST_F(PoligonoTest, OttoEStellaSiDividono) {
     ASSERT_EQ(pezzi.size(), 2u);
     for (const CPolig& pezzo : pezzi) {
         EXPECT_FALSE(pezzo.AutoIntersecante());
-        EXPECT_DOUBLE_EQ(Area(pezzo), 1);
+        EXPECT_DOUBLE_EQ(AreaPoligono(pezzo), 1);
     }
-    EXPECT_FALSE(Poligono(Quadrato(0, 0, 1)).AutoIntersecante());
+    EXPECT_FALSE(Poligono(QuadratoPoligono(0, 0, 1)).AutoIntersecante());
     // A ring that comes back through one of its vertices repeats it.
     EXPECT_TRUE(Poligono({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}).AutoIntersecante());
 
@@ -220,31 +220,32 @@ TEST_F(PoligonoTest, OttoEStellaSiDividono) {
 }
 
 TEST_F(PoligonoTest, Intersezioni) {
-    const CPolig a = Poligono(Quadrato(0, 0, 10));
+    const CPolig a = Poligono(QuadratoPoligono(0, 0, 10));
     // The inner polygon, whichever of the two holds the other.
-    const CPolig dentro = Poligono(Quadrato(2, 2, 3));
+    const CPolig dentro = Poligono(QuadratoPoligono(2, 2, 3));
     EXPECT_DOUBLE_EQ(AreaTotale(a.Intersezione(dentro)), 9);
     EXPECT_DOUBLE_EQ(AreaTotale(dentro.Intersezione(a)), 9);
     EXPECT_DOUBLE_EQ(AreaTotale(a.Intersezione(a)), 100);
-    EXPECT_TRUE(a.Intersezione(Poligono(Quadrato(20, 0, 5))).empty());
-    EXPECT_TRUE(a.Intersezione(Poligono(Quadrato(10, 0, 5))).empty());
+    EXPECT_TRUE(a.Intersezione(Poligono(QuadratoPoligono(20, 0, 5))).empty());
+    EXPECT_TRUE(a.Intersezione(Poligono(QuadratoPoligono(10, 0, 5))).empty());
     EXPECT_TRUE(a.Intersezione(Poligono({{0, 0}, {1, 1}})).empty());
-    const std::vector<CPolig> angolo = a.Intersezione(Poligono(Quadrato(5, 5, 10)));
+    const std::vector<CPolig> angolo = a.Intersezione(Poligono(QuadratoPoligono(5, 5, 10)));
     ASSERT_EQ(angolo.size(), 1u);
-    EXPECT_DOUBLE_EQ(Area(angolo[0]), 25);
+    EXPECT_DOUBLE_EQ(AreaPoligono(angolo[0]), 25);
     EXPECT_TRUE(angolo[0].Orientamento());
     // Shared edges: the common half of two squares side by side.
     EXPECT_DOUBLE_EQ(AreaTotale(a.Intersezione(Poligono({{5, 0}, {15, 0}, {15, 10}, {5, 10}}))),
                      50);
 
     // A hole of one inside the other, and a hole cut in two.
-    const CPolig bucato = Poligono(Quadrato(0, 0, 10), {Quadrato(4, 4, 2)});
-    const std::vector<CPolig> conBuco = bucato.Intersezione(Poligono(Quadrato(1, 1, 8)));
+    const CPolig bucato = Poligono(QuadratoPoligono(0, 0, 10), {QuadratoPoligono(4, 4, 2)});
+    const std::vector<CPolig> conBuco = bucato.Intersezione(Poligono(QuadratoPoligono(1, 1, 8)));
     ASSERT_EQ(conBuco.size(), 1u);
     EXPECT_EQ(conBuco[0].Buchi.size(), 1u);
     EXPECT_FALSE(conBuco[0].Buchi[0].Orientamento());
     EXPECT_DOUBLE_EQ(AreaTotale(conBuco), 60);
-    EXPECT_DOUBLE_EQ(AreaTotale(bucato.Intersezione(Poligono(Quadrato(5, -1, 10)))), 45 - 2);
+    EXPECT_DOUBLE_EQ(AreaTotale(bucato.Intersezione(Poligono(QuadratoPoligono(5, -1, 10)))),
+                     45 - 2);
     // A U cut by a bar across its arms: two pieces.
     const CPolig u = Poligono({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
     const std::vector<CPolig> bracci = u.Intersezione(Poligono({{-1, 2}, {4, 2}, {4, 4}, {-1, 4}}));
@@ -255,7 +256,7 @@ TEST_F(PoligonoTest, Intersezioni) {
 TEST_F(PoligonoTest, CaricaDaArea) {
     CreaTestaEntita('R', 0, 0xFFFFFF, 0, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
     const int riga = StatoCAD.UltimaTestaCreata;
-    const std::vector<P> esterno = Quadrato(0, 0, 10), isola = Quadrato(2, 2, 2);
+    const std::vector<P> esterno = QuadratoPoligono(0, 0, 10), isola = QuadratoPoligono(2, 2, 2);
     for (size_t i = 0; i < 4; ++i)
         AggiungiLatoEntita('R', 0xFF, ' ', esterno[i].X, esterno[i].Y, 0, esterno[(i + 1) % 4].X,
                            esterno[(i + 1) % 4].Y, 0, 0, 0, 0);
@@ -339,8 +340,8 @@ TEST_F(PoligonoTest, ConfrontoConShapely) {
         const double areaA = valori[0].toDouble(), areaB = valori[1].toDouble();
         const double comune = valori[2].toDouble();
         vuote += comune == 0;
-        EXPECT_NEAR(Area(a), areaA, 1e-9 * areaA) << "coppia " << i;
-        EXPECT_NEAR(Area(b), areaB, 1e-9 * areaB) << "coppia " << i;
+        EXPECT_NEAR(AreaPoligono(a), areaA, 1e-9 * areaA) << "coppia " << i;
+        EXPECT_NEAR(AreaPoligono(b), areaB, 1e-9 * areaB) << "coppia " << i;
         EXPECT_NEAR(AreaTotale(a.Intersezione(b)), comune, 1e-9 * std::max(areaA, areaB))
             << "coppia " << i;
         EXPECT_NEAR(AreaTotale(b.Intersezione(a)), comune, 1e-9 * std::max(areaA, areaB))

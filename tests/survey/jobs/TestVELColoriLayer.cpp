@@ -4,6 +4,7 @@
 #include "survey/jobs/VELColoriLayer.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/Costanti.h"
 #include "platform/FileIni.h"
 #include "support/LavoroVuoto.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr int Bianco = 0xFFFFFF, Acqua = 0xFFFF00, Porpora = 0x800080, Rosso = 0x0000FF,
-              Lime = 0x00FF00, Verde = 0x008000;
+constexpr int Acqua = 0xFFFF00, Porpora = 0x800080, Rosso = 0x0000FF, Lime = 0x00FF00,
+              Verde = 0x008000;
 // A colour none of the defaults has: a layer that keeps it was not recoloured.
 constexpr int Intatto = 0x123456;
 

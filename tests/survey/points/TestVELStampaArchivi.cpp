@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double U = QuotaSconosciuta;
-
 QList<DefinizioneCampo> CampiDueModelli() {
     return {{"NUM", 'C', 10, 0},    {"DESCRIZION", 'C', 40, 0}, {"EST", 'N', 17, 3},
             {"NORD", 'N', 17, 3},   {"QUOTA", 'N', 10, 3},      {"NOTA", 'C', 15, 0},
@@ -72,9 +70,9 @@ class StampaArchiviTest : public TestConLavori {
             const char *Num, *Descr;
             double E, N, Q, Q1;
             const char* Nota;
-        } punti[] = {{"P1", "spigolo", 100.5, 200.25, 10.125, U, "n1"},
-                     {"P2", "", 101, 201, U, 11.5, ""},
-                     {"P3", "ignoto", 102, 202, U, U, ""}};
+        } punti[] = {{"P1", "spigolo", 100.5, 200.25, 10.125, QuotaSconosciuta, "n1"},
+                     {"P2", "", 101, 201, QuotaSconosciuta, 11.5, ""},
+                     {"P3", "ignoto", 102, 202, QuotaSconosciuta, QuotaSconosciuta, ""}};
         for (const auto& p : punti) {
             const int r = t.Aggiungi();
             t.ScriviTesto(r, "NUM", p.Num);
@@ -92,7 +90,8 @@ class StampaArchiviTest : public TestConLavori {
     // with one triangle.
     void TriangoliDueModelli() {
         Tabella punti;
-        ASSERT_EQ(AggiungiModelloPunti(*ApriPunti(punti), "ESEMPIO", false, 2, U), -2);
+        ASSERT_EQ(AggiungiModelloPunti(*ApriPunti(punti), "ESEMPIO", false, 2, QuotaSconosciuta),
+                  -2);
         ScriviPuntiProva(
             punti,
             {{"A", 0, 0, {0, 1}}, {"B", 3, 0, {0, 1}}, {"C", 0, 4, {0, 1}}, {"D", 3, 4, {0, 1}}});

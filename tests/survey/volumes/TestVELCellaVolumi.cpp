@@ -18,7 +18,7 @@ Volumi::IPunti P(double x, double y, double z = 0) {
     return {QString(), x, y, z, 0, 0};
 }
 
-QStringList Nomi(const std::vector<ITri>& triangoli) {
+QStringList NomiTriangoli(const std::vector<ITri>& triangoli) {
     QStringList nomi;
     for (const ITri& t : triangoli)
         nomi << t.VERTICE_A + " " + t.VERTICE_B + " " + t.VERTICE_C;
@@ -60,7 +60,7 @@ TEST(CellaVolume, TreSoliVerticiUnTriangoloInSensoOrario) {
     Punti punti{P(0, 0), P(4, 0), P(0, 4)};
     std::vector<ITri> triangoli;
     EXPECT_EQ(CreaContornoDaPunti(punti, triangoli), 0);
-    EXPECT_EQ(Nomi(triangoli), QStringList{"1 3 2"});
+    EXPECT_EQ(NomiTriangoli(triangoli), QStringList{"1 3 2"});
     EXPECT_LT(AreaConSegno(triangoli[0]), 0);
     EXPECT_EQ(triangoli[0].XB, 0);
     EXPECT_EQ(triangoli[0].YB, 4);
@@ -103,7 +103,7 @@ TEST(CellaVolume, RipetizioniEStessaPosizioneConAltraQuota) {
     std::vector<ITri> riferimento;
     Punti copia{P(0, 0), P(4, 0), P(0, 0), P(1, 0.5)};
     EXPECT_EQ(ContornoRiferimento(copia, riferimento), 2);
-    EXPECT_EQ(Nomi(altri), Nomi(riferimento));
+    EXPECT_EQ(NomiTriangoli(altri), NomiTriangoli(riferimento));
 }
 
 TEST(CellaVolume, DuePuntiNelloStessoPostoSulLatoFannoFallireLaCella) {
@@ -126,7 +126,7 @@ TEST(CellaVolume, CelleCasualiComeIlRiferimento) {
         const int esito = CreaContornoDaPunti(punti, triangoli);
         ASSERT_EQ(esito, ContornoRiferimento(riferimento, attesi)) << seme;
         ASSERT_EQ(esito, 0) << seme;
-        ASSERT_EQ(Nomi(triangoli), Nomi(attesi)) << seme;
+        ASSERT_EQ(NomiTriangoli(triangoli), NomiTriangoli(attesi)) << seme;
         double area = 0;
         for (size_t k = 0; k < triangoli.size(); ++k) {
             EXPECT_EQ(triangoli[k].XC, attesi[k].XC);
@@ -161,7 +161,7 @@ TEST(CellaVolume, PunteggiUgualiSulLatoLungo) {
     std::vector<ITri> triangoli, attesi;
     ASSERT_EQ(CreaContornoDaPunti(punti, triangoli), 0);
     ASSERT_EQ(ContornoRiferimento(riferimento, attesi), 0);
-    ASSERT_EQ(Nomi(triangoli), Nomi(attesi));
+    ASSERT_EQ(NomiTriangoli(triangoli), NomiTriangoli(attesi));
     // The base's triangle has the western of the two as its third vertex.
     ASSERT_FALSE(triangoli.empty());
     EXPECT_EQ(triangoli[0].XA, 0);

@@ -24,7 +24,7 @@ ITri Prisma(double da, double db, double dc) {
     return t;
 }
 
-double Volume(const ITri& t) {
+double VolumePezzo(const ITri& t) {
     return t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3 + t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 +
            t.RIPORTO3;
 }
@@ -82,7 +82,7 @@ TEST(PrismiVolume, QuotaSconosciutaEDifferenzeMinime) {
         *quote[k] = 999999.999;
         lista[0].RIPORTO2 = 5;
         CalcolaVolumiPrismi(lista);
-        EXPECT_EQ(Volume(lista[0]), 0);
+        EXPECT_EQ(VolumePezzo(lista[0]), 0);
         EXPECT_EQ(lista[0].AREA + lista[0].AREA1 + lista[0].AREA2 + lista[0].AREA3, 0);
         EXPECT_EQ(lista[0].NZA, 0);
     }
@@ -121,7 +121,7 @@ TEST(PrismiVolume, PezziCasualiSommanoIlPrismaIntero) {
         std::vector<ITri> lista{t};
         CalcolaVolumiPrismi(lista);
         const ITri& r = lista[0];
-        EXPECT_NEAR(Volume(r), atteso, 1e-9 * (std::abs(atteso) + area)) << caso;
+        EXPECT_NEAR(VolumePezzo(r), atteso, 1e-9 * (std::abs(atteso) + area)) << caso;
         EXPECT_NEAR(r.AREA + r.AREA1 + r.AREA2 + r.AREA3, area, 1e-9 * area) << caso;
         // Never cut and fill netted inside one part.
         const double sterri[4] = {r.STERRO, r.STERRO1, r.STERRO2, r.STERRO3};

@@ -34,7 +34,7 @@ struct Totali {
     double Area1Sterro = 0, Area1Riporto = 0, Area2Sterro = 0, Area2Riporto = 0;
 };
 
-Totali Somma(const std::vector<ITri>& volume) {
+Totali TotaliPezzi(const std::vector<ITri>& volume) {
     Totali s;
     for (const ITri& t : volume) {
         const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
@@ -49,7 +49,7 @@ Totali Somma(const std::vector<ITri>& volume) {
     return s;
 }
 
-double AreaPiana(const ITri& t) {
+double AreaPianaPezzo(const ITri& t) {
     return std::abs((t.XB - t.XA) * (t.YC - t.YA) - (t.XC - t.XA) * (t.YB - t.YA)) / 2;
 }
 
@@ -88,15 +88,15 @@ double PianoMenoModello(const std::vector<ITri>& modello,
                         const std::function<double(double, double)>& piano) {
     double volume = 0;
     for (const ITri& t : modello)
-        volume += AreaPiana(t) * (piano((t.XA + t.XB + t.XC) / 3, (t.YA + t.YB + t.YC) / 3) -
-                                  (t.ZA + t.ZB + t.ZC) / 3);
+        volume += AreaPianaPezzo(t) * (piano((t.XA + t.XB + t.XC) / 3, (t.YA + t.YB + t.YC) / 3) -
+                                       (t.ZA + t.ZB + t.ZC) / 3);
     return volume;
 }
 
 // The square [x0, x0 + lato]^2 as two triangles, elevations by the function.
 template <class Quota>
-void Quadrato(std::vector<ITri>& lista, const char* quota, double x0, double y0, double lato,
-              bool altraDiagonale, Quota z) {
+void QuadratoDiLato(std::vector<ITri>& lista, const char* quota, double x0, double y0, double lato,
+                    bool altraDiagonale, Quota z) {
     const double x1 = x0 + lato, y1 = y0 + lato;
     if (altraDiagonale) {
         lista.push_back(Triangolo(quota, "1", x0, y0, z(x0, y0), "2", x1, y0, z(x1, y0), "4", x0,
@@ -167,10 +167,10 @@ class MotoreVolumi : public TestConLavori {
 
 TEST_F(MotoreVolumi, QuadratoInclinatoControPianoOrizzontale) {
     std::vector<ITri> triangoli;
-    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double x, double) { return x; });
-    Quadrato(triangoli, "quota2 ", 0, 0, 10, true, [](double, double) { return 5.0; });
+    QuadratoDiLato(triangoli, "QUOTA1", 0, 0, 10, false, [](double x, double) { return x; });
+    QuadratoDiLato(triangoli, "quota2 ", 0, 0, 10, true, [](double, double) { return 5.0; });
     ASSERT_EQ(Calcola(triangoli), 0);
-    const Totali s = Somma(Volume);
+    const Totali s = TotaliPezzi(Volume);
     EXPECT_NEAR(s.Riporto, 125, 125e-9);
     EXPECT_NEAR(s.Sterro, -125, 125e-9);
     EXPECT_NEAR(s.Area2DRiporto, 50, 50e-9);
@@ -212,7 +212,7 @@ TEST_F(MotoreVolumi, PianoRialzatoSuUnPoligonoConcavo) {
     triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
     ASSERT_EQ(Calcola(triangoli), 0);
     const double area = AreaPoligono(poligono);
-    const Totali s = Somma(Volume);
+    const Totali s = TotaliPezzi(Volume);
     EXPECT_NEAR(s.Riporto, 2.5 * area, 2.5 * area * 1e-9);
     EXPECT_EQ(s.Sterro, 0);
     EXPECT_NEAR(s.Area2DRiporto, area, area * 1e-9);
@@ -229,7 +229,7 @@ TEST_F(MotoreVolumi, PianoInclinatoSuDueTriangolazioni) {
     const std::vector<ITri> secondo = ModelloDiProva("QUOTA2", b);
     triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
     ASSERT_EQ(Calcola(triangoli), 0);
-    const Totali s = Somma(Volume);
+    const Totali s = TotaliPezzi(Volume);
     EXPECT_NEAR(s.Riporto, 144, 144e-9);
     EXPECT_NEAR(s.Sterro, -64, 64e-9);
     EXPECT_NEAR(s.Area2DRiporto, 240, 240e-9);
@@ -256,7 +256,7 @@ TEST_F(MotoreVolumi, PiramideControLaSuaBase) {
     const std::vector<ITri> base = ModelloDiProva("QUOTA2", b);
     triangoli.insert(triangoli.end(), base.begin(), base.end());
     ASSERT_EQ(Calcola(triangoli), 0);
-    const Totali s = Somma(Volume);
+    const Totali s = TotaliPezzi(Volume);
     EXPECT_NEAR(s.Sterro, -400 * h / 3, 400 * h / 3 * 1e-9);
     EXPECT_EQ(s.Riporto, 0);
 }
@@ -283,7 +283,7 @@ TEST_F(MotoreVolumi, ConoAVentaglioControLaSuaBase) {
         triangoli.insert(triangoli.end(), base.begin(), base.end());
         ASSERT_EQ(Calcola(triangoli), 0) << n;
         const double an = AreaPoligono(poligono);
-        const Totali s = Somma(Volume);
+        const Totali s = TotaliPezzi(Volume);
         EXPECT_NEAR(s.Sterro, -an * h / 3, an * h / 3 * 1e-9) << n;
         // Nearer the cone at every step.
         const double cono = std::numbers::pi * r * r * h / 3;
@@ -330,7 +330,7 @@ TEST_F(MotoreVolumi, SovrapposizioneParziale) {
         const bool senzaA = t.ZA == 999999.999 && t.ZB == 999999.999 && t.ZC == 999999.999;
         const bool senzaB = t.ZR1 == 999999.999 && t.ZR2 == 999999.999 && t.ZR3 == 999999.999;
         ASSERT_FALSE(senzaA && senzaB);
-        (senzaA ? soloB : senzaB ? soloA : comune) += AreaPiana(t);
+        (senzaA ? soloB : senzaB ? soloA : comune) += AreaPianaPezzo(t);
         if (senzaA || senzaB) {
             EXPECT_EQ(t.STERRO + t.RIPORTO + t.STERRO1 + t.RIPORTO1 + t.STERRO2 + t.RIPORTO2 +
                           t.STERRO3 + t.RIPORTO3,
@@ -390,7 +390,7 @@ TEST_F(MotoreVolumi, OgniPezzoPortaIlSuoTriangolo) {
 
 TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
     std::vector<ITri> triangoli;
-    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
+    QuadratoDiLato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
     // The same model twice, written two ways: everything goes to A, B has nothing.
     Pezzi = PezziVolume({}, {{"X", 1, 1, 1, 1, 0}});
     EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("quota1 ", "QUOTA1", "PROVA", &triangoli, {},
@@ -453,8 +453,8 @@ TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
 
 TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
     std::vector<ITri> triangoli;
-    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
-    Quadrato(triangoli, "QUOTA2", 0, 0, 10, true, [](double, double) { return 3.0; });
+    QuadratoDiLato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
+    QuadratoDiLato(triangoli, "QUOTA2", 0, 0, 10, true, [](double, double) { return 3.0; });
     // A triangle of B over A's whole square with an unknown vertex, and a flat one.
     triangoli.push_back(
         Triangolo("QUOTA2", "U1", 0, 0, 999999.999, "U2", 10, 0, 3, "U3", 0, 10, 3));
@@ -462,7 +462,7 @@ TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
     // Flat at the tolerance: 5e-8 m high over its 10 m side.
     triangoli.push_back(Triangolo("QUOTA1", "Z4", 0, 0, 1, "Z5", 10, 0, 1, "Z6", 5, 5e-8, 1));
     ASSERT_EQ(Calcola(triangoli), 0);
-    EXPECT_NEAR(Somma(Volume).Riporto, 200, 1e-9);
+    EXPECT_NEAR(TotaliPezzi(Volume).Riporto, 200, 1e-9);
     EXPECT_EQ(Campo("TRIANG_A"), 2);
     EXPECT_EQ(Campo("AREA_B"), 100);
     EXPECT_EQ(Ui.Righe.filter("Attenzione"),
@@ -494,7 +494,7 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
                                      573.7531339933942, 329.8898945413784, 113.29302027404279,
                                      572.6571532035159, 330.5360644339259, 113.35359398172893}});
     const double atteso = PianoMenoModello(triangoli, piano);
-    EXPECT_NEAR(AreaPiana(triangoli.front()), 3.155e-4, 1e-7);
+    EXPECT_NEAR(AreaPianaPezzo(triangoli.front()), 3.155e-4, 1e-7);
     // Heron's formula measures the sliver as nothing; the model's area in the register
     // counts it with the others.
     const ITri& sottile = triangoli.front();
@@ -503,7 +503,7 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
               0);
     double areaModello = 0;
     for (const ITri& t : triangoli)
-        areaModello += AreaPiana(t);
+        areaModello += AreaPianaPezzo(t);
     const std::vector<ITri> sopra =
         TriangoliDaRighe("QUOTA2",
                          {{571.3564235598596, 330.3039235189181, 572.70497346721, 330.4164258138327,
@@ -534,7 +534,7 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
     triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
     Confronta(triangoli, 0);
     EXPECT_NEAR(Campo("AREA_A"), areaModello, 1e-6);
-    const Totali s = Somma(Volume);
+    const Totali s = TotaliPezzi(Volume);
     EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
     EXPECT_EQ(s.Sterro, 0);
     EXPECT_TRUE(Ui.Righe.filter("Attenzione").isEmpty()) << Ui.Righe.join('\n').toStdString();
@@ -572,10 +572,10 @@ TEST_F(MotoreVolumi, TriangoloSottilissimoLasciatoFuoriENominato) {
                                      130.69811927213328, 90.55417557569614, 104.40765126800046,
                                      130.090581984938, 90.4176432279396, 104.43758093361019}});
     const double atteso = -PianoMenoModello({sopra.begin() + 1, sopra.end()}, piano);
-    EXPECT_NEAR(AreaPiana(sopra.front()), 4.02e-8, 1e-10);
+    EXPECT_NEAR(AreaPianaPezzo(sopra.front()), 4.02e-8, 1e-10);
     triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
     Confronta(triangoli, 0);
-    const Totali s = Somma(Volume);
+    const Totali s = TotaliPezzi(Volume);
     EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
     EXPECT_EQ(s.Sterro, 0);
     EXPECT_EQ(Ui.Righe.filter("Attenzione"),
@@ -606,7 +606,7 @@ TEST_F(MotoreVolumi, ParteSenzaIncrociTralasciataENominata) {
     double soloB = 0;
     for (const ITri& t : Volume) {
         EXPECT_EQ(t.ZA, 999999.999);
-        soloB += AreaPiana(t);
+        soloB += AreaPianaPezzo(t);
     }
     EXPECT_NEAR(soloB, 200, 1e-6);
 }
@@ -677,9 +677,9 @@ TEST_F(MotoreVolumi, ScheggeSottoIlMillimetroConservate) {
         double areaA = 0, areaB = 0;
         for (const ITri& t : Volume) {
             if (t.ZA != 999999.999)
-                areaA += AreaPiana(t);
+                areaA += AreaPianaPezzo(t);
             if (t.ZR1 != 999999.999)
-                areaB += AreaPiana(t);
+                areaB += AreaPianaPezzo(t);
         }
         EXPECT_NEAR(areaA, c.AreaA, 1e-6 * c.AreaA);
         EXPECT_NEAR(areaB, c.AreaB, 1e-6 * c.AreaB);
@@ -691,9 +691,9 @@ TEST_F(MotoreVolumi, ScheggeSottoIlMillimetroConservate) {
 
 TEST_F(MotoreVolumi, TabellaDelLavoro) {
     std::vector<ITri> triangoli;
-    Quadrato(triangoli, "QUOTA5", 0, 0, 10, false, [](double, double) { return 0.0; });
-    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double x, double) { return x; });
-    Quadrato(triangoli, "QUOTA2", 0, 0, 10, true, [](double, double) { return 5.0; });
+    QuadratoDiLato(triangoli, "QUOTA5", 0, 0, 10, false, [](double, double) { return 0.0; });
+    QuadratoDiLato(triangoli, "QUOTA1", 0, 0, 10, false, [](double x, double) { return x; });
+    QuadratoDiLato(triangoli, "QUOTA2", 0, 0, 10, true, [](double, double) { return 5.0; });
     ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", Lavori("PROVA.vet")), 0);
     {
         Tabella vet;
@@ -710,7 +710,7 @@ TEST_F(MotoreVolumi, TabellaDelLavoro) {
     EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
                                             {&Registro, Riga}, Pezzi)),
               0);
-    EXPECT_NEAR(Somma(Volume).Riporto, 125, 1e-9);
+    EXPECT_NEAR(TotaliPezzi(Volume).Riporto, 125, 1e-9);
     EXPECT_EQ(Campo("AREA_A"), 100);
     // An open table is read from its row on: the second triangle of A and both of B.
     Tabella vet;

@@ -20,7 +20,13 @@
 
 #include <cmath>
 
-using namespace Progetto;
+using Progetto::CalcolaQuotaCompensoModello;
+using Progetto::IndicePiano;
+using Progetto::TArrayLinea;
+using Progetto::TArrayPunto;
+using Progetto::TArrayTriangolo;
+using Progetto::TLinea;
+using Progetto::TPunto;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/Costanti.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -96,8 +97,6 @@ QString CreaSezioneProfiloDaArchivioPunti() {
 }
 
 namespace {
-
-constexpr int Bianco = 0xFFFFFF;
 
 bool TracciaSegmento(double x1, double y1, double x2, double y2) {
     return DisegnaLineaProvvisoria(Bianco, TipoLineaDaLayer, x1, y1, 0, x2, y2, 0);

@@ -10,6 +10,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
+#include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr double Tolleranza = 1e-7;
 // Layer colours, engine RGB (red in the low byte).
-constexpr int Ciano = 0xFFFF00, Giallo = 0x00FFFF, Verde = 0x00FF00, Bianco = 0xFFFFFF;
+constexpr int Ciano = 0xFFFF00, Giallo = 0x00FFFF, Verde = 0x00FF00;
 // Owner code of the traces and names: ordinary drawing entities.
 constexpr char CodiceDisegno = ' ';
 

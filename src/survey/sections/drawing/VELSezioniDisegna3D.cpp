@@ -27,7 +27,27 @@
 
 namespace {
 
-using namespace DisegnoSezione;
+using DisegnoSezione::ChiaveFinca;
+using DisegnoSezione::Ciano;
+using DisegnoSezione::FattoreTitoli;
+using DisegnoSezione::Fisso;
+using DisegnoSezione::Giallo;
+using DisegnoSezione::LayerDisegno;
+using DisegnoSezione::LeggiChiaveFinca;
+using DisegnoSezione::LeggiRecord;
+using DisegnoSezione::Linea;
+using DisegnoSezione::Lunghezza;
+using DisegnoSezione::Magenta;
+using DisegnoSezione::NomeLayerValore;
+using DisegnoSezione::Nota;
+using DisegnoSezione::PerFincatura;
+using DisegnoSezione::RecordSezione;
+using DisegnoSezione::RientroTitoli;
+using DisegnoSezione::Rosso;
+using DisegnoSezione::Testo;
+using DisegnoSezione::Tolleranza;
+using DisegnoSezione::ValoreFinca;
+using DisegnoSezione::Verde;
 
 constexpr int ColoriModelli[6] = {Giallo, Rosso, Verde, Ciano, Giallo, Magenta};
 

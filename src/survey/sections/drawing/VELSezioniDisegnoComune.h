@@ -4,6 +4,8 @@
 // drawings' owner code 42, colour and line type by layer, the current text style, no undo.
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 
+#include "foundation/Costanti.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ namespace DisegnoSezione {
 constexpr double Tolleranza = 1e-7;
 // Layer colours, engine RGB (red in the low byte).
 constexpr int Giallo = 0x00FFFF, Rosso = 0x0000FF, Verde = 0x00FF00, Ciano = 0xFFFF00,
-              Magenta = 0xFF00FF, Bianco = 0xFFFFFF;
+              Magenta = 0xFF00FF;
 // The title column: its width is this times the longest title; titles start this far in.
 constexpr double FattoreTitoli = 1.1, RientroTitoli = 0.97;
 

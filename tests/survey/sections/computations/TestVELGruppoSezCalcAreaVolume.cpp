@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double U = QuotaSconosciuta;
-
 ImpostazioniGruppoSezCalcola SceltaProva;
 bool DialogoProva(int, ImpostazioniGruppoSezCalcola& scelta) {
     scelta = SceltaProva;
@@ -235,7 +233,7 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
         QString Messaggio;
     } casi[] = {
         {"modello sconosciuto",
-         {{0, 100, U}, {10, 100, U}},
+         {{0, 100, QuotaSconosciuta}, {10, 100, QuotaSconosciuta}},
          GruppoSezNuoviPuntiSeconda,
          "Attenzione: lo strato/modello QUOTA2 non contiene quote conosciute"},
         {"lunghezza nulla",
@@ -302,7 +300,7 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
 
 TEST_F(GruppoSezTest, AreeDelleSezioni) {
     Profili("CAVA_001", {{0, 100, 101}, {10, 100, 101}, {20, 100, 99}});
-    Profili("CAVA_002", {{0, 100, U}, {10, 100, U}});
+    Profili("CAVA_002", {{0, 100, QuotaSconosciuta}, {10, 100, QuotaSconosciuta}});
     RegistroDistanze({{"CAVA_001", 10}, {"CAVA_002", 0}});
     const QByteArray registro = ContenutoFile(File(".veg"));
     // A table left by an earlier computation is never copied under a failed section.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double U = QuotaSconosciuta;
-
 struct RigaControllo {
     double Est, Nord;
     bool Controllo;
@@ -147,7 +145,7 @@ TEST_F(CompensaTest, PuntiConUgualePendenza) {
         {"entro lo scarto", {0, 10, 20}, {100, 101, 103}, 0.1, {1}},
         // A vertical step never matches: both points beside it stay.
         {"gradino", {0, 10, 10, 20}, {100, 101, 105, 106}, 0.01, {}},
-        {"quote sconosciute", {0, 5, 10, 20}, {100, U, 101, 102}, 0, {2}},
+        {"quote sconosciute", {0, 5, 10, 20}, {100, QuotaSconosciuta, 101, 102}, 0, {2}},
         {"due punti", {0, 10}, {100, 101}, 1, {}},
         {"sempre i confronti iniziali", {0, 10, 20, 30}, {100, 101, 102, 103}, 0, {1, 2}},
     };

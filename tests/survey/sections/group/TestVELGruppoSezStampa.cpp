@@ -13,16 +13,15 @@
 
 namespace {
 
-constexpr double U = QuotaSconosciuta;
-
 class StampaGruppoTest : public TestConSezioni {
   protected:
     void SetUp() override {
         TestConSezioni::SetUp();
         IscriviLavoroInArchivio();
         Modelli(2);
-        ScriviSezione("CAVA_001",
-                      {{"A", 1.5, 2, 0, {12.3456, U}}, {"B", 4567123.456, 2, 5, {7, 8}}}, 2);
+        ScriviSezione(
+            "CAVA_001",
+            {{"A", 1.5, 2, 0, {12.3456, QuotaSconosciuta}}, {"B", 4567123.456, 2, 5, {7, 8}}}, 2);
         ScriviSezione("CAVA_002", {{"C", 3, 4, 0, {9}}}, 1);
         Registro({{"CAVA_001.vez", "**"}, {"CAVA_009.vez", "GE"}, {"CAVA_002.vez", "A0"}});
     }

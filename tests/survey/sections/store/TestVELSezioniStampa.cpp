@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double U = QuotaSconosciuta;
-
 class StampaSezioniTest : public TestConSezioni {
   protected:
     void SetUp() override {
@@ -47,7 +45,7 @@ class StampaSezioniTest : public TestConSezioni {
     static void TreModelli() {
         ScriviSezione("CAVA_001",
                       {{"P1", 1000, 5000000, 0, {100, 101, 102.5}},
-                       {"P2", 1010, 5000000, 10, {100.25, 101.125, U}}},
+                       {"P2", 1010, 5000000, 10, {100.25, 101.125, QuotaSconosciuta}}},
                       3);
         Tabella t;
         ASSERT_TRUE(t.Apri(Sezione("CAVA_001")));
