@@ -15,6 +15,9 @@
 
 #include <optional>
 
+class Tabella;
+class TransazioneLavoro;
+
 // ZOV.ini [ELABORA_TRIANGOLI], the texts as stored.
 struct ImpostazioniElaboraTriangoli {
     int TuttiStrati = 0; // 0 all models, 1 the models ticked in ElencoQuote
@@ -80,3 +83,20 @@ enum CodiceElaborazione {
 // message list (the dialog cancelled excepted). A model without a boundary line is not
 // processed: the report names it and says how to give it one.
 int EseguiTriangolazione(int modo);
+
+// A run within a larger change of the current job (a new model, a model divided), which the
+// triangles join so that the job changes all together or not at all: the models `colonne`
+// triangulated, with the stored settings and their optimisation, from the change's points and
+// lines tables, open and not yet written, which keep what the run leaves in them (the checks'
+// marks, the lines turned West to East) as a run of its own writes it in the job. The new
+// triangle table (the rows of the other models as the job has them, then the new triangles) is
+// written as the scratch file `scratch` and left open in `triangoli`, for the change to add
+// with AggiungiTriangolazione; nothing of the job is written. The models' former triangles are
+// replaced without asking. The stop code; every stop told as by EseguiTriangolazione, and the
+// change then is not to be made. The job's triangles are drawn by the caller once it landed.
+int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& linee,
+                           const QString& scratch, Tabella& triangoli);
+// Adds to the change the triangle table TriangolaNellaModifica left open in `triangoli` and the
+// record in the job's settings that its triangles are computed. False when they could not be
+// added (the commit then fails too and says why).
+bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli);
