@@ -341,3 +341,12 @@ TEST_F(FiguraTest, UnGuastoAOgniPassoTogliendoLeFigureLasciaTuttoPrimaOTuttoDopo
     EXPECT_EQ(RecordDaFuori(File(".vec")), linee);
     EXPECT_EQ(ColonnaDaFuori(File(".vef"), "CAMPO"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
 }
+
+// A cone whose program stops, as a kill stops it, just after the commit record is written:
+// opening the job finishes it, the new model whole with its triangles.
+TEST_F(FiguraTest, IlConoFermatoDopoIlRegistroSiCompletaConITriangoli) {
+    Ventaglio();
+    InterrottaDopoIlRegistro("CAVA", [&] { CreaFiguraGeometrica(1, Scelta(0, 5)); });
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 4);
+    EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA4"}).size(), 64);
+}
