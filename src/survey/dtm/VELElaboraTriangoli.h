@@ -8,7 +8,9 @@
 // The triangle table changes once, at the end: the rows of the models processed are
 // replaced by the new triangles in one rewrite made under a temporary name and renamed over
 // the table, so a stop, a failure or a refusal at any step leaves it byte for byte as it
-// was. Rows of the models not processed are kept as they were.
+// was. Rows of the models not processed are kept as they were. Each model's points and lines
+// are loaded and triangulated apart from the others': its triangles are the same whatever other
+// models the run processes.
 #include <QSet>
 #include <QString>
 #include <QStringList>
