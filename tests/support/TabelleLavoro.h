@@ -104,6 +104,17 @@ inline QStringList TriangoliDaFuori(const QString& file) {
     return RecordUnitiDaFuori(file, {"VERTICE_A", "VERTICE_B", "VERTICE_C"}, ",");
 }
 
+// What python3-dbfread reads of the rows of a lines or triangles table whose model is one of
+// `modelli` (with `altri`, of those whose model is none of them), in table order.
+inline QList<QMap<QString, QString>>
+RigheModelliDaFuori(const QString& file, const QStringList& modelli, bool altri = false) {
+    QList<QMap<QString, QString>> righe;
+    for (const QMap<QString, QString>& r : RecordDaFuori(file))
+        if (modelli.contains(r.value("QUOTA")) != altri)
+            righe << r;
+    return righe;
+}
+
 // The bytes of a job's points, lines and triangles tables (`base` followed by .vew, .vec,
 // .vet, whatever the case of the files' names), by extension.
 inline QMap<QString, QByteArray> ContenutoTabellePunti(const QString& base) {

@@ -19,6 +19,9 @@
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -100,19 +103,30 @@ QString FiltroAltriModelli(const QStringList& colonne) {
                                 : QStringLiteral(".NOT. (%1)").arg(condizioni.join(" .OR. "));
 }
 
-// The new triangle table: the kept rows, then the new triangles.
+// The new triangle table: the kept rows, then the new triangles; in place of the table, or
+// as the file `destinazione` when one is given.
 bool SostituisciTriangoli(Tabella& triangoli, const QStringList& colonne,
-                          const std::vector<ModelloTriangolato>& modelli, QString& errore) {
-    return RiscriviTriangoliInBlocchi(
-        triangoli, FiltroAltriModelli(colonne),
-        [&](ScritturaTabella& nuova) {
-            for (const ModelloTriangolato& m : modelli)
-                if (!ScriviTriangoli(nuova, m))
-                    return false;
-            return true;
-        },
-        errore);
+                          const std::vector<ModelloTriangolato>& modelli,
+                          const QString& destinazione, QString& errore) {
+    const auto nuovi = [&](ScritturaTabella& nuova) {
+        for (const ModelloTriangolato& m : modelli)
+            if (!ScriviTriangoli(nuova, m))
+                return false;
+        return true;
+    };
+    const QString tenute = FiltroAltriModelli(colonne);
+    return destinazione.isEmpty()
+               ? RiscriviTriangoliInBlocchi(triangoli, tenute, nuovi, errore)
+               : ScriviTriangoliInBlocchi(triangoli, tenute, nuovi, destinazione, errore);
 }
+
+// The change a run belongs to (TriangolaNellaModifica): its points and lines tables, open,
+// and the scratch file that receives the new triangle table.
+struct TabelleModifica {
+    Tabella& Punti;
+    Tabella& Linee;
+    QString Triangoli;
+};
 
 // The provisional picture of a model's lines while it is triangulated.
 void MostraLineeModello(const std::vector<ICont>& lati, const QString& colonna) {
@@ -129,7 +143,8 @@ void MostraLineeModello(const std::vector<ICont>& lati, const QString& colonna) 
 // The work of one run, with everything its stops must release.
 class Elaborazione {
   public:
-    explicit Elaborazione(const SceltaElaborazione& scelta) : Scelta(scelta) {}
+    Elaborazione(const SceltaElaborazione& scelta, const TabelleModifica* modifica)
+        : Scelta(scelta), Modifica(modifica) {}
 
     // The models chosen, by column and display name; with all models asked for, none.
     int Esegui(const QStringList& colonne, const QStringList& nomi) {
@@ -157,7 +172,9 @@ class Elaborazione {
         }
         if (codice != ElaborazioneFinita)
             return codice;
-        RegistraTriangolazioneEseguita(GlobaliLavoro.NomeLavoro);
+        // Within a change the record lands with its tables (AggiungiTriangolazione).
+        if (!Modifica)
+            RegistraTriangolazioneEseguita(GlobaliLavoro.NomeLavoro);
         Rapporto << SenzaContorno;
         MostraMessaggio(Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
                         MB_OK | MB_ICONINFORMATION);
@@ -166,34 +183,40 @@ class Elaborazione {
 
   private:
     // The points are read once, for their check, their load and the check of the lines; the
-    // table stays open until the lines are checked, its changes saved here.
+    // table stays open until the lines are checked, its changes saved here (within a change,
+    // left in the change's table).
     int CaricaPunti() {
-        if (!TabellaPunti.Apri(PercorsoLavoro(".vew"))) {
+        Tabella& punti = Modifica ? Modifica->Punti : TabellaPunti;
+        if (!Modifica && !punti.Apri(PercorsoLavoro(".vew"))) {
             MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei punti!"),
                          MB_OK | MB_ICONWARNING);
             return PuntiInaccessibili;
         }
         if (Scelta.TuttiStrati) {
             // From the open table: another open would read all its rows again.
-            Colonne = LeggiModelliPunti(&TabellaPunti, GlobaliLavoro.NomeLavoro);
-            Nomi = LeggiNomiModelliPunti(&TabellaPunti, GlobaliLavoro.NomeLavoro);
+            Colonne = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+            Nomi = LeggiNomiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
             for (QString& c : Colonne)
                 c = c.trimmed().toUpper();
         }
-        Letti.emplace(TabellaPunti);
+        Letti.emplace(punti);
         QStringList errori;
-        if (!ControlloSuperato(ControllaPunti(TabellaPunti, *Letti, errori), errori, "PTERRORS_"))
+        if (!ControlloSuperato(ControllaPunti(punti, *Letti, errori), errori, "PTERRORS_"))
             return ErroriPunti;
-        Finestra.Apri("Caricamento punti...", TabellaPunti.ContaRecord());
+        Finestra.Apri("Caricamento punti...", punti.ContaRecord());
         try {
-            const bool caricati = CaricaPuntiModelli(*Letti, Colonne, ListaPunti, [](int riga) {
-                if (riga % RigheTraControlli != 0)
-                    return true;
-                AggiornaFinestraAttesa(AttesaProgresso, riga, QString());
-                return !InterruzioneConfermata();
-            });
-            if (!caricati)
-                return InterrottaPunti;
+            Dati.assign(size_t(Colonne.size()), {});
+            for (qsizetype m = 0; m < Colonne.size(); ++m) {
+                const bool caricati =
+                    CaricaPuntiModelli(*Letti, {Colonne[m]}, Dati[size_t(m)].Punti, [](int riga) {
+                        if (riga % RigheTraControlli != 0)
+                            return true;
+                        AggiornaFinestraAttesa(AttesaProgresso, riga, QString());
+                        return !InterruzioneConfermata();
+                    });
+                if (!caricati)
+                    return InterrottaPunti;
+            }
         } catch (const std::exception& e) {
             MostraErrore(Traduci("Attenzione: errore durante il caricamento dei punti!") + "\n(" +
                              QString::fromLocal8Bit(e.what()) + ')',
@@ -201,7 +224,7 @@ class Elaborazione {
             return ErroreCaricamentoPunti;
         }
         Finestra.Chiudi();
-        if (TabellaPunti.Salva())
+        if (Modifica || TabellaPunti.Salva())
             return ElaborazioneFinita;
         // Marks that could not be written are not tried again on the way out.
         Letti.reset();
@@ -211,12 +234,14 @@ class Elaborazione {
 
     void ChiudiPunti() {
         Letti.reset();
-        TabellaPunti.Chiudi();
+        if (!Modifica)
+            TabellaPunti.Chiudi();
     }
 
     int CaricaLinee() {
-        Tabella linee;
-        if (!linee.Apri(PercorsoLavoro(".vec"))) {
+        Tabella propria;
+        Tabella& linee = Modifica ? Modifica->Linee : propria;
+        if (!Modifica && !linee.Apri(PercorsoLavoro(".vec"))) {
             MostraErrore(
                 Traduci(
                     "Attenzione: impossibile accedere all'archivio dei contorni/discontinuità!"),
@@ -229,7 +254,7 @@ class Elaborazione {
         ChiudiPunti();
         // The check's codes stay in the table whatever its outcome, as the points' do: they
         // show the user which lines to mend.
-        if (!linee.Salva()) {
+        if (!Modifica && !linee.Salva()) {
             linee.Abbandona();
             return TabellaInaccessibile;
         }
@@ -237,7 +262,8 @@ class Elaborazione {
             return ErroriLinee;
         // The lines sorted are stored once they are all loaded: a stop before drops them.
         const auto lasciaLinee = [&](int esito) {
-            linee.Abbandona();
+            if (!Modifica)
+                linee.Abbandona();
             return esito;
         };
         Finestra.Apri("Caricamento contorni/discontinuità...", linee.ContaRecord());
@@ -247,7 +273,9 @@ class Elaborazione {
             return lasciaLinee(InterrottaNormalizzazione);
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Caricamento contorni..."));
         try {
-            CaricaLineeModelli(linee, Colonne, Lati, Aperto);
+            for (qsizetype m = 0; m < Colonne.size(); ++m)
+                CaricaLineeModelli(linee, {Colonne[m]}, Dati[size_t(m)].Lati,
+                                   Dati[size_t(m)].Aperto);
         } catch (const std::exception& e) {
             MostraErrore(
                 Traduci("Attenzione: errore durante il caricamento dei contorni/discontinuità!") +
@@ -258,15 +286,16 @@ class Elaborazione {
         if (InterruzioneConfermata())
             return lasciaLinee(InterrottaLinee);
         Finestra.Chiudi();
-        return linee.Chiudi() ? ElaborazioneFinita : TabellaInaccessibile;
+        return Modifica || linee.Chiudi() ? ElaborazioneFinita : TabellaInaccessibile;
     }
 
     // A model without a boundary gives no triangle: it is not processed, its rows stay, and
     // the report says how to give it one. None left to process stops the run.
     int TogliModelliSenzaContorno() {
         QStringList colonne, nomi;
+        std::vector<DatiModello> dati;
         for (qsizetype m = 0; m < Colonne.size(); ++m) {
-            const bool contorno = std::ranges::any_of(Aperto, [&](const ICont& l) {
+            const bool contorno = std::ranges::any_of(Dati[size_t(m)].Aperto, [&](const ICont& l) {
                 return l.Quota == Colonne[m] && l.Tipo == LineaContorno;
             });
             if (!contorno) {
@@ -276,9 +305,11 @@ class Elaborazione {
             }
             colonne << Colonne[m];
             nomi << Nomi[m];
+            dati.push_back(std::move(Dati[size_t(m)]));
         }
         Colonne = colonne;
         Nomi = nomi;
+        Dati = std::move(dati);
         if (!SenzaContorno.isEmpty())
             SenzaContorno << ComeDareUnContorno();
         if (!Colonne.isEmpty())
@@ -295,6 +326,9 @@ class Elaborazione {
                          MB_OK | MB_ICONWARNING);
             return TabellaInaccessibile;
         }
+        // A change remakes its models: their former triangles go with it, unasked.
+        if (Modifica)
+            return ElaborazioneFinita;
         const int quota = Triangoli.PosizioneCampo("QUOTA");
         int presenti = 0;
         for (int r = 0; r < Triangoli.ContaRecord(); ++r)
@@ -310,18 +344,22 @@ class Elaborazione {
     }
 
     int Triangola() {
-        int contorno = 0;
-        for (const ICont& l : Aperto)
-            contorno += l.Tipo == LineaContorno;
-        const int attesi = std::max(0, 2 * int(ListaPunti.size()) - contorno - 2);
+        int contorno = 0, punti = 0;
+        for (const DatiModello& d : Dati) {
+            punti += int(d.Punti.size());
+            for (const ICont& l : d.Aperto)
+                contorno += l.Tipo == LineaContorno;
+        }
+        const int attesi = std::max(0, 2 * punti - contorno - 2);
         Finestra.Apri("Elaborazione triangoli...", attesi, Scelta.AggiornaGrafica);
         int totale = 0;
         for (qsizetype m = 0; m < Colonne.size(); ++m) {
             const QString& colonna = Colonne[m];
             const QString& nome = Nomi[m];
+            DatiModello& dati = Dati[size_t(m)];
             if (Scelta.AggiornaGrafica) {
                 UI().AggiungiRigaMessaggio(Traduci("Preparazione grafica..."));
-                MostraLineeModello(Lati, colonna);
+                MostraLineeModello(dati.Lati, colonna);
             }
             const QString testo =
                 TraduciFormato("Elaborazione triangoli strato/modello %s...", {nome});
@@ -330,7 +368,7 @@ class Elaborazione {
             ModelloTriangolato modello;
             QStringList fermi;
             const int esito = TriangolaModello(
-                ListaPunti, Aperto, Lati, colonna, modello,
+                dati.Punti, dati.Aperto, dati.Lati, colonna, modello,
                 [&](int fatti) {
                     if (fatti % TriangoliTraControlli != 1)
                         return true;
@@ -370,8 +408,11 @@ class Elaborazione {
         if (InterruzioneConfermata())
             return InterrottaTriangoli;
         QString errore;
-        const bool scritta = SostituisciTriangoli(Triangoli, Colonne, Modelli, errore);
+        const bool scritta = SostituisciTriangoli(
+            Triangoli, Colonne, Modelli, Modifica ? Modifica->Triangoli : QString(), errore);
         Modelli.clear();
+        if (Modifica)
+            Triangoli.Abbandona(); // read only: the change's table is the new file
         if (!scritta) {
             Finestra.Chiudi();
             MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
@@ -383,11 +424,18 @@ class Elaborazione {
     }
 
     const SceltaElaborazione Scelta;
+    const TabelleModifica* const Modifica; // none for a run of its own
     QStringList Colonne, Nomi;
     Tabella TabellaPunti;
     std::optional<PuntiLetti> Letti; // read from TabellaPunti
-    std::vector<IPunti> ListaPunti;
-    std::vector<ICont> Lati, Aperto;
+    // Each model's points and lines are loaded apart: the loads order runs of nearly equal
+    // keys by what the list holds, so that with the other models in it a model's triangles
+    // would depend on which models the run processes.
+    struct DatiModello {
+        std::vector<IPunti> Punti;
+        std::vector<ICont> Lati, Aperto;
+    };
+    std::vector<DatiModello> Dati; // by Colonne
     std::vector<ModelloTriangolato> Modelli;
     Tabella Triangoli;
     QStringList Rapporto;
@@ -464,6 +512,38 @@ QSet<QString> ModelliConLinee() {
 
 namespace {
 
+// The run itself, on the job's tables or within a change; the stop code.
+int Corsa(const SceltaElaborazione& scelta, const QStringList& colonne, const QStringList& nomi,
+          const TabelleModifica* modifica) {
+    if (scelta.AggiornaGrafica && CreaNuovoDisegno(3))
+        return NuovoDisegnoAnnullato;
+    const int codice = Elaborazione(scelta, modifica).Esegui(colonne, nomi);
+    if (codice != ElaborazioneFinita)
+        return codice;
+    if (scelta.Ottimizza) {
+        const TabelleOttimizzazione tabelle =
+            modifica ? TabelleOttimizzazione{modifica->Triangoli, &modifica->Linee}
+                     : TabelleOttimizzazione{};
+        const int scambi =
+            EseguiOttimizzazioneTriangoli(scelta.TuttiStrati ? QStringList() : colonne,
+                                          scelta.Fattore, scelta.Iterazioni, tabelle);
+        // A change lands whole: a pass that could not be written stops it.
+        if (modifica && scambi < 0)
+            return TabellaInaccessibile;
+    }
+    // Within a change the job's triangles are drawn once it has landed.
+    if (!modifica)
+        DisegnaTriangoliStrati(255, 0, -1);
+    return ElaborazioneFinita;
+}
+
+// Every stop after the dialog leaves the triangles as they were: the user is told so.
+int Detta(int codice) {
+    if (codice != ElaborazioneFinita && codice != ElaborazioneAnnullata)
+        UI().AggiungiRigaMessaggio(Traduci("Elaborazione interrotta: triangoli non modificati"));
+    return codice;
+}
+
 int Triangolazione(int modo) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     SceltaElaborazione scelta;
@@ -498,24 +578,44 @@ int Triangolazione(int modo) {
         }
     }
     // All models: the run lists them from the points table when it opens it.
-    if (scelta.AggiornaGrafica && CreaNuovoDisegno(3))
-        return NuovoDisegnoAnnullato;
-    const int codice = Elaborazione(scelta).Esegui(colonne, nomi);
-    if (codice != ElaborazioneFinita)
-        return codice;
-    if (scelta.Ottimizza)
-        EseguiOttimizzazioneTriangoli(scelta.TuttiStrati ? QStringList() : colonne, scelta.Fattore,
-                                      scelta.Iterazioni);
-    DisegnaTriangoliStrati(255, 0, -1);
-    return ElaborazioneFinita;
+    return Corsa(scelta, colonne, nomi, nullptr);
 }
 
 } // namespace
 
 int EseguiTriangolazione(int modo) {
-    const int codice = Triangolazione(modo);
-    // Every stop after the dialog leaves the triangles as they were: the user is told so.
-    if (codice != ElaborazioneFinita && codice != ElaborazioneAnnullata)
-        UI().AggiungiRigaMessaggio(Traduci("Elaborazione interrotta: triangoli non modificati"));
-    return codice;
+    return Detta(Triangolazione(modo));
+}
+
+int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& linee,
+                           const QString& scratch, Tabella& triangoli) {
+    SceltaElaborazione scelta = SceltaDaImpostazioni(LeggiImpostazioniElaboraTriangoli(), {});
+    scelta.TuttiStrati = false;
+    QStringList nomi;
+    for (const QString& c : colonne)
+        nomi << LeggiNomeModello(GlobaliLavoro.NomeLavoro, c);
+    QFile::remove(scratch);
+    const TabelleModifica modifica{punti, linee, scratch};
+    int codice = Corsa(scelta, colonne, nomi, &modifica);
+    if (codice == ElaborazioneFinita && !triangoli.Apri(scratch)) {
+        MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
+                     MB_OK | MB_ICONWARNING);
+        codice = TabellaInaccessibile;
+    }
+    if (codice != ElaborazioneFinita)
+        QFile::remove(scratch);
+    return Detta(codice);
+}
+
+bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli) {
+    const QString impostazioni = RisolviPercorso(PercorsoLavoro(".VEN"));
+    // The record that the triangles are computed, made on a copy of the job's settings file so
+    // that it lands with them; a copy that could not be made fails the commit, which says why.
+    const QString copia = triangoli.Percorso() + QStringLiteral(".ven");
+    QFile::remove(copia);
+    if ((QFile::exists(impostazioni) && !QFile::copy(impostazioni, copia)) ||
+        !RegistraTriangolazioneEseguitaIn(copia))
+        QFile::remove(copia);
+    const bool tabella = transazione.AggiungiCopia(triangoli, PercorsoLavoro(".vet"));
+    return transazione.AggiungiFileSpostato(copia, impostazioni) && tabella;
 }

@@ -8,12 +8,17 @@
 // The triangle table changes once, at the end: the rows of the models processed are
 // replaced by the new triangles in one rewrite made under a temporary name and renamed over
 // the table, so a stop, a failure or a refusal at any step leaves it byte for byte as it
-// was. Rows of the models not processed are kept as they were.
+// was. Rows of the models not processed are kept as they were. Each model's points and lines
+// are loaded and triangulated apart from the others': its triangles are the same whatever other
+// models the run processes.
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+class Tabella;
+class TransazioneLavoro;
 
 // ZOV.ini [ELABORA_TRIANGOLI], the texts as stored.
 struct ImpostazioniElaboraTriangoli {
@@ -80,3 +85,20 @@ enum CodiceElaborazione {
 // message list (the dialog cancelled excepted). A model without a boundary line is not
 // processed: the report names it and says how to give it one.
 int EseguiTriangolazione(int modo);
+
+// A run within a larger change of the current job (a new model, a model divided), which the
+// triangles join so that the job changes all together or not at all: the models `colonne`
+// triangulated, with the stored settings and their optimisation, from the change's points and
+// lines tables, open and not yet written, which keep what the run leaves in them (the checks'
+// marks, the lines turned West to East) as a run of its own writes it in the job. The new
+// triangle table (the rows of the other models as the job has them, then the new triangles) is
+// written as the scratch file `scratch` and left open in `triangoli`, for the change to add
+// with AggiungiTriangolazione; nothing of the job is written. The models' former triangles are
+// replaced without asking. The stop code; every stop told as by EseguiTriangolazione, and the
+// change then is not to be made. The job's triangles are drawn by the caller once it landed.
+int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& linee,
+                           const QString& scratch, Tabella& triangoli);
+// Adds to the change the triangle table TriangolaNellaModifica left open in `triangoli` and the
+// record in the job's settings that its triangles are computed. False when they could not be
+// added (the commit then fails too and says why).
+bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli);

@@ -30,9 +30,13 @@ bool DelModello(const Tabella& tabella, int riga, const QString& quota) {
            tabella.LeggiTesto(riga, "QUOTA").trimmed().toUpper() == quota.trimmed().toUpper();
 }
 
-bool CaricaTriangoli(const QString& quota, std::vector<RTrian>& triangoli) {
+QString FileTriangoli(const TabelleOttimizzazione& tabelle) {
+    return tabelle.Triangoli.isEmpty() ? PercorsoLavoro(".vet") : tabelle.Triangoli;
+}
+
+bool CaricaTriangoli(const QString& file, const QString& quota, std::vector<RTrian>& triangoli) {
     Tabella tabella;
-    if (ApriTabella(tabella, PercorsoLavoro(".vet")) != 0) {
+    if (ApriTabella(tabella, file) != 0) {
         MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
                         MB_OK | MB_ICONWARNING);
         return false;
@@ -52,14 +56,8 @@ bool CaricaTriangoli(const QString& quota, std::vector<RTrian>& triangoli) {
     return true;
 }
 
-bool CaricaDiscontinuita(const QString& quota, std::vector<ContDisc>& discontinuita) {
-    Tabella tabella;
-    if (ApriTabella(tabella, PercorsoLavoro(".vec")) != 0) {
-        MostraMessaggio(
-            Traduci("Attenzione: impossibile accedere all'archivio dei contorni-discontinuità!"),
-            MB_OK | MB_ICONWARNING);
-        return false;
-    }
+void LeggiDiscontinuita(const Tabella& tabella, const QString& quota,
+                        std::vector<ContDisc>& discontinuita) {
     for (int r = 0; r < tabella.ContaRecord(); ++r)
         if (!tabella.Cancellato(r) && DelModello(tabella, r, quota) &&
             tabella.LeggiTesto(r, "TPL").trimmed().toUpper() == LineaDiscontinuita)
@@ -67,27 +65,51 @@ bool CaricaDiscontinuita(const QString& quota, std::vector<ContDisc>& discontinu
                                      tabella.LeggiTesto(r, "QUOTA").trimmed(),
                                      tabella.LeggiReale(r, "XA"), tabella.LeggiReale(r, "YA"),
                                      tabella.LeggiReale(r, "XB"), tabella.LeggiReale(r, "YB")});
+}
+
+bool CaricaDiscontinuita(const Tabella* linee, const QString& quota,
+                         std::vector<ContDisc>& discontinuita) {
+    if (linee) {
+        LeggiDiscontinuita(*linee, quota, discontinuita);
+        return true;
+    }
+    Tabella tabella;
+    if (ApriTabella(tabella, PercorsoLavoro(".vec")) != 0) {
+        MostraMessaggio(
+            Traduci("Attenzione: impossibile accedere all'archivio dei contorni-discontinuità!"),
+            MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    LeggiDiscontinuita(tabella, quota, discontinuita);
     ChiudiTabella(tabella);
     return true;
 }
 
-// Replaces the model's rows (every row for all models) with the triangles in load order.
-bool RiscriviTriangoli(const QString& quota, const std::vector<RTrian>& triangoli) {
+// Replaces the model's rows (every row for all models) with the triangles in load order, in
+// one rewrite under a temporary name: on failure the table stays as it was.
+bool RiscriviTriangoli(const QString& file, const QString& quota,
+                       const std::vector<RTrian>& triangoli) {
     Tabella tabella;
-    if (ApriTabella(tabella, PercorsoLavoro(".vet")) != 0)
+    if (ApriTabella(tabella, file) != 0)
         return false;
-    if (quota.isEmpty()) {
-        tabella.Azzera();
-    } else {
-        for (int r = 0; r < tabella.ContaRecord(); ++r)
-            if (DelModello(tabella, r, quota))
-                tabella.Cancella(r);
-        tabella.Compatta();
-    }
-    bool scritti = true;
-    for (const RTrian& t : triangoli)
-        scritti = scritti && ScriviTriangolo(tabella, t.A, t.B, t.C, t.Quota);
-    return ChiudiTabella(tabella) == 0 && scritti;
+    const QString tenute =
+        quota.isEmpty()
+            ? QStringLiteral(".F.")
+            : QStringLiteral(".NOT. DELETED() .AND. .NOT. (%1)").arg(FiltroModello(quota));
+    QString errore;
+    const bool scritta = RiscriviTriangoliInBlocchi(
+        tabella, tenute,
+        [&](ScritturaTabella& nuova) {
+            const CampiTriangolo campi(nuova);
+            for (const RTrian& t : triangoli)
+                if (!ScriviTriangolo(nuova, campi, t.A, t.B, t.C, t.Quota))
+                    return false;
+            return true;
+        },
+        errore);
+    // Closed by the rewrite, or untouched.
+    tabella.Abbandona();
+    return scritta;
 }
 
 // The triangle a, b, c stored counter-clockwise: a first, the other two turned round when
@@ -468,19 +490,29 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
     return scambi;
 }
 
-int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore) {
+int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore,
+                       const TabelleOttimizzazione& tabelle) {
     if (barra.InterruzioneRichiesta)
         return 0;
     std::vector<RTrian> triangoli;
     std::vector<ContDisc> discontinuita;
-    if (!CaricaTriangoli(quota, triangoli) || !CaricaDiscontinuita(quota, discontinuita))
+    const QString file = FileTriangoli(tabelle);
+    if (!CaricaTriangoli(file, quota, triangoli) ||
+        !CaricaDiscontinuita(tabelle.Linee, quota, discontinuita))
         return 0;
     const int scambi = OttimizzaListaTriangoli(triangoli, discontinuita, fattore, &barra);
-    RiscriviTriangoli(quota, triangoli);
+    // Swaps that did not reach the file are none: the table keeps the previous pass.
+    if (!RiscriviTriangoli(file, quota, triangoli)) {
+        MostraMessaggio(Traduci("Attenzione: impossibile scrivere l'archivio dei triangoli! "
+                                "Ottimizzazione interrotta"),
+                        MB_OK | MB_ICONWARNING);
+        return -1;
+    }
     return scambi;
 }
 
-int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi) {
+int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi,
+                                  const TabelleOttimizzazione& tabelle) {
     CProgressBar barra;
     barra.DueBarre = true;
     barra.ControlloEsc = true;
@@ -490,9 +522,9 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
     barra.ImpostaTestoBarra1(Traduci("Totale"));
     barra.ImpostaTestoBarra2(Traduci("Parziale"));
     barra.Mostra();
-    const double righe = [] {
+    const double righe = [&] {
         Tabella tabella;
-        const int n = ApriTabella(tabella, PercorsoLavoro(".vet")) == 0 ? tabella.ContaRecord() : 0;
+        const int n = ApriTabella(tabella, FileTriangoli(tabelle)) == 0 ? tabella.ContaRecord() : 0;
         ChiudiTabella(tabella);
         return double(n);
     }();
@@ -504,7 +536,9 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
         const QString& quota = passate[d];
         barra.ImpostaPosizioneBarra1(double(d));
         for (int passi = 1; passi <= limite; ++passi) {
-            const int scambi = OttimizzaTriangoli(quota, barra, fattore);
+            const int scambi = OttimizzaTriangoli(quota, barra, fattore, tabelle);
+            if (scambi < 0)
+                return -1;
             if (scambi == 0)
                 break;
             totale += scambi;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CProgressBar;
+class Tabella;
 
 // One triangle of the pass: its vertices (names and coordinates) and its model column.
 // A swapped pair is stored counter-clockwise, as the front stores its triangles.
@@ -68,10 +69,20 @@ class IndiceDiscontinuita {
     mutable quint32 Timbro = 0;
 };
 
+// Where the passes find their tables: the current job's, or those of a change of the job not
+// yet committed, its triangle table on a scratch file that each pass rewrites and its lines
+// table open in memory.
+struct TabelleOttimizzazione {
+    QString Triangoli;              // the job's <job>.vet when empty
+    const Tabella* Linee = nullptr; // the job's <job>.vec when null
+};
+
 // One pass over the triangles of the model (all models when `quota` is empty) of the
 // current job: loads them and the break lines, swaps diagonals, rewrites the model's rows.
-// The number of swaps; 0 when a table cannot be opened or the stop was asked for.
-int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore);
+// The number of swaps; 0 when a table cannot be opened or the stop was asked for; -1, the
+// user told, when the rows could not be rewritten (the table keeps the previous pass).
+int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore,
+                       const TabelleOttimizzazione& tabelle = {});
 // In memory: the swaps of one pass over the list (Esc polled through `barra` when given).
 int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                             const std::vector<ContDisc>& discontinuita, double fattore,
@@ -79,5 +90,7 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
 
 // The passes after a triangulation, with their progress window: for each model of the
 // list, or for all models at once when the list is empty. `passiMassimi` 0 means no limit
-// of the user's; the total number of swaps.
-int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi);
+// of the user's; the total number of swaps, or -1 when a pass could not be written (the
+// passes before it stand; the user is told).
+int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi,
+                                  const TabelleOttimizzazione& tabelle = {});

@@ -259,6 +259,13 @@ bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFr
     return ScriviRigaTriangolo(triangoli, CampiTriangolo(triangoli), a, b, c, quota);
 }
 
+bool ScriviTriangolo(ScritturaTabella& triangoli, const CampiTriangolo& campi,
+                     const VerticeFronte& a, const VerticeFronte& b, const VerticeFronte& c,
+                     const QString& quota) {
+    return triangoli.Aggiungi() &&
+           RiempiRigaTriangolo(RigaScrittura{triangoli}, campi, a, b, c, quota);
+}
+
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello) {
     const CampiTriangolo campi(triangoli);
     triangoli.Riserva(triangoli.ContaRecord() + int(modello.Triangoli.size()));
@@ -289,8 +296,28 @@ bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& mode
 }
 
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita) {
-    FileIni impostazioni(RisolviPercorso(GlobaliLavoro.CartellaLavori + nomeLavoro + ".VEN"));
+    return RegistraTriangolazioneEseguitaIn(
+        RisolviPercorso(GlobaliLavoro.CartellaLavori + nomeLavoro + ".VEN"), eseguita);
+}
+
+bool RegistraTriangolazioneEseguitaIn(const QString& fileImpostazioni, bool eseguita) {
+    FileIni impostazioni(fileImpostazioni);
     return impostazioni.ScriviTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", eseguita ? "1" : "0");
+}
+
+bool ScriviTriangoliInBlocchi(const Tabella& triangoli, const QString& condizione,
+                              const std::function<bool(ScritturaTabella&)>& aggiungi,
+                              const QString& destinazione, QString& errore) {
+    ScritturaTabella nuova;
+    const bool riuscita = nuova.Crea(destinazione, triangoli.Struttura()) &&
+                          nuova.CopiaDa(triangoli, condizione) && aggiungi(nuova);
+    if (!riuscita || !nuova.Concludi()) {
+        errore = nuova.Errore();
+        nuova.Concludi();
+        QFile::remove(destinazione);
+        return false;
+    }
+    return true;
 }
 
 bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
@@ -300,15 +327,8 @@ bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
     const QString temporaneo = CreaFileTemporaneo(percorso, errore);
     if (temporaneo.isEmpty())
         return false;
-    ScritturaTabella nuova;
-    const bool riuscita = nuova.Crea(temporaneo, triangoli.Struttura()) &&
-                          nuova.CopiaDa(triangoli, condizione) && aggiungi(nuova);
-    if (!riuscita || !nuova.Concludi()) {
-        errore = nuova.Errore();
-        nuova.Concludi();
-        QFile::remove(temporaneo);
+    if (!ScriviTriangoliInBlocchi(triangoli, condizione, aggiungi, temporaneo, errore))
         return false;
-    }
     triangoli.Chiudi();
     if (!SostituisciFile(temporaneo, percorso, errore)) {
         QFile::remove(temporaneo);

@@ -54,6 +54,10 @@ struct CampiTriangolo {
 // False when the row could not be written.
 bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
                      const VerticeFronte& c, const QString& quota);
+// The same on a table written front to back, its fields' positions found once.
+bool ScriviTriangolo(ScritturaTabella& triangoli, const CampiTriangolo& campi,
+                     const VerticeFronte& a, const VerticeFronte& b, const VerticeFronte& c,
+                     const QString& quota);
 // Appends one row per triangle of the model, in the order made. False when a row could not
 // be written.
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello);
@@ -67,6 +71,14 @@ bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& mode
 bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
                                 const std::function<bool(ScritturaTabella&)>& aggiungi,
                                 QString& errore);
+// The same written as the new table `destinazione` (created or replaced), the open table left
+// as it is; on failure nothing is left at `destinazione`.
+bool ScriviTriangoliInBlocchi(const Tabella& triangoli, const QString& condizione,
+                              const std::function<bool(ScritturaTabella&)>& aggiungi,
+                              const QString& destinazione, QString& errore);
 // Records in the job's settings file that its triangles were computed, or (`eseguita` false)
 // that they must be computed again.
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita = true);
+// The same in the settings file `fileImpostazioni` (a copy of the job's, for a change that
+// writes it with the triangles).
+bool RegistraTriangolazioneEseguitaIn(const QString& fileImpostazioni, bool eseguita = true);

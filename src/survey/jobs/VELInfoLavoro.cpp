@@ -115,14 +115,10 @@ int DecimaliAree() {
 }
 
 void AllineaInfoModelli(Tabella& t, const QStringList& modelli) {
-    bool cancellate = false;
+    // Only marked: packing would write the file, which a change writes with its other tables.
     for (int riga = 0; riga < t.ContaRecord(); ++riga)
-        if (!t.Cancellato(riga) && !modelli.contains(t.LeggiTesto(riga, "CAMPO").trimmed())) {
+        if (!t.Cancellato(riga) && !modelli.contains(t.LeggiTesto(riga, "CAMPO").trimmed()))
             t.Cancella(riga);
-            cancellate = true;
-        }
-    if (cancellate)
-        t.Compatta();
     for (const QString& modello : modelli) {
         const QString nome = LeggiNomeModello(Lavoro(), modello);
         EspressioneXBase cerca;
@@ -145,7 +141,17 @@ void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
     if (!tabella.Utilizzabile())
         return;
     Tabella& t = *tabella;
+    const auto cancellate = [&] {
+        int n = 0;
+        for (int riga = 0; riga < t.ContaRecord(); ++riga)
+            n += t.Cancellato(riga);
+        return n;
+    };
+    const int prima = cancellate();
     AllineaInfoModelli(t, modelli);
+    // The rows of the models gone leave the file.
+    if (cancellate() != prima)
+        t.Compatta();
     t.Salva();
 }
 

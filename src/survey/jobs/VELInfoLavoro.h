@@ -26,7 +26,8 @@ extern bool ConfermaCancellazione;
 // is told to the user and nothing changes.
 void AggiornaInfoModelli(Tabella* info, const Tabella* punti);
 // The same on the open table alone, for the models `modelli`, nothing saved: for a change
-// that writes the table with its other tables.
+// that writes the table with its other tables. The rows of columns that are gone are only
+// marked deleted: the change's copy of the table leaves them out (".NOT. DELETED()").
 void AllineaInfoModelli(Tabella& info, const QStringList& modelli);
 
 // Decimals of the area columns: the fourth part of STRUCT.INF [INFO] C8 (0 when it is not a

@@ -519,6 +519,16 @@ int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString
     return Segnala(esito, NumeroModello(modello), MessaggiEliminazione);
 }
 
+int PreparaSenzaModelliPunti(Tabella& punti, const QStringList& campi, const QString& temporaneo,
+                             Tabella& nuova) {
+    QStringList colonne;
+    for (const QString& campo : campi)
+        colonne << ColonneModelloPunti(campo.trimmed().toUpper());
+    const Esito esito =
+        Costruisci(punti, CampiSenza(punti, colonne), temporaneo, NienteDaAggiungere, nuova);
+    return esito == Esito::Fatto ? 0 : Segnala(esito, 0, MessaggiEliminazione);
+}
+
 int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
     const QString temporaneo = FileTemporaneo("ELIQUO__.TMP");

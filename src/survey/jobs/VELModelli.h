@@ -81,6 +81,12 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
 // the model number on success; 1 to 3 when the rebuild failed (the user is told).
 int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo);
 int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo);
+// The same for several models built apart: `nuova` becomes a copy of the open points table
+// without the columns `campi` and their note columns, created under the name `temporaneo`, the
+// job's table not touched, for a change that writes it with the job's other tables. 0 on
+// success; otherwise the failures above (the user is told).
+int PreparaSenzaModelliPunti(Tabella& punti, const QStringList& campi, const QString& temporaneo,
+                             Tabella& nuova);
 // Drops the model from the job: its column and note column from the open points table, the
 // points generated from it (after EliminaPuntiGeneratiModello's question), and its lines and
 // triangles. The three tables are written together or, after the reason, not at all

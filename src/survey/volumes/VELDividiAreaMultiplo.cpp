@@ -12,6 +12,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -433,8 +434,8 @@ void ScriviPezzo(int modo, int pezzo, const QString& lavoro, const QString& camp
     }
 }
 
-// Modes 0 and 1: every piece into the current job, its points, lines, model rows and model
-// names in one change. False when nothing was written.
+// Modes 0 and 1: every piece into the current job, its points, lines, triangles, model rows
+// and model names in one change. False when nothing was written.
 bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& d,
                      const TArrayLinea& proprieDiscontinuita) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
@@ -444,11 +445,18 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
     Tabella nuove[2];
     const QString temporanei[2] = {CartellaTemporaneaTabelle() + QStringLiteral("MULTI__0.TMP"),
                                    CartellaTemporaneaTabelle() + QStringLiteral("MULTI__1.TMP")};
+    // Mode 0: the lines without the model's former ones, a copy made apart. The triangles of
+    // the models the division makes, written with the rest.
+    Tabella lineeRimaste, triangoli;
+    const QString fileLinee = CartellaTemporaneaTabelle() + QStringLiteral("MULTI__L.TMP");
+    const QString fileTriangoli = CartellaTemporaneaTabelle() + QStringLiteral("MULTI__T.TMP");
     const auto chiudi = [&] {
-        for (Tabella* t : {&punti, &linee, &info, &nuove[0], &nuove[1]})
+        for (Tabella* t : {&punti, &linee, &info, &nuove[0], &nuove[1], &lineeRimaste, &triangoli})
             t->Abbandona();
         for (const QString& temporaneo : temporanei)
             QFile::remove(temporaneo);
+        QFile::remove(fileLinee);
+        QFile::remove(fileTriangoli);
     };
     if (ApriTabella(punti, FileMultiplo(lavoro, ".vew")) != 0 ||
         ApriTabella(linee, FileMultiplo(lavoro, ".vec")) != 0 ||
@@ -457,10 +465,10 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
         chiudi();
         return false;
     }
-    if (modo == 1)
-        QDir().mkpath(CartellaTemporaneaTabelle());
+    QDir().mkpath(CartellaTemporaneaTabelle());
     Tabella* corrente = &punti;
     QList<int> modelli;
+    QStringList colonne;
     for (int c = 0; c < (modo == 0 ? 1 : d.Pezzi); ++c) {
         QString campo = riferimento;
         if (modo == 1) {
@@ -482,22 +490,41 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
         }
         ScriviPezzo(modo, d.Pezzi - 1 - c, lavoro, campo, d, proprieDiscontinuita, *corrente,
                     linee);
+        colonne << campo.toUpper();
+    }
+    // The model's former lines are dropped before the checks of the triangulation read the
+    // lines; packing the job's table would write it.
+    if (modo == 0 && (!lineeRimaste.Crea(fileLinee, linee.Struttura(), false) ||
+                      !lineeRimaste.AggiungiDa(linee, QStringLiteral(".NOT. DELETED()")))) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        chiudi();
+        return false;
+    }
+    Tabella& lineeNuove = modo == 0 ? lineeRimaste : linee;
+    if (TriangolaNellaModifica(colonne, *corrente, lineeNuove, fileTriangoli, triangoli) !=
+        ElaborazioneFinita) {
+        UI().AggiungiRigaMessaggio(Traduci("Divisione non eseguita: il lavoro non è cambiato"));
+        chiudi();
+        return false;
     }
     TransazioneLavoro transazione(lavoro, Traduci("Divisione dell'area"));
+    AggiungiTriangolazione(transazione, triangoli);
     if (modo == 1) {
         // Every model's row, the new ones with the rest.
         AllineaInfoModelli(info, LeggiModelliPunti(corrente, lavoro));
         const QString file = punti.Percorso();
         punti.Abbandona();
         transazione.AggiungiCopia(*corrente, file);
-        transazione.Aggiungi(info);
+        transazione.AggiungiCopia(info, info.Percorso(), QStringLiteral(".NOT. DELETED()"));
         // A failure to join is told by the commit.
         NominaNuoviModelli(transazione, lavoro, modelli);
         transazione.Aggiungi(linee);
     } else {
         transazione.Aggiungi(punti);
-        // The model's former lines left out.
-        transazione.AggiungiCopia(linee, linee.Percorso(), QStringLiteral(".NOT. DELETED()"));
+        // The job's table is let go: its copy takes its place.
+        const QString file = linee.Percorso();
+        linee.Abbandona();
+        transazione.AggiungiCopia(lineeRimaste, file);
     }
     const bool scritto = transazione.Conferma();
     chiudi();
@@ -717,10 +744,10 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
     for (const TLinea& l : linee)
         if (l.Discontinuita)
             discontinuita.push_back(l);
-    // Nothing written, nothing to triangulate again: the job stays as it was.
+    // The job's triangles drawn again once the division landed with them.
     if (scelta.Modo != 2) {
         if (ScriviNelLavoro(scelta.Modo, rif, d, discontinuita))
-            EseguiTriangolazione(-2);
+            DisegnaTriangoliStrati(255, 0, -1);
         return AreaMultiploFatta;
     }
     // The new jobs' report once their scratch is gone.

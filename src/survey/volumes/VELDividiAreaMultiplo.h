@@ -8,7 +8,9 @@
 // points in QUOTA1 and its boundary). Elevations come from the chosen model.
 //
 // The pieces are written together, whole or not at all: one change of the job, or of the jobs
-// folder for new jobs. Modes 0 and 1 then triangulate every model.
+// folder for new jobs. In modes 0 and 1 the models the division makes are triangulated within
+// that change, their triangles landing with their points and lines; the other models'
+// triangles stay as they are.
 #include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QString>

@@ -8,7 +8,9 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
@@ -165,31 +167,8 @@ void ScriviInfoFigura(Tabella& info, const QString& campo, int tipo) {
     info.ScriviTesto(r, "DESCR", tipo == 0 ? "Geom_S" : "Geom_C");
 }
 
-bool ConfermaTabelle(std::initializer_list<Tabella*> tabelle, const QString& operazione,
-                     Tabella* nuovaPunti = nullptr, const QString& filePunti = QString(),
-                     int nuovo = 0) {
-    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, operazione);
-    if (nuovaPunti)
-        transazione.AggiungiCopia(*nuovaPunti, filePunti);
-    if (nuovo > 0) // a failure to join is told by the commit
-        NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, nuovo);
-    for (Tabella* t : tabelle)
-        transazione.Aggiungi(*t);
-    if (transazione.Conferma())
-        return true;
-    MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
-    return false;
-}
-
-// Raises the new model by b: its points, lines and triangles together.
-bool Compensa(const QString& campo, double b) {
-    Tabella punti, linee, triangoli;
-    if (ApriTabella(punti, FileFigura(".vew")) != 0 ||
-        ApriTabella(linee, FileFigura(".vec")) != 0 ||
-        ApriTabella(triangoli, FileFigura(".vet")) != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK);
-        return false;
-    }
+// Raises the new model by b: its points, lines and triangles, all in the change's tables.
+void Compensa(Tabella& punti, Tabella& linee, Tabella& triangoli, const QString& campo, double b) {
     FaseAttesa attesa(Traduci("Compensazione in corso"), 3, 1);
     for (int r = 0; r < punti.ContaRecord(); ++r)
         if (const double z = punti.LeggiReale(r, campo); QuotaConosciuta(z))
@@ -202,11 +181,6 @@ bool Compensa(const QString& campo, double b) {
     };
     alza(linee, {"ZA", "ZB"});
     alza(triangoli, {"ZA", "ZB", "ZC"});
-    const bool scritto =
-        ConfermaTabelle({&punti, &linee, &triangoli}, Traduci("Compensazione della superficie"));
-    for (Tabella* t : {&punti, &linee, &triangoli})
-        t->Abbandona();
-    return scritto;
 }
 
 bool HaTriangoli(const Tabella& triangoli, const QString& modello) {
@@ -299,12 +273,8 @@ std::optional<double> QuotaFigura(int tipo, const PuntoFigura& p, const CerchioF
     return h > 0 ? c.Zc - caduta : c.Zc + caduta;
 }
 
-std::optional<double> QuotaMediaModello(const QString& modello) {
-    Tabella t;
-    if (ApriTabella(t, FileFigura(".vet")) != 0)
-        return std::nullopt;
-    const std::vector<ITri> lista = LeggiTriangoliModello(t, modello);
-    ChiudiTabella(t);
+std::optional<double> QuotaMediaModello(const Tabella& triangoli, const QString& modello) {
+    const std::vector<ITri> lista = LeggiTriangoliModello(triangoli, modello);
     if (lista.empty())
         return std::nullopt;
     double minima = QuotaSconosciuta;
@@ -367,9 +337,23 @@ bool EliminaModelliFigura() {
     const QStringList modelli = ModelliFigura();
     if (modelli.isEmpty())
         return false;
-    Tabella punti;
-    if (ApriTabella(punti, FileFigura(".vew")) != 0)
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    Tabella punti, nuova, linee, triangoli, info;
+    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("FIGURA__.TMP");
+    const auto chiudi = [&] {
+        for (Tabella* t : {&punti, &nuova, &linee, &triangoli, &info})
+            t->Abbandona();
+        QFile::remove(temporaneo);
+    };
+    if (ApriTabella(punti, FileFigura(".vew")) != 0 ||
+        ApriTabella(linee, FileFigura(".vec")) != 0 ||
+        ApriTabella(triangoli, FileFigura(".vet")) != 0 ||
+        ApriTabella(info, FileFigura(".vef")) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK);
+        chiudi();
         return false;
+    }
+    bool scritto = false;
     {
         FaseAttesa attesa(Traduci("Elaborazione in corso"), 1, 1);
         for (int r = 0; r < punti.ContaRecord(); ++r) {
@@ -377,17 +361,32 @@ bool EliminaModelliFigura() {
             if (d.contains("Geom_") && d.contains("QUOTA"))
                 punti.ScriviTesto(r, "DESCRIZION", QString());
         }
-        punti.Salva();
-        for (const QString& m : modelli)
-            if (EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) < 0) {
-                EliminaContDiscModello(GlobaliLavoro.NomeLavoro, m);
-                EliminaTriangoliModello(GlobaliLavoro.NomeLavoro, m);
-            }
-        ChiudiTabella(punti);
+        QDir().mkpath(CartellaTemporaneaTabelle());
+        if (PreparaSenzaModelliPunti(punti, modelli, temporaneo, nuova) == 0) {
+            // The models go whole: columns, lines, triangles and rows in one change; the other
+            // models' lines and triangles stay as they are.
+            QStringList filtri;
+            for (const QString& m : modelli)
+                filtri << FiltroModello(m);
+            const QString altri = QStringLiteral(".NOT. DELETED() .AND. .NOT. (%1)")
+                                      .arg(filtri.join(QStringLiteral(" .OR. ")));
+            AllineaInfoModelli(info, LeggiModelliPunti(&nuova, lavoro));
+            const QString filePunti = punti.Percorso();
+            punti.Abbandona();
+            TransazioneLavoro transazione(lavoro, Traduci("Eliminazione della superficie"));
+            transazione.AggiungiCopia(nuova, filePunti);
+            transazione.AggiungiCopia(linee, linee.Percorso(), altri);
+            transazione.AggiungiCopia(triangoli, triangoli.Percorso(), altri);
+            transazione.AggiungiCopia(info, info.Percorso(), QStringLiteral(".NOT. DELETED()"));
+            scritto = transazione.Conferma();
+            if (!scritto)
+                MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+        }
     }
-    AggiornaInfoModelli(nullptr, nullptr);
-    EseguiTriangolazione(-2);
-    return true;
+    chiudi();
+    if (scritto)
+        DisegnaTriangoliStrati(255, 0, -1);
+    return scritto;
 }
 
 void ImpostaDialogoFigura(DialogoFigura dialogo) {
@@ -469,15 +468,25 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
                                  FiguraFuoriSfera);
         nuove[k] = *z;
     }
-    // The new model: its column, its lines, its description, written together.
+    // The base model's triangles are kept as they are: its mean is taken before the job changes.
+    const std::optional<double> mediaBase = QuotaMediaModello(triangoli, base);
+    triangoli.Abbandona();
+    // The new model: its column, its lines, its description and its triangles, written
+    // together.
     QDir().mkpath(CartellaTemporaneaTabelle());
     const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("FIGURA__.TMP");
-    const int aggiunto = PreparaModelloPunti(punti, true, 0, QuotaSconosciuta, temporaneo, nuova);
-    if (aggiunto >= 0) {
+    const QString fileTriangoli = CartellaTemporaneaTabelle() + QStringLiteral("FIGURA__.TRI");
+    Tabella nuoviTriangoli;
+    const auto lascia = [&](int esito) {
         chiudi();
-        QFile::remove(temporaneo);
-        return FiguraNonScritta;
-    }
+        nuoviTriangoli.Abbandona();
+        for (const QString& f : {temporaneo, fileTriangoli})
+            QFile::remove(f);
+        return esito;
+    };
+    const int aggiunto = PreparaModelloPunti(punti, true, 0, QuotaSconosciuta, temporaneo, nuova);
+    if (aggiunto >= 0)
+        return lascia(FiguraNonScritta);
     const QString campo = QStringLiteral("QUOTA") + QString::number(-aggiunto);
     for (size_t k = 0; k < lista.size(); ++k)
         nuova.ScriviReale(righe[k], campo, nuove[k]);
@@ -488,28 +497,38 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
             linee.ScriviTesto(copia, "QUOTA", campo);
         }
     ScriviInfoFigura(info, campo, tipo);
+    AllineaInfoModelli(info, LeggiModelliPunti(&nuova, lavoro));
     const QString filePunti = punti.Percorso();
     punti.Abbandona();
-    const bool scritto = ConfermaTabelle({&linee, &info}, Traduci("Creazione della superficie"),
-                                         &nuova, filePunti, -aggiunto);
-    chiudi();
-    QFile::remove(temporaneo);
-    if (!scritto)
-        return FiguraNonScritta;
-    AggiornaInfoModelli(nullptr, nullptr);
-    EseguiTriangolazione(-2);
-    // The surface raised or lowered whole onto the terrain's mean elevation.
-    const std::optional<double> mediaBase = QuotaMediaModello(base);
-    const std::optional<double> mediaNuova = QuotaMediaModello(campo);
+    if (TriangolaNellaModifica({campo}, nuova, linee, fileTriangoli, nuoviTriangoli) !=
+        ElaborazioneFinita) {
+        UI().AggiungiRigaMessaggio(Traduci("Superficie non creata: il lavoro non è cambiato"));
+        return lascia(FiguraNonScritta);
+    }
+    // The surface raised or lowered whole onto the terrain's mean elevation; without triangles
+    // of its own it is written as made, and the user told.
+    const std::optional<double> mediaNuova = QuotaMediaModello(nuoviTriangoli, campo);
+    if (mediaBase && mediaNuova && *mediaBase != *mediaNuova)
+        Compensa(nuova, linee, nuoviTriangoli, campo, *mediaBase - *mediaNuova);
+    TransazioneLavoro transazione(lavoro, Traduci("Creazione della superficie"));
+    transazione.AggiungiCopia(nuova, filePunti);
+    // A failure to join is told by the commit.
+    NominaNuovoModello(transazione, lavoro, -aggiunto);
+    transazione.Aggiungi(linee);
+    transazione.AggiungiCopia(info, info.Percorso(), QStringLiteral(".NOT. DELETED()"));
+    AggiungiTriangolazione(transazione, nuoviTriangoli);
+    if (!transazione.Conferma()) {
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+        return lascia(FiguraNonScritta);
+    }
+    lascia(FiguraCreata);
+    DisegnaTriangoliStrati(255, 0, -1);
     if (!mediaBase || !mediaNuova)
         return RifiutaFigura(
             TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli: "
                            "superficie non compensata",
                            {LeggiNomeModello(lavoro, mediaBase ? campo : base)}),
             FiguraNonCompensata);
-    const double b = *mediaBase - *mediaNuova;
-    if (b != 0 && !Compensa(campo, b))
-        return FiguraNonCompensata;
     return FiguraCreata;
 }
 

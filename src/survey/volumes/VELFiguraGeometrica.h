@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+class Tabella;
+
 struct PuntoFigura {
     double E = 0, N = 0, Z = 0;
 };
@@ -53,9 +55,9 @@ double SaettaFigura(const std::vector<PuntoFigura>& punti, int s);
 std::optional<double> QuotaFigura(int tipo, const PuntoFigura& p, const CerchioFigura& c, double h,
                                   int s);
 
-// The area-weighted mean elevation of a model's triangles in the current job's triangle
-// table; nothing when it has none.
-std::optional<double> QuotaMediaModello(const QString& modello);
+// The area-weighted mean elevation of a model's triangles in the triangle table; nothing when
+// it has none.
+std::optional<double> QuotaMediaModello(const Tabella& triangoli, const QString& modello);
 
 // What the dialog chose, from ZOV.ini [VOLUMI] "Figura_Curva", "Figura_Saetta",
 // "Figura_Quota_Iniziale" and "Figura_Quota_Progetto" followed by "Sfera" or "Cono".
@@ -70,8 +72,9 @@ QString NomeFigura(int tipo);
 
 // The models of the current job made by these surfaces.
 QStringList ModelliFigura();
-// Removes them with their lines and triangles, clears the marks of the earlier edition and
-// triangulates all models again. False when nothing was removed.
+// Removes them with their lines, triangles and model rows, and clears the marks of the earlier
+// edition, all in one change; the other models' lines and triangles stay as they are. False
+// when nothing was removed.
 bool EliminaModelliFigura();
 
 // The dialog "Volumi - Progetto a Sfera/Cono" (TFinCalcFiguraGeom): true on "Conferma", its

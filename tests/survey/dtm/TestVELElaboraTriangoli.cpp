@@ -370,7 +370,9 @@ TEST_F(ElaboraTriangoliTest, GrigliaSulPiano) {
 // The run reads the points once for their check, their load and the check of the lines. The
 // tables it leaves are, byte for byte, those that the steps give run one by one on a copy of
 // the job, each check reading the points table for itself and the points loaded field by
-// field: two models, names in either case and with blanks, an elevation unknown in one model,
+// field, each model's points and lines loaded apart (a model's triangles are not to depend on
+// which other models a run processes): two models, names in either case and with blanks, an
+// elevation unknown in one model,
 // a deleted point, line ends stored out of step with the points and a line run East to West.
 TEST_F(ElaboraTriangoliTest, UnaLetturaDeiPuntiComeLeLettureSeparate) {
     Modelli(2);
@@ -410,28 +412,32 @@ TEST_F(ElaboraTriangoliTest, UnaLetturaDeiPuntiComeLeLettureSeparate) {
     Tabella punti;
     ASSERT_TRUE(punti.Apri(copia + ".vew"));
     ASSERT_EQ(ControllaPunti(punti, errori), 0);
-    std::vector<IPunti> lista;
+    // Each model's points and lines apart, as a run of that model alone loads them.
+    std::vector<IPunti> liste[2];
     for (int r = 0; r < punti.ContaRecord(); ++r)
-        for (const QString& c : colonne)
-            if (const double z = punti.LeggiReale(r, c);
+        for (int m = 0; m < 2; ++m)
+            if (const double z = punti.LeggiReale(r, colonne[m]);
                 !punti.Cancellato(r) && std::abs(z - QuotaSconosciuta) > TolleranzaGeometrica)
-                lista.push_back({punti.LeggiTesto(r, "NUM").trimmed().toUpper(),
-                                 punti.LeggiReale(r, "EST"), punti.LeggiReale(r, "NORD"), z, c});
-    OrdinaPuntiTriangolazione(lista);
+                liste[m].push_back({punti.LeggiTesto(r, "NUM").trimmed().toUpper(),
+                                    punti.LeggiReale(r, "EST"), punti.LeggiReale(r, "NORD"), z,
+                                    colonne[m]});
+    for (std::vector<IPunti>& lista : liste)
+        OrdinaPuntiTriangolazione(lista);
     ASSERT_TRUE(punti.Chiudi());
     Tabella linee;
     ASSERT_TRUE(linee.Apri(copia + ".vec"));
     ASSERT_EQ(ControllaContDisc("RIF", linee, true, errori), 0);
     NormalizzaLineeModelli(linee, colonne);
-    std::vector<ICont> lati, aperto;
-    CaricaLineeModelli(linee, colonne, lati, aperto);
+    std::vector<ICont> lati[2], aperto[2];
+    for (int m = 0; m < 2; ++m)
+        CaricaLineeModelli(linee, {colonne[m]}, lati[m], aperto[m]);
     ASSERT_TRUE(linee.Chiudi());
     Tabella triangoli;
     ASSERT_TRUE(triangoli.Apri(copia + ".vet"));
-    for (const QString& c : colonne) {
+    for (int m = 0; m < 2; ++m) {
         ModelloTriangolato modello;
         QStringList fermi;
-        ASSERT_EQ(TriangolaModello(lista, aperto, lati, c, modello, {}, fermi),
+        ASSERT_EQ(TriangolaModello(liste[m], aperto[m], lati[m], colonne[m], modello, {}, fermi),
                   TriangolazioneRiuscita);
         ASSERT_TRUE(ScriviTriangoli(triangoli, modello));
     }

@@ -5,7 +5,9 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADProgressBar.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
+#include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -271,6 +273,39 @@ TEST_F(OttimizzazioneLavoro, UnPassaggioRiscriveSoloIlModello) {
     EXPECT_EQ(OttimizzaTriangoli("", barra, 1.0), 0);
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
     EXPECT_TRUE(Testi().isEmpty());
+}
+
+// A pass whose rewrite fails at each of its file steps in turn: the user is told, no swap is
+// counted, and the table is as before, byte for byte; the passes stop there.
+TEST_F(OttimizzazioneLavoro, UnaRiscritturaFallitaNonContaGliScambi) {
+    std::vector<RTrian> lista = Rombo();
+    lista.insert(lista.begin() + 1, T("X", 0, 0, "Y", 1, 0, "Z", 0, 1, "QUOTA2"));
+    PreparaTriangoli(lista);
+    const QByteArray prima = ContenutoFile(Lavori("CAVA.vet"));
+    bool riuscita = false;
+    for (int passo = 1; passo < 20 && !riuscita; ++passo) {
+        SCOPED_TRACE(passo);
+        Ui.Messaggi.clear();
+        ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+        CProgressBar barra;
+        const int scambi = OttimizzaTriangoli("QUOTA1", barra, 2.0);
+        const bool guasto = PassiFileEseguiti() >= passo;
+        ProgrammaGuasto(0);
+        riuscita = !guasto;
+        if (riuscita)
+            break;
+        EXPECT_EQ(scambi, -1);
+        EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile scrivere l'archivio dei "
+                                       "triangoli! Ottimizzazione interrotta"});
+        EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), prima);
+    }
+    EXPECT_TRUE(riuscita);
+    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
+    Ui.Messaggi.clear();
+    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 2.0, 0), -1);
+    ProgrammaGuasto(0);
+    EXPECT_EQ(Testi().size(), 1);
 }
 
 TEST_F(OttimizzazioneLavoro, QuattroPuntiNonGiranoPerSempre) {

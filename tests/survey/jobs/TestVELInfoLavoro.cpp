@@ -77,6 +77,24 @@ TEST_F(TestVELInfoLavoro, LeRigheSeguonoIModelliSenzaPerdereDescrizioni) {
     EXPECT_EQ(dopo.Colonna("DATA"), (QStringList{"12/03/2026", ""}));
 }
 
+// The alignment within a change writes nothing, also when a model is gone: the rows of the
+// models gone are marked, and the change's copy of the table leaves them out.
+TEST_F(TestVELInfoLavoro, LAllineamentoNellaModificaNonScriveIlFile) {
+    Modelli(2);
+    RigheInfo({{"QUOTA1", "", "Rilievo", ""}, {"QUOTA3", "via", "Sparito", ""}});
+    const QByteArray prima = Contenuto(File(".vef"));
+    Tabella info;
+    ASSERT_TRUE(info.Apri(File(".vef")));
+    AllineaInfoModelli(info, {"QUOTA1", "QUOTA2"});
+    EXPECT_EQ(Contenuto(File(".vef")), prima);
+    const QString copia = Lavori("COPIA.vef");
+    ASSERT_TRUE(info.CopiaIn(copia, ".NOT. DELETED()"));
+    info.Abbandona();
+    EXPECT_EQ(Contenuto(File(".vef")), prima);
+    EXPECT_EQ(LeggiDaFuori(copia).Colonna("CAMPO"), (QStringList{"QUOTA1", "QUOTA2"}));
+    EXPECT_EQ(LeggiDaFuori(copia).Colonna("DESCR"), (QStringList{"Rilievo", ""}));
+}
+
 TEST_F(TestVELInfoLavoro, SenzaTabellaDelleInfoNonScriveNulla) {
     Modelli(2);
     QFile::remove(File(".vef"));

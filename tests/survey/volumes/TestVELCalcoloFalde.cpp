@@ -489,6 +489,45 @@ TEST_F(FaldeTest, LaDivisioneInNuoviModelliConUnGuastoAOgniPassoLasciaTuttoPrima
         EXPECT_EQ(LeggiNomeModello("CAVA", QString("QUOTA%1").arg(m)), QString("QUOTA%1").arg(m));
 }
 
+// A division into the model itself and one into new models, each with every file step in the
+// jobs folder failing in turn: the job all as before or all as after, and after holds the
+// triangles of the models the division made, as a run of their own over the same points and
+// lines makes them; a model the division did not touch keeps its triangles row for row.
+TEST_F(FaldeTest, LaDivisioneNelLavoroConUnGuastoAOgniPassoPortaConSeITriangoli) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> iniziale = ContenutoCartella(cartella);
+    const auto primo = RigheModelliDaFuori(File(".vet"), {"QUOTA1"});
+    const struct {
+        int Modo;
+        QList<int> Fatti; // the models triangulated by the division
+    } casi[] = {{0, {1}}, {1, {2, 3, 4, 5}}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Modo);
+        RipristinaCartella(cartella, iniziale);
+        GuastoAOgniPasso("CAVA", [&] {
+            Ui.Risposte.clear();
+            return EseguiAreaMultiplo({caso.Modo, "QUOTA1"}) == AreaMultiploFatta;
+        });
+        if (caso.Modo == 1) {
+            EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA1"}), primo);
+        }
+        double area = 0;
+        for (int m : caso.Fatti) {
+            const QString campo = QString("QUOTA%1").arg(m);
+            const auto fatti = RigheModelliDaFuori(File(".vet"), {campo});
+            EXPECT_FALSE(fatti.isEmpty()) << m;
+            area += AreaTriangoli(File(".vet"), campo);
+            Ui.Risposte.enqueue(IDYES); // the model's triangles replaced
+            ASSERT_EQ(EseguiTriangolazione(m), ElaborazioneFinita) << m;
+            EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {campo}), fatti) << m;
+        }
+        EXPECT_NEAR(area, 10000, 1e-6);
+    }
+}
+
 TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
     Quadrato(100, 0.05);
     LineaNelDisegno(30, -10, 30, 110);

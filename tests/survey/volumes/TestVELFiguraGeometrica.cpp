@@ -173,10 +173,10 @@ TEST(FiguraGeometrica, IlTriangoloDiSupportoEQuelloDellaScansioneCompleta) {
 TEST_F(FiguraTest, IlConoSulVentaglioSiCompensaSulTerreno) {
     Ventaglio();
     ASSERT_EQ(CreaFiguraGeometrica(1, Scelta(0, 5)), FiguraCreata);
-    // Only the triangulation of all models speaks: its question and its report.
-    ASSERT_EQ(Testi().size(), 2);
-    EXPECT_TRUE(Testi()[0].startsWith("Attenzione: sono presenti 192 triangoli!"));
-    EXPECT_TRUE(Testi()[1].startsWith("Elaborazione terminata!"));
+    // Only the triangulation of the new model speaks, unasked: its report, of that model alone.
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].startsWith("Elaborazione terminata!"));
+    EXPECT_EQ(Testi()[0].count("trovati"), 1);
     const QMap<QString, double> quote = Colonna("QUOTA4");
     EXPECT_NEAR(quote["C"], 100.020, 1e-9);
     for (int k = 1; k <= 64; ++k)
@@ -269,4 +269,84 @@ TEST_F(FiguraTest, IRifiutiLascianoLeTabelleComeErano) {
     EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), senzaTriangoli);
     // Either model empty: nothing happens.
     EXPECT_EQ(CreaFiguraGeometrica(0, {0, 5, "", "QUOTA2"}), FiguraSenzaModelli);
+}
+
+// A sphere and two cones made with each file step in the jobs folder failing in turn: the job
+// is all as before or all as after, and after holds the new model's triangles, raised with its
+// points, as a run of their own over the same points and lines makes them; the other models'
+// triangles stay row for row.
+TEST_F(FiguraTest, UnGuastoAOgniPassoLasciaLaFiguraEISuoiTriangoliTuttiPrimaOTuttiDopo) {
+    Ventaglio();
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> iniziale = ContenutoCartella(cartella);
+    const QStringList esistenti{"QUOTA1", "QUOTA2", "QUOTA3"};
+    const auto altri = RigheModelliDaFuori(File(".vet"), esistenti);
+    ASSERT_EQ(altri.size(), 192);
+    const struct {
+        int Tipo;
+        SceltaFigura Scelta;
+    } casi[] = {{0, Scelta(0, 100)}, {1, Scelta(0, 5)}, {1, Scelta(1, 5)}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Tipo * 10 + caso.Scelta.Curva);
+        RipristinaCartella(cartella, iniziale);
+        GuastoAOgniPasso(
+            "CAVA", [&] { return CreaFiguraGeometrica(caso.Tipo, caso.Scelta) == FiguraCreata; });
+        EXPECT_EQ(RigheModelliDaFuori(File(".vet"), esistenti), altri);
+        const auto fatti = RigheModelliDaFuori(File(".vet"), {"QUOTA4"});
+        EXPECT_EQ(fatti.size(), 64);
+        // The compensation raised the triangles with the points they stand on.
+        const double centro = Colonna("QUOTA4")["C"];
+        for (const QMap<QString, QString>& t : fatti)
+            for (const char* v : {"A", "B", "C"})
+                if (t.value(QString("VERTICE_") + v) == "C") {
+                    EXPECT_NEAR(t.value(QString("Z") + v).toDouble(), centro, 1e-9);
+                }
+        Ui.Risposte.enqueue(IDYES); // the model's triangles replaced
+        ASSERT_EQ(EseguiTriangolazione(4), ElaborazioneFinita);
+        EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA4"}), fatti);
+    }
+}
+
+// Esc during the new model's triangulation: nothing of the figure is written, and the user is
+// told so.
+TEST_F(FiguraTest, EscNellaTriangolazioneLasciaIlLavoroComEra) {
+    Ventaglio();
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    Ui.Righe.clear();
+    Ui.EscInFase = "Elaborazione triangoli strato/modello";
+    Ui.Risposte.enqueue(IDYES); // stop
+    EXPECT_EQ(CreaFiguraGeometrica(1, Scelta(0, 5)), FiguraNonScritta);
+    EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
+    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+              QStringList());
+    EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
+    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
+              "Superficie non creata: il lavoro non è cambiato");
+}
+
+// Two figures removed with each file step in the jobs folder failing in turn: all as before or
+// all as after, where after the other models' lines and triangles are those they had, row for
+// row, and nothing of the figures is left.
+TEST_F(FiguraTest, UnGuastoAOgniPassoTogliendoLeFigureLasciaTuttoPrimaOTuttoDopo) {
+    Ventaglio();
+    ASSERT_EQ(CreaFiguraGeometrica(1, Scelta(1, 5)), FiguraCreata);
+    ASSERT_EQ(CreaFiguraGeometrica(0, Scelta(0, 100)), FiguraCreata);
+    const QStringList figure{"QUOTA4", "QUOTA5"};
+    const auto triangoli = RigheModelliDaFuori(File(".vet"), figure, true);
+    const auto linee = RigheModelliDaFuori(File(".vec"), figure, true);
+    ASSERT_EQ(RigheModelliDaFuori(File(".vet"), figure).size(), 128);
+    GuastoAOgniPasso("CAVA", [] { return EliminaModelliFigura(); });
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
+    EXPECT_EQ(RecordDaFuori(File(".vet")), triangoli);
+    EXPECT_EQ(RecordDaFuori(File(".vec")), linee);
+    EXPECT_EQ(ColonnaDaFuori(File(".vef"), "CAMPO"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
+}
+
+// A cone whose program stops, as a kill stops it, just after the commit record is written:
+// opening the job finishes it, the new model whole with its triangles.
+TEST_F(FiguraTest, IlConoFermatoDopoIlRegistroSiCompletaConITriangoli) {
+    Ventaglio();
+    InterrottaDopoIlRegistro("CAVA", [&] { CreaFiguraGeometrica(1, Scelta(0, 5)); });
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 4);
+    EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA4"}).size(), 64);
 }
