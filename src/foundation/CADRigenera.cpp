@@ -541,33 +541,34 @@ class Riproduzione {
     // The primitive at `indice`, far from every touched tile, passed over: what its replay
     // would do to the pen is kept, for the next primitive drawn (Riprendi).
     void Salta(size_t indice, const TessereElemento& t) {
-        Sospese = true;
-        if ((t.Segni & PuntoPixel) != 0)
-            PixelPerso = true;
-        else if ((t.Segni & Marcatore) != 0)
-            StileMarcatore = true;
-        else {
-            UltimoSegmento = indice;
-            StileMarcatore = false;
+        Saltate = static_cast<quint16>(Saltate | t.Segni);
+        if ((t.Segni & PuntoPixel) == 0) {
+            UltimaPenna = indice;
+            if ((t.Segni & Marcatore) == 0)
+                UltimoSegmento = indice;
         }
-        Rilascia = Rilascia || (t.Segni & PennaRilasciata) != 0;
     }
 
-    // The pen as the primitives passed over since the last drawn one would have left it.
+    // The pen as the primitives passed over since the last drawn one would have left it: the
+    // last segment's colour and style, a marker square's solid style after it, the painter
+    // closed by any that writes straight into the image, no last pixel after one drawn as a
+    // pixel.
     void Riprendi(const std::vector<RFRigen>& lista) {
-        if (!std::exchange(Sospese, false))
+        if (Saltate == 0 && UltimaPenna == Nessuno)
             return;
-        if (std::exchange(PixelPerso, false))
+        if ((Saltate & PuntoPixel) != 0)
             UltimoPixel = QPoint(-1000, -1000);
         if (UltimoSegmento != Nessuno) {
-            const RFRigen& e = lista[std::exchange(UltimoSegmento, Nessuno)];
+            const RFRigen& e = lista[UltimoSegmento];
             T.ColorePenna = e.Colore;
             T.StilePenna = static_cast<Qt::PenStyle>(e.StilePenna);
         }
-        if (std::exchange(StileMarcatore, false))
+        if (UltimaPenna != UltimoSegmento)
             T.StilePenna = Qt::SolidLine;
-        if (std::exchange(Rilascia, false))
+        if ((Saltate & PennaRilasciata) != 0)
             T.Rilascia();
+        Saltate = 0;
+        UltimaPenna = UltimoSegmento = Nessuno;
     }
 
     void Segmento(const RFRigen& e) {
@@ -667,9 +668,10 @@ class Riproduzione {
     const double MezzoPixel;
     const ZoneToccate* Z;
     QPoint UltimoPixel{-1000, -1000};
-    // What the primitives passed over since the last drawn one did to the pen.
-    bool Sospese = false, PixelPerso = false, StileMarcatore = false, Rilascia = false;
-    size_t UltimoSegmento = Nessuno;
+    // What the primitives passed over since the last drawn one did to the pen: their signs
+    // together, the last that set the pen's style and the last segment.
+    quint16 Saltate = 0;
+    size_t UltimaPenna = Nessuno, UltimoSegmento = Nessuno;
 };
 
 // The tiles of the primitives from `primo` on, worked out for `vista`.
