@@ -1,8 +1,9 @@
 // The drawing check on 100,000 and 1,000,000 lines, one in a hundred with a layer outside the
 // table (repaired) or with coinciding ends (removed), beside a plain walk that reads the same
 // fields of every record: the check's time should grow about tenfold and stay within three
-// walks. Then the removal of the 11 empty layers of 1,000 under 1,000,000 lines, and its undo,
-// each beside one pass that rewrites every record's layer index.
+// walks. The check is measured whole, up to the drawing image being right again, and alone. Then
+// the removal of the 11 empty layers of 1,000 under 1,000,000 lines, and its undo, each beside one
+// pass that rewrites every record's layer index.
 #include "DisegnoBench.h"
 #include "cad/files/CADControllaEntita.h"
 #include "cad/files/CADEliminaLayerVuoti.h"
@@ -51,6 +52,24 @@ void ControlloDisegno(benchmark::State& stato) {
     }
 }
 
+// The check alone: the walk, its repairs and removals and the undo record, on the same drawing
+// with no image and no display list, so that the regeneration it ends with paints nothing.
+void ControlloSenzaImmagine(benchmark::State& stato) {
+    const int linee = static_cast<int>(stato.range(0));
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        LineeConDifetti(linee);
+        StatoCAD.ModoVisualizzazione = 0;
+        StatoCAD.ImmagineDisegno = QImage();
+        stato.ResumeTiming();
+        EseguiControlloDisegno(TutteLeCorrezioni(), ++StatoCAD.IdOperazioneAnnulla);
+        if (StatoCAD.ListaEntita.size() != static_cast<size_t>(linee - linee / 200)) {
+            stato.SkipWithError("le linee degeneri non sono state eliminate");
+            break;
+        }
+    }
+}
+
 // The reference: every record's kind, layer, line type, handle and both points read once.
 void PercorsoSemplice(benchmark::State& stato) {
     LineeConDifetti(static_cast<int>(stato.range(0)));
@@ -75,6 +94,7 @@ void Misure(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 BENCHMARK(ControlloDisegno)->Apply(Misure);
+BENCHMARK(ControlloSenzaImmagine)->Apply(Misure);
 BENCHMARK(PercorsoSemplice)->Apply(Misure);
 BENCHMARK(RigenerazioneDopoControllo)->Apply(Misure);
 

@@ -7,20 +7,17 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Fuori(qint64 valore, qint64 minimo, qint64 righe) {
-    return valore < minimo || valore >= righe;
-}
-
-} // namespace
-
 ControlloDisegno::ControlloDisegno(const OpzioniControllo& opzioni, int codice, int id)
     : Opzioni(opzioni), Cambiamenti(StatoCAD.ListaEntita.size(), Cambiamento::Nessuno),
-      Codice(codice), Id(id) {}
+      Corretto(QStringLiteral("  ->  ") + Traduci("CORRETTO!")),
+      RinumeraGestori(opzioni.RigeneraGestori && opzioni.Correggi), Codice(codice), Id(id) {}
 
-void ControlloDisegno::Riga(const QString& testo) {
-    Righe += QStringLiteral("\n   ") + testo;
+void ControlloDisegno::Riga(const QString& testo, bool corretto) {
+    // Appended piece by piece: a report of thousands of findings builds no line twice.
+    Righe += QStringView(u"\n   ");
+    Righe += testo;
+    if (corretto)
+        Righe += Corretto;
 }
 
 void ControlloDisegno::Modifica() {
@@ -42,37 +39,34 @@ void ControlloDisegno::RegistraEntita(int testa, int fine) {
 bool ControlloDisegno::Errore(const char* messaggio, const QString& argomento, int testa, int fine,
                               bool ripara) {
     ++ErroriTrovati;
-    QString riga = TraduciFormato(QString::fromUtf8(messaggio), {argomento});
     const bool corretto = ripara && Opzioni.Correggi;
     if (corretto) {
-        riga += QStringLiteral("  ->  ") + Traduci("CORRETTO!");
         ++ErroriCorretti;
         RegistraEntita(testa, fine);
         Cambiato = true;
     }
-    Riga(riga);
+    Riga(TraduciFormato(QString::fromUtf8(messaggio), {argomento}), corretto);
     return corretto;
 }
 
 bool ControlloDisegno::Imperfezione(const char* messaggio, int posizione, bool opzione, int testa,
                                     int fine) {
     ++ImperfezioniTrovate;
-    QString riga = TraduciFormato(QString::fromUtf8(messaggio), {QString::number(posizione)});
     const bool corretta = opzione && Opzioni.Correggi;
     if (corretta) {
-        riga += QStringLiteral("  ->  ") + Traduci("CORRETTO!");
         ++ImperfezioniCorrette;
         RegistraEntita(testa, fine);
         Cambiato = true;
     }
-    Riga(riga);
+    Riga(TraduciFormato(QString::fromUtf8(messaggio), {QString::number(posizione)}), corretta);
     return corretta;
 }
 
 void ControlloDisegno::ErroreNonCorretto(const char* messaggio, int posizione, const char* motivo) {
     ++ErroriTrovati;
     Riga(TraduciFormato(QString::fromUtf8(messaggio), {QString::number(posizione)}) +
-         QStringLiteral("  ->  ") + Traduci(QString::fromUtf8(motivo)));
+             QStringLiteral("  ->  ") + Traduci(QString::fromUtf8(motivo)),
+         false);
 }
 
 void ControlloDisegno::Elimina(int da, int a, bool conta) {
@@ -84,28 +78,23 @@ void ControlloDisegno::Elimina(int da, int a, bool conta) {
         RecordEntita(riga).MarcaSelezione = MarcaControllo;
 }
 
-void ControlloDisegno::Layer(const char* messaggio, int riga, int testa, int fine) {
-    InfoEntita& r = RecordEntita(riga);
-    if (Fuori(r.Layer, 0, static_cast<qint64>(StatoCAD.ListaLayer.size())) &&
-        Errore(messaggio, QString::number(riga), testa, fine))
-        r.Layer = StatoCAD.LayerCorrente;
+void ControlloDisegno::LayerNonValido(const char* messaggio, int riga, int testa, int fine) {
+    if (Errore(messaggio, QString::number(riga), testa, fine))
+        RecordEntita(riga).Layer = StatoCAD.LayerCorrente;
 }
 
-void ControlloDisegno::TipoLinea(const char* messaggio, int riga, int testa, int fine) {
-    InfoEntita& r = RecordEntita(riga);
-    if (Fuori(r.TipoLinea, TipoLineaDaBlocco,
-              static_cast<qint64>(StatoCAD.ListaTipiLinea.size())) &&
-        Errore(messaggio, QString::number(riga), testa, fine))
-        r.TipoLinea = TipoLineaDaLayer;
+void ControlloDisegno::TipoLineaNonValido(const char* messaggio, int riga, int testa, int fine) {
+    if (Errore(messaggio, QString::number(riga), testa, fine))
+        RecordEntita(riga).TipoLinea = TipoLineaDaLayer;
 }
 
-void ControlloDisegno::Gestore(const char* messaggio, int riga, int testa, int fine) {
+void ControlloDisegno::GestoreDaDare(const char* messaggio, int riga, int testa, int fine) {
     InfoEntita& r = RecordEntita(riga);
-    if (Opzioni.RigeneraGestori && Opzioni.Correggi) {
+    if (RinumeraGestori) {
         RegistraEntita(testa, fine);
         r.Handle = StatoCAD.ContatoreHandle++;
         Cambiato = true;
-    } else if (r.Handle <= 0 && Errore(messaggio, QString::number(riga), testa, fine)) {
+    } else if (Errore(messaggio, QString::number(riga), testa, fine)) {
         SenzaGestore.push_back(&r);
     }
 }

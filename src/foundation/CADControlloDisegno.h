@@ -4,6 +4,7 @@
 // checks every kind shares (layer, line type, handle). Each kind's own checks are its
 // `Controlla` answer (CADRisposteTipo.h); the walk is cad/files/CADControllaEntita.h.
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 
 #include <QString>
 #include <vector>
@@ -51,12 +52,25 @@ class ControlloDisegno {
     // remove it. An attribute removed from its insert (`conta` false) is no entity of its own.
     void Elimina(int da, int a, bool conta = true);
 
-    // The shared checks of the record at `riga` of the entity testa..fine.
-    void Layer(const char* messaggio, int riga, int testa, int fine);
-    void TipoLinea(const char* messaggio, int riga, int testa, int fine);
+    // The shared checks of the record at `riga` of the entity testa..fine. Inline, with the
+    // finding out of line: the walk asks them of every record and nearly all pass.
+    void Layer(const char* messaggio, int riga, int testa, int fine) {
+        const InfoEntita& r = RecordEntita(riga);
+        if (Fuori(r.Layer, 0, static_cast<qint64>(StatoCAD.ListaLayer.size())))
+            LayerNonValido(messaggio, riga, testa, fine);
+    }
+    void TipoLinea(const char* messaggio, int riga, int testa, int fine) {
+        const InfoEntita& r = RecordEntita(riga);
+        if (Fuori(r.TipoLinea, TipoLineaDaBlocco,
+                  static_cast<qint64>(StatoCAD.ListaTipiLinea.size())))
+            TipoLineaNonValido(messaggio, riga, testa, fine);
+    }
     // A record without a handle is given one by AssegnaGestori, after the walk: the next free
     // handle lies past every handle of the drawing, known only when the walk has read them all.
-    void Gestore(const char* messaggio, int riga, int testa, int fine);
+    void Gestore(const char* messaggio, int riga, int testa, int fine) {
+        if (RinumeraGestori || RecordEntita(riga).Handle <= 0)
+            GestoreDaDare(messaggio, riga, testa, fine);
+    }
     // Gives the records found without a handle theirs, in the order they were found, from the
     // drawing's next free handle on. The records must still live, removed ones included: the
     // numbers they take are never given to another record.
@@ -66,10 +80,20 @@ class ControlloDisegno {
     void Modifica();
 
   private:
-    void Riga(const QString& testo);
+    static bool Fuori(qint64 valore, qint64 minimo, qint64 righe) {
+        return valore < minimo || valore >= righe;
+    }
+    void LayerNonValido(const char* messaggio, int riga, int testa, int fine);
+    void TipoLineaNonValido(const char* messaggio, int riga, int testa, int fine);
+    void GestoreDaDare(const char* messaggio, int riga, int testa, int fine);
+    // A finding's line, with the repair's mark when `corretto`.
+    void Riga(const QString& testo, bool corretto);
     // Logs the entity testa..fine for undo before its first repair (nothing for a finding of
     // the drawing's settings, testa -1).
     void RegistraEntita(int testa, int fine);
+    const QString Corretto; // what follows a repaired finding
+    // Every record takes a new handle.
+    const bool RinumeraGestori;
     int Codice, Id;
     std::vector<InfoEntita*> SenzaGestore;
     int UltimaRegistrata = -1;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -258,19 +259,80 @@ Finestra FinestraVisibile(const Tela& tela) {
     return {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
 }
 
+// The tiles of a segment or marker square of the display list: columns C0..C1 and rows R0..R1
+// of the drawing image's tiles that its box reaches (none when C1 < C0), with what replaying
+// it does to the pen, so that a repaint in part can pass it over without reading it.
+struct TessereElemento {
+    qint16 C0 = 0, C1 = -1, R0 = 0, R1 = -1;
+    quint16 Segni = 0;
+};
+
+// TessereElemento::Segni.
+constexpr quint16 SempreRiprodotto = 1; // any other primitive, or a box that cannot be told
+constexpr quint16 FuoriFinestra = 2;    // outside the view: its replay does nothing
+constexpr quint16 PuntoPixel = 4;       // a segment drawn as one pixel
+constexpr quint16 PennaRilasciata = 8;  // its replay closes the painter
+constexpr quint16 Marcatore = 16;
+
+constexpr int LatoTessera = 8;
+
+// How world points fall in the tiles of the drawing image under the current view.
+struct GeometriaTessere {
+    GeometriaTessere() = default;
+    explicit GeometriaTessere(QSize immagine)
+        : Scala(1 / StatoCAD.ScalaVista), OrigineX(StatoCAD.OrigineVistaX),
+          OrigineY(StatoCAD.OrigineVistaY), Fondo(StatoCAD.AltezzaVista - 1),
+          Colonne((immagine.width() + LatoTessera - 1) / LatoTessera),
+          Righe((immagine.height() + LatoTessera - 1) / LatoTessera) {}
+
+    bool operator==(const GeometriaTessere&) const = default;
+
+    // The tiles the box of a segment or marker square reaches, widened past any rounding (the
+    // box of ZoneToccate::Riquadro); false when the box cannot be told (too far out, not a
+    // number). Truncation is the floor of what is not negative; one more past the far sides
+    // covers their ceiling.
+    bool Tessere(const RFRigen& e, TessereElemento& t) const {
+        const double margine = e.Tipo == 1 ? 2 : 6;
+        const double sinistra = (std::min(e.X1, e.X2) - OrigineX) * Scala - margine;
+        const double destra = (std::max(e.X1, e.X2) - OrigineX) * Scala + margine;
+        const double alto = Fondo - (std::max(e.Y1, e.Y2) - OrigineY) * Scala - margine;
+        const double basso = Fondo - (std::min(e.Y1, e.Y2) - OrigineY) * Scala + margine;
+        t.C0 = t.R0 = 0;
+        t.C1 = t.R1 = -1;
+        if (destra < 0 || sinistra >= Colonne * LatoTessera || basso < 0 ||
+            alto >= Righe * LatoTessera)
+            return true;
+        constexpr double limite = 1e9;
+        if (!(sinistra > -limite && destra < limite && alto > -limite && basso < limite))
+            return false;
+        t.C0 = static_cast<qint16>(sinistra <= 0 ? 0 : static_cast<int>(sinistra) / LatoTessera);
+        t.C1 = static_cast<qint16>(
+            std::min((static_cast<int>(destra) + 1) / LatoTessera, Colonne - 1));
+        t.R0 = static_cast<qint16>(alto <= 0 ? 0 : static_cast<int>(alto) / LatoTessera);
+        t.R1 =
+            static_cast<qint16>(std::min((static_cast<int>(basso) + 1) / LatoTessera, Righe - 1));
+        return true;
+    }
+
+    double Scala = 1; // pixels a world unit
+    double OrigineX = 0, OrigineY = 0, Fondo = 0;
+    int Colonne = 0, Righe = 0;
+};
+
 // The tiles of the drawing image that the primitives dropped or recorded by an update in place
 // of the display list reach, so that only those are painted again.
 class ZoneToccate {
   public:
-    static constexpr int Lato = 16;
+    static constexpr int Lato = LatoTessera;
 
     void Inizia(QSize immagine) {
-        Scala = 1 / StatoCAD.ScalaVista;
+        Geometria = GeometriaTessere(immagine);
+        Scala = Geometria.Scala;
         Attive = true;
         Tutto = false;
         SegueUnPixel = false;
-        Colonne = (immagine.width() + Lato - 1) / Lato;
-        Righe = (immagine.height() + Lato - 1) / Lato;
+        Colonne = Geometria.Colonne;
+        Righe = Geometria.Righe;
         Sporche.assign(static_cast<size_t>(Colonne) * static_cast<size_t>(Righe), 0);
     }
 
@@ -323,35 +385,34 @@ class ZoneToccate {
         SegueUnPixel = false;
     }
 
-    // Whether a segment or marker square reaches no touched tile, asked of every primitive of
-    // the list: the box of Riquadro, told in tiles without building it. A box it cannot tell
-    // (too far out, not a number) is taken as reaching one.
+    // Whether a segment or marker square reaches no touched tile, once they are counted (Conta):
+    // the box of Riquadro, told in tiles without building it. A box it cannot tell (too far
+    // out, not a number) is taken as reaching one.
     bool Lontano(const RFRigen& e) const {
-        const double margine = e.Tipo == 1 ? 2 : 6;
-        const double ox = StatoCAD.OrigineVistaX, oy = StatoCAD.OrigineVistaY;
-        const double fondo = StatoCAD.AltezzaVista - 1;
-        const double sinistra = (std::min(e.X1, e.X2) - ox) * Scala - margine;
-        const double destra = (std::max(e.X1, e.X2) - ox) * Scala + margine;
-        const double alto = fondo - (std::max(e.Y1, e.Y2) - oy) * Scala - margine;
-        const double basso = fondo - (std::min(e.Y1, e.Y2) - oy) * Scala + margine;
-        if (destra < 0 || sinistra >= Colonne * Lato || basso < 0 || alto >= Righe * Lato)
-            return true;
-        constexpr double limite = 1e9;
-        if (!(sinistra > -limite && destra < limite && alto > -limite && basso < limite))
-            return false;
-        // Truncation is the floor of what is not negative; one more past the far sides covers
-        // their ceiling.
-        const int c0 = sinistra <= 0 ? 0 : static_cast<int>(sinistra) / Lato;
-        const int c1 = std::min((static_cast<int>(destra) + 1) / Lato, Colonne - 1);
-        const int r0 = alto <= 0 ? 0 : static_cast<int>(alto) / Lato;
-        const int r1 = std::min((static_cast<int>(basso) + 1) / Lato, Righe - 1);
-        for (int riga = r0; riga <= r1; ++riga) {
-            const char* sporche = Sporche.data() + static_cast<size_t>(riga) * Colonne;
-            for (int colonna = c0; colonna <= c1; ++colonna)
-                if (sporche[colonna] != 0)
-                    return false;
-        }
-        return true;
+        TessereElemento t;
+        return Geometria.Tessere(e, t) && Lontane(t);
+    }
+
+    // The touched tiles counted once the marking is over, over the rectangle from the first
+    // tile to each: Lontane then asks four counts of any box, whatever its size.
+    void Conta() {
+        const size_t larga = static_cast<size_t>(Colonne) + 1;
+        Somme.assign(larga * (static_cast<size_t>(Righe) + 1), 0);
+        for (size_t riga = 0; riga < static_cast<size_t>(Righe); ++riga)
+            for (size_t colonna = 0; colonna < static_cast<size_t>(Colonne); ++colonna)
+                Somme[(riga + 1) * larga + colonna + 1] =
+                    (Sporche[riga * static_cast<size_t>(Colonne) + colonna] != 0 ? 1 : 0) +
+                    Somme[riga * larga + colonna + 1] + Somme[(riga + 1) * larga + colonna] -
+                    Somme[riga * larga + colonna];
+    }
+
+    // Whether the tiles `t` holds are all untouched, by the counts of Conta. A box of no tiles
+    // (C1 < C0 or R1 < R0) counts none.
+    bool Lontane(const TessereElemento& t) const {
+        const qsizetype larga = Colonne + 1;
+        const int* s = Somme.data();
+        const qsizetype sopra = t.R0 * larga, sotto = (t.R1 + 1) * larga;
+        return s[sotto + t.C1 + 1] - s[sopra + t.C1 + 1] - s[sotto + t.C0] + s[sopra + t.C0] == 0;
     }
 
     bool Sporca(int colonna, int riga) const {
@@ -390,6 +451,8 @@ class ZoneToccate {
     }
 
     std::vector<char> Sporche;
+    std::vector<int> Somme; // see Conta
+    GeometriaTessere Geometria;
     double Scala = 1; // pixels a world unit
     // A segment shorter than a pixel was dropped or recorded since the last kept one.
     bool SegueUnPixel = false;
@@ -398,24 +461,120 @@ class ZoneToccate {
 // The tiles touched by the last update in place of the display list.
 ZoneToccate Zone;
 
+// What the replay of a segment or marker square depends on besides the primitive: the view's
+// world window and half a pixel, and the tiles.
+struct VistaRiproduzione {
+    explicit VistaRiproduzione(const Tela& tela)
+        : F(FinestraVisibile(tela)),
+          MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2),
+          MezzoPixelQuadro(MezzoPixel * MezzoPixel),
+          Geometria(QSize(tela.Larghezza(), tela.Altezza())) {}
+
+    bool operator==(const VistaRiproduzione& altra) const {
+        return F.Sinistra == altra.F.Sinistra && F.Destra == altra.F.Destra &&
+               F.Basso == altra.F.Basso && F.Alto == altra.F.Alto &&
+               MezzoPixelQuadro == altra.MezzoPixelQuadro && Geometria == altra.Geometria;
+    }
+
+    bool SegmentoFuori(const RFRigen& e) const {
+        return F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
+               F.Basso > std::max(e.Y1, e.Y2);
+    }
+    bool MarcatoreFuori(const RFRigen& e) const {
+        return e.X1 < F.Sinistra || e.X1 > F.Destra || e.Y1 < F.Basso || e.Y1 > F.Alto;
+    }
+    // A segment shorter than half a pixel is drawn as one pixel.
+    bool Punto(const RFRigen& e) const {
+        const double dx = e.X2 - e.X1, dy = e.Y2 - e.Y1;
+        return dx * dx + dy * dy < MezzoPixelQuadro;
+    }
+
+    // The primitive's tiles and what its replay does when it reaches none that was touched.
+    TessereElemento Tessere(const RFRigen& e) const {
+        TessereElemento t;
+        const bool segmento = e.Tipo == 1;
+        if (!segmento && e.Tipo != 10) {
+            t.Segni = SempreRiprodotto;
+        } else if (segmento ? SegmentoFuori(e) : MarcatoreFuori(e)) {
+            t.Segni = FuoriFinestra;
+        } else if (!Geometria.Tessere(e, t)) {
+            t.Segni = SempreRiprodotto;
+        } else if (!segmento) {
+            t.Segni = Marcatore;
+        } else if (Punto(e)) {
+            t.Segni = PuntoPixel | PennaRilasciata;
+        } else if (e.StilePenna == Qt::SolidLine) {
+            t.Segni = PennaRilasciata;
+        }
+        return t;
+    }
+
+    Finestra F;
+    double MezzoPixel;
+    double MezzoPixelQuadro;
+    GeometriaTessere Geometria;
+};
+
+// The tiles of every primitive of the display list, one entry per primitive, worked out when
+// the list is recorded whole and kept with it through its updates in place: a repaint in part
+// then reads only these for the primitives far from every touched tile.
+struct TessereLista {
+    std::vector<TessereElemento> Elementi;
+    std::optional<VistaRiproduzione> Vista; // what they were worked out for
+    quint64 Generazione = 0;                // the display list they describe
+};
+
+TessereLista Tessere;
+
 class Riproduzione {
   public:
     // With `zone`, only the primitives that may reach a touched tile are drawn; the others
     // leave the pen as drawing them would, so that every drawn primitive finds it the same.
     explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr)
-        : T(tela), F(FinestraVisibile(tela)),
-          MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2),
-          MezzoPixelQuadro(MezzoPixel * MezzoPixel), Z(zone) {}
+        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone) {}
+
+    const VistaRiproduzione& Vista() const { return V; }
 
     // Whether a primitive of known reach can be passed over: it reaches no touched tile.
     bool Lontano(const RFRigen& e) const { return Z && Z->Lontano(e); }
 
-    void Segmento(const RFRigen& e) {
-        if (F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
-            F.Basso > std::max(e.Y1, e.Y2))
+    // The primitive at `indice`, far from every touched tile, passed over: what its replay
+    // would do to the pen is kept, for the next primitive drawn (Riprendi).
+    void Salta(size_t indice, const TessereElemento& t) {
+        Saltate = static_cast<quint16>(Saltate | t.Segni);
+        if ((t.Segni & PuntoPixel) == 0) {
+            UltimaPenna = indice;
+            if ((t.Segni & Marcatore) == 0)
+                UltimoSegmento = indice;
+        }
+    }
+
+    // The pen as the primitives passed over since the last drawn one would have left it: the
+    // last segment's colour and style, a marker square's solid style after it, the painter
+    // closed by any that writes straight into the image, no last pixel after one drawn as a
+    // pixel.
+    void Riprendi(const std::vector<RFRigen>& lista) {
+        if (Saltate == 0 && UltimaPenna == Nessuno)
             return;
-        const double dx = e.X2 - e.X1, dy = e.Y2 - e.Y1;
-        const bool punto = dx * dx + dy * dy < MezzoPixelQuadro;
+        if ((Saltate & PuntoPixel) != 0)
+            UltimoPixel = QPoint(-1000, -1000);
+        if (UltimoSegmento != Nessuno) {
+            const RFRigen& e = lista[UltimoSegmento];
+            T.ColorePenna = e.Colore;
+            T.StilePenna = static_cast<Qt::PenStyle>(e.StilePenna);
+        }
+        if (UltimaPenna != UltimoSegmento)
+            T.StilePenna = Qt::SolidLine;
+        if ((Saltate & PennaRilasciata) != 0)
+            T.Rilascia();
+        Saltate = 0;
+        UltimaPenna = UltimoSegmento = Nessuno;
+    }
+
+    void Segmento(const RFRigen& e) {
+        if (V.SegmentoFuori(e))
+            return;
+        const bool punto = V.Punto(e);
         if (Lontano(e)) {
             // Its pixel lies outside every touched tile: no drawn one is equal to it.
             if (punto)
@@ -458,8 +617,8 @@ class Riproduzione {
     }
 
     // Four concentric squares, lighter towards the centre.
-    void Marcatore(const RFRigen& e) {
-        if (e.X1 < F.Sinistra || e.X1 > F.Destra || e.Y1 < F.Basso || e.Y1 > F.Alto)
+    void Quadrati(const RFRigen& e) {
+        if (V.MarcatoreFuori(e))
             return;
         if (Lontano(e)) {
             T.StilePenna = Qt::SolidLine;
@@ -482,63 +641,110 @@ class Riproduzione {
         T.ColorePenna = colore;
     }
 
+    void Elemento(const RFRigen& elemento) {
+        switch (elemento.Tipo) {
+        case 1:
+            Segmento(elemento);
+            break;
+        case 5:
+            Entita(elemento);
+            break;
+        case 10:
+            Quadrati(elemento);
+            break;
+        default:
+            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
+                riproduci(T, elemento);
+            break;
+        }
+    }
+
   private:
+    static constexpr size_t Nessuno = SIZE_MAX;
+
     Tela& T;
-    Finestra F;
-    double MezzoPixel;
-    double MezzoPixelQuadro;
+    const VistaRiproduzione V;
+    const Finestra& F;
+    const double MezzoPixel;
     const ZoneToccate* Z;
     QPoint UltimoPixel{-1000, -1000};
+    // What the primitives passed over since the last drawn one did to the pen: their signs
+    // together, the last that set the pen's style and the last segment.
+    quint16 Saltate = 0;
+    size_t UltimaPenna = Nessuno, UltimoSegmento = Nessuno;
 };
+
+// The tiles of the primitives from `primo` on, worked out for `vista`.
+void CalcolaTessere(const VistaRiproduzione& vista, const std::vector<RFRigen>& lista, size_t primo,
+                    std::vector<TessereElemento>& tessere) {
+    for (size_t i = primo; i < lista.size(); ++i)
+        tessere[i] = vista.Tessere(lista[i]);
+}
+
+// The tiles of the whole display list just recorded, for the screen's view.
+void RegistraTessere() {
+    const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    Tessere.Vista.emplace(TelaSchermo());
+    Tessere.Elementi.resize(lista.size());
+    CalcolaTessere(*Tessere.Vista, lista, 0, Tessere.Elementi);
+    Tessere.Generazione = GenerazioneLista;
+}
+
+bool TessereValide() {
+    return Tessere.Vista && Tessere.Generazione == GenerazioneLista &&
+           Tessere.Elementi.size() == StatoCAD.ListaRigenera.size();
+}
 
 void Riproduci(Tela& tela, const ZoneToccate* zone) {
     tela.ModoPenna = PennaCopia;
     tela.StilePenna = Qt::SolidLine;
     tela.PennelloVuoto = true;
     Riproduzione riproduzione(tela, zone);
-    for (const RFRigen& elemento : StatoCAD.ListaRigenera) {
-        switch (elemento.Tipo) {
-        case 1:
-            riproduzione.Segmento(elemento);
-            break;
-        case 5:
-            riproduzione.Entita(elemento);
-            break;
-        case 10:
-            riproduzione.Marcatore(elemento);
-            break;
-        default:
-            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
-                riproduci(tela, elemento);
-            break;
-        }
+    const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    if (!zone || !TessereValide() || !(*Tessere.Vista == riproduzione.Vista())) {
+        for (const RFRigen& elemento : lista)
+            riproduzione.Elemento(elemento);
+        return;
     }
+    // Only the tiles are read of a primitive far from every touched tile.
+    const TessereElemento* tessere = Tessere.Elementi.data();
+    for (size_t i = 0; i < lista.size(); ++i) {
+        const TessereElemento& t = tessere[i];
+        if ((t.Segni & FuoriFinestra) != 0)
+            continue;
+        if ((t.Segni & SempreRiprodotto) == 0 && zone->Lontane(t)) {
+            riproduzione.Salta(i, t);
+            continue;
+        }
+        riproduzione.Riprendi(lista);
+        riproduzione.Elemento(lista[i]);
+    }
+    riproduzione.Riprendi(lista);
 }
 
-// The untouched tiles of the image take back what `prima` held there.
-void RipristinaZonePulite(const QImage& prima) {
-    QImage& immagine = StatoCAD.ImmagineDisegno;
-    const int larghezza = immagine.width(), altezza = immagine.height();
-    uchar* bits = immagine.bits();
-    const qsizetype passo = immagine.bytesPerLine();
+// The touched tiles of `da` copied into `a`, an image of the same size and format.
+void CopiaZoneToccate(const QImage& da, QImage& a) {
+    const int larghezza = a.width(), altezza = a.height();
+    uchar* bits = a.bits();
+    const qsizetype passo = a.bytesPerLine();
     constexpr size_t byte = 4;
     for (int riga = 0; riga < Zone.Righe; ++riga) {
         const int y0 = riga * ZoneToccate::Lato;
         const int y1 = std::min(y0 + ZoneToccate::Lato, altezza);
         for (int colonna = 0; colonna < Zone.Colonne;) {
-            if (Zone.Sporca(colonna, riga)) {
+            if (!Zone.Sporca(colonna, riga)) {
                 ++colonna;
                 continue;
             }
-            // A run of clean tiles is copied row by row at once.
+            // A run of touched tiles is copied row by row at once.
             int fine = colonna;
-            while (fine < Zone.Colonne && !Zone.Sporca(fine, riga))
+            while (fine < Zone.Colonne && Zone.Sporca(fine, riga))
                 ++fine;
             const int x0 = colonna * ZoneToccate::Lato;
             const int x1 = std::min(fine * ZoneToccate::Lato, larghezza);
             for (int y = y0; y < y1; ++y)
                 std::memcpy(bits + y * passo + static_cast<size_t>(x0) * byte,
-                            prima.constScanLine(y) + static_cast<size_t>(x0) * byte,
+                            da.constScanLine(y) + static_cast<size_t>(x0) * byte,
                             static_cast<size_t>(x1 - x0) * byte);
             colonna = fine;
         }
@@ -628,21 +834,36 @@ RigenerazioneUnica::~RigenerazioneUnica() {
 
 namespace {
 
-// The image as it was before a repaint in part: kept from one to the next, so that its pages
-// are not requested afresh each time.
-QImage& ImmaginePrima() {
-    static QImage prima;
-    return prima;
+// The spare image a repaint in part paints, the drawing image's pixels kept aside meanwhile:
+// kept from one to the next, so that its pages are not requested afresh each time.
+QImage& ImmagineScambio() {
+    static QImage scambio;
+    return scambio;
 }
 
-void CopiaImmaginePrima() {
-    const QImage& immagine = StatoCAD.ImmagineDisegno;
-    QImage& prima = ImmaginePrima();
-    if (prima.size() != immagine.size() || prima.format() != immagine.format())
-        prima = QImage(immagine.size(), immagine.format());
-    const size_t riga = static_cast<size_t>(immagine.width()) * 4;
-    for (int y = 0; y < immagine.height(); ++y)
-        std::memcpy(prima.scanLine(y), immagine.constScanLine(y), riga);
+// Before a repaint in part: the drawing image and the spare one, alike in size, format and
+// resolution, change places, so that the repaint paints the spare one and the drawing's
+// pixels wait untouched.
+void ScambiaImmagine() {
+    QImage& immagine = StatoCAD.ImmagineDisegno;
+    QImage& scambio = ImmagineScambio();
+    if (scambio.size() != immagine.size() || scambio.format() != immagine.format() ||
+        scambio.devicePixelRatio() != immagine.devicePixelRatio() ||
+        scambio.dotsPerMeterX() != immagine.dotsPerMeterX() ||
+        scambio.dotsPerMeterY() != immagine.dotsPerMeterY())
+        scambio = immagine.copy();
+    // No painter may stay open on either while they change places.
+    TelaSchermo().Rilascia();
+    immagine.swap(scambio);
+}
+
+// After a repaint in part: only its touched tiles go into the drawing's pixels, which take
+// their place again.
+void RiportaZoneToccate() {
+    QImage& immagine = StatoCAD.ImmagineDisegno;
+    QImage& scambio = ImmagineScambio();
+    CopiaZoneToccate(immagine, scambio);
+    immagine.swap(scambio);
 }
 
 // The regeneration; with `zone`, after an update in place of the display list over an image
@@ -653,7 +874,7 @@ void Rigenera(bool ricostruisci, const ZoneToccate* zone) {
     if (!zone)
         Zone.Attive = false;
     else
-        CopiaImmaginePrima();
+        ScambiaImmagine();
     StatoCAD.GancioRigenera();
     Tela& tela = TelaSchermo();
     const bool immagine = !StatoCAD.ImmagineDisegno.isNull();
@@ -678,7 +899,7 @@ void Rigenera(bool ricostruisci, const ZoneToccate* zone) {
         DisegnaGriglia();
         tela.Rilascia();
         if (zone)
-            RipristinaZonePulite(ImmaginePrima());
+            RiportaZoneToccate();
         const bool replay = StatoCAD.ModoVisualizzazione == 1 && immagine;
         ChiaveImmagine = replay ? StatoCAD.ImmagineDisegno.cacheKey() : 0;
         ListaDipinta = replay ? GenerazioneLista : 0;
@@ -707,6 +928,7 @@ bool RidisegnaAggiornamento() {
         RigeneraDisegno(false);
         return false;
     }
+    Zone.Conta();
     Rigenera(false, &Zone);
     return true;
 }
@@ -725,11 +947,14 @@ void RigeneraListaVisualizzazione() {
     StatoCAD.ListaRigenera.reserve(std::max<size_t>(
         CrescitaLista, StatoCAD.ListaEntita.size() + static_cast<size_t>(MarginePosti)));
     Mappa.Valida = false;
+    Tessere.Vista.reset();
     RegistrazioneIntera = GanciVuoti();
     RigeneraDisegno(false);
     StatoCAD.ModoVisualizzazione = 1;
-    if (std::exchange(RegistrazioneIntera, false))
+    if (std::exchange(RegistrazioneIntera, false)) {
         TimbraMappa();
+        RegistraTessere();
+    }
 }
 
 bool ListaVisualizzazioneAggiornabile() {
@@ -760,7 +985,15 @@ class AggiornamentoLista {
         : Cambiamenti(cambiamenti), Vecchi(std::move(Mappa.Passi)), ElementiVecchi(Mappa.Elementi),
           Lista(StatoCAD.ListaRigenera), T(TelaSchermo()), Passi(std::move(PassiLiberi())) {
         Passi.assign(StatoCAD.ListaEntita.size(), 0);
+        // The primitives' tiles follow them when they were worked out for this view.
+        if (TessereValide() && *Tessere.Vista == VistaRiproduzione(T))
+            ConTessere = true;
+        else
+            Tessere.Vista.reset();
     }
+
+    // Whether the primitives' tiles were kept up to date with them.
+    bool ConTessere = false;
 
     void Esegui() {
         size_t inizio = 0;
@@ -797,6 +1030,8 @@ class AggiornamentoLista {
         Letti = Lista.size();
         RegistraFinoA(static_cast<int>(StatoCAD.ListaEntita.size()));
         Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(Scritti), Lista.end());
+        if (ConTessere)
+            Tessere.Elementi.resize(Scritti);
         Mappa.Passi = std::move(Passi);
         PassiLiberi() = std::move(Vecchi);
     }
@@ -837,6 +1072,10 @@ class AggiornamentoLista {
                 Passi[static_cast<size_t>(nuova) + r - inizio] =
                     InizioPasso | static_cast<quint32>(Elemento(r) - da + Scritti);
         const qint32 scarto = nuova - static_cast<qint32>(inizio);
+        if (ConTessere)
+            std::copy(Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(da),
+                      Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(a),
+                      Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(Scritti));
         for (size_t i = da; i < a; ++i) {
             RFRigen& e = Lista[i];
             if (ElementoConRiga(e))
@@ -878,11 +1117,18 @@ class AggiornamentoLista {
             Lista.insert(Lista.begin() + static_cast<std::ptrdiff_t>(Letti),
                          std::make_move_iterator(vuoti.begin()),
                          std::make_move_iterator(vuoti.end()));
+            if (ConTessere)
+                Tessere.Elementi.insert(Tessere.Elementi.begin() +
+                                            static_cast<std::ptrdiff_t>(Letti),
+                                        vuoti.size(), TessereElemento{});
             Letti += vuoti.size();
             Aperti += vuoti.size();
         }
-        for (RFRigen& e : Nuovi)
+        for (RFRigen& e : Nuovi) {
+            if (ConTessere)
+                Tessere.Elementi[Scritti] = Tessere.Vista->Tessere(e);
             Lista[Scritti++] = std::move(e);
+        }
     }
 
     const std::vector<Cambiamento>& Cambiamenti;
@@ -912,9 +1158,12 @@ void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti) {
     if (!StatoCAD.ImmagineDisegno.isNull() && ListaDipinta == GenerazioneLista &&
         ChiaveImmagine == StatoCAD.ImmagineDisegno.cacheKey())
         Zone.Inizia(StatoCAD.ImmagineDisegno.size());
-    AggiornamentoLista(cambiamenti).Esegui();
+    AggiornamentoLista aggiornamento(cambiamenti);
+    aggiornamento.Esegui();
     TimbraMappa();
     Zone.Generazione = GenerazioneLista;
+    if (aggiornamento.ConTessere)
+        Tessere.Generazione = GenerazioneLista;
 }
 
 void RidisegnaListaVisualizzazione() {

@@ -229,10 +229,6 @@ const RisposteTipo& RisposteDelTipo(char tipo) {
     return trovata == Tabella().constEnd() ? nessuna : *trovata;
 }
 
-InfoEntita& RecordEntita(int riga) {
-    return *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
-}
-
 int FineEntita(int testa) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     int ultima = testa;

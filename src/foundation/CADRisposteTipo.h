@@ -13,6 +13,7 @@
 // Rows: `testa` is the head's row in the drawing list, `fine` the row of its last
 // continuation record (FineEntita). Points are world coordinates, E and N in plan.
 #include "foundation/CADEntita.h"
+#include "foundation/CADGlobali.h"
 
 #include <array>
 #include <vector>
@@ -321,8 +322,10 @@ void RegistraRisposteTipo(char tipo, const RisposteTipo& risposte);
 // The entry of the kind letter; an empty one (every answer null) for a kind not registered.
 const RisposteTipo& RisposteDelTipo(char tipo);
 
-// The record at `riga` of the drawing list.
-InfoEntita& RecordEntita(int riga);
+// The record at `riga` of the drawing list. Inline: walks over every record call it per row.
+inline InfoEntita& RecordEntita(int riga) {
+    return *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
+}
 // A record's layer, colour or line type as the adders take them.
 inline int ValoreIntero(qint64 valore) {
     return static_cast<int>(valore);

@@ -355,6 +355,8 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
         {"prima, seconda e ultima tolte", {}, {0, 1, 51}, false, true},
         {"linea oltre il bordo cambiata", {50}, {}, false, true},
         {"linea fuori dall'immagine tolta", {}, {51}, false, true},
+        // The long line, kept, crosses the tiles of the removed one: it is drawn there again.
+        {"linea che attraversa la lunga tolta", {}, {3}, false, true},
         {"corte cambiate, una tolta", {10, 12, 30}, {11}, false, true},
         // The next line of a pixel lies on the pixel of the one before the removed line, tiles
         // away: no longer drawn, it leaves that pixel to the earlier line.
@@ -373,6 +375,50 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
         }
         Cambia(caso.Modificate, caso.Rimosse);
         EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome;
+        const QStringList aggiornata = ListaVisualizzazione();
+        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+        const auto [ricostruita, immagine] = Ricostruita();
+        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
+        EXPECT_EQ(dipinta, immagine) << caso.Nome;
+    }
+}
+
+struct PassoAggiornamento {
+    std::vector<int> Modificate, Rimosse; // rows of the list as the step finds it
+};
+
+struct CasoAggiornamentiDiSeguito {
+    const char* Nome;
+    void (*Disegno)();
+    std::vector<PassoAggiornamento> Passi;
+};
+
+// Updates in a row, each painted again: each one starts from the steps and the primitives'
+// tiles the one before left, not from a rebuild. Rows of many records (polylines, hatches, an
+// insert with its attribute) and lines of a pixel among them; a polyline recorded again after
+// a removal before it, then removed, so that its rows must all read as one step.
+TEST_F(ControlloListaTest, AggiornamentiDiSeguitoUgualiARicostruzione) {
+    const std::vector<CasoAggiornamentiDiSeguito> casi = {
+        {"linee di un pixel tolte, poi linee cambiate", SoloLinee, {{{}, {5, 6}}, {{8, 10}, {}}}},
+        {"linee cambiate, poi tolte", SoloLinee, {{{0, 3}, {}}, {{}, {0, 20}}}},
+        {"prima linea tolta, poi l'ultima", SoloLinee, {{{}, {0}}, {{}, {50}}}},
+        {"vertice cambiato e punto tolto, poi le prime righe",
+         DisegnoConDifetti,
+         {{{10}, {2}}, {{5}, {0, 1}}}},
+        {"attributo tolto, poi ogni quarta riga cambiata",
+         DisegnoConDifetti,
+         {{{}, {1}}, {{0, 4, 8, 12, 16, 20, 24, 28, 32}, {}}}},
+        {"testo tolto e polilinea cambiata, poi la stessa polilinea tolta",
+         DisegnoConDifetti,
+         {{{3}, {}}, {{12}, {7}}, {{}, {11, 12, 13, 14, 15, 16}}}},
+    };
+    for (const CasoAggiornamentiDiSeguito& caso : casi) {
+        Prepara(caso.Disegno);
+        for (const PassoAggiornamento& passo : caso.Passi) {
+            ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
+            Cambia(passo.Modificate, passo.Rimosse);
+            RidisegnaAggiornamento();
+        }
         const QStringList aggiornata = ListaVisualizzazione();
         const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
         const auto [ricostruita, immagine] = Ricostruita();
