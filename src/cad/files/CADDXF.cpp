@@ -265,7 +265,7 @@ class LettoreDXF {
                const QString& filtro, int importa, int idGruppo)
         : Modo(modo), G(dati), Destinazione(lista), Filtro(filtro.trimmed().toUpper()),
           Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()),
-          Memoria(size_t(dati.size()) * RecordPerByte),
+          Memoria(size_t(dati.size()) * RecordPerByte, true),
           Mappa(mappati ? dati.constData() : nullptr) {
         // The list's room for the records to come, in huge pages: filling it page by page
         // took a trap every 512 records.
@@ -357,7 +357,7 @@ class LettoreDXF {
             return;
         const qint64 inizio = std::max(Anticipati, G.Letti());
         const qint64 fine = std::min(Dimensione, G.Letti() + 2 * PassoAnticipo);
-        PreparaMappa(Mappa + inizio, size_t(fine - inizio));
+        Memoria.LeggiAvanti(Mappa + inizio, size_t(fine - inizio));
         Anticipati = fine;
     }
 
@@ -2205,7 +2205,9 @@ class LettoreDXF {
     const int Importa;
     const int IdGruppo;
     const qint64 Dimensione;
-    // The records take about two and a half times the bytes of the file they come from.
+    // The records take about two and a half times the bytes of the file they come from. Their
+    // room and the mapping's pages are entered ahead on a thread of the object's own: the
+    // mapping (the caller's) outlives it.
     RiservaMemoria Memoria;
     const char* const Mappa;
     qint64 Rilasciati = 0; // the bytes of the mapping given back
