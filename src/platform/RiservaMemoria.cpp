@@ -162,7 +162,7 @@ RiservaMemoria::~RiservaMemoria() {
 #endif
 }
 
-void RiservaMemoria::Controlla() {
+void RiservaMemoria::Controlla([[maybe_unused]] bool avanti) {
 #ifdef ZOV_RISERVA_HEAP
     if (!Attiva)
         return;
@@ -181,7 +181,7 @@ void RiservaMemoria::Controlla() {
     }
     Fine = fine;
 #ifdef ZOV_ANTICIPA
-    if (Avanti) {
+    if (Avanti && avanti) {
         // The top chunk is the part of the heap the allocator has not handed out yet.
         char* const usato = fine - mallinfo2().keepcost;
         Avanti->Chiedi(usato, std::min(fine, usato + Vantaggio));

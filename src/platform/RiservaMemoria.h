@@ -22,8 +22,10 @@ class RiservaMemoria {
     RiservaMemoria& operator=(const RiservaMemoria&) = delete;
 
     // Asks huge pages for the room the heap has taken since the last call: call it now and
-    // then while allocating (a call costs no system call unless the heap grew).
-    void Controlla();
+    // then while allocating (a call costs no system call unless the heap grew). With `avanti`
+    // false the thread enters no more of the room: near the end of the burst, room entered past
+    // what it takes would only add to the peak.
+    void Controlla(bool avanti = true);
 
     // The pages of [inizio, inizio + byte) of a read-only mapping of a file, about to be read:
     // with the thread they are entered on it (the mapping must outlive this object), without

@@ -55,6 +55,9 @@ constexpr qint64 PassoRilascio = 2LL << 20;
 constexpr qint64 MargineMappa = 1LL << 20;
 // The mapped file's pages are entered ahead of the reading this many bytes at a time.
 constexpr qint64 PassoAnticipo = 2LL << 20;
+// The last bytes of the file, whose records take the heap's room without its pages entered
+// ahead: room entered past the last record would only add to the read's peak.
+constexpr qint64 CodaSenzaAnticipo = 2LL << 20;
 // The fewest bytes of the file a record comes from (a vertex with only its coordinates): the
 // drawing's list is sized from the file once, with room the records may not all take.
 constexpr qint64 BytePerRecordMinimi = 48;
@@ -340,7 +343,7 @@ class LettoreDXF {
 
     void AggiornaProgresso() {
         UI().PosizioneBarraStato(static_cast<int>(G.Letti() / BloccoProgresso));
-        Memoria.Controlla();
+        Memoria.Controlla(Dimensione - G.Letti() > CodaSenzaAnticipo);
         // What lies well behind the group being read is text no record refers to: the
         // records hold copies. Given back a few megabytes at a time.
         const qint64 letti = G.Letti() - MargineMappa;
