@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #define ZOV_RISERVA_HEAP 1
+#ifdef MADV_POPULATE_WRITE
+#define ZOV_ANTICIPA 1
+#endif
 #endif
 
 namespace {
@@ -25,32 +32,141 @@ char* FineHeap() {
 }
 #endif
 
+#ifdef ZOV_ANTICIPA
+// How far ahead of the allocator the heap's pages are entered: enough for the thread to keep
+// ahead of a reading, little enough to add next to nothing to its peak.
+constexpr size_t Vantaggio = size_t(2) << 20;
+
+template <class T> T* PaginaSotto(T* indirizzo) {
+    const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    return reinterpret_cast<T*>(uintptr_t(indirizzo) & ~(pagina - 1));
+}
+#endif
+
 } // namespace
 
-RiservaMemoria::RiservaMemoria([[maybe_unused]] size_t byte) {
+#ifdef ZOV_ANTICIPA
+// The thread that enters pages ahead of the work that touches them, 2 MB at a time: the heap's
+// room up to the mark the allocating thread sets, and the pages of a mapped file about to be
+// read. A page entered by another thread costs the reading nothing more (on a virtual machine
+// the first touch of each page of a mapping is dear, even when its page table already has it).
+// Entering a page changes nothing in it: the allocator may write there at the same moment.
+struct RiservaMemoria::Anticipo {
+    std::mutex Guardia;
+    std::condition_variable Sveglia;
+    char* Entrati = nullptr;       // the heap's pages below are in
+    char* Meta = nullptr;          // the heap's pages to enter are below this
+    const char* Letti = nullptr;   // the mapping's pages below are in
+    const char* Leggere = nullptr; // the mapping's pages to enter are below this
+    bool Basta = false;
+    std::thread Operaio;
+
+    Anticipo() : Operaio([this] { Lavora(); }) {}
+    ~Anticipo() {
+        {
+            const std::lock_guard<std::mutex> guardia(Guardia);
+            Basta = true;
+        }
+        Sveglia.notify_one();
+        Operaio.join();
+    }
+
+    // What the allocator has handed out ends at `usato`; the pages up to `meta` are wanted.
+    // The mark moves a megabyte at least at a time: waking the thread is a system call.
+    void Chiedi(char* usato, char* meta) {
+        {
+            const std::lock_guard<std::mutex> guardia(Guardia);
+            Entrati = std::max(Entrati, PaginaSotto(usato));
+            if (meta < std::max(Meta, Entrati) + PaginaGrande / 2)
+                return;
+            Meta = PaginaSotto(meta);
+        }
+        Sveglia.notify_one();
+    }
+
+    // The mapping's pages of [inizio, fine) are wanted, the reading being at `inizio`.
+    void Leggi(const char* inizio, const char* fine) {
+        {
+            const std::lock_guard<std::mutex> guardia(Guardia);
+            if (Letti < inizio || Letti >= fine) {
+                Letti = PaginaSotto(inizio);
+                Leggere = fine;
+            } else {
+                Leggere = std::max(Leggere, fine);
+            }
+        }
+        Sveglia.notify_one();
+    }
+
+    void Lavora() {
+        std::unique_lock<std::mutex> guardia(Guardia);
+        while (true) {
+            Sveglia.wait(guardia, [this] { return Basta || Leggere > Letti || Meta > Entrati; });
+            if (Basta)
+                return;
+            if (Leggere > Letti) {
+                const char* const da = Letti;
+                const char* const a = std::min(Leggere, da + PaginaGrande);
+                guardia.unlock();
+                EntraMappa(da, a);
+                guardia.lock();
+                Letti = std::max(Letti, a);
+            }
+            if (Meta > Entrati) {
+                char* const da = Entrati;
+                char* const a = std::min(Meta, da + PaginaGrande);
+                guardia.unlock();
+                // A range the heap has given back meanwhile only fails the call.
+                madvise(da, size_t(a - da), MADV_POPULATE_WRITE);
+                guardia.lock();
+                Entrati = std::max(Entrati, a);
+            }
+        }
+    }
+
+    // The pages in the page table, then a byte of each read.
+    static void EntraMappa(const char* da, const char* a) {
+        PreparaMappa(da, size_t(a - da));
+        const size_t pagina = size_t(sysconf(_SC_PAGESIZE));
+        for (const char* p = da; p < a; p += pagina)
+            static_cast<void>(*reinterpret_cast<const volatile char*>(p));
+    }
+};
+#else
+struct RiservaMemoria::Anticipo {};
+#endif
+
+RiservaMemoria::RiservaMemoria([[maybe_unused]] size_t byte, [[maybe_unused]] bool anticipa) {
 #ifdef ZOV_RISERVA_HEAP
     // A small burst is not worth a step of its own.
     if (byte < 4 * PaginaGrande)
         return;
     Attiva = mallopt(M_TOP_PAD, int(std::min(byte, CrescitaMassima))) == 1;
     Fine = FineHeap();
+#ifdef ZOV_ANTICIPA
+    // Without a thread the pages are entered as the allocator reaches them, as without asking.
+    if (Attiva && anticipa)
+        try {
+            Avanti = std::make_unique<Anticipo>();
+        } catch (const std::system_error&) {
+        }
+#endif
 #endif
 }
 
 RiservaMemoria::~RiservaMemoria() {
 #ifdef ZOV_RISERVA_HEAP
+    Avanti.reset();
     if (Attiva)
         mallopt(M_TOP_PAD, CrescitaPredefinita);
 #endif
 }
 
-void RiservaMemoria::Controlla() {
+void RiservaMemoria::Controlla([[maybe_unused]] bool avanti) {
 #ifdef ZOV_RISERVA_HEAP
     if (!Attiva)
         return;
     char* const fine = FineHeap();
-    if (fine == Fine)
-        return;
     if (fine > Fine) {
         PagineGrandi(Fine, size_t(fine - Fine));
 #ifdef MADV_POPULATE_WRITE
@@ -64,7 +180,24 @@ void RiservaMemoria::Controlla() {
 #endif
     }
     Fine = fine;
+#ifdef ZOV_ANTICIPA
+    if (Avanti && avanti) {
+        // The top chunk is the part of the heap the allocator has not handed out yet.
+        char* const usato = fine - mallinfo2().keepcost;
+        Avanti->Chiedi(usato, std::min(fine, usato + Vantaggio));
+    }
 #endif
+#endif
+}
+
+void RiservaMemoria::LeggiAvanti(const char* inizio, size_t byte) {
+#ifdef ZOV_ANTICIPA
+    if (Avanti) {
+        Avanti->Leggi(inizio, inizio + byte);
+        return;
+    }
+#endif
+    PreparaMappa(inizio, byte);
 }
 
 void PagineGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte) {

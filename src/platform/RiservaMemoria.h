@@ -6,11 +6,15 @@
 // first read's time, where a huge page takes one trap for 2 MB. What is allocated stays the
 // same; with another allocator, or off the main heap (a thread's own arena), nothing happens.
 #include <cstddef>
+#include <memory>
 
 class RiservaMemoria {
   public:
-    // While the object lives, the heap grows at least `byte` at a time.
-    explicit RiservaMemoria(size_t byte);
+    // While the object lives, the heap grows at least `byte` at a time. With `anticipa`, a
+    // thread of its own enters the heap's room a few megabytes ahead of what the allocator has
+    // handed out (see Controlla): the system clears each fresh page on that thread, beside the
+    // work that fills the room, instead of in the middle of it.
+    explicit RiservaMemoria(size_t byte, bool anticipa = false);
     // The heap's growth back to the allocator's default; the room left unused goes back to the
     // system as the allocator trims it.
     ~RiservaMemoria();
@@ -18,12 +22,21 @@ class RiservaMemoria {
     RiservaMemoria& operator=(const RiservaMemoria&) = delete;
 
     // Asks huge pages for the room the heap has taken since the last call: call it now and
-    // then while allocating (a call costs no system call unless the heap grew).
-    void Controlla();
+    // then while allocating (a call costs no system call unless the heap grew). With `avanti`
+    // false the thread enters no more of the room: near the end of the burst, room entered past
+    // what it takes would only add to the peak.
+    void Controlla(bool avanti = true);
+
+    // The pages of [inizio, inizio + byte) of a read-only mapping of a file, about to be read:
+    // with the thread they are entered on it (the mapping must outlive this object), without
+    // it as PreparaMappa does.
+    void LeggiAvanti(const char* inizio, size_t byte);
 
   private:
+    struct Anticipo;
     char* Fine = nullptr; // the end of the heap at the last call
     bool Attiva = false;
+    std::unique_ptr<Anticipo> Avanti;
 };
 
 // The same for one large block just allocated and not yet written (a table's records): the

@@ -55,6 +55,9 @@ constexpr qint64 PassoRilascio = 2LL << 20;
 constexpr qint64 MargineMappa = 1LL << 20;
 // The mapped file's pages are entered ahead of the reading this many bytes at a time.
 constexpr qint64 PassoAnticipo = 2LL << 20;
+// The last bytes of the file, whose records take the heap's room without its pages entered
+// ahead: room entered past the last record would only add to the read's peak.
+constexpr qint64 CodaSenzaAnticipo = 2LL << 20;
 // The fewest bytes of the file a record comes from (a vertex with only its coordinates): the
 // drawing's list is sized from the file once, with room the records may not all take.
 constexpr qint64 BytePerRecordMinimi = 48;
@@ -265,7 +268,7 @@ class LettoreDXF {
                const QString& filtro, int importa, int idGruppo)
         : Modo(modo), G(dati), Destinazione(lista), Filtro(filtro.trimmed().toUpper()),
           Importa(importa), IdGruppo(idGruppo), Dimensione(dati.size()),
-          Memoria(size_t(dati.size()) * RecordPerByte),
+          Memoria(size_t(dati.size()) * RecordPerByte, true),
           Mappa(mappati ? dati.constData() : nullptr) {
         // The list's room for the records to come, in huge pages: filling it page by page
         // took a trap every 512 records.
@@ -340,7 +343,7 @@ class LettoreDXF {
 
     void AggiornaProgresso() {
         UI().PosizioneBarraStato(static_cast<int>(G.Letti() / BloccoProgresso));
-        Memoria.Controlla();
+        Memoria.Controlla(Dimensione - G.Letti() > CodaSenzaAnticipo);
         // What lies well behind the group being read is text no record refers to: the
         // records hold copies. Given back a few megabytes at a time.
         const qint64 letti = G.Letti() - MargineMappa;
@@ -357,7 +360,7 @@ class LettoreDXF {
             return;
         const qint64 inizio = std::max(Anticipati, G.Letti());
         const qint64 fine = std::min(Dimensione, G.Letti() + 2 * PassoAnticipo);
-        PreparaMappa(Mappa + inizio, size_t(fine - inizio));
+        Memoria.LeggiAvanti(Mappa + inizio, size_t(fine - inizio));
         Anticipati = fine;
     }
 
@@ -2205,7 +2208,9 @@ class LettoreDXF {
     const int Importa;
     const int IdGruppo;
     const qint64 Dimensione;
-    // The records take about two and a half times the bytes of the file they come from.
+    // The records take about two and a half times the bytes of the file they come from. Their
+    // room and the mapping's pages are entered ahead on a thread of the object's own: the
+    // mapping (the caller's) outlives it.
     RiservaMemoria Memoria;
     const char* const Mappa;
     qint64 Rilasciati = 0; // the bytes of the mapping given back
