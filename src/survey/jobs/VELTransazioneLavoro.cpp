@@ -429,6 +429,25 @@ bool AnnullaTroncato(const QString& cartella, const QString& lavoro, const QStri
     return true;
 }
 
+// What a stop before the commit record leaves is undone. A table on disk is as it was; one
+// that is not was to be made by the change (a new job's, a new section's), and was not: the
+// user must not go looking for a job that was never created.
+QString MessaggioTemporaneiTolti(const QString& cartella, const QString& lavoro,
+                                 const QStringList& tabelle) {
+    QStringList rimaste, mancanti;
+    for (const QString& tabella : tabelle)
+        (EsisteFile(cartella + tabella) ? rimaste : mancanti).append(tabella);
+    const QString esito =
+        mancanti.isEmpty()  ? Traduci("le tabelle sono rimaste com'erano.")
+        : rimaste.isEmpty() ? Traduci("le tabelle non sono state create (non esistevano prima).")
+                            : TraduciFormato("le tabelle %s sono rimaste com'erano, le tabelle %s "
+                                             "non sono state create (non esistevano prima).",
+                                             {rimaste.join(", "), mancanti.join(", ")});
+    return TraduciFormato("Il lavoro %s aveva un'operazione interrotta sulle tabelle %s: è "
+                          "stata annullata, %s",
+                          {lavoro, tabelle.join(", "), esito});
+}
+
 } // namespace
 
 TransazioneLavoro::TransazioneLavoro(const QString& nomeLavoro, const QString& operazione,
@@ -684,9 +703,7 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     }
     RimuoviScartiLavoro(cartella, lavoro);
     if (!registroTrovato && !tabelle.isEmpty())
-        Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta sulle tabelle %s: è "
-                              "stata annullata, le tabelle sono rimaste com'erano.",
-                              {lavoro, tabelle.join(", ")}));
+        Avvisa(MessaggioTemporaneiTolti(cartella, lavoro, tabelle));
     QString copie;
     if (!EliminaResiduiTemporanei(lavoro, copie))
         Avvisa(TraduciFormato("Impossibile rimuovere le copie di sicurezza abbandonate del "

@@ -562,13 +562,22 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
         EXPECT_FALSE(QFile::exists(Lavori(nome))) << nome.toStdString();
     for (const QString& nome : altri)
         EXPECT_TRUE(QFile::exists(Lavori(nome))) << nome.toStdString();
+    // The section was to be made by the change: it is not said to be as it was.
     EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta sulle tabelle "
                                    "CAVA.vew, CAVA_001.vez, DTMWORK.DBW, cava.VET: è stata "
-                                   "annullata, le tabelle sono rimaste com'erano."});
+                                   "annullata, le tabelle CAVA.vew, DTMWORK.DBW, cava.VET sono "
+                                   "rimaste com'erano, le tabelle CAVA_001.vez non sono state "
+                                   "create (non esistevano prima)."});
     // Nothing left: nothing said.
     Ui.Messaggi.clear();
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
     EXPECT_TRUE(Testi().isEmpty());
+    // Only tables that were to be made.
+    ScriviFile("Dati/.CAVA_002.vez.00000ab.tmp", "x");
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta sulle tabelle "
+                                   "CAVA_002.vez: è stata annullata, le tabelle non sono state "
+                                   "create (non esistevano prima)."});
 }
 
 // The editors' backups of the job, in the temporary folder and in an editor's own folder in it,
