@@ -649,6 +649,21 @@ TEST_F(FaldeTest, TogliereLeFaldeConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo
     EXPECT_EQ(RecordDaFuori(File(".vet")), atteso.Triangoli);
 }
 
+// The division's models removed by a program that stops, as a kill stops it, just after the
+// commit record is written: opening the job finishes the removal, the first model with its
+// triangles made again.
+TEST_F(FaldeTest, TogliereLaDivisioneFermataDopoIlRegistroSiCompleta) {
+    Quadrato(100, 0.05);
+    const QStringList vertici = TriangoliDaFuori(File(".vet"));
+    LineaNelDisegno(30, -10, 30, 110);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3);
+    InterrottaDopoIlRegistro("CAVA", [] { CercaEliminaAreaMultiplo(true); });
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList{"QUOTA1"});
+    EXPECT_EQ(TriangoliDaFuori(File(".vet")), vertici);
+}
+
 TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
     Quadrato(100, 0.05);
     LineaNelDisegno(30, -10, 30, 110);
