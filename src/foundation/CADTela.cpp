@@ -114,8 +114,7 @@ bool Tela::LineaDiretta(QPoint da, QPoint a, bool conFine) {
     const bool orizzontale = std::abs(a.x() - da.x()) >= std::abs(a.y() - da.y());
     const bool inverti = orizzontale ? da.x() > a.x() : da.y() > a.y();
     const QPoint p = inverti ? a : da, q = inverti ? da : a;
-    const QColor qt = ColoreQt(ColorePenna);
-    const QRgb tinta = qRgb(qt.red(), qt.green(), qt.blue());
+    const QRgb tinta = PixelQt(ColorePenna);
     const QRgb colore = ModoPenna == PennaXor ? (tinta & 0xFFFFFF) : tinta;
     if (PittoreImmagine && PittoreImmagine->isActive())
         PittoreImmagine->end(); // no painter may hold pixels back from the direct writes
