@@ -509,9 +509,10 @@ TEST_F(AperturaFinestraTest, LaBarraDiUnaLungaLetturaSiDipingeUnaVoltaOgniMoment
     Finestra->Barra->removeEventFilter(&conta);
     ASSERT_EQ(StatoCAD.FileDisegno, file);
     EXPECT_EQ(StatoCAD.ContatoreEntita, 60000);
-    // Shown by the read and by each of the two regenerations, twice at most each time (its
-    // value set back to the start, then the bar painted).
-    constexpr int Mostrata = 6;
+    // Shown by the read and by each of the two regenerations: twice at most each time (its
+    // value set back to the start, then the bar painted), and once more should a round of
+    // events meet it just shown.
+    constexpr int Mostrata = 9;
     EXPECT_GT(conta.Disegni, 0);
     EXPECT_LE(conta.Disegni, Mostrata + trascorsi / 40) << trascorsi << " ms";
 }
