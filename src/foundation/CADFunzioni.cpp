@@ -136,8 +136,12 @@ double ConvertiYMondo(int riga) {
     return static_cast<double>(righe * scala + StatoCAD.OrigineVistaY);
 }
 
+QRgb PixelQt(int rgb) {
+    return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
 QColor ColoreQt(int rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    return QColor(PixelQt(rgb));
 }
 
 double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2) {

@@ -27,8 +27,10 @@ QString TestoCoppiaCoordinate(const QString& formato, int decimali, double primo
 double ConvertiXMondo(int colonna);
 double ConvertiYMondo(int riga);
 
-// A colour of the engine (Windows RGB: red in the low byte) as a Qt colour.
+// A colour of the engine (Windows RGB: red in the low byte) as a Qt colour, and as an opaque
+// pixel value, which costs no QColor where pixels are written one by one.
 QColor ColoreQt(int rgb);
+QRgb PixelQt(int rgb);
 
 // Internal angle of the direction from point 1 to point 2: radians in [0, 2*pi],
 // counter-clockwise from east; coincident points give 0.

@@ -87,12 +87,6 @@ void Tela::MuoviA(int x, int y) {
 
 namespace {
 
-// The opaque image pixel of a colour kept as the drawing keeps it (red in the low byte), as
-// ColoreQt gives it, without building the QColor: direct writes ask it for every line.
-QRgb TintaPixel(int colore) {
-    return qRgb(colore & 0xFF, (colore >> 8) & 0xFF, (colore >> 16) & 0xFF);
-}
-
 // The pixel operation of a raster mode on one 32-bit pixel; the alpha byte stays opaque.
 inline void ScriviPixel(QRgb& pixel, QRgb colore, int modo) {
     switch (modo) {
@@ -120,7 +114,7 @@ bool Tela::LineaDiretta(QPoint da, QPoint a, bool conFine) {
     const bool orizzontale = std::abs(a.x() - da.x()) >= std::abs(a.y() - da.y());
     const bool inverti = orizzontale ? da.x() > a.x() : da.y() > a.y();
     const QPoint p = inverti ? a : da, q = inverti ? da : a;
-    const QRgb tinta = TintaPixel(ColorePenna);
+    const QRgb tinta = PixelQt(ColorePenna);
     const QRgb colore = ModoPenna == PennaXor ? (tinta & 0xFFFFFF) : tinta;
     if (PittoreImmagine && PittoreImmagine->isActive())
         PittoreImmagine->end(); // no painter may hold pixels back from the direct writes
@@ -231,7 +225,7 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
         PittoreImmagine->end(); // no painter may hold pixels back from the direct writes
     PittoreImmagine.reset();
     UltimaPenna.reset();
-    const QRgb colore = TintaPixel(ColorePenna);
+    const QRgb colore = PixelQt(ColorePenna);
     const int larghezza = immagine.width(), altezza = immagine.height();
     uchar* bits = immagine.bits();
     const qsizetype byteRiga = immagine.bytesPerLine();

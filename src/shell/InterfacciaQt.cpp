@@ -322,15 +322,17 @@ void InterfacciaQt::MostraBarraStato(int massimo) {
 }
 
 // Long reads move the gauge tens of thousands of times: it is painted again only when it
-// moved and a moment has passed, which is all the eye can follow.
+// moved and a moment has passed, which is all the eye can follow. It is given its position
+// only then too: QProgressBar paints itself at once whenever its bar grows by a chunk, a few
+// dozen paintings of the whole window's corner during one read of a large drawing.
 void InterfacciaQt::PosizioneBarraStato(int posizione) {
     constexpr qint64 IntervalloMs = 40;
+    if (UltimoDisegnoBarra.isValid() && UltimoDisegnoBarra.elapsed() < IntervalloMs)
+        return;
     QProgressBar* barra = Principale->Barra;
     if (barra->value() == posizione)
         return;
     barra->setValue(posizione);
-    if (UltimoDisegnoBarra.isValid() && UltimoDisegnoBarra.elapsed() < IntervalloMs)
-        return;
     barra->repaint();
     UltimoDisegnoBarra.start();
 }

@@ -1,4 +1,5 @@
 #include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/Costanti.h"
@@ -156,4 +157,35 @@ TEST_F(ColoriTest, LaPennaDelDisegnoDipingeIlColoreScelto) {
     TelaSchermo().LineaA(6, 3);
     TelaSchermo().Rilascia();
     EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(2, 3), QColor(0, 0, 255));
+}
+
+// A segment written straight into the image takes the colour's bytes, red the low one,
+// whatever the bits above them; a XOR pen flips those bits of what is under it.
+TEST_F(ColoriTest, IlSegmentoDirettoHaIByteDelColore) {
+    const struct {
+        int Colore;
+        QRgb Atteso;
+    } casi[] = {
+        {0x000000, qRgb(0, 0, 0)},          {0xFFFFFF, qRgb(255, 255, 255)},
+        {0x123456, qRgb(0x56, 0x34, 0x12)}, {0x010203, qRgb(3, 2, 1)},
+        {0x7F000080, qRgb(0x80, 0, 0)},     {-1, qRgb(255, 255, 255)},
+    };
+    StatoCAD.ImmagineDisegno = QImage(8, 8, QImage::Format_RGB32);
+    for (const auto& caso : casi) {
+        for (const int modo : {PennaCopia, PennaXor}) {
+            SCOPED_TRACE(testing::Message() << caso.Colore << " " << modo);
+            StatoCAD.ImmagineDisegno.fill(qRgb(0x0F, 0xF0, 0x55));
+            TelaSchermo().ColorePenna = caso.Colore;
+            TelaSchermo().ModoPenna = modo;
+            TelaSchermo().StilePenna = Qt::SolidLine;
+            TelaSchermo().MuoviA(1, 3);
+            TelaSchermo().LineaA(6, 3);
+            TelaSchermo().Rilascia();
+            const QRgb atteso =
+                modo == PennaXor ? (qRgb(0x0F, 0xF0, 0x55) ^ (caso.Atteso & 0xFFFFFF)) | 0xFF000000
+                                 : caso.Atteso;
+            EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(3, 3), atteso);
+            EXPECT_EQ(ColoreQt(caso.Colore).rgb(), caso.Atteso);
+        }
+    }
 }

@@ -456,20 +456,6 @@ TEST_F(ComandiSelezioneTest, UnaRotellaAFinestraApertaNonLasciaRettangoliNeDiseg
             }
 }
 
-namespace {
-
-// Counts the paintings of a widget.
-class ContaDisegni : public QObject {
-  public:
-    int Disegni = 0;
-    bool eventFilter(QObject*, QEvent* evento) override {
-        Disegni += evento->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
-
 TEST_F(ComandiSelezioneTest, LAnnullamentoDiUnaGrandeCancellazioneNonRidisegnaLaBarraAOgniRecord) {
     // Painting the gauge once per record put back made the undo of a large erase last
     // seconds; it shows its progress in steps.

@@ -16,10 +16,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -488,4 +490,29 @@ TEST_F(AperturaFinestraTest, TestiApertiComeDisegnandoITratti) {
         // picture opened with them is not the one built again at zoom all, whatever kept them.
         ConfrontaViste({'T'}, {{0.01, 4, 4}, {0.02, 21, 29}, {0.005, 62, 8}}, !puntiDeiTesti);
     }
+}
+
+// A long read moves the gauge thousands of times and its bar grows by a step hundreds of
+// times: it is painted when shown, then at most once in each 40 ms, never at every step.
+TEST_F(AperturaFinestraTest, LaBarraDiUnaLungaLetturaSiDipingeUnaVoltaOgniMomento) {
+    Avvia();
+    QString entita = "0|LINE|8|0|10|0|20|0|30|0|11|1|21|1|31|0";
+    for (int n = 1; n < 60000; ++n)
+        entita += QString("|0|LINE|8|0|10|%1|20|0|30|0|11|%1|21|1|31|0").arg(n);
+    const QString file = ScriviDXF("linee.dxf", entita);
+    ContaDisegni conta;
+    Finestra->Barra->installEventFilter(&conta);
+    QElapsedTimer tempo;
+    tempo.start();
+    CaricaFileDisegno(file, true);
+    const qint64 trascorsi = tempo.elapsed();
+    Finestra->Barra->removeEventFilter(&conta);
+    ASSERT_EQ(StatoCAD.FileDisegno, file);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 60000);
+    // Shown by the read and by each of the two regenerations: twice at most each time (its
+    // value set back to the start, then the bar painted), and once more should a round of
+    // events meet it just shown.
+    constexpr int Mostrata = 9;
+    EXPECT_GT(conta.Disegni, 0);
+    EXPECT_LE(conta.Disegni, Mostrata + trascorsi / 40) << trascorsi << " ms";
 }

@@ -3,6 +3,8 @@
 // fresh engine state.
 #include "shell/TFinPrincipale.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,4 +40,14 @@ class TestComandiSulDisegno : public TestConFinestra {
     void Digita(const QString& testo);
     // Chooses the menu item of that object name.
     void Menu(const char* nome);
+};
+
+// Counts the paintings of the widgets it is installed on.
+class ContaDisegni : public QObject {
+  public:
+    int Disegni = 0;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        Disegni += evento->type() == QEvent::Paint;
+        return false;
+    }
 };

@@ -217,6 +217,13 @@ class DestinazioneCorde {
         Vertice(p);
     }
 
+    // Drawn from pixel to pixel with every point of the curve, whatever its rounding, inside
+    // one pixel: each chord would start and end in it, so none is drawn.
+    bool NullaDaDisegnare(double minX, double minY, double maxX, double maxY) const {
+        return Diretta && ConvertiXSchermo(minX) == ConvertiXSchermo(maxX) &&
+               ConvertiYSchermo(minY) == ConvertiYSchermo(maxY);
+    }
+
     void Corda(const PuntoXYZ& da, const PuntoXYZ& a) {
         if (Diretta) {
             const QPoint pixel = Pixel(a);
@@ -337,6 +344,13 @@ void DisegnaCordeCurva(int modoPenna, int codice, int layer, double cx, double c
     const std::pair<double, double>* cosSen = parametri.Valori(inizio, passo, corde);
     PuntoXYZ precedente = curva.Punto(cosSen[0]);
     destinazione.Primo(precedente);
+    // No point of the curve is farther than r from its centre; the hair covers the rounding of
+    // the points' coordinates. Most circles and arcs of a whole survey are that small at zoom
+    // all, each a hundred chords.
+    const double margine = (r + std::abs(cx) + std::abs(cy)) * 1e-14;
+    if (destinazione.NullaDaDisegnare(cx - r - margine, cy - r - margine, cx + r + margine,
+                                      cy + r + margine))
+        return;
     for (int k = 1; k <= corde; ++k) {
         const PuntoXYZ punto = k == corde ? curva.Punto(fine) : curva.Punto(cosSen[k]);
         destinazione.Corda(precedente, punto);

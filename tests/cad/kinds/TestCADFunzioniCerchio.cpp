@@ -10,6 +10,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
+#include "foundation/Costanti.h"
 #include "support/DisegnoVuoto.h"
 
 #include <numbers>
@@ -359,6 +360,63 @@ TEST_F(ArchiTest, CordeSulloSchermoComeSegmentiUnoPerUno) {
         TelaSchermo().Rilascia();
         EXPECT_EQ(StatoCAD.ImmagineDisegno, unoPerUno);
         EXPECT_GT(AccesiNelRiquadro(0, 0, 119, 99), 100);
+    }
+}
+
+// Circles, arcs and ellipses smaller than a pixel, inside one pixel and across the edges
+// between pixels, near the origin and a survey's distance from it: the same pixels as their
+// chords drawn one by one, nothing for those whose every point stays in one pixel.
+TEST_F(ArchiTest, CurveMinuteComeSegmentiUnoPerUno) {
+    constexpr double Scala = 0.37;
+    StatoCAD.PrecisioneCerchio = 100;
+    StatoCAD.ListaTipiLinea.clear();
+    StatoCAD.ListaTipiLinea.push_back(CreaTipoLineaContinua());
+    const struct {
+        double Colonna, Riga, Rx, Ry, Rotazione, Inizio, Fine;
+        bool Accesi;
+    } casi[] = {
+        {40, 30, 0.05, 0.05, 0, 0, DuePi, false},     // a circle in a pixel's middle
+        {40.5, 30, 0.05, 0.05, 0, 0, DuePi, true},    // across a column's edge
+        {40, 30.5, 0.05, 0.05, 0, 0, DuePi, true},    // across a row's edge
+        {40.5, 30.5, 0.02, 0.02, 0, 0.2, 1.7, true},  // an arc at a corner
+        {40.45, 30, 0.12, 0.02, 1.1, 0, DuePi, true}, // a turned ellipse reaching the edge
+        {40, 30, 0.12, 0.02, 1.1, 0, DuePi, false},   // the same in the middle
+        {40.5 - 0.13 / Scala, 30, 0.12, 0.12, 0, 0, DuePi, false}, // 0.01 short of the edge
+        {40.5 - 0.11 / Scala, 30, 0.12, 0.12, 0, 0, DuePi, true},  // 0.01 over it
+    };
+    for (const double lontano : {0.0, 1500000.0}) {
+        const double ox = lontano - 20, oy = lontano * 3 - 20;
+        PreparaVista(120, 100, Scala, ox, oy);
+        for (const auto& c : casi) {
+            const double cx = ox + c.Colonna * Scala;
+            // Rows count downwards from the top of the 100 rows.
+            const double cy = oy + (99 - c.Riga) * Scala;
+            const double passo = PassoCorde(false);
+            const int corde = static_cast<int>(std::ceil((c.Fine - c.Inizio) / passo - 1e-9));
+            for (const int codice : {-4, 0}) {
+                SCOPED_TRACE(testing::Message() << lontano << " " << c.Colonna << " " << c.Riga
+                                                << " " << c.Rx << " " << codice);
+                StatoCAD.ImmagineDisegno.fill(Qt::black);
+                TelaSchermo().ColorePenna = 0xFFFFFF;
+                double x0 = 0, y0 = 0;
+                CalcolaPuntoEllisse(x0, y0, c.Rx, c.Ry, c.Rotazione, cx, cy, c.Inizio);
+                for (int k = 1; k <= corde; ++k) {
+                    double x = 0, y = 0;
+                    CalcolaPuntoEllisse(x, y, c.Rx, c.Ry, c.Rotazione, cx, cy,
+                                        k == corde ? c.Fine : c.Inizio + k * passo);
+                    DisegnaLineaTipo(PennaCopia, -2, 0, x0, y0, x, y, 0, TelaSchermo());
+                    x0 = x, y0 = y;
+                }
+                TelaSchermo().Rilascia();
+                const QImage unoPerUno = StatoCAD.ImmagineDisegno.copy();
+                StatoCAD.ImmagineDisegno.fill(Qt::black);
+                DisegnaCordeCurva(PennaCopia, codice, 0, cx, cy, 0, c.Rx, c.Ry, c.Rotazione,
+                                  c.Inizio, c.Fine, 0xFFFFFF, &TelaSchermo(), -1, 0, 0);
+                TelaSchermo().Rilascia();
+                EXPECT_EQ(StatoCAD.ImmagineDisegno, unoPerUno);
+                EXPECT_EQ(AccesiNelRiquadro(0, 0, 119, 99) > 0, c.Accesi);
+            }
+        }
     }
 }
 
