@@ -607,7 +607,8 @@ int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& 
     return Detta(codice);
 }
 
-bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli) {
+bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
+                            const QString& condizione) {
     const QString impostazioni = RisolviPercorso(PercorsoLavoro(".VEN"));
     // The record that the triangles are computed, made on a copy of the job's settings file so
     // that it lands with them; a copy that could not be made fails the commit, which says why.
@@ -616,6 +617,6 @@ bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli) 
     if ((QFile::exists(impostazioni) && !QFile::copy(impostazioni, copia)) ||
         !RegistraTriangolazioneEseguitaIn(copia))
         QFile::remove(copia);
-    const bool tabella = transazione.AggiungiCopia(triangoli, PercorsoLavoro(".vet"));
+    const bool tabella = transazione.AggiungiCopia(triangoli, PercorsoLavoro(".vet"), condizione);
     return transazione.AggiungiFileSpostato(copia, impostazioni) && tabella;
 }

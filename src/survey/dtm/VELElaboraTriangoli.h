@@ -99,6 +99,8 @@ int EseguiTriangolazione(int modo);
 int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& linee,
                            const QString& scratch, Tabella& triangoli);
 // Adds to the change the triangle table TriangolaNellaModifica left open in `triangoli` and the
-// record in the job's settings that its triangles are computed. False when they could not be
-// added (the commit then fails too and says why).
-bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli);
+// record in the job's settings that its triangles are computed; with `condizione` (xBase) only
+// the rows that satisfy it, for a change that also drops models the run kept. False when they
+// could not be added (the commit then fails too and says why).
+bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
+                            const QString& condizione = QString());

@@ -9,7 +9,9 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
+#include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELGrigliaPiana.h"
@@ -599,6 +601,88 @@ void ScriviContornoDiviso(Tabella& t, const TArrayLinea& linee, const TArrayPunt
     }
 }
 
+namespace {
+
+// The models `modelli` leave the job in one change: the points table as `punti` holds it (the
+// points marked deleted go) without the models' columns, the lines and triangles without their
+// rows, the model rows aligned, and every remaining model triangulated again within the change.
+// A run that finds no remaining model with a boundary has said why: the models go all the same,
+// the other models' triangles as they were. Any other stop leaves the job as it was. Whether the
+// change landed.
+bool TogliModelliProgetto(Tabella& punti, const QStringList& modelli) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    const QString cartella = CartellaTemporaneaTabelle();
+    const QString filePunti = cartella + QStringLiteral("PROGET_P.TMP");
+    const QString fileLinee = cartella + QStringLiteral("PROGET_L.TMP");
+    const QString fileTriangoli = cartella + QStringLiteral("PROGET_T.TMP");
+    Tabella nuova, linee, lineeRimaste, triangoli, nuoviTriangoli, info;
+    const auto lascia = [&](bool scritto) {
+        for (Tabella* t :
+             {&punti, &nuova, &linee, &lineeRimaste, &triangoli, &nuoviTriangoli, &info})
+            t->Abbandona();
+        for (const QString& f : {filePunti, fileLinee, fileTriangoli})
+            QFile::remove(f);
+        return scritto;
+    };
+    const bool conInfo = QFile::exists(RisolviPercorso(FileInsieme(".vef")));
+    if (ApriTabella(linee, FileInsieme(".vec")) != 0 ||
+        (conInfo && ApriTabella(info, FileInsieme(".vef")) != 0)) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return lascia(false);
+    }
+    QStringList filtri;
+    for (const QString& m : modelli)
+        filtri << FiltroModello(m);
+    const QString altri = filtri.isEmpty() ? QStringLiteral(".NOT. DELETED()")
+                                           : QStringLiteral(".NOT. DELETED() .AND. .NOT. (%1)")
+                                                 .arg(filtri.join(QStringLiteral(" .OR. ")));
+    // The triangulation reads the points and lines as the job is to have them: copies made
+    // apart, the job's tables untouched.
+    QDir().mkpath(cartella);
+    if (PreparaSenzaModelliPunti(punti, modelli, filePunti, nuova) != 0)
+        return lascia(false);
+    if (!nuova.Compatta() || !lineeRimaste.Crea(fileLinee, linee.Struttura(), false) ||
+        !lineeRimaste.AggiungiDa(linee, altri)) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return lascia(false);
+    }
+    const QStringList rimasti = LeggiModelliPunti(&nuova, lavoro);
+    const int codice = rimasti.isEmpty() ? int(SenzaContorni)
+                                         : TriangolaNellaModifica(rimasti, nuova, lineeRimaste,
+                                                                  fileTriangoli, nuoviTriangoli);
+    // The run holds the job's triangles while it works: they are read here only when it made
+    // none.
+    if ((codice != ElaborazioneFinita && codice != SenzaContorni) ||
+        (codice == SenzaContorni && ApriTabella(triangoli, FileInsieme(".vet")) != 0)) {
+        UI().AggiungiRigaMessaggio(Traduci("Modelli non eliminati: il lavoro non è cambiato"));
+        return lascia(false);
+    }
+    const QString filePuntiLavoro = punti.Percorso();
+    punti.Abbandona();
+    TransazioneLavoro transazione(lavoro, Traduci("Eliminazione dei modelli di progetto"));
+    transazione.AggiungiCopia(nuova, filePuntiLavoro);
+    const QString fileLineeLavoro = linee.Percorso();
+    linee.Abbandona();
+    transazione.AggiungiCopia(lineeRimaste, fileLineeLavoro);
+    if (codice == ElaborazioneFinita)
+        AggiungiTriangolazione(transazione, nuoviTriangoli, altri);
+    else
+        transazione.AggiungiCopia(triangoli, triangoli.Percorso(), altri);
+    if (conInfo) {
+        AllineaInfoModelli(info, rimasti);
+        transazione.AggiungiCopia(info, info.Percorso(), QStringLiteral(".NOT. DELETED()"));
+    }
+    const bool scritto = transazione.Conferma();
+    if (!scritto)
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    lascia(scritto);
+    if (scritto)
+        DisegnaTriangoliStrati(255, 0, -1);
+    return scritto;
+}
+
+} // namespace
+
 bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
                                  bool elimina, const QStringList& daSvuotare) {
     Tabella punti;
@@ -645,19 +729,12 @@ bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QString
         }
         ChiudiTabella(info);
     }
-    if (elimina) {
-        punti.Salva();
-        for (const QString& m : marcati)
-            if (EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) < 0) {
-                EliminaContDiscModello(GlobaliLavoro.NomeLavoro, m);
-                EliminaTriangoliModello(GlobaliLavoro.NomeLavoro, m);
-            }
-        punti.Compatta();
+    if (elimina && trovati) {
+        TogliModelliProgetto(punti, marcati);
+        return true;
     }
     ChiudiTabella(punti);
     AggiornaInfoModelli(nullptr, nullptr);
-    if (elimina && trovati)
-        EseguiTriangolazione(-2);
     return trovati;
 }
 

@@ -158,9 +158,11 @@ void ScriviContornoDiviso(Tabella& t, const TArrayLinea& linee, const TArrayPunt
 // The models a design command made: those named in the descriptions of the points it added
 // (`marca` and "QUOTA" in DESCRIZION, the column its word `parola`, counted from 0) and those
 // whose model-info description is one of `descrizioni`. With `elimina` they go with those
-// points, their lines and triangles, and every model is triangulated again. Whether any
-// was found. A point whose description begins with one of `daSvuotare` is one of the job's
-// own that the command re-elevated: it stays, its description emptied.
+// points, their lines and triangles, and every other model is triangulated again, all in one
+// change of the job: a stop of the triangulation leaves the job as it was, while a run that
+// finds no model left with a boundary says so and the models go, the others' triangles kept.
+// Whether any was found. A point whose description begins with one of `daSvuotare` is one of
+// the job's own that the command re-elevated: it stays, its description emptied.
 bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
                                  bool elimina, const QStringList& daSvuotare = {});
 

@@ -528,6 +528,142 @@ TEST_F(FaldeTest, LaDivisioneNelLavoroConUnGuastoAOgniPassoPortaConSeITriangoli)
     }
 }
 
+namespace {
+
+// The live content of a job's points, lines and triangles as python3-dbfread reads it, the
+// model rows and display names.
+struct LavoroLetto {
+    QList<QMap<QString, QString>> Punti, Linee, Triangoli;
+    QStringList Info, Nomi;
+    bool operator==(const LavoroLetto&) const = default;
+};
+
+LavoroLetto LeggiLavoro(const QString& base) {
+    QStringList info;
+    for (const QMap<QString, QString>& r : RecordDaFuori(RisolviPercorso(base + ".vef")))
+        info << r.value("CAMPO") + ' ' + r.value("DESCR");
+    QStringList nomi;
+    for (const QMap<QString, QString>& r : RecordDaFuori(ArchivioLavori()))
+        if (r.value("NOME") == "CAVA")
+            for (int m = 1; m <= 6; ++m)
+                nomi << r.value(QString("QUOTA%1").arg(m), "-");
+    return {RecordDaFuori(RisolviPercorso(base + ".vew")),
+            RecordDaFuori(RisolviPercorso(base + ".vec")),
+            RecordDaFuori(RisolviPercorso(base + ".vet")), info, nomi};
+}
+
+} // namespace
+
+// The four models of a division removed with each file step in the jobs folder failing in
+// turn: the job all as before or all as after, and after is the job as it was before the
+// division, the first model triangled again as a run of its own makes it. Without a boundary
+// left the models go all the same, the first model's triangles as they were, and the user is
+// told why none was made.
+TEST_F(FaldeTest, TogliereLaDivisioneConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    Quadrato(100, 0.05);
+    AggiornaInfoModelli(nullptr, nullptr); // the info rows in step, as the program keeps them
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> iniziale = ContenutoCartella(cartella);
+    for (const bool contorno : {true, false}) {
+        SCOPED_TRACE(contorno);
+        RipristinaCartella(cartella, iniziale);
+        LavoroLetto atteso = LeggiLavoro(File(""));
+        StatoCAD.ListaEntita.clear();
+        LineaNelDisegno(30, -10, 30, 110);
+        LineaNelDisegno(-10, 70, 110, 70);
+        Ui.Risposte.enqueue(IDYES);
+        ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta);
+        ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 5);
+        // The jobs archive keeps the names the division gave.
+        atteso.Nomi = LeggiLavoro(File("")).Nomi;
+        if (!contorno) {
+            // QUOTA1 keeps its triangles but loses its boundary.
+            Tabella linee;
+            ASSERT_TRUE(linee.Apri(File(".vec")));
+            for (int r = 0; r < linee.ContaRecord(); ++r)
+                if (linee.LeggiTesto(r, "QUOTA").trimmed() == "QUOTA1")
+                    linee.Cancella(r);
+            ASSERT_TRUE(linee.Compatta());
+            ASSERT_TRUE(linee.Chiudi());
+            atteso.Linee.clear();
+        }
+        ASSERT_TRUE(CercaEliminaAreaMultiplo(false));
+        GuastoAOgniPasso("CAVA", [this] {
+            Ui.Risposte.clear();
+            Ui.Righe.clear();
+            return CercaEliminaAreaMultiplo(true) &&
+                   LeggiModelliPunti(nullptr, "CAVA") == QStringList{"QUOTA1"};
+        });
+        EXPECT_FALSE(CercaEliminaAreaMultiplo(false));
+        EXPECT_EQ(LeggiLavoro(File("")), atteso);
+        if (contorno) {
+            const auto fatti = RigheModelliDaFuori(File(".vet"), {"QUOTA1"});
+            Ui.Risposte.enqueue(IDYES); // the model's triangles replaced
+            ASSERT_EQ(EseguiTriangolazione(1), ElaborazioneFinita);
+            EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA1"}), fatti);
+        } else {
+            EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
+        }
+    }
+}
+
+// The slopes removed: Esc in the triangulation of the models that stay leaves the job as it
+// was, the user told; then each file step in the jobs folder failing in turn leaves the job all
+// as before or all as after, and after is the job as it was before the slopes: their points,
+// which every model took in, gone from the other models' triangles again.
+TEST_F(FaldeTest, TogliereLeFaldeConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    AggiornaInfoModelli(nullptr, nullptr); // the info rows in step, as the program keeps them
+    LavoroLetto atteso = LeggiLavoro(File(""));
+    const QStringList vertici = TriangoliDaFuori(File(".vet"));
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}), FaldeCreate);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 4);
+    atteso.Nomi = LeggiLavoro(File("")).Nomi;
+
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    Ui.Righe.clear();
+    Ui.EscInFase = "Elaborazione triangoli strato/modello";
+    Ui.Risposte.enqueue(IDYES); // stop
+    EXPECT_TRUE(CercaEliminaFalde(true));
+    EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
+    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+              QStringList());
+    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
+              "Modelli non eliminati: il lavoro non è cambiato");
+
+    GuastoAOgniPasso("CAVA", [this] {
+        Ui.Risposte.clear();
+        return CercaEliminaFalde(true) && LeggiModelliPunti(nullptr, "CAVA").size() == 3;
+    });
+    EXPECT_FALSE(CercaEliminaFalde(false));
+    // The triangles on the same vertices as before the slopes, as a run of their own over the
+    // same points and lines makes them (which fills none of the computed areas the job's
+    // earlier ones held).
+    EXPECT_EQ(TriangoliDaFuori(File(".vet")), vertici);
+    atteso.Triangoli = RecordDaFuori(File(".vet"));
+    EXPECT_EQ(LeggiLavoro(File("")), atteso);
+    Ui.Risposte.enqueue(IDYES); // the triangles replaced
+    ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    EXPECT_EQ(RecordDaFuori(File(".vet")), atteso.Triangoli);
+}
+
+// The division's models removed by a program that stops, as a kill stops it, just after the
+// commit record is written: opening the job finishes the removal, the first model with its
+// triangles made again.
+TEST_F(FaldeTest, TogliereLaDivisioneFermataDopoIlRegistroSiCompleta) {
+    Quadrato(100, 0.05);
+    const QStringList vertici = TriangoliDaFuori(File(".vet"));
+    LineaNelDisegno(30, -10, 30, 110);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3);
+    InterrottaDopoIlRegistro("CAVA", [] { CercaEliminaAreaMultiplo(true); });
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList{"QUOTA1"});
+    EXPECT_EQ(TriangoliDaFuori(File(".vet")), vertici);
+}
+
 TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
     Quadrato(100, 0.05);
     LineaNelDisegno(30, -10, 30, 110);
