@@ -280,16 +280,6 @@ void SegnaRigheModello(Tabella& tabella, const QString& modello) {
     }
 }
 
-// The rows of the lines or triangles table tagged with the model column; true when done.
-bool EliminaRigheModello(const QString& percorso, const QString& modello) {
-    Tabella tabella;
-    if (ApriTabella(tabella, percorso) != 0)
-        return false;
-    SegnaRigheModello(tabella, modello);
-    const bool riuscita = tabella.Compatta();
-    return ChiudiTabella(tabella) == 0 && riuscita;
-}
-
 // The points table built apart in `nuova`, and the job's lines and triangles without the
 // model's rows, take the place of the job's tables together. The caller's points table is
 // open again on its file whatever happens. Empty when done, else the reason.
@@ -584,22 +574,6 @@ void EliminaPuntiGeneratiModello(Tabella& punti, int numero) {
     for (int riga : righe)
         punti.Cancella(riga);
     punti.Compatta();
-}
-
-int EliminaContDiscModello(const QString& nomeLavoro, int numero) {
-    return EliminaContDiscModello(nomeLavoro, NomeModello(numero)) == 0 ? numero : 1;
-}
-
-int EliminaTriangoliModello(const QString& nomeLavoro, int numero) {
-    return EliminaTriangoliModello(nomeLavoro, NomeModello(numero)) == 0 ? numero : 1;
-}
-
-int EliminaContDiscModello(const QString& nomeLavoro, const QString& campo) {
-    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vec", campo) ? 0 : 1;
-}
-
-int EliminaTriangoliModello(const QString& nomeLavoro, const QString& campo) {
-    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vet", campo) ? 0 : 1;
 }
 
 QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {

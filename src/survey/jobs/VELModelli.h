@@ -96,14 +96,6 @@ int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QStrin
 // After the user agrees, deletes the points that the computations generated for model
 // `numero` (the text QUOTAn in DESCRIZION, not followed by another digit).
 void EliminaPuntiGeneratiModello(Tabella& punti, int numero);
-// Delete the model's boundary and break lines (<job>.vec) and triangles (<job>.vet); rows
-// already marked deleted are kept. The model number, 1 on error.
-int EliminaContDiscModello(const QString& nomeLavoro, int numero);
-int EliminaTriangoliModello(const QString& nomeLavoro, int numero);
-// As above by the model column itself, so that the unnumbered model QUOTA is found too.
-// 0 on success, 1 on error.
-int EliminaContDiscModello(const QString& nomeLavoro, const QString& campo);
-int EliminaTriangoliModello(const QString& nomeLavoro, const QString& campo);
 
 // The model display names held in the job's record of the jobs archive, as stored (empty
 // ones included): field QUOTAn -> name. Empty when the archive or the record is missing.

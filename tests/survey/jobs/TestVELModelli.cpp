@@ -223,34 +223,6 @@ TEST_F(TestVELModelli, PuntiGeneratiDelSoloModello) {
     }
 }
 
-TEST_F(TestVELModelli, TriangoliELineeDelModello) {
-    for (const char* estensione : {".vet", ".vec"}) {
-        const QString percorso = Lavori(QString("CAVA") + estensione);
-        Tabella t;
-        ASSERT_TRUE(t.Crea(percorso, {{"ID", 'C', 5, 0}, {"QUOTA", 'C', 10, 0}}));
-        const char* righe[][2] = {
-            {"a", "QUOTA2"}, {"b", "quota2 "}, {"c", "QUOTA1"}, {"d", "QUOTA20"}, {"e", "QUOTA3"}};
-        for (const auto& [id, quota] : righe) {
-            const int r = t.Aggiungi();
-            t.ScriviTesto(r, "ID", id);
-            t.ScriviTesto(r, "QUOTA", quota);
-        }
-        t.Cancella(4);
-        ASSERT_TRUE(t.Chiudi());
-    }
-    EXPECT_EQ(EliminaTriangoliModello("CAVA", 2), 2);
-    EXPECT_EQ(EliminaContDiscModello("CAVA", 2), 2);
-    for (const char* estensione : {".vet", ".vec"}) {
-        Tabella t;
-        ASSERT_TRUE(t.Apri(Lavori(QString("CAVA") + estensione)));
-        QStringList restano;
-        for (int r = 0; r < t.ContaRecord(); ++r)
-            restano.append(t.LeggiTesto(r, "ID"));
-        EXPECT_EQ(restano, QStringList({"c", "d", "e"})) << estensione;
-    }
-    EXPECT_EQ(EliminaTriangoliModello("NESSUNO", 2), 1);
-}
-
 } // namespace
 
 namespace {
