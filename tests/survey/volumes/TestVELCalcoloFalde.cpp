@@ -5,6 +5,7 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 
+#include "NuovoModelloTuttoODopo.h"
 #include "QuadratoConContorno.h"
 #include "VolumiDelMotore.h"
 #include "foundation/CADEntita.h"
@@ -245,41 +246,12 @@ TEST_F(FaldeTest, UnGuastoAOgniPassoLasciaIlModelloDiProgettoEIlSuoNomeTuttiPrim
 // the flat base at 100 their mean over the plan is 100.
 TEST_F(FaldeTest, UnGuastoAOgniPassoLasciaLeFaldeEILoroTriangoliTuttiPrimaOTuttiDopo) {
     Quadrato();
-    PreparaModelliProgetto(2, 3, 1, 2);
-    AggiornaInfoModelli(nullptr, nullptr); // the info rows in step, as the program keeps them
-    const QStringList esistenti{"QUOTA1", "QUOTA2", "QUOTA3"};
-    const auto altri = RigheModelliDaFuori(File(".vet"), esistenti);
-    ASSERT_FALSE(altri.isEmpty());
-    GuastoAOgniPasso("CAVA", [] {
+    const auto fatti = NuovoModelloConUnGuastoAOgniPasso(File(""), Ui, [] {
         return CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}) ==
                FaldeCreate;
     });
-    EXPECT_EQ(RigheModelliDaFuori(File(".vet"), esistenti), altri);
-    const auto fatti = RigheModelliDaFuori(File(".vet"), {"QUOTA4"});
-    ASSERT_FALSE(fatti.isEmpty());
-    const QMap<QString, double> quote = Colonna("QUOTA4");
-    EXPECT_NEAR(quote["6"], 99.950, 1e-9);
-    double area = 0, volume = 0;
-    for (const QMap<QString, QString>& t : fatti) {
-        double x[3], y[3], z[3];
-        for (int k = 0; k < 3; ++k) {
-            const QString v(QChar('A' + k));
-            x[k] = t.value("X" + v).toDouble();
-            y[k] = t.value("Y" + v).toDouble();
-            z[k] = t.value("Z" + v).toDouble();
-            EXPECT_NEAR(z[k], quote[t.value("VERTICE_" + v)], 1e-9)
-                << t.value("VERTICE_" + v).toStdString();
-        }
-        const double a =
-            std::abs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0])) / 2;
-        area += a;
-        volume += a * (z[0] + z[1] + z[2]) / 3;
-    }
-    EXPECT_NEAR(area, 10000, 1e-6);
-    EXPECT_NEAR(volume / area, 100, 1e-6);
-    Ui.Risposte.enqueue(IDYES); // the model's triangles replaced
-    ASSERT_EQ(EseguiTriangolazione(4), ElaborazioneFinita);
-    EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA4"}), fatti);
+    EXPECT_NEAR(Colonna("QUOTA4")["6"], 99.950, 1e-9);
+    EXPECT_NEAR(QuotaMediaDaFuori(fatti), 100, 1e-6);
 }
 
 TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
