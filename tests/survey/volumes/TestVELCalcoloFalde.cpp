@@ -254,6 +254,24 @@ TEST_F(FaldeTest, UnGuastoAOgniPassoLasciaLeFaldeEILoroTriangoliTuttiPrimaOTutti
     EXPECT_NEAR(QuotaMediaDaFuori(fatti), 100, 1e-6);
 }
 
+// Esc during the new model's triangulation: nothing of the slopes is written, and the user is
+// told so.
+TEST_F(FaldeTest, EscNellaTriangolazioneLasciaIlLavoroComEra) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    Ui.Righe.clear();
+    Ui.EscInFase = "Elaborazione triangoli strato/modello";
+    Ui.Risposte.enqueue(IDYES); // stop
+    EXPECT_EQ(CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}),
+              FaldeNonScritte);
+    EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
+    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+              QStringList());
+    EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
+    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1), "Modello non creato: il lavoro non è cambiato");
+}
+
 TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
     Quadrato();
     PreparaModelliProgetto(2, 3, 1, 2);
