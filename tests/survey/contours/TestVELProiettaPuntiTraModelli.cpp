@@ -180,3 +180,11 @@ TEST_F(TraModelliTriangolatiTest, EscNellaTriangolazioneLasciaIlLavoroComEra) {
     EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
               "Quote non modificate: il lavoro non è cambiato");
 }
+
+// A projection whose program stops, as a kill stops it, just after the commit record is
+// written: opening the job finishes it, the point projected with the model's new triangles.
+TEST_F(TraModelliTriangolatiTest, FermataDopoIlRegistroSiCompletaConITriangoli) {
+    InterrottaDopoIlRegistro("CAVA", [] { EseguiProiezioneTraModelli(); });
+    EXPECT_NEAR(Quota(4, "QUOTA2"), 110, 1e-9);
+    EXPECT_EQ(RigheModelliDaFuori(File(".vet"), {"QUOTA2"}).size(), 4);
+}
