@@ -168,17 +168,8 @@ TEST_F(TraModelliTriangolatiTest, UnGuastoAOgniPassoLasciaPuntiETriangoliTuttiPr
 
 // Esc during the triangulation: nothing of the projection is written, and the user is told so.
 TEST_F(TraModelliTriangolatiTest, EscNellaTriangolazioneLasciaIlLavoroComEra) {
-    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-    Ui.Righe.clear();
-    Ui.EscInFase = "Elaborazione triangoli strato/modello";
-    Ui.Risposte.enqueue(IDYES); // stop
-    EXPECT_EQ(EseguiProiezioneTraModelli(), -1);
-    EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
-    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
-              QStringList());
-    EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
-    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
-              "Quote non modificate: il lavoro non è cambiato");
+    EscNellaTriangolazione([] { EXPECT_EQ(EseguiProiezioneTraModelli(), -1); },
+                           "Quote non modificate: il lavoro non è cambiato");
 }
 
 // A projection whose program stops, as a kill stops it, just after the commit record is
