@@ -285,6 +285,22 @@ class TestConTabelleLavoro : public TestConLavori {
         return GlobaliLavoro.CartellaLavori + "CAVA" + estensione;
     }
 
+    // `operazione` run with Esc confirmed in the triangulation of a model: it polls there, the
+    // jobs folder stays as it was, byte for byte, and the user is told that the triangles did
+    // not change and, last, `esito`.
+    void EscNellaTriangolazione(const std::function<void()>& operazione, const QString& esito) {
+        const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+        Ui.Righe.clear();
+        Ui.EscInFase = "Elaborazione triangoli strato/modello";
+        Ui.Risposte.enqueue(IDYES); // stop
+        operazione();
+        EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
+        EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+                  QStringList());
+        EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
+        EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1), esito);
+    }
+
     // Adds model columns until the points table has `quanti`.
     static void Modelli(int quanti) {
         Tabella punti;

@@ -10,10 +10,15 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 
 namespace {
@@ -27,8 +32,6 @@ constexpr CampoImpostazioni<Proiezione> CampiProiezione[] = {
 };
 constexpr GruppoImpostazioni<Proiezione> ImpostazioniProiezioneTraModelli{FileImpostazioniRilievo,
                                                                           CampiProiezione};
-constexpr int TriangolaTuttiModelli = -2;
-
 DialogoProiezione DialogoProiezioneInstallato = nullptr;
 
 QString FileTabella(const char* estensione) {
@@ -52,6 +55,55 @@ QString ColonnaMarcata(const QString& descrizione) {
     if (!descrizione.contains("Proiez") || !descrizione.contains("QUOTA"))
         return QString();
     return descrizione.simplified().section(' ', 1, 1);
+}
+
+// The points table `punti`, open with its new values, lands in one change named `operazione`
+// with every model triangulated again from it and with `impostazioni` done to the job's
+// settings. A run that finds no model with a boundary has said why: the points land all the
+// same, the triangles as they were. Any other stop leaves the job as it was. Whether the change
+// landed.
+bool ScriviConTriangoli(Tabella& punti, const QString& operazione,
+                        const ModificaImpostazioni& impostazioni) {
+    const QString cartella = CartellaTemporaneaTabelle();
+    const QString fileTriangoli = cartella + QStringLiteral("PROIEZ_T.TMP");
+    const QString fileImpostazioni = cartella + QStringLiteral("PROIEZ_I.TMP");
+    Tabella linee, triangoli;
+    const auto lascia = [&](bool scritto) {
+        for (Tabella* t : {&punti, &linee, &triangoli})
+            t->Abbandona();
+        for (const QString& f : {fileTriangoli, fileImpostazioni})
+            QFile::remove(f);
+        return scritto;
+    };
+    if (!linee.Apri(FileTabella(".vec"))) {
+        ErroreApertura();
+        return lascia(false);
+    }
+    QDir().mkpath(cartella);
+    QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    for (QString& m : modelli)
+        m = m.trimmed().toUpper();
+    const int codice =
+        modelli.isEmpty() ? int(SenzaContorni)
+                          : TriangolaNellaModifica(modelli, punti, linee, fileTriangoli, triangoli);
+    if (codice != ElaborazioneFinita && codice != SenzaContorni) {
+        UI().AggiungiRigaMessaggio(Traduci("Quote non modificate: il lavoro non è cambiato"));
+        return lascia(false);
+    }
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, operazione);
+    transazione.Aggiungi(punti);
+    transazione.Aggiungi(linee);
+    if (codice == ElaborazioneFinita)
+        AggiungiTriangolazione(transazione, triangoli, QString(), impostazioni);
+    else
+        AggiungiImpostazioniLavoro(transazione, fileImpostazioni, impostazioni);
+    const bool scritto = transazione.Conferma();
+    if (!scritto)
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    lascia(scritto);
+    if (scritto && codice == ElaborazioneFinita)
+        DisegnaTriangoliStrati(255, 0, -1);
+    return scritto;
 }
 
 } // namespace
@@ -106,34 +158,20 @@ int CalcolaQuoteProiezione(std::vector<TPunto>& punti, const IndiceTriangoli& in
     return fuori;
 }
 
-int ScriviQuoteProiezione(const std::vector<TPunto>& punti, const QString& riferimento,
-                          bool soloSconosciute) {
-    Tabella tabella;
-    if (!tabella.Apri(FileTabella(".vew")) || tabella.PosizioneCampo(riferimento) < 0) {
-        ErroreApertura();
-        return -1;
-    }
+QStringList ScriviQuoteProiezione(Tabella& tabella, const std::vector<TPunto>& punti,
+                                  const QString& riferimento, bool soloSconosciute) {
     const int colonna = tabella.PosizioneCampo(riferimento);
     QStringList nomi;
-    {
-        const FaseAttesa attesa(Traduci("Calcolo nuova quota"), tabella.ContaRecord());
-        for (int r = 0; r < tabella.ContaRecord() && r < int(punti.size()); ++r) {
-            const TPunto& p = punti[size_t(r)];
-            if (!p.Proiettato || (soloSconosciute && Nota(tabella.LeggiReale(r, colonna))))
-                continue;
-            tabella.ScriviReale(r, colonna, p.Quota);
-            nomi.append(tabella.LeggiTesto(r, "NUM").trimmed());
-            attesa.Avanza(r + 1);
-        }
+    const FaseAttesa attesa(Traduci("Calcolo nuova quota"), tabella.ContaRecord());
+    for (int r = 0; r < tabella.ContaRecord() && r < int(punti.size()); ++r) {
+        const TPunto& p = punti[size_t(r)];
+        if (!p.Proiettato || (soloSconosciute && Nota(tabella.LeggiReale(r, colonna))))
+            continue;
+        tabella.ScriviReale(r, colonna, p.Quota);
+        nomi.append(tabella.LeggiTesto(r, "NUM").trimmed());
+        attesa.Avanza(r + 1);
     }
-    if (!tabella.Chiudi()) {
-        ErroreApertura();
-        return -1;
-    }
-    FileIni impostazioni = ImpostazioniLavoro();
-    for (const QString& nome : nomi)
-        impostazioni.ScriviTesto(SezioneProiezioni, nome, riferimento);
-    return int(nomi.size());
+    return nomi;
 }
 
 bool CercaEliminaProiezioni(bool elimina) {
@@ -166,14 +204,14 @@ bool CercaEliminaProiezioni(bool elimina) {
             attesa.Avanza(r + 1);
         }
     }
-    if (!tabella.Chiudi()) {
-        ErroreApertura();
-        return false;
+    if (!elimina) {
+        tabella.Abbandona();
+        return trovate;
     }
-    if (elimina) {
-        impostazioni.EliminaSezione(SezioneProiezioni);
-        EseguiTriangolazione(TriangolaTuttiModelli);
-    }
+    ScriviConTriangoli(tabella, Traduci("Eliminazione delle proiezioni"), [](const QString& copia) {
+        FileIni(copia).EliminaSezione(SezioneProiezioni);
+        return true;
+    });
     return trovate;
 }
 
@@ -207,16 +245,26 @@ int EseguiProiezioneTraModelli() {
         return -1;
     }
     const int fuori = CalcolaQuoteProiezione(punti, IndiceTriangoli(std::move(riferimenti)));
-    const int scritti = ScriviQuoteProiezione(punti, riferimento, i.QuotaScon);
-    if (scritti < 0)
+    Tabella tabella;
+    if (!tabella.Apri(FileTabella(".vew")) || tabella.PosizioneCampo(riferimento) < 0) {
+        ErroreApertura();
         return -1;
+    }
+    const QStringList nomi = ScriviQuoteProiezione(tabella, punti, riferimento, i.QuotaScon);
     if (fuori > 0)
         MostraMessaggio(TraduciFormato("Attenzione: %s punti sono fuori dai triangoli di %s: la "
                                        "loro quota in %s non è stata modificata",
                                        {QString::number(fuori), riferimento, riferimento}),
                         MB_OK | MB_ICONWARNING);
-    EseguiTriangolazione(TriangolaTuttiModelli);
-    return scritti;
+    const bool scritto =
+        ScriviConTriangoli(tabella, Traduci("Proiezione tra modelli"), [&](const QString& copia) {
+            FileIni impostazioni(copia);
+            impostazioni.Raggruppa();
+            for (const QString& nome : nomi)
+                impostazioni.ScriviTesto(SezioneProiezioni, nome, riferimento);
+            return impostazioni.Conferma();
+        });
+    return scritto ? int(nomi.size()) : -1;
 }
 
 void ImpostaDialogoProiezione(DialogoProiezione dialogo) {

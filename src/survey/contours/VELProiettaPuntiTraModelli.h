@@ -1,16 +1,19 @@
 #pragma once
 // "PROIETTA PUNTI TRA MODELLI": the points with a known elevation in a base model take, in a
 // reference model's column, the elevation of the reference model's TIN at their position;
-// then every model is triangulated again. The points projected are listed in the job's
-// settings file <job>.VEN, section [PROIEZIONI] (point name = reference column), which
+// then every model is triangulated again, within the same change of the job (points, lines,
+// triangles and settings land together or not at all). The points projected are listed in the
+// job's settings file <job>.VEN, section [PROIEZIONI] (point name = reference column), which
 // "Elimina precedenti proiezioni" reads to put exactly those values back to unknown. The
 // points' descriptions are not touched; the marks "Proiez QUOTAn" that older jobs wrote in
 // them are still recognised, and emptied by the removal.
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class IndiceTriangoli;
+class Tabella;
 
 // A point of the base model, in the points table's physical order.
 struct TPunto {
@@ -25,13 +28,14 @@ bool LeggiPuntiModello(std::vector<TPunto>& punti, const QString& base);
 // Each known point takes the elevation of the last reference triangle that holds it; the
 // others keep theirs, not projected. The number of known points outside every triangle.
 int CalcolaQuoteProiezione(std::vector<TPunto>& punti, const IndiceTriangoli& indice);
-// The projected points into the reference column (with `soloSconosciute`, only where it is
-// unknown), listed in [PROIEZIONI]; the number written, -1 when the table did not open.
-int ScriviQuoteProiezione(const std::vector<TPunto>& punti, const QString& riferimento,
-                          bool soloSconosciute);
+// The projected points into the reference column of the open points table (with
+// `soloSconosciute`, only where it is unknown), left unsaved; the names of the points written,
+// for [PROIEZIONI].
+QStringList ScriviQuoteProiezione(Tabella& tabella, const std::vector<TPunto>& punti,
+                                  const QString& riferimento, bool soloSconosciute);
 // Whether projections are recorded; with `elimina` their values go back to 999999.999 (a
 // column the table no longer has is skipped), the old marks are emptied, the list is cleared
-// and every model is triangulated again.
+// and every model is triangulated again, all in one change of the job.
 bool CercaEliminaProiezioni(bool elimina);
 
 // The settings of [VOLUMI] in ZOV.ini.

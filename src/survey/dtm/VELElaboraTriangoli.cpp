@@ -607,16 +607,27 @@ int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& 
     return Detta(codice);
 }
 
-bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
-                            const QString& condizione) {
+bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione, const QString& copia,
+                                const ModificaImpostazioni& modifica) {
     const QString impostazioni = RisolviPercorso(PercorsoLavoro(".VEN"));
-    // The record that the triangles are computed, made on a copy of the job's settings file so
-    // that it lands with them; a copy that could not be made fails the commit, which says why.
-    const QString copia = triangoli.Percorso() + QStringLiteral(".ven");
+    const bool esiste = QFile::exists(impostazioni);
+    // A copy that could not be made or changed is removed: the commit then fails and says why.
     QFile::remove(copia);
-    if ((QFile::exists(impostazioni) && !QFile::copy(impostazioni, copia)) ||
-        !RegistraTriangolazioneEseguitaIn(copia))
+    if ((esiste && !QFile::copy(impostazioni, copia)) || !modifica(copia))
         QFile::remove(copia);
+    else if (!esiste && !QFile::exists(copia))
+        return true; // a job without settings that the change left without any
+    return transazione.AggiungiFileSpostato(copia, impostazioni);
+}
+
+bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
+                            const QString& condizione, const ModificaImpostazioni& impostazioni) {
+    // The record that the triangles are computed lands with them.
     const bool tabella = transazione.AggiungiCopia(triangoli, PercorsoLavoro(".vet"), condizione);
-    return transazione.AggiungiFileSpostato(copia, impostazioni) && tabella;
+    return AggiungiImpostazioniLavoro(transazione, triangoli.Percorso() + QStringLiteral(".ven"),
+                                      [&](const QString& copia) {
+                                          return RegistraTriangolazioneEseguitaIn(copia) &&
+                                                 (!impostazioni || impostazioni(copia));
+                                      }) &&
+           tabella;
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Tabella;
@@ -98,9 +99,19 @@ int EseguiTriangolazione(int modo);
 // change then is not to be made. The job's triangles are drawn by the caller once it landed.
 int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& linee,
                            const QString& scratch, Tabella& triangoli);
+// What a change does to the job's settings file, given the path of the copy that lands with it
+// (a FileIni on that file); false when it could not be written.
+using ModificaImpostazioni = std::function<bool(const QString& copia)>;
 // Adds to the change the triangle table TriangolaNellaModifica left open in `triangoli` and the
-// record in the job's settings that its triangles are computed; with `condizione` (xBase) only
-// the rows that satisfy it, for a change that also drops models the run kept. False when they
-// could not be added (the commit then fails too and says why).
+// record in the job's settings that its triangles are computed, with the change's own
+// `impostazioni` if any; with `condizione` (xBase) only the rows that satisfy it, for a change
+// that also drops models the run kept. False when they could not be added (the commit then
+// fails too and says why).
 bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
-                            const QString& condizione = QString());
+                            const QString& condizione = QString(),
+                            const ModificaImpostazioni& impostazioni = {});
+// Adds to the change the job's settings file as `modifica` leaves it, written on a copy made as
+// `copia` (a scratch path). False when it could not be added (the commit then fails too and
+// says why).
+bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione, const QString& copia,
+                                const ModificaImpostazioni& modifica);

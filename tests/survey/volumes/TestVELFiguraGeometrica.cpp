@@ -311,17 +311,9 @@ TEST_F(FiguraTest, UnGuastoAOgniPassoLasciaLaFiguraEISuoiTriangoliTuttiPrimaOTut
 // told so.
 TEST_F(FiguraTest, EscNellaTriangolazioneLasciaIlLavoroComEra) {
     Ventaglio();
-    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
-    Ui.Righe.clear();
-    Ui.EscInFase = "Elaborazione triangoli strato/modello";
-    Ui.Risposte.enqueue(IDYES); // stop
-    EXPECT_EQ(CreaFiguraGeometrica(1, Scelta(0, 5)), FiguraNonScritta);
-    EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
-    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
-              QStringList());
-    EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
-    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
-              "Superficie non creata: il lavoro non è cambiato");
+    EscNellaTriangolazione(
+        [] { EXPECT_EQ(CreaFiguraGeometrica(1, Scelta(0, 5)), FiguraNonScritta); },
+        "Superficie non creata: il lavoro non è cambiato");
 }
 
 // Two figures removed with each file step in the jobs folder failing in turn: all as before or
