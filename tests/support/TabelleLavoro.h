@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -113,6 +114,21 @@ RigheModelliDaFuori(const QString& file, const QStringList& modelli, bool altri 
         if (modelli.contains(r.value("QUOTA")) != altri)
             righe << r;
     return righe;
+}
+
+// The mean elevation over the plan of triangle rows as read from outside (XA..ZC): each
+// triangle's plan area times the mean of its three elevations, over the whole area.
+inline double QuotaMediaDaFuori(const QList<QMap<QString, QString>>& triangoli) {
+    double area = 0, volume = 0;
+    for (const QMap<QString, QString>& t : triangoli) {
+        const auto v = [&](const char* c) { return t.value(c).toDouble(); };
+        const double a = std::abs((v("XB") - v("XA")) * (v("YC") - v("YA")) -
+                                  (v("XC") - v("XA")) * (v("YB") - v("YA"))) /
+                         2;
+        area += a;
+        volume += a * (v("ZA") + v("ZB") + v("ZC")) / 3;
+    }
+    return volume / area;
 }
 
 // The bytes of a job's points, lines and triangles tables (`base` followed by .vew, .vec,

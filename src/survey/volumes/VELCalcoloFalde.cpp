@@ -14,7 +14,6 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
-#include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -26,7 +25,6 @@
 
 using Progetto::AggiungiPuntoElenco;
 using Progetto::CercaEliminaModelliProgetto;
-using Progetto::CompensaModello;
 using Progetto::ContornoVicino;
 using Progetto::IndicePiano;
 using Progetto::LeggiLineeModello;
@@ -213,12 +211,13 @@ void ScriviLineeFalde(Tabella& t, const TArrayLinea& linee, const TArrayPunto& n
 // The new model written whole: its column with the pitched elevations, the new points, its
 // lines and its description. The model number, 0 when nothing was written.
 int ScriviModelloFalde(int tipo, const TArrayPunto& punti, const TArrayPunto& nuovi,
-                       const TArrayLinea& linee) {
+                       const TArrayLinea& linee, Progetto::TriangoliNuovoModello& triangoli) {
     return ScriviModelloProgetto(
         punti, nuovi, DescrizioneFalde(tipo), Traduci("Progetto a falde"),
         [&](Tabella& t, const QString& campo, const QHash<QString, double>& quote) {
             ScriviLineeFalde(t, linee, nuovi, quote, campo);
-        });
+        },
+        &triangoli);
 }
 
 // The ridge: the one visible line of the drawing.
@@ -427,13 +426,10 @@ int CreaFalde(int tipo, const TLinea& colmo, const ImpostazioniFalde& impostazio
     const IndicePiano indice(triangoli);
     TArrayPunto nuovi = PuntiNuoviFalde(tipo, l, indice, linee, dx, ultimoNumero);
     UsaPuntiDelLavoro(punti, nuovi, ultimoNumero);
-    const int numero = ScriviModelloFalde(tipo, punti, nuovi, linee);
-    if (numero <= 0)
+    Progetto::TriangoliNuovoModello triangolazione{base};
+    if (ScriviModelloFalde(tipo, punti, nuovi, linee, triangolazione) <= 0)
         return FaldeNonScritte;
-    EseguiTriangolazione(-2);
-    if (!CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
-        return FaldeNonCompensate;
-    return FaldeCreate;
+    return triangolazione.Compensato ? FaldeCreate : FaldeNonCompensate;
 }
 
 bool CercaEliminaFalde(bool elimina) {

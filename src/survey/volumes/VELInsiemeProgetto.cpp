@@ -374,12 +374,12 @@ std::optional<double> QuotaMediaTriangoli(const std::vector<PesoTriangolo>& tria
     return minima + volume / area;
 }
 
-std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo) {
-    Tabella t;
-    if (ApriTabella(t, FileInsieme(".vet")) != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-        return std::nullopt;
-    }
+namespace {
+
+// The shift of `nuovo` onto `base` from the triangle table `t`; nothing, after the message
+// naming the model, when either has no triangle.
+std::optional<double> QuotaCompensoInTabella(const Tabella& t, const QString& base,
+                                             const QString& nuovo) {
     std::vector<PesoTriangolo> modelli[2];
     {
         // Positions once: the walk reads ten fields of every row.
@@ -410,7 +410,6 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
                     modelli[m].push_back(peso);
         }
     }
-    ChiudiTabella(t);
     std::optional<double> medie[2];
     for (int m = 0; m < 2; ++m) {
         medie[m] = QuotaMediaTriangoli(modelli[m]);
@@ -426,18 +425,10 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
     return *medie[0] - *medie[1];
 }
 
-bool SpostaQuoteModello(const QString& campo, double spostamento) {
-    Tabella punti, linee, triangoli;
-    const auto chiudi = [&] {
-        for (Tabella* t : {&punti, &linee, &triangoli})
-            t->Abbandona();
-    };
-    if (ApriTabella(punti, FileInsieme(".vew")) != 0 ||
-        ApriTabella(linee, FileInsieme(".vec")) != 0 ||
-        ApriTabella(triangoli, FileInsieme(".vet")) != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-        return false;
-    }
+// Adds the shift to the model's known elevations and to its lines and triangles, in the
+// tables as they are open.
+void SpostaQuoteInTabelle(Tabella& punti, Tabella& linee, Tabella& triangoli, const QString& campo,
+                          double spostamento) {
     Clessidra clessidra;
     FaseAttesa attesa(Traduci("Compensazione punti"), punti.ContaRecord(), 1000);
     // An unknown elevation stays unknown: shifted it would read as a measured one.
@@ -456,6 +447,34 @@ bool SpostaQuoteModello(const QString& campo, double spostamento) {
     };
     sposta(linee, Traduci("Compensazione contorni"), {"ZA", "ZB"});
     sposta(triangoli, Traduci("Compensazione triangoli"), {"ZA", "ZB", "ZC"});
+}
+
+} // namespace
+
+std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo) {
+    Tabella t;
+    if (ApriTabella(t, FileInsieme(".vet")) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return std::nullopt;
+    }
+    const std::optional<double> spostamento = QuotaCompensoInTabella(t, base, nuovo);
+    ChiudiTabella(t);
+    return spostamento;
+}
+
+bool SpostaQuoteModello(const QString& campo, double spostamento) {
+    Tabella punti, linee, triangoli;
+    const auto chiudi = [&] {
+        for (Tabella* t : {&punti, &linee, &triangoli})
+            t->Abbandona();
+    };
+    if (ApriTabella(punti, FileInsieme(".vew")) != 0 ||
+        ApriTabella(linee, FileInsieme(".vec")) != 0 ||
+        ApriTabella(triangoli, FileInsieme(".vet")) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    SpostaQuoteInTabelle(punti, linee, triangoli, campo, spostamento);
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro,
                                   Traduci("Compensazione della superficie"));
     for (Tabella* t : {&punti, &linee, &triangoli})
@@ -477,11 +496,12 @@ bool CompensaModello(const QString& base, const QString& nuovo) {
 
 int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
                           const QString& descrizione, const QString& operazione,
-                          const ScrittoreLinee& scriviLinee) {
+                          const ScrittoreLinee& scriviLinee,
+                          TriangoliNuovoModello* triangolazione) {
     const std::map<QString, TArrayTriangolo> triangoli = TriangoliPerModello();
-    Tabella tabPunti, tabLinee, info, nuova;
+    Tabella tabPunti, tabLinee, info, nuova, nuoviTriangoli;
     const auto chiudi = [&] {
-        for (Tabella* t : {&tabPunti, &tabLinee, &info, &nuova})
+        for (Tabella* t : {&tabPunti, &tabLinee, &info, &nuova, &nuoviTriangoli})
             t->Abbandona();
     };
     if (ApriTabella(tabPunti, FileInsieme(".vew")) != 0 ||
@@ -493,11 +513,16 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
     const QStringList modelli = LeggiModelliPunti(&tabPunti, GlobaliLavoro.NomeLavoro);
     QDir().mkpath(CartellaTemporaneaTabelle());
     const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("PROGETTO.TMP");
+    const QString fileTriangoli = CartellaTemporaneaTabelle() + QStringLiteral("PROGETTO.TRI");
+    const auto lascia = [&] {
+        chiudi();
+        for (const QString& f : {temporaneo, fileTriangoli})
+            QFile::remove(f);
+    };
     const int aggiunto =
         PreparaModelloPunti(tabPunti, true, 0, QuotaSconosciuta, temporaneo, nuova);
     if (aggiunto >= 0) {
-        chiudi();
-        QFile::remove(temporaneo);
+        lascia();
         return 0;
     }
     const int numero = -aggiunto;
@@ -537,20 +562,41 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
     info.ScriviTesto(rigaInfo, "NOME", LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo));
     const QString filePunti = tabPunti.Percorso();
     tabPunti.Abbandona();
+    if (triangolazione) {
+        // Only the new model is triangulated: the others keep their triangles row for row.
+        if (TriangolaNellaModifica({campo}, nuova, tabLinee, fileTriangoli, nuoviTriangoli) !=
+            ElaborazioneFinita) {
+            UI().AggiungiRigaMessaggio(Traduci("Modello non creato: il lavoro non è cambiato"));
+            lascia();
+            return 0;
+        }
+        // Balanced before it lands: the job never holds the model at its raw elevations.
+        triangolazione->Compensato = triangolazione->CompensaSu.isEmpty();
+        if (!triangolazione->Compensato)
+            if (const std::optional<double> spostamento =
+                    QuotaCompensoInTabella(nuoviTriangoli, triangolazione->CompensaSu, campo)) {
+                if (*spostamento != 0)
+                    SpostaQuoteInTabelle(nuova, tabLinee, nuoviTriangoli, campo, *spostamento);
+                triangolazione->Compensato = true;
+            }
+    }
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, operazione);
     transazione.AggiungiCopia(nuova, filePunti);
     transazione.Aggiungi(tabLinee);
     transazione.Aggiungi(info);
     // A failure to join is told by the commit.
     NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, numero);
+    if (triangolazione)
+        AggiungiTriangolazione(transazione, nuoviTriangoli);
     const bool scritto = transazione.Conferma();
-    chiudi();
-    QFile::remove(temporaneo);
+    lascia();
     if (!scritto) {
         MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
         return 0;
     }
     AggiornaInfoModelli(nullptr, nullptr);
+    if (triangolazione)
+        DisegnaTriangoliStrati(255, 0, -1);
     return numero;
 }
 

@@ -138,12 +138,20 @@ bool CompensaModello(const QString& base, const QString& nuovo);
 // (999999.999 outside them) and the description `descrizione` + " " + the column, the lines
 // `scriviLinee` adds (given the lines table, the new column and the new elevations by point
 // name), and `descrizione` as the model's. The job's points keep their descriptions. The
-// model number; 0 when nothing was written, the user told why.
+// model number; 0 when nothing was written, the user told why. With `triangolazione` the new
+// model alone is triangulated inside the same commit (a stop of the run writes nothing) and,
+// with CompensaSu, balanced on that model before it is written; Compensato says whether it
+// could be (neither without triangles, the user told).
 using ScrittoreLinee =
     std::function<void(Tabella& linee, const QString& campo, const QHash<QString, double>& quote)>;
+struct TriangoliNuovoModello {
+    QString CompensaSu;
+    bool Compensato = false;
+};
 int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
                           const QString& descrizione, const QString& operazione,
-                          const ScrittoreLinee& scriviLinee);
+                          const ScrittoreLinee& scriviLinee,
+                          TriangoliNuovoModello* triangolazione = nullptr);
 
 // One row of the lines table: A to B of type `tipo` ("C" boundary, "D" break line) in the
 // model. A line from a point to itself (or within a millimetre) is none and is not written.

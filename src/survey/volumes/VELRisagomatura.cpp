@@ -14,7 +14,6 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
-#include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -26,7 +25,6 @@
 #include <cmath>
 
 using Progetto::CercaEliminaModelliProgetto;
-using Progetto::CompensaModello;
 using Progetto::IndicePiano;
 using Progetto::LeggiLineeModello;
 using Progetto::LeggiPuntiModello;
@@ -96,13 +94,15 @@ ICont Lato(const TPunto& a, const TPunto& b, const QString& campo, const char* t
 // lines not copied), the dividing lines, its description. The model number, 0 when nothing was
 // written.
 int ScriviModelloRisagomato(int modo, const TArrayPunto& punti, const TArrayPunto& nuovi,
-                            const TArrayLinea& linee) {
+                            const TArrayLinea& linee,
+                            Progetto::TriangoliNuovoModello& triangolazione) {
     return ScriviModelloProgetto(
         punti, nuovi, DescrizioneRisag(modo), Traduci("Risagomatura"),
         [&](Tabella& t, const QString& campo, const QHash<QString, double>& quote) {
             ScriviContornoDiviso(t, linee, nuovi, quote, campo);
             ScriviLineeDividenti(t, nuovi, campo);
-        });
+        },
+        &triangolazione);
 }
 
 // Modes 0 and 1 balance only when asked to.
@@ -255,16 +255,14 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
     } else if (!QuoteDalContorno(punti, linee, disegnate, rif)) {
         return RifiutaRisag(Traduci("Errore: Impossibile continuare"), RisagomaturaNonScritta);
     }
-    const int numero = ScriviModelloRisagomato(modo, punti, nuovi, linee);
+    Progetto::TriangoliNuovoModello triangolazione{CompensoRisagomatura(impostazioni) ? base
+                                                                                      : QString()};
+    const int numero = ScriviModelloRisagomato(modo, punti, nuovi, linee, triangolazione);
     if (numero <= 0)
         return RisagomaturaNonScritta;
-    EseguiTriangolazione(-2);
     if (modo == RisagDepressioni)
         DisegnaModelloSenzaDepressioni(numero);
-    if (CompensoRisagomatura(impostazioni) &&
-        !CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
-        return RisagomaturaNonCompensata;
-    return RisagomaturaCreata;
+    return triangolazione.Compensato ? RisagomaturaCreata : RisagomaturaNonCompensata;
 }
 
 bool CercaEliminaRisagomature(bool elimina) {

@@ -5,6 +5,7 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 
+#include "NuovoModelloTuttoODopo.h"
 #include "QuadratoConContorno.h"
 #include "VolumiDelMotore.h"
 #include "foundation/CADEntita.h"
@@ -237,6 +238,38 @@ TEST_F(FaldeTest, UnGuastoAOgniPassoLasciaIlModelloDiProgettoEIlSuoNomeTuttiPrim
     EXPECT_TRUE(
         ColonnaDaFuori(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW", "QUOTA2").contains("QUOTA2"));
     EXPECT_EQ(Colonna("QUOTA2")["C"], 107);
+}
+
+// The slopes made with each file step in the jobs folder failing in turn: all as before or all
+// as after, where after the other models' triangles are those they had, row for row, and the
+// new model's are those a run of its own makes, at the balanced elevations of its points: on
+// the flat base at 100 their mean over the plan is 100.
+TEST_F(FaldeTest, UnGuastoAOgniPassoLasciaLeFaldeEILoroTriangoliTuttiPrimaOTuttiDopo) {
+    Quadrato();
+    const auto fatti = NuovoModelloConUnGuastoAOgniPasso(File(""), Ui, [] {
+        return CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}) ==
+               FaldeCreate;
+    });
+    EXPECT_NEAR(Colonna("QUOTA4")["6"], 99.950, 1e-9);
+    EXPECT_NEAR(QuotaMediaDaFuori(fatti), 100, 1e-6);
+}
+
+// Esc during the new model's triangulation: nothing of the slopes is written, and the user is
+// told so.
+TEST_F(FaldeTest, EscNellaTriangolazioneLasciaIlLavoroComEra) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+    Ui.Righe.clear();
+    Ui.EscInFase = "Elaborazione triangoli strato/modello";
+    Ui.Risposte.enqueue(IDYES); // stop
+    EXPECT_EQ(CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}),
+              FaldeNonScritte);
+    EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
+    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+              QStringList());
+    EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
+    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1), "Modello non creato: il lavoro non è cambiato");
 }
 
 TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {

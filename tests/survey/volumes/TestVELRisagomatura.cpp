@@ -4,6 +4,7 @@
 // and a full disk that leaves the job's tables as they were.
 #include "survey/volumes/VELRisagomatura.h"
 
+#include "NuovoModelloTuttoODopo.h"
 #include "QuadratoConContorno.h"
 #include "foundation/CADEntita.h"
 #include "foundation/CADGlobali.h"
@@ -103,6 +104,21 @@ TEST_F(RisagTest, ProporzionaleVersoLaBase) {
         }
         EXPECT_NEAR(*Progetto::CalcolaQuotaCompensoModello("QUOTA1", campo), 0, 2e-3);
     }
+}
+
+// The reshaped model made with each file step in the jobs folder failing in turn: all as
+// before or all as after, where after the other models' triangles are those they had, row for
+// row, and the new model's are those a run of its own makes, at the balanced elevations of its
+// points: their mean over the plan is the base's.
+TEST_F(RisagTest, UnGuastoAOgniPassoLasciaIlModelloEISuoiTriangoliTuttiPrimaOTuttiDopo) {
+    Griglia(Piano, 1);
+    const auto fatti = NuovoModelloConUnGuastoAOgniPasso(File(""), Ui, [] {
+        return CreaRisagomatura({RisagProporzionale, false, false, 50, "QUOTA1", "QUOTA2"}, {}) ==
+               RisagomaturaCreata;
+    });
+    // Elevations are stored to the millimetre.
+    EXPECT_NEAR(QuotaMediaDaFuori(fatti),
+                QuotaMediaDaFuori(RigheModelliDaFuori(File(".vet"), {"QUOTA1"})), 1e-3);
 }
 
 TEST_F(RisagTest, DalContornoSulPianoDeiVerticiConIlValoreIgnotoFuori) {
