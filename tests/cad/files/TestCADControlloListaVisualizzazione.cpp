@@ -443,3 +443,53 @@ TEST_F(ControlloListaTest, ListaNonAggiornabileDopoAltriCambiamenti) {
         EXPECT_FALSE(ListaVisualizzazioneAggiornabile()) << nome;
     }
 }
+
+// The report of the drawing with faults of every kind, written line by line as the check has
+// always written it: settings' findings without a position, a layer named in its finding,
+// errors and imperfections repaired, an insert's name that cannot be repaired, the totals.
+TEST_F(ControlloListaTest, RapportoRigaPerRiga) {
+    StatoCAD.TipoPunto = 7;
+    StatoCAD.LayerCorrente = -1;
+    StatoCAD.ListaLayer.back()->TipoLinea = 99;
+    const QString atteso = QStringLiteral(
+        "Controllo disegno corrente:\n"
+        "Entita' controllate: 41\n"
+        "\n"
+        "   Errore: Stile punto corrente non valido  ->  CORRETTO!\n"
+        "   Errore: Layer \"Strade 2\" con tipolinea non valido  ->  CORRETTO!\n"
+        "   Errore: Layer corrente non valido  ->  CORRETTO!\n"
+        "   Imperfezione: Blocco con fattore di scala nullo alla posizione 0  ->  CORRETTO!\n"
+        "   Errore: Flag di blocco con attributi errato alla posizione 0  ->  CORRETTO!\n"
+        "   Errore: Linea con layer non valido alla posizione 38  ->  CORRETTO!\n"
+        "   Imperfezione: Linea con vertici coincidenti alla posizione 39  ->  CORRETTO!\n"
+        "   Imperfezione: Cerchio con raggio uguale a zero alla posizione 40  ->  CORRETTO!\n"
+        "   Errore: Cerchio con tipolinea non valido alla posizione 41  ->  CORRETTO!\n"
+        "   Imperfezione: Arco con ampiezza uguale a zero o angolo giro alla posizione 43  ->  "
+        "CORRETTO!\n"
+        "   Errore: Ellisse con asse maggiore inferiore a quello minore alla posizione 44  ->  "
+        "CORRETTO!\n"
+        "   Imperfezione: Ellisse con rapporto assi minore o uguale a zero alla posizione 45  ->  "
+        "CORRETTO!\n"
+        "   Imperfezione: Testo con altezza uguale a zero alla posizione 46  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 46  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 47  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 48  ->  CORRETTO!\n"
+        "   Imperfezione: Testo vuoto alla posizione 49  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 49  ->  CORRETTO!\n"
+        "   Errore: Polilinea con meno di 2 vertici alla posizione 50  ->  CORRETTO!\n"
+        "   Errore: Vertice di polilinea con layer non valido alla posizione 54  ->  CORRETTO!\n"
+        "   Errore: Tratteggio con tratteggio non valido alla posizione 56  ->  CORRETTO!\n"
+        "   Errore: Tratteggio con meno di 2 lati alla posizione 60  ->  CORRETTO!\n"
+        "   Errore: Area o faccia 3d con meno di 2 vertici alla posizione 71  ->  CORRETTO!\n"
+        "   Errore: Blocco senza nome alla posizione 77  ->  CORRETTO!\n"
+        "   Imperfezione: Attributo con altezza uguale a zero alla posizione 79  ->  CORRETTO!\n"
+        "   Errore: Punto senza gestore alla posizione 81  ->  CORRETTO!\n"
+        "   Errore: Entita' sconosciuta alla posizione 82  ->  CORRETTO!\n"
+        "\n"
+        "Totale errori: 19 (corretti: 19)\n"
+        "Totale imperfezioni: 8 (corrette: 8)\n"
+        "Totale entita' eliminate: 10");
+    const QString rapporto =
+        EseguiControlloDisegno(OgniCorrezione(), ++StatoCAD.IdOperazioneAnnulla);
+    EXPECT_EQ(rapporto, atteso) << rapporto.toStdString();
+}
