@@ -493,3 +493,108 @@ TEST_F(ControlloListaTest, RapportoRigaPerRiga) {
         EseguiControlloDisegno(OgniCorrezione(), ++StatoCAD.IdOperazioneAnnulla);
     EXPECT_EQ(rapporto, atteso) << rapporto.toStdString();
 }
+
+struct CasoSpostamento {
+    const char* Nome;
+    // Changes the drawing of lines and a polyline; returns the rows changed or removed.
+    std::function<std::vector<Cambiamento>(ListaInfoEntita&)> Cambia;
+    bool InParte; // painted again in part
+};
+
+// Lines, then a hidden polyline of four vertices, then one more line: the polyline's rows are
+// each a step of their own while it is hidden.
+void LineeEPolilineaNascosta() {
+    SoloLinee();
+    AggiungiInLista('E', 'O', 0x90, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        AggiungiInLista('C', 'O', 0x91 + i, 5 + i * 10.0, 5 + (i % 2) * 20.0);
+    LineaInLista(0x95, 30, 45, 60, 2, 0x00FFFF);
+}
+
+// The update moves the kept primitives run by run into their new places: none moved, the first
+// and the last removed, runs between removals all along the list, primitives added before any
+// removal (the new list written apart), a shown polyline whose rows become one step that takes
+// in the steps after its head. The list and the image are the rebuild's.
+TEST_F(ControlloListaTest, PrimitiveSpostateComeInUnaRicostruzione) {
+    auto rimuovi = [](ListaInfoEntita& lista, std::vector<Cambiamento>& c, std::vector<int> righe) {
+        for (int r : righe)
+            c[static_cast<size_t>(r)] = Cambiamento::Rimosso;
+        size_t restano = 0;
+        for (size_t r = 0; r < lista.size(); ++r)
+            if (c[r] != Cambiamento::Rimosso)
+                lista[restano++] = std::move(lista[r]);
+        lista.resize(restano);
+    };
+    auto seleziona = [](ListaInfoEntita& lista, std::vector<Cambiamento>& c, int riga) {
+        lista[static_cast<size_t>(riga)]->MarcaSelezione = 1;
+        ++StatoCAD.ContatoreSelezionati;
+        c[static_cast<size_t>(riga)] = Cambiamento::Modificato;
+    };
+    const std::vector<CasoSpostamento> casi = {
+        {"nulla", [](ListaInfoEntita& l) { return std::vector(l.size(), Cambiamento::Nessuno); },
+         true},
+        {"prima riga tolta",
+         [&](ListaInfoEntita& l) {
+             std::vector c(l.size(), Cambiamento::Nessuno);
+             rimuovi(l, c, {0});
+             return c;
+         },
+         true},
+        {"ultima riga tolta",
+         [&](ListaInfoEntita& l) {
+             std::vector c(l.size(), Cambiamento::Nessuno);
+             rimuovi(l, c, {static_cast<int>(l.size()) - 1});
+             return c;
+         },
+         true},
+        {"una riga ogni tre tolta",
+         [&](ListaInfoEntita& l) {
+             std::vector c(l.size(), Cambiamento::Nessuno);
+             std::vector<int> righe;
+             for (int r = 1; r < static_cast<int>(l.size()); r += 3)
+                 righe.push_back(r);
+             rimuovi(l, c, righe);
+             return c;
+         },
+         true},
+        {"prima linea selezionata",
+         [&](ListaInfoEntita& l) {
+             std::vector c(l.size(), Cambiamento::Nessuno);
+             seleziona(l, c, 0);
+             return c;
+         },
+         true},
+        {"linea selezionata, poi righe tolte dopo",
+         [&](ListaInfoEntita& l) {
+             std::vector c(l.size(), Cambiamento::Nessuno);
+             seleziona(l, c, 2);
+             rimuovi(l, c, {20, 21, 40});
+             return c;
+         },
+         true},
+        {"polilinea nascosta mostrata",
+         [](ListaInfoEntita& l) {
+             std::vector c(l.size(), Cambiamento::Nessuno);
+             l[l.size() - 6]->Nascosto = 0;
+             c[l.size() - 6] = Cambiamento::Modificato;
+             return c;
+         },
+         true},
+    };
+    for (const CasoSpostamento& caso : casi) {
+        Prepara(LineeEPolilineaNascosta);
+        auto& lista = StatoCAD.ListaEntita;
+        ASSERT_EQ(lista[lista.size() - 6]->Tipo, 'O');
+        lista[lista.size() - 6]->Nascosto = 1;
+        RigeneraDisegno(true);
+        const std::vector<Cambiamento> cambiamenti = caso.Cambia(lista);
+        SegnalaEntitaModificate();
+        AggiornaListaVisualizzazione(cambiamenti);
+        EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome;
+        const QStringList aggiornata = ListaVisualizzazione();
+        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+        const auto [ricostruita, immagine] = Ricostruita();
+        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
+        EXPECT_EQ(dipinta, immagine) << caso.Nome;
+    }
+}
