@@ -249,6 +249,14 @@ class ControlloListaTest : public TestConDisegno {
             lista[static_cast<size_t>(r)]->Colore = 0xFF8000;
             cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
         }
+        Rimuovi(rimosse, cambiamenti);
+        SegnalaEntitaModificate();
+        AggiornaListaVisualizzazione(cambiamenti);
+    }
+
+    // Removes the rows `rimosse` from the drawing list, marking them in `cambiamenti`.
+    static void Rimuovi(const std::vector<int>& rimosse, std::vector<Cambiamento>& cambiamenti) {
+        auto& lista = StatoCAD.ListaEntita;
         for (int r : rimosse)
             cambiamenti[static_cast<size_t>(r)] = Cambiamento::Rimosso;
         size_t restano = 0;
@@ -256,8 +264,6 @@ class ControlloListaTest : public TestConDisegno {
             if (cambiamenti[r] != Cambiamento::Rimosso)
                 lista[restano++] = std::move(lista[r]);
         lista.resize(restano);
-        SegnalaEntitaModificate();
-        AggiornaListaVisualizzazione(cambiamenti);
     }
 };
 
@@ -496,9 +502,8 @@ TEST_F(ControlloListaTest, RapportoRigaPerRiga) {
 
 struct CasoSpostamento {
     const char* Nome;
-    // Changes the drawing of lines and a polyline; returns the rows changed or removed.
-    std::function<std::vector<Cambiamento>(ListaInfoEntita&)> Cambia;
-    bool InParte; // painted again in part
+    std::vector<int> Selezionate, Rimosse; // rows of the drawing as the case finds it
+    bool Mostrata = false;                 // the hidden polyline shown
 };
 
 // Lines, then a hidden polyline of four vertices, then one more line: the polyline's rows are
@@ -514,83 +519,44 @@ void LineeEPolilineaNascosta() {
 // The update moves the kept primitives run by run into their new places: none moved, the first
 // and the last removed, runs between removals all along the list, primitives added before any
 // removal (the new list written apart), a shown polyline whose rows become one step that takes
-// in the steps after its head. The list and the image are the rebuild's.
+// in the steps after its head. Segments and marker squares only: painted again in part, the
+// list and the image are the rebuild's.
 TEST_F(ControlloListaTest, PrimitiveSpostateComeInUnaRicostruzione) {
-    auto rimuovi = [](ListaInfoEntita& lista, std::vector<Cambiamento>& c, std::vector<int> righe) {
-        for (int r : righe)
-            c[static_cast<size_t>(r)] = Cambiamento::Rimosso;
-        size_t restano = 0;
-        for (size_t r = 0; r < lista.size(); ++r)
-            if (c[r] != Cambiamento::Rimosso)
-                lista[restano++] = std::move(lista[r]);
-        lista.resize(restano);
-    };
-    auto seleziona = [](ListaInfoEntita& lista, std::vector<Cambiamento>& c, int riga) {
-        lista[static_cast<size_t>(riga)]->MarcaSelezione = 1;
-        ++StatoCAD.ContatoreSelezionati;
-        c[static_cast<size_t>(riga)] = Cambiamento::Modificato;
-    };
+    Prepara(LineeEPolilineaNascosta);
+    const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
+    const int polilinea = righe - 6;
+    std::vector<int> ogniTre;
+    for (int r = 1; r < righe; r += 3)
+        ogniTre.push_back(r);
     const std::vector<CasoSpostamento> casi = {
-        {"nulla", [](ListaInfoEntita& l) { return std::vector(l.size(), Cambiamento::Nessuno); },
-         true},
-        {"prima riga tolta",
-         [&](ListaInfoEntita& l) {
-             std::vector c(l.size(), Cambiamento::Nessuno);
-             rimuovi(l, c, {0});
-             return c;
-         },
-         true},
-        {"ultima riga tolta",
-         [&](ListaInfoEntita& l) {
-             std::vector c(l.size(), Cambiamento::Nessuno);
-             rimuovi(l, c, {static_cast<int>(l.size()) - 1});
-             return c;
-         },
-         true},
-        {"una riga ogni tre tolta",
-         [&](ListaInfoEntita& l) {
-             std::vector c(l.size(), Cambiamento::Nessuno);
-             std::vector<int> righe;
-             for (int r = 1; r < static_cast<int>(l.size()); r += 3)
-                 righe.push_back(r);
-             rimuovi(l, c, righe);
-             return c;
-         },
-         true},
-        {"prima linea selezionata",
-         [&](ListaInfoEntita& l) {
-             std::vector c(l.size(), Cambiamento::Nessuno);
-             seleziona(l, c, 0);
-             return c;
-         },
-         true},
-        {"linea selezionata, poi righe tolte dopo",
-         [&](ListaInfoEntita& l) {
-             std::vector c(l.size(), Cambiamento::Nessuno);
-             seleziona(l, c, 2);
-             rimuovi(l, c, {20, 21, 40});
-             return c;
-         },
-         true},
-        {"polilinea nascosta mostrata",
-         [](ListaInfoEntita& l) {
-             std::vector c(l.size(), Cambiamento::Nessuno);
-             l[l.size() - 6]->Nascosto = 0;
-             c[l.size() - 6] = Cambiamento::Modificato;
-             return c;
-         },
-         true},
+        {"nulla", {}, {}},
+        {"prima riga tolta", {}, {0}},
+        {"ultima riga tolta", {}, {righe - 1}},
+        {"una riga ogni tre tolta", {}, ogniTre},
+        {"prima linea selezionata", {0}, {}},
+        {"linea selezionata, poi righe tolte dopo", {2}, {20, 21, 40}},
+        {"polilinea nascosta mostrata", {}, {}, true},
     };
     for (const CasoSpostamento& caso : casi) {
         Prepara(LineeEPolilineaNascosta);
         auto& lista = StatoCAD.ListaEntita;
-        ASSERT_EQ(lista[lista.size() - 6]->Tipo, 'O');
-        lista[lista.size() - 6]->Nascosto = 1;
+        ASSERT_EQ(lista[static_cast<size_t>(polilinea)]->Tipo, 'O');
+        lista[static_cast<size_t>(polilinea)]->Nascosto = 1;
         RigeneraDisegno(true);
-        const std::vector<Cambiamento> cambiamenti = caso.Cambia(lista);
+        std::vector<Cambiamento> cambiamenti(lista.size(), Cambiamento::Nessuno);
+        for (int r : caso.Selezionate) {
+            lista[static_cast<size_t>(r)]->MarcaSelezione = 1;
+            ++StatoCAD.ContatoreSelezionati;
+            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
+        }
+        if (caso.Mostrata) {
+            lista[static_cast<size_t>(polilinea)]->Nascosto = 0;
+            cambiamenti[static_cast<size_t>(polilinea)] = Cambiamento::Modificato;
+        }
+        Rimuovi(caso.Rimosse, cambiamenti);
         SegnalaEntitaModificate();
         AggiornaListaVisualizzazione(cambiamenti);
-        EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome;
+        EXPECT_TRUE(RidisegnaAggiornamento()) << caso.Nome;
         const QStringList aggiornata = ListaVisualizzazione();
         const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
         const auto [ricostruita, immagine] = Ricostruita();
