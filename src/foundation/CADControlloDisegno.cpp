@@ -6,18 +6,50 @@
 #include "platform/Traduzione.h"
 
 #include <algorithm>
+#include <iterator>
 
 ControlloDisegno::ControlloDisegno(const OpzioniControllo& opzioni, int codice, int id)
     : Opzioni(opzioni), Cambiamenti(StatoCAD.ListaEntita.size(), Cambiamento::Nessuno),
       Corretto(QStringLiteral("  ->  ") + Traduci("CORRETTO!")),
       RinumeraGestori(opzioni.RigeneraGestori && opzioni.Correggi), Codice(codice), Id(id) {}
 
-void ControlloDisegno::Riga(const QString& testo, bool corretto) {
-    // Appended piece by piece: a report of thousands of findings builds no line twice.
+namespace {
+
+// A position as text, written where it stands: a report of thousands of findings builds no
+// string for each.
+class Posizione {
+  public:
+    explicit Posizione(qint64 valore) {
+        const bool negativo = valore < 0;
+        quint64 resto = negativo ? 0 - static_cast<quint64>(valore) : static_cast<quint64>(valore);
+        do {
+            Cifre[--Inizio] = static_cast<char16_t>(u'0' + resto % 10);
+            resto /= 10;
+        } while (resto != 0);
+        if (negativo)
+            Cifre[--Inizio] = u'-';
+    }
+    QStringView Testo() const { return QStringView(Cifre + Inizio, std::size(Cifre) - Inizio); }
+
+  private:
+    char16_t Cifre[21];
+    qsizetype Inizio = std::size(Cifre);
+};
+
+} // namespace
+
+const QString& ControlloDisegno::Tradotto(const char* messaggio) {
+    for (const auto& [testo, tradotto] : Traduzioni)
+        if (testo == messaggio)
+            return tradotto;
+    Traduzioni.emplace_back(messaggio, Traduci(QString::fromUtf8(messaggio)));
+    return Traduzioni.back().second;
+}
+
+void ControlloDisegno::Riga(const char* messaggio, QStringView argomento) {
+    // Appended piece by piece: a report of thousands of findings builds no line of its own.
     Righe += QStringView(u"\n   ");
-    Righe += testo;
-    if (corretto)
-        Righe += Corretto;
+    AccodaFormato(Righe, Tradotto(messaggio), {&argomento, 1});
 }
 
 void ControlloDisegno::Modifica() {
@@ -36,7 +68,7 @@ void ControlloDisegno::RegistraEntita(int testa, int fine) {
     UltimaRegistrata = testa;
 }
 
-bool ControlloDisegno::Errore(const char* messaggio, const QString& argomento, int testa, int fine,
+bool ControlloDisegno::Errore(const char* messaggio, QStringView argomento, int testa, int fine,
                               bool ripara) {
     ++ErroriTrovati;
     const bool corretto = ripara && Opzioni.Correggi;
@@ -45,7 +77,9 @@ bool ControlloDisegno::Errore(const char* messaggio, const QString& argomento, i
         RegistraEntita(testa, fine);
         Cambiato = true;
     }
-    Riga(TraduciFormato(QString::fromUtf8(messaggio), {argomento}), corretto);
+    Riga(messaggio, argomento);
+    if (corretto)
+        Righe += Corretto;
     return corretto;
 }
 
@@ -58,15 +92,17 @@ bool ControlloDisegno::Imperfezione(const char* messaggio, int posizione, bool o
         RegistraEntita(testa, fine);
         Cambiato = true;
     }
-    Riga(TraduciFormato(QString::fromUtf8(messaggio), {QString::number(posizione)}), corretta);
+    Riga(messaggio, Posizione(posizione).Testo());
+    if (corretta)
+        Righe += Corretto;
     return corretta;
 }
 
 void ControlloDisegno::ErroreNonCorretto(const char* messaggio, int posizione, const char* motivo) {
     ++ErroriTrovati;
-    Riga(TraduciFormato(QString::fromUtf8(messaggio), {QString::number(posizione)}) +
-             QStringLiteral("  ->  ") + Traduci(QString::fromUtf8(motivo)),
-         false);
+    Riga(messaggio, Posizione(posizione).Testo());
+    Righe += QStringView(u"  ->  ");
+    Righe += Traduci(QString::fromUtf8(motivo));
 }
 
 void ControlloDisegno::Elimina(int da, int a, bool conta) {
@@ -79,12 +115,12 @@ void ControlloDisegno::Elimina(int da, int a, bool conta) {
 }
 
 void ControlloDisegno::LayerNonValido(const char* messaggio, int riga, int testa, int fine) {
-    if (Errore(messaggio, QString::number(riga), testa, fine))
+    if (Errore(messaggio, Posizione(riga).Testo(), testa, fine))
         RecordEntita(riga).Layer = StatoCAD.LayerCorrente;
 }
 
 void ControlloDisegno::TipoLineaNonValido(const char* messaggio, int riga, int testa, int fine) {
-    if (Errore(messaggio, QString::number(riga), testa, fine))
+    if (Errore(messaggio, Posizione(riga).Testo(), testa, fine))
         RecordEntita(riga).TipoLinea = TipoLineaDaLayer;
 }
 
@@ -94,7 +130,7 @@ void ControlloDisegno::GestoreDaDare(const char* messaggio, int riga, int testa,
         RegistraEntita(testa, fine);
         r.Handle = StatoCAD.ContatoreHandle++;
         Cambiato = true;
-    } else if (Errore(messaggio, QString::number(riga), testa, fine)) {
+    } else if (Errore(messaggio, Posizione(riga).Testo(), testa, fine)) {
         SenzaGestore.push_back(&r);
     }
 }

@@ -7,6 +7,9 @@
 #include "foundation/CADRisposteTipo.h"
 
 #include <QString>
+#include <QStringView>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct OpzioniControllo {
@@ -42,7 +45,7 @@ class ControlloDisegno {
     // An error of the entity at rows testa..fine: its line, with "CORRETTO!" and true (the
     // entity logged for undo, the caller repairs) when the check repairs and `ripara` holds.
     // `argomento` fills the message's "%s".
-    bool Errore(const char* messaggio, const QString& argomento, int testa, int fine,
+    bool Errore(const char* messaggio, QStringView argomento, int testa, int fine,
                 bool ripara = true);
     // An imperfection: repaired only under its option.
     bool Imperfezione(const char* messaggio, int posizione, bool opzione, int testa, int fine);
@@ -86,12 +89,15 @@ class ControlloDisegno {
     void LayerNonValido(const char* messaggio, int riga, int testa, int fine);
     void TipoLineaNonValido(const char* messaggio, int riga, int testa, int fine);
     void GestoreDaDare(const char* messaggio, int riga, int testa, int fine);
-    // A finding's line, with the repair's mark when `corretto`.
-    void Riga(const QString& testo, bool corretto);
+    // A finding's line: the message translated, its "%s" filled with `argomento`.
+    void Riga(const char* messaggio, QStringView argomento);
+    // The message in the current language, translated once a run.
+    const QString& Tradotto(const char* messaggio);
     // Logs the entity testa..fine for undo before its first repair (nothing for a finding of
     // the drawing's settings, testa -1).
     void RegistraEntita(int testa, int fine);
-    const QString Corretto; // what follows a repaired finding
+    const QString Corretto;                                  // what follows a repaired finding
+    std::vector<std::pair<std::string, QString>> Traduzioni; // see Tradotto
     // Every record takes a new handle.
     const bool RinumeraGestori;
     int Codice, Id;

@@ -330,7 +330,6 @@ class ZoneToccate {
         Scala = Geometria.Scala;
         Attive = true;
         Tutto = false;
-        SegueUnPixel = false;
         Colonne = Geometria.Colonne;
         Righe = Geometria.Righe;
         Sporche.assign(static_cast<size_t>(Colonne) * static_cast<size_t>(Righe), 0);
@@ -367,22 +366,22 @@ class ZoneToccate {
         return true;
     }
 
-    // A primitive dropped or recorded by the update.
+    // A primitive dropped or recorded by the update, or the kept segment shorter than a pixel
+    // that the replay draws or not by what went before it (AggiornamentoLista).
     void Segna(const RFRigen& e) {
-        Marca(e);
-        // A segment shorter than a pixel is drawn as one only when the one before it was another
-        // pixel: dropping or adding it decides whether the next such segment is drawn, wherever
-        // that lies. From that one on the replay finds the same pixel before each.
-        SegueUnPixel = SegueUnPixel || Pixel(e);
+        QRect r;
+        if (Tutto || !Riquadro(e, r)) {
+            Tutto = true;
+            return;
+        }
+        MarcaTessere(r);
     }
 
-    // A primitive kept by the update, met in the list's new order: the first segment shorter
-    // than a pixel after one dropped or recorded is painted again.
-    void Segui(const RFRigen& e) {
-        if (!SegueUnPixel || !Pixel(e))
-            return;
-        Marca(e);
-        SegueUnPixel = false;
+    // A segment shorter than a pixel: drawn as one only when the one before it was another
+    // pixel.
+    bool Pixel(const RFRigen& e) const {
+        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
+        return e.Tipo == 1 && !(dx * dx + dy * dy >= 1);
     }
 
     // Whether a segment or marker square reaches no touched tile, once they are counted (Conta):
@@ -426,20 +425,6 @@ class ZoneToccate {
     quint64 Generazione = 0; // the display list the tiles were marked for
 
   private:
-    bool Pixel(const RFRigen& e) const {
-        const double dx = (e.X2 - e.X1) * Scala, dy = (e.Y2 - e.Y1) * Scala;
-        return e.Tipo == 1 && !(dx * dx + dy * dy >= 1);
-    }
-
-    void Marca(const RFRigen& e) {
-        QRect r;
-        if (Tutto || !Riquadro(e, r)) {
-            Tutto = true;
-            return;
-        }
-        MarcaTessere(r);
-    }
-
     // Marks every tile that `r` meets.
     void MarcaTessere(const QRect& r) {
         const int c0 = std::max(r.left(), 0) / Lato, c1 = std::min(r.right() / Lato, Colonne - 1);
@@ -454,8 +439,6 @@ class ZoneToccate {
     std::vector<int> Somme; // see Conta
     GeometriaTessere Geometria;
     double Scala = 1; // pixels a world unit
-    // A segment shorter than a pixel was dropped or recorded since the last kept one.
-    bool SegueUnPixel = false;
 };
 
 // The tiles touched by the last update in place of the display list.
@@ -976,9 +959,11 @@ bool ElementoConRiga(const RFRigen& e) {
     return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
 }
 
-// The display list brought up to date in place: the steps of the old walk that hold no changed
-// row keep their primitives, moved down over those of the steps that changed; from where a
-// changed step began the walk records again until it meets, at the same row, an untouched step.
+// The display list brought up to date: the steps of the old walk that hold no changed row keep
+// their primitives, moved down over those of the steps that changed; from where a changed step
+// began the walk records again until it meets, at the same row, an untouched step. The walk
+// only plans where each run of the new list comes from, led by the changed rows alone; the
+// primitives are then moved once, run after run.
 class AggiornamentoLista {
   public:
     explicit AggiornamentoLista(const std::vector<Cambiamento>& cambiamenti)
@@ -996,47 +981,43 @@ class AggiornamentoLista {
     bool ConTessere = false;
 
     void Esegui() {
-        size_t inizio = 0;
+        const size_t righe = Vecchi.size();
         int rimosse = 0;
-        // The untouched steps are kept a run at a time, from the first row of the run on.
+        // The untouched steps between two changed ones are kept as one run, from its first row.
         size_t intatte = 0;
-        bool corsa = false;
-        while (inizio < Vecchi.size()) {
-            size_t fine = inizio + 1;
-            while (fine < Vecchi.size() && (Vecchi[fine] & InizioPasso) == 0)
+        for (size_t cambiata = ProssimaCambiata(0); cambiata < righe;) {
+            // The changed row's step, which begins at the row of the step's first primitive.
+            size_t inizio = cambiata;
+            while (inizio > intatte && (Vecchi[inizio] & InizioPasso) == 0)
+                --inizio;
+            size_t fine = cambiata + 1;
+            while (fine < righe && (Vecchi[fine] & InizioPasso) == 0)
                 ++fine;
-            bool toccato = false;
-            int tolte = 0;
-            for (size_t r = inizio; r < fine; ++r) {
-                toccato = toccato || Cambiamenti[r] != Cambiamento::Nessuno;
-                tolte += Cambiamenti[r] == Cambiamento::Rimosso ? 1 : 0;
-            }
-            if (!toccato) {
-                intatte = corsa ? intatte : inizio;
-                corsa = true;
-            } else {
-                if (std::exchange(corsa, false))
-                    Conserva(intatte, inizio, static_cast<int>(intatte) - rimosse);
-                if (Zone.Attive)
-                    // Nothing has been written over the step's primitives yet.
-                    for (size_t i = Elemento(inizio); i < Elemento(fine) && !Zone.Tutto; ++i)
-                        Zone.Segna(Lista[i]);
-            }
-            rimosse += tolte;
-            inizio = fine;
+            if (inizio > intatte)
+                Conserva(intatte, inizio, static_cast<int>(intatte) - rimosse);
+            Tolti(Elemento(inizio), Elemento(fine));
+            for (size_t r = inizio; r < fine; ++r)
+                rimosse += Cambiamenti[r] == Cambiamento::Rimosso ? 1 : 0;
+            intatte = fine;
+            cambiata = ProssimaCambiata(fine);
         }
-        if (corsa)
-            Conserva(intatte, Vecchi.size(), static_cast<int>(intatte) - rimosse);
-        Letti = Lista.size();
+        if (intatte < righe)
+            Conserva(intatte, righe, static_cast<int>(intatte) - rimosse);
         RegistraFinoA(static_cast<int>(StatoCAD.ListaEntita.size()));
-        Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(Scritti), Lista.end());
-        if (ConTessere)
-            Tessere.Elementi.resize(Scritti);
+        Sposta();
         Mappa.Passi = std::move(Passi);
         PassiLiberi() = std::move(Vecchi);
     }
 
   private:
+    // A run of the new list from Destinazione on: primitives of the old list from Origine on,
+    // their rows moved by Scarto, or primitives recorded again, from Origine of Registrati.
+    struct Tratto {
+        size_t Destinazione = 0, Origine = 0, Conta = 0;
+        qint32 Scarto = 0;
+        bool Registrato = false;
+    };
+
     // The map the last update replaced, kept for the next: on a drawing of a million rows a new
     // one would have its pages requested afresh each time.
     static std::vector<quint32>& PassiLiberi() {
@@ -1044,48 +1025,53 @@ class AggiornamentoLista {
         return liberi;
     }
 
-    // Where the primitives of the old step that began at row `riga` stand now.
+    // Where the primitives of the old step that began at row `riga` stood.
     size_t Elemento(size_t riga) const {
-        return (riga < Vecchi.size() ? Vecchi[riga] & ~InizioPasso : ElementiVecchi) + Aperti;
+        return riga < Vecchi.size() ? Vecchi[riga] & ~InizioPasso : ElementiVecchi;
+    }
+
+    // The first changed row from `riga` on, or the number of rows: eight rows read at a time,
+    // as nearly all are unchanged.
+    size_t ProssimaCambiata(size_t riga) const {
+        static_assert(static_cast<char>(Cambiamento::Nessuno) == 0);
+        const size_t righe = Cambiamenti.size();
+        const char* c = reinterpret_cast<const char*>(Cambiamenti.data());
+        for (quint64 otto = 0; riga + sizeof otto <= righe; riga += sizeof otto) {
+            std::memcpy(&otto, c + riga, sizeof otto);
+            if (otto != 0)
+                break;
+        }
+        while (riga < righe && Cambiamenti[riga] == Cambiamento::Nessuno)
+            ++riga;
+        return riga;
     }
 
     // The untouched old steps of rows inizio..fine - 1, now beginning at row `nuova`.
     void Conserva(size_t inizio, size_t fine, int nuova) {
         for (;;) {
-            Letti = Elemento(inizio);
             RegistraFinoA(nuova);
             if (Riga == nuova)
                 break;
-            // A step recorded again took in part of this one: the walk goes on from the next.
+            // A step recorded again took in part of this one: its primitives go, and the walk
+            // goes on from the next.
             size_t passo = inizio + 1;
             while (passo < fine && (Vecchi[passo] & InizioPasso) == 0)
                 ++passo;
+            Tolti(Elemento(inizio), Elemento(passo));
             if (passo == fine)
                 return;
             nuova += static_cast<int>(passo - inizio);
             inizio = passo;
         }
         const size_t da = Elemento(inizio), a = Elemento(fine);
-        // Every step's primitives move by the same number of places.
-        for (size_t r = inizio; r < fine; ++r)
-            if ((Vecchi[r] & InizioPasso) != 0)
-                Passi[static_cast<size_t>(nuova) + r - inizio] =
-                    InizioPasso | static_cast<quint32>(Elemento(r) - da + Scritti);
-        const qint32 scarto = nuova - static_cast<qint32>(inizio);
-        if (ConTessere)
-            std::copy(Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(da),
-                      Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(a),
-                      Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(Scritti));
-        for (size_t i = da; i < a; ++i) {
-            RFRigen& e = Lista[i];
-            if (ElementoConRiga(e))
-                e.Valore += scarto;
-            if (Zone.Attive)
-                Zone.Segui(e);
-            if (Scritti != i)
-                Lista[Scritti] = std::move(e);
-            ++Scritti;
-        }
+        // Every step's primitives move by the same number of places: the map's entries, the
+        // first primitive with InizioPasso set or 0, move by that number too.
+        const quint32 spostamento = static_cast<quint32>(Scritti - da);
+        const quint32* vecchi = Vecchi.data() + inizio;
+        quint32* passi = Passi.data() + nuova;
+        for (size_t r = 0; r < fine - inizio; ++r)
+            passi[r] = vecchi[r] != 0 ? vecchi[r] + spostamento : 0;
+        Aggiungi({Scritti, da, a - da, nuova - static_cast<qint32>(inizio), false});
         Riga = nuova + static_cast<int>(fine - inizio);
     }
 
@@ -1094,40 +1080,103 @@ class AggiornamentoLista {
         const int modo = std::exchange(StatoCAD.ModoVisualizzazione, 2);
         while (Riga < riga) {
             Passi[static_cast<size_t>(Riga)] = InizioPasso | static_cast<quint32>(Scritti);
-            Nuovi.clear();
-            std::swap(StatoCAD.ListaRigenera, Nuovi);
+            const size_t primo = Registrati.size();
+            std::swap(StatoCAD.ListaRigenera, Registrati);
             const int ultima = PassoEntita(T, Riga);
-            std::swap(StatoCAD.ListaRigenera, Nuovi);
-            if (Zone.Attive)
-                for (const RFRigen& e : Nuovi)
-                    Zone.Segna(e);
-            Inserisci();
+            std::swap(StatoCAD.ListaRigenera, Registrati);
+            Aggiungi({Scritti, primo, Registrati.size() - primo, 0, true});
+            for (size_t i = primo; i < Registrati.size(); ++i)
+                Segna(Registrati[i]);
             Riga = ultima + 1;
         }
         StatoCAD.ModoVisualizzazione = modo;
     }
 
-    // The primitives just recorded go where the list is written; when they outgrow the room
-    // left by those dropped, room is opened ahead of the primitives still to be read, wide
-    // enough that a drawing whose repairs add primitives opens it a few times only.
-    void Inserisci() {
-        if (Scritti + Nuovi.size() > Letti) {
-            const size_t manca = Scritti + Nuovi.size() - Letti;
-            std::vector<RFRigen> vuoti(std::max(manca, Lista.size() / 8 + 1));
-            Lista.insert(Lista.begin() + static_cast<std::ptrdiff_t>(Letti),
-                         std::make_move_iterator(vuoti.begin()),
-                         std::make_move_iterator(vuoti.end()));
+    void Aggiungi(const Tratto& tratto) {
+        if (tratto.Conta == 0)
+            return;
+        Tratti.push_back(tratto);
+        Scritti += tratto.Conta;
+        Cresce = Cresce || (!tratto.Registrato && tratto.Origine < tratto.Destinazione);
+    }
+
+    // Old primitives da..a - 1, dropped.
+    void Tolti(size_t da, size_t a) {
+        for (size_t i = da; i < a; ++i)
+            Segna(Lista[i]);
+    }
+
+    // A primitive dropped or recorded: its tiles are painted again. A segment shorter than a
+    // pixel is drawn as one only when the one before it was another pixel: dropping or adding
+    // it decides whether the next such segment kept is drawn, wherever that lies, and its tile
+    // is painted again too (Sposta). From that one on the replay finds the same pixel before
+    // each.
+    void Segna(const RFRigen& e) {
+        if (!Zone.Attive || Zone.Tutto)
+            return;
+        Zone.Segna(e);
+        if (Zone.Pixel(e) && (DopoUnPixel.empty() || DopoUnPixel.back() != Scritti))
+            DopoUnPixel.push_back(Scritti);
+    }
+
+    // The planned runs moved into place, in the new list's order. Every kept run moves towards
+    // the list's start unless the repairs recorded more primitives than were dropped before
+    // it: then the new list is written apart.
+    void Sposta() {
+        const size_t n = Scritti;
+        std::vector<RFRigen> altrove;
+        std::vector<TessereElemento> altreTessere;
+        if (Cresce) {
+            altrove.resize(n);
+            altreTessere.resize(ConTessere ? n : 0);
+        } else if (n > Lista.size()) {
+            Lista.resize(n);
             if (ConTessere)
-                Tessere.Elementi.insert(Tessere.Elementi.begin() +
-                                            static_cast<std::ptrdiff_t>(Letti),
-                                        vuoti.size(), TessereElemento{});
-            Letti += vuoti.size();
-            Aperti += vuoti.size();
+                Tessere.Elementi.resize(n);
         }
-        for (RFRigen& e : Nuovi) {
+        RFRigen* verso = Cresce ? altrove.data() : Lista.data();
+        TessereElemento* tessere = Cresce ? altreTessere.data() : Tessere.Elementi.data();
+        auto pixel = DopoUnPixel.cbegin();
+        bool dopoUnPixel = false;
+        for (const Tratto& t : Tratti) {
+            for (; pixel != DopoUnPixel.cend() && *pixel <= t.Destinazione; ++pixel)
+                dopoUnPixel = true;
+            RFRigen* a = verso + t.Destinazione;
+            if (t.Registrato) {
+                for (size_t k = 0; k < t.Conta; ++k) {
+                    a[k] = std::move(Registrati[t.Origine + k]);
+                    if (ConTessere)
+                        tessere[t.Destinazione + k] = Tessere.Vista->Tessere(a[k]);
+                }
+                continue;
+            }
             if (ConTessere)
-                Tessere.Elementi[Scritti] = Tessere.Vista->Tessere(e);
-            Lista[Scritti++] = std::move(e);
+                std::copy(Tessere.Elementi.begin() + static_cast<std::ptrdiff_t>(t.Origine),
+                          Tessere.Elementi.begin() +
+                              static_cast<std::ptrdiff_t>(t.Origine + t.Conta),
+                          tessere + t.Destinazione);
+            RFRigen* da = Lista.data() + t.Origine;
+            for (size_t k = 0; k < t.Conta; ++k) {
+                // The first segment shorter than a pixel kept after one dropped or recorded.
+                if (dopoUnPixel && Zone.Pixel(da[k])) {
+                    Zone.Segna(da[k]);
+                    dopoUnPixel = false;
+                }
+                if (a + k != da + k)
+                    a[k] = std::move(da[k]);
+                if (ElementoConRiga(a[k]))
+                    a[k].Valore += t.Scarto;
+            }
+        }
+        Registrati.clear();
+        if (Cresce) {
+            Lista.swap(altrove);
+            if (ConTessere)
+                Tessere.Elementi.swap(altreTessere);
+        } else {
+            Lista.erase(Lista.begin() + static_cast<std::ptrdiff_t>(n), Lista.end());
+            if (ConTessere)
+                Tessere.Elementi.resize(n);
         }
     }
 
@@ -1137,11 +1186,14 @@ class AggiornamentoLista {
     std::vector<RFRigen>& Lista;
     Tela& T;
     std::vector<quint32> Passi;
-    std::vector<RFRigen> Nuovi;
-    int Riga = 0;       // the next row of the drawing list to walk
-    size_t Scritti = 0; // primitives of the list written
-    size_t Letti = 0;   // the first old primitive still to be read
-    size_t Aperti = 0;  // room opened so far
+    std::vector<RFRigen> Registrati; // the primitives recorded again, in their order
+    std::vector<Tratto> Tratti;      // the new list, run by run
+    // The places of the new list after which a segment shorter than a pixel was dropped or
+    // recorded, in order.
+    std::vector<size_t> DopoUnPixel;
+    int Riga = 0;        // the next row of the drawing list to walk
+    size_t Scritti = 0;  // primitives of the new list planned
+    bool Cresce = false; // a kept run moves towards the end
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/Traduzione.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -69,25 +70,31 @@ QString Traduci(const QString& testo) {
 
 QString TraduciFormato(const QString& modello, const QStringList& valori) {
     const QString tradotto = Traduci(modello);
-    const QStringView vista(tradotto);
+    const QVarLengthArray<QStringView, 4> viste(valori.cbegin(), valori.cend());
     QString testo;
     testo.reserve(tradotto.size() + 16);
-    qsizetype prossimo = 0;
-    qsizetype copiato = 0; // the text before this has gone into `testo`
-    // The text between the markers goes in whole: a report of thousands of findings formats
-    // a line each.
-    for (qsizetype i = tradotto.indexOf('%'); i >= 0 && i + 1 < tradotto.size();
-         i = tradotto.indexOf('%', i + 1)) {
-        const QChar dopo = tradotto[i + 1];
-        if (dopo != 's' && dopo != '%')
+    AccodaFormato(testo, tradotto, viste);
+    return testo;
+}
+
+void AccodaFormato(QString& testo, QStringView modello, std::span<const QStringView> valori) {
+    size_t prossimo = 0;
+    qsizetype copiato = 0; // the pattern before this has gone into `testo`
+    // The text between the markers goes in whole.
+    for (qsizetype i = modello.indexOf(u'%'); i >= 0 && i + 1 < modello.size();
+         i = modello.indexOf(u'%', i + 1)) {
+        const QChar dopo = modello[i + 1];
+        if (dopo != u's' && dopo != u'%')
             continue;
-        testo += vista.sliced(copiato, i - copiato);
-        if (dopo == 's')
-            testo += valori.value(prossimo++);
-        else
-            testo += '%';
+        testo += modello.sliced(copiato, i - copiato);
+        if (dopo == u's') {
+            if (prossimo < valori.size())
+                testo += valori[prossimo];
+            ++prossimo;
+        } else {
+            testo += u'%';
+        }
         copiato = ++i + 1;
     }
-    testo += vista.sliced(copiato);
-    return testo;
+    testo += modello.sliced(copiato);
 }

@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <span>
 
 class Traduzione {
   public:
@@ -29,3 +32,6 @@ QString Traduci(const QString& testo);
 
 // The translated pattern with each "%s" filled in order ("%%" stands for "%").
 QString TraduciFormato(const QString& modello, const QStringList& valori);
+// The same filling of a pattern already translated, appended to `testo`: a report of thousands
+// of lines builds none of its own.
+void AccodaFormato(QString& testo, QStringView modello, std::span<const QStringView> valori);

@@ -65,6 +65,7 @@ class Percorso {
         const int righe = static_cast<int>(Lista.size());
         size_t restano = 0;
         for (int riga = 0; riga < righe;) {
+            Anticipa(riga + Anticipo);
             const int dopo = Passo(riga);
             for (int r = riga; r < dopo; ++r)
                 restano = Compatta(r, restano);
@@ -81,6 +82,20 @@ class Percorso {
     }
 
   private:
+    // Each record lives in an allocation of its own: the one this many rows ahead is asked of
+    // memory while this one is checked, so that the walk does not wait for every record in turn.
+    static constexpr int Anticipo = 12;
+
+    // The two cache lines of the record at `riga` that the checks read (kind, layer, line type,
+    // handle, points), requested.
+    void Anticipa(int riga) const {
+        if (riga >= static_cast<int>(Lista.size()))
+            return;
+        const char* record = reinterpret_cast<const char*>(Lista[static_cast<size_t>(riga)].get());
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + 64);
+    }
+
     // The check of the step that begins at `riga`; returns the row after it.
     int Passo(int riga) {
         const auto controlla = Controllo(RecordEntita(riga).Tipo);

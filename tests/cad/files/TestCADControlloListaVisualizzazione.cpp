@@ -249,6 +249,14 @@ class ControlloListaTest : public TestConDisegno {
             lista[static_cast<size_t>(r)]->Colore = 0xFF8000;
             cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
         }
+        Rimuovi(rimosse, cambiamenti);
+        SegnalaEntitaModificate();
+        AggiornaListaVisualizzazione(cambiamenti);
+    }
+
+    // Removes the rows `rimosse` from the drawing list, marking them in `cambiamenti`.
+    static void Rimuovi(const std::vector<int>& rimosse, std::vector<Cambiamento>& cambiamenti) {
+        auto& lista = StatoCAD.ListaEntita;
         for (int r : rimosse)
             cambiamenti[static_cast<size_t>(r)] = Cambiamento::Rimosso;
         size_t restano = 0;
@@ -256,8 +264,6 @@ class ControlloListaTest : public TestConDisegno {
             if (cambiamenti[r] != Cambiamento::Rimosso)
                 lista[restano++] = std::move(lista[r]);
         lista.resize(restano);
-        SegnalaEntitaModificate();
-        AggiornaListaVisualizzazione(cambiamenti);
     }
 };
 
@@ -441,5 +447,120 @@ TEST_F(ControlloListaTest, ListaNonAggiornabileDopoAltriCambiamenti) {
         ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << nome;
         cambia();
         EXPECT_FALSE(ListaVisualizzazioneAggiornabile()) << nome;
+    }
+}
+
+// The report of the drawing with faults of every kind, written line by line as the check has
+// always written it: settings' findings without a position, a layer named in its finding,
+// errors and imperfections repaired, an insert's name that cannot be repaired, the totals.
+TEST_F(ControlloListaTest, RapportoRigaPerRiga) {
+    StatoCAD.TipoPunto = 7;
+    StatoCAD.LayerCorrente = -1;
+    StatoCAD.ListaLayer.back()->TipoLinea = 99;
+    const QString atteso = QStringLiteral(
+        "Controllo disegno corrente:\n"
+        "Entita' controllate: 41\n"
+        "\n"
+        "   Errore: Stile punto corrente non valido  ->  CORRETTO!\n"
+        "   Errore: Layer \"Strade 2\" con tipolinea non valido  ->  CORRETTO!\n"
+        "   Errore: Layer corrente non valido  ->  CORRETTO!\n"
+        "   Imperfezione: Blocco con fattore di scala nullo alla posizione 0  ->  CORRETTO!\n"
+        "   Errore: Flag di blocco con attributi errato alla posizione 0  ->  CORRETTO!\n"
+        "   Errore: Linea con layer non valido alla posizione 38  ->  CORRETTO!\n"
+        "   Imperfezione: Linea con vertici coincidenti alla posizione 39  ->  CORRETTO!\n"
+        "   Imperfezione: Cerchio con raggio uguale a zero alla posizione 40  ->  CORRETTO!\n"
+        "   Errore: Cerchio con tipolinea non valido alla posizione 41  ->  CORRETTO!\n"
+        "   Imperfezione: Arco con ampiezza uguale a zero o angolo giro alla posizione 43  ->  "
+        "CORRETTO!\n"
+        "   Errore: Ellisse con asse maggiore inferiore a quello minore alla posizione 44  ->  "
+        "CORRETTO!\n"
+        "   Imperfezione: Ellisse con rapporto assi minore o uguale a zero alla posizione 45  ->  "
+        "CORRETTO!\n"
+        "   Imperfezione: Testo con altezza uguale a zero alla posizione 46  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 46  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 47  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 48  ->  CORRETTO!\n"
+        "   Imperfezione: Testo vuoto alla posizione 49  ->  CORRETTO!\n"
+        "   Errore: Testo con stile non valido alla posizione 49  ->  CORRETTO!\n"
+        "   Errore: Polilinea con meno di 2 vertici alla posizione 50  ->  CORRETTO!\n"
+        "   Errore: Vertice di polilinea con layer non valido alla posizione 54  ->  CORRETTO!\n"
+        "   Errore: Tratteggio con tratteggio non valido alla posizione 56  ->  CORRETTO!\n"
+        "   Errore: Tratteggio con meno di 2 lati alla posizione 60  ->  CORRETTO!\n"
+        "   Errore: Area o faccia 3d con meno di 2 vertici alla posizione 71  ->  CORRETTO!\n"
+        "   Errore: Blocco senza nome alla posizione 77  ->  CORRETTO!\n"
+        "   Imperfezione: Attributo con altezza uguale a zero alla posizione 79  ->  CORRETTO!\n"
+        "   Errore: Punto senza gestore alla posizione 81  ->  CORRETTO!\n"
+        "   Errore: Entita' sconosciuta alla posizione 82  ->  CORRETTO!\n"
+        "\n"
+        "Totale errori: 19 (corretti: 19)\n"
+        "Totale imperfezioni: 8 (corrette: 8)\n"
+        "Totale entita' eliminate: 10");
+    const QString rapporto =
+        EseguiControlloDisegno(OgniCorrezione(), ++StatoCAD.IdOperazioneAnnulla);
+    EXPECT_EQ(rapporto, atteso) << rapporto.toStdString();
+}
+
+struct CasoSpostamento {
+    const char* Nome;
+    std::vector<int> Selezionate, Rimosse; // rows of the drawing as the case finds it
+    bool Mostrata = false;                 // the hidden polyline shown
+};
+
+// Lines, then a hidden polyline of four vertices, then one more line: the polyline's rows are
+// each a step of their own while it is hidden.
+void LineeEPolilineaNascosta() {
+    SoloLinee();
+    AggiungiInLista('E', 'O', 0x90, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        AggiungiInLista('C', 'O', 0x91 + i, 5 + i * 10.0, 5 + (i % 2) * 20.0);
+    LineaInLista(0x95, 30, 45, 60, 2, 0x00FFFF);
+}
+
+// The update moves the kept primitives run by run into their new places: none moved, the first
+// and the last removed, runs between removals all along the list, primitives added before any
+// removal (the new list written apart), a shown polyline whose rows become one step that takes
+// in the steps after its head. Segments and marker squares only: painted again in part, the
+// list and the image are the rebuild's.
+TEST_F(ControlloListaTest, PrimitiveSpostateComeInUnaRicostruzione) {
+    Prepara(LineeEPolilineaNascosta);
+    const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
+    const int polilinea = righe - 6;
+    std::vector<int> ogniTre;
+    for (int r = 1; r < righe; r += 3)
+        ogniTre.push_back(r);
+    const std::vector<CasoSpostamento> casi = {
+        {"nulla", {}, {}},
+        {"prima riga tolta", {}, {0}},
+        {"ultima riga tolta", {}, {righe - 1}},
+        {"una riga ogni tre tolta", {}, ogniTre},
+        {"prima linea selezionata", {0}, {}},
+        {"linea selezionata, poi righe tolte dopo", {2}, {20, 21, 40}},
+        {"polilinea nascosta mostrata", {}, {}, true},
+    };
+    for (const CasoSpostamento& caso : casi) {
+        Prepara(LineeEPolilineaNascosta);
+        auto& lista = StatoCAD.ListaEntita;
+        ASSERT_EQ(lista[static_cast<size_t>(polilinea)]->Tipo, 'O');
+        lista[static_cast<size_t>(polilinea)]->Nascosto = 1;
+        RigeneraDisegno(true);
+        std::vector<Cambiamento> cambiamenti(lista.size(), Cambiamento::Nessuno);
+        for (int r : caso.Selezionate) {
+            lista[static_cast<size_t>(r)]->MarcaSelezione = 1;
+            ++StatoCAD.ContatoreSelezionati;
+            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
+        }
+        if (caso.Mostrata) {
+            lista[static_cast<size_t>(polilinea)]->Nascosto = 0;
+            cambiamenti[static_cast<size_t>(polilinea)] = Cambiamento::Modificato;
+        }
+        Rimuovi(caso.Rimosse, cambiamenti);
+        SegnalaEntitaModificate();
+        AggiornaListaVisualizzazione(cambiamenti);
+        EXPECT_TRUE(RidisegnaAggiornamento()) << caso.Nome;
+        const QStringList aggiornata = ListaVisualizzazione();
+        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+        const auto [ricostruita, immagine] = Ricostruita();
+        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
+        EXPECT_EQ(dipinta, immagine) << caso.Nome;
     }
 }
