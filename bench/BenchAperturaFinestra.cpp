@@ -301,10 +301,10 @@ void RegistrazioneLista(benchmark::State& stato) {
     const QString& file = FileDaArgomento(1);
     if (StatoCAD.FileDisegno != file)
         CaricaFileDisegno(file, true);
-    BlocchiRegistrazione(static_cast<int>(stato.range(0)));
+    const int righe = BlocchiRegistrazione(static_cast<int>(stato.range(0)));
     for (auto _ : stato)
         RigeneraListaVisualizzazione();
-    BlocchiRegistrazione(16384);
+    BlocchiRegistrazione(righe);
     stato.counters["primitive"] = static_cast<double>(StatoCAD.ListaRigenera.size());
 }
 
@@ -347,7 +347,7 @@ BENCHMARK(LetturaNuda)
     ->Iterations(3);
 BENCHMARK(RegistrazioneLista)
     ->Arg(0)
-    ->Arg(16384)
+    ->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

@@ -267,9 +267,10 @@ void TimbraMappa() {
 // ones, are recorded by the calling thread before the threads start, in their order, since
 // their drawers may add rows to the drawing list for a while; a block only notes them.
 
-// Rows of a block (BlocchiRegistrazione): a few milliseconds of recording, so that handing
-// blocks over costs little. A drawing of one block is recorded by the calling thread alone.
-int RighePerBlocco = 16384;
+// Rows of a block (BlocchiRegistrazione): about a millisecond of recording, so that handing
+// blocks over costs little, while the blocks' lists held at once stay a few megabytes. A
+// drawing of one block is recorded by the calling thread alone.
+int RighePerBlocco = 4096;
 constexpr int BlocchiMinimi = 2;
 
 // The kinds whose heads threads may record side by side, by kind letter, looked up once per
@@ -1002,8 +1003,8 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
     elemento.Y2 = y2;
 }
 
-void BlocchiRegistrazione(int righePerBlocco) {
-    RighePerBlocco = std::max(righePerBlocco, 0);
+int BlocchiRegistrazione(int righePerBlocco) {
+    return std::exchange(RighePerBlocco, std::max(righePerBlocco, 0));
 }
 
 void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione) {

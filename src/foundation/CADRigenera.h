@@ -60,9 +60,9 @@ class RigenerazioneUnica {
 // several threads, in blocks of rows; the list left is the one the calling thread alone would
 // record, primitive for primitive.
 void RigeneraListaVisualizzazione();
-// The rows of a block of that recording (16384 unless set); 0 records on the calling thread
-// alone. A drawing of one block is always recorded so.
-void BlocchiRegistrazione(int righePerBlocco);
+// The rows of a block of that recording (4096 unless set); 0 records on the calling thread
+// alone. A drawing of one block is always recorded so. Returns the rows it replaces.
+int BlocchiRegistrazione(int righePerBlocco);
 
 // Whether the display list is in use and still what recording the drawing now would leave,
 // its primitives known entity by entity: a command that then changes or removes a few

@@ -381,9 +381,12 @@ class RegistrazioneParallelaTest : public TestConDisegno {
     }
 
     void TearDown() override {
-        BlocchiRegistrazione(16384);
+        BlocchiRegistrazione(RighePredefinite);
         TestConDisegno::TearDown();
     }
+
+    // The rows of a block the program records with, given back at the end.
+    const int RighePredefinite = BlocchiRegistrazione(0);
 
     // The list recorded with blocks of `righe` rows (0: one thread) and its picture.
     static Registrazione Registra(int righe) {
