@@ -371,7 +371,8 @@ class RegistrazioneParallelaTest : public TestConDisegno {
                     record->X2 += copia * Passo;
                 e.push_back(std::move(record));
             }
-        // A line, a circle and an insert selected: drawn with their highlight.
+        // The heads on every seventh row selected, of several kinds: drawn with their highlight
+        // by the calling thread.
         for (size_t r = 0; r < e.size(); ++r)
             if (e[r]->Ruolo == 'E' && r % 7 == 3) {
                 e[r]->MarcaSelezione = 1;
