@@ -11,6 +11,7 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
 #include "platform/Percorsi.h"
 #include "shell/TFinPrincipale.h"
 
@@ -292,6 +293,21 @@ void AperturaDallaFinestra(benchmark::State& stato) {
     memoria.Riporta(stato, QFileInfo(file).size());
 }
 
+// The recording of the whole display list of the mixed drawing, opened once through the window
+// at zoom all. Argument: the rows of a block shared among threads, 0 for the calling thread
+// alone (the yardstick).
+void RegistrazioneLista(benchmark::State& stato) {
+    Finestra();
+    const QString& file = FileDaArgomento(1);
+    if (StatoCAD.FileDisegno != file)
+        CaricaFileDisegno(file, true);
+    const int righe = BlocchiRegistrazione(static_cast<int>(stato.range(0)));
+    for (auto _ : stato)
+        RigeneraListaVisualizzazione();
+    BlocchiRegistrazione(righe);
+    stato.counters["primitive"] = static_cast<double>(StatoCAD.ListaRigenera.size());
+}
+
 // The reader alone on the same file, as the yardstick of the open: no window, so that its
 // messages and progress go nowhere. It runs first, before the window exists.
 void LetturaNuda(benchmark::State& stato) {
@@ -329,6 +345,12 @@ BENCHMARK(LetturaNuda)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+BENCHMARK(RegistrazioneLista)
+    ->Arg(0)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(AperturaDallaFinestra)
     ->Arg(0)
     ->Arg(1)

@@ -9,11 +9,13 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
+#include "platform/CantiereBlocchi.h"
 #include "platform/Interfaccia.h"
 
 #include <QHash>
 #include <QSize>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -51,6 +53,28 @@ void NascondiAvanzamento() {
     UI().NascondiBarraStato();
     UI().CursoreAttesa(false);
 }
+
+// Where this thread records primitives: the display list, or a list of its own while the
+// recording of the whole list is shared among threads.
+thread_local std::vector<RFRigen>* ListaPropria = nullptr;
+
+std::vector<RFRigen>& ListaDestinazione() {
+    return ListaPropria ? *ListaPropria : StatoCAD.ListaRigenera;
+}
+
+// While it lives, this thread records into `lista`.
+class RegistraIn {
+  public:
+    explicit RegistraIn(std::vector<RFRigen>& lista) : Precedente(ListaPropria) {
+        ListaPropria = &lista;
+    }
+    ~RegistraIn() { ListaPropria = Precedente; }
+    RegistraIn(const RegistraIn&) = delete;
+    RegistraIn& operator=(const RegistraIn&) = delete;
+
+  private:
+    std::vector<RFRigen>* Precedente;
+};
 
 // While recording, room is kept ahead so that large drawings do not reallocate per entity:
 // at least 100,000 records more, and as many again as the list holds, since every growth
@@ -109,7 +133,7 @@ constexpr int MassimoSelezionatiConPrimitive = 1000;
 // The primitives recorded for the head at `riga` from `primo` on become one record of kind 5
 // with their world box, when they are many and all segments or marker squares.
 void CompattaRegistrazione(size_t primo, int riga) {
-    std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    std::vector<RFRigen>& lista = ListaDestinazione();
     if (lista.size() - primo <= MassimoElementiPerEntita ||
         (StatoCAD.ListaEntita[riga]->MarcaSelezione > 0 &&
          StatoCAD.ContatoreSelezionati <= MassimoSelezionatiConPrimitive))
@@ -152,7 +176,7 @@ int PassoEntita(Tela& tela, int riga) {
         return riga;
     if (StatoCAD.ModoVisualizzazione == 2 && RegistraSenzaDisegnare(riga))
         return riga;
-    const size_t primo = StatoCAD.ListaRigenera.size();
+    const size_t primo = ListaDestinazione().size();
     const int ultima = DisegnaTesta(tela, riga);
     if (StatoCAD.ModoVisualizzazione == 2 && ultima >= 0)
         CompattaRegistrazione(primo, riga);
@@ -229,12 +253,219 @@ void TimbraMappa() {
     m.Selezionati = StatoCAD.ContatoreSelezionati;
 }
 
+// ---- The whole display list recorded by several threads ----
+//
+// The walk is cut into blocks of rows that threads record side by side, each into a list of
+// its own, as steps: a step records what the one-thread walk records from its row, since a
+// step depends on nothing before it. The calling thread then takes the blocks in their order
+// and follows the one-thread walk over them: from the row where it stands it takes the step a
+// block made there, or, where no block began one (the step before ran on past the block's first
+// rows), makes the steps here until it meets one again. The list left is the one-thread walk's,
+// primitive for primitive.
+//
+// Heads whose kind cannot record beside others (RisposteTipo::RegistraAParte), and selected
+// ones, are recorded by the calling thread before the threads start, in their order, since
+// their drawers may add rows to the drawing list for a while; a block only notes them.
+
+// Rows of a block (BlocchiRegistrazione): about a millisecond of recording, so that handing
+// blocks over costs little, while the blocks' lists held at once stay a few megabytes. A
+// drawing of one block is recorded by the calling thread alone.
+int RighePerBlocco = 4096;
+constexpr int BlocchiMinimi = 2;
+
+// The kinds whose heads threads may record side by side, by kind letter, looked up once per
+// recording.
+class TipiAParte {
+  public:
+    TipiAParte() {
+        for (int c = 0; c < 256; ++c)
+            AParte[static_cast<size_t>(c)] = RisposteDelTipo(static_cast<char>(c)).RegistraAParte;
+    }
+
+    // Whether the walk leaves the step at `riga` to the calling thread.
+    bool Riservato(int riga) const {
+        const InfoEntita& entita = *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
+        return entita.Ruolo == 'E' && entita.Nascosto == 0 &&
+               (entita.MarcaSelezione > 0 || !AParte[static_cast<unsigned char>(entita.Tipo)]);
+    }
+
+  private:
+    std::array<bool, 256> AParte{};
+};
+
+// A step of a block: its first and last rows, and where its primitives begin in the block's
+// list (they end where the next step's begin). A step left to the calling thread has none.
+struct PassoBlocco {
+    int Riga = 0;
+    int Ultima = 0;
+    size_t Inizio = 0;
+    bool Riservato = false;
+};
+
+struct BloccoRegistrato {
+    std::vector<RFRigen> Primitive;
+    std::vector<PassoBlocco> Passi;
+    bool Dipinto = false; // a drawer asked to paint: the calling thread records the block again
+};
+
+// The pen and font of a target.
+struct PennaTela {
+    explicit PennaTela(const Tela& tela)
+        : Colore(tela.ColorePenna), Fonte(tela.ColoreFonte), Stile(tela.StilePenna),
+          Modo(tela.ModoPenna), PennelloVuoto(tela.PennelloVuoto) {}
+    void Applica(Tela& tela) const {
+        tela.ColorePenna = Colore;
+        tela.ColoreFonte = Fonte;
+        tela.StilePenna = Stile;
+        tela.ModoPenna = Modo;
+        tela.PennelloVuoto = PennelloVuoto;
+    }
+    int Colore, Fonte;
+    Qt::PenStyle Stile;
+    int Modo;
+    bool PennelloVuoto;
+};
+
+class OperaioRegistrazione : public CantiereBlocchi<BloccoRegistrato>::Operaio {
+  public:
+    // The pen starts as the screen's did, as the one-thread walk finds it; the target has the
+    // screen's size, taken by the calling thread.
+    OperaioRegistrazione(const PennaTela& penna, QSize superficie, const TipiAParte& tipi)
+        : T(Tela::SoloRegistrazione{}, superficie), Tipi(tipi) {
+        penna.Applica(T);
+    }
+
+    // The steps from row `primo` while they begin before `fine`; the last may run on past it.
+    void Lavora(int primo, int fine, BloccoRegistrato& blocco) override {
+        blocco.Primitive.clear();
+        blocco.Passi.clear();
+        T.Dipinto = false;
+        const RegistraIn registra(blocco.Primitive);
+        const DisegnoSuPagina colori(T);
+        for (int riga = primo; riga < fine; ++riga) {
+            PassoBlocco passo{riga, riga, blocco.Primitive.size(), Tipi.Riservato(riga)};
+            if (!passo.Riservato)
+                passo.Ultima = riga = PassoEntita(T, riga);
+            blocco.Passi.push_back(passo);
+        }
+        blocco.Dipinto = T.Dipinto;
+    }
+
+  private:
+    Tela T;
+    const TipiAParte& Tipi;
+};
+
+// The steps left to the calling thread, recorded before the threads start.
+struct PassiRiservati {
+    struct Passo {
+        int Riga, Ultima;
+        size_t Inizio, Fine;
+    };
+    std::vector<Passo> Passi; // by row
+    std::vector<RFRigen> Primitive;
+    size_t Prossimo = 0;
+
+    void Registra(Tela& tela, const TipiAParte& tipi) {
+        const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
+        std::vector<char> riservato(static_cast<size_t>(righe), 0);
+        LavoraABlocchi(righe, [&](int primo, int fine) {
+            for (int riga = primo; riga < fine; ++riga)
+                riservato[static_cast<size_t>(riga)] = tipi.Riservato(riga) ? 1 : 0;
+        });
+        const RegistraIn registra(Primitive);
+        for (int riga = 0; riga < righe; ++riga)
+            if (riservato[static_cast<size_t>(riga)] != 0) {
+                const size_t inizio = Primitive.size();
+                const int ultima = PassoEntita(tela, riga);
+                Passi.push_back({riga, ultima, inizio, Primitive.size()});
+            }
+    }
+
+    // The step recorded at `riga`, if any; asked with rows that only grow.
+    const Passo* Cerca(int riga) {
+        while (Prossimo < Passi.size() && Passi[Prossimo].Riga < riga)
+            ++Prossimo;
+        return Prossimo < Passi.size() && Passi[Prossimo].Riga == riga ? &Passi[Prossimo] : nullptr;
+    }
+};
+
+// The primitives [inizio, fine) of a step recorded in `da` moved to the end of the display
+// list, with the room kept ahead as the one-thread walk keeps it.
+void AccodaPasso(std::vector<RFRigen>& da, size_t inizio, size_t fine) {
+    std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    for (size_t i = inizio; i < fine; ++i)
+        lista.push_back(std::move(da[i]));
+    RiservaPostiRigenera();
+}
+
+// The whole walk of DisegnaEntita made by several threads; `passi` as there.
+void RegistraInParallelo(Tela& tela, std::vector<quint32>* passi) {
+    const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
+    const PennaTela penna(tela);
+    const QSize superficie(tela.Larghezza(), tela.Altezza());
+    const TipiAParte tipi;
+    PassiRiservati riservati;
+    riservati.Registra(tela, tipi);
+    auto inizioPasso = [&](int riga) {
+        if (passi)
+            (*passi)[static_cast<size_t>(riga)] =
+                InizioPasso | static_cast<quint32>(StatoCAD.ListaRigenera.size());
+    };
+    // A step of the one-thread walk made by the calling thread: its drawer only reads.
+    auto passoQui = [&](int riga) {
+        inizioPasso(riga);
+        if (const PassiRiservati::Passo* p = riservati.Cerca(riga)) {
+            AccodaPasso(riservati.Primitive, p->Inizio, p->Fine);
+            return p->Ultima;
+        }
+        const int ultima = PassoEntita(tela, riga);
+        RiservaPostiRigenera();
+        return ultima;
+    };
+    CantiereBlocchi<BloccoRegistrato> cantiere(
+        0, righe, [&] { return std::make_unique<OperaioRegistrazione>(penna, superficie, tipi); },
+        {}, RighePerBlocco);
+    int riga = 0;
+    for (int b = 0; b < cantiere.Blocchi(); ++b) {
+        BloccoRegistrato& blocco = cantiere.Attendi(b);
+        const size_t passiBlocco = blocco.Dipinto ? 0 : blocco.Passi.size();
+        for (size_t k = 0; k < passiBlocco; ++k) {
+            const PassoBlocco& passo = blocco.Passi[k];
+            while (riga < passo.Riga)
+                riga = passoQui(riga) + 1;
+            if (riga != passo.Riga)
+                continue;
+            if (passo.Riservato) {
+                riga = passoQui(riga) + 1;
+                continue;
+            }
+            inizioPasso(riga);
+            AccodaPasso(blocco.Primitive, passo.Inizio,
+                        k + 1 < blocco.Passi.size() ? blocco.Passi[k + 1].Inizio
+                                                    : blocco.Primitive.size());
+            riga = passo.Ultima + 1;
+        }
+        cantiere.Registrato(b);
+        UI().PosizioneBarraStato(std::min(riga, righe) - 1);
+    }
+    while (riga < righe)
+        riga = passoQui(riga) + 1;
+}
+
 void DisegnaEntita(Tela& tela) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const bool registra = StatoCAD.ModoVisualizzazione == 2;
     std::vector<quint32>* passi = RegistrazioneIntera ? &Mappa.Passi : nullptr;
     if (passi)
         passi->assign(lista.size(), 0);
+    // Threads of their own record only for the screen, their colours sent to their own targets.
+    if (registra && RighePerBlocco > 0 && &tela == &TelaSchermo() &&
+        &TelaColori() == &TelaSchermo() && !ListaPropria &&
+        lista.size() >= static_cast<size_t>(RighePerBlocco) * BlocchiMinimi) {
+        RegistraInParallelo(tela, passi);
+        return;
+    }
     int esaminati = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
         if (passi && riga < static_cast<int>(passi->size()))
@@ -657,19 +888,17 @@ class Riproduzione {
     size_t UltimaPenna = Nessuno, UltimoSegmento = Nessuno;
 };
 
-// The tiles of the primitives from `primo` on, worked out for `vista`.
-void CalcolaTessere(const VistaRiproduzione& vista, const std::vector<RFRigen>& lista, size_t primo,
-                    std::vector<TessereElemento>& tessere) {
-    for (size_t i = primo; i < lista.size(); ++i)
-        tessere[i] = vista.Tessere(lista[i]);
-}
-
-// The tiles of the whole display list just recorded, for the screen's view.
+// The tiles of the whole display list just recorded, for the screen's view: each primitive's
+// alone, worked out by several threads on a large list.
 void RegistraTessere() {
     const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
-    Tessere.Vista.emplace(TelaSchermo());
+    const VistaRiproduzione& vista = Tessere.Vista.emplace(TelaSchermo());
     Tessere.Elementi.resize(lista.size());
-    CalcolaTessere(*Tessere.Vista, lista, 0, Tessere.Elementi);
+    TessereElemento* tessere = Tessere.Elementi.data();
+    LavoraABlocchi(static_cast<int>(lista.size()), [&](int primo, int fine) {
+        for (int i = primo; i < fine; ++i)
+            tessere[i] = vista.Tessere(lista[static_cast<size_t>(i)]);
+    });
     Tessere.Generazione = GenerazioneLista;
 }
 
@@ -739,7 +968,7 @@ void CopiaZoneToccate(const QImage& da, QImage& a) {
 void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
                               const QString& testo, double x1, double y1, double, double x2,
                               double y2, double) {
-    RFRigen& elemento = StatoCAD.ListaRigenera.emplace_back();
+    RFRigen& elemento = ListaDestinazione().emplace_back();
     elemento.Tipo = static_cast<qint16>(tipo);
     elemento.StilePenna = static_cast<qint16>(stilePenna);
     elemento.Handle = handle;
@@ -755,6 +984,10 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
     elemento.Y1 = y1;
     elemento.X2 = x2;
     elemento.Y2 = y2;
+}
+
+int BlocchiRegistrazione(int righePerBlocco) {
+    return std::exchange(RighePerBlocco, std::max(righePerBlocco, 0));
 }
 
 void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione) {

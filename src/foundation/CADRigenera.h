@@ -56,8 +56,13 @@ class RigenerazioneUnica {
     RigenerazioneUnica(const RigenerazioneUnica&) = delete;
     RigenerazioneUnica& operator=(const RigenerazioneUnica&) = delete;
 };
-// Rebuilds the display list (nothing when it is not in use).
+// Rebuilds the display list (nothing when it is not in use). A large drawing is recorded by
+// several threads, in blocks of rows; the list left is the one the calling thread alone would
+// record, primitive for primitive.
 void RigeneraListaVisualizzazione();
+// The rows of a block of that recording (4096 unless set); 0 records on the calling thread
+// alone. A drawing of one block is always recorded so. Returns the rows it replaces.
+int BlocchiRegistrazione(int righePerBlocco);
 
 // Whether the display list is in use and still what recording the drawing now would leave,
 // its primitives known entity by entity: a command that then changes or removes a few

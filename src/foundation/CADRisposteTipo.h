@@ -291,6 +291,13 @@ struct RisposteTipo {
     // kind cannot tell without drawing.
     bool (*RiquadroRegistrato)(int testa, double& minX, double& minY, double& maxX,
                                double& maxY) = nullptr;
+    // Whether, while the display list records, the drawer and RiquadroRegistrato of an
+    // unselected head only read the drawing and its settings and write only through the target
+    // and the list they record into: no painting, no message, no row added to the drawing list
+    // even for a while, nothing kept between calls but per thread. Such heads are recorded by
+    // several threads side by side (RigeneraListaVisualizzazione); the others by the calling
+    // thread alone.
+    bool RegistraAParte = false;
     // The same box when those primitives are sure to be plain segments, however few: a block's
     // insert kept whole adds up its parts' boxes. False when the kind cannot tell.
     bool (*RiquadroSegmenti)(int testa, double& minX, double& minY, double& maxX,

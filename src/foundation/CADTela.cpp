@@ -12,16 +12,19 @@ Tela::Tela() = default;
 Tela::Tela(QPainter& pittore, QSize dimensione)
     : PittoreEsterno(&pittore), DimensioneEsterna(dimensione) {}
 
+Tela::Tela(SoloRegistrazione, QSize dimensione)
+    : DimensioneEsterna(dimensione), Muta(true), Scarto(1, 1, QImage::Format_RGB32) {}
+
 Tela::~Tela() {
     Rilascia();
 }
 
 int Tela::Larghezza() const {
-    return Stampa() ? DimensioneEsterna.width() : StatoCAD.ImmagineDisegno.width();
+    return Stampa() || Muta ? DimensioneEsterna.width() : StatoCAD.ImmagineDisegno.width();
 }
 
 int Tela::Altezza() const {
-    return Stampa() ? DimensioneEsterna.height() : StatoCAD.ImmagineDisegno.height();
+    return Stampa() || Muta ? DimensioneEsterna.height() : StatoCAD.ImmagineDisegno.height();
 }
 
 QPainter& Tela::Pittore() {
@@ -29,8 +32,9 @@ QPainter& Tela::Pittore() {
         ApplicaPenna();
         return *PittoreEsterno;
     }
+    Dipinto = Dipinto || Muta;
     if (!PittoreImmagine || !PittoreImmagine->isActive()) {
-        PittoreImmagine.emplace(&StatoCAD.ImmagineDisegno);
+        PittoreImmagine.emplace(Muta ? &Scarto : &StatoCAD.ImmagineDisegno);
         PittoreImmagine->setRenderHint(QPainter::Antialiasing, false);
         UltimaPenna.reset();
     }
@@ -105,6 +109,10 @@ inline void ScriviPixel(QRgb& pixel, QRgb colore, int modo) {
 } // namespace
 
 bool Tela::LineaDiretta(QPoint da, QPoint a, bool conFine) {
+    if (Muta) {
+        Dipinto = true;
+        return true;
+    }
     QImage& immagine = StatoCAD.ImmagineDisegno;
     if (Stampa() || StilePenna != Qt::SolidLine || immagine.depth() != 32)
         return false;
@@ -182,6 +190,10 @@ void Tela::Riempi(int colore) {
 }
 
 void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
+    if (Muta) {
+        Dipinto = true;
+        return;
+    }
     QImage& immagine = StatoCAD.ImmagineDisegno;
     if (Stampa() || immagine.depth() != 32 || ModoPenna != PennaCopia) {
         QPainterPath percorso;
@@ -267,7 +279,9 @@ Tela& TelaSchermo() {
 
 namespace {
 
-Tela* PaginaCorrente = nullptr;
+// Per thread: a thread recording part of the display list sends its colours to a target of
+// its own.
+thread_local Tela* PaginaCorrente = nullptr;
 
 } // namespace
 

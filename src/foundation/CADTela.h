@@ -20,6 +20,11 @@ class Tela {
     Tela();
     // A print or preview page painted through `pittore`.
     explicit Tela(QPainter& pittore, QSize dimensione);
+    // A target of the drawing image's size that paints nothing, for a thread that records part
+    // of the display list beside others: what would paint is dropped and noted in Dipinto, so
+    // that its caller records that part again where painting is allowed.
+    struct SoloRegistrazione {};
+    Tela(SoloRegistrazione, QSize dimensione);
     ~Tela();
     Tela(const Tela&) = delete;
     Tela& operator=(const Tela&) = delete;
@@ -40,6 +45,8 @@ class Tela {
     Qt::PenStyle StilePenna = Qt::SolidLine;
     int ModoPenna = PennaCopia;
     bool PennelloVuoto = true; // brush clear: outlines only
+    // Set when a target that paints nothing (SoloRegistrazione) was asked to paint.
+    bool Dipinto = false;
 
     // The painter of the target, set up with the current pen; opened on first use.
     QPainter& Pittore();
@@ -82,6 +89,9 @@ class Tela {
     QSize DimensioneEsterna;
     std::optional<QPainter> PittoreImmagine;
     QPoint PosizionePenna;
+    // A target that paints nothing: its painter works on a scrap image of one pixel.
+    bool Muta = false;
+    QImage Scarto;
 };
 
 // The target of the drawing image, shared by every screen drawer.
@@ -89,7 +99,8 @@ Tela& TelaSchermo();
 // The target whose pen and font colours ImpostaColoreDisegno sets: the drawing image, or the
 // page while a DisegnoSuPagina lives.
 Tela& TelaColori();
-// While it lives, the drawers' colours go to the page instead of the drawing image.
+// While it lives, the drawers' colours on the thread that made it go to the page instead of the
+// drawing image.
 class DisegnoSuPagina {
   public:
     explicit DisegnoSuPagina(Tela& pagina);

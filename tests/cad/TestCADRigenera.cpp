@@ -2,14 +2,21 @@
 #include "cad/files/CADDXF.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
+#include "foundation/CADFileStili.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "platform/Percorsi.h"
 #include "support/Ambiente.h"
+#include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QFile>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 namespace {
@@ -272,4 +279,249 @@ TEST_F(RigeneraTest, UnaRigenerazioneAllaFineDellAttesa) {
     EXPECT_EQ(StatoCAD.ListaRigenera.size(), 2u);
     EXPECT_TRUE(Acceso(20, 40));
     StatoCAD.GancioRigenera = ProceduraVuota;
+}
+
+namespace {
+
+// A primitive of the display list as text, every field, numbers to the last bit.
+QString DescriviPrimitiva(const RFRigen& e) {
+    auto numero = [](double v) { return QString::number(v, 'g', 17); };
+    QStringList campi{QString::number(e.Tipo),
+                      QString::number(e.StilePenna),
+                      QString::number(e.Handle),
+                      QString::number(e.Colore),
+                      QString::number(e.Valore),
+                      numero(e.X1),
+                      numero(e.Y1),
+                      numero(e.X2),
+                      numero(e.Y2),
+                      '"' + QString(e.Testo) + '"'};
+    if (e.Regione)
+        for (const QPolygonF& anello : e.Regione->toSubpathPolygons())
+            for (const QPointF& p : anello)
+                campi << numero(p.x()) + ',' + numero(p.y());
+    return campi.join(' ');
+}
+
+QStringList DescriviListaRigenera() {
+    QStringList righe;
+    for (const RFRigen& e : StatoCAD.ListaRigenera)
+        righe << DescriviPrimitiva(e);
+    return righe;
+}
+
+// The first difference of two display lists, for the message of a failed comparison.
+std::string PrimaDifferenza(const QStringList& attesa, const QStringList& trovata) {
+    for (qsizetype i = 0; i < std::min(attesa.size(), trovata.size()); ++i)
+        if (attesa[i] != trovata[i])
+            return "primitiva " + std::to_string(i) + ": attesa " + attesa[i].toStdString() +
+                   ", trovata " + trovata[i].toStdString();
+    return "lunghezze " + std::to_string(attesa.size()) + " e " + std::to_string(trovata.size());
+}
+
+// The display list as recorded and the picture replayed from it.
+struct Registrazione {
+    QStringList Lista;
+    QImage Immagine;
+};
+
+// Every kind the display list records, several times over side by side, so that blocks of a
+// few rows begin on every kind and inside every run of continuation records: the complete
+// drawing (point, patterned line, circle, arc, ellipse, texts in an installed font, polylines
+// with a bulge, closed and rounded, hatch, area with an inner border, face, insert of a block
+// holding a hatch and an attribute, nested in a second block), texts in a shape font of few
+// and of many strokes, a fence line with cross marks, a polyline of many vertices, a hidden line
+// and selected entities.
+class RegistrazioneParallelaTest : public TestConDisegno {
+  protected:
+    static constexpr int Copie = 4;
+    static constexpr double Passo = 130;
+
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        PreparaDisegnoCompletoConTesti(false);
+        CaricaFileFonte(CartellaDefaultProgramma() + "Tipi/TXT.FNT");
+        const int forme = AggiungiStileTesto("FORME", static_cast<int>(StatoCAD.ListaFonti.size()),
+                                             StatoCAD.ListaStili, 0, 1);
+        ListaInfoEntita& e = StatoCAD.ListaEntita;
+        for (const auto& [testo, y] : {std::pair{"-", 60.0}, std::pair{"Quota 12.50", 65.0}}) {
+            InfoEntita& t = AggiungiRecord(e, 'E', 'T', 0, 0x00FFFF, 0x50);
+            t.Testo = testo;
+            t.TipoLinea = forme;
+            t.Misura = t.Fattore = 1;
+            t.X1 = 5, t.Y1 = y, t.Y2 = y + 2;
+        }
+        AggiungiRecord(e, 'E', 'O', 0, 0xFF00FF, 0x52);
+        for (int v = 0; v < 12; ++v) {
+            InfoEntita& vertice = AggiungiRecord(e, 'C', 'O', 0, -1, 0x53 + v);
+            vertice.X1 = 60 + v * 4;
+            vertice.Y1 = 50 + (v % 2) * 6;
+        }
+        InfoEntita& nascosta = AggiungiRecord(e, 'E', 'L', 0, -1, 0x60);
+        nascosta.Nascosto = 1;
+        nascosta.X2 = nascosta.Y2 = 70;
+        // Copies of every row, each further east.
+        const size_t righe = e.size();
+        for (int copia = 1; copia < Copie; ++copia)
+            for (size_t r = 0; r < righe; ++r) {
+                auto record = std::make_unique<InfoEntita>(*e[r]);
+                record->X1 += copia * Passo;
+                if (record->Tipo != 'C' && record->Tipo != 'A' && record->Tipo != 'E' &&
+                    record->Tipo != 'K')
+                    record->X2 += copia * Passo;
+                e.push_back(std::move(record));
+            }
+        // The heads on every seventh row selected, of several kinds: drawn with their highlight
+        // by the calling thread.
+        for (size_t r = 0; r < e.size(); ++r)
+            if (e[r]->Ruolo == 'E' && r % 7 == 3) {
+                e[r]->MarcaSelezione = 1;
+                ++StatoCAD.ContatoreSelezionati;
+            }
+        StatoCAD.ModoVisualizzazione = 1;
+    }
+
+    void TearDown() override {
+        BlocchiRegistrazione(RighePredefinite);
+        TestConDisegno::TearDown();
+    }
+
+    // The rows of a block the program records with, given back at the end.
+    const int RighePredefinite = BlocchiRegistrazione(0);
+
+    // The list recorded with blocks of `righe` rows (0: one thread) and its picture.
+    static Registrazione Registra(int righe) {
+        BlocchiRegistrazione(righe);
+        StatoCAD.ImmagineDisegno.fill(Qt::black);
+        RigeneraDisegno(true);
+        return {DescriviListaRigenera(), StatoCAD.ImmagineDisegno.copy()};
+    }
+
+    // Blocks of every size up to a few rows, so that their first rows fall on every row.
+    static constexpr int Blocchi[] = {1, 2, 3, 5, 7, 11};
+
+    static void ConfrontaBlocchi(const char* caso) {
+        const Registrazione attesa = Registra(0);
+        ASSERT_GT(attesa.Lista.size(), 40) << caso;
+        for (const int righe : Blocchi) {
+            const Registrazione trovata = Registra(righe);
+            EXPECT_EQ(trovata.Lista, attesa.Lista) << caso << ", blocchi di " << righe << " righe, "
+                                                   << PrimaDifferenza(attesa.Lista, trovata.Lista);
+            EXPECT_EQ(trovata.Immagine, attesa.Immagine)
+                << caso << ", blocchi di " << righe << " righe";
+        }
+    }
+};
+
+} // namespace
+
+// Recorded by several threads in blocks of rows, the display list is the one the calling thread
+// alone records, primitive for primitive, and replays to the same picture: at zoom all, zoomed
+// in on one copy and on a part off the drawing, with point symbols in frames and as marker
+// squares, with the texts' points shown or not.
+TEST_F(RegistrazioneParallelaTest, BlocchiDiOgniMisuraDannoLaListaDiUnSoloFilo) {
+    struct Vista {
+        const char* Caso;
+        double Scala, X, Y;
+        int TipoPunto;
+        bool PuntiTesti;
+    };
+    const Vista viste[] = {
+        {"tutto", 3, -10, -10, 35, true},
+        {"una copia", 0.5, 120, -5, 65, false},
+        {"un dettaglio", 0.05, 258, 0, 98, true},
+        {"fuori", 1, -500, -500, 3, true},
+    };
+    PreparaVista(200, 120, 1);
+    for (const Vista& v : viste) {
+        StatoCAD.ScalaVista = v.Scala;
+        StatoCAD.OrigineVistaX = v.X;
+        StatoCAD.OrigineVistaY = v.Y;
+        StatoCAD.TipoPunto = v.TipoPunto;
+        StatoCAD.DisegnaTestiPunti = v.PuntiTesti;
+        ConfrontaBlocchi(v.Caso);
+    }
+}
+
+// The map from rows to the primitives that the parallel recording leaves serves an update in
+// place as the one-thread recording's does: the same list and picture after a line is moved and
+// a polyline's vertex removed.
+TEST_F(RegistrazioneParallelaTest, LAggiornamentoDopoUnaRegistrazioneInParallelo) {
+    PreparaVista(200, 120, 3, -10, -10);
+    ListaInfoEntita originale;
+    for (const auto& record : StatoCAD.ListaEntita)
+        originale.push_back(std::make_unique<InfoEntita>(*record));
+    auto aggiorna = [&](int righe) {
+        ListaInfoEntita& e = StatoCAD.ListaEntita;
+        e.clear();
+        for (const auto& record : originale)
+            e.push_back(std::make_unique<InfoEntita>(*record));
+        Registra(righe);
+        EXPECT_TRUE(ListaVisualizzazioneAggiornabile());
+        std::vector<Cambiamento> cambiamenti(e.size(), Cambiamento::Nessuno);
+        for (size_t r = 0; r < e.size(); ++r)
+            if (e[r]->Ruolo == 'E' && e[r]->Tipo == 'L' && e[r]->MarcaSelezione == 0) {
+                e[r]->Y2 += 9;
+                cambiamenti[r] = Cambiamento::Modificato;
+                break;
+            }
+        for (size_t r = e.size() - 1; r > 0; --r)
+            if (e[r]->Ruolo == 'C' && e[r]->Tipo == 'O') {
+                e.erase(e.begin() + static_cast<std::ptrdiff_t>(r));
+                cambiamenti[r] = Cambiamento::Rimosso;
+                break;
+            }
+        AggiornaListaVisualizzazione(cambiamenti);
+        RidisegnaAggiornamento();
+        return Registrazione{DescriviListaRigenera(), StatoCAD.ImmagineDisegno.copy()};
+    };
+    const Registrazione attesa = aggiorna(0);
+    for (const int righe : Blocchi) {
+        const Registrazione trovata = aggiorna(righe);
+        EXPECT_EQ(trovata.Lista, attesa.Lista)
+            << "blocchi di " << righe << " righe, " << PrimaDifferenza(attesa.Lista, trovata.Lista);
+        EXPECT_EQ(trovata.Immagine, attesa.Immagine) << "blocchi di " << righe << " righe";
+    }
+}
+
+namespace {
+
+// A kind whose drawer paints on its target while the list records, besides recording a
+// segment: the threads' targets paint nothing, so its blocks are recorded again by the calling
+// thread, which paints as the one-thread walk does.
+constexpr char TipoCheDipinge = '#';
+
+int DisegnaCheDipinge(Tela& tela, int riga) {
+    const InfoEntita& e = *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
+    // Along the image's top row, where no primitive reaches.
+    tela.ColorePenna = 0x0000FF;
+    tela.MuoviA(ConvertiXSchermo(e.X1), 0);
+    tela.LineaA(ConvertiXSchermo(e.X1) + 2, 0);
+    AggiungiElementoRigenera(1, Qt::SolidLine, 0, 0xFF0000, 0, QString(), e.X1, e.Y1, 0, e.X2,
+                             e.Y2 + 1, 0);
+    return riga;
+}
+
+} // namespace
+
+TEST_F(RegistrazioneParallelaTest, UnDisegnatoreCheDipingeRegistratoDalFiloChiamante) {
+    RegistraTipoEntita(TipoCheDipinge, DisegnaCheDipinge, nullptr);
+    RisposteTipo risposte;
+    risposte.RegistraAParte = true;
+    RegistraRisposteTipo(TipoCheDipinge, risposte);
+    ListaInfoEntita& e = StatoCAD.ListaEntita;
+    for (size_t r = 0; r < e.size(); r += 9) {
+        auto record = std::make_unique<InfoEntita>();
+        record->Ruolo = 'E';
+        record->Tipo = TipoCheDipinge;
+        record->X1 = static_cast<double>(r) / 2;
+        record->Y1 = 5;
+        record->X2 = record->X1 + 3;
+        record->Y2 = 40;
+        e.insert(e.begin() + static_cast<std::ptrdiff_t>(r), std::move(record));
+    }
+    PreparaVista(200, 120, 3, -10, -10);
+    ConfrontaBlocchi("disegnatore che dipinge");
+    RegistraTipoEntita(TipoCheDipinge, nullptr, nullptr);
+    RegistraRisposteTipo(TipoCheDipinge, RisposteTipo{});
 }

@@ -407,11 +407,15 @@ void Registra(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione, Ris
 } // namespace
 
 void RegistraTipiLinea() {
+    // Lines and polylines record segments and arcs' chords, nothing else.
     RisposteTipo linea = RisposteLinea();
     linea.RiquadroSegmenti = RiquadroLinea;
+    linea.RegistraAParte = true;
+    RisposteTipo polilinea = RispostePolilinea();
+    polilinea.RegistraAParte = true;
     Registra('L', DisegnaLinea, EstensioneLinea, linea, EvidenziaLinea, ControllaLinea,
              CampiDuePunti);
-    Registra('O', DisegnaPolilinea, EstensionePolilinea, RispostePolilinea(), EvidenziaPolilinea,
+    Registra('O', DisegnaPolilinea, EstensionePolilinea, polilinea, EvidenziaPolilinea,
              ControllaPolilinea, CampiUnPunto);
     Registra('R', DisegnaContorno, EstensionePolilinea, RisposteContorno(true), EvidenziaContorno,
              ControllaContorno, CampiDuePunti);

@@ -167,6 +167,7 @@ void RegistraTipoPunto() {
     risposte.Evidenzia = EvidenziaPuntoEntita;
     risposte.Controlla = ControllaPunto;
     risposte.Elenco = CampiUnPunto;
+    risposte.RegistraAParte = true;
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

@@ -541,6 +541,7 @@ void RegistraTipoTesto() {
     risposte.Controlla = ControllaTesto;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;
+    risposte.RegistraAParte = true;
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }
