@@ -13,11 +13,17 @@
 
 #include <QHash>
 #include <QSize>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
@@ -32,8 +38,13 @@ constexpr int PassoBarra = 500;
 constexpr qsizetype MarginePosti = 500;
 constexpr qsizetype CrescitaLista = 100000;
 
-QHash<int, RiproduttoreElemento>& Riproduttori() {
-    static QHash<int, RiproduttoreElemento> riproduttori;
+struct Riproduttore {
+    RiproduttoreElemento Riproduci = nullptr;
+    bool InFasce = false;
+};
+
+QHash<int, Riproduttore>& Riproduttori() {
+    static QHash<int, Riproduttore> riproduttori;
     return riproduttori;
 }
 
@@ -530,13 +541,20 @@ class Riproduzione {
   public:
     // With `zone`, only the primitives that may reach a touched tile are drawn; the others
     // leave the pen as drawing them would, so that every drawn primitive finds it the same.
-    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr)
-        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone) {}
+    // With `accesso`, the target is one band of several painted side by side: the entities are
+    // drawn under it, shared or alone as their kind says.
+    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr,
+                          std::shared_mutex* accesso = nullptr)
+        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone), Accesso(accesso) {}
 
     const VistaRiproduzione& Vista() const { return V; }
 
-    // Whether a primitive of known reach can be passed over: it reaches no touched tile.
-    bool Lontano(const RFRigen& e) const { return Z && Z->Lontano(e); }
+    // Whether a segment or marker square can be passed over: it reaches no touched tile, or no
+    // row of the band; the box is that of ZoneToccate::Riquadro.
+    bool Lontano(const RFRigen& e) const {
+        return (Z && Z->Lontano(e)) ||
+               T.FuoriFascia(std::min(e.Y1, e.Y2), std::max(e.Y1, e.Y2), e.Tipo == 1 ? 2 : 6);
+    }
 
     // The primitive at `indice`, far from every touched tile, passed over: what its replay
     // would do to the pen is kept, for the next primitive drawn (Riprendi).
@@ -607,11 +625,26 @@ class Riproduzione {
         if (F.Sinistra - margine > e.X2 || F.Destra + margine < e.X1 || F.Alto + margine < e.Y1 ||
             F.Basso - margine > e.Y2)
             return;
-        const auto& lista = StatoCAD.ListaEntita;
-        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(lista.size()) ||
-            lista[e.Valore]->Ruolo != 'E')
-            return;
-        DisegnaTesta(T, e.Valore);
+        // A band the box misses draws nothing of it. The pen is left as after any entity: no
+        // primitive reads a colour it has not set itself.
+        if (!T.FuoriFascia(e.Y1 - margine, e.Y2 + margine, 2)) {
+            std::shared_lock<std::shared_mutex> condiviso;
+            std::unique_lock<std::shared_mutex> esclusivo;
+            if (Accesso)
+                condiviso = std::shared_lock(*Accesso);
+            const auto& lista = StatoCAD.ListaEntita;
+            if (e.Valore < 0 || e.Valore >= static_cast<qint32>(lista.size()) ||
+                lista[e.Valore]->Ruolo != 'E')
+                return;
+            if (Accesso &&
+                RisposteDelTipo(lista[e.Valore]->Tipo).Fasce != DisegnoInFasce::Insieme) {
+                condiviso.unlock();
+                esclusivo = std::unique_lock(*Accesso);
+            }
+            DisegnaTesta(T, e.Valore);
+        }
+        T.ModoPenna = PennaCopia;
+        T.PennelloVuoto = true;
         T.StilePenna = Qt::SolidLine;
         UltimoPixel = QPoint(-1000, -1000);
     }
@@ -653,7 +686,8 @@ class Riproduzione {
             Quadrati(elemento);
             break;
         default:
-            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
+            if (const RiproduttoreElemento riproduci =
+                    Riproduttori().value(elemento.Tipo).Riproduci)
                 riproduci(T, elemento);
             break;
         }
@@ -667,6 +701,7 @@ class Riproduzione {
     const Finestra& F;
     const double MezzoPixel;
     const ZoneToccate* Z;
+    std::shared_mutex* const Accesso;
     QPoint UltimoPixel{-1000, -1000};
     // What the primitives passed over since the last drawn one did to the pen: their signs
     // together, the last that set the pen's style and the last segment.
@@ -695,12 +730,123 @@ bool TessereValide() {
            Tessere.Elementi.size() == StatoCAD.ListaRigenera.size();
 }
 
+// The bands the whole replay paints side by side: as many as asked (ImpostaFasceRiproduzione),
+// or one per core up to MassimoFasce, each at least RigheMinimeFascia high; never more than
+// the image has rows.
+constexpr int MassimoFasce = 8;
+constexpr int RigheMinimeFascia = 32;
+int FasceRichieste = 0;
+int FasceDipinte = 1;
+
+int NumeroFasce(int altezza) {
+    if (FasceRichieste > 0)
+        return std::clamp(FasceRichieste, 1, std::max(1, altezza));
+    return std::clamp(std::min(QThread::idealThreadCount(), altezza / RigheMinimeFascia), 1,
+                      MassimoFasce);
+}
+
+// The threads that paint bands besides the main one, kept for the program's life: each keeps
+// the fonts and glyphs it has made for the next repaint. Never destroyed: no thread is left
+// to end after the application object.
+QThreadPool& FiliFasce() {
+    static QThreadPool* fili = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(MassimoFasce - 1);
+        pool->setExpiryTimeout(-1);
+        return pool;
+    }();
+    return *fili;
+}
+
+// Whether every primitive of the list may be replayed on bands side by side: segments and
+// marker squares, the registered replayers that say so, and entities whose kind says so (an
+// insert's parts as well, which it draws as entities of their own kinds).
+bool ListaInFasce(const std::vector<RFRigen>& lista) {
+    const auto& righe = StatoCAD.ListaEntita;
+    bool inserimenti = false;
+    for (const RFRigen& e : lista) {
+        if (e.Tipo == 1 || e.Tipo == 10)
+            continue;
+        if (e.Tipo != 5) {
+            if (!Riproduttori().value(e.Tipo).InFasce)
+                return false;
+            continue;
+        }
+        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(righe.size()))
+            continue;
+        const DisegnoInFasce fasce = RisposteDelTipo(righe[e.Valore]->Tipo).Fasce;
+        if (fasce == DisegnoInFasce::No)
+            return false;
+        inserimenti = inserimenti || fasce == DisegnoInFasce::DaSolo;
+    }
+    if (inserimenti)
+        for (const auto& parte : StatoCAD.ListaBlocchi)
+            if (parte->Ruolo == 'E' && TipiRegistrati().value(parte->Tipo).Disegna &&
+                RisposteDelTipo(parte->Tipo).Fasce == DisegnoInFasce::No)
+                return false;
+    return true;
+}
+
+// The whole list replayed onto `fasce` bands of the drawing image at once, one thread each:
+// every band replays the whole list in its order with its own pen, writing only its rows, so
+// that each pixel meets the same drawing in the same order as in one replay. The pen ends as
+// the first band's.
+void RiproduciInFasce(Tela& tela, int fasce) {
+    const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    tela.Rilascia();
+    const int altezza = tela.Altezza();
+    std::vector<std::unique_ptr<Tela>> bande;
+    for (int k = 0; k < fasce; ++k) {
+        auto banda = std::make_unique<Tela>(altezza * k / fasce, altezza * (k + 1) / fasce - 1);
+        banda->ColorePenna = tela.ColorePenna;
+        banda->ColoreFonte = tela.ColoreFonte;
+        banda->StilePenna = tela.StilePenna;
+        banda->ModoPenna = tela.ModoPenna;
+        banda->PennelloVuoto = tela.PennelloVuoto;
+        banda->MuoviA(tela.Posizione().x(), tela.Posizione().y());
+        bande.push_back(std::move(banda));
+    }
+    std::shared_mutex accesso;
+    std::atomic<int> prossima{0};
+    auto dipingi = [&] {
+        for (int k = prossima++; k < fasce; k = prossima++) {
+            Tela& banda = *bande[static_cast<size_t>(k)];
+            const DisegnoSuPagina colori(banda);
+            Riproduzione riproduzione(banda, nullptr, &accesso);
+            for (const RFRigen& elemento : lista)
+                riproduzione.Elemento(elemento);
+            banda.Rilascia();
+        }
+    };
+    QThreadPool& fili = FiliFasce();
+    for (int k = 1; k < fasce; ++k)
+        fili.start(dipingi);
+    dipingi();
+    // The threads that found no band left end at once.
+    fili.waitForDone();
+    const Tela& prima = *bande.front();
+    tela.ColorePenna = prima.ColorePenna;
+    tela.ColoreFonte = prima.ColoreFonte;
+    tela.StilePenna = prima.StilePenna;
+    tela.ModoPenna = prima.ModoPenna;
+    tela.PennelloVuoto = prima.PennelloVuoto;
+    tela.MuoviA(prima.Posizione().x(), prima.Posizione().y());
+}
+
 void Riproduci(Tela& tela, const ZoneToccate* zone) {
     tela.ModoPenna = PennaCopia;
     tela.StilePenna = Qt::SolidLine;
     tela.PennelloVuoto = true;
-    Riproduzione riproduzione(tela, zone);
     const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    if (!zone && !tela.Stampa() && StatoCAD.ImmagineDisegno.depth() == 32) {
+        const int fasce = NumeroFasce(tela.Altezza());
+        FasceDipinte = fasce > 1 && ListaInFasce(lista) ? fasce : 1;
+        if (FasceDipinte > 1) {
+            RiproduciInFasce(tela, fasce);
+            return;
+        }
+    }
+    Riproduzione riproduzione(tela, zone);
     if (!zone || !TessereValide() || !(*Tessere.Vista == riproduzione.Vista())) {
         for (const RFRigen& elemento : lista)
             riproduzione.Elemento(elemento);
@@ -798,8 +944,8 @@ int EstensioneTipoRegistrato(int riga, int contatore) {
     return estensione ? estensione(riga, contatore) : -1;
 }
 
-void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci) {
-    Riproduttori().insert(tipoElemento, riproduci);
+void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci, bool inFasce) {
+    Riproduttori().insert(tipoElemento, {riproduci, inFasce});
 }
 
 int UltimaContinuazione(int riga) {
@@ -1168,6 +1314,14 @@ void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti) {
 
 void RidisegnaListaVisualizzazione() {
     Riproduci(TelaSchermo(), nullptr);
+}
+
+void ImpostaFasceRiproduzione(int fasce) {
+    FasceRichieste = std::max(0, fasce);
+}
+
+int FasceUltimaRiproduzione() {
+    return FasceDipinte;
 }
 
 void ComandoRidisegna() {

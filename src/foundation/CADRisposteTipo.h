@@ -198,6 +198,14 @@ inline constexpr CampiElencoRecord CampiUnPunto{&InfoEntita::X1, &InfoEntita::Y1
 inline constexpr CampiElencoRecord CampiDuePunti{&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2,
                                                  &InfoEntita::Y2};
 
+// How a kind's drawer and highlighter may run while the display list is replayed onto bands of
+// the drawing image side by side, each band on a thread of its own (CADRigenera.cpp).
+enum class DisegnoInFasce : char {
+    No,      // on the main thread only (it talks to the user): the image is painted in one band
+    Insieme, // beside any other band's drawing: it only reads the drawing and writes its target
+    DaSolo,  // while no other band draws an entity: it adds rows to the drawing list meanwhile
+};
+
 struct RisposteTipo {
     // SPOSTA and RUOTA: the entity's records changed in place; the caller has logged and
     // stamped every record of it.
@@ -282,6 +290,10 @@ struct RisposteTipo {
     // with its grips in the highlight colour; the kinds that keep marks on their vertices or
     // sides write the head's mark into them (the regeneration and the selection draw it).
     void (*Evidenzia)(Tela& tela, int riga) = nullptr;
+    // How the drawer and the highlighter may run on bands of the image side by side; they
+    // reach only the drawing, the view and the target they are given (their own buffers per
+    // thread), and the target's pen and font colours (TelaColori) are the band's.
+    DisegnoInFasce Fasce = DisegnoInFasce::No;
 
     // ---- The display list (foundation/CADRigenera.h) ----
     // A world box holding every primitive the kind's drawer records for the unselected head at

@@ -289,6 +289,7 @@ void RegistraTipoCerchio() {
                              minX, minY, maxX, maxY);
     };
     risposte.Elenco = CampiDuePunti;
+    risposte.Fasce = DisegnoInFasce::Insieme;
     RegistraRisposteTipo('C', risposte);
 }
 
@@ -308,6 +309,7 @@ void RegistraTipoArco() {
     };
     risposte.Elenco = {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::Angolo1,
                        &InfoEntita::Angolo2};
+    risposte.Fasce = DisegnoInFasce::Insieme;
     RegistraRisposteTipo('A', risposte);
 }
 

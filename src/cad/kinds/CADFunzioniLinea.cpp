@@ -409,9 +409,13 @@ void Registra(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione, Ris
 void RegistraTipiLinea() {
     RisposteTipo linea = RisposteLinea();
     linea.RiquadroSegmenti = RiquadroLinea;
+    linea.Fasce = DisegnoInFasce::Insieme;
+    RisposteTipo polilinea = RispostePolilinea();
+    polilinea.Fasce = DisegnoInFasce::Insieme;
     Registra('L', DisegnaLinea, EstensioneLinea, linea, EvidenziaLinea, ControllaLinea,
              CampiDuePunti);
-    Registra('O', DisegnaPolilinea, EstensionePolilinea, RispostePolilinea(), EvidenziaPolilinea,
+    // Areas and faces are filled through the hatch, which talks to the user: not on bands.
+    Registra('O', DisegnaPolilinea, EstensionePolilinea, polilinea, EvidenziaPolilinea,
              ControllaPolilinea, CampiUnPunto);
     Registra('R', DisegnaContorno, EstensionePolilinea, RisposteContorno(true), EvidenziaContorno,
              ControllaContorno, CampiDuePunti);

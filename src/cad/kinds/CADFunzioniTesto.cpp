@@ -82,8 +82,10 @@ struct FonteInstallata {
     QFontMetricsF Misure;
 };
 
+// One set per thread: a font carries the glyphs its thread has made, and the threads that
+// paint bands of the drawing image draw texts side by side.
 const FonteInstallata& Fonte(const QString& famiglia, int pixel) {
-    static QHash<QPair<QString, int>, std::shared_ptr<FonteInstallata>> fonti;
+    thread_local QHash<QPair<QString, int>, std::shared_ptr<FonteInstallata>> fonti;
     const QPair<QString, int> chiave(famiglia, pixel);
     auto trovata = fonti.constFind(chiave);
     if (trovata != fonti.constEnd())
@@ -236,6 +238,12 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         const double sopra = 2.0 * std::max(cella, altezza * alta);
         const QPointF a = inserimento - assi.Su * sotto, b = inserimento + assi.Su * sopra;
         if (finestra.Esclude({a, b, a + assi.Lungo * lungo, b + assi.Lungo * lungo}))
+            return;
+        // A band of the image that the same box misses draws nothing of the text: the pen is
+        // already as drawing it would leave it.
+        const double ay = (a + assi.Lungo * lungo).y(), by = (b + assi.Lungo * lungo).y();
+        if (tela->FuoriFascia(std::min({a.y(), b.y(), ay, by}), std::max({a.y(), b.y(), ay, by}),
+                              MargineFinestraPixel))
             return;
     }
     const FonteInstallata& fonte = Fonte(FamigliaFonte(stile), pixel);
@@ -541,6 +549,7 @@ void RegistraTipoTesto() {
     risposte.Controlla = ControllaTesto;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;
+    risposte.Fasce = DisegnoInFasce::Insieme;
     RegistraRisposteTipo('T', risposte);
-    RegistraRiproduttore(2, RiproduciTesto);
+    RegistraRiproduttore(2, RiproduciTesto, true);
 }

@@ -311,5 +311,6 @@ void RegistraTipoTratteggio() {
     };
     risposte.Controlla = ControllaTratteggio;
     RegistraRisposteTipo('H', risposte);
-    RegistraRiproduttore(4, RiproduciRiempimento);
+    // A fill talks to the user (busy cursor, the warning of a hatch drawn in part).
+    RegistraRiproduttore(4, RiproduciRiempimento, false);
 }
