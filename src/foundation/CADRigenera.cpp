@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -537,6 +538,47 @@ struct TessereLista {
 
 TessereLista Tessere;
 
+// The drawing list among the bands painted side by side: the entities that only read it share
+// it, an insert that adds its parts' copies to it holds it alone (DisegnoInFasce). Held for an
+// entity's drawing, a few microseconds, and by each band for a small part of its time: a band
+// that waits spins, giving its core up now and then, rather than sleep and be woken through
+// the kernel at every insert; an insert waits for a moment when no band draws an entity,
+// which comes often, rather than stop every band while it waits. The names are those
+// std::shared_lock and std::unique_lock call.
+class AccessoLista {
+  public:
+    void lock_shared() {
+        for (int giri = 0;; ++giri) {
+            int lettori = Stato.load(std::memory_order_relaxed);
+            if (lettori >= 0 &&
+                Stato.compare_exchange_weak(lettori, lettori + 1, std::memory_order_acquire))
+                return;
+            Aspetta(giri);
+        }
+    }
+    void unlock_shared() { Stato.fetch_sub(1, std::memory_order_release); }
+    void lock() {
+        for (int giri = 0;; ++giri) {
+            int libero = 0;
+            if (Stato.load(std::memory_order_relaxed) == 0 &&
+                Stato.compare_exchange_weak(libero, -1, std::memory_order_acquire))
+                return;
+            Aspetta(giri);
+        }
+    }
+    void unlock() { Stato.store(0, std::memory_order_release); }
+
+  private:
+    static void Aspetta(int giri) {
+        if (giri < 64)
+            __builtin_ia32_pause();
+        else
+            std::this_thread::yield();
+    }
+
+    std::atomic<int> Stato{0}; // readers inside, or -1 for the insert alone
+};
+
 class Riproduzione {
   public:
     // With `zone`, only the primitives that may reach a touched tile are drawn; the others
@@ -544,7 +586,7 @@ class Riproduzione {
     // With `accesso`, the target is one band of several painted side by side: the entities are
     // drawn under it, shared or alone as their kind says.
     explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr,
-                          std::shared_mutex* accesso = nullptr)
+                          AccessoLista* accesso = nullptr)
         : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone), Accesso(accesso) {}
 
     const VistaRiproduzione& Vista() const { return V; }
@@ -628,8 +670,8 @@ class Riproduzione {
         // A band the box misses draws nothing of it. The pen is left as after any entity: no
         // primitive reads a colour it has not set itself.
         if (!T.FuoriFascia(e.Y1 - margine, e.Y2 + margine, 2)) {
-            std::shared_lock<std::shared_mutex> condiviso;
-            std::unique_lock<std::shared_mutex> esclusivo;
+            std::shared_lock<AccessoLista> condiviso;
+            std::unique_lock<AccessoLista> esclusivo;
             if (Accesso)
                 condiviso = std::shared_lock(*Accesso);
             const auto& lista = StatoCAD.ListaEntita;
@@ -701,7 +743,7 @@ class Riproduzione {
     const Finestra& F;
     const double MezzoPixel;
     const ZoneToccate* Z;
-    std::shared_mutex* const Accesso;
+    AccessoLista* const Accesso;
     QPoint UltimoPixel{-1000, -1000};
     // What the primitives passed over since the last drawn one did to the pen: their signs
     // together, the last that set the pen's style and the last segment.
@@ -806,7 +848,7 @@ void RiproduciInFasce(Tela& tela, int fasce) {
         banda->MuoviA(tela.Posizione().x(), tela.Posizione().y());
         bande.push_back(std::move(banda));
     }
-    std::shared_mutex accesso;
+    AccessoLista accesso;
     std::atomic<int> prossima{0};
     auto dipingi = [&] {
         for (int k = prossima++; k < fasce; k = prossima++) {

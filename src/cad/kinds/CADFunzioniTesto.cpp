@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int MargineFinestraPixel = 100;
+constexpr int MarginePixelGlifi = 8;
 constexpr double PixelMinimi = 2;
 constexpr double PixelMassimi = 1 << 16;
 constexpr int SimboloPiu = 2;
@@ -240,10 +241,12 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         if (finestra.Esclude({a, b, a + assi.Lungo * lungo, b + assi.Lungo * lungo}))
             return;
         // A band of the image that the same box misses draws nothing of the text: the pen is
-        // already as drawing it would leave it.
+        // already as drawing it would leave it. The box holds every glyph (two cells a
+        // character, two above the base line, one below); the margin, the pixels a glyph's
+        // rounding may add.
         const double ay = (a + assi.Lungo * lungo).y(), by = (b + assi.Lungo * lungo).y();
         if (tela->FuoriFascia(std::min({a.y(), b.y(), ay, by}), std::max({a.y(), b.y(), ay, by}),
-                              MargineFinestraPixel))
+                              MarginePixelGlifi))
             return;
     }
     const FonteInstallata& fonte = Fonte(FamigliaFonte(stile), pixel);
@@ -344,7 +347,8 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
     const double h = e.X2, a = e.Y2;
     const double fattore = Moltiplicatore(std::bit_cast<float>(e.Handle));
     const Assi assi(a);
-    const QString testo = e.Testo;
+    // Read in place: the bands painted side by side read the same record at once.
+    const QString& testo = e.Testo;
     const double righe = static_cast<double>(testo.count(u'\n'));
     const double lungo = h * static_cast<double>(testo.size()) * std::max(1.0, std::abs(fattore));
     const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * lungo;
