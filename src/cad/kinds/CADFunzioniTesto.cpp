@@ -209,9 +209,9 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
     if (p * alta < PixelMinimi)
         p = PixelMinimi;
     const Assi assi(rotazione);
-    const QStringList righe = testo.split(u'\n');
     const QPointF inserimento(x1, y1);
     if (!tela) {
+        const QStringList righe = testo.split(u'\n');
         for (qsizetype n = 0; n < righe.size(); ++n) {
             const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * p * s);
             if (!righe[n].isEmpty())
@@ -230,12 +230,18 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
     // The whole text's generous box first: a text far from the view costs no font work.
     const Finestra finestra = FinestraVisibile(*tela);
     if (!tela->Stampa()) {
-        qsizetype caratteri = 0;
-        for (const QString& riga : righe)
-            caratteri = std::max(caratteri, riga.size());
+        // The lines counted and the longest measured in place: a text far from the view, or
+        // from the band, costs no copy of its lines.
+        qsizetype caratteri = 0, numeroRighe = 1;
+        for (qsizetype i = 0, inizio = 0; i <= testo.size(); ++i)
+            if (i == testo.size() || testo[i] == u'\n') {
+                caratteri = std::max(caratteri, i - inizio);
+                numeroRighe += i < testo.size() ? 1 : 0;
+                inizio = i + 1;
+            }
         const double lungo = 2.0 * static_cast<double>(caratteri) * cella *
                              std::max(1.0, std::abs(scalaOrizzontale));
-        const double sotto = static_cast<double>(righe.size() - 1) * p * s + cella;
+        const double sotto = static_cast<double>(numeroRighe - 1) * p * s + cella;
         const double sopra = 2.0 * std::max(cella, altezza * alta);
         const QPointF a = inserimento - assi.Su * sotto, b = inserimento + assi.Su * sopra;
         if (finestra.Esclude({a, b, a + assi.Lungo * lungo, b + assi.Lungo * lungo}))
@@ -249,6 +255,7 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
                               MarginePixelGlifi))
             return;
     }
+    const QStringList righe = testo.split(u'\n');
     const FonteInstallata& fonte = Fonte(FamigliaFonte(stile), pixel);
     const double gradi = std::nearbyint(rotazione * 180 / Pi * 10) / 10;
     QPainter& pittore = tela->Pittore();
