@@ -538,6 +538,12 @@ struct TessereLista {
 
 TessereLista Tessere;
 
+// The primitives that name a row of the drawing list in Valore: an entity drawn again, a solid
+// fill of the drawing (a block part's fill holds -1).
+bool ElementoConRiga(const RFRigen& e) {
+    return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
+}
+
 // The drawing list among the bands painted side by side: the entities that only read it share
 // it, an insert that adds its parts' copies to it holds it alone (DisegnoInFasce). Held for an
 // entity's drawing, a few microseconds, and by each band for a small part of its time: a band
@@ -729,8 +735,13 @@ class Riproduzione {
             break;
         default:
             if (const RiproduttoreElemento riproduci =
-                    Riproduttori().value(elemento.Tipo).Riproduci)
+                    Riproduttori().value(elemento.Tipo).Riproduci) {
+                // A fill read from its row of the drawing list reads it as an entity does.
+                std::shared_lock<AccessoLista> condiviso;
+                if (Accesso && ElementoConRiga(elemento))
+                    condiviso = std::shared_lock(*Accesso);
                 riproduci(T, elemento);
+            }
             break;
         }
     }
@@ -1157,12 +1168,6 @@ bool ListaVisualizzazioneAggiornabile() {
 }
 
 namespace {
-
-// The primitives that name a row of the drawing list in Valore: an entity drawn again, a solid
-// fill of the drawing (a block part's fill holds -1).
-bool ElementoConRiga(const RFRigen& e) {
-    return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
-}
 
 // The display list brought up to date in place: the steps of the old walk that hold no changed
 // row keep their primitives, moved down over those of the steps that changed; from where a

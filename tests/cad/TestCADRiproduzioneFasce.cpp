@@ -1,8 +1,8 @@
 // The display list replayed onto bands of the drawing image side by side paints the image one
 // replay paints, byte for byte: texts in an installed font at many angles crossing the bands'
 // edges, texts in the shape font, patterned and dotted lines, wide polylines, circles, arcs,
-// ellipses, inserts with attributes, point symbols, selected entities with their grips, at
-// several views and image heights, in as many bands as rows and fewer.
+// ellipses, inserts with attributes, point symbols, solid fills, selected entities with their
+// grips and highlights, at several views and image heights, in as many bands as rows and fewer.
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "support/DisegnoCompleto.h"
@@ -192,11 +192,26 @@ void PreparaEntita() {
             testa->MarcaSelezione = 1;
             ++selezionati;
         }
+        if (n % 25 == 0) { // a solid fill of four sides, selected one in two
+            InfoEntita& h = Record('E', 'H', 0, 0x3060A0 + n, px, py);
+            h.TipoLinea = -2;
+            h.Misura = 1;
+            h.MarcaSelezione = n % 50 == 0 ? 1 : 0;
+            selezionati += h.MarcaSelezione;
+            const double lati[][2] = {
+                {0, 0}, {passo(caso), 2}, {passo(caso), passo(caso)}, {-5, 20}};
+            for (int v = 0; v < 4; ++v) {
+                InfoEntita& lato = Record('C', 'H', 0, -1, px + lati[v][0], py + lati[v][1]);
+                lato.X2 = px + lati[(v + 1) % 4][0], lato.Y2 = py + lati[(v + 1) % 4][1];
+            }
+        }
     }
     StatoCAD.ContatoreSelezionati = selezionati;
-    // Points as plus signs in a dotted square frame: dotted pen drawing across the bands.
+    // Points as plus signs in a dotted square frame: dotted pen drawing across the bands; the
+    // texts' points shown as well.
     StatoCAD.TipoPunto = -(2 + 64);
     StatoCAD.ScalaPunto = 4;
+    StatoCAD.DisegnaTestiPunti = true;
 }
 
 } // namespace
@@ -236,12 +251,49 @@ TEST_F(RiproduzioneFasceTest, LeFasceDipingonoLaStessaImmagineDiUnaSola) {
     EXPECT_GT(tipi[2], 50);
     EXPECT_GT(tipi[5], 100);
     EXPECT_GT(tipi[10], 10);
+    EXPECT_GT(tipi[4], 10);
     EXPECT_GT(punteggiati, 10);
 }
 
-// A drawing whose list holds what talks to the user while it draws (a hatch's fill, an area)
-// is replayed in one band, whatever is asked, and paints what one replay paints.
-TEST_F(RiproduzioneFasceTest, UnaListaConRiempimentiSiRiproduceInUnaFascia) {
+// The file tests' drawing (every kind, solid fills of a hatch and of an area with a hole, a
+// face, texts' points shown) paints the same in bands; with a patterned hatch, whose drawer
+// talks to the user while it draws, it is replayed in one band whatever is asked, and paints
+// what one replay paints.
+TEST_F(RiproduzioneFasceTest, IlDisegnoDiOgniTipoInFasceEConUnTratteggioInUna) {
     PreparaDisegnoCompleto();
+    StatoCAD.DisegnaTestiPunti = true;
+    ConfrontaFasce(200, 150, 0.4, -10, -10, true);
+    InfoEntita& tratteggio = Record('E', 'H', 0, 0x00FF00, 0, 0);
+    tratteggio.TipoLinea = 0; // the pattern of the fixture's first hatch
+    tratteggio.Misura = 1;
+    const double lati[][2] = {{60, 20}, {75, 20}, {70, 35}};
+    for (int v = 0; v < 3; ++v) {
+        InfoEntita& lato = Record('C', 'H', 0, -1, lati[v][0], lati[v][1]);
+        lato.X2 = lati[(v + 1) % 3][0], lato.Y2 = lati[(v + 1) % 3][1];
+    }
     ConfrontaFasce(200, 150, 0.4, -10, -10, false);
+}
+
+// The plus of a text's point, replayed from the list, is painted in the text's colour as the
+// text's drawer paints it, not in the pen the primitive before it left (here a grey circle's).
+TEST_F(RiproduzioneFasceTest, IlPuntoDiUnTestoDallaListaComeDisegnatoDirettamente) {
+    PreparaTabelle();
+    StatoCAD.DisegnaTestiPunti = true;
+    Record('E', 'C', 0, 0x808080, 30, 30).Misura = 10;
+    InfoEntita& t = Record('E', 'T', 0, 0x00FF00, 50, 40);
+    t.Testo = QStringLiteral("Q1");
+    t.Misura = 5;
+    t.X2 = 55, t.Y2 = 40;
+    t.Fattore = 1;
+    t.TipoLinea = 1;
+    PreparaVista(100, 80, 1, 0, 0);
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    const QImage diretta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_EQ(diretta.pixel(50, 80 - 40 - 1 + 2), qRgb(0, 0xFF, 0)); // the lower arm
+    StatoCAD.ModoVisualizzazione = 1;
+    ImpostaFasceRiproduzione(1);
+    RigeneraDisegno(true);
+    RigeneraDisegno(false);
+    EXPECT_TRUE(StatoCAD.ImmagineDisegno == diretta);
 }

@@ -370,7 +370,9 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
         return;
     }
     tela.PennelloVuoto = true;
-    tela.ColoreFonte = e.Colore;
+    // The plus of the text's point in the text's colour, as the entity's drawer paints it: not
+    // in whatever pen the primitive before left.
+    tela.ColorePenna = tela.ColoreFonte = e.Colore;
     DisegnaTesto(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0, fattore, 1);
 }
 

@@ -311,6 +311,6 @@ void RegistraTipoTratteggio() {
     };
     risposte.Controlla = ControllaTratteggio;
     RegistraRisposteTipo('H', risposte);
-    // A fill talks to the user (busy cursor, the warning of a hatch drawn in part).
-    RegistraRiproduttore(4, RiproduciRiempimento, false);
+    // Only solid fills are recorded: they read the drawing list and write their target only.
+    RegistraRiproduttore(4, RiproduciRiempimento, true);
 }
