@@ -825,8 +825,12 @@ bool ListaInFasce(const std::vector<RFRigen>& lista) {
                 return false;
             continue;
         }
-        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(righe.size()))
-            continue;
+        // A record left behind by an edit not yet recorded again is passed over where it is
+        // drawn and counted as an entity where a band culls it: one band then, until the list
+        // is recorded again.
+        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(righe.size()) ||
+            righe[e.Valore]->Ruolo != 'E')
+            return false;
         const DisegnoInFasce fasce = RisposteDelTipo(righe[e.Valore]->Tipo).Fasce;
         if (fasce == DisegnoInFasce::No)
             return false;
