@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication applicazione(argc, argv);
+    // The program's folder ends with its separator everywhere else: paths are joined to it.
     StatoCAD.CartellaProgramma = QString::fromLocal8Bit(argv[1]);
+    if (!StatoCAD.CartellaProgramma.endsWith('/'))
+        StatoCAD.CartellaProgramma += '/';
     RegistraServiziCAD();
     CreaListeDisegno();
     QElapsedTimer orologio;

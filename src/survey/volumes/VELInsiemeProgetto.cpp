@@ -425,8 +425,8 @@ std::optional<double> QuotaCompensoInTabella(const Tabella& t, const QString& ba
     return *medie[0] - *medie[1];
 }
 
-// Adds the shift to the model's known elevations and to its lines and triangles, in the
-// tables as they are open.
+} // namespace
+
 void SpostaQuoteInTabelle(Tabella& punti, Tabella& linee, Tabella& triangoli, const QString& campo,
                           double spostamento) {
     Clessidra clessidra;
@@ -449,8 +449,6 @@ void SpostaQuoteInTabelle(Tabella& punti, Tabella& linee, Tabella& triangoli, co
     sposta(triangoli, Traduci("Compensazione triangoli"), {"ZA", "ZB", "ZC"});
 }
 
-} // namespace
-
 std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo) {
     Tabella t;
     if (ApriTabella(t, FileInsieme(".vet")) != 0) {
@@ -460,38 +458,6 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
     const std::optional<double> spostamento = QuotaCompensoInTabella(t, base, nuovo);
     ChiudiTabella(t);
     return spostamento;
-}
-
-bool SpostaQuoteModello(const QString& campo, double spostamento) {
-    Tabella punti, linee, triangoli;
-    const auto chiudi = [&] {
-        for (Tabella* t : {&punti, &linee, &triangoli})
-            t->Abbandona();
-    };
-    if (ApriTabella(punti, FileInsieme(".vew")) != 0 ||
-        ApriTabella(linee, FileInsieme(".vec")) != 0 ||
-        ApriTabella(triangoli, FileInsieme(".vet")) != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    SpostaQuoteInTabelle(punti, linee, triangoli, campo, spostamento);
-    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro,
-                                  Traduci("Compensazione della superficie"));
-    for (Tabella* t : {&punti, &linee, &triangoli})
-        transazione.Aggiungi(*t);
-    const bool scritto = transazione.Conferma();
-    chiudi();
-    if (!scritto)
-        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
-    return scritto;
-}
-
-bool CompensaModello(const QString& base, const QString& nuovo) {
-    const std::optional<double> spostamento = CalcolaQuotaCompensoModello(base, nuovo);
-    if (!spostamento)
-        return false;
-    // A surface already balanced is left byte for byte as it is.
-    return *spostamento == 0 || SpostaQuoteModello(nuovo, *spostamento);
 }
 
 int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,

@@ -127,10 +127,9 @@ std::optional<double> QuotaMediaTriangoli(const std::vector<PesoTriangolo>& tria
 // when the table does not open.
 std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo);
 // Adds the shift to the model's known elevations in the points table and to its lines and
-// triangles, the three tables written together or not at all.
-bool SpostaQuoteModello(const QString& campo, double spostamento);
-// Both: the new model balanced on the base. False when it could not be.
-bool CompensaModello(const QString& base, const QString& nuovo);
+// triangles, in the tables as they are open: the caller commits them together.
+void SpostaQuoteInTabelle(Tabella& punti, Tabella& linee, Tabella& triangoli, const QString& campo,
+                          double spostamento);
 
 // Writes a new design model whole, in one commit of the job's tables: a new column (with its
 // note) holding each job point's elevation by its row, the points of `nuovi` not in the

@@ -185,13 +185,17 @@ TEST_F(FaldeTest, IlModelloRialzatoTornaSullaBase) {
     const std::optional<double> b = Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA2");
     ASSERT_TRUE(b);
     EXPECT_NEAR(*b, -2.5, 1e-9);
-    // Steep triangles weigh by their footprint: the same against itself gives 0, and then
-    // nothing is written at all.
-    const auto prima = ContenutoTabellePunti(File(""));
+    // Steep triangles weigh by their footprint: the same against itself gives 0.
     EXPECT_EQ(*Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA1"), 0);
-    EXPECT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA1"));
-    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
-    ASSERT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA2"));
+    {
+        Tabella punti, linee, triangoli;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ASSERT_TRUE(linee.Apri(File(".vec")));
+        ASSERT_TRUE(triangoli.Apri(File(".vet")));
+        Progetto::SpostaQuoteInTabelle(punti, linee, triangoli, "QUOTA2", *b);
+        for (Tabella* t : {&punti, &linee, &triangoli})
+            ASSERT_TRUE(t->Chiudi());
+    }
     const QMap<QString, double> base = Colonna("QUOTA1"), nuovo = Colonna("QUOTA2");
     for (const QString& n : base.keys())
         if (n != "99") {
