@@ -308,6 +308,33 @@ void RegistrazioneLista(benchmark::State& stato) {
     stato.counters["primitive"] = static_cast<double>(StatoCAD.ListaRigenera.size());
 }
 
+// The same open with the drawing image painted in one band on the main thread, as it was
+// before the bands: the reference of the bands' gain in the same run.
+void AperturaDallaFinestraInUnaFascia(benchmark::State& stato) {
+    ImpostaFasceRiproduzione(1);
+    AperturaDallaFinestra(stato);
+    ImpostaFasceRiproduzione(0);
+}
+
+// The repaint of the opened drawing at the open's view, the display list replayed onto the
+// whole image: argument 0 in bands (one per core), 1 in one band. The mixed drawing, whose
+// texts each have an angle of their own.
+void RidisegnoDopoApertura(benchmark::State& stato) {
+    TFinPrincipale& finestra = Finestra();
+    const QString& file = FileDaArgomento(1);
+    if (StatoCAD.FileDisegno != file) {
+        CreaNuovoDisegno(2);
+        QApplication::processEvents();
+        CaricaFileDisegno(file, true);
+        finestra.Disegno->repaint();
+    }
+    ImpostaFasceRiproduzione(static_cast<int>(stato.range(0)));
+    for (auto _ : stato)
+        RidisegnaListaVisualizzazione();
+    stato.counters["fasce"] = FasceUltimaRiproduzione();
+    ImpostaFasceRiproduzione(0);
+}
+
 // The reader alone on the same file, as the yardstick of the open: no window, so that its
 // messages and progress go nowhere. It runs first, before the window exists.
 void LetturaNuda(benchmark::State& stato) {
@@ -358,3 +385,14 @@ BENCHMARK(AperturaDallaFinestra)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+BENCHMARK(AperturaDallaFinestraInUnaFascia)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(RidisegnoDopoApertura)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);

@@ -14,12 +14,19 @@
 
 #include <QHash>
 #include <QSize>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,8 +41,13 @@ constexpr int PassoBarra = 500;
 constexpr qsizetype MarginePosti = 500;
 constexpr qsizetype CrescitaLista = 100000;
 
-QHash<int, RiproduttoreElemento>& Riproduttori() {
-    static QHash<int, RiproduttoreElemento> riproduttori;
+struct Riproduttore {
+    RiproduttoreElemento Riproduci = nullptr;
+    bool InFasce = false;
+};
+
+QHash<int, Riproduttore>& Riproduttori() {
+    static QHash<int, Riproduttore> riproduttori;
     return riproduttori;
 }
 
@@ -263,8 +275,8 @@ void TimbraMappa() {
 // rows), makes the steps here until it meets one again. The list left is the one-thread walk's,
 // primitive for primitive.
 //
-// Heads whose kind cannot record beside others (RisposteTipo::RegistraAParte), and selected
-// ones, are recorded by the calling thread before the threads start, in their order, since
+// Heads whose kind cannot record beside others (RisposteTipo::Parallelo other than Insieme), and
+// selected ones, are recorded by the calling thread before the threads start, in their order, since
 // their drawers may add rows to the drawing list for a while; a block only notes them.
 
 // Rows of a block (BlocchiRegistrazione): about a millisecond of recording, so that handing
@@ -279,7 +291,8 @@ class TipiAParte {
   public:
     TipiAParte() {
         for (int c = 0; c < 256; ++c)
-            AParte[static_cast<size_t>(c)] = RisposteDelTipo(static_cast<char>(c)).RegistraAParte;
+            AParte[static_cast<size_t>(c)] =
+                RisposteDelTipo(static_cast<char>(c)).Parallelo == DisegnoInParallelo::Insieme;
     }
 
     // Whether the walk leaves the step at `riga` to the calling thread.
@@ -740,17 +753,71 @@ struct TessereLista {
 
 TessereLista Tessere;
 
+// The primitives that name a row of the drawing list in Valore: an entity drawn again, a solid
+// fill of the drawing (a block part's fill holds -1).
+bool ElementoConRiga(const RFRigen& e) {
+    return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
+}
+
+// The drawing list among the bands painted side by side: the entities that only read it share
+// it, an insert that adds its parts' copies to it holds it alone (DisegnoInParallelo). Held for an
+// entity's drawing, a few microseconds, and by each band for a small part of its time: a band
+// that waits spins, giving its core up now and then, rather than sleep and be woken through
+// the kernel at every insert; an insert waits for a moment when no band draws an entity,
+// which comes often, rather than stop every band while it waits. The names are those
+// std::shared_lock and std::unique_lock call.
+class AccessoLista {
+  public:
+    void lock_shared() {
+        for (int giri = 0;; ++giri) {
+            int lettori = Stato.load(std::memory_order_relaxed);
+            if (lettori >= 0 &&
+                Stato.compare_exchange_weak(lettori, lettori + 1, std::memory_order_acquire))
+                return;
+            Aspetta(giri);
+        }
+    }
+    void unlock_shared() { Stato.fetch_sub(1, std::memory_order_release); }
+    void lock() {
+        for (int giri = 0;; ++giri) {
+            int libero = 0;
+            if (Stato.load(std::memory_order_relaxed) == 0 &&
+                Stato.compare_exchange_weak(libero, -1, std::memory_order_acquire))
+                return;
+            Aspetta(giri);
+        }
+    }
+    void unlock() { Stato.store(0, std::memory_order_release); }
+
+  private:
+    static void Aspetta(int giri) {
+        if (giri < 64)
+            __builtin_ia32_pause();
+        else
+            std::this_thread::yield();
+    }
+
+    std::atomic<int> Stato{0}; // readers inside, or -1 for the insert alone
+};
+
 class Riproduzione {
   public:
     // With `zone`, only the primitives that may reach a touched tile are drawn; the others
     // leave the pen as drawing them would, so that every drawn primitive finds it the same.
-    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr)
-        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone) {}
+    // With `accesso`, the target is one band of several painted side by side: the entities are
+    // drawn under it, shared or alone as their kind says.
+    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr,
+                          AccessoLista* accesso = nullptr)
+        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone), Accesso(accesso) {}
 
     const VistaRiproduzione& Vista() const { return V; }
 
-    // Whether a primitive of known reach can be passed over: it reaches no touched tile.
-    bool Lontano(const RFRigen& e) const { return Z && Z->Lontano(e); }
+    // Whether a segment or marker square can be passed over: it reaches no touched tile, or no
+    // row of the band; the box is that of ZoneToccate::Riquadro.
+    bool Lontano(const RFRigen& e) const {
+        return (Z && Z->Lontano(e)) ||
+               T.FuoriFascia(std::min(e.Y1, e.Y2), std::max(e.Y1, e.Y2), e.Tipo == 1 ? 2 : 6);
+    }
 
     // The primitive at `indice`, far from every touched tile, passed over: what its replay
     // would do to the pen is kept, for the next primitive drawn (Riprendi).
@@ -821,11 +888,26 @@ class Riproduzione {
         if (F.Sinistra - margine > e.X2 || F.Destra + margine < e.X1 || F.Alto + margine < e.Y1 ||
             F.Basso - margine > e.Y2)
             return;
-        const auto& lista = StatoCAD.ListaEntita;
-        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(lista.size()) ||
-            lista[e.Valore]->Ruolo != 'E')
-            return;
-        DisegnaTesta(T, e.Valore);
+        // A band the box misses draws nothing of it. The pen is left as after any entity: no
+        // primitive reads a colour it has not set itself.
+        if (!T.FuoriFascia(e.Y1 - margine, e.Y2 + margine, 2)) {
+            std::shared_lock<AccessoLista> condiviso;
+            std::unique_lock<AccessoLista> esclusivo;
+            if (Accesso)
+                condiviso = std::shared_lock(*Accesso);
+            const auto& lista = StatoCAD.ListaEntita;
+            if (e.Valore < 0 || e.Valore >= static_cast<qint32>(lista.size()) ||
+                lista[e.Valore]->Ruolo != 'E')
+                return;
+            if (Accesso &&
+                RisposteDelTipo(lista[e.Valore]->Tipo).Parallelo != DisegnoInParallelo::Insieme) {
+                condiviso.unlock();
+                esclusivo = std::unique_lock(*Accesso);
+            }
+            DisegnaTesta(T, e.Valore);
+        }
+        T.ModoPenna = PennaCopia;
+        T.PennelloVuoto = true;
         T.StilePenna = Qt::SolidLine;
         UltimoPixel = QPoint(-1000, -1000);
     }
@@ -867,8 +949,14 @@ class Riproduzione {
             Quadrati(elemento);
             break;
         default:
-            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
+            if (const RiproduttoreElemento riproduci =
+                    Riproduttori().value(elemento.Tipo).Riproduci) {
+                // A fill read from its row of the drawing list reads it as an entity does.
+                std::shared_lock<AccessoLista> condiviso;
+                if (Accesso && ElementoConRiga(elemento))
+                    condiviso = std::shared_lock(*Accesso);
                 riproduci(T, elemento);
+            }
             break;
         }
     }
@@ -881,6 +969,7 @@ class Riproduzione {
     const Finestra& F;
     const double MezzoPixel;
     const ZoneToccate* Z;
+    AccessoLista* const Accesso;
     QPoint UltimoPixel{-1000, -1000};
     // What the primitives passed over since the last drawn one did to the pen: their signs
     // together, the last that set the pen's style and the last segment.
@@ -907,12 +996,127 @@ bool TessereValide() {
            Tessere.Elementi.size() == StatoCAD.ListaRigenera.size();
 }
 
+// The bands the whole replay paints side by side: as many as asked (ImpostaFasceRiproduzione),
+// or one per core up to MassimoFasce, each at least RigheMinimeFascia high; never more than
+// the image has rows.
+constexpr int MassimoFasce = 8;
+constexpr int RigheMinimeFascia = 32;
+int FasceRichieste = 0;
+int FasceDipinte = 1;
+
+int NumeroFasce(int altezza) {
+    if (FasceRichieste > 0)
+        return std::clamp(FasceRichieste, 1, std::max(1, altezza));
+    return std::clamp(std::min(QThread::idealThreadCount(), altezza / RigheMinimeFascia), 1,
+                      MassimoFasce);
+}
+
+// The threads that paint bands besides the main one, kept for the program's life: each keeps
+// the fonts and glyphs it has made for the next repaint. Never destroyed: no thread is left
+// to end after the application object.
+QThreadPool& FiliFasce() {
+    static QThreadPool* fili = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(MassimoFasce - 1);
+        pool->setExpiryTimeout(-1);
+        return pool;
+    }();
+    return *fili;
+}
+
+// Whether every primitive of the list may be replayed on bands side by side: segments and
+// marker squares, the registered replayers that say so, and entities whose kind says so (an
+// insert's parts as well, which it draws as entities of their own kinds).
+bool ListaInFasce(const std::vector<RFRigen>& lista) {
+    const auto& righe = StatoCAD.ListaEntita;
+    bool inserimenti = false;
+    for (const RFRigen& e : lista) {
+        if (e.Tipo == 1 || e.Tipo == 10)
+            continue;
+        if (e.Tipo != 5) {
+            if (!Riproduttori().value(e.Tipo).InFasce)
+                return false;
+            continue;
+        }
+        // A record left behind by an edit not yet recorded again is passed over where it is
+        // drawn and counted as an entity where a band culls it: one band then, until the list
+        // is recorded again.
+        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(righe.size()) ||
+            righe[e.Valore]->Ruolo != 'E')
+            return false;
+        const DisegnoInParallelo fasce = RisposteDelTipo(righe[e.Valore]->Tipo).Parallelo;
+        if (fasce == DisegnoInParallelo::No)
+            return false;
+        inserimenti = inserimenti || fasce == DisegnoInParallelo::DaSolo;
+    }
+    if (inserimenti)
+        for (const auto& parte : StatoCAD.ListaBlocchi)
+            if (parte->Ruolo == 'E' && TipiRegistrati().value(parte->Tipo).Disegna &&
+                RisposteDelTipo(parte->Tipo).Parallelo == DisegnoInParallelo::No)
+                return false;
+    return true;
+}
+
+// The whole list replayed onto `fasce` bands of the drawing image at once, one thread each:
+// every band replays the whole list in its order with its own pen, writing only its rows, so
+// that each pixel meets the same drawing in the same order as in one replay. The pen ends as
+// the first band's.
+void RiproduciInFasce(Tela& tela, int fasce) {
+    const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    tela.Rilascia();
+    const int altezza = tela.Altezza();
+    std::vector<std::unique_ptr<Tela>> bande;
+    for (int k = 0; k < fasce; ++k) {
+        auto banda = std::make_unique<Tela>(altezza * k / fasce, altezza * (k + 1) / fasce - 1);
+        banda->ColorePenna = tela.ColorePenna;
+        banda->ColoreFonte = tela.ColoreFonte;
+        banda->StilePenna = tela.StilePenna;
+        banda->ModoPenna = tela.ModoPenna;
+        banda->PennelloVuoto = tela.PennelloVuoto;
+        banda->MuoviA(tela.Posizione().x(), tela.Posizione().y());
+        bande.push_back(std::move(banda));
+    }
+    AccessoLista accesso;
+    std::atomic<int> prossima{0};
+    auto dipingi = [&] {
+        for (int k = prossima++; k < fasce; k = prossima++) {
+            Tela& banda = *bande[static_cast<size_t>(k)];
+            const DisegnoSuPagina colori(banda);
+            Riproduzione riproduzione(banda, nullptr, &accesso);
+            for (const RFRigen& elemento : lista)
+                riproduzione.Elemento(elemento);
+            banda.Rilascia();
+        }
+    };
+    QThreadPool& fili = FiliFasce();
+    for (int k = 1; k < fasce; ++k)
+        fili.start(dipingi);
+    dipingi();
+    // The threads that found no band left end at once.
+    fili.waitForDone();
+    const Tela& prima = *bande.front();
+    tela.ColorePenna = prima.ColorePenna;
+    tela.ColoreFonte = prima.ColoreFonte;
+    tela.StilePenna = prima.StilePenna;
+    tela.ModoPenna = prima.ModoPenna;
+    tela.PennelloVuoto = prima.PennelloVuoto;
+    tela.MuoviA(prima.Posizione().x(), prima.Posizione().y());
+}
+
 void Riproduci(Tela& tela, const ZoneToccate* zone) {
     tela.ModoPenna = PennaCopia;
     tela.StilePenna = Qt::SolidLine;
     tela.PennelloVuoto = true;
-    Riproduzione riproduzione(tela, zone);
     const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    if (!zone && !tela.Stampa() && StatoCAD.ImmagineDisegno.depth() == 32) {
+        const int fasce = NumeroFasce(tela.Altezza());
+        FasceDipinte = fasce > 1 && ListaInFasce(lista) ? fasce : 1;
+        if (FasceDipinte > 1) {
+            RiproduciInFasce(tela, fasce);
+            return;
+        }
+    }
+    Riproduzione riproduzione(tela, zone);
     if (!zone || !TessereValide() || !(*Tessere.Vista == riproduzione.Vista())) {
         for (const RFRigen& elemento : lista)
             riproduzione.Elemento(elemento);
@@ -1014,8 +1218,8 @@ int EstensioneTipoRegistrato(int riga, int contatore) {
     return estensione ? estensione(riga, contatore) : -1;
 }
 
-void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci) {
-    Riproduttori().insert(tipoElemento, riproduci);
+void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci, bool inFasce) {
+    Riproduttori().insert(tipoElemento, {riproduci, inFasce});
 }
 
 int UltimaContinuazione(int riga) {
@@ -1185,12 +1389,6 @@ bool ListaVisualizzazioneAggiornabile() {
 }
 
 namespace {
-
-// The primitives that name a row of the drawing list in Valore: an entity drawn again, a solid
-// fill of the drawing (a block part's fill holds -1).
-bool ElementoConRiga(const RFRigen& e) {
-    return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
-}
 
 // The display list brought up to date: the steps of the old walk that hold no changed row keep
 // their primitives, moved down over those of the steps that changed; from where a changed step
@@ -1453,6 +1651,14 @@ void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti) {
 
 void RidisegnaListaVisualizzazione() {
     Riproduci(TelaSchermo(), nullptr);
+}
+
+void ImpostaFasceRiproduzione(int fasce) {
+    FasceRichieste = std::max(0, fasce);
+}
+
+int FasceUltimaRiproduzione() {
+    return FasceDipinte;
 }
 
 void ComandoRidisegna() {

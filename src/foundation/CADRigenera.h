@@ -25,9 +25,12 @@ int EvidenziaTipoRegistrato(Tela& tela, int riga);
 int EstensioneTipoRegistrato(int riga, int contatore);
 
 // Replay of the recorded primitives that other drawers own (texts 2, point symbols 3,
-// filled areas 4); segments (1) and marker squares (10) are replayed here.
+// filled areas 4); segments (1) and marker squares (10) are replayed here. `inFasce`: the
+// replayer may run on several bands of the image at once, as DisegnoInParallelo::Insieme says of
+// an entity kind (CADRisposteTipo.h); a list holding a primitive whose replayer may not is
+// replayed in one band.
 using RiproduttoreElemento = void (*)(Tela& tela, const RFRigen& elemento);
-void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci);
+void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci, bool inFasce);
 
 // Appends one primitive to ListaRigenera. Segments (kinds 0 and 1) are stored with
 // X1 <= X2: the two points are swapped when the second lies further west, because the
@@ -85,6 +88,13 @@ void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti);
 bool RidisegnaAggiornamento();
 // Replays the display list onto the drawing image.
 void RidisegnaListaVisualizzazione();
+// How many bands of the drawing image a whole replay of the display list paints side by side,
+// each on a thread of its own (the pixels are those of one replay, whatever the number): 0 one
+// per core, at most 8, each at least 32 rows high (the default); 1 one band on the main thread.
+void ImpostaFasceRiproduzione(int fasce);
+// How many bands the last whole replay painted: 1 when the list holds a primitive that may
+// not be replayed on bands, or the image is too low for more.
+int FasceUltimaRiproduzione();
 // "Ridisegna": regeneration with a rebuilt display list.
 void ComandoRidisegna();
 // "Rigenera": extents of the visible entities, then regeneration with a rebuild.

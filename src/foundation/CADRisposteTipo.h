@@ -198,6 +198,20 @@ inline constexpr CampiElencoRecord CampiUnPunto{&InfoEntita::X1, &InfoEntita::Y1
 inline constexpr CampiElencoRecord CampiDuePunti{&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::X2,
                                                  &InfoEntita::Y2};
 
+// How a kind's drawer and highlighter may run beside other threads (CADRigenera.cpp): while
+// the display list is recorded by several threads in blocks of rows, or replayed onto bands of
+// the drawing image side by side, each on a thread of its own.
+enum class DisegnoInParallelo : char {
+    No,      // on the calling thread only (it talks to the user or adds rows to the drawing
+             // list): a list holding it is painted in one band, its heads recorded in order by
+             // the calling thread
+    Insieme, // beside any other thread's drawing: it only reads the drawing and its settings and
+             // writes through its target and the list it records into; nothing kept between
+             // calls but per thread
+    DaSolo,  // while no other band draws an entity: it adds rows to the drawing list meanwhile;
+             // recorded by the calling thread
+};
+
 struct RisposteTipo {
     // SPOSTA and RUOTA: the entity's records changed in place; the caller has logged and
     // stamped every record of it.
@@ -282,6 +296,12 @@ struct RisposteTipo {
     // with its grips in the highlight colour; the kinds that keep marks on their vertices or
     // sides write the head's mark into them (the regeneration and the selection draw it).
     void (*Evidenzia)(Tela& tela, int riga) = nullptr;
+    // How the drawer, the highlighter and RiquadroRegistrato may run beside other threads;
+    // they reach only the drawing, the view and the target they are given (their own buffers
+    // per thread), and the target's pen and font colours (TelaColori) are the thread's. A
+    // drawer that paints while recording (the target notes it) has its block recorded again by
+    // the calling thread.
+    DisegnoInParallelo Parallelo = DisegnoInParallelo::No;
 
     // ---- The display list (foundation/CADRigenera.h) ----
     // A world box holding every primitive the kind's drawer records for the unselected head at
@@ -291,13 +311,6 @@ struct RisposteTipo {
     // kind cannot tell without drawing.
     bool (*RiquadroRegistrato)(int testa, double& minX, double& minY, double& maxX,
                                double& maxY) = nullptr;
-    // Whether, while the display list records, the drawer and RiquadroRegistrato of an
-    // unselected head only read the drawing and its settings and write only through the target
-    // and the list they record into: no painting, no message, no row added to the drawing list
-    // even for a while, nothing kept between calls but per thread. Such heads are recorded by
-    // several threads side by side (RigeneraListaVisualizzazione); the others by the calling
-    // thread alone.
-    bool RegistraAParte = false;
     // The same box when those primitives are sure to be plain segments, however few: a block's
     // insert kept whole adds up its parts' boxes. False when the kind cannot tell.
     bool (*RiquadroSegmenti)(int testa, double& minX, double& minY, double& maxX,

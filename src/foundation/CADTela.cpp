@@ -15,6 +15,16 @@ Tela::Tela(QPainter& pittore, QSize dimensione)
 Tela::Tela(SoloRegistrazione, QSize dimensione)
     : DimensioneEsterna(dimensione), Muta(true), Scarto(1, 1, QImage::Format_RGB32) {}
 
+Tela::Tela(int primaRiga, int ultimaRiga) : PrimaRiga(primaRiga), UltimaRiga(ultimaRiga) {
+    QImage& immagine = StatoCAD.ImmagineDisegno;
+    // bits() here, once, where the image may still be shared: every band writes the same pixels.
+    VistaFascia.emplace(immagine.bits(), immagine.width(), immagine.height(),
+                        immagine.bytesPerLine(), immagine.format());
+    VistaFascia->setDevicePixelRatio(immagine.devicePixelRatio());
+    VistaFascia->setDotsPerMeterX(immagine.dotsPerMeterX());
+    VistaFascia->setDotsPerMeterY(immagine.dotsPerMeterY());
+}
+
 Tela::~Tela() {
     Rilascia();
 }
@@ -27,6 +37,26 @@ int Tela::Altezza() const {
     return Stampa() || Muta ? DimensioneEsterna.height() : StatoCAD.ImmagineDisegno.height();
 }
 
+QImage& Tela::Immagine() {
+    if (Muta)
+        return Scarto;
+    return VistaFascia ? *VistaFascia : StatoCAD.ImmagineDisegno;
+}
+
+bool Tela::FuoriFascia(double minY, double maxY, double margine) const {
+    if (!VistaFascia)
+        return false;
+    // Rows as ConvertiYSchermo gives them, before rounding.
+    const double alto =
+        StatoCAD.AltezzaVista - 1 - (maxY - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista;
+    const double basso =
+        StatoCAD.AltezzaVista - 1 - (minY - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista;
+    // A box that cannot be told (not a number) may reach anywhere.
+    if (!(alto <= basso))
+        return false;
+    return basso + margine < PrimaRiga || alto - margine > UltimaRiga;
+}
+
 QPainter& Tela::Pittore() {
     if (PittoreEsterno) {
         ApplicaPenna();
@@ -34,8 +64,14 @@ QPainter& Tela::Pittore() {
     }
     Dipinto = Dipinto || Muta;
     if (!PittoreImmagine || !PittoreImmagine->isActive()) {
-        PittoreImmagine.emplace(Muta ? &Scarto : &StatoCAD.ImmagineDisegno);
+        QImage& immagine = Immagine();
+        PittoreImmagine.emplace(&immagine);
         PittoreImmagine->setRenderHint(QPainter::Antialiasing, false);
+        // A band's painter sees the whole image, so that lines are cut at its edges as on the
+        // whole image, and writes only the band's rows.
+        if (VistaFascia)
+            PittoreImmagine->setClipRect(
+                QRect(0, PrimaRiga, immagine.width(), UltimaRiga - PrimaRiga + 1));
         UltimaPenna.reset();
     }
     ApplicaPenna();
@@ -113,7 +149,7 @@ bool Tela::LineaDiretta(QPoint da, QPoint a, bool conFine) {
         Dipinto = true;
         return true;
     }
-    QImage& immagine = StatoCAD.ImmagineDisegno;
+    QImage& immagine = Immagine();
     if (Stampa() || StilePenna != Qt::SolidLine || immagine.depth() != 32)
         return false;
     // Painted straight into the image: a painter costs more than the whole segment. The
@@ -130,9 +166,11 @@ bool Tela::LineaDiretta(QPoint da, QPoint a, bool conFine) {
     UltimaPenna.reset();
     uchar* bits = immagine.bits();
     const qsizetype riga = immagine.bytesPerLine();
-    const int larghezza = immagine.width(), altezza = immagine.height();
+    const int larghezza = immagine.width();
+    const int primaRiga = std::max(0, PrimaRiga),
+              ultimaRiga = std::min(immagine.height() - 1, UltimaRiga);
     auto scrivi = [&](int x, int y) {
-        if (x >= 0 && y >= 0 && x < larghezza && y < altezza)
+        if (x >= 0 && y >= primaRiga && x < larghezza && y <= ultimaRiga)
             ScriviPixel(reinterpret_cast<QRgb*>(bits + y * riga)[x], colore, ModoPenna);
     };
     const int dx = std::abs(q.x() - p.x()), sx = p.x() < q.x() ? 1 : -1;
@@ -194,7 +232,7 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
         Dipinto = true;
         return;
     }
-    QImage& immagine = StatoCAD.ImmagineDisegno;
+    QImage& immagine = Immagine();
     if (Stampa() || immagine.depth() != 32 || ModoPenna != PennaCopia) {
         QPainterPath percorso;
         percorso.setFillRule(Qt::OddEvenFill);
@@ -211,10 +249,11 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
     struct Spigolo {
         double Basso, Alto, X, Pendenza; // X at the row y: X + (y - Basso) * Pendenza
     };
-    // Kept from one fill to the next: a regeneration fills thousands of small areas.
-    static std::vector<Spigolo> spigoli;
-    static std::vector<const Spigolo*> attivi;
-    static std::vector<double> incroci;
+    // Kept from one fill to the next: a regeneration fills thousands of small areas, on each
+    // of the threads that paint bands.
+    thread_local std::vector<Spigolo> spigoli;
+    thread_local std::vector<const Spigolo*> attivi;
+    thread_local std::vector<double> incroci;
     spigoli.clear();
     attivi.clear();
     double minimo = 1e300, massimo = -1e300;
@@ -244,8 +283,10 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
     std::sort(spigoli.begin(), spigoli.end(),
               [](const Spigolo& a, const Spigolo& b) { return a.Basso < b.Basso; });
     size_t prossimo = 0;
-    const int primaRiga = std::max(0, static_cast<int>(std::floor(minimo)));
-    const int ultimaRiga = std::min(altezza - 1, static_cast<int>(std::ceil(massimo)));
+    // Each row's crossings are worked out on their own: a band starts at its first row.
+    const int primaRiga = std::max({0, PrimaRiga, static_cast<int>(std::floor(minimo))});
+    const int ultimaRiga =
+        std::min({altezza - 1, UltimaRiga, static_cast<int>(std::ceil(massimo))});
     for (int y = primaRiga; y <= ultimaRiga; ++y) {
         const double centro = y + 0.5;
         while (prossimo < spigoli.size() && spigoli[prossimo].Basso <= centro)
@@ -279,8 +320,8 @@ Tela& TelaSchermo() {
 
 namespace {
 
-// Per thread: a thread recording part of the display list sends its colours to a target of
-// its own.
+// Per thread: a thread recording part of the display list, or painting a band of the image,
+// sends its colours to a target of its own.
 thread_local Tela* PaginaCorrente = nullptr;
 
 } // namespace

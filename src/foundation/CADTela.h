@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPolygon>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,11 @@ class Tela {
     // that its caller records that part again where painting is allowed.
     struct SoloRegistrazione {};
     Tela(SoloRegistrazione, QSize dimensione);
+    // The rows primaRiga..ultimaRiga of the drawing image, for a replay that paints the image
+    // in bands side by side: the target measures and converts as the whole image does, and
+    // only the band's pixels change. Made before the band's painting starts, on the thread
+    // that owns the image.
+    Tela(int primaRiga, int ultimaRiga);
     ~Tela();
     Tela(const Tela&) = delete;
     Tela& operator=(const Tela&) = delete;
@@ -35,9 +41,12 @@ class Tela {
     // so that it shows on paper. Any other print target keeps the pen its caller set up.
     void ImpostaPennaPagina(int larghezza);
     bool PaginaDisegno() const { return LarghezzaPagina.has_value(); }
-    // Size in pixels of the target.
+    // Size in pixels of the target (of the whole drawing image for a band).
     int Larghezza() const;
     int Altezza() const;
+    // Whether nothing between the world heights minY and maxY, widened by `margine` pixels,
+    // can reach the band's rows; false on any target that is not a band.
+    bool FuoriFascia(double minY, double maxY, double margine) const;
 
     // Current pen and font: colours are engine RGB values (red in the low byte).
     int ColorePenna = 0xFFFFFF;
@@ -71,6 +80,7 @@ class Tela {
     void RiempiAnelli(const std::vector<QPolygon>& anelli);
 
   private:
+    QImage& Immagine();
     void ApplicaPenna();
     bool LineaDiretta(QPoint da, QPoint a, bool conFine);
 
@@ -92,15 +102,20 @@ class Tela {
     // A target that paints nothing: its painter works on a scrap image of one pixel.
     bool Muta = false;
     QImage Scarto;
+    // A band: the drawing image's pixels seen through an image of their own (a painter on the
+    // drawing image itself would make it a copy of its own), and the rows it may write.
+    std::optional<QImage> VistaFascia;
+    int PrimaRiga = 0;
+    int UltimaRiga = INT_MAX;
 };
 
 // The target of the drawing image, shared by every screen drawer.
 Tela& TelaSchermo();
 // The target whose pen and font colours ImpostaColoreDisegno sets: the drawing image, or the
-// page while a DisegnoSuPagina lives.
+// page (or band) while a DisegnoSuPagina lives on the same thread.
 Tela& TelaColori();
-// While it lives, the drawers' colours on the thread that made it go to the page instead of the
-// drawing image.
+// While it lives, the drawers' colours on this thread go to the page instead of the drawing
+// image.
 class DisegnoSuPagina {
   public:
     explicit DisegnoSuPagina(Tela& pagina);

@@ -507,7 +507,7 @@ int DisegnaCheDipinge(Tela& tela, int riga) {
 TEST_F(RegistrazioneParallelaTest, UnDisegnatoreCheDipingeRegistratoDalFiloChiamante) {
     RegistraTipoEntita(TipoCheDipinge, DisegnaCheDipinge, nullptr);
     RisposteTipo risposte;
-    risposte.RegistraAParte = true;
+    risposte.Parallelo = DisegnoInParallelo::Insieme;
     RegistraRisposteTipo(TipoCheDipinge, risposte);
     ListaInfoEntita& e = StatoCAD.ListaEntita;
     for (size_t r = 0; r < e.size(); r += 9) {

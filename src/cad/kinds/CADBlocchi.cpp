@@ -791,5 +791,7 @@ void RegistraTipoInserimentoBlocco() {
     risposte.Controlla = ControllaInserimento;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;
+    // Its parts are drawn from copies it adds to the drawing list for as long as they draw.
+    risposte.Parallelo = DisegnoInParallelo::DaSolo;
     RegistraRisposteTipo('K', risposte);
 }

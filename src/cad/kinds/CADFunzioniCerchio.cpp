@@ -289,7 +289,7 @@ void RegistraTipoCerchio() {
                              minX, minY, maxX, maxY);
     };
     risposte.Elenco = CampiDuePunti;
-    risposte.RegistraAParte = true;
+    risposte.Parallelo = DisegnoInParallelo::Insieme;
     RegistraRisposteTipo('C', risposte);
 }
 
@@ -309,7 +309,7 @@ void RegistraTipoArco() {
     };
     risposte.Elenco = {&InfoEntita::X1, &InfoEntita::Y1, &InfoEntita::Angolo1,
                        &InfoEntita::Angolo2};
-    risposte.RegistraAParte = true;
+    risposte.Parallelo = DisegnoInParallelo::Insieme;
     RegistraRisposteTipo('A', risposte);
 }
 

@@ -149,6 +149,6 @@ void RegistraTipoEllisse() {
     risposte.Elenco = {&InfoEntita::X1,     &InfoEntita::Y1,     &InfoEntita::X2,
                        &InfoEntita::Y2,     &InfoEntita::Misura, &InfoEntita::Angolo1,
                        &InfoEntita::Angolo2};
-    risposte.RegistraAParte = true;
+    risposte.Parallelo = DisegnoInParallelo::Insieme;
     RegistraRisposteTipo('E', risposte);
 }

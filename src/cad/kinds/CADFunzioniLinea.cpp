@@ -410,11 +410,12 @@ void RegistraTipiLinea() {
     // Lines and polylines record segments and arcs' chords, nothing else.
     RisposteTipo linea = RisposteLinea();
     linea.RiquadroSegmenti = RiquadroLinea;
-    linea.RegistraAParte = true;
+    linea.Parallelo = DisegnoInParallelo::Insieme;
     RisposteTipo polilinea = RispostePolilinea();
-    polilinea.RegistraAParte = true;
+    polilinea.Parallelo = DisegnoInParallelo::Insieme;
     Registra('L', DisegnaLinea, EstensioneLinea, linea, EvidenziaLinea, ControllaLinea,
              CampiDuePunti);
+    // Areas and faces are filled through the hatch, which talks to the user: not on bands.
     Registra('O', DisegnaPolilinea, EstensionePolilinea, polilinea, EvidenziaPolilinea,
              ControllaPolilinea, CampiUnPunto);
     Registra('R', DisegnaContorno, EstensionePolilinea, RisposteContorno(true), EvidenziaContorno,

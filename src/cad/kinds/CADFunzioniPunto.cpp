@@ -167,9 +167,9 @@ void RegistraTipoPunto() {
     risposte.Evidenzia = EvidenziaPuntoEntita;
     risposte.Controlla = ControllaPunto;
     risposte.Elenco = CampiUnPunto;
-    risposte.RegistraAParte = true;
+    risposte.Parallelo = DisegnoInParallelo::Insieme;
     RegistraRisposteTipo('P', risposte);
-    RegistraRiproduttore(3, RiproduciSimbolo);
+    RegistraRiproduttore(3, RiproduciSimbolo, true);
 }
 
 bool StilePuntoVuoto(int codice) {
@@ -186,6 +186,9 @@ void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double
     tela.PennelloVuoto = true;
     tela.StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
     const double s = InUnitaDisegno(dimensione);
+    // Every shape lies within s of the point; a band of the image that misses it draws none.
+    if (tela.FuoriFascia(y - s, y + s, 4))
+        return;
     const int base = assoluto & 31;
     const int cornice = assoluto >> 5;
     if (assoluto > 100 || base > 4) {

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int MargineFinestraPixel = 100;
+constexpr int MarginePixelGlifi = 8;
 constexpr double PixelMinimi = 2;
 constexpr double PixelMassimi = 1 << 16;
 constexpr int SimboloPiu = 2;
@@ -82,8 +83,10 @@ struct FonteInstallata {
     QFontMetricsF Misure;
 };
 
+// One set per thread: a font carries the glyphs its thread has made, and the threads that
+// paint bands of the drawing image draw texts side by side.
 const FonteInstallata& Fonte(const QString& famiglia, int pixel) {
-    static QHash<QPair<QString, int>, std::shared_ptr<FonteInstallata>> fonti;
+    thread_local QHash<QPair<QString, int>, std::shared_ptr<FonteInstallata>> fonti;
     const QPair<QString, int> chiave(famiglia, pixel);
     auto trovata = fonti.constFind(chiave);
     if (trovata != fonti.constEnd())
@@ -206,9 +209,9 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
     if (p * alta < PixelMinimi)
         p = PixelMinimi;
     const Assi assi(rotazione);
-    const QStringList righe = testo.split(u'\n');
     const QPointF inserimento(x1, y1);
     if (!tela) {
+        const QStringList righe = testo.split(u'\n');
         for (qsizetype n = 0; n < righe.size(); ++n) {
             const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * p * s);
             if (!righe[n].isEmpty())
@@ -227,17 +230,32 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
     // The whole text's generous box first: a text far from the view costs no font work.
     const Finestra finestra = FinestraVisibile(*tela);
     if (!tela->Stampa()) {
-        qsizetype caratteri = 0;
-        for (const QString& riga : righe)
-            caratteri = std::max(caratteri, riga.size());
+        // The lines counted and the longest measured in place: a text far from the view, or
+        // from the band, costs no copy of its lines.
+        qsizetype caratteri = 0, numeroRighe = 1;
+        for (qsizetype i = 0, inizio = 0; i <= testo.size(); ++i)
+            if (i == testo.size() || testo[i] == u'\n') {
+                caratteri = std::max(caratteri, i - inizio);
+                numeroRighe += i < testo.size() ? 1 : 0;
+                inizio = i + 1;
+            }
         const double lungo = 2.0 * static_cast<double>(caratteri) * cella *
                              std::max(1.0, std::abs(scalaOrizzontale));
-        const double sotto = static_cast<double>(righe.size() - 1) * p * s + cella;
+        const double sotto = static_cast<double>(numeroRighe - 1) * p * s + cella;
         const double sopra = 2.0 * std::max(cella, altezza * alta);
         const QPointF a = inserimento - assi.Su * sotto, b = inserimento + assi.Su * sopra;
         if (finestra.Esclude({a, b, a + assi.Lungo * lungo, b + assi.Lungo * lungo}))
             return;
+        // A band of the image that the same box misses draws nothing of the text: the pen is
+        // already as drawing it would leave it. The box holds every glyph (two cells a
+        // character, two above the base line, one below); the margin, the pixels a glyph's
+        // rounding may add.
+        const double ay = (a + assi.Lungo * lungo).y(), by = (b + assi.Lungo * lungo).y();
+        if (tela->FuoriFascia(std::min({a.y(), b.y(), ay, by}), std::max({a.y(), b.y(), ay, by}),
+                              MarginePixelGlifi))
+            return;
     }
+    const QStringList righe = testo.split(u'\n');
     const FonteInstallata& fonte = Fonte(FamigliaFonte(stile), pixel);
     const double gradi = std::nearbyint(rotazione * 180 / Pi * 10) / 10;
     QPainter& pittore = tela->Pittore();
@@ -336,7 +354,8 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
     const double h = e.X2, a = e.Y2;
     const double fattore = Moltiplicatore(std::bit_cast<float>(e.Handle));
     const Assi assi(a);
-    const QString testo = e.Testo;
+    // Read in place: the bands painted side by side read the same record at once.
+    const QString& testo = e.Testo;
     const double righe = static_cast<double>(testo.count(u'\n'));
     const double lungo = h * static_cast<double>(testo.size()) * std::max(1.0, std::abs(fattore));
     const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * lungo;
@@ -351,7 +370,9 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
         return;
     }
     tela.PennelloVuoto = true;
-    tela.ColoreFonte = e.Colore;
+    // The plus of the text's point in the text's colour, as the entity's drawer paints it: not
+    // in whatever pen the primitive before left.
+    tela.ColorePenna = tela.ColoreFonte = e.Colore;
     DisegnaTesto(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0, fattore, 1);
 }
 
@@ -541,7 +562,7 @@ void RegistraTipoTesto() {
     risposte.Controlla = ControllaTesto;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;
-    risposte.RegistraAParte = true;
+    risposte.Parallelo = DisegnoInParallelo::Insieme;
     RegistraRisposteTipo('T', risposte);
-    RegistraRiproduttore(2, RiproduciTesto);
+    RegistraRiproduttore(2, RiproduciTesto, true);
 }

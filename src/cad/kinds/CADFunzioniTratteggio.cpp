@@ -311,5 +311,6 @@ void RegistraTipoTratteggio() {
     };
     risposte.Controlla = ControllaTratteggio;
     RegistraRisposteTipo('H', risposte);
-    RegistraRiproduttore(4, RiproduciRiempimento);
+    // Only solid fills are recorded: they read the drawing list and write their target only.
+    RegistraRiproduttore(4, RiproduciRiempimento, true);
 }

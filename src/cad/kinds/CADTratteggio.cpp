@@ -542,8 +542,9 @@ void RiempiContorno(Tela& tela, int modo, int colore, CPolig contorno) {
     tela.ModoPenna = PennaCopia;
     // Each piece on its own: pieces of a boundary that runs round a region twice overlap.
     if (modo != TratteggioEvidenziato) {
-        // The rings' buffers serve every fill: a regeneration fills thousands of areas.
-        static std::vector<QPolygon> anelli;
+        // The rings' buffers serve every fill: a regeneration fills thousands of areas, on
+        // each of the threads that paint bands of the image.
+        thread_local std::vector<QPolygon> anelli;
         PerPezziRiempimento(std::move(contorno), tela, [&](const CPolig& pezzo) {
             anelli.resize(pezzo.Buchi.size() + 1);
             AnelloInPixel(pezzo.Vertici, anelli[0]);
@@ -631,7 +632,6 @@ void DisegnaTratteggio(int indice, int modo, char tipo, const UscitaTratteggio& 
                        const ListaInfoEntita& lista) {
     if (indice < 0 || indice >= static_cast<int>(lista.size()))
         return;
-    const CursoreOccupato cursore;
     const InfoEntita& record = *lista[static_cast<size_t>(indice)];
     const DatiTesta testa = LeggiTesta(record, tipo);
     // An area's fill reads its borders from the list itself.
@@ -648,6 +648,9 @@ void DisegnaTratteggio(int indice, int modo, char tipo, const UscitaTratteggio& 
     }
     if (testa.Codice < 0 || testa.Codice >= static_cast<qint64>(StatoCAD.ListaTratteggi.size()))
         return;
+    // Only a pattern's lines take long; a solid fill is quick and talks to nobody, so that
+    // the replay may fill on bands of the image side by side.
+    const CursoreOccupato cursore;
     for (const std::vector<Lato>& isola : LatiInterni(record, tipo))
         lati.insert(lati.end(), isola.begin(), isola.end());
     UscitaSegmenti segmenti(uscita, testa, modo);

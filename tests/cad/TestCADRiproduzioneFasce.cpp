@@ -1,0 +1,299 @@
+// The display list replayed onto bands of the drawing image side by side paints the image one
+// replay paints, byte for byte: texts in an installed font at many angles crossing the bands'
+// edges, texts in the shape font, patterned and dotted lines, wide polylines, circles, arcs,
+// ellipses, inserts with attributes, point symbols, solid fills, selected entities with their
+// grips and highlights, at several views and image heights, in as many bands as rows and fewer.
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "support/DisegnoCompleto.h"
+#include "support/DisegnoVuoto.h"
+
+#include <map>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double Larghezza = 400, Altezza = 300; // the drawing's world box from (0, 0)
+
+class RiproduzioneFasceTest : public TestConDisegno {
+  protected:
+    void TearDown() override {
+        ImpostaFasceRiproduzione(0);
+        TestConDisegno::TearDown();
+    }
+
+    // The image of a replay of the list in `fasce` bands, and the bands it was painted in.
+    static QImage Riprodotta(int fasce, int& dipinte) {
+        ImpostaFasceRiproduzione(fasce);
+        RigeneraDisegno(false);
+        dipinte = FasceUltimaRiproduzione();
+        return StatoCAD.ImmagineDisegno.copy();
+    }
+
+    // The list recorded at the view, then replayed in one band and in several.
+    static void ConfrontaFasce(int larghezza, int altezza, double scala, double x, double y,
+                               bool inFasce) {
+        PreparaVista(larghezza, altezza, scala, x, y);
+        StatoCAD.ModoVisualizzazione = 1;
+        ImpostaFasceRiproduzione(1);
+        RigeneraDisegno(true);
+        ASSERT_FALSE(StatoCAD.ListaRigenera.empty());
+        int dipinte = 0;
+        const QImage una = Riprodotta(1, dipinte);
+        EXPECT_EQ(dipinte, 1);
+        for (const int fasce : {2, 3, 5, 8, 13}) {
+            const QImage molte = Riprodotta(fasce, dipinte);
+            EXPECT_EQ(dipinte, inFasce ? std::min(fasce, altezza) : 1) << fasce;
+            EXPECT_TRUE(molte == una)
+                << fasce << " bands, image " << larghezza << "x" << altezza << " at " << scala;
+        }
+    }
+};
+
+InfoEntita& Record(char ruolo, char tipo, qint64 layer, qint64 colore, double x, double y) {
+    static qint64 handle = 0x100;
+    InfoEntita& r = AggiungiRecord(StatoCAD.ListaEntita, ruolo, tipo, layer, colore, handle++);
+    r.X1 = x;
+    r.Y1 = y;
+    if (ruolo == 'E')
+        ++StatoCAD.ContatoreEntita;
+    return r;
+}
+
+// A block of a line, a circle and an attribute definition, and the layer with a patterned line
+// type; the installed-font style 1 and the shape-font style 0 of a new drawing.
+void PreparaTabelle() {
+    if (StatoCAD.FontiSistema.isEmpty())
+        StatoCAD.FontiSistema.append(QStringLiteral("DejaVu Sans"));
+    AggiungiStileTesto(QStringLiteral("QUOTE"), -1, StatoCAD.ListaStili, 0, 1);
+    auto tipo = std::make_unique<InfoTipoLinea>();
+    tipo->Nome = QStringLiteral("TRATTEGGIATA");
+    tipo->Elementi = {{2, 3.0, {}}, {1, 1.5, {}}, {0, 0, {}}, {1, 1.5, {}}};
+    StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
+    AggiungiLayer(QStringLiteral("MURI"), 0x4080FF,
+                  static_cast<int>(StatoCAD.ListaTipiLinea.size()) - 1, StatoCAD.ListaLayer, 0);
+    ListaInfoEntita& b = StatoCAD.ListaBlocchi;
+    AggiungiRecord(b, 'E', 'K', 0, 0, 0).Testo = QStringLiteral("PICCHETTO");
+    InfoEntita& linea = AggiungiRecord(b, 'E', 'L', 0, -2, 0x10);
+    linea.X1 = -2;
+    linea.X2 = 2;
+    InfoEntita& cerchio = AggiungiRecord(b, 'E', 'C', 0, -2, 0x11);
+    cerchio.Misura = 1.5;
+    InfoEntita& definizione = AggiungiRecord(b, 'E', 'T', 0, -1, 0x12);
+    definizione.Sottotipo = 6;
+    definizione.Etichetta = QStringLiteral("NUM");
+    definizione.Testo = QStringLiteral("0");
+    definizione.Misura = 1;
+    definizione.Fattore = 1;
+    definizione.TipoLinea = 1;
+}
+
+// Some hundred entities of every kind that may be replayed in bands, scattered over the
+// drawing with their own angles and sizes; every tenth selected.
+void PreparaEntita() {
+    std::mt19937 caso(7);
+    std::uniform_real_distribution<double> x(0, Larghezza), y(0, Altezza), passo(-30, 30),
+        angolo(0, 2 * std::numbers::pi), misura(0.5, 12);
+    const int muri = CercaLayer(QStringLiteral("MURI"), StatoCAD.ListaLayer);
+    int selezionati = 0;
+    for (int n = 0; n < 420; ++n) {
+        const double px = x(caso), py = y(caso);
+        InfoEntita* testa = nullptr;
+        switch (n % 10) {
+        case 0:
+        case 1: { // a text in the installed font at its own angle, one in three on two lines
+            InfoEntita& t = Record('E', 'T', 0, 0x20 + n * 0x10203, px, py);
+            t.Testo = n % 3 == 0 ? QStringLiteral("P%1\nq=%2").arg(n).arg(py, 0, 'f', 2)
+                                 : QStringLiteral("Picchetto %1").arg(n);
+            t.Misura = misura(caso);
+            t.X2 = px + t.Misura, t.Y2 = py;
+            t.Angolo1 = angolo(caso);
+            t.Fattore = n % 4 == 0 ? 0.7 : 1;
+            t.TipoLinea = 1;
+            testa = &t;
+            break;
+        }
+        case 2: { // a text in the shape font
+            InfoEntita& t = Record('E', 'T', 0, 0xFFFF00, px, py);
+            t.Testo = QStringLiteral("S%1 forma").arg(n);
+            t.Misura = misura(caso);
+            t.X2 = px + t.Misura, t.Y2 = py;
+            t.Angolo1 = angolo(caso);
+            t.Fattore = 1;
+            t.TipoLinea = 0;
+            testa = &t;
+            break;
+        }
+        case 3: { // a line, on the patterned layer one in two
+            InfoEntita& l = Record('E', 'L', n % 20 == 3 ? muri : 0, -1, px, py);
+            l.X2 = px + 3 * passo(caso), l.Y2 = py + 3 * passo(caso);
+            l.TipoLinea = TipoLineaDaLayer;
+            testa = &l;
+            break;
+        }
+        case 4: { // a polyline, wide one in two, closed one in three
+            InfoEntita& o = Record('E', 'O', 0, 0xFF8000, px, py);
+            o.Fattore = n % 20 == 4 ? 1.5 : 0;
+            o.Misura = n % 3 == 0 ? 1 : 0;
+            double vx = px, vy = py;
+            for (int v = 0; v < 7; ++v) {
+                InfoEntita& vertice = Record('C', 'O', 0, -1, vx, vy);
+                vertice.Misura = v % 3 == 1 ? 0.4 : 0;
+                vx += passo(caso), vy += passo(caso);
+            }
+            testa = &o;
+            break;
+        }
+        case 5: {
+            InfoEntita& c = Record('E', 'C', 0, 0x00FF00, px, py);
+            c.Misura = misura(caso) * 2;
+            testa = &c;
+            break;
+        }
+        case 6: {
+            InfoEntita& a = Record('E', 'A', 0, 0x0080FF, px, py);
+            a.Misura = misura(caso) * 2;
+            a.Angolo1 = angolo(caso);
+            a.Angolo2 = angolo(caso);
+            testa = &a;
+            break;
+        }
+        case 7: {
+            InfoEntita& e = Record('E', 'E', 0, 0x808080, px, py);
+            e.X2 = px + misura(caso) * 2, e.Y2 = py + misura(caso);
+            e.Misura = 0.5;
+            e.Angolo2 = 2 * std::numbers::pi;
+            testa = &e;
+            break;
+        }
+        case 8: { // an insert with its attribute, turned and scaled
+            InfoEntita& k = Record('E', 'K', 0, -2, px, py);
+            k.Testo = QStringLiteral("PICCHETTO");
+            k.X2 = k.Y2 = k.Z2 = 1 + misura(caso) / 4;
+            k.Angolo1 = angolo(caso);
+            InfoEntita& a = Record('C', 'T', 0, -1, px + 2, py + 2);
+            a.Sottotipo = -5;
+            a.Etichetta = QStringLiteral("NUM");
+            a.Testo = QString::number(n);
+            a.Misura = 1.2;
+            a.X2 = px + 3.2, a.Y2 = py + 2;
+            a.Angolo1 = angolo(caso);
+            a.Fattore = 1;
+            a.TipoLinea = 1;
+            testa = &k;
+            break;
+        }
+        default:
+            testa = &Record('E', 'P', 0, 0x563412, px, py);
+            break;
+        }
+        if (n % 10 == 9 || n % 37 == 0) {
+            testa->MarcaSelezione = 1;
+            ++selezionati;
+        }
+        if (n % 25 == 0) { // a solid fill of four sides, selected one in two
+            InfoEntita& h = Record('E', 'H', 0, 0x3060A0 + n, px, py);
+            h.TipoLinea = -2;
+            h.Misura = 1;
+            h.MarcaSelezione = n % 50 == 0 ? 1 : 0;
+            selezionati += h.MarcaSelezione;
+            const double lati[][2] = {
+                {0, 0}, {passo(caso), 2}, {passo(caso), passo(caso)}, {-5, 20}};
+            for (int v = 0; v < 4; ++v) {
+                InfoEntita& lato = Record('C', 'H', 0, -1, px + lati[v][0], py + lati[v][1]);
+                lato.X2 = px + lati[(v + 1) % 4][0], lato.Y2 = py + lati[(v + 1) % 4][1];
+            }
+        }
+    }
+    StatoCAD.ContatoreSelezionati = selezionati;
+    // Points as plus signs in a dotted square frame: dotted pen drawing across the bands; the
+    // texts' points shown as well.
+    StatoCAD.TipoPunto = -(2 + 64);
+    StatoCAD.ScalaPunto = 4;
+    StatoCAD.DisegnaTestiPunti = true;
+}
+
+} // namespace
+
+struct VistaFasce {
+    const char* Nome;
+    int Larghezza, Altezza;
+    double Scala, X, Y;
+};
+
+TEST_F(RiproduzioneFasceTest, LeFasceDipingonoLaStessaImmagineDiUnaSola) {
+    PreparaTabelle();
+    PreparaEntita();
+    const VistaFasce viste[] = {
+        {"tutto", 400, 300, 1.05, -5, -5},
+        {"tutto, altezza dispari", 401, 301, 1.05, -5, -5},
+        {"ingrandita sui testi", 320, 257, 0.12, 150, 120},
+        {"ingrandita molto", 200, 127, 0.02, 200, 150},
+        {"rimpicciolita", 120, 97, 4.3, -10, -10},
+        {"una riga", 300, 1, 1.4, 0, 150},
+        {"due righe", 300, 2, 1.4, 0, 150},
+    };
+    for (const VistaFasce& v : viste) {
+        SCOPED_TRACE(v.Nome);
+        ConfrontaFasce(v.Larghezza, v.Altezza, v.Scala, v.X, v.Y, true);
+    }
+    // The list at the whole view holds what the bands must agree on: texts kept whole,
+    // entities drawn again, segments solid and dotted, grips.
+    ConfrontaFasce(400, 300, 1.05, -5, -5, true);
+    std::map<int, int> tipi;
+    int punteggiati = 0;
+    for (const RFRigen& e : StatoCAD.ListaRigenera) {
+        ++tipi[e.Tipo];
+        punteggiati += e.Tipo == 1 && e.StilePenna != Qt::SolidLine ? 1 : 0;
+    }
+    EXPECT_GT(tipi[1], 100);
+    EXPECT_GT(tipi[2], 50);
+    EXPECT_GT(tipi[5], 100);
+    EXPECT_GT(tipi[10], 10);
+    EXPECT_GT(tipi[4], 10);
+    EXPECT_GT(punteggiati, 10);
+}
+
+// The file tests' drawing (every kind, solid fills of a hatch and of an area with a hole, a
+// face, texts' points shown) paints the same in bands; with a patterned hatch, whose drawer
+// talks to the user while it draws, it is replayed in one band whatever is asked, and paints
+// what one replay paints.
+TEST_F(RiproduzioneFasceTest, IlDisegnoDiOgniTipoInFasceEConUnTratteggioInUna) {
+    PreparaDisegnoCompleto();
+    StatoCAD.DisegnaTestiPunti = true;
+    ConfrontaFasce(200, 150, 0.4, -10, -10, true);
+    InfoEntita& tratteggio = Record('E', 'H', 0, 0x00FF00, 0, 0);
+    tratteggio.TipoLinea = 0; // the pattern of the fixture's first hatch
+    tratteggio.Misura = 1;
+    const double lati[][2] = {{60, 20}, {75, 20}, {70, 35}};
+    for (int v = 0; v < 3; ++v) {
+        InfoEntita& lato = Record('C', 'H', 0, -1, lati[v][0], lati[v][1]);
+        lato.X2 = lati[(v + 1) % 3][0], lato.Y2 = lati[(v + 1) % 3][1];
+    }
+    ConfrontaFasce(200, 150, 0.4, -10, -10, false);
+}
+
+// The plus of a text's point, replayed from the list, is painted in the text's colour as the
+// text's drawer paints it, not in the pen the primitive before it left (here a grey circle's).
+TEST_F(RiproduzioneFasceTest, IlPuntoDiUnTestoDallaListaComeDisegnatoDirettamente) {
+    PreparaTabelle();
+    StatoCAD.DisegnaTestiPunti = true;
+    Record('E', 'C', 0, 0x808080, 30, 30).Misura = 10;
+    InfoEntita& t = Record('E', 'T', 0, 0x00FF00, 50, 40);
+    t.Testo = QStringLiteral("Q1");
+    t.Misura = 5;
+    t.X2 = 55, t.Y2 = 40;
+    t.Fattore = 1;
+    t.TipoLinea = 1;
+    PreparaVista(100, 80, 1, 0, 0);
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    const QImage diretta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_EQ(diretta.pixel(50, 80 - 40 - 1 + 2), qRgb(0, 0xFF, 0)); // the lower arm
+    StatoCAD.ModoVisualizzazione = 1;
+    ImpostaFasceRiproduzione(1);
+    RigeneraDisegno(true);
+    RigeneraDisegno(false);
+    EXPECT_TRUE(StatoCAD.ImmagineDisegno == diretta);
+}
