@@ -815,7 +815,7 @@ class Riproduzione {
     // Whether a segment or marker square can be passed over: it reaches no touched tile, or no
     // row of the band; the box is that of ZoneToccate::Riquadro.
     bool Lontano(const RFRigen& e) const {
-        return (Z && Z->Lontano(e)) ||
+        return (Z && !Vicino && Z->Lontano(e)) ||
                T.FuoriFascia(std::min(e.Y1, e.Y2), std::max(e.Y1, e.Y2), e.Tipo == 1 ? 2 : 6);
     }
 
@@ -937,6 +937,14 @@ class Riproduzione {
         T.ColorePenna = colore;
     }
 
+    // A primitive whose tiles, read from its entry, reach a touched tile: its replay need not
+    // work them out again.
+    void ElementoVicino(const RFRigen& elemento) {
+        Vicino = true;
+        Elemento(elemento);
+        Vicino = false;
+    }
+
     void Elemento(const RFRigen& elemento) {
         switch (elemento.Tipo) {
         case 1:
@@ -969,6 +977,7 @@ class Riproduzione {
     const Finestra& F;
     const double MezzoPixel;
     const ZoneToccate* Z;
+    bool Vicino = false; // the primitive replayed reaches a touched tile (ElementoVicino)
     AccessoLista* const Accesso;
     QPoint UltimoPixel{-1000, -1000};
     // What the primitives passed over since the last drawn one did to the pen: their signs
@@ -1133,7 +1142,7 @@ void Riproduci(Tela& tela, const ZoneToccate* zone) {
             continue;
         }
         riproduzione.Riprendi(lista);
-        riproduzione.Elemento(lista[i]);
+        riproduzione.ElementoVicino(lista[i]);
     }
     riproduzione.Riprendi(lista);
 }

@@ -43,9 +43,7 @@ QImage& Tela::Immagine() {
     return VistaFascia ? *VistaFascia : StatoCAD.ImmagineDisegno;
 }
 
-bool Tela::FuoriFascia(double minY, double maxY, double margine) const {
-    if (!VistaFascia)
-        return false;
+bool Tela::FuoriRigheFascia(double minY, double maxY, double margine) const {
     // Rows as ConvertiYSchermo gives them, before rounding.
     const double alto =
         StatoCAD.AltezzaVista - 1 - (maxY - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista;

@@ -46,7 +46,9 @@ class Tela {
     int Altezza() const;
     // Whether nothing between the world heights minY and maxY, widened by `margine` pixels,
     // can reach the band's rows; false on any target that is not a band.
-    bool FuoriFascia(double minY, double maxY, double margine) const;
+    bool FuoriFascia(double minY, double maxY, double margine) const {
+        return VistaFascia && FuoriRigheFascia(minY, maxY, margine);
+    }
 
     // Current pen and font: colours are engine RGB values (red in the low byte).
     int ColorePenna = 0xFFFFFF;
@@ -81,6 +83,7 @@ class Tela {
 
   private:
     QImage& Immagine();
+    bool FuoriRigheFascia(double minY, double maxY, double margine) const;
     void ApplicaPenna();
     bool LineaDiretta(QPoint da, QPoint a, bool conFine);
 
