@@ -1020,14 +1020,14 @@ int NumeroFasce(int altezza) {
                       MassimoFasce);
 }
 
-// The threads that paint bands besides the main one, kept for the program's life: each keeps
-// the fonts and glyphs it has made for the next repaint. Never destroyed: no thread is left
+// The threads that paint bands besides the main one. The pool's wait at the end of each replay
+// ends them, so that none outlives a repaint (a process forked later, as the kill tests make,
+// finds one thread) and each band's fonts are made afresh. Never destroyed: no thread is left
 // to end after the application object.
 QThreadPool& FiliFasce() {
     static QThreadPool* fili = [] {
         auto* pool = new QThreadPool;
         pool->setMaxThreadCount(MassimoFasce - 1);
-        pool->setExpiryTimeout(-1);
         return pool;
     }();
     return *fili;
