@@ -339,6 +339,12 @@ void LineaNelDisegno(double x1, double y1, double x2, double y2) {
     StatoCAD.ListaEntita.push_back(std::move(linea));
 }
 
+// The cutting lines of the division tests: one across the square at x = 30, one at y = 70.
+void DueLineeDiTaglio() {
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+}
+
 // The plan area of a model's triangles in a job's triangle table.
 double AreaTriangoli(const QString& file, const QString& modello) {
     double area = 0;
@@ -485,8 +491,7 @@ QStringList DivisioneLetta(const QString& lavoro) {
 
 TEST_F(FaldeTest, LaDivisioneInNuoviModelliConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
     Quadrato(100, 0.05);
-    LineaNelDisegno(30, -10, 30, 110);
-    LineaNelDisegno(-10, 70, 110, 70);
+    DueLineeDiTaglio();
     const QString cartella = GlobaliLavoro.CartellaLavori;
     const QMap<QString, QByteArray> file = ContenutoCartella(cartella);
     const QStringList prima = DivisioneLetta("CAVA");
@@ -532,8 +537,7 @@ TEST_F(FaldeTest, LaDivisioneInNuoviModelliConUnGuastoAOgniPassoLasciaTuttoPrima
 // lines makes them; a model the division did not touch keeps its triangles row for row.
 TEST_F(FaldeTest, LaDivisioneNelLavoroConUnGuastoAOgniPassoPortaConSeITriangoli) {
     Quadrato(100, 0.05);
-    LineaNelDisegno(30, -10, 30, 110);
-    LineaNelDisegno(-10, 70, 110, 70);
+    DueLineeDiTaglio();
     const QString cartella = GlobaliLavoro.CartellaLavori;
     const QMap<QString, QByteArray> iniziale = ContenutoCartella(cartella);
     const auto primo = RigheModelliDaFuori(File(".vet"), {"QUOTA1"});
@@ -606,8 +610,7 @@ TEST_F(FaldeTest, TogliereLaDivisioneConUnGuastoAOgniPassoLasciaTuttoPrimaOTutto
         RipristinaCartella(cartella, iniziale);
         LavoroLetto atteso = LeggiLavoro(File(""));
         StatoCAD.ListaEntita.clear();
-        LineaNelDisegno(30, -10, 30, 110);
-        LineaNelDisegno(-10, 70, 110, 70);
+        DueLineeDiTaglio();
         Ui.Risposte.enqueue(IDYES);
         ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta);
         ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 5);
@@ -703,8 +706,7 @@ TEST_F(FaldeTest, TogliereLaDivisioneFermataDopoIlRegistroSiCompleta) {
 
 TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
     Quadrato(100, 0.05);
-    LineaNelDisegno(30, -10, 30, 110);
-    LineaNelDisegno(-10, 70, 110, 70);
+    DueLineeDiTaglio();
     Ui.Risposte.enqueue(IDYES);
     ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta)
         << Testi().join("|").toStdString();
@@ -780,8 +782,7 @@ TEST_F(FaldeTest, LaDivisioneNelModelloTieneLeSueDiscontinuita) {
         t.ScriviReale(r, "ZB", 102);
         ASSERT_TRUE(t.Chiudi());
     }
-    LineaNelDisegno(30, -10, 30, 110);
-    LineaNelDisegno(-10, 70, 110, 70);
+    DueLineeDiTaglio();
     Ui.Risposte.enqueue(IDYES);
     ASSERT_EQ(EseguiAreaMultiplo({0, "QUOTA1"}), AreaMultiploFatta)
         << Testi().join("|").toStdString();
@@ -807,8 +808,7 @@ TEST_F(FaldeTest, LaDivisioneNelModelloTieneLeSueDiscontinuita) {
 
 TEST_F(FaldeTest, LeLineeTrovateEUnaPolilineaConUnVerticeDentro) {
     Quadrato();
-    LineaNelDisegno(30, -10, 30, 110);
-    LineaNelDisegno(-10, 70, 110, 70);
+    DueLineeDiTaglio();
     auto testa = std::make_unique<InfoEntita>();
     testa->Ruolo = 'E';
     testa->Tipo = 'O';
@@ -870,8 +870,7 @@ TEST_F(FaldeTest, IlDiscoPienoLasciaLeTabelleComeErano) {
     for (int caso = 0; caso < 2; ++caso) {
         Ui.Messaggi.clear();
         StatoCAD.ListaEntita.clear();
-        LineaNelDisegno(30, -10, 30, 110);
-        LineaNelDisegno(-10, 70, 110, 70);
+        DueLineeDiTaglio();
         {
             LimiteFile pieno{rlim_t(limite)};
             ASSERT_TRUE(pieno.Attivo);
