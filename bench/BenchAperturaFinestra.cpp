@@ -335,15 +335,13 @@ void RidisegnoDopoApertura(benchmark::State& stato) {
     ImpostaFasceRiproduzione(0);
 }
 
-// The reader alone on the same file, as the yardstick of the open: no window, so that its
-// messages and progress go nowhere. It runs first, before the window exists.
+// The reader alone on the same file, as the yardstick of the open: called straight, without
+// the open's display list, zoom and picture, but in the program's state after its start-up
+// (the main window made, its settings read), so that it reads the drawing the open reads: a
+// style's shape font is found only in the data folder those settings name, and a text in a
+// shape font costs its strokes' extents.
 void LetturaNuda(benchmark::State& stato) {
-    static QTemporaryDir programma;
-    if (StatoCAD.CartellaProgramma.isEmpty()) {
-        StatoCAD.CartellaProgramma = programma.path() + "/zov/";
-        PreparaCartellaProgramma(StatoCAD.CartellaProgramma);
-        CreaListeDisegno();
-    }
+    Finestra();
     const QString& file = FileDaArgomento(static_cast<int>(stato.range(0)));
     MisuraMemoria memoria;
     for (auto _ : stato) {
