@@ -23,10 +23,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -87,6 +84,16 @@ class RegistraIn {
   private:
     std::vector<RFRigen>* Precedente;
 };
+
+// The rows of the drawing list set aside past its end for the thread painting one band, where
+// the records its drawers lend the list go (RecordInPrestito): the free row holds an empty
+// record, which stops every walk over continuation records, and the rows after it up to Fine
+// hold nothing.
+struct RigheFascia {
+    int Libera = 0;
+    int Fine = 0;
+};
+thread_local RigheFascia* RigheDellaFascia = nullptr;
 
 // While recording, room is kept ahead so that large drawings do not reallocate per entity:
 // at least 100,000 records more, and as many again as the list holds, since every growth
@@ -759,56 +766,12 @@ bool ElementoConRiga(const RFRigen& e) {
     return e.Tipo == 5 || (e.Tipo == 4 && e.Valore >= 0);
 }
 
-// The drawing list among the bands painted side by side: the entities that only read it share
-// it, an insert that adds its parts' copies to it holds it alone (DisegnoInParallelo). Held for an
-// entity's drawing, a few microseconds, and by each band for a small part of its time: a band
-// that waits spins, giving its core up now and then, rather than sleep and be woken through
-// the kernel at every insert; an insert waits for a moment when no band draws an entity,
-// which comes often, rather than stop every band while it waits. The names are those
-// std::shared_lock and std::unique_lock call.
-class AccessoLista {
-  public:
-    void lock_shared() {
-        for (int giri = 0;; ++giri) {
-            int lettori = Stato.load(std::memory_order_relaxed);
-            if (lettori >= 0 &&
-                Stato.compare_exchange_weak(lettori, lettori + 1, std::memory_order_acquire))
-                return;
-            Aspetta(giri);
-        }
-    }
-    void unlock_shared() { Stato.fetch_sub(1, std::memory_order_release); }
-    void lock() {
-        for (int giri = 0;; ++giri) {
-            int libero = 0;
-            if (Stato.load(std::memory_order_relaxed) == 0 &&
-                Stato.compare_exchange_weak(libero, -1, std::memory_order_acquire))
-                return;
-            Aspetta(giri);
-        }
-    }
-    void unlock() { Stato.store(0, std::memory_order_release); }
-
-  private:
-    static void Aspetta(int giri) {
-        if (giri < 64)
-            __builtin_ia32_pause();
-        else
-            std::this_thread::yield();
-    }
-
-    std::atomic<int> Stato{0}; // readers inside, or -1 for the insert alone
-};
-
 class Riproduzione {
   public:
     // With `zone`, only the primitives that may reach a touched tile are drawn; the others
     // leave the pen as drawing them would, so that every drawn primitive finds it the same.
-    // With `accesso`, the target is one band of several painted side by side: the entities are
-    // drawn under it, shared or alone as their kind says.
-    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr,
-                          AccessoLista* accesso = nullptr)
-        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone), Accesso(accesso) {}
+    explicit Riproduzione(Tela& tela, const ZoneToccate* zone = nullptr)
+        : T(tela), V(tela), F(V.F), MezzoPixel(V.MezzoPixel), Z(zone) {}
 
     const VistaRiproduzione& Vista() const { return V; }
 
@@ -891,19 +854,10 @@ class Riproduzione {
         // A band the box misses draws nothing of it. The pen is left as after any entity: no
         // primitive reads a colour it has not set itself.
         if (!T.FuoriFascia(e.Y1 - margine, e.Y2 + margine, 2)) {
-            std::shared_lock<AccessoLista> condiviso;
-            std::unique_lock<AccessoLista> esclusivo;
-            if (Accesso)
-                condiviso = std::shared_lock(*Accesso);
             const auto& lista = StatoCAD.ListaEntita;
             if (e.Valore < 0 || e.Valore >= static_cast<qint32>(lista.size()) ||
                 lista[e.Valore]->Ruolo != 'E')
                 return;
-            if (Accesso &&
-                RisposteDelTipo(lista[e.Valore]->Tipo).Parallelo != DisegnoInParallelo::Insieme) {
-                condiviso.unlock();
-                esclusivo = std::unique_lock(*Accesso);
-            }
             DisegnaTesta(T, e.Valore);
         }
         T.ModoPenna = PennaCopia;
@@ -958,13 +912,8 @@ class Riproduzione {
             break;
         default:
             if (const RiproduttoreElemento riproduci =
-                    Riproduttori().value(elemento.Tipo).Riproduci) {
-                // A fill read from its row of the drawing list reads it as an entity does.
-                std::shared_lock<AccessoLista> condiviso;
-                if (Accesso && ElementoConRiga(elemento))
-                    condiviso = std::shared_lock(*Accesso);
+                    Riproduttori().value(elemento.Tipo).Riproduci)
                 riproduci(T, elemento);
-            }
             break;
         }
     }
@@ -978,7 +927,6 @@ class Riproduzione {
     const double MezzoPixel;
     const ZoneToccate* Z;
     bool Vicino = false; // the primitive replayed reaches a touched tile (ElementoVicino)
-    AccessoLista* const Accesso;
     QPoint UltimoPixel{-1000, -1000};
     // What the primitives passed over since the last drawn one did to the pen: their signs
     // together, the last that set the pen's style and the last segment.
@@ -1035,16 +983,20 @@ QThreadPool& FiliFasce() {
 
 // Whether every primitive of the list may be replayed on bands side by side: segments and
 // marker squares, the registered replayers that say so, and entities whose kind says so (an
-// insert's parts as well, which it draws as entities of their own kinds).
-bool ListaInFasce(const std::vector<RFRigen>& lista) {
+// insert's parts as well, which it draws as entities of their own kinds). The rows of the
+// drawing list each band needs set aside (DisegnoInParallelo::RigheProprie): the most records
+// its entities lend the list at once and the empty record after them, 0 when no entity lends
+// any; none when the list is replayed in one band.
+std::optional<int> RigheInFasce(const std::vector<RFRigen>& lista) {
     const auto& righe = StatoCAD.ListaEntita;
+    std::array<bool, 256> prestiti{};
     bool inserimenti = false;
     for (const RFRigen& e : lista) {
         if (e.Tipo == 1 || e.Tipo == 10)
             continue;
         if (e.Tipo != 5) {
             if (!Riproduttori().value(e.Tipo).InFasce)
-                return false;
+                return std::nullopt;
             continue;
         }
         // A record left behind by an edit not yet recorded again is passed over where it is
@@ -1052,25 +1004,77 @@ bool ListaInFasce(const std::vector<RFRigen>& lista) {
         // is recorded again.
         if (e.Valore < 0 || e.Valore >= static_cast<qint32>(righe.size()) ||
             righe[e.Valore]->Ruolo != 'E')
-            return false;
-        const DisegnoInParallelo fasce = RisposteDelTipo(righe[e.Valore]->Tipo).Parallelo;
+            return std::nullopt;
+        const char tipo = righe[e.Valore]->Tipo;
+        const DisegnoInParallelo fasce = RisposteDelTipo(tipo).Parallelo;
         if (fasce == DisegnoInParallelo::No)
-            return false;
-        inserimenti = inserimenti || fasce == DisegnoInParallelo::DaSolo;
+            return std::nullopt;
+        if (fasce == DisegnoInParallelo::RigheProprie) {
+            prestiti[static_cast<unsigned char>(tipo)] = true;
+            inserimenti = true;
+        }
     }
-    if (inserimenti)
-        for (const auto& parte : StatoCAD.ListaBlocchi)
-            if (parte->Ruolo == 'E' && TipiRegistrati().value(parte->Tipo).Disegna &&
-                RisposteDelTipo(parte->Tipo).Parallelo == DisegnoInParallelo::No)
-                return false;
-    return true;
+    if (!inserimenti)
+        return 0;
+    for (const auto& parte : StatoCAD.ListaBlocchi)
+        if (parte->Ruolo == 'E' && TipiRegistrati().value(parte->Tipo).Disegna &&
+            RisposteDelTipo(parte->Tipo).Parallelo == DisegnoInParallelo::No)
+            return std::nullopt;
+    int prestate = 0;
+    for (int c = 0; c < 256; ++c)
+        if (prestiti[static_cast<size_t>(c)])
+            prestate = std::max(prestate, RisposteDelTipo(static_cast<char>(c)).RigheInPrestito());
+    return prestate + 1;
 }
+
+// For as long as this lives, the drawing list holds past its own rows `perFascia` rows set
+// aside for each of `fasce` bands, the first holding an empty record, behind an empty record
+// that ends every walk over the list's last entity. Nothing when `perFascia` is 0.
+class RigheMesseDaParte {
+  public:
+    RigheMesseDaParte(int fasce, int perFascia)
+        : Righe(StatoCAD.ListaEntita.size()), PrimaRigaCopie(StatoCAD.PrimaRigaCopieBlocco) {
+        if (perFascia == 0)
+            return;
+        ListaInfoEntita& lista = StatoCAD.ListaEntita;
+        const void* const prima = lista.data();
+        lista.resize(Righe + 1 + static_cast<size_t>(fasce) * static_cast<size_t>(perFascia));
+        // The map of the last recording still describes the same records, moved to a larger
+        // buffer, when the list grew beyond its room.
+        if (Mappa.Righe == prima)
+            Mappa.Righe = lista.data();
+        lista[Righe] = std::make_unique<InfoEntita>();
+        StatoCAD.PrimaRigaCopieBlocco = static_cast<int>(Righe) + 1;
+        for (int k = 0; k < fasce; ++k) {
+            const int libera = static_cast<int>(Righe) + 1 + k * perFascia;
+            lista[static_cast<size_t>(libera)] = std::make_unique<InfoEntita>();
+            Fasce.push_back({libera, libera + perFascia});
+        }
+    }
+    ~RigheMesseDaParte() {
+        if (Fasce.empty())
+            return;
+        StatoCAD.ListaEntita.resize(Righe);
+        StatoCAD.PrimaRigaCopieBlocco = PrimaRigaCopie;
+    }
+    RigheMesseDaParte(const RigheMesseDaParte&) = delete;
+    RigheMesseDaParte& operator=(const RigheMesseDaParte&) = delete;
+
+    // The rows of band `k`, none when nothing was set aside.
+    RigheFascia* Fascia(int k) { return Fasce.empty() ? nullptr : &Fasce[static_cast<size_t>(k)]; }
+
+  private:
+    const size_t Righe;
+    const int PrimaRigaCopie;
+    std::vector<RigheFascia> Fasce;
+};
 
 // The whole list replayed onto `fasce` bands of the drawing image at once, one thread each:
 // every band replays the whole list in its order with its own pen, writing only its rows, so
-// that each pixel meets the same drawing in the same order as in one replay. The pen ends as
-// the first band's.
-void RiproduciInFasce(Tela& tela, int fasce) {
+// that each pixel meets the same drawing in the same order as in one replay. The drawing list
+// never changes size meanwhile: the records an entity lends it go into the `perFascia` rows
+// set aside for its band (RigheInFasce). The pen ends as the first band's.
+void RiproduciInFasce(Tela& tela, int fasce, int perFascia) {
     const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
     tela.Rilascia();
     const int altezza = tela.Altezza();
@@ -1085,15 +1089,17 @@ void RiproduciInFasce(Tela& tela, int fasce) {
         banda->MuoviA(tela.Posizione().x(), tela.Posizione().y());
         bande.push_back(std::move(banda));
     }
-    AccessoLista accesso;
+    RigheMesseDaParte messeDaParte(fasce, perFascia);
     std::atomic<int> prossima{0};
     auto dipingi = [&] {
         for (int k = prossima++; k < fasce; k = prossima++) {
             Tela& banda = *bande[static_cast<size_t>(k)];
             const DisegnoSuPagina colori(banda);
-            Riproduzione riproduzione(banda, nullptr, &accesso);
+            RigheDellaFascia = messeDaParte.Fascia(k);
+            Riproduzione riproduzione(banda);
             for (const RFRigen& elemento : lista)
                 riproduzione.Elemento(elemento);
+            RigheDellaFascia = nullptr;
             banda.Rilascia();
         }
     };
@@ -1119,9 +1125,10 @@ void Riproduci(Tela& tela, const ZoneToccate* zone) {
     const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
     if (!zone && !tela.Stampa() && StatoCAD.ImmagineDisegno.depth() == 32) {
         const int fasce = NumeroFasce(tela.Altezza());
-        FasceDipinte = fasce > 1 && ListaInFasce(lista) ? fasce : 1;
-        if (FasceDipinte > 1) {
-            RiproduciInFasce(tela, fasce);
+        const std::optional<int> perFascia = fasce > 1 ? RigheInFasce(lista) : std::optional<int>();
+        FasceDipinte = perFascia ? fasce : 1;
+        if (perFascia) {
+            RiproduciInFasce(tela, fasce, *perFascia);
             return;
         }
     }
@@ -1205,6 +1212,45 @@ int BlocchiRegistrazione(int righePerBlocco) {
 
 void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione) {
     TipiRegistrati().insert(tipo, {disegna, estensione});
+}
+
+RecordInPrestito::RecordInPrestito(ListaInfoEntita record)
+    : Riga(RigheDellaFascia ? RigheDellaFascia->Libera
+                            : static_cast<int>(StatoCAD.ListaEntita.size())),
+      Quanti(static_cast<int>(record.size())), PrimaRigaCopie(StatoCAD.PrimaRigaCopieBlocco) {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    RigheFascia* const fascia = RigheDellaFascia;
+    if (!fascia) {
+        if (PrimaRigaCopie < 0)
+            StatoCAD.PrimaRigaCopieBlocco = Riga;
+        std::move(record.begin(), record.end(), std::back_inserter(lista));
+        return;
+    }
+    // Past the band's rows lie the next band's, read and written by its thread meanwhile.
+    if (Riga + Quanti >= fascia->Fine)
+        qFatal("Righe messe da parte per la fascia insufficienti: %d oltre %d", Riga + Quanti,
+               fascia->Fine - 1);
+    if (Quanti == 0)
+        return;
+    lista[static_cast<size_t>(Riga + Quanti)] = std::move(lista[static_cast<size_t>(Riga)]);
+    std::move(record.begin(), record.end(), lista.begin() + Riga);
+    fascia->Libera = Riga + Quanti;
+}
+
+RecordInPrestito::~RecordInPrestito() {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    RigheFascia* const fascia = RigheDellaFascia;
+    if (!fascia) {
+        lista.resize(static_cast<size_t>(Riga));
+        StatoCAD.PrimaRigaCopieBlocco = PrimaRigaCopie;
+        return;
+    }
+    if (Quanti == 0)
+        return;
+    for (int r = Riga; r < Riga + Quanti; ++r)
+        lista[static_cast<size_t>(r)].reset();
+    lista[static_cast<size_t>(Riga)] = std::move(lista[static_cast<size_t>(Riga + Quanti)]);
+    fascia->Libera = Riga;
 }
 
 int DisegnaTipoRegistrato(Tela& tela, int riga) {

@@ -24,6 +24,26 @@ int DisegnaTipoRegistrato(Tela& tela, int riga);
 int EvidenziaTipoRegistrato(Tela& tela, int riga);
 int EstensioneTipoRegistrato(int riga, int contatore);
 
+// Records lent to the drawing list for as long as this lives, so that their kinds' routines can
+// take them by row (a block insert's placed parts, the first one a head), past the drawing's
+// own rows: StatoCAD.PrimaRigaCopieBlocco tells them apart. They are appended at the list's
+// end; on a band of a replay painted side by side (DisegnoInParallelo::RigheProprie) they go
+// into the rows set aside for the band, so that the list the other bands read never changes
+// size. Either way the row after the last one holds no continuation record, and lenders
+// nested in one another give their rows back in the reverse order.
+class RecordInPrestito {
+  public:
+    explicit RecordInPrestito(ListaInfoEntita record);
+    ~RecordInPrestito();
+    RecordInPrestito(const RecordInPrestito&) = delete;
+    RecordInPrestito& operator=(const RecordInPrestito&) = delete;
+
+    const int Riga; // the row of the first record
+  private:
+    const int Quanti;
+    const int PrimaRigaCopie;
+};
+
 // Replay of the recorded primitives that other drawers own (texts 2, point symbols 3,
 // filled areas 4); segments (1) and marker squares (10) are replayed here. `inFasce`: the
 // replayer may run on several bands of the image at once, as DisegnoInParallelo::Insieme says of

@@ -208,8 +208,10 @@ enum class DisegnoInParallelo : char {
     Insieme, // beside any other thread's drawing: it only reads the drawing and its settings and
              // writes through its target and the list it records into; nothing kept between
              // calls but per thread
-    DaSolo,  // while no other band draws an entity: it adds rows to the drawing list meanwhile;
-             // recorded by the calling thread
+    RigheProprie, // beside any other band's drawing, as Insieme: the records it lends the
+                  // drawing list while it draws (RecordInPrestito, CADRigenera.h) go into rows
+                  // the replay set aside for its band, as many as RigheInPrestito says; recorded
+                  // by the calling thread
 };
 
 struct RisposteTipo {
@@ -302,6 +304,9 @@ struct RisposteTipo {
     // drawer that paints while recording (the target notes it) has its block recorded again by
     // the calling thread.
     DisegnoInParallelo Parallelo = DisegnoInParallelo::No;
+    // For a kind drawn with RigheProprie: the most records its drawer and highlighter lend the
+    // drawing list at once while they draw any head of the kind, the drawing as it stands.
+    int (*RigheInPrestito)() = nullptr;
 
     // ---- The display list (foundation/CADRigenera.h) ----
     // A world box holding every primitive the kind's drawer records for the unselected head at

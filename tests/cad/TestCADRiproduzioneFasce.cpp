@@ -5,6 +5,7 @@
 // grips and highlights, at several views and image heights, in as many bands as rows and fewer.
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
@@ -214,6 +215,128 @@ void PreparaEntita() {
     StatoCAD.DisegnaTestiPunti = true;
 }
 
+// A definition of block `nome` with its base at the origin; its parts are the records appended
+// to the block list after it.
+void Definizione(const QString& nome) {
+    AggiungiRecord(StatoCAD.ListaBlocchi, 'E', 'K', 0, 0, 0).Testo = nome;
+}
+
+// An insert of block `nome` in `lista`: the drawing's, or the block list's, where it is a
+// nested part of the definition before it.
+InfoEntita& Inserimento(ListaInfoEntita& lista, const QString& nome, double x, double y,
+                        double scala, double angolo) {
+    static qint64 handle = 0x8000;
+    const char ruolo = &lista == &StatoCAD.ListaBlocchi ? 'C' : 'E';
+    InfoEntita& k = AggiungiRecord(lista, ruolo, 'K', 0, -2, handle++);
+    k.Testo = nome;
+    k.X1 = x, k.Y1 = y;
+    k.X2 = k.Y2 = k.Z2 = scala;
+    k.Angolo1 = angolo;
+    if (&lista == &StatoCAD.ListaEntita)
+        ++StatoCAD.ContatoreEntita;
+    return k;
+}
+
+// An attribute after the insert just added to the drawing. A visible one is recorded as a
+// text; an invisible one leaves the insert kept whole in the display list, drawn again by the
+// replay, which walks over the attribute's row.
+void Attributo(const InfoEntita& k, const QString& testo, double dy, bool visibile) {
+    InfoEntita& a = Record('C', 'T', 0, 0xE0E0A0, k.X1 + 1, k.Y1 + dy);
+    a.Sottotipo = -5;
+    a.Flag = visibile ? 0 : 1;
+    a.Etichetta = QStringLiteral("NUM");
+    a.Testo = testo;
+    a.Misura = 1.5;
+    a.X2 = a.X1 + 1.5, a.Y2 = a.Y1;
+    a.Angolo1 = k.Angolo1;
+    a.Fattore = 1;
+    a.TipoLinea = 0;
+}
+
+// Blocks nested in one another besides PICCHETTO: ANELLO (a circle, an arc, a closed polyline,
+// PICCHETTO and RAMO), RAMO (an ellipse, PICCHETTO, and ANELLO, which is left out inside
+// itself), STESSO (nested in itself), L0 to L19 (each nested in the one before, deeper than an
+// insert places, and L12 holding LUNGA) and LUNGA (a polyline of forty vertices and ANELLO): an
+// insert of L0 lends the drawing list most records at once.
+void PreparaBlocchiAnnidati() {
+    ListaInfoEntita& b = StatoCAD.ListaBlocchi;
+    Definizione(QStringLiteral("ANELLO"));
+    AggiungiRecord(b, 'E', 'C', 0, 0x40C0FF).Misura = 3;
+    InfoEntita& arco = AggiungiRecord(b, 'E', 'A', 0, -2);
+    arco.Misura = 4;
+    arco.Angolo1 = 0.3, arco.Angolo2 = 2.5;
+    InfoEntita& poligono = AggiungiRecord(b, 'E', 'O', 0, -1);
+    poligono.Misura = 1;
+    for (int v = 0; v < 6; ++v) {
+        InfoEntita& vertice = AggiungiRecord(b, 'C', 'O', 0, -1);
+        vertice.X1 = 2.5 * std::cos(v * std::numbers::pi / 3);
+        vertice.Y1 = 2.5 * std::sin(v * std::numbers::pi / 3);
+    }
+    Inserimento(b, QStringLiteral("PICCHETTO"), 4, 0, 0.5, 0);
+    Inserimento(b, QStringLiteral("RAMO"), -3, 2, 0.7, 0.4);
+    Definizione(QStringLiteral("RAMO"));
+    InfoEntita& ellisse = AggiungiRecord(b, 'E', 'E', 0, 0xFF60C0);
+    ellisse.X2 = 3, ellisse.Y2 = 1;
+    ellisse.Misura = 0.4;
+    ellisse.Angolo2 = 2 * std::numbers::pi;
+    Inserimento(b, QStringLiteral("PICCHETTO"), 1, 1, 0.8, 1.1);
+    Inserimento(b, QStringLiteral("ANELLO"), 0, -2, 0.5, 0);
+    Definizione(QStringLiteral("STESSO"));
+    AggiungiRecord(b, 'E', 'C', 0, 0xA0FFA0).Misura = 2;
+    Inserimento(b, QStringLiteral("STESSO"), 2, 2, 0.8, 0.2);
+    for (int livello = 0; livello < 20; ++livello) {
+        Definizione(QStringLiteral("L%1").arg(livello));
+        AggiungiRecord(b, 'E', 'C', 0, 0x204080 + livello * 0x0A0A00).Misura = 4 - 0.15 * livello;
+        if (livello < 19)
+            Inserimento(b, QStringLiteral("L%1").arg(livello + 1), 0.3, 0, 0.97, 0.1);
+        if (livello == 12)
+            Inserimento(b, QStringLiteral("LUNGA"), 0, 1, 0.5, 0.3);
+    }
+    Definizione(QStringLiteral("LUNGA"));
+    InfoEntita& lunga = AggiungiRecord(b, 'E', 'O', 0, -2);
+    lunga.Fattore = 0;
+    for (int v = 0; v < 40; ++v) {
+        InfoEntita& vertice = AggiungiRecord(b, 'C', 'O', 0, -1);
+        vertice.X1 = v * 0.25 - 5, vertice.Y1 = (v % 2) * 1.5;
+    }
+    Inserimento(b, QStringLiteral("ANELLO"), 0, 3, 0.6, 0);
+}
+
+// `quante` inserts of every block over the drawing at their own scales and angles, one in four
+// with an attribute (visible in one of two), one in seven selected; the last one with two
+// invisible attributes, the list's last records.
+void PreparaInserimenti(int quante) {
+    const QString nomi[] = {QStringLiteral("PICCHETTO"), QStringLiteral("ANELLO"),
+                            QStringLiteral("RAMO"),      QStringLiteral("STESSO"),
+                            QStringLiteral("L0"),        QStringLiteral("LUNGA")};
+    std::mt19937 caso(11);
+    std::uniform_real_distribution<double> x(0, Larghezza), y(0, Altezza), scala(0.6, 2.5),
+        angolo(0, 2 * std::numbers::pi);
+    int selezionati = 0;
+    for (int n = 0; n < quante; ++n) {
+        InfoEntita& k = Inserimento(StatoCAD.ListaEntita, nomi[n % 6], x(caso), y(caso),
+                                    scala(caso), angolo(caso));
+        k.Colore = n % 3 == 0 ? 0x30A0F0 + n : -2;
+        if (n % 4 == 0 || n == quante - 1)
+            Attributo(k, QString::number(n), 2, n % 8 == 0);
+        if (n == quante - 1)
+            Attributo(k, QStringLiteral("ULTIMO"), -2, false);
+        if (n % 7 == 0) {
+            k.MarcaSelezione = 1;
+            ++selezionati;
+        }
+    }
+    StatoCAD.ContatoreSelezionati = selezionati;
+}
+
+// The drawing list's records, one per row.
+std::vector<const InfoEntita*> Righe() {
+    std::vector<const InfoEntita*> righe;
+    for (const auto& record : StatoCAD.ListaEntita)
+        righe.push_back(record.get());
+    return righe;
+}
+
 } // namespace
 
 struct VistaFasce {
@@ -296,4 +419,73 @@ TEST_F(RiproduzioneFasceTest, IlPuntoDiUnTestoDallaListaComeDisegnatoDirettament
     RigeneraDisegno(true);
     RigeneraDisegno(false);
     EXPECT_TRUE(StatoCAD.ImmagineDisegno == diretta);
+}
+
+// Inserts of nested blocks (one nested in itself, a chain deeper than an insert places, parts of
+// many vertices, attributes, the list's last records an insert's attributes), selected few or
+// all, each drawn by the band it reaches beside the others: the image is one replay's, and the
+// drawing list ends as it was, every record in its row.
+TEST_F(RiproduzioneFasceTest, InserimentiAnnidatiInFasceComeInUna) {
+    PreparaTabelle();
+    PreparaBlocchiAnnidati();
+    PreparaInserimenti(1101);
+    const std::vector<const InfoEntita*> righe = Righe();
+    auto confronta = [&] {
+        for (const VistaFasce& v : {VistaFasce{"tutto", 400, 300, 1.05, -5, -5},
+                                    VistaFasce{"ingrandita", 240, 181, 0.15, 150, 120}}) {
+            SCOPED_TRACE(v.Nome);
+            ConfrontaFasce(v.Larghezza, v.Altezza, v.Scala, v.X, v.Y, true);
+            EXPECT_TRUE(Righe() == righe);
+            EXPECT_EQ(StatoCAD.PrimaRigaCopieBlocco, -1);
+            // The replay drew inserts again, at the whole view the last one with its
+            // attributes' rows the list's last.
+            int interi = 0;
+            bool ultimo = false;
+            for (const RFRigen& e : StatoCAD.ListaRigenera)
+                if (e.Tipo == 5 && StatoCAD.ListaEntita[e.Valore]->Tipo == 'K') {
+                    ++interi;
+                    ultimo = ultimo || e.Valore + 3 == static_cast<int>(righe.size());
+                }
+            EXPECT_GT(interi, v.Scala > 1 ? 300 : 20);
+            EXPECT_TRUE(ultimo || v.Scala < 1);
+        }
+    };
+    {
+        SCOPED_TRACE("uno su sette selezionato");
+        confronta();
+    }
+    // More than a thousand selected: each is kept whole and drawn with its highlight.
+    for (const auto& record : StatoCAD.ListaEntita)
+        if (record->Ruolo == 'E')
+            record->MarcaSelezione = 1;
+    StatoCAD.ContatoreSelezionati = 1101;
+    SCOPED_TRACE("tutti selezionati");
+    confronta();
+}
+
+// The rows a replay in bands sets aside for the inserts' parts lengthen the drawing list for
+// its length: a list without room for them moves to a larger buffer, and the map of its last
+// recording follows it, so that the next command still brings the display list up to date in
+// place.
+TEST_F(RiproduzioneFasceTest, LaListaSpostataDalleRigheMesseDaParteRestaAggiornabile) {
+    PreparaTabelle();
+    PreparaBlocchiAnnidati();
+    PreparaInserimenti(60);
+    // Room for the copies an insert lends while it is recorded, not for the rows of eight
+    // bands.
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    lista.shrink_to_fit();
+    lista.reserve(lista.size() + static_cast<size_t>(RisposteDelTipo('K').RigheInPrestito()));
+    const void* const prima = lista.data();
+    PreparaVista(400, 300, 1.05, -5, -5);
+    StatoCAD.ModoVisualizzazione = 1;
+    ImpostaFasceRiproduzione(1);
+    RigeneraDisegno(true);
+    ASSERT_EQ(static_cast<const void*>(lista.data()), prima);
+    ASSERT_TRUE(ListaVisualizzazioneAggiornabile());
+    ImpostaFasceRiproduzione(8);
+    RigeneraDisegno(false);
+    EXPECT_EQ(FasceUltimaRiproduzione(), 8);
+    EXPECT_NE(static_cast<const void*>(lista.data()), prima);
+    EXPECT_TRUE(ListaVisualizzazioneAggiornabile());
 }

@@ -16,8 +16,11 @@
 #include "foundation/Costanti.h"
 #include "platform/Traduzione.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -224,8 +227,9 @@ struct Annidamento {
     long long Piazzati = 0;
 };
 
+// Each band of a replay painted side by side draws its own inserts.
 Annidamento& StatoAnnidamento() {
-    static Annidamento stato;
+    thread_local Annidamento stato;
     return stato;
 }
 
@@ -269,36 +273,17 @@ ListaInfoEntita CopiePiazzate(int prima, int ultima, const PiazzamentoBlocco& p)
     return copie;
 }
 
-// Placed copies standing at the end of the drawing list, so that their kind's routines can
-// take them by row, for as long as this lives.
-class CopieInCoda {
-  public:
-    CopieInCoda(ListaInfoEntita copie, qint16 marca)
-        : Riga(static_cast<int>(StatoCAD.ListaEntita.size())),
-          PrimaRigaCopie(StatoCAD.PrimaRigaCopieBlocco) {
-        if (PrimaRigaCopie < 0)
-            StatoCAD.PrimaRigaCopieBlocco = Riga;
-        for (auto& copia : copie) {
-            copia->MarcaSelezione = marca;
-            StatoCAD.ListaEntita.push_back(std::move(copia));
-        }
-    }
-    ~CopieInCoda() {
-        StatoCAD.ListaEntita.resize(static_cast<size_t>(Riga));
-        StatoCAD.PrimaRigaCopieBlocco = PrimaRigaCopie;
-    }
-    CopieInCoda(const CopieInCoda&) = delete;
-    CopieInCoda& operator=(const CopieInCoda&) = delete;
-
-    const int Riga;
-
-  private:
-    const int PrimaRigaCopie;
-};
+// Placed copies with the insert's selection mark, to stand in the drawing list
+// (RecordInPrestito) so that their kind's routines can take them by row.
+ListaInfoEntita CopieMarcate(ListaInfoEntita copie, qint16 marca) {
+    for (auto& copia : copie)
+        copia->MarcaSelezione = marca;
+    return copie;
+}
 
 // Draws placed copies through the kind's own drawer.
 void DisegnaCopie(ListaInfoEntita copie, qint16 marca, Tela& tela) {
-    const CopieInCoda coda(std::move(copie), marca);
+    const RecordInPrestito coda(CopieMarcate(std::move(copie), marca));
     const InfoEntita& testa = *StatoCAD.ListaEntita[coda.Riga];
     tela.ModoPenna = PennaCopia;
     ImpostaColoreDisegno(static_cast<int>(testa.Colore), static_cast<int>(testa.Layer));
@@ -322,7 +307,7 @@ struct Riquadro {
 // sure to record more than four plain segments. False when the kind cannot tell its part
 // records plain segments only.
 bool RiquadroCopie(ListaInfoEntita copie, qint16 marca, Riquadro& riquadro, bool& molti) {
-    const CopieInCoda coda(std::move(copie), marca);
+    const RecordInPrestito coda(CopieMarcate(std::move(copie), marca));
     const RisposteTipo& risposte = RisposteDelTipo(StatoCAD.ListaEntita[coda.Riga]->Tipo);
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     if (risposte.RiquadroRegistrato &&
@@ -378,8 +363,6 @@ bool DaDisegnare(const InfoEntita& testa) {
 // first widens them); returns how many entities it measured.
 int MisuraDefinizione(int testa, int modo) {
     const int fine = FineDefinizioneBlocco(testa);
-    ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const size_t base = lista.size();
     int contatore = 0;
     for (int r = testa + 1; r < fine; ++r) {
         const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
@@ -388,12 +371,13 @@ int MisuraDefinizione(int testa, int modo) {
         const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
         if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
             break;
+        ListaInfoEntita copie;
         for (int c = r; c <= ultima; ++c)
-            lista.push_back(std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[c]));
-        lista[base]->Ruolo = 'E';
+            copie.push_back(std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[c]));
+        copie.front()->Ruolo = 'E';
+        const RecordInPrestito misurate(std::move(copie));
         ++contatore;
-        EstensioneTipoRegistrato(static_cast<int>(base), modo == 0 ? contatore : contatore + 1);
-        lista.resize(base);
+        EstensioneTipoRegistrato(misurate.Riga, modo == 0 ? contatore : contatore + 1);
         r = ultima;
     }
     return contatore;
@@ -429,6 +413,75 @@ FineParti PercorriParti(const QString& nome, const PiazzamentoBlocco& piazzament
             return FineParti::Interrotta;
     }
     return FineParti::Completa;
+}
+
+// The most placed copies an insert of any block lends the drawing list at once while it draws:
+// the records of one part, and while a nested insert among them draws, those of its own parts,
+// as deep as PercorriParti goes. What it leaves out (hidden parts, a block already being
+// placed, records beyond an insert's share) only lowers the count, so a block nested in itself
+// counts to the deepest level.
+class CopieMassime {
+  public:
+    CopieMassime() {
+        const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+        for (int r = 0; r < static_cast<int>(blocchi.size()); ++r)
+            if (TestaDefinizione(*blocchi[r])) {
+                // The first of two blocks of one name is the one placed (CercaBlocco).
+                const QString nome = NomeNormalizzato(blocchi[r]->Testo);
+                if (!Teste.contains(nome))
+                    Teste.insert(nome, static_cast<int>(Righe.size()));
+                Righe.push_back(r);
+            }
+        Copie.assign(Righe.size(), {});
+        for (auto& livelli : Copie)
+            livelli.fill(-1);
+    }
+
+    int DiOgniBlocco() {
+        long long massimo = 0;
+        for (int b = 0; b < static_cast<int>(Righe.size()); ++b)
+            massimo = std::max(massimo, DelBlocco(b, 0));
+        return static_cast<int>(std::min(massimo, RecordMassimiPerInserimento));
+    }
+
+  private:
+    // The count for the definition `blocco` (its position among the heads) placed at nesting
+    // `livello`.
+    long long DelBlocco(int blocco, int livello) {
+        if (livello >= ProfonditaMassima)
+            return 0;
+        long long& copie = Copie[static_cast<size_t>(blocco)][static_cast<size_t>(livello)];
+        if (copie >= 0)
+            return copie;
+        const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+        const int testa = Righe[static_cast<size_t>(blocco)];
+        const int fine = FineDefinizioneBlocco(testa);
+        long long massimo = 0;
+        for (int r = testa + 1; r < fine; ++r) {
+            const InfoEntita& record = *blocchi[r];
+            const bool annidato = record.Tipo == 'K';
+            if ((record.Ruolo != 'E' && !annidato) || record.Nascosto != 0)
+                continue;
+            const int ultima = UltimaContinuazione(blocchi, r, fine);
+            long long parte = ultima - r + 1;
+            if (annidato) {
+                const auto trovato = Teste.constFind(NomeNormalizzato(record.Testo));
+                if (trovato != Teste.cend())
+                    parte += DelBlocco(*trovato, livello + 1);
+            }
+            massimo = std::max(massimo, parte);
+            r = ultima;
+        }
+        return copie = massimo;
+    }
+
+    QHash<QString, int> Teste; // normalized name: position among the heads
+    std::vector<int> Righe;    // the heads' rows in the block list
+    std::vector<std::array<long long, ProfonditaMassima>> Copie; // -1 until worked out
+};
+
+int CopieInPrestitoMassime() {
+    return CopieMassime().DiOgniBlocco();
 }
 
 // Placed copies as an insert on `layer` in `colore` draws them.
@@ -791,7 +844,8 @@ void RegistraTipoInserimentoBlocco() {
     risposte.Controlla = ControllaInserimento;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;
-    // Its parts are drawn from copies it adds to the drawing list for as long as they draw.
-    risposte.Parallelo = DisegnoInParallelo::DaSolo;
+    // Its parts are drawn from copies it lends the drawing list for as long as they draw.
+    risposte.Parallelo = DisegnoInParallelo::RigheProprie;
+    risposte.RigheInPrestito = CopieInPrestitoMassime;
     RegistraRisposteTipo('K', risposte);
 }
