@@ -815,3 +815,39 @@ TEST_F(AperturaFinestraTest, PuntoSoloDisegnoVuotoEFileGuasto) {
     EXPECT_EQ(VistaCorrente(), vuoto);
     EXPECT_FALSE(Righe().mid(prima.size()).contains("DXF caricato correttamente"));
 }
+
+// A drawing opened in place of one of about its size records its display list in the room the
+// other's list leaves: the list and the picture are those a regeneration gives, and the list is
+// one a command may bring up to date.
+TEST_F(AperturaFinestraTest, AperturaNelPostoDellaListaDelDisegnoPrecedente) {
+    Avvia();
+    const auto linee = [this](const QString& nome, int colore, double passo) {
+        QString entita = "0|LINE|8|0|10|0|20|0|30|0|11|1|21|1|31|0";
+        for (int n = 1; n < 60000; ++n)
+            entita += QString("|0|LINE|8|0|62|%1|10|%2|20|0|30|0|11|%2|21|%3|31|0")
+                          .arg(n % 7 + 1)
+                          .arg(n * passo)
+                          .arg(colore + n % 5);
+        return ScriviDXF(nome, entita);
+    };
+    CaricaFileDisegno(linee("prima.dxf", 3, 0.5), true);
+    ASSERT_EQ(StatoCAD.ContatoreEntita, 60000);
+    const RFRigen* posto = StatoCAD.ListaRigenera.data();
+    const QString seconda = linee("seconda.dxf", 20, 0.25);
+    CaricaFileDisegno(seconda, true);
+    ASSERT_EQ(StatoCAD.FileDisegno, seconda);
+    ASSERT_EQ(StatoCAD.ListaRigenera.data(), posto);
+    QApplication::processEvents();
+    EXPECT_TRUE(ListaVisualizzazioneAggiornabile());
+    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+    std::vector<std::array<double, 4>> registrata;
+    for (const RFRigen& e : StatoCAD.ListaRigenera)
+        registrata.push_back({e.X1, e.Y1, e.X2, e.Y2});
+    const Regenerato riferimento = RigeneraVista();
+    EXPECT_TRUE(aperta == riferimento.Immagine);
+    ASSERT_EQ(registrata.size(), riferimento.Lista.size());
+    for (size_t i = 0; i < registrata.size(); ++i) {
+        const RFRigen& r = riferimento.Lista[i];
+        ASSERT_EQ(registrata[i], (std::array<double, 4>{r.X1, r.Y1, r.X2, r.Y2})) << i;
+    }
+}
