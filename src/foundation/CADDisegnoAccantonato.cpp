@@ -40,7 +40,18 @@ DisegnoAccantonato::DisegnoAccantonato() : Vista(StatoCAD), Generale(StatoCAD) {
     PerOgniTabellaDelDisegno(Tabelle, StatoCAD, Sposta{});
 }
 
-DisegnoAccantonato::~DisegnoAccantonato() = default;
+DisegnoAccantonato::~DisegnoAccantonato() {
+    // The room of its display list stays for the drawing read, as a new drawing keeps it, when
+    // that drawing needs about as much (some one primitive per row): its first recording then
+    // writes into pages already entered instead of asking for tens of megabytes afresh.
+    std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    std::vector<RFRigen>& accantonata = Tabelle.ListaRigenera;
+    if (!Ripristinato && lista.empty() && lista.capacity() < accantonata.capacity() &&
+        accantonata.capacity() <= 2 * StatoCAD.ListaEntita.size()) {
+        accantonata.clear();
+        lista.swap(accantonata);
+    }
+}
 
 void DisegnoAccantonato::Ripristina() {
     if (Ripristinato)

@@ -10,7 +10,8 @@ class DisegnoAccantonato {
     // keeps a copy of its plain values and view. The tables that do not belong to a drawing
     // stay where they are: the installed fonts, the command registry, the raster images.
     DisegnoAccantonato();
-    // Frees the drawing set aside, unless it was put back.
+    // Frees the drawing set aside, unless it was put back; the room of its display list may
+    // stay for the drawing read in its place.
     ~DisegnoAccantonato();
     DisegnoAccantonato(const DisegnoAccantonato&) = delete;
     DisegnoAccantonato& operator=(const DisegnoAccantonato&) = delete;

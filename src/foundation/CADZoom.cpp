@@ -267,6 +267,34 @@ void FineScorrimento(int codice, bool verticale, int posizione) {
     RiprendiComando();
 }
 
+// Zoom all (`tutto`) or zoom extents, logged for undo when `registraAnnulla`. Zoom all counts
+// the extents of every entity unless `contaEstensione` is false, for extents that are already
+// those; `registraLista` records the display list at the new view before the repaint.
+bool ZoomEstensione(bool registraAnnulla, bool tutto, bool contaEstensione, bool registraLista) {
+    const QString messaggio =
+        tutto ? QStringLiteral("Zoom tutto") : QStringLiteral("Zoom estensione");
+    if (!PreparaEstensione(messaggio, tutto))
+        return false;
+    SospendiComando();
+    if (registraAnnulla)
+        RegistraVistaAnnulla(ComandoZoomFinestra);
+    if (!tutto)
+        CalcolaEstensioneVisibile();
+    else if (contaEstensione)
+        CalcolaEstensioneTotale();
+    MemorizzaVista();
+    CentraEstensione(messaggio);
+    LimitaScalaEstensione();
+    UI().CursoreAttesa(true);
+    if (registraLista)
+        RigeneraListaVisualizzazione();
+    RigeneraDisegno(false);
+    UI().CursoreAttesa(false);
+    RiprendiComando();
+    AggiornaBarreScorrimento();
+    return true;
+}
+
 } // namespace
 
 void EseguiZoomFinestra(double x1, double y1, double x2, double y2) {
@@ -277,26 +305,7 @@ void EseguiZoomFinestra(double x1, double y1, double x2, double y2) {
 }
 
 bool EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto) {
-    const QString messaggio =
-        tutto ? QStringLiteral("Zoom tutto") : QStringLiteral("Zoom estensione");
-    if (!PreparaEstensione(messaggio, tutto))
-        return false;
-    SospendiComando();
-    if (registraAnnulla)
-        RegistraVistaAnnulla(ComandoZoomFinestra);
-    if (tutto)
-        CalcolaEstensioneTotale();
-    else
-        CalcolaEstensioneVisibile();
-    MemorizzaVista();
-    CentraEstensione(messaggio);
-    LimitaScalaEstensione();
-    UI().CursoreAttesa(true);
-    RigeneraDisegno(false);
-    UI().CursoreAttesa(false);
-    RiprendiComando();
-    AggiornaBarreScorrimento();
-    return true;
+    return ZoomEstensione(registraAnnulla, tutto, true, false);
 }
 
 void EseguiZoomEstensione() {
@@ -530,13 +539,14 @@ void MostraDisegnoCaricato(bool apri) {
         ScriviMessaggio(Traduci("DXF importato correttamente"));
         return;
     }
-    // An open ends on zoom all: the display list is built once, and only the view of zoom
-    // all is painted. Zoom all leaves the extents of every entity; only a drawing it cannot
-    // fit needs them counted here.
-    RigeneraListaVisualizzazione();
     ScriviMessaggio(Traduci("DXF caricato correttamente"));
-    if (!EseguiZoomEstensioneTutto(false, true)) {
+    // The view of zoom all is set before anything is recorded, so that the display list is
+    // recorded once, at the view it is painted at: what it makes depend on the view (marks
+    // in pixels, chords, texts too small to draw, the tiles) is what that view asks for. The
+    // reader leaves the extents of every entity; the raster images, which it does not read,
+    // are counted with them again.
+    if (!ZoomEstensione(false, true, !DisegnoSenzaImmagini(), true)) {
+        RigeneraListaVisualizzazione();
         RigeneraDisegno(false);
-        CalcolaEstensioneTotale();
     }
 }

@@ -34,8 +34,9 @@ void SpostaVista(double x1, double y1, double x2, double y2);
 // Pushes the current view onto the stack of saved views.
 void MemorizzaVista();
 // Shows a drawing just read: the layer and line-type lists, the object counter, and the
-// view: for an open (`apri`) every entity in sight, as zoom all leaves it; for an import the
-// extents fitted to the image. Says so in the message list.
+// view: for an open (`apri`) every entity in sight, as zoom all leaves it, the display list
+// recorded once at that view; for an import the extents fitted to the image. An open takes
+// the extents the reader left as those of every entity. Says so in the message list.
 void MostraDisegnoCaricato(bool apri);
 // Scale that fits the extents inside the drawing image less 4 pixels; with `impostaOrigine`
 // the origin leaves 2 pixels before the extents' lower-left corner.

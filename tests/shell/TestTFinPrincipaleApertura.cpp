@@ -1,15 +1,18 @@
 // Opening drawings through the real main window, offscreen, as a new user does: named on
 // the command line, handed over by a second start, chosen with "Apri"; and what the window
 // shows around them.
+#include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
+#include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "shell/CADMainQt.h"
 #include "shell/TFinPrincipale.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 
@@ -25,6 +28,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <array>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,16 +40,19 @@ constexpr QRgb Verde = qRgb(0, 255, 0);
 
 class AperturaFinestraTest : public TestConFinestra {
   protected:
-    // A DXF in the test's folder: the sections before the entities, then the entity section,
-    // of the lines joined by "|".
-    QString ScriviDXF(const QString& nome, const QString& entita, const QString& sezioni = {}) {
+    // A DXF of the whole text, its lines joined by "|", in the test's folder.
+    QString ScriviTesto(const QString& nome, const QString& testo) {
         const QString percorso = Casa.path() + '/' + nome;
         QFile file(percorso);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString(sezioni + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
-                       .replace('|', "\r\n")
-                       .toLatin1());
+        file.write(QString(testo).replace('|', "\r\n").toLatin1());
         return percorso;
+    }
+
+    // A DXF in the test's folder: the sections before the entities, then the entity section,
+    // of the lines joined by "|".
+    QString ScriviDXF(const QString& nome, const QString& entita, const QString& sezioni = {}) {
+        return ScriviTesto(nome, sezioni + "0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|");
     }
 
     // Two lines of palette colour `colore` (1 red, 3 green) crossing a 100 by 100 square.
@@ -486,9 +495,9 @@ TEST_F(AperturaFinestraTest, TestiApertiComeDisegnandoITratti) {
                 << casi[i].Testo << " " << puntiDeiTesti;
         }
         SCOPED_TRACE(puntiDeiTesti);
-        // The marks are recorded at the view before zoom all and replayed at its scale: the
-        // picture opened with them is not the one built again at zoom all, whatever kept them.
-        ConfrontaViste({'T'}, {{0.01, 4, 4}, {0.02, 21, 29}, {0.005, 62, 8}}, !puntiDeiTesti);
+        // The marks are recorded at the view they are painted at: the picture opened with
+        // them is the one built again at zoom all.
+        ConfrontaViste({'T'}, {{0.01, 4, 4}, {0.02, 21, 29}, {0.005, 62, 8}}, true);
     }
 }
 
@@ -515,4 +524,330 @@ TEST_F(AperturaFinestraTest, LaBarraDiUnaLungaLetturaSiDipingeUnaVoltaOgniMoment
     constexpr int Mostrata = 9;
     EXPECT_GT(conta.Disegni, 0);
     EXPECT_LE(conta.Disegni, Mostrata + trascorsi / 40) << trascorsi << " ms";
+}
+
+namespace {
+
+using Estensione = std::array<double, 6>;
+
+Estensione EstensioneDisegno() {
+    return {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ,
+            StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ};
+}
+
+bool StessiBit(const Estensione& a, const Estensione& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(Estensione)) == 0;
+}
+
+std::string Descritta(const Estensione& e) {
+    QString testo;
+    for (const double v : e)
+        testo += QString::number(v, 'g', 17) + ' ';
+    return testo.toStdString();
+}
+
+struct VistaAperta {
+    double Scala, X, Y, Quota;
+    bool operator==(const VistaAperta&) const = default;
+};
+
+VistaAperta VistaCorrente() {
+    return {StatoCAD.ScalaVista, StatoCAD.OrigineVistaX, StatoCAD.OrigineVistaY,
+            StatoCAD.QuotaBaseVista};
+}
+
+// Text styles on a shape font and an installed one, a frozen layer and a layer turned off.
+const QString TabelleEstensione =
+    "0|SECTION|2|TABLES|0|TABLE|2|STYLE|70|2|0|STYLE|2|FORMA|70|0|40|0.0|41|1.0|3|txt|"
+    "0|STYLE|2|NOMI|70|0|40|0.0|41|1.3|3|DejaVuSans.ttf|0|ENDTAB|0|TABLE|2|LAYER|70|2|"
+    "0|LAYER|2|CONGELATO|70|1|62|3|6|CONTINUOUS|0|LAYER|2|SPENTO|70|0|62|-5|6|CONTINUOUS|"
+    "0|ENDTAB|0|ENDSEC|";
+
+// A mark, a nested insert of it among other parts, and a sign with an attribute.
+const QString BlocchiEstensione =
+    "0|SECTION|2|BLOCKS|"
+    "0|BLOCK|8|0|2|PICCHETTO|70|0|10|0|20|0|30|0|0|LINE|8|0|10|-0.5|20|0|11|0.5|21|0|"
+    "0|CIRCLE|8|0|10|0|20|0|30|0|40|0.3|0|ENDBLK|8|0|"
+    "0|BLOCK|8|0|2|DOPPIO|70|0|10|1|20|1|30|0|0|INSERT|8|0|2|PICCHETTO|10|2|20|0|41|2|42|2|"
+    "43|2|50|30|0|ARC|8|0|10|0|20|0|40|1.2|50|20|51|250|0|LINE|8|0|10|-1|20|-1|11|3|21|2|"
+    "0|ENDBLK|8|0|"
+    "0|BLOCK|8|0|2|CARTELLO|70|2|10|0|20|0|30|0|0|CIRCLE|8|0|10|0|20|0|40|0.8|"
+    "0|ATTDEF|8|0|10|1|20|0|30|0|40|0.5|1|?|3|Nome|2|NOME|70|0|7|NOMI|0|ENDBLK|8|0|0|ENDSEC|";
+
+struct DisegnoDiProva {
+    const char* Nome;
+    QString Prima;  // sections before the entities
+    QString Entita; // the entity section's groups, each entity ending with '|'
+    QString Dopo;   // sections after the entities
+};
+
+const std::vector<DisegnoDiProva>& DisegniDiProva() {
+    static const std::vector<DisegnoDiProva> disegni = {
+        {"linee", "", "0|LINE|8|0|10|-3.25|20|7|30|1|11|12.5|21|-4|31|-2|", ""},
+        {"polilinea piana con un arco", "",
+         "0|POLYLINE|8|0|66|1|70|0|0|VERTEX|8|0|10|1|20|1|0|VERTEX|8|0|10|5|20|-2|42|0.7|"
+         "0|VERTEX|8|0|10|9|20|3|0|SEQEND|8|0|",
+         ""},
+        {"polilinea 3D", "",
+         "0|POLYLINE|8|0|66|1|70|8|0|VERTEX|8|0|10|0|20|0|30|4|70|32|0|VERTEX|8|0|10|3|20|8|"
+         "30|-6|70|32|0|SEQEND|8|0|",
+         ""},
+        {"polilinea leggera con archi", "",
+         "0|LWPOLYLINE|8|0|90|3|70|1|38|2.5|10|0|20|0|42|1|10|4|20|0|42|-0.4|10|4|20|4|", ""},
+        {"archi e cerchi", "",
+         "0|ARC|8|0|10|2|20|3|30|0|40|5|50|100|51|350|0|CIRCLE|8|0|10|-7|20|1|30|2|40|2.5|", ""},
+        {"ellisse", "", "0|ELLIPSE|8|0|10|1|20|2|30|0|11|6|21|2|31|0|40|0.4|41|0.5|42|4.0|", ""},
+        {"testo in una fonte installata", TabelleEstensione,
+         "0|TEXT|8|0|7|NOMI|10|3|20|4|30|0|40|2.5|1|Strada vicinale|50|30|", ""},
+        {"testo in una fonte di forme", TabelleEstensione,
+         "0|TEXT|8|0|7|FORMA|10|3|20|4|30|0|40|2.5|1|P12 q=105.37|50|-20|", ""},
+        {"testo multiriga", TabelleEstensione,
+         "0|MTEXT|8|0|7|NOMI|10|0|20|0|30|0|40|1.5|1|Prima\\Pseconda riga, piu' lunga|", ""},
+        {"inserimenti scalati, girati, con attributi", TabelleEstensione + BlocchiEstensione,
+         "0|INSERT|8|0|2|PICCHETTO|10|20|20|5|30|0|41|2.5|42|-1.5|43|1|50|37|"
+         "0|INSERT|8|0|66|1|2|CARTELLO|10|-4|20|8|30|0|41|2|42|2|43|1|50|25|"
+         "0|ATTRIB|8|0|10|-2|20|8|30|0|40|1|1|A12|2|NOME|70|0|7|NOMI|50|25|0|SEQEND|8|0|",
+         ""},
+        {"inserimento annidato", BlocchiEstensione,
+         "0|INSERT|8|0|2|DOPPIO|10|15|20|45|30|0|41|1.5|42|1.5|43|1|50|200|", ""},
+        {"prima un inserimento di un blocco che manca", BlocchiEstensione,
+         "0|INSERT|8|0|2|NESSUNO|10|500|20|500|30|0|0|LINE|8|0|10|0|20|0|11|1|21|1|", ""},
+        {"punti", "", "0|POINT|8|0|10|4|20|5|30|6|0|POINT|8|0|10|-1|20|2|30|0|", ""},
+        {"facce 3D e un solido", "",
+         "0|3DFACE|8|0|10|0|20|0|30|0|11|4|21|0|31|1|12|4|22|3|32|2|13|0|23|3|33|0|"
+         "0|SOLID|8|0|10|10|20|10|11|12|21|10|12|10|22|12|13|12|23|12|",
+         ""},
+        {"layer congelato e spento", TabelleEstensione,
+         "0|LINE|8|CONGELATO|10|-100|20|-100|11|-90|21|-90|"
+         "0|LINE|8|SPENTO|10|100|20|100|11|110|21|110|0|CIRCLE|8|0|10|0|20|0|40|1|",
+         ""},
+        {"disegno vuoto", "", "", ""},
+        {"un punto", "", "0|POINT|8|0|10|4|20|5|30|6|", ""},
+        // Sections out of their order: what comes after the entities may change their size.
+        {"blocchi dopo le entita'", "",
+         "0|LINE|8|0|10|0|20|0|11|1|21|1|0|INSERT|8|0|2|DOPPIO|10|15|20|45|30|0|41|3|42|3|43|1|",
+         BlocchiEstensione},
+        {"stili dopo le entita'", "",
+         "0|LINE|8|0|10|0|20|0|11|1|21|1|0|TEXT|8|0|7|FORMA|10|3|20|4|30|0|40|2.5|1|P12|",
+         TabelleEstensione},
+        {"intestazione dopo le entita'", "", "0|LINE|8|0|10|0|20|0|11|1|21|1|",
+         "0|SECTION|2|HEADER|9|$EXTMIN|10|-1000|20|-1000|30|0|9|$EXTMAX|10|1000|20|1000|30|0|"
+         "0|ENDSEC|"},
+    };
+    return disegni;
+}
+
+// The files of other programs among the fixtures: hatches, meshes, splines, extrusions,
+// frozen layers, multi-line texts in a frame.
+const char* const DisegniEsterni[] = {
+    "esterno_r12.dxf",
+    "esterno_r2000.dxf",
+    "esterno_r2018.dxf",
+    "esterno_tratteggio.dxf",
+    "esterno_curve_tratteggi.dxf",
+    "esterno_maglie.dxf",
+    "esterno_spline.dxf",
+    "esterno_blocco_layer0.dxf",
+    "esterno_mtext_riquadro.dxf",
+    "esterno_estrusione.dxf",
+    "cerchio_enorme_tratteggiato.dxf",
+    "testo_altezza_enorme.dxf",
+    "polilinee_senza_vertici.dxf",
+    "zov_precedente.dxf",
+    "curve_livello_parallele.dxf",
+};
+
+QString TestoDisegno(const DisegnoDiProva& d) {
+    return d.Prima + "0|SECTION|2|ENTITIES|" + d.Entita + "0|ENDSEC|" + d.Dopo + "0|EOF|";
+}
+
+} // namespace
+
+// The reader measures each entity as it reads it; what it leaves is, bit for bit, what zoom
+// all counts again over the drawing read, for every kind, for inserts nested, scaled and with
+// attributes, for hidden layers, for drawings of nothing or of one point, for files of other
+// programs, and for sections that come after the entities.
+TEST_F(AperturaFinestraTest, EstensioneDelLettoreUgualeAQuellaDiZoomTutto) {
+    Avvia();
+    for (const DisegnoDiProva& d : DisegniDiProva()) {
+        const QString percorso = ScriviTesto("estensione.dxf", TestoDisegno(d));
+        QString errore;
+        ASSERT_TRUE(LeggiFileDXF(0, percorso, errore)) << d.Nome << " " << errore.toStdString();
+        const Estensione letta = EstensioneDisegno();
+        CalcolaEstensioneTotale();
+        EXPECT_TRUE(StessiBit(letta, EstensioneDisegno()))
+            << d.Nome << ": " << Descritta(letta) << "/ " << Descritta(EstensioneDisegno());
+    }
+    for (const char* nome : DisegniEsterni) {
+        QString errore;
+        ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest(nome), errore)) << nome << errore.toStdString();
+        ASSERT_GT(StatoCAD.ContatoreEntita, 0) << nome;
+        const Estensione letta = EstensioneDisegno();
+        CalcolaEstensioneTotale();
+        EXPECT_TRUE(StessiBit(letta, EstensioneDisegno()))
+            << nome << ": " << Descritta(letta) << "/ " << Descritta(EstensioneDisegno());
+    }
+}
+
+// Each of those drawings opened through the window, then again with a raster image placed
+// beyond its entities (the reader does not count images): the extents are those zoom all
+// counts, the view the one zoom all sets, the picture the one the display list recorded again
+// at that view paints, byte for byte, and the list is one a command may bring up to date.
+TEST_F(AperturaFinestraTest, AperturaAllaVistaDiZoomTuttoRegistrataUnaVolta) {
+    Avvia();
+    for (const bool conImmagine : {false, true}) {
+        if (conImmagine) {
+            auto immagine = std::make_unique<InfoImmagini>();
+            immagine->NomeFile = QStringLiteral("foto.png");
+            immagine->Larghezza = 40;
+            immagine->Altezza = 20;
+            immagine->Bitmap = QImage(40, 20, QImage::Format_RGB32);
+            immagine->Bitmap.fill(qRgb(0, 0, 255));
+            immagine->OrigineE = 300;
+            immagine->OrigineN = -200;
+            immagine->ScalaE = immagine->ScalaN = 2.5;
+            StatoCAD.ListaImmagini.push_back(std::move(immagine));
+        }
+        for (const DisegnoDiProva& d : DisegniDiProva()) {
+            SCOPED_TRACE(std::string(d.Nome) + (conImmagine ? " con un'immagine" : ""));
+            const QString file = ScriviTesto("vista.dxf", TestoDisegno(d));
+            CaricaFileDisegno(file, true);
+            ASSERT_EQ(StatoCAD.FileDisegno, file);
+            QApplication::processEvents();
+            const Estensione aperta = EstensioneDisegno();
+            const VistaAperta vista = VistaCorrente();
+            const QImage immagine = StatoCAD.ImmagineDisegno.copy();
+            const bool aggiornabile = ListaVisualizzazioneAggiornabile();
+            CalcolaEstensioneTotale();
+            EXPECT_TRUE(StessiBit(aperta, EstensioneDisegno()))
+                << Descritta(aperta) << "/ " << Descritta(EstensioneDisegno());
+            // The image, 40 by 20 pixels of 2.5 units from (300, -200), is inside.
+            if (conImmagine) {
+                EXPECT_GE(aperta[3], 400);
+                EXPECT_LE(aperta[1], -200);
+            }
+            // A drawing of one point has no size to fit: it stays at the view the reader's
+            // extents give.
+            if (std::string(d.Nome) == "un punto" && !conImmagine)
+                continue;
+            EXPECT_TRUE(aggiornabile);
+            EXPECT_TRUE(immagine == RigeneraVista().Immagine);
+            EXPECT_TRUE(EseguiZoomEstensioneTutto(false, true));
+            EXPECT_EQ(VistaCorrente(), vista);
+        }
+    }
+    StatoCAD.ListaImmagini.clear();
+}
+
+// Point marks sized in pixels, texts with their point's mark and circles large enough that
+// their chords depend on the scale: the picture opened is the one recorded again at zoom
+// all's view, and the first change of a line is painted again only where it lies.
+TEST_F(AperturaFinestraTest, PrimaModificaDopoLAperturaDipintaInParte) {
+    FileIni ini(Cartella + "CAD.INI");
+    ini.ScriviIntero("PUNTO", "Tipo", 3);
+    ini.ScriviReale("PUNTO", "Scala", 6);
+    ini.ScriviIntero("PUNTOTESTI", "Disegnare", 1);
+    Avvia();
+    const QString tabelle = "0|SECTION|2|TABLES|0|TABLE|2|STYLE|70|1|0|STYLE|2|FORMA|70|0|40|0.0|"
+                            "41|1.0|3|txt|0|ENDTAB|0|ENDSEC|";
+    QString entita = "0|LINE|8|0|10|0|20|0|11|400|21|300|0|LINE|8|0|62|1|10|20|20|280|11|120|21|"
+                     "180|0|CIRCLE|8|0|10|200|20|150|40|140|0|ARC|8|0|10|100|20|100|40|90|50|10|"
+                     "51|300|0|TEXT|8|0|7|FORMA|10|250|20|40|40|6|1|P7 q=12.5";
+    for (int n = 0; n < 12; ++n)
+        entita += QString("|0|POINT|8|0|10|%1|20|%2|30|0").arg(30 * n + 7).arg(17 * n + 50);
+    const QString file = ScriviDXF("modifica.dxf", entita, tabelle);
+    CaricaFileDisegno(file, true);
+    ASSERT_EQ(StatoCAD.FileDisegno, file);
+    ASSERT_EQ(StatoCAD.ScalaPunto, 6);
+    QApplication::processEvents();
+    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_TRUE(aperta == RigeneraVista().Immagine);
+
+    CaricaFileDisegno(file, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(StatoCAD.ImmagineDisegno == aperta);
+    ASSERT_TRUE(ListaVisualizzazioneAggiornabile());
+
+    // The red line, the second record, is moved.
+    ASSERT_EQ(StatoCAD.ListaEntita[1]->Tipo, 'L');
+    StatoCAD.ListaEntita[1]->X2 = 160;
+    StatoCAD.ListaEntita[1]->Y2 = 120;
+    std::vector<Cambiamento> cambiamenti(StatoCAD.ListaEntita.size(), Cambiamento::Nessuno);
+    cambiamenti[1] = Cambiamento::Modificato;
+    SegnalaEntitaModificate();
+    AggiornaListaVisualizzazione(cambiamenti);
+    EXPECT_TRUE(RidisegnaAggiornamento());
+    const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_TRUE(dipinta == RigeneraVista().Immagine);
+}
+
+// A file of one point, an empty one and one that cannot be read give the messages and views
+// they always gave: the point's drawing has no size to fit and stays at the scale its extents
+// fit; the empty drawing shows the default extents, a thousand units, with zoom all's margin;
+// the broken file leaves the view as it was.
+TEST_F(AperturaFinestraTest, PuntoSoloDisegnoVuotoEFileGuasto) {
+    Avvia();
+    const auto ultime = [this](qsizetype n) { return Righe().mid(Righe().size() - n); };
+
+    CaricaFileDisegno(ScriviDXF("punto.dxf", "0|POINT|8|0|10|4|20|5|30|6"), true);
+    EXPECT_EQ(ultime(2),
+              QStringList({"DXF caricato correttamente", "Il disegno non ha estensione"}));
+    const VistaAperta punto = VistaCorrente();
+    AdattaScalaEstensione(true);
+    EXPECT_EQ(VistaCorrente(), punto);
+
+    CaricaFileDisegno(ScriviTesto("vuoto.dxf", "0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF|"), true);
+    EXPECT_EQ(ultime(3),
+              QStringList({"DXF caricato correttamente",
+                           "Nessuna entita' nel disegno. Valori di default per lo Zoom tutto",
+                           "Zoom tutto"}));
+    const double w = StatoCAD.ImmagineDisegno.width(), h = StatoCAD.AltezzaVista;
+    const double scala = std::max(1040 / w, 1040 / h);
+    EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, scala);
+    EXPECT_DOUBLE_EQ(StatoCAD.OrigineVistaX, 500 - scala * w / 2);
+    EXPECT_DOUBLE_EQ(StatoCAD.OrigineVistaY, 500 - scala * h / 2);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 1000);
+
+    const VistaAperta vuoto = VistaCorrente();
+    const QStringList prima = Righe();
+    RispondiAlMessaggio(IDOK);
+    CaricaFileDisegno(ScriviDXF("rotto.dxf", "0|LINE|8|0|10|x"), true);
+    EXPECT_EQ(VistaCorrente(), vuoto);
+    EXPECT_FALSE(Righe().mid(prima.size()).contains("DXF caricato correttamente"));
+}
+
+// A drawing opened in place of one of about its size records its display list in the room the
+// other's list leaves: the list and the picture are those a regeneration gives, and the list is
+// one a command may bring up to date.
+TEST_F(AperturaFinestraTest, AperturaNelPostoDellaListaDelDisegnoPrecedente) {
+    Avvia();
+    const auto linee = [this](const QString& nome, int colore, double passo) {
+        QString entita = "0|LINE|8|0|10|0|20|0|30|0|11|1|21|1|31|0";
+        for (int n = 1; n < 60000; ++n)
+            entita += QString("|0|LINE|8|0|62|%1|10|%2|20|0|30|0|11|%2|21|%3|31|0")
+                          .arg(n % 7 + 1)
+                          .arg(n * passo)
+                          .arg(colore + n % 5);
+        return ScriviDXF(nome, entita);
+    };
+    CaricaFileDisegno(linee("prima.dxf", 3, 0.5), true);
+    ASSERT_EQ(StatoCAD.ContatoreEntita, 60000);
+    const RFRigen* posto = StatoCAD.ListaRigenera.data();
+    const QString seconda = linee("seconda.dxf", 20, 0.25);
+    CaricaFileDisegno(seconda, true);
+    ASSERT_EQ(StatoCAD.FileDisegno, seconda);
+    ASSERT_EQ(StatoCAD.ListaRigenera.data(), posto);
+    QApplication::processEvents();
+    EXPECT_TRUE(ListaVisualizzazioneAggiornabile());
+    const QImage aperta = StatoCAD.ImmagineDisegno.copy();
+    std::vector<std::array<double, 4>> registrata;
+    for (const RFRigen& e : StatoCAD.ListaRigenera)
+        registrata.push_back({e.X1, e.Y1, e.X2, e.Y2});
+    const Regenerato riferimento = RigeneraVista();
+    EXPECT_TRUE(aperta == riferimento.Immagine);
+    ASSERT_EQ(registrata.size(), riferimento.Lista.size());
+    for (size_t i = 0; i < registrata.size(); ++i) {
+        const RFRigen& r = riferimento.Lista[i];
+        ASSERT_EQ(registrata[i], (std::array<double, 4>{r.X1, r.Y1, r.X2, r.Y2})) << i;
+    }
 }

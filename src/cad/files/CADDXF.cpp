@@ -293,6 +293,11 @@ class LettoreDXF {
         }
         if (!sezioni)
             throw ErroreDXF{Traduci("Il file non contiene sezioni DXF")};
+        // Each entity was measured as it was read, with the blocks, styles and header read
+        // so far: those of a section that came after it may change its size, or the header
+        // the extents themselves, and the drawing is measured again whole.
+        if (MisuraScaduta)
+            CalcolaEstensioneTotale();
         SegnalaNonLette();
     }
 
@@ -307,6 +312,9 @@ class LettoreDXF {
             return;
         }
         const QByteArrayView nome = G.Corrente.Valore;
+        if (Modo == 0 && StatoCAD.ContatoreEntita > 0 &&
+            (Uguale(nome, "HEADER") || Uguale(nome, "TABLES") || Uguale(nome, "BLOCKS")))
+            MisuraScaduta = true;
         if (Uguale(nome, "HEADER"))
             LeggiSezioneHeader();
         else if (Uguale(nome, "TABLES") && Modo != 10)
@@ -2229,6 +2237,8 @@ class LettoreDXF {
     int UltimoLayer = -1;
     bool NelBlocco = false;
     int UltimaArea = -1;
+    // A section that may change an entity's extents came after entities were measured.
+    bool MisuraScaduta = false;
 
   public:
     // The fonts of text styles that could not be had, as the drawing names them.
