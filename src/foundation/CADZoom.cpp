@@ -363,12 +363,14 @@ void AdattaScalaEstensione(bool impostaOrigine) {
     const double dy = StatoCAD.EstensioneMaxY - StatoCAD.EstensioneMinY;
     const double scalaX = dx / (LarghezzaImmagine() - 4);
     const double scalaY = dy / (AltezzaImmagine() - 4);
-    if (dx < TolleranzaGeometrica)
-        StatoCAD.ScalaVista = scalaY;
-    else if (dy < TolleranzaGeometrica)
-        StatoCAD.ScalaVista = scalaX;
-    else
-        StatoCAD.ScalaVista = std::max(scalaX, scalaY);
+    const double scala = dx < TolleranzaGeometrica   ? scalaY
+                         : dy < TolleranzaGeometrica ? scalaX
+                                                     : std::max(scalaX, scalaY);
+    // Extents of no width and no height (one point, points that coincide) have no scale to
+    // fit: the view keeps the one it had, where a scale of zero would put every point at an
+    // infinite pixel and stay zero through every zoom.
+    if (scala > 0 && std::isfinite(scala))
+        StatoCAD.ScalaVista = scala;
     if (impostaOrigine) {
         StatoCAD.OrigineVistaX = StatoCAD.EstensioneMinX - 2 * StatoCAD.ScalaVista;
         StatoCAD.OrigineVistaY = StatoCAD.EstensioneMinY - 2 * StatoCAD.ScalaVista;

@@ -789,12 +789,19 @@ TEST_F(AperturaFinestraTest, PuntoSoloDisegnoVuotoEFileGuasto) {
     Avvia();
     const auto ultime = [this](qsizetype n) { return Righe().mid(Righe().size() - n); };
 
+    const double scalaPrima = StatoCAD.ScalaVista;
+    ASSERT_GT(scalaPrima, 0);
     CaricaFileDisegno(ScriviDXF("punto.dxf", "0|POINT|8|0|10|4|20|5|30|6"), true);
     EXPECT_EQ(ultime(2),
               QStringList({"DXF caricato correttamente", "Il disegno non ha estensione"}));
     const VistaAperta punto = VistaCorrente();
     AdattaScalaEstensione(true);
     EXPECT_EQ(VistaCorrente(), punto);
+    // A drawing of one point keeps a scale to draw and zoom with, its point two pixels in from
+    // the image's lower left corner.
+    EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, scalaPrima);
+    EXPECT_EQ(ConvertiXSchermo(4), 2);
+    EXPECT_EQ(ConvertiYSchermo(5), StatoCAD.AltezzaVista - 3);
 
     CaricaFileDisegno(ScriviTesto("vuoto.dxf", "0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF|"), true);
     EXPECT_EQ(ultime(3),
