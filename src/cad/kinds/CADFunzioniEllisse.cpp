@@ -56,7 +56,7 @@ void AggiornaEstensioneEllisse(int indice, int conteggio, const ListaInfoEntita&
         !Finita(e.Angolo1) || !Finita(ampiezza))
         return;
     const double c = std::cos(assi.Rotazione), s = std::sin(assi.Rotazione);
-    bool imposta = conteggio == 1 && StatoCAD.ListaImmagini.empty();
+    bool imposta = conteggio == 1;
     for (int i = 0; i <= PuntiEstensione; ++i) {
         double x = 0, y = 0;
         PuntoEllisseRuotata(x, y, assi.A, assi.B, c, s, e.X1, e.Y1,

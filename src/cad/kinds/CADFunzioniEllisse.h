@@ -16,7 +16,8 @@ void AggiungiEllisse(int layer, int tipoLinea, int colore, double cx, double cy,
                      double fine, qint16 nascosto, qint16 marca, char stato, int gruppo,
                      int codiceAnnulla, int idOperazione);
 // Extents of the ellipse at `indice`: the box of 17 points along its arc at the centre's
-// elevation; with conteggio 1 and no raster image placed they become that box.
+// elevation; with conteggio 1 they become that box (placed raster images widen them after
+// every entity).
 void AggiornaEstensioneEllisse(int indice, int conteggio, const ListaInfoEntita& lista);
 
 // The elliptical arc as chords, one per step of the circle precision. Codes as for

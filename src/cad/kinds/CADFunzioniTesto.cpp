@@ -491,7 +491,7 @@ void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lis
     const InfoFonte* forma = stile ? FonteForma(*stile) : nullptr;
     const QPointF inserimento(t.X1, t.Y1);
     if (forma) {
-        Estendi(inserimento, t.Z1, contatore == 1 && StatoCAD.ListaImmagini.empty());
+        Estendi(inserimento, t.Z1, contatore == 1);
         if (forma->Sopra == 0)
             return;
         const double ky = h / forma->Sopra, kx = ky * stile->FattoreLarghezza;

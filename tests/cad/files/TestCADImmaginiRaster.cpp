@@ -4,6 +4,7 @@
 #include "cad/files/CADImmagineVista.h"
 #include "cad/files/CADImmaginiRaster.h"
 #include "cad/files/CADInserisciDueValori.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -137,6 +138,20 @@ TEST_F(ImmaginiRasterTest, EstensioneRacchiudeIQuattroVertici) {
     CalcolaEstensioneTotale();
     EXPECT_GT(StatoCAD.EstensioneMaxX, 5000);
     EXPECT_NEAR(StatoCAD.EstensioneMinX, 0, 1e-9);
+}
+
+// Placed images widen the extents after every entity: an ellipse counted first starts them as
+// a line does, so nothing of the extents before (another drawing's) stays in them.
+TEST_F(ImmaginiRasterTest, UnaEllisseContataPerPrimaApreLEstensioneAncheConImmagini) {
+    InfoImmagini& im = Posa(10, 10);
+    im.OrigineE = 5000;
+    im.OrigineN = 7000;
+    StatoCAD.EstensioneMinX = StatoCAD.EstensioneMinY = -1e6;
+    AggiungiEllisse(0, -1, -1, 100, 200, 0, 30, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    CalcolaEstensioneTotale();
+    EXPECT_NEAR(StatoCAD.EstensioneMinX, 70, 1e-9);
+    EXPECT_NEAR(StatoCAD.EstensioneMinY, 185, 1e-9);
+    EXPECT_GT(StatoCAD.EstensioneMaxX, 5000);
 }
 
 // Each format decodes to the picture the fixture script wrote; the JPEG as GDAL decodes it.

@@ -105,6 +105,16 @@ TEST_F(TestoTest, EstensioniAMano) {
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinY, 10);
     EXPECT_NEAR(StatoCAD.EstensioneMaxY, 13, 1e-9);
     EXPECT_GT(StatoCAD.EstensioneMaxX, 11);
+    // The same text counted first with a raster image placed: the images widen the extents
+    // after every entity, so nothing of the extents before stays in them.
+    StatoCAD.ListaEntita.clear();
+    StatoCAD.ContatoreEntita = 0;
+    StatoCAD.ListaImmagini.push_back(std::make_unique<InfoImmagini>());
+    StatoCAD.EstensioneMinX = StatoCAD.EstensioneMinY = -1e6;
+    Aggiungi("II", Forme, 10, 10, 3, 0);
+    EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinX, 10);
+    EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinY, 10);
+    StatoCAD.ListaImmagini.clear();
 }
 
 TEST_F(TestoTest, RecordDelleAggiunte) {
