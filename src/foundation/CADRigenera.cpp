@@ -11,6 +11,7 @@
 #include "foundation/CADUcs.h"
 #include "platform/CantiereBlocchi.h"
 #include "platform/Interfaccia.h"
+#include "platform/RiservaMemoria.h"
 
 #include <QHash>
 #include <QSize>
@@ -1316,6 +1317,18 @@ QImage& ImmagineScambio() {
     return scambio;
 }
 
+// A spare image like `immagine` in size, format and resolution. Its pixels are left as they
+// come: the repaint clears the whole image first. They are asked in huge pages, since the
+// first repaint in part would otherwise take a trap for every 4 KB of a screen-sized image.
+QImage ScambioPer(const QImage& immagine) {
+    QImage scambio(immagine.size(), immagine.format());
+    scambio.setDevicePixelRatio(immagine.devicePixelRatio());
+    scambio.setDotsPerMeterX(immagine.dotsPerMeterX());
+    scambio.setDotsPerMeterY(immagine.dotsPerMeterY());
+    PagineGrandi(scambio.bits(), static_cast<size_t>(scambio.sizeInBytes()));
+    return scambio;
+}
+
 // Before a repaint in part: the drawing image and the spare one, alike in size, format and
 // resolution, change places, so that the repaint paints the spare one and the drawing's
 // pixels wait untouched.
@@ -1326,7 +1339,7 @@ void ScambiaImmagine() {
         scambio.devicePixelRatio() != immagine.devicePixelRatio() ||
         scambio.dotsPerMeterX() != immagine.dotsPerMeterX() ||
         scambio.dotsPerMeterY() != immagine.dotsPerMeterY())
-        scambio = immagine.copy();
+        scambio = ScambioPer(immagine);
     // No painter may stay open on either while they change places.
     TelaSchermo().Rilascia();
     immagine.swap(scambio);
@@ -1455,6 +1468,11 @@ class AggiornamentoLista {
     explicit AggiornamentoLista(const std::vector<Cambiamento>& cambiamenti)
         : Cambiamenti(cambiamenti), Vecchi(std::move(Mappa.Passi)), ElementiVecchi(Mappa.Elementi),
           Lista(StatoCAD.ListaRigenera), T(TelaSchermo()), Passi(std::move(PassiLiberi())) {
+        // The first update of a large drawing would take a trap for every 4 KB of the steps.
+        if (Passi.capacity() < StatoCAD.ListaEntita.size()) {
+            Passi = {};
+            RiservaInGrande(Passi, StatoCAD.ListaEntita.size());
+        }
         Passi.assign(StatoCAD.ListaEntita.size(), 0);
         // The primitives' tiles follow them when they were worked out for this view.
         if (TessereValide() && *Tessere.Vista == VistaRiproduzione(T))
