@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -104,11 +105,12 @@ const QByteArray& ImprontaInterna() {
     return impronta;
 }
 
-void LetturaDXF(benchmark::State& stato) {
-    const QString& file = FileGrande();
+// Reads `file` as the drawing at each iteration; false, the benchmark skipped, when the file
+// could not be written or read.
+bool LeggiAOgniGiro(benchmark::State& stato, const QString& file) {
     if (file.isEmpty()) {
         stato.SkipWithError("impossibile scrivere il file di prova");
-        return;
+        return false;
     }
     PreparaLettura();
     for (auto _ : stato) {
@@ -119,10 +121,17 @@ void LetturaDXF(benchmark::State& stato) {
         QString errore;
         if (!LeggiFileDXF(0, file, errore)) {
             stato.SkipWithError(errore.toStdString().c_str());
-            return;
+            return false;
         }
     }
     stato.counters["entita"] = StatoCAD.ContatoreEntita;
+    return true;
+}
+
+void LetturaDXF(benchmark::State& stato) {
+    const QString& file = FileGrande();
+    if (!LeggiAOgniGiro(stato, file))
+        return;
     stato.SetBytesProcessed(stato.iterations() * QFile(file).size());
     stato.SetLabel("impronta " + ImprontaDisegno().left(12).toStdString());
 }
@@ -265,6 +274,59 @@ void PrimaLetturaDaDisco(benchmark::State& stato) {
     PrimaLettura(stato, true);
 }
 
+// A survey drawing of symbols: `blocchi` block definitions of six lines and a circle, and
+// 30,000 inserts of them, each naming one at random. Every insert's extents ask for its block
+// by name, so the read should cost about the same for 30 definitions as for 300: the two
+// arguments side by side, the smaller the reference.
+const QString& FileSimboli(int blocchi) {
+    static QTemporaryDir cartella;
+    static std::map<int, QString> percorsi;
+    QString& percorso = percorsi[blocchi];
+    if (!percorso.isEmpty())
+        return percorso;
+    QByteArray testo;
+    InizioDXF(testo);
+    testo += "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nBLOCKS\r\n";
+    std::mt19937 caso(9);
+    std::uniform_real_distribution<double> unita(-1, 1), est(1500000, 1502000),
+        nord(5000000, 5002000), angolo(0, 360);
+    qint64 handle = 0x100;
+    for (int b = 0; b < blocchi; ++b) {
+        GruppoDXF(testo, 0, "BLOCK");
+        GruppoDXF(testo, 8, "0");
+        GruppoDXF(testo, 2, "SIMBOLO" + QByteArray::number(b));
+        GruppoDXF(testo, 70, "0");
+        PuntoDXF(testo, 10, 0, 0, 0);
+        for (int l = 0; l < 6; ++l) {
+            TestaEntitaDXF(testo, "LINE", handle, "0");
+            PuntoDXF(testo, 10, 0, 0, 0);
+            PuntoDXF(testo, 11, unita(caso), unita(caso), 0);
+        }
+        TestaEntitaDXF(testo, "CIRCLE", handle, "0");
+        PuntoDXF(testo, 10, 0, 0, 0);
+        GruppoDXF(testo, 40, "0.5");
+        GruppoDXF(testo, 0, "ENDBLK");
+        GruppoDXF(testo, 8, "0");
+    }
+    testo += "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    std::uniform_int_distribution<int> quale(0, blocchi - 1);
+    for (int n = 0; n < 30000; ++n) {
+        TestaEntitaDXF(testo, "INSERT", handle, "RILIEVO" + QByteArray::number(n % 10));
+        GruppoDXF(testo, 2, "SIMBOLO" + QByteArray::number(quale(caso)));
+        PuntoDXF(testo, 10, est(caso), nord(caso), 0);
+        GruppoDXF(testo, 50, NumeroDXF(angolo(caso)));
+    }
+    testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    const QString nome = cartella.filePath(QStringLiteral("simboli%1.dxf").arg(blocchi));
+    if (ScriviTestoDXF(nome, testo))
+        percorso = nome;
+    return percorso;
+}
+
+void LetturaSimboli(benchmark::State& stato) {
+    LeggiAOgniGiro(stato, FileSimboli(static_cast<int>(stato.range(0))));
+}
+
 double Minimo(const std::vector<double>& valori) {
     return *std::min_element(valori.begin(), valori.end());
 }
@@ -285,3 +347,4 @@ BENCHMARK(LetturaDXF)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 BENCHMARK(LetturaGdal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(PrimaLetturaInCache)->Apply(CinqueCoppie);
 BENCHMARK(PrimaLetturaDaDisco)->Apply(CinqueCoppie);
+BENCHMARK(LetturaSimboli)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -557,13 +558,61 @@ bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazza
     return false;
 }
 
-int CercaBlocco(const QString& nome) {
-    const QString cercato = NomeNormalizzato(nome);
+namespace {
+
+// The block heads' rows by name, as they stood when last built. Every insert drawn or measured
+// looks its block up, and a drawing of hundreds of symbols would walk their records, each name
+// upper-cased, once per insert. No two heads share a name (a definition, a read and a rename
+// each refuse a name in use), so a head found at its row under its name is the one a walk from
+// the top finds, however the list changed since; anything else is walked as before. One per
+// thread: the bands draw inserts side by side.
+class IndiceTeste {
+  public:
+    std::optional<int> Cerca(const QString& cercato) const {
+        const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+        const auto trovata = Teste.constFind(cercato);
+        if (trovata == Teste.cend() || static_cast<size_t>(*trovata) >= blocchi.size())
+            return std::nullopt;
+        const InfoEntita& testa = *blocchi[static_cast<size_t>(*trovata)];
+        if (!TestaDefinizione(testa) || NomeNormalizzato(testa.Testo) != cercato)
+            return std::nullopt;
+        return *trovata;
+    }
+
+    void Ricostruisci() {
+        const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+        Teste.clear();
+        // From the bottom up, so that of two heads of one name the first stays, as in a walk.
+        for (int r = static_cast<int>(blocchi.size()) - 1; r >= 0; --r)
+            if (TestaDefinizione(*blocchi[r]))
+                Teste.insert(NomeNormalizzato(blocchi[r]->Testo), r);
+    }
+
+  private:
+    QHash<QString, int> Teste;
+};
+
+int CercaBloccoPercorrendo(const QString& cercato) {
     const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
     for (int r = 0; r < static_cast<int>(blocchi.size()); ++r)
         if (TestaDefinizione(*blocchi[r]) && NomeNormalizzato(blocchi[r]->Testo) == cercato)
             return r;
     return -1;
+}
+
+} // namespace
+
+int CercaBlocco(const QString& nome) {
+    const QString cercato = NomeNormalizzato(nome);
+    thread_local IndiceTeste indice;
+    if (const std::optional<int> riga = indice.Cerca(cercato))
+        return *riga;
+    // Not in the index: the list changed since it was built, or the block is missing. A block
+    // found by the walk means the index is behind the list.
+    const int riga = CercaBloccoPercorrendo(cercato);
+    if (riga >= 0)
+        indice.Ricostruisci();
+    return riga;
 }
 
 bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int layer, double baseX,

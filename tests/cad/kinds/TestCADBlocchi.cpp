@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,64 @@ TEST_F(BlocchiTest, DefinizioniCercateUsateEliminate) {
     EXPECT_EQ(CercaBlocco("CASA"), 0);
     EliminaDefinizioneBlocco("NESSUNO");
     EXPECT_EQ(StatoCAD.ListaBlocchi.size(), 3u);
+}
+
+// Each lookup answers as a walk of the block list from the top would, whatever changed in the
+// list since the last one: lookups that build the index, then renames in place, removals that
+// move the heads, a removal and an addition that leave the list as long as before, a head no
+// longer a head, a new list of the same names in another order, and another thread.
+TEST_F(BlocchiTest, RicercheDopoOgniCambiamentoDellaListaComePercorrendola) {
+    const auto percorrendo = [](const QString& nome) {
+        const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+        for (int r = 0; r < static_cast<int>(blocchi.size()); ++r)
+            if (blocchi[r]->Ruolo == 'E' && blocchi[r]->Tipo == 'K' &&
+                blocchi[r]->Testo.trimmed().toUpper() == nome.trimmed().toUpper())
+                return r;
+        return -1;
+    };
+    const QStringList nomi = {"A", " b", "c ", "D", "e", "F", "NESSUNO", ""};
+    const auto confronta = [&](const char* passo) {
+        SCOPED_TRACE(passo);
+        for (const QString& nome : nomi)
+            EXPECT_EQ(CercaBlocco(nome), percorrendo(nome)) << qPrintable(nome);
+    };
+    const auto definisci = [](const QString& nome, int linee) {
+        ASSERT_FALSE(CreaDefinizioneBlocco(nome, "", 0, 0, 0, 0, 0));
+        for (int n = 0; n < linee; ++n)
+            Linea(0, 0, n + 1, 1);
+    };
+    const auto testa = [&](const QString& nome) -> InfoEntita& {
+        return *StatoCAD.ListaBlocchi[static_cast<size_t>(percorrendo(nome))];
+    };
+    definisci("A", 2);
+    definisci("B", 3);
+    definisci("C", 1);
+    confronta("tre blocchi");
+    confronta("di nuovo, dall'indice");
+    testa("B").Testo = "D";
+    confronta("B rinominato D sul posto");
+    testa("D").Testo = "b";
+    confronta("D rinominato b sul posto");
+    EliminaDefinizioneBlocco("A");
+    confronta("A eliminato, le teste salgono");
+    EliminaDefinizioneBlocco("C");
+    definisci("E", 1);
+    confronta("C tolto ed E aggiunto, la lista lunga come prima");
+    testa("E").Ruolo = 'C';
+    confronta("la testa di E non e' piu' una testa");
+    StatoCAD.ListaBlocchi.clear();
+    definisci("E", 3);
+    definisci("B", 1);
+    definisci("A", 2);
+    confronta("una lista nuova degli stessi nomi in altro ordine");
+    std::vector<int> dalFilo;
+    std::thread filo([&] {
+        for (const QString& nome : nomi)
+            dalFilo.push_back(CercaBlocco(nome));
+    });
+    filo.join();
+    for (qsizetype n = 0; n < nomi.size(); ++n)
+        EXPECT_EQ(dalFilo[static_cast<size_t>(n)], percorrendo(nomi[n])) << qPrintable(nomi[n]);
 }
 
 // The base point (5, 5) plays no part: the definition's origin lands on the insertion point.
