@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -246,8 +247,15 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
     const int numero = static_cast<int>(elementi.size());
     if (elemento < 1 || elemento > numero)
         elemento = 1;
-    const double angolo = CalcolaAngoloDirezione(x1, y1, x2, y2);
     const double lunghezza = CalcolaDistanza2D(x1, y1, x2, y2);
+    // The direction is asked only for a point inside the segment: the many short chords of a
+    // curve mostly end within the element they start in.
+    std::optional<double> angolo;
+    const auto punto = [&](double s) {
+        if (s < lunghezza && !angolo)
+            angolo = CalcolaAngoloDirezione(x1, y1, x2, y2);
+        return PuntoSu(p1, p2, angolo.value_or(0), s, lunghezza);
+    };
     if (tela.Stampa())
         MuoviPixel(tela, p1);
     double s = 0;
@@ -256,7 +264,7 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
         const double inizio = s;
         s = std::min(s + rimanente, lunghezza);
         rimanente -= s - inizio;
-        const PuntoTratto c = PuntoSu(p1, p2, angolo, s, lunghezza);
+        const PuntoTratto c = punto(s);
         switch (elementi[elemento - 1].Tipo) {
         case TipoPuntoLinea:
             PuntoTipoLinea(tela, precedente, c);

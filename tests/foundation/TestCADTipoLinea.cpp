@@ -260,6 +260,58 @@ TEST_F(TipoLineaTest, InRegistrazioneSoloElementiDellaListaVisualizzazione) {
         EXPECT_EQ(RigaDi(Disegnata(), y), QString(40, '.'));
 }
 
+// The dashes of a pattern lie along the segment whatever its direction: a diagonal, a line
+// drawn westward, one southward, each recorded for the display list, dash by dash, as a line
+// and as a chord of a chain.
+TEST_F(TipoLineaTest, TrattiLungoLaDirezioneDelSegmento) {
+    Vista(Origini[1]);
+    StatoCAD.ScalaTipoLinea = 2;
+    const int riga = AggiungiTipoLinea({{Tratto, 5}, {Spazio, 5}});
+    StatoCAD.ModoVisualizzazione = 2;
+    struct Punto2 {
+        double E, N;
+    };
+    const struct {
+        const char* Caso;
+        Punto2 Da, A;
+        std::vector<std::pair<Punto2, Punto2>> Tratti;
+    } casi[] = {
+        {"diagonale 3-4-5",
+         {0, 0},
+         {30, 40},
+         {{{0, 0}, {6, 8}}, {{12, 16}, {18, 24}}, {{24, 32}, {30, 40}}}},
+        // A segment is recorded from its western end.
+        {"verso ovest", {25, 5}, {0, 5}, {{{15, 5}, {25, 5}}, {{0, 5}, {5, 5}}}},
+        {"verso sud", {3, 30}, {3, 5}, {{{3, 30}, {3, 20}}, {{3, 10}, {3, 5}}}},
+    };
+    for (const bool catena : {false, true})
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(caso.Caso);
+            SCOPED_TRACE(catena ? "catena" : "linea");
+            StatoCAD.ListaRigenera.clear();
+            const double e1 = O.E + caso.Da.E, n1 = O.N + caso.Da.N;
+            const double e2 = O.E + caso.A.E, n2 = O.N + caso.A.N;
+            if (catena) {
+                double rimanente = 0;
+                int elemento = 1;
+                IniziaTrattoTipoLinea(rimanente, elemento, riga, 0);
+                DisegnaTrattoTipoLinea(rimanente, elemento, PennaCopia, TelaSchermo(), 0, riga, e1,
+                                       n1, e2, n2);
+            } else {
+                DisegnaLineaTipo(PennaCopia, riga, 0, e1, n1, e2, n2, 0, TelaSchermo());
+            }
+            ASSERT_EQ(StatoCAD.ListaRigenera.size(), caso.Tratti.size());
+            for (size_t k = 0; k < caso.Tratti.size(); ++k) {
+                const RFRigen& e = StatoCAD.ListaRigenera[k];
+                const auto& [da, a] = caso.Tratti[k];
+                EXPECT_NEAR(e.X1, O.E + da.E, 1e-6) << k;
+                EXPECT_NEAR(e.Y1, O.N + da.N, 1e-6) << k;
+                EXPECT_NEAR(e.X2, O.E + a.E, 1e-6) << k;
+                EXPECT_NEAR(e.Y2, O.N + a.N, 1e-6) << k;
+            }
+        }
+}
+
 TEST_F(TipoLineaTest, TrattiConsecutiviProseguonoIlMotivo) {
     const struct {
         const char* Caso;
