@@ -106,13 +106,6 @@ void RiservaPostiRigenera() {
         lista.reserve(lista.capacity() + std::max<size_t>(CrescitaLista, lista.capacity()));
 }
 
-void PulisciImmagine(Tela& tela) {
-    tela.Riempi(StatoCAD.ColoreSfondo);
-    StatoCAD.Mirino.fill(-1);
-    StatoCAD.ContrassegnoOsnap.fill(-1);
-    StatoCAD.MirinoGriglia.fill(-1);
-}
-
 // Draws the head at `riga` with its colour, and its highlight when it is selected; returns
 // the row of its last record, or -1 for a kind without a drawer.
 int DisegnaTesta(Tela& tela, int riga) {
@@ -666,6 +659,26 @@ class ZoneToccate {
         return s[sotto + t.C1 + 1] - s[sopra + t.C1 + 1] - s[sotto + t.C0] + s[sopra + t.C0] == 0;
     }
 
+    // Each run of touched tiles along a row of tiles, as the pixels it covers in an image of
+    // `dimensione`: runs are filled or copied row by row at once.
+    template <class Fai> void PerCorse(QSize dimensione, Fai&& fai) const {
+        for (int riga = 0; riga < Righe; ++riga) {
+            const int y0 = riga * Lato, y1 = std::min(y0 + Lato, dimensione.height());
+            for (int colonna = 0; colonna < Colonne;) {
+                if (!Sporca(colonna, riga)) {
+                    ++colonna;
+                    continue;
+                }
+                int fine = colonna;
+                while (fine < Colonne && Sporca(fine, riga))
+                    ++fine;
+                const int x0 = colonna * Lato, x1 = std::min(fine * Lato, dimensione.width());
+                fai(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
+                colonna = fine;
+            }
+        }
+    }
+
     bool Sporca(int colonna, int riga) const {
         return Sporche[static_cast<size_t>(riga) * static_cast<size_t>(Colonne) +
                        static_cast<size_t>(colonna)] != 0;
@@ -992,7 +1005,13 @@ std::optional<int> RigheInFasce(const std::vector<RFRigen>& lista) {
     const auto& righe = StatoCAD.ListaEntita;
     std::array<bool, 256> prestiti{};
     bool inserimenti = false;
-    for (const RFRigen& e : lista) {
+    // A primitive whose tiles were told is a segment or a marker square: only the tiles, far
+    // smaller, are read of those.
+    const TessereElemento* tessere = TessereValide() ? Tessere.Elementi.data() : nullptr;
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (tessere && (tessere[i].Segni & SempreRiprodotto) == 0)
+            continue;
+        const RFRigen& e = lista[i];
         if (e.Tipo == 1 || e.Tipo == 10)
             continue;
         if (e.Tipo != 5) {
@@ -1070,18 +1089,51 @@ class RigheMesseDaParte {
     std::vector<RigheFascia> Fasce;
 };
 
-// The whole list replayed onto `fasce` bands of the drawing image at once, one thread each:
-// every band replays the whole list in its order with its own pen, writing only its rows, so
-// that each pixel meets the same drawing in the same order as in one replay. The drawing list
-// never changes size meanwhile: the records an entity lends it go into the `perFascia` rows
-// set aside for its band (RigheInFasce). The pen ends as the first band's.
-void RiproduciInFasce(Tela& tela, int fasce, int perFascia) {
+// The list replayed through `riproduzione`, which writes the image's rows `righe`. With `zone`,
+// by the primitives' tiles when they were worked out for this view: only the tiles are read of
+// a primitive far from every touched tile of those rows.
+void RiproduciLista(Riproduzione& riproduzione, const ZoneToccate* zone,
+                    std::pair<int, int> righe) {
     const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    if (!zone || !TessereValide() || !(*Tessere.Vista == riproduzione.Vista())) {
+        for (const RFRigen& elemento : lista)
+            riproduzione.Elemento(elemento);
+        return;
+    }
+    const TessereElemento* tessere = Tessere.Elementi.data();
+    const auto primaTessera = static_cast<qint16>(righe.first / LatoTessera);
+    const auto ultimaTessera = static_cast<qint16>(righe.second / LatoTessera);
+    for (size_t i = 0; i < lista.size(); ++i) {
+        TessereElemento t = tessere[i];
+        if ((t.Segni & FuoriFinestra) != 0)
+            continue;
+        t.R0 = std::max(t.R0, primaTessera);
+        t.R1 = std::min(t.R1, ultimaTessera);
+        if ((t.Segni & SempreRiprodotto) == 0 && (t.R0 > t.R1 || zone->Lontane(t))) {
+            riproduzione.Salta(i, t);
+            continue;
+        }
+        riproduzione.Riprendi(lista);
+        riproduzione.ElementoVicino(lista[i]);
+    }
+    riproduzione.Riprendi(lista);
+}
+
+// The list replayed onto `fasce` bands of the drawing image at once, one thread each: every
+// band replays the whole list in its order with its own pen, writing only its rows, so that
+// each pixel meets the same drawing in the same order as in one replay; with `zone`, only what
+// reaches a touched tile, as one replay in part. The drawing list never changes size meanwhile:
+// the records an entity lends it go into the `perFascia` rows set aside for its band
+// (RigheInFasce). The pen ends as the first band's.
+void RiproduciInFasce(Tela& tela, int fasce, int perFascia, const ZoneToccate* zone) {
     tela.Rilascia();
     const int altezza = tela.Altezza();
+    auto righeFascia = [&](int k) {
+        return std::pair(altezza * k / fasce, altezza * (k + 1) / fasce - 1);
+    };
     std::vector<std::unique_ptr<Tela>> bande;
     for (int k = 0; k < fasce; ++k) {
-        auto banda = std::make_unique<Tela>(altezza * k / fasce, altezza * (k + 1) / fasce - 1);
+        auto banda = std::make_unique<Tela>(righeFascia(k).first, righeFascia(k).second);
         banda->ColorePenna = tela.ColorePenna;
         banda->ColoreFonte = tela.ColoreFonte;
         banda->StilePenna = tela.StilePenna;
@@ -1097,9 +1149,8 @@ void RiproduciInFasce(Tela& tela, int fasce, int perFascia) {
             Tela& banda = *bande[static_cast<size_t>(k)];
             const DisegnoSuPagina colori(banda);
             RigheDellaFascia = messeDaParte.Fascia(k);
-            Riproduzione riproduzione(banda);
-            for (const RFRigen& elemento : lista)
-                riproduzione.Elemento(elemento);
+            Riproduzione riproduzione(banda, zone);
+            RiproduciLista(riproduzione, zone, righeFascia(k));
             RigheDellaFascia = nullptr;
             banda.Rilascia();
         }
@@ -1123,65 +1174,31 @@ void Riproduci(Tela& tela, const ZoneToccate* zone) {
     tela.ModoPenna = PennaCopia;
     tela.StilePenna = Qt::SolidLine;
     tela.PennelloVuoto = true;
-    const std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
-    if (!zone && !tela.Stampa() && StatoCAD.ImmagineDisegno.depth() == 32) {
+    if (!tela.Stampa() && StatoCAD.ImmagineDisegno.depth() == 32) {
         const int fasce = NumeroFasce(tela.Altezza());
-        const std::optional<int> perFascia = fasce > 1 ? RigheInFasce(lista) : std::optional<int>();
+        const std::optional<int> perFascia =
+            fasce > 1 ? RigheInFasce(StatoCAD.ListaRigenera) : std::optional<int>();
         FasceDipinte = perFascia ? fasce : 1;
         if (perFascia) {
-            RiproduciInFasce(tela, fasce, *perFascia);
+            RiproduciInFasce(tela, fasce, *perFascia, zone);
             return;
         }
     }
     Riproduzione riproduzione(tela, zone);
-    if (!zone || !TessereValide() || !(*Tessere.Vista == riproduzione.Vista())) {
-        for (const RFRigen& elemento : lista)
-            riproduzione.Elemento(elemento);
-        return;
-    }
-    // Only the tiles are read of a primitive far from every touched tile.
-    const TessereElemento* tessere = Tessere.Elementi.data();
-    for (size_t i = 0; i < lista.size(); ++i) {
-        const TessereElemento& t = tessere[i];
-        if ((t.Segni & FuoriFinestra) != 0)
-            continue;
-        if ((t.Segni & SempreRiprodotto) == 0 && zone->Lontane(t)) {
-            riproduzione.Salta(i, t);
-            continue;
-        }
-        riproduzione.Riprendi(lista);
-        riproduzione.ElementoVicino(lista[i]);
-    }
-    riproduzione.Riprendi(lista);
+    RiproduciLista(riproduzione, zone, {0, tela.Altezza() - 1});
 }
 
 // The touched tiles of `da` copied into `a`, an image of the same size and format.
 void CopiaZoneToccate(const QImage& da, QImage& a) {
-    const int larghezza = a.width(), altezza = a.height();
     uchar* bits = a.bits();
     const qsizetype passo = a.bytesPerLine();
     constexpr size_t byte = 4;
-    for (int riga = 0; riga < Zone.Righe; ++riga) {
-        const int y0 = riga * ZoneToccate::Lato;
-        const int y1 = std::min(y0 + ZoneToccate::Lato, altezza);
-        for (int colonna = 0; colonna < Zone.Colonne;) {
-            if (!Zone.Sporca(colonna, riga)) {
-                ++colonna;
-                continue;
-            }
-            // A run of touched tiles is copied row by row at once.
-            int fine = colonna;
-            while (fine < Zone.Colonne && Zone.Sporca(fine, riga))
-                ++fine;
-            const int x0 = colonna * ZoneToccate::Lato;
-            const int x1 = std::min(fine * ZoneToccate::Lato, larghezza);
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(bits + y * passo + static_cast<size_t>(x0) * byte,
-                            da.constScanLine(y) + static_cast<size_t>(x0) * byte,
-                            static_cast<size_t>(x1 - x0) * byte);
-            colonna = fine;
-        }
-    }
+    Zone.PerCorse(a.size(), [&](const QRect& corsa) {
+        const size_t x0 = static_cast<size_t>(corsa.left()) * byte;
+        for (int y = corsa.top(); y <= corsa.bottom(); ++y)
+            std::memcpy(bits + y * passo + x0, da.constScanLine(y) + x0,
+                        static_cast<size_t>(corsa.width()) * byte);
+    });
 }
 
 } // namespace
@@ -1318,8 +1335,9 @@ QImage& ImmagineScambio() {
 }
 
 // A spare image like `immagine` in size, format and resolution. Its pixels are left as they
-// come: the repaint clears the whole image first. They are asked in huge pages, since the
-// first repaint in part would otherwise take a trap for every 4 KB of a screen-sized image.
+// come: the repaint clears the touched tiles first, and only those are copied back. They are
+// asked in huge pages, since the first repaint in part would otherwise take a trap for every
+// 4 KB of a screen-sized image.
 QImage ScambioPer(const QImage& immagine) {
     QImage scambio(immagine.size(), immagine.format());
     scambio.setDevicePixelRatio(immagine.devicePixelRatio());
@@ -1327,6 +1345,36 @@ QImage ScambioPer(const QImage& immagine) {
     scambio.setDotsPerMeterY(immagine.dotsPerMeterY());
     PagineGrandi(scambio.bits(), static_cast<size_t>(scambio.sizeInBytes()));
     return scambio;
+}
+
+// The touched tiles of `immagine`, of 32 bits a pixel, filled with `colore`: straight into its
+// pixels, as a painter's fill of each of thousands of small runs costs more than the pixels.
+void RiempiZoneToccate(QImage& immagine, const QColor& colore) {
+    QImage campione(1, 1, immagine.format());
+    campione.fill(colore);
+    quint32 pixel = 0;
+    std::memcpy(&pixel, campione.constBits(), sizeof pixel);
+    uchar* bits = immagine.bits();
+    const qsizetype passo = immagine.bytesPerLine();
+    Zone.PerCorse(immagine.size(), [&](const QRect& corsa) {
+        for (int y = corsa.top(); y <= corsa.bottom(); ++y)
+            std::fill_n(reinterpret_cast<quint32*>(bits + y * passo) + corsa.left(), corsa.width(),
+                        pixel);
+    });
+}
+
+// The image cleared to the background before a repaint; in part, only its touched tiles, as
+// the rest never reaches the drawing's pixels.
+void PulisciImmagine(Tela& tela, bool inParte) {
+    if (inParte) {
+        tela.Rilascia();
+        RiempiZoneToccate(StatoCAD.ImmagineDisegno, ColoreQt(StatoCAD.ColoreSfondo));
+    } else {
+        tela.Riempi(StatoCAD.ColoreSfondo);
+    }
+    StatoCAD.Mirino.fill(-1);
+    StatoCAD.ContrassegnoOsnap.fill(-1);
+    StatoCAD.MirinoGriglia.fill(-1);
 }
 
 // Before a repaint in part: the drawing image and the spare one, alike in size, format and
@@ -1368,7 +1416,7 @@ void Rigenera(bool ricostruisci, const ZoneToccate* zone) {
     const bool immagine = !StatoCAD.ImmagineDisegno.isNull();
     MostraAvanzamento(static_cast<int>(StatoCAD.ListaEntita.size()));
     if (StatoCAD.ModoVisualizzazione != 2 && immagine) {
-        PulisciImmagine(tela);
+        PulisciImmagine(tela, zone != nullptr);
         // The raster images lie under every entity.
         DisegnaImmaginiRegistrate(tela);
         DisegnaIconaUcs();

@@ -218,6 +218,13 @@ class ControlloListaTest : public TestConDisegno {
         TestConDisegno::SetUp();
         Prepara();
     }
+    void TearDown() override {
+        ImpostaFasceRiproduzione(0);
+        TestConDisegno::TearDown();
+    }
+
+    // A repaint in part paints in one band and in bands side by side, whose edges cross tiles.
+    static constexpr int FascePerCaso[] = {1, 3};
 
     // The drawing on screen, its display list recorded; again for each case of a table.
     static void Prepara(void (*disegno)() = DisegnoConDifetti) {
@@ -349,7 +356,7 @@ struct CasoRidisegno {
 // After an update that drops or records only segments and marker squares, only the tiles they
 // reach are painted again, with the tile of the next line shorter than a pixel when they hold
 // one (whether that line is drawn depends on the pixel before it); an image drawn on since its
-// replay is painted whole. Either way the image is the rebuild's.
+// replay is painted whole. Either way the image is the rebuild's, in one band or several.
 TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
     const std::vector<CasoRidisegno> casi = {
         {"nulla", {}, {}, false, true},
@@ -371,22 +378,31 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
         {"linea di un pixel cambiata", {4}, {}, false, true},
         {"immagine disegnata dopo", {3}, {}, true, false},
     };
-    for (const CasoRidisegno& caso : casi) {
-        Prepara(SoloLinee);
-        ASSERT_EQ(StatoCAD.ListaEntita.size(), 52u);
-        ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
-        if (caso.DisegnataDopo) {
-            TelaSchermo().ImpostaPixel(150, 10, 0x00FF00);
-            TelaSchermo().Rilascia();
+    for (const int fasce : FascePerCaso)
+        for (const CasoRidisegno& caso : casi) {
+            Prepara(SoloLinee);
+            ImpostaFasceRiproduzione(fasce);
+            // The touched tiles are cleared to the background straight in the pixels: one that
+            // is not black shows its colour's order there.
+            if (fasce > 1) {
+                StatoCAD.ColoreSfondo = 0x3060C0;
+                RigeneraDisegno(true);
+            }
+            ASSERT_EQ(StatoCAD.ListaEntita.size(), 52u);
+            ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
+            if (caso.DisegnataDopo) {
+                TelaSchermo().ImpostaPixel(150, 10, 0x00FF00);
+                TelaSchermo().Rilascia();
+            }
+            Cambia(caso.Modificate, caso.Rimosse);
+            EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome << ", " << fasce;
+            EXPECT_EQ(FasceUltimaRiproduzione(), fasce) << caso.Nome;
+            const QStringList aggiornata = ListaVisualizzazione();
+            const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+            const auto [ricostruita, immagine] = Ricostruita();
+            EXPECT_EQ(aggiornata, ricostruita) << caso.Nome << ", " << fasce;
+            EXPECT_EQ(dipinta, immagine) << caso.Nome << ", " << fasce;
         }
-        Cambia(caso.Modificate, caso.Rimosse);
-        EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome;
-        const QStringList aggiornata = ListaVisualizzazione();
-        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
-        const auto [ricostruita, immagine] = Ricostruita();
-        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
-        EXPECT_EQ(dipinta, immagine) << caso.Nome;
-    }
 }
 
 struct PassoAggiornamento {
@@ -418,19 +434,21 @@ TEST_F(ControlloListaTest, AggiornamentiDiSeguitoUgualiARicostruzione) {
          DisegnoConDifetti,
          {{{3}, {}}, {{12}, {7}}, {{}, {11, 12, 13, 14, 15, 16}}}},
     };
-    for (const CasoAggiornamentiDiSeguito& caso : casi) {
-        Prepara(caso.Disegno);
-        for (const PassoAggiornamento& passo : caso.Passi) {
-            ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
-            Cambia(passo.Modificate, passo.Rimosse);
-            RidisegnaAggiornamento();
+    for (const int fasce : FascePerCaso)
+        for (const CasoAggiornamentiDiSeguito& caso : casi) {
+            Prepara(caso.Disegno);
+            ImpostaFasceRiproduzione(fasce);
+            for (const PassoAggiornamento& passo : caso.Passi) {
+                ASSERT_TRUE(ListaVisualizzazioneAggiornabile()) << caso.Nome;
+                Cambia(passo.Modificate, passo.Rimosse);
+                RidisegnaAggiornamento();
+            }
+            const QStringList aggiornata = ListaVisualizzazione();
+            const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+            const auto [ricostruita, immagine] = Ricostruita();
+            EXPECT_EQ(aggiornata, ricostruita) << caso.Nome << ", " << fasce;
+            EXPECT_EQ(dipinta, immagine) << caso.Nome << ", " << fasce;
         }
-        const QStringList aggiornata = ListaVisualizzazione();
-        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
-        const auto [ricostruita, immagine] = Ricostruita();
-        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
-        EXPECT_EQ(dipinta, immagine) << caso.Nome;
-    }
 }
 
 // A list that no longer matches the drawing is never updated in part: a record added after the
@@ -537,30 +555,33 @@ TEST_F(ControlloListaTest, PrimitiveSpostateComeInUnaRicostruzione) {
         {"linea selezionata, poi righe tolte dopo", {2}, {20, 21, 40}},
         {"polilinea nascosta mostrata", {}, {}, true},
     };
-    for (const CasoSpostamento& caso : casi) {
-        Prepara(LineeEPolilineaNascosta);
-        auto& lista = StatoCAD.ListaEntita;
-        ASSERT_EQ(lista[static_cast<size_t>(polilinea)]->Tipo, 'O');
-        lista[static_cast<size_t>(polilinea)]->Nascosto = 1;
-        RigeneraDisegno(true);
-        std::vector<Cambiamento> cambiamenti(lista.size(), Cambiamento::Nessuno);
-        for (int r : caso.Selezionate) {
-            lista[static_cast<size_t>(r)]->MarcaSelezione = 1;
-            ++StatoCAD.ContatoreSelezionati;
-            cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
+    for (const int fasce : FascePerCaso)
+        for (const CasoSpostamento& caso : casi) {
+            Prepara(LineeEPolilineaNascosta);
+            ImpostaFasceRiproduzione(fasce);
+            auto& lista = StatoCAD.ListaEntita;
+            ASSERT_EQ(lista[static_cast<size_t>(polilinea)]->Tipo, 'O');
+            lista[static_cast<size_t>(polilinea)]->Nascosto = 1;
+            RigeneraDisegno(true);
+            std::vector<Cambiamento> cambiamenti(lista.size(), Cambiamento::Nessuno);
+            for (int r : caso.Selezionate) {
+                lista[static_cast<size_t>(r)]->MarcaSelezione = 1;
+                ++StatoCAD.ContatoreSelezionati;
+                cambiamenti[static_cast<size_t>(r)] = Cambiamento::Modificato;
+            }
+            if (caso.Mostrata) {
+                lista[static_cast<size_t>(polilinea)]->Nascosto = 0;
+                cambiamenti[static_cast<size_t>(polilinea)] = Cambiamento::Modificato;
+            }
+            Rimuovi(caso.Rimosse, cambiamenti);
+            SegnalaEntitaModificate();
+            AggiornaListaVisualizzazione(cambiamenti);
+            EXPECT_TRUE(RidisegnaAggiornamento()) << caso.Nome;
+            EXPECT_EQ(FasceUltimaRiproduzione(), fasce) << caso.Nome;
+            const QStringList aggiornata = ListaVisualizzazione();
+            const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+            const auto [ricostruita, immagine] = Ricostruita();
+            EXPECT_EQ(aggiornata, ricostruita) << caso.Nome << ", " << fasce;
+            EXPECT_EQ(dipinta, immagine) << caso.Nome << ", " << fasce;
         }
-        if (caso.Mostrata) {
-            lista[static_cast<size_t>(polilinea)]->Nascosto = 0;
-            cambiamenti[static_cast<size_t>(polilinea)] = Cambiamento::Modificato;
-        }
-        Rimuovi(caso.Rimosse, cambiamenti);
-        SegnalaEntitaModificate();
-        AggiornaListaVisualizzazione(cambiamenti);
-        EXPECT_TRUE(RidisegnaAggiornamento()) << caso.Nome;
-        const QStringList aggiornata = ListaVisualizzazione();
-        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
-        const auto [ricostruita, immagine] = Ricostruita();
-        EXPECT_EQ(aggiornata, ricostruita) << caso.Nome;
-        EXPECT_EQ(dipinta, immagine) << caso.Nome;
-    }
 }
