@@ -246,6 +246,17 @@ class ControlloListaTest : public TestConDisegno {
         return {ListaVisualizzazione(), StatoCAD.ImmagineDisegno.copy()};
     }
 
+    // After a repaint asked in `fasce` bands: painted in those, the display list and the image
+    // are those a rebuild records and paints.
+    static void ComeRicostruzione(const char* nome, int fasce) {
+        EXPECT_EQ(FasceUltimaRiproduzione(), fasce) << nome;
+        const QStringList aggiornata = ListaVisualizzazione();
+        const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
+        const auto [ricostruita, immagine] = Ricostruita();
+        EXPECT_EQ(aggiornata, ricostruita) << nome << ", " << fasce;
+        EXPECT_EQ(dipinta, immagine) << nome << ", " << fasce;
+    }
+
     // Moves a little and recolours the rows `modificate` (every primitive of their entities
     // changes), removes the rows `rimosse`, and brings the display list up to date.
     static void Cambia(const std::vector<int>& modificate, const std::vector<int>& rimosse) {
@@ -396,12 +407,7 @@ TEST_F(ControlloListaTest, RidisegnoInParteUgualeARicostruzione) {
             }
             Cambia(caso.Modificate, caso.Rimosse);
             EXPECT_EQ(RidisegnaAggiornamento(), caso.InParte) << caso.Nome << ", " << fasce;
-            EXPECT_EQ(FasceUltimaRiproduzione(), fasce) << caso.Nome;
-            const QStringList aggiornata = ListaVisualizzazione();
-            const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
-            const auto [ricostruita, immagine] = Ricostruita();
-            EXPECT_EQ(aggiornata, ricostruita) << caso.Nome << ", " << fasce;
-            EXPECT_EQ(dipinta, immagine) << caso.Nome << ", " << fasce;
+            ComeRicostruzione(caso.Nome, fasce);
         }
 }
 
@@ -443,11 +449,7 @@ TEST_F(ControlloListaTest, AggiornamentiDiSeguitoUgualiARicostruzione) {
                 Cambia(passo.Modificate, passo.Rimosse);
                 RidisegnaAggiornamento();
             }
-            const QStringList aggiornata = ListaVisualizzazione();
-            const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
-            const auto [ricostruita, immagine] = Ricostruita();
-            EXPECT_EQ(aggiornata, ricostruita) << caso.Nome << ", " << fasce;
-            EXPECT_EQ(dipinta, immagine) << caso.Nome << ", " << fasce;
+            ComeRicostruzione(caso.Nome, fasce);
         }
 }
 
@@ -577,11 +579,6 @@ TEST_F(ControlloListaTest, PrimitiveSpostateComeInUnaRicostruzione) {
             SegnalaEntitaModificate();
             AggiornaListaVisualizzazione(cambiamenti);
             EXPECT_TRUE(RidisegnaAggiornamento()) << caso.Nome;
-            EXPECT_EQ(FasceUltimaRiproduzione(), fasce) << caso.Nome;
-            const QStringList aggiornata = ListaVisualizzazione();
-            const QImage dipinta = StatoCAD.ImmagineDisegno.copy();
-            const auto [ricostruita, immagine] = Ricostruita();
-            EXPECT_EQ(aggiornata, ricostruita) << caso.Nome << ", " << fasce;
-            EXPECT_EQ(dipinta, immagine) << caso.Nome << ", " << fasce;
+            ComeRicostruzione(caso.Nome, fasce);
         }
 }
