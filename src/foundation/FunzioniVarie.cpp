@@ -32,9 +32,6 @@
 
 namespace {
 
-// The message boxes of the Windows edition copied the text into a 1,024-character buffer.
-constexpr qsizetype LunghezzaMassimaMessaggio = 1023;
-
 // Magnitudes below the geometric tolerance / 1000 count as zero in the guarded operations.
 constexpr double SogliaZero = TolleranzaGeometrica / 1000;
 

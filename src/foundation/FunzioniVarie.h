@@ -10,7 +10,8 @@
 #include <initializer_list>
 
 // Message boxes. MostraErrore and MostraMessaggio take the text as given (callers
-// translate it) but show at most its first 1,023 characters.
+// translate it) but show at most its first LunghezzaMassimaMessaggio characters.
+constexpr qsizetype LunghezzaMassimaMessaggio = 1023;
 int MostraErrore(const QString& testo, unsigned flag);
 int MostraMessaggio(const QString& testo, unsigned flag);
 int MostraAvviso(const QString& titolo, const QString& testo);

@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
 
 QWidget* InterfacciaQt::FinestraSopra() const {
@@ -88,6 +90,9 @@ void InterfacciaQt::SvuotaMessaggi() {
 
 namespace {
 
+// The widest a message box grows for its text, in pixels, as the box itself allows.
+constexpr int LarghezzaMassimaRiquadro = 1000;
+
 QMessageBox::Icon IconaMessaggio(unsigned flag) {
     switch (flag & MB_MASCHERA_ICONA) {
     case MB_ICONERROR:
@@ -126,12 +131,18 @@ QString TestoPulsante(int risposta) {
 
 int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsigned flag) {
     QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton, FinestraSopra());
-    // A short message would make the box narrower than its title bar needs: a spacer under the
-    // text keeps the whole title in view.
-    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout()))
-        griglia->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(titolo) + 100, 0,
+    // A spacer under the text keeps the whole title in view, which a short message would make
+    // narrower than its title bar needs, and a report's lines whole, which the box would wrap
+    // at half the screen; never wider than the box's own limit.
+    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout())) {
+        const QFontMetrics misure = box.fontMetrics();
+        int larghezza = misure.horizontalAdvance(titolo) + 100;
+        for (const QString& riga : testo.split(u'\n'))
+            larghezza = std::max(larghezza, misure.horizontalAdvance(riga) + 80);
+        griglia->addItem(new QSpacerItem(std::min(larghezza, LarghezzaMassimaRiquadro), 0,
                                          QSizePolicy::Minimum, QSizePolicy::Fixed),
                          griglia->rowCount(), 0, 1, griglia->columnCount());
+    }
     QHash<QAbstractButton*, int> risposte;
     const QList<int> pulsanti = PulsantiMessaggio(flag);
     for (int risposta : pulsanti) {

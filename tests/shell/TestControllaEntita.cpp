@@ -7,6 +7,7 @@
 #include "foundation/CADControlloDisegno.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "support/Dialoghi.h"
@@ -262,6 +263,38 @@ TEST_F(ControllaEntitaTest, NessunaCorrezioneSoloRapporto) {
     EXPECT_EQ(Gestori(), std::vector<qint64>({0, 5}));
     EXPECT_EQ(Operazioni(), operazioni);
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
+
+// A report longer than a message box holds shows the findings that fit, how many more there
+// are, and the totals; a short one is shown whole.
+TEST_F(ControllaEntitaTest, RapportoLungoMostraITotali) {
+    for (const int linee : {3, 60}) {
+        Svuota();
+        for (int i = 0; i < linee; ++i)
+            Linea(100 + i, 0);
+        Linea(99);
+        StatoCAD.ContatoreHandle = 1000;
+        const QString rapporto = Controlla(0);
+        EXPECT_LE(rapporto.size(), LunghezzaMassimaMessaggio);
+        EXPECT_TRUE(rapporto.startsWith(
+            "Controllo disegno corrente:\nEntita' controllate: " + QString::number(linee + 1) +
+            "\n\n   Imperfezione: Linea con vertici coincidenti "
+            "alla posizione 0  ->  CORRETTO!"))
+            << rapporto.toStdString();
+        EXPECT_TRUE(rapporto.endsWith(Totali(0, 0, linee, linee, linee))) << linee;
+        const qsizetype mostrate = rapporto.count("Linea con vertici coincidenti");
+        if (linee == 3) {
+            EXPECT_EQ(mostrate, 3);
+            EXPECT_FALSE(rapporto.contains("non mostrate"));
+        } else {
+            EXPECT_GT(mostrate, 5);
+            EXPECT_TRUE(rapporto.contains(
+                QStringLiteral("  ->  CORRETTO!\n   ... (altre %1 righe non mostrate)\n\nTotale")
+                    .arg(linee - mostrate)))
+                << rapporto.toStdString();
+        }
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    }
 }
 
 // CAD.INI [COMPATIBILITA] CheckEntOptHide = 1: no dialog, every repair, handles 1..n in list

@@ -172,9 +172,12 @@ class Percorso {
     std::array<bool, 256> Noti{};
 };
 
+// The blank line that opens the totals, after the last finding.
+const QString InizioTotali = QStringLiteral("\n\n");
+
 QString Totali(const ControlloDisegno& c) {
     auto n = [](int valore) { return QString::number(valore); };
-    return QStringLiteral("\n\n") +
+    return InizioTotali +
            TraduciFormato("Totale errori: %s (corretti: %s)",
                           {n(c.ErroriTrovati), n(c.ErroriCorretti)}) +
            QStringLiteral("\n") +
@@ -214,4 +217,24 @@ QString EseguiControlloDisegno(const OpzioniControllo& opzioni, int id) {
     }
     c.Righe += Totali(c);
     return std::move(c.Righe);
+}
+
+QString RapportoInBreve(const QString& rapporto, qsizetype massimo) {
+    const qsizetype totali = rapporto.lastIndexOf(InizioTotali);
+    if (rapporto.size() <= massimo || totali < 0)
+        return rapporto;
+    const QString fine = rapporto.mid(totali);
+    // Each finding line begins with a line break: the lines kept end where the next begins.
+    auto omesse = [&](qsizetype taglio) {
+        return QStringLiteral("\n   ") +
+               TraduciFormato("... (altre %s righe non mostrate)",
+                              {QString::number(rapporto.left(totali).mid(taglio).count(u'\n'))});
+    };
+    qsizetype taglio = rapporto.lastIndexOf(u'\n', massimo - fine.size());
+    // The line telling what is left out needs room of its own.
+    while (taglio > 0 && taglio + omesse(taglio).size() + fine.size() > massimo)
+        taglio = rapporto.lastIndexOf(u'\n', taglio - 1);
+    if (taglio <= 0)
+        return rapporto;
+    return rapporto.left(taglio) + omesse(taglio) + fine;
 }

@@ -12,3 +12,8 @@ constexpr int CodiceControlloEntita = -13;
 // Runs the check under undo operation `id` and returns the report. Nothing is logged when
 // nothing changes.
 QString EseguiControlloDisegno(const OpzioniControllo& opzioni, int id);
+
+// The report as a message box shows it, within `massimo` characters: when it is longer, the
+// finding lines that fit, a line telling how many more there are, and the totals, which a box
+// cutting the text at its end would lose.
+QString RapportoInBreve(const QString& rapporto, qsizetype massimo);

@@ -57,7 +57,7 @@ void MostraRapporto(const OpzioniControllo& opzioni) {
     if (!StatoCAD.ListaOperazioniAnnulla.empty() &&
         StatoCAD.ListaOperazioniAnnulla.back()->IdOperazione == id)
         StatoCAD.IdOperazioneAnnulla = id;
-    MostraMessaggio(rapporto, MB_OK);
+    MostraMessaggio(RapportoInBreve(rapporto, LunghezzaMassimaMessaggio), MB_OK);
 }
 
 } // namespace
