@@ -16,14 +16,24 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace {
 
-const QByteArray Intestazione = QByteArrayLiteral("ZOV LAVORO 2\n");
-const QByteArray IntestazionePrima = QByteArrayLiteral("ZOV LAVORO 1\n");
+// The first line of each version of the record, the one written last. The second version added
+// the tables' fingerprints, the third fingerprints them with XXH64 instead of byte-serial
+// FNV-1a: a twentieth of the time over a table of a million points (130 MB).
+const QByteArray Intestazioni[] = {QByteArrayLiteral("ZOV LAVORO 1\n"),
+                                   QByteArrayLiteral("ZOV LAVORO 2\n"),
+                                   QByteArrayLiteral("ZOV LAVORO 3\n")};
+constexpr int VersioneAttuale = std::size(Intestazioni);
 // A record names a few files: anything much larger is no record of ours.
 constexpr qint64 DimensioneMassimaRegistro = 1 << 20;
 
@@ -57,20 +67,28 @@ QByteArray TestoImpronta(QByteArrayView byte) {
     return TestoImpronta(Impronta(byte));
 }
 
-// The fingerprint of a whole file; empty when it cannot be read.
-QByteArray ImprontaFile(const QString& percorso) {
+// The fingerprint of a whole file as the record of that version holds it; empty when the file
+// cannot be read.
+QByteArray ImprontaFile(const QString& percorso, int versione = VersioneAttuale) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     quint64 h = InizioImpronta;
+    const std::unique_ptr<XXH64_state_t, XXH_errorcode (*)(XXH64_state_t*)> stato(
+        XXH64_createState(), XXH64_freeState);
+    if (!stato || XXH64_reset(stato.get(), 0) != XXH_OK)
+        return {};
     QByteArray blocco(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 letti = file.read(blocco.data(), blocco.size());
         if (letti < 0)
             return {};
         if (letti == 0)
-            return TestoImpronta(h);
-        h = Impronta(QByteArrayView(blocco.constData(), letti), h);
+            return TestoImpronta(versione > 2 ? XXH64_digest(stato.get()) : h);
+        if (versione > 2)
+            XXH64_update(stato.get(), blocco.constData(), size_t(letti));
+        else
+            h = Impronta(QByteArrayView(blocco.constData(), letti), h);
     }
 }
 
@@ -114,12 +132,14 @@ bool LeggiRigaFile(const QString& riga, int versione, QList<VoceRegistro>& file)
 RegistroLetto LeggiRegistro(const QByteArray& byte) {
     RegistroLetto r;
     const QByteArray prima = byte.left(byte.indexOf('\n') + 1);
-    if (prima == Intestazione || prima == IntestazionePrima) {
-        r.Versione = prima == Intestazione ? 2 : 1;
-    } else {
+    r.Versione = int(std::find(std::begin(Intestazioni), std::end(Intestazioni), prima) -
+                     std::begin(Intestazioni)) +
+                 1;
+    if (r.Versione > VersioneAttuale) {
+        r.Versione = 0;
         // Cut while its first line was written: ours, never finished.
-        if (prima.isEmpty() &&
-            (Intestazione.startsWith(byte) || IntestazionePrima.startsWith(byte)))
+        if (prima.isEmpty() && std::any_of(std::begin(Intestazioni), std::end(Intestazioni),
+                                           [&](const QByteArray& i) { return i.startsWith(byte); }))
             r.Stato = StatoRegistro::Incompleto;
         return r;
     }
@@ -249,13 +269,14 @@ bool Completa(const QString& cartella, const QString& lavoro, const QString& reg
         const QString temporaneo = cartella + voce.Temporaneo;
         const bool presente = QFileInfo::exists(temporaneo);
         QString stato;
-        if (presente && !voce.Impronta.isEmpty() && ImprontaFile(temporaneo) != voce.Impronta)
+        if (presente && !voce.Impronta.isEmpty() &&
+            ImprontaFile(temporaneo, letto.Versione) != voce.Impronta)
             stato =
                 TraduciFormato("il file temporaneo %s non è quello registrato", {voce.Temporaneo});
         else if (!presente &&
-                 !(voce.Impronta.isEmpty()
-                       ? primeFatte
-                       : ImprontaFile(RisolviPercorso(cartella + voce.Tabella)) == voce.Impronta))
+                 !(voce.Impronta.isEmpty() ? primeFatte
+                                           : ImprontaFile(RisolviPercorso(cartella + voce.Tabella),
+                                                          letto.Versione) == voce.Impronta))
             stato = TraduciFormato("manca il file temporaneo %s e la tabella non è quella nuova",
                                    {voce.Temporaneo});
         dubbio = dubbio || !stato.isEmpty();
@@ -540,7 +561,7 @@ bool TransazioneLavoro::Elimina(const QString& file) {
 }
 
 QByteArray TransazioneLavoro::Registro() const {
-    QByteArray testo = Intestazione;
+    QByteArray testo = Intestazioni[VersioneAttuale - 1];
     testo += "LAVORO " + Lavoro.toUtf8() + '\n';
     testo += "OPERAZIONE " + Operazione.toUtf8() + '\n';
     for (const Voce& v : Voci)

@@ -13,6 +13,7 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "support/ProcessoFiglio.h"
+#include "support/ProgrammiEsterni.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -153,9 +154,35 @@ class TransazioneLavoroTest : public TestConLavori {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(testo);
     }
+
+    // The opening of the job over the record just written, whose last table is to become
+    // "nuova vet" with the points table already replaced: completed, or refused saying
+    // `rifiuto` with the folder as it was. The record and the temporaries are taken away after.
+    void RecuperoDelRegistro(const char* caso, bool completato, const QByteArray& vecchia,
+                             const QString& rifiuto) {
+        const FileCartella prima = Cartella();
+        Ui.Messaggi.clear();
+        EXPECT_EQ(RecuperaLavoro("CAVA"), completato) << caso;
+        EXPECT_EQ(Testi().size(), 1) << caso;
+        const QString detto = Testi().value(0);
+        if (completato) {
+            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), "nuova vet") << caso;
+            EXPECT_TRUE(detto.endsWith("è stata completata (CAVA.vew: era già sostituita; "
+                                       "CAVA.vet: sostituita ora)."))
+                << caso << ": " << detto.toStdString();
+        } else {
+            EXPECT_EQ(Cartella(), prima) << caso;
+            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), vecchia) << caso;
+            EXPECT_TRUE(detto.contains(rifiuto)) << caso << ": " << detto.toStdString();
+        }
+        for (const QString& nome :
+             QDir(GlobaliLavoro.CartellaLavori)
+                 .entryList({".CAVA*", "CAVA.jnl"}, QDir::Files | QDir::Hidden))
+            QFile::remove(Lavori(nome));
+    }
 };
 
-// FNV-1a 64 as the record's last line carries it.
+// FNV-1a 64 as the record's last line carries it, and the tables' lines of its second version.
 QByteArray Impronta(const QByteArray& byte) {
     quint64 h = 14695981039346656037ULL;
     for (const char c : byte) {
@@ -165,8 +192,19 @@ QByteArray Impronta(const QByteArray& byte) {
     return QByteArray::number(h, 16).rightJustified(16, '0');
 }
 
-QByteArray RegistroIntero(const QByteArray& righe, int file, const QByteArray& lavoro = "CAVA") {
-    const QByteArray testo = "ZOV LAVORO 1\nLAVORO " + lavoro + "\nOPERAZIONE Prova\n" + righe;
+// XXH64 of a file as xxHash's own program gives it, the tables' fingerprint in the third
+// version of the record.
+QByteArray ImprontaXxh64(const QString& file) {
+    bool ok = false;
+    const QString uscita = EseguiEsterno("xxh64sum", {file}, &ok);
+    EXPECT_TRUE(ok) << "xxh64sum (Debian xxhash) " << file.toStdString();
+    return uscita.section(' ', 0, 0).toLatin1();
+}
+
+QByteArray RegistroIntero(const QByteArray& righe, int file, const QByteArray& lavoro = "CAVA",
+                          int versione = 1) {
+    const QByteArray testo = "ZOV LAVORO " + QByteArray::number(versione) + "\nLAVORO " + lavoro +
+                             "\nOPERAZIONE Prova\n" + righe;
     return testo + "FINE " + QByteArray::number(file) + ' ' + Impronta(testo) + '\n';
 }
 
@@ -238,11 +276,11 @@ TEST_F(TransazioneLavoroTest, IlRegistroElencaIFileDaRinominareEPoiSparisce) {
     const QStringList righe = QString::fromUtf8(ContenutoFile(Lavori("CAVA.jnl"))).split('\n');
     ASSERT_EQ(righe.size(), 6);
     EXPECT_EQ(righe.mid(0, 3),
-              (QStringList{"ZOV LAVORO 2", "LAVORO CAVA", "OPERAZIONE Rinumerazione punti"}));
+              (QStringList{"ZOV LAVORO 3", "LAVORO CAVA", "OPERAZIONE Rinumerazione punti"}));
     // The temporary, the table, the fingerprint of what the table is to hold.
     EXPECT_TRUE(righe[3].startsWith("FILE .CAVA.ver.") &&
                 righe[3].endsWith(".tmp\tCAVA.ver\t" +
-                                  QString::fromLatin1(Impronta(ContenutoFile(Lavori("CAVA.vet"))))))
+                                  QString::fromLatin1(ImprontaXxh64(Lavori("CAVA.vet")))))
         << righe[3].toStdString();
     EXPECT_TRUE(righe[4].startsWith("FINE 1 "));
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
@@ -467,24 +505,40 @@ TEST_F(TransazioneLavoroTest,
             ScriviFile("Dati/.CAVA.vew.0000abc.tmp", "nuova vew");
         }
         ScriviRegistro(caso.Registro);
-        const FileCartella prima = Cartella();
-        Ui.Messaggi.clear();
-        EXPECT_EQ(RecuperaLavoro("CAVA"), caso.Aperto) << caso.Nome;
-        ASSERT_EQ(Testi().size(), 1) << caso.Nome;
-        if (caso.Aperto) {
-            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), "nuova vet") << caso.Nome;
-            EXPECT_TRUE(Testi()[0].endsWith("è stata completata (CAVA.vew: era già sostituita; "
-                                            "CAVA.vet: sostituita ora)."))
-                << Testi()[0].toStdString();
-        } else {
-            EXPECT_EQ(Cartella(), prima) << caso.Nome;
-            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), vecchia) << caso.Nome;
-            EXPECT_TRUE(Testi()[0].contains("non può essere aperto")) << caso.Nome;
-        }
-        for (const QString& nome :
-             QDir(GlobaliLavoro.CartellaLavori)
-                 .entryList({".CAVA*", "CAVA.jnl"}, QDir::Files | QDir::Hidden))
-            QFile::remove(Lavori(nome));
+        RecuperoDelRegistro(caso.Nome, caso.Aperto, vecchia, "non può essere aperto");
+    }
+}
+
+// The second version of the record fingerprints the tables with FNV-1a, the third with XXH64: a
+// record left by either is carried out by its own fingerprints, and the other's are not its.
+TEST_F(TransazioneLavoroTest, UnRegistroSiVerificaConLeImpronteDellaSuaVersione) {
+    struct Caso {
+        const char* Nome;
+        int Versione;
+        bool ImpronteXxh64, Aperto;
+    };
+    const Caso casi[] = {
+        {"seconda versione, FNV-1a", 2, false, true},
+        {"terza versione, XXH64", 3, true, true},
+        {"seconda versione con impronte XXH64", 2, true, false},
+        {"terza versione con impronte FNV-1a", 3, false, false},
+    };
+    for (const Caso& caso : casi) {
+        DueTabelle({"1"}, {"1"});
+        const QByteArray vecchia = ContenutoFile(Lavori("CAVA.vet"));
+        // The points table already replaced, the triangles' temporary still waiting.
+        ScriviFile("Dati/CAVA.vew", "nuova vew");
+        ScriviFile("Dati/.CAVA.vet.0000abc.tmp", "nuova vet");
+        const auto impronta = [&](const QString& file) {
+            return caso.ImpronteXxh64 ? ImprontaXxh64(Lavori(file))
+                                      : Impronta(ContenutoFile(Lavori(file)));
+        };
+        const QByteArray righe = "FILE .CAVA.vew.0000abc.tmp\tCAVA.vew\t" + impronta("CAVA.vew") +
+                                 "\n" + "FILE .CAVA.vet.0000abc.tmp\tCAVA.vet\t" +
+                                 impronta(".CAVA.vet.0000abc.tmp") + "\n";
+        ScriviRegistro(RegistroIntero(righe, 2, "CAVA", caso.Versione));
+        RecuperoDelRegistro(caso.Nome, caso.Aperto, vecchia,
+                            "il file temporaneo .CAVA.vet.0000abc.tmp non è quello registrato");
     }
 }
 
