@@ -227,8 +227,10 @@ QString RapportoInBreve(const QString& rapporto, qsizetype massimo) {
     // Each finding line begins with a line break: the lines kept end where the next begins.
     auto omesse = [&](qsizetype taglio) {
         return QStringLiteral("\n   ") +
-               TraduciFormato("... (altre %s righe non mostrate)",
-                              {QString::number(rapporto.left(totali).mid(taglio).count(u'\n'))});
+               TraduciFormato(
+                   "... (altre %s righe non mostrate)",
+                   {QString::number(
+                       QStringView(rapporto).sliced(taglio, totali - taglio).count(u'\n'))});
     };
     qsizetype taglio = rapporto.lastIndexOf(u'\n', massimo - fine.size());
     // The line telling what is left out needs room of its own.
