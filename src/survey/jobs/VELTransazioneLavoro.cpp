@@ -67,29 +67,35 @@ QByteArray TestoImpronta(QByteArrayView byte) {
     return TestoImpronta(Impronta(byte));
 }
 
+// Hands the whole file to `blocco` a megabyte at a time; false when it cannot be read.
+template <class Blocco> bool LeggiABlocchi(const QString& percorso, Blocco blocco) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray dati(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 letti = file.read(dati.data(), dati.size());
+        if (letti <= 0)
+            return letti == 0;
+        blocco(QByteArrayView(dati.constData(), letti));
+    }
+}
+
 // The fingerprint of a whole file as the record of that version holds it; empty when the file
 // cannot be read.
 QByteArray ImprontaFile(const QString& percorso, int versione = VersioneAttuale) {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    quint64 h = InizioImpronta;
+    if (versione <= 2) {
+        quint64 h = InizioImpronta;
+        const bool letto = LeggiABlocchi(percorso, [&](QByteArrayView b) { h = Impronta(b, h); });
+        return letto ? TestoImpronta(h) : QByteArray();
+    }
     const std::unique_ptr<XXH64_state_t, XXH_errorcode (*)(XXH64_state_t*)> stato(
         XXH64_createState(), XXH64_freeState);
     if (!stato || XXH64_reset(stato.get(), 0) != XXH_OK)
         return {};
-    QByteArray blocco(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 letti = file.read(blocco.data(), blocco.size());
-        if (letti < 0)
-            return {};
-        if (letti == 0)
-            return TestoImpronta(versione > 2 ? XXH64_digest(stato.get()) : h);
-        if (versione > 2)
-            XXH64_update(stato.get(), blocco.constData(), size_t(letti));
-        else
-            h = Impronta(QByteArrayView(blocco.constData(), letti), h);
-    }
+    const bool letto = LeggiABlocchi(
+        percorso, [&](QByteArrayView b) { XXH64_update(stato.get(), b.data(), size_t(b.size())); });
+    return letto ? TestoImpronta(XXH64_digest(stato.get())) : QByteArray();
 }
 
 bool ImprontaValida(const QString& testo) {
