@@ -25,7 +25,16 @@ they mean it (tests/data/vista_ezdxf.py prints ezdxf's own view of them):
                             rational quarter circle, a closed quadratic) and HATCHes:
                             polyline paths with a bulge and an island, edge paths of lines,
                             arcs both ways, an elliptic arc and a spline, a circle island.
+  esterno_quote.dxf         dimensions (linear, aligned, angular, radial) with the blocks that
+                            draw them, a straight and a splined leader, a four- and a
+                            three-cornered SOLID;
+  esterno_modelli.dxf       an ANSI31 and a custom pattern hatch (two lines of dashes, turned
+                            and scaled), and splines given by fit points alone, without and
+                            with end tangents;
+  esterno_testi_allineati.dxf a TEXT for every alignment ezdxf knows, at 0 and 30 degrees;
+  esterno_varie.dxf         entities of kinds a surveyor does not draw (XLINE, RAY).
 """
+import math
 import sys
 from pathlib import Path
 
@@ -210,6 +219,74 @@ def curve_tratteggi():
     return doc
 
 
+def quote():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("QUOTE", color=1)
+    msp = doc.modelspace()
+    stile = {"dimstyle": "Standard"}
+    attributi = {"layer": "QUOTE"}
+    msp.add_linear_dim(base=(0, -5), p1=(0, 0), p2=(10, 0), dxfattribs=attributi, **stile).render()
+    msp.add_aligned_dim(p1=(20, 0), p2=(30, 10), distance=2, dxfattribs=attributi,
+                        **stile).render()
+    msp.add_angular_dim_3p(base=(45, 6), center=(40, 0), p1=(50, 0), p2=(45, 8),
+                           dxfattribs=attributi, **stile).render()
+    msp.add_radius_dim(center=(70, 0), radius=5, angle=45, dxfattribs=attributi, **stile).render()
+    msp.add_leader([(0, 30), (5, 35), (12, 35)], dxfattribs=attributi, **stile)
+    msp.add_leader([(20, 30), (24, 36), (30, 33), (36, 38)], dxfattribs={"path_type": 1},
+                   **stile)
+    msp.add_solid([(50, 30), (60, 30), (50, 35), (60, 35)], dxfattribs={"color": 3})
+    msp.add_solid([(70, 30), (80, 30), (75, 38)], dxfattribs={"layer": "QUOTE"})
+    return doc
+
+
+def modelli():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    ansi = msp.add_hatch(color=1)
+    ansi.set_pattern_fill("ANSI31", scale=0.5, angle=0)
+    ansi.paths.add_polyline_path([(0, 0), (20, 0), (20, 10), (0, 10)])
+    proprio = msp.add_hatch(color=2)
+    # In ezdxf's definition the offset is a vector of the pattern's plane, not of the line's.
+    proprio.set_pattern_fill("MATTONELLE", scale=2, angle=15, definition=[
+        [0, (0, 0), (0.2, 1), [0.5, -0.25]],
+        [90, (0.25, 0.1), (-1, 0.3), [0.3, -0.2, 0]],
+    ])
+    proprio.paths.add_polyline_path([(30, 0), (50, 0), (40, 15)])
+    punti = [(0, 30), (5, 36), (12, 31), (20, 38), (26, 30)]
+    msp.add_spline(punti)
+    tangenti = msp.add_spline([(x, y + 20) for x, y in punti])
+    tangenti.dxf.start_tangent = (0, 1, 0)
+    tangenti.dxf.end_tangent = (1, -1, 0)
+    return doc
+
+
+def testi_allineati():
+    from ezdxf.enums import TextEntityAlignment
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    for riga, rotazione in enumerate((0, 30)):
+        for colonna, allineamento in enumerate(TextEntityAlignment):
+            punto = (colonna * 20, riga * 20)
+            testo = msp.add_text(allineamento.name, dxfattribs={"height": 2.5,
+                                                                "rotation": rotazione})
+            if allineamento in (TextEntityAlignment.ALIGNED, TextEntityAlignment.FIT):
+                fine = (punto[0] + 15 * math.cos(math.radians(rotazione)),
+                        punto[1] + 15 * math.sin(math.radians(rotazione)))
+                testo.set_placement(punto, fine, align=allineamento)
+            else:
+                testo.set_placement(punto, align=allineamento)
+    return doc
+
+
+def varie():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0))
+    msp.add_xline((0, 0), (1, 1))
+    msp.add_ray((0, 0), (1, 0))
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     for versione, nome in (("R12", "esterno_r12.dxf"), ("R2000", "esterno_r2000.dxf")):
@@ -219,7 +296,10 @@ def main():
                        (blocco_layer0, "esterno_blocco_layer0.dxf"),
                        (tratteggio, "esterno_tratteggio.dxf"),
                        (mtext_riquadro, "esterno_mtext_riquadro.dxf"),
-                       (curve_tratteggi, "esterno_curve_tratteggi.dxf")):
+                       (curve_tratteggi, "esterno_curve_tratteggi.dxf"),
+                       (quote, "esterno_quote.dxf"), (modelli, "esterno_modelli.dxf"),
+                       (testi_allineati, "esterno_testi_allineati.dxf"),
+                       (varie, "esterno_varie.dxf")):
         crea().saveas(cartella / nome)
     r12_cp1251().saveas(cartella / "esterno_r12_cp1251.dxf")
 

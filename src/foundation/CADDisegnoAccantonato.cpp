@@ -15,6 +15,7 @@ void PerOgniTabellaDelDisegno(TabelleDisegno& a, TabelleDisegno& b, Azione azion
     azione(a.ListaTipiLineaFile, b.ListaTipiLineaFile);
     azione(a.ListaLayer, b.ListaLayer);
     azione(a.ListaTratteggi, b.ListaTratteggi);
+    azione(a.ListaStiliQuota, b.ListaStiliQuota);
     azione(a.ListaViste, b.ListaViste);
     azione(a.ListaEntita, b.ListaEntita);
     azione(a.ListaBlocchi, b.ListaBlocchi);

@@ -25,7 +25,6 @@ constexpr double TrattoSenzaFine = 10000000;
 constexpr double TrattoPieno = 1.7e308;
 // The records of the Windows edition were fixed-size: excess entries are ignored.
 constexpr size_t MassimoElementi = 150;
-constexpr size_t MassimoLinee = 150;
 constexpr double GradiInRadianti = 0.017453292519943295;
 // Shapes between two moves of the status gauge.
 constexpr int FormePerAvanzamento = 15;
@@ -182,23 +181,16 @@ ElementoTratteggio ElementoDaValore(double valore) {
 }
 
 LineaTratteggio LeggiLineaTratteggio(const QString& riga) {
-    LineaTratteggio linea;
-    linea.Angolo = NormalizzaAngoloTratteggio(LeggiNumero(Campo(riga, 1)) * GradiInRadianti);
-    linea.OrigineX = LeggiNumero(Campo(riga, 2));
-    linea.OrigineY = LeggiNumero(Campo(riga, 3));
-    linea.Dx = LeggiNumero(Campo(riga, 4));
-    linea.Dy = LeggiNumero(Campo(riga, 5));
+    std::vector<double> elementi;
     for (int n = 6;; ++n) {
         const QString campo = CampoElemento(riga, n, 6);
         if (campo.isEmpty())
             break;
-        const ElementoTratteggio elemento = ElementoDaValore(LeggiNumero(campo));
-        if (linea.Elementi.size() < MassimoElementi) {
-            linea.Elementi.push_back(elemento);
-            linea.LunghezzaTotale += elemento.Lunghezza;
-        }
+        elementi.push_back(LeggiNumero(campo));
     }
-    return linea;
+    return CreaLineaTratteggio(LeggiNumero(Campo(riga, 1)), LeggiNumero(Campo(riga, 2)),
+                               LeggiNumero(Campo(riga, 3)), LeggiNumero(Campo(riga, 4)),
+                               LeggiNumero(Campo(riga, 5)), elementi);
 }
 
 // Reads the pattern under `intestazione` into `lista`; returns the next header, or an
@@ -210,7 +202,7 @@ QString LeggiModelloTratteggio(const QString& intestazione, LettoreRighe& righe,
     QString riga = righe.Leggi();
     while (!riga.startsWith(u'*')) {
         LineaTratteggio linea = LeggiLineaTratteggio(riga);
-        if (modello->Linee.size() < MassimoLinee)
+        if (modello->Linee.size() < MassimoLineeTratteggio)
             modello->Linee.push_back(std::move(linea));
         riga = righe.ProssimaSignificativa();
         if (riga.isEmpty())
@@ -408,6 +400,23 @@ class LettoreFonte {
 };
 
 } // namespace
+
+LineaTratteggio CreaLineaTratteggio(double gradi, double origineX, double origineY, double dx,
+                                    double dy, const std::vector<double>& elementi) {
+    LineaTratteggio linea;
+    linea.Angolo = NormalizzaAngoloTratteggio(gradi * GradiInRadianti);
+    linea.OrigineX = origineX;
+    linea.OrigineY = origineY;
+    linea.Dx = dx;
+    linea.Dy = dy;
+    for (const double valore : elementi) {
+        if (linea.Elementi.size() >= MassimoElementiTratteggio)
+            break;
+        linea.Elementi.push_back(ElementoDaValore(valore));
+        linea.LunghezzaTotale += linea.Elementi.back().Lunghezza;
+    }
+    return linea;
+}
 
 std::unique_ptr<InfoTipoLinea> CreaTipoLineaContinua() {
     auto tipo = std::make_unique<InfoTipoLinea>();

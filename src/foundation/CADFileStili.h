@@ -17,6 +17,15 @@ bool CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& li
 // ones before it stay.
 void CaricaFileTratteggi(const QString& nomeFile,
                          ListaRecord<InfoModelloTratteggio>& lista = StatoCAD.ListaTratteggi);
+// The most lines a pattern keeps, and the most elements a line of it.
+constexpr size_t MassimoLineeTratteggio = 150;
+constexpr size_t MassimoElementiTratteggio = 150;
+// One line of a pattern as a pattern file gives it: its angle in degrees, its origin, its
+// offset along the line and across it, then its elements (dash above 0, gap below, dot 0),
+// those past the most a line keeps left out.
+LineaTratteggio CreaLineaTratteggio(double gradi, double origineX, double origineY, double dx,
+                                    double dy, const std::vector<double>& elementi);
+
 // Appends one font, named `nomeFile` as given, to StatoCAD.ListaFonti; a bad file adds none.
 void CaricaFileFonte(const QString& nomeFile);
 

@@ -215,6 +215,7 @@ void SalvaImpostazioniChiusura() {
     EliminaLista(StatoCAD.ListaTipiLinea);
     EliminaLista(StatoCAD.ListaTipiLineaFile);
     EliminaLista(StatoCAD.ListaTratteggi);
+    EliminaLista(StatoCAD.ListaStiliQuota);
     EliminaLista(StatoCAD.ListaViste);
     EliminaLista(StatoCAD.ListaStili);
     EliminaLista(StatoCAD.ListaFonti);
@@ -245,6 +246,7 @@ void InizializzaNuovoDisegno() {
     CreaTipiLineaPredefiniti();
     CaricaTratteggiEFonte();
     CreaStileStandard();
+    LiberaElementiLista(StatoCAD.ListaStiliQuota);
     StatoCAD.ContatoreHandle = 1;
 }
 

@@ -61,6 +61,9 @@ struct LineaTratteggio {
 struct InfoModelloTratteggio {
     QString Nome;
     std::vector<LineaTratteggio> Linee;
+    // Taken from a drawing file, not from the pattern file: the hatches that use it carry its
+    // lines in the files they are saved to.
+    bool DalDisegno = false;
 };
 
 // One stroke of a shape. Its run along x and y (the length times the cosine and the sine of
@@ -81,6 +84,14 @@ struct InfoFonte {
     QString Nome;
     int Sopra = 0;                                   // height of a capital letter in shape units
     std::array<std::vector<TrattoFonte>, 256> Forme; // index = character code 1..255
+};
+
+// A dimension style of a drawing file, kept for the dimensions and leaders read from it: its
+// name and its settings, the groups of its table record as the file gave them (one code and
+// one value a line), written back with them.
+struct InfoStileQuota {
+    QString Nome;
+    QString Gruppi;
 };
 
 struct InfoVista {
@@ -230,6 +241,7 @@ struct TabelleDisegno {
     ListaRecord<InfoTipoLinea> ListaTipiLineaFile;
     ListaRecord<InfoLayer> ListaLayer;
     ListaRecord<InfoModelloTratteggio> ListaTratteggi;
+    ListaRecord<InfoStileQuota> ListaStiliQuota;
     ListaRecord<InfoVista> ListaViste;
     ListaInfoEntita ListaEntita;
     ListaInfoEntita ListaBlocchi;

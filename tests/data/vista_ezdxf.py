@@ -15,15 +15,23 @@ Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background)
               the line), "chiusa", "3d" (a 3-D polyline);
   POINT       "punto": its location;
   TEXT/MTEXT  "inserimento", "rotazione" (degrees, in plan), "testo" ("\\U+" escapes
-              decoded), "altezza" (the height as stored); of a TEXT also "stile" and
-              "larghezza", its width factor; of an MTEXT also "testo_semplice",
+              decoded), "altezza" (the height as stored); of a TEXT also "stile",
+              "larghezza", its width factor, "allineamento" ([72, 73]) and
+              "punto_allineamento" (its 11, or its insertion point); of an MTEXT also "testo_semplice",
               the text without its formatting codes, and "larghezza", the width of its
               wrapping rectangle (null if none);
   INSERT      "blocco", "parti": the block's entities as the insert places them;
   SPLINE      "punti": its curve flattened by ezdxf to within 1e-6, "chiusa";
   HATCH       "bordi": each segment or edge of its boundary paths as the chain of points
               ezdxf's exact curves give (within 1e-6), in the hatch's plane, "solido",
-              "modello" (the pattern's name), "scala", "angolo" (degrees).
+              "modello" (the pattern's name), "scala", "angolo" (degrees); of a pattern hatch
+              "linee", its pattern lines as stored ([angle in degrees, base x, base y, offset
+              x, offset y, [dashes]]), and "segmenti", the dashes ezdxf's hatching draws
+              ([start, end] pairs; null when it cannot draw them);
+  DIMENSION   "blocco", "parti": the entities of the block that draws it, in place;
+              "punto_definizione": its group 10;
+  LEADER      "punti": its vertices, "parti": the lines and arrow ezdxf draws for it;
+  SOLID       "punti": its corners in drawing order (the third and fourth crossed).
 Entities of types ezdxf does not know, and the SEQEND records they leave, are left out of
 "entita"; "conteggi" counts the entities of the model space by type, those included.
 """
@@ -38,7 +46,7 @@ from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.entities import DXFTagStorage
 from ezdxf.lldxf.encoding import decode_dxf_unicode
 from ezdxf.math import OCS, Vec3, bulge_to_arc
-from ezdxf.render import MeshBuilder
+from ezdxf.render import MeshBuilder, hatching
 
 
 def xyz(v):
@@ -141,6 +149,8 @@ def descrivi(e, ctx):
             d["testo"] = testo(e.dxf.text)
             d["stile"] = e.dxf.style
             d["larghezza"] = e.dxf.width
+            d["allineamento"] = [e.dxf.halign, e.dxf.valign]
+            d["punto_allineamento"] = xyz(ocs.to_wcs(e.dxf.get("align_point", e.dxf.insert)))
         else:
             d["inserimento"] = xyz(e.dxf.insert)
             d["rotazione"] = e.dxf.rotation % 360
@@ -156,6 +166,22 @@ def descrivi(e, ctx):
         d["modello"] = e.dxf.pattern_name
         d["scala"] = e.dxf.pattern_scale
         d["angolo"] = e.dxf.pattern_angle
+        if not e.dxf.solid_fill and e.pattern:
+            d["linee"] = [[l.angle, l.base_point.x, l.base_point.y, l.offset.x, l.offset.y,
+                           list(l.dash_length_items)] for l in e.pattern.lines]
+            try:
+                d["segmenti"] = [[xyz(a), xyz(b)] for a, b in hatching.hatch_entity(e)]
+            except hatching.HatchingError:
+                d["segmenti"] = None
+    elif tipo in ("DIMENSION", "LEADER"):
+        if tipo == "DIMENSION":
+            d["blocco"] = e.dxf.geometry
+            d["punto_definizione"] = xyz(e.dxf.defpoint)
+        else:
+            d["punti"] = [xyz(v) for v in e.vertices]
+        d["parti"] = [descrivi(parte, ctx) for parte in e.virtual_entities()]
+    elif tipo == "SOLID":
+        d["punti"] = [xyz(v) for v in e.wcs_vertices()]
     elif tipo == "INSERT":
         d["blocco"] = e.dxf.name
         ctx.push_state(proprieta)

@@ -278,7 +278,7 @@ TEST_F(ComandiTestoTest, TratteggioDiEntitaNonValide) {
     // A circle and a polyline: the polyline is hatched.
     Menu("ModificaDeselezionaTutto");
     CreaTestaPolilinea(0, 0, ' ', 0, 0);
-    for (const QPointF p : {QPointF(0, 0), QPointF(30, 0), QPointF(30, 30)})
+    for (const QPointF p : {QPointF(0, 0), QPointF(30, 0), QPointF(30, 30), QPointF(0, 0)})
         AggiungiVerticePolilinea(0, -1, -1, p.x(), p.y(), 0, 0, 0, 0,
                                  static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
     StatoCAD.ContatoreEntita = 2;
@@ -314,6 +314,10 @@ TEST_F(ComandiTestoTest, TratteggioDiContornoApertoONulloRifiutato) {
          {},
          "Contorno non chiuso: distanza 0.500"},
         {{}, {QPointF(0, 0), QPointF(30, 0), QPointF(0, 0)}, "Contorno di area nulla"},
+        // An open polyline of three sides is not closed behind the user's back either.
+        {{},
+         {QPointF(0, 0), QPointF(20, 0), QPointF(20, 10), QPointF(0, 10.05)},
+         "Contorno non chiuso: distanza 10.050"},
     };
     for (const auto& c : casi) {
         Menu("ModificaDeselezionaTutto");

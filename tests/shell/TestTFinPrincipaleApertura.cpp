@@ -638,7 +638,8 @@ const std::vector<DisegnoDiProva>& DisegniDiProva() {
 }
 
 // The files of other programs among the fixtures: hatches, meshes, splines, extrusions,
-// frozen layers, multi-line texts in a frame.
+// frozen layers, multi-line texts in a frame, dimensions, leaders and solids, pattern hatches,
+// aligned texts.
 const char* const DisegniEsterni[] = {
     "esterno_r12.dxf",
     "esterno_r2000.dxf",
@@ -650,6 +651,9 @@ const char* const DisegniEsterni[] = {
     "esterno_blocco_layer0.dxf",
     "esterno_mtext_riquadro.dxf",
     "esterno_estrusione.dxf",
+    "esterno_quote.dxf",
+    "esterno_modelli.dxf",
+    "esterno_testi_allineati.dxf",
     "cerchio_enorme_tratteggiato.dxf",
     "testo_altezza_enorme.dxf",
     "polilinee_senza_vertici.dxf",

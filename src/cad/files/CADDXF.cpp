@@ -1,12 +1,15 @@
 #include "cad/files/CADDXF.h"
 
 #include "cad/files/CADDXFOggetto.h"
+#include "cad/files/CADDXFQuote.h"
 #include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
 #include "cad/kinds/CADPolilineaArrotondata.h"
+#include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADBSpline.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
@@ -470,6 +473,8 @@ class LettoreDXF {
                 LeggiLayer();
             else if (tabella == "STYLE")
                 LeggiStile();
+            else if (tabella == "DIMSTYLE")
+                LeggiStileQuota();
             AggiornaProgresso();
         }
     }
@@ -649,6 +654,35 @@ class LettoreDXF {
             StatoCAD.ListaStili[esistente] = std::move(stile);
     }
 
+    // A dimension style: its arrow size and scale for the leaders drawn here, its settings
+    // kept for the dimensions and leaders that name it. A name the drawing holds keeps its
+    // own.
+    void LeggiStileQuota() {
+        QString nome;
+        DatiFreccia freccia;
+        std::vector<GruppoConservato> gruppi;
+        for (const Gruppo& g : Gruppi) {
+            if (g.Codice == 2)
+                nome = Testo(Rifilato(g.Valore));
+            else if (GruppoDaConservare(g.Codice))
+                gruppi.push_back({g.Codice, Testo(Rifilato(g.Valore))});
+            if (g.Codice == 41)
+                freccia.Dimensione = Reale(g);
+            else if (g.Codice == 40)
+                freccia.Scala = Reale(g);
+        }
+        if (nome.isEmpty())
+            return;
+        FrecceStili.insert(nome.toUpper(), freccia);
+        for (const auto& stile : StatoCAD.ListaStiliQuota)
+            if (stile->Nome.compare(nome, Qt::CaseInsensitive) == 0)
+                return;
+        auto stile = std::make_unique<InfoStileQuota>();
+        stile->Nome = nome;
+        stile->Gruppi = ComponiGruppiConservati(gruppi);
+        StatoCAD.ListaStiliQuota.push_back(std::move(stile));
+    }
+
     // The shape font of that name with extension ".FNT" in the data folder: found in the
     // font list or loaded; its reference, or 0 when it is not to be had.
     static int FonteForma(const QString& nome) {
@@ -764,7 +798,7 @@ class LettoreDXF {
                 G.Ripeti();
                 return;
             }
-            if (Uguale(tipo, "MTEXT") || Uguale(tipo, "INTBORDER"))
+            if (Uguale(tipo, "INTBORDER"))
                 NonLetta(tipo);
             else
                 LeggiEntita(tipo, true);
@@ -824,6 +858,9 @@ class LettoreDXF {
             {"INSERT", 'K', &LettoreDXF::LeggiInserimentoDXF, 0},
             {"HATCH", 'H', &LettoreDXF::LeggiHatchDXF, 0},
             {"SPLINE", 'O', &LettoreDXF::LeggiSplineDXF, 0},
+            {"DIMENSION", 'K', &LettoreDXF::LeggiQuotaDXF, 0},
+            {"SOLID", 'R', &LettoreDXF::LeggiSolidoDXF, 0},
+            {"LEADER", 'K', &LettoreDXF::LeggiDirettriceDXF, 0},
         };
         for (const Lettore& lettore : lettori) {
             if (!Uguale(tipo, lettore.Nome))
@@ -1194,10 +1231,30 @@ class LettoreDXF {
         // without the marker it is our own older dialect, whose 41 is the width factor.
         bool riquadro = false;
         QString stile;
+        Allineamento allineamento;
         for (const Gruppo& g : Gruppi) {
             if (GruppoComune(*r, g, true) || Coordinata(g, 0, d.X1, d.Y1, d.Z1))
                 continue;
+            if (sottotipo != 1 &&
+                Coordinata(g, 1, allineamento.X, allineamento.Y, allineamento.Z)) {
+                allineamento.ConPunto = true;
+                continue;
+            }
             switch (g.Codice) {
+            case 71:
+                if (sottotipo == 1)
+                    allineamento.Attacco = static_cast<int>(Intero(g));
+                break;
+            case 72:
+                if (sottotipo != 1)
+                    allineamento.Orizzontale = static_cast<int>(Intero(g));
+                break;
+            case 73:
+            case 74:
+                // An attribute's 73 is its field length; its vertical alignment is 74.
+                if ((g.Codice == 73) == (sottotipo == 0))
+                    allineamento.Verticale = static_cast<int>(Intero(g));
+                break;
             case 40:
                 altezza = Reale(g);
                 break;
@@ -1245,10 +1302,6 @@ class LettoreDXF {
             PuntoInMondo(sistema, d.X1, d.Y1, d.Z1);
         if (!sistema.Mondo())
             d.Rotazione = NormalizzaAngolo(sistema.AngoloInMondo(d.Rotazione));
-        // The height point straight above the insertion point.
-        d.X2 = d.X1;
-        d.Y2 = d.Y1 + altezza;
-        d.Z2 = d.Z1;
         d.Stile = stile.isEmpty() ? -1 : CercaStileTesto(stile, StatoCAD.ListaStili);
         if (d.Stile < 0)
             d.Stile = std::max(0, CercaStileTesto(QStringLiteral("STANDARD"), StatoCAD.ListaStili));
@@ -1258,9 +1311,81 @@ class LettoreDXF {
         // already; a multiline text's factor is its own leading width code.
         if (sottotipo != 1 && VersioneDichiarata)
             d.Fattore /= LarghezzaStileTesto(d.Stile);
+        if (sottotipo == 1 && allineamento.Attacco >= 1 && allineamento.Attacco <= 9)
+            AttaccaTestoMultiplo(d, allineamento.Attacco, altezza);
+        else if (allineamento.ConPunto && (allineamento.Orizzontale || allineamento.Verticale))
+            AllineaTesto(d, allineamento, sistema, altezza);
+        // The height point straight above the insertion point.
+        d.X2 = d.X1;
+        d.Y2 = d.Y1 + altezza;
+        d.Z2 = d.Z1;
         CompilaTesto(*r, d);
         r->Angolo2 = 1;
         return r;
+    }
+
+    // Where a text is aligned: its alignment point (11, 21, 31) and the alignment along its
+    // base line (72: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit) and across it
+    // (73, 74 of attributes: 0 base line, 1 bottom, 2 middle, 3 top); a multiline text's
+    // attachment point (71: 1 to 9, top left to bottom right, row by row).
+    struct Allineamento {
+        int Orizzontale = 0, Verticale = 0, Attacco = 0;
+        bool ConPunto = false;
+        double X = 0, Y = 0, Z = std::numeric_limits<double>::quiet_NaN();
+    };
+
+    // A text aligned elsewhere than the left end of its base line stands at its alignment
+    // point: the first point then follows from the text's size as drawn here. Aligned and
+    // fitted texts run from the first point to the alignment point, the height or the width
+    // made to fit.
+    void AllineaTesto(DatiTesto& d, Allineamento a, const SistemaOggettoDXF& sistema,
+                      double& altezza) const {
+        PuntoInMondo(sistema, a.X, a.Y, a.Z);
+        const MisuraRiga misura = MisuraRigaTesto(d.Testo, d.Stile, altezza, d.Fattore);
+        if (a.Orizzontale == 3 || a.Orizzontale == 5) {
+            const double lunga = std::hypot(a.X - d.X1, a.Y - d.Y1);
+            if (!(lunga > TolleranzaGeometrica) || !(misura.Larghezza > 0))
+                return;
+            d.Rotazione = NormalizzaAngolo(std::atan2(a.Y - d.Y1, a.X - d.X1));
+            (a.Orizzontale == 3 ? altezza : d.Fattore) *= lunga / misura.Larghezza;
+            return;
+        }
+        double lungo = 0, su = 0;
+        if (a.Orizzontale == 4) {
+            lungo = -misura.Larghezza / 2;
+            su = -altezza / 2;
+        } else {
+            lungo = a.Orizzontale == 1   ? -misura.Larghezza / 2
+                    : a.Orizzontale == 2 ? -misura.Larghezza
+                                         : 0;
+            su = a.Verticale == 1   ? misura.Discesa
+                 : a.Verticale == 2 ? -altezza / 2
+                 : a.Verticale == 3 ? -altezza
+                                    : 0;
+        }
+        const double c = std::cos(d.Rotazione), s = std::sin(d.Rotazione);
+        d.X1 = a.X + lungo * c - su * s;
+        d.Y1 = a.Y + lungo * s + su * c;
+        d.Z1 = a.Z;
+    }
+
+    // A multiline text stands at its attachment point: its lines' box, as wide as the widest
+    // line, one height a line, placed on it by the point's column and row.
+    static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza) {
+        const QStringList righe = d.Testo.split(u'\n');
+        double larghezza = 0;
+        for (const QString& riga : righe)
+            larghezza =
+                std::max(larghezza, MisuraRigaTesto(riga, d.Stile, altezza, d.Fattore).Larghezza);
+        const int colonna = (attacco - 1) % 3, fila = (attacco - 1) / 3;
+        const double n = static_cast<double>(righe.size());
+        const double lungo = -colonna * larghezza / 2;
+        const double su = fila == 0   ? -altezza
+                          : fila == 1 ? (n - 2) * altezza / 2
+                                      : (n - 1) * altezza;
+        const double c = std::cos(d.Rotazione), s = std::sin(d.Rotazione);
+        d.X1 += lungo * c - su * s;
+        d.Y1 += lungo * s + su * c;
     }
 
     void LeggiTestoDXF(int sottotipo) {
@@ -1602,23 +1727,31 @@ class LettoreDXF {
         }
     }
 
+    // The program's own hatch; one of a pattern taken from a drawing carries that pattern's
+    // lines as a HATCH does.
     void LeggiTratteggioDXF(int) {
         RaccogliGruppi();
         ListaInfoEntita& records = NuoveParti();
         auto testa = NuovoRecord('E', 'H');
         DatiTratteggio d;
         d.Codice = TipoLineaDaLayer;
+        QString nome;
         for (const Gruppo& g : Gruppi) {
             if (g.Codice == 6) {
                 if (ModoRecord() != 10)
                     d.Codice = ModelloTratteggio(g.Valore);
+                nome = Testo(Rifilato(g.Valore));
             } else if (!GruppoComune(*testa, g, true)) {
                 LeggiModello(d, g);
             }
         }
+        const std::vector<LineaModelloNelDisegno> linee =
+            ModoRecord() != 10 ? LineeModelloDXF(0, SistemaOggettoDXF{}, 0)
+                               : std::vector<LineaModelloNelDisegno>{};
         CompilaTestaTratteggio(*testa, d);
         records.push_back(std::move(testa));
         LeggiBordi(records, 'H', false);
+        ModelloDalleLinee(nome, linee, d, records);
         Accoda(records);
     }
 
@@ -1646,15 +1779,32 @@ class LettoreDXF {
     }
 
     // A SPLINE becomes the polyline of points on its curve. One given by its fit points
-    // alone, whose curve each program interpolates its own way, is not read.
+    // alone is the cubic through them, with the end tangents the file gives.
     void LeggiSplineDXF(int) {
         RaccogliGruppi();
         auto testa = NuovoRecord('E', 'O');
         CurvaBSpline curva;
         qint64 flag = 0;
+        std::vector<PuntoXYZ> passaggio;
+        PuntoXYZ tangenti[2];
+        bool conTangente[2] = {false, false};
         for (const Gruppo& g : Gruppi) {
             if (GruppoComune(*testa, g, true))
                 continue;
+            if (g.Codice % 10 == 1 && g.Codice >= 11 && g.Codice <= 31) {
+                if (g.Codice == 11)
+                    passaggio.push_back({Reale(g), 0, 0});
+                else if (!passaggio.empty())
+                    (g.Codice == 21 ? passaggio.back().Y : passaggio.back().Z) = Reale(g);
+                continue;
+            }
+            if (g.Codice >= 12 && g.Codice <= 33 && g.Codice % 10 >= 2 && g.Codice % 10 <= 3) {
+                const int fine = g.Codice % 10 - 2;
+                conTangente[fine] = true;
+                double* asse[3] = {&tangenti[fine].X, &tangenti[fine].Y, &tangenti[fine].Z};
+                *asse[g.Codice / 10 - 1] = Reale(g);
+                continue;
+            }
             switch (g.Codice) {
             case 70:
                 flag = Intero(g);
@@ -1684,6 +1834,9 @@ class LettoreDXF {
         // Weights all 1 make no rational curve, whatever the flag says.
         if (std::all_of(curva.Pesi.begin(), curva.Pesi.end(), [](double w) { return w == 1; }))
             curva.Pesi.clear();
+        if (curva.Controllo.empty())
+            curva = InterpolaPuntiPassaggio(passaggio, conTangente[0] ? &tangenti[0] : nullptr,
+                                            conTangente[1] ? &tangenti[1] : nullptr);
         const std::vector<PuntoXYZ> punti = PuntiCurva(curva);
         if (punti.size() < 2) {
             NonLetta("SPLINE");
@@ -1943,20 +2096,22 @@ class LettoreDXF {
             NonLetta("HATCH");
             return;
         }
+        const SistemaOggettoDXF sistema = SistemaOggetto();
         // The pattern's angle and scale follow the paths; its lines' own groups never use
         // these codes.
         for (size_t i = c.Posizione(); i < Gruppi.size(); ++i) {
             if (Gruppi[i].Codice == 52)
-                d.Angolo = Reale(Gruppi[i]) * GradiInRadianti;
+                d.Angolo =
+                    NormalizzaAngolo(sistema.AngoloInMondo(Reale(Gruppi[i]) * GradiInRadianti));
             else if (Gruppi[i].Codice == 41)
                 d.Scala = Reale(Gruppi[i]);
         }
-        if (!solido && !Uguale(nome, "SOLID") && ModoRecord() != 10)
+        const bool modello = !solido && !Uguale(nome, "SOLID") && ModoRecord() != 10;
+        if (modello)
             d.Codice = ModelloTratteggio(nome);
         CompilaTestaTratteggio(*testa, d);
-        const SistemaOggettoDXF sistema = SistemaOggetto();
         ListaInfoEntita& records = NuoveParti();
-        const InfoEntita& modello = *testa;
+        const InfoEntita& aspetto = *testa;
         records.push_back(std::move(testa));
         for (const std::vector<PuntoXYZ>& anello : anelli)
             for (size_t i = 1; i < anello.size(); ++i) {
@@ -1967,7 +2122,7 @@ class LettoreDXF {
                 sistema.InMondo(a.X, a.Y, a.Z);
                 sistema.InMondo(b.X, b.Y, b.Z);
                 auto lato = NuovoRecord('C', 'H');
-                CopiaAspetto(modello, *lato);
+                CopiaAspetto(aspetto, *lato);
                 lato->X1 = a.X, lato->Y1 = a.Y, lato->Z1 = a.Z;
                 lato->X2 = b.X, lato->Y2 = b.Y, lato->Z2 = b.Z;
                 records.push_back(std::move(lato));
@@ -1977,7 +2132,59 @@ class LettoreDXF {
             NonLetta("HATCH");
             return;
         }
+        if (modello)
+            ModelloDalleLinee(Testo(Rifilato(nome)), LineeModelloDXF(c.Posizione(), sistema, quota),
+                              d, records);
         Accoda(records);
+    }
+
+    // The lines of a hatch's pattern from the groups collected, from `da` on: group 78 and
+    // those after it, in the file's units where the hatch is drawn, in world coordinates.
+    // None when the hatch gives none, or they are not whole.
+    std::vector<LineaModelloNelDisegno> LineeModelloDXF(size_t da, const SistemaOggettoDXF& sistema,
+                                                        double quota) {
+        std::vector<LineaModelloNelDisegno> linee;
+        while (da < Gruppi.size() && Gruppi[da].Codice != 78)
+            ++da;
+        if (da >= Gruppi.size())
+            return linee;
+        CursoreGruppi c(Gruppi, da);
+        try {
+            const size_t n = c.Conteggio(78);
+            for (size_t j = 0; j < n; ++j) {
+                const auto g = c.Insieme({53, 43, 44, 45, 46});
+                LineaModelloNelDisegno l;
+                l.Angolo =
+                    NormalizzaAngolo(sistema.AngoloInMondo(Reale(*g.at(53)) * GradiInRadianti));
+                double z = quota, zero = 0;
+                l.BaseX = Reale(*g.at(43)), l.BaseY = Reale(*g.at(44));
+                sistema.InMondo(l.BaseX, l.BaseY, z);
+                l.PassoX = Reale(*g.at(45)), l.PassoY = Reale(*g.at(46));
+                sistema.InMondo(l.PassoX, l.PassoY, zero);
+                const size_t trattini = c.Conteggio(79);
+                for (size_t k = 0; k < trattini; ++k)
+                    l.Trattini.push_back(c.RealeDi(49));
+                linee.push_back(std::move(l));
+            }
+        } catch (const PercorsoNonValido&) {
+            linee.clear();
+        }
+        return linee;
+    }
+
+    // The pattern named `nome` that draws `linee` where they are, found in the drawing's list
+    // or added to it, and the origin that puts them there, written into the head of `records`
+    // (a hatch with its sides). Without lines the hatch keeps the pattern it found by name.
+    static void ModelloDalleLinee(const QString& nome,
+                                  const std::vector<LineaModelloNelDisegno>& linee,
+                                  DatiTratteggio& d, ListaInfoEntita& records) {
+        if (linee.empty() || records.size() < 2)
+            return;
+        d.Scala = d.Scala >= TolleranzaGeometrica ? d.Scala : 1;
+        const InfoEntita& primo = *records[1];
+        d.Codice = ModelloDaLineeNelDisegno(nome, linee, d.Scala, d.Angolo, primo.X1, primo.Y1,
+                                            d.ScostamentoX, d.ScostamentoY);
+        CompilaTestaTratteggio(*records.front(), d);
     }
 
     // Scale, angle and pattern base point of hatches, areas and faces.
@@ -2106,36 +2313,100 @@ class LettoreDXF {
         if (spigoli < 3)
             return;
         std::vector<int> ordine = {0, 1, 2};
-        const bool quarto =
-            spigoli == 4 && (angoli[3][0] != angoli[2][0] || angoli[3][1] != angoli[2][1] ||
-                             angoli[3][2] != angoli[2][2]);
-        if (quarto)
+        if (spigoli == 4 && QuartoAngolo(angoli))
             ordine.push_back(3);
+        ListaInfoEntita& records = LatiAgliAngoli(std::move(testa), 'F', angoli, ordine);
+        for (size_t i = 1; i < records.size(); ++i) {
+            records[i]->TipoLinea = TipoLineaDaBlocco;
+            records[i]->Colore = ColoreDaLayer;
+        }
+        Accoda(records);
+    }
+
+    // Whether a fourth corner differs from the third: one equal to it makes a triangle.
+    static bool QuartoAngolo(const double angoli[4][3]) {
+        return angoli[3][0] != angoli[2][0] || angoli[3][1] != angoli[2][1] ||
+               angoli[3][2] != angoli[2][2];
+    }
+
+    // The head and the sides of kind `tipo` joining the corners in `ordine`, the last back to
+    // the first, each with the head's look and fill colour.
+    ListaInfoEntita& LatiAgliAngoli(std::unique_ptr<InfoEntita> testa, char tipo,
+                                    const double angoli[4][3], const std::vector<int>& ordine) {
         ListaInfoEntita& records = NuoveParti();
         const InfoEntita& modello = *testa;
         records.push_back(std::move(testa));
         for (size_t i = 0; i < ordine.size(); ++i) {
             const double* a = angoli[ordine[i]];
             const double* b = angoli[ordine[(i + 1) % ordine.size()]];
-            auto lato = NuovoRecord('C', 'F');
+            auto lato = NuovoRecord('C', tipo);
             CopiaAspetto(modello, *lato);
-            lato->TipoLinea = TipoLineaDaBlocco;
-            lato->Colore = ColoreDaLayer;
             lato->Angolo2 = modello.Angolo2;
             lato->X1 = a[0], lato->Y1 = a[1], lato->Z1 = a[2];
             lato->X2 = b[0], lato->Y2 = b[1], lato->Z2 = b[2];
             records.push_back(std::move(lato));
         }
-        Accoda(records);
+        return records;
+    }
+
+    // Default look of an insert: the current layer, colour by block.
+    InfoEntita AspettoInserimento(qint64 colore) const {
+        InfoEntita aspetto;
+        aspetto.Layer = StatoCAD.LayerCorrente;
+        aspetto.Colore = colore;
+        aspetto.Handle = CreaHandle(0);
+        return aspetto;
+    }
+
+    // Placed in its object system: seen from below, the block is mirrored.
+    void PiazzaInSistema(PiazzamentoBlocco& p) const {
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        if (sistema.Mondo())
+            return;
+        sistema.InMondo(p.X, p.Y, p.Z);
+        p.Rotazione = NormalizzaAngolo(sistema.AngoloInMondo(p.Rotazione));
+        if (sistema.Rovesciato()) {
+            p.ScalaY = -p.ScalaY;
+            p.ScalaZ = -p.ScalaZ;
+        }
+    }
+
+    // Appends an insert of block `nome` with the look and placement given, and what it stands
+    // for (`flag`, `gruppi`: the entity's own groups); in the drawing it is counted and
+    // measured. Inside a definition it stays a part of it, its attributes not kept.
+    int AccodaInserimento(const QString& nome, const InfoEntita& aspetto,
+                          const PiazzamentoBlocco& p, bool attributi, qint32 flag,
+                          const QString& gruppi) {
+        ListaInfoEntita& lista = Lista();
+        const int riga = static_cast<int>(lista.size());
+        AggiungiInserimentoBlocco(lista, nome, aspetto.NomeLayer, p, attributi ? 1 : 0,
+                                  static_cast<int>(aspetto.Layer), static_cast<int>(aspetto.Colore),
+                                  aspetto.Handle & 0xFFFFFFFF, aspetto.Nascosto, 0, ' ', Importa,
+                                  CodiceAnnullaImportazione, IdGruppo);
+        lista[riga]->Flag = flag;
+        lista[riga]->Descrizione = gruppi;
+        if (NelBlocco) {
+            lista[riga]->Ruolo = 'C';
+            lista[riga]->Sottotipo = 0;
+            if (attributi)
+                while (ProssimaParte("ATTRIB")) {
+                }
+            return riga;
+        }
+        if (attributi)
+            while (ProssimaParte("ATTRIB"))
+                lista.push_back(RecordTesto(-5));
+        if (NelDisegno()) {
+            ++StatoCAD.ContatoreEntita;
+            CalcolaIngombroBlocco(riga, StatoCAD.ContatoreEntita);
+        }
+        return riga;
     }
 
     void LeggiInserimentoDXF(int) {
         RaccogliGruppi();
         PiazzamentoBlocco p;
-        InfoEntita aspetto;
-        aspetto.Layer = StatoCAD.LayerCorrente;
-        aspetto.Colore = ColoreDaBlocco;
-        aspetto.Handle = CreaHandle(0);
+        InfoEntita aspetto = AspettoInserimento(ColoreDaBlocco);
         QString nome;
         bool attributi = false;
         for (const Gruppo& g : Gruppi) {
@@ -2175,38 +2446,207 @@ class LettoreDXF {
         }
         if (aspetto.Colore == 0)
             aspetto.Colore = ColoreDaBlocco;
-        // Placed in its object system: seen from below, the block is mirrored.
-        const SistemaOggettoDXF sistema = SistemaOggetto();
-        if (!sistema.Mondo()) {
-            sistema.InMondo(p.X, p.Y, p.Z);
-            p.Rotazione = NormalizzaAngolo(sistema.AngoloInMondo(p.Rotazione));
-            if (sistema.Rovesciato()) {
-                p.ScalaY = -p.ScalaY;
-                p.ScalaZ = -p.ScalaZ;
-            }
-        }
-        ListaInfoEntita& lista = Lista();
-        const int riga = static_cast<int>(lista.size());
-        AggiungiInserimentoBlocco(lista, nome, aspetto.NomeLayer, p, attributi ? 1 : 0,
-                                  static_cast<int>(aspetto.Layer), static_cast<int>(aspetto.Colore),
-                                  aspetto.Handle & 0xFFFFFFFF, aspetto.Nascosto, 0, ' ', Importa,
-                                  CodiceAnnullaImportazione, IdGruppo);
-        if (NelBlocco) {
-            // A nested insert stays a part of its definition; its attributes are not kept.
-            lista[riga]->Ruolo = 'C';
-            lista[riga]->Sottotipo = 0;
-            if (attributi)
-                while (ProssimaParte("ATTRIB")) {
-                }
+        PiazzaInSistema(p);
+        AccodaInserimento(nome, aspetto, p, attributi, 0, QString());
+    }
+
+    // ----- dimensions, leaders and solids of other programs -------------------------------
+    // The groups of the entity collected that it keeps beyond what its insert holds.
+    QString GruppiConservati() {
+        std::vector<GruppoConservato> gruppi;
+        for (const Gruppo& g : Gruppi)
+            if (GruppoDaConservare(g.Codice))
+                gruppi.push_back({g.Codice, Testo(g.Valore)});
+        return ComponiGruppiConservati(gruppi);
+    }
+
+    // A DIMENSION is the insert of its block, which holds its lines, arrows and text as the
+    // program that wrote it drew them, placed at the origin of the dimension's plane; the
+    // dimension's own groups stay with the insert. Without a block it has nothing to draw.
+    void LeggiQuotaDXF(int) {
+        RaccogliGruppi();
+        InfoEntita aspetto = AspettoInserimento(ColoreDaLayer);
+        QString nome;
+        for (const Gruppo& g : Gruppi)
+            if (!GruppoComune(aspetto, g, true) && g.Codice == 2)
+                nome = Testo(Rifilato(g.Valore));
+        if (nome.isEmpty()) {
+            NonLetta("DIMENSION");
             return;
         }
-        if (attributi)
-            while (ProssimaParte("ATTRIB"))
-                lista.push_back(RecordTesto(-5));
-        if (NelDisegno()) {
-            ++StatoCAD.ContatoreEntita;
-            CalcolaIngombroBlocco(riga, StatoCAD.ContatoreEntita);
+        PiazzamentoBlocco p;
+        PiazzaInSistema(p);
+        AccodaInserimento(nome, aspetto, p, false, InserimentoQuotaDXF, GruppiConservati());
+    }
+
+    // The size of a leader's arrow: the size and scale of its dimension style (the standard
+    // ones when the style is unknown), as its own extended data overrides them.
+    double DimensioneFreccia(const QString& stile) const {
+        DatiFreccia d = FrecceStili.value(stile.toUpper());
+        bool stileQuota = false, inElenco = false;
+        int variabile = 0;
+        for (const Gruppo& g : Gruppi) {
+            if (g.Codice == 1001)
+                inElenco = false, stileQuota = Uguale(g.Valore, "ACAD");
+            else if (g.Codice == 1000 && stileQuota)
+                inElenco = Uguale(g.Valore, "DSTYLE");
+            else if (g.Codice == 1070 && inElenco)
+                variabile = static_cast<int>(Intero(g));
+            else if (g.Codice == 1040 && inElenco && (variabile == 40 || variabile == 41))
+                (variabile == 41 ? d.Dimensione : d.Scala) = Reale(g);
         }
+        // A scale of 0 stands for the scale of a layout's viewport: the drawing's own is 1.
+        return d.Dimensione * (d.Scala > 0 ? d.Scala : 1);
+    }
+
+    // A LEADER is the insert of a definition made here of its path (straight, or the curve
+    // through its vertices) and of the arrow at its first vertex, placed at the origin; its own
+    // groups stay with the insert. Inside a definition its lines join that definition.
+    void LeggiDirettriceDXF(int) {
+        RaccogliGruppi();
+        InfoEntita aspetto = AspettoInserimento(ColoreDaLayer);
+        std::vector<PuntoXYZ> vertici;
+        bool freccia = true, curva = false;
+        QString stile;
+        for (const Gruppo& g : Gruppi) {
+            if (g.Codice >= 1000 || GruppoComune(aspetto, g, true))
+                continue;
+            if (g.Codice == 10)
+                vertici.push_back({Reale(g), 0, 0});
+            else if ((g.Codice == 20 || g.Codice == 30) && !vertici.empty())
+                (g.Codice == 20 ? vertici.back().Y : vertici.back().Z) = Reale(g);
+            else if (g.Codice == 71)
+                freccia = Intero(g) != 0;
+            else if (g.Codice == 72)
+                curva = Intero(g) == 1;
+            else if (g.Codice == 3)
+                stile = Testo(Rifilato(g.Valore));
+        }
+        // The extraction of entities takes no definition of its own.
+        if (ModoRecord() == 10)
+            return;
+        if (vertici.size() < 2) {
+            NonLetta("LEADER");
+            return;
+        }
+        ListaInfoEntita parti =
+            PartiDirettrice(vertici, curva, freccia ? DimensioneFreccia(stile) : 0);
+        if (NelBlocco) {
+            for (auto& parte : parti)
+                StatoCAD.ListaBlocchi.push_back(std::move(parte));
+            return;
+        }
+        const QString nome = NomeDefinizioneDirettrice();
+        CreaDefinizioneBlocco(nome, QString(), LayerDi("0"), 0, 0, 0, 0);
+        StatoCAD.ListaBlocchi.back()->Flag = DefinizioneDirettriceDXF;
+        StatoCAD.ListaBlocchi.back()->Operazione = IdGruppo;
+        for (auto& parte : parti)
+            StatoCAD.ListaBlocchi.push_back(std::move(parte));
+        AccodaInserimento(nome, aspetto, PiazzamentoBlocco{}, false, InserimentoDirettriceDXF,
+                          GruppiConservati());
+    }
+
+    // A name no definition bears yet.
+    QString NomeDefinizioneDirettrice() {
+        QString nome;
+        do
+            nome = QStringLiteral("*DIRETTRICE") + QString::number(++Direttrici);
+        while (CercaBlocco(nome) >= 0);
+        return nome;
+    }
+
+    // The records of a leader's definition: on layer "0" and by block, so that they take the
+    // leader's layer and colour. Its path through the vertices, and an arrow `freccia` long
+    // (none when 0) pointing at the first vertex, a third as wide as it is long.
+    ListaInfoEntita PartiDirettrice(const std::vector<PuntoXYZ>& vertici, bool curva,
+                                    double freccia) {
+        const int layer = LayerDi("0");
+        const auto parte = [&](char ruolo, char tipo) {
+            auto r = NuovoRecord(ruolo, tipo);
+            r->Layer = layer;
+            r->Colore = ColoreDaBlocco;
+            r->TipoLinea = TipoLineaDaBlocco;
+            return r;
+        };
+        ListaInfoEntita parti;
+        parti.push_back(parte('E', 'O'));
+        std::vector<PuntoXYZ> percorso = vertici;
+        if (curva) {
+            const PuntoXYZ inizio{vertici[1].X - vertici[0].X, vertici[1].Y - vertici[0].Y,
+                                  vertici[1].Z - vertici[0].Z};
+            const size_t n = vertici.size();
+            const PuntoXYZ fine{vertici[n - 1].X - vertici[n - 2].X,
+                                vertici[n - 1].Y - vertici[n - 2].Y,
+                                vertici[n - 1].Z - vertici[n - 2].Z};
+            CurvaBSpline spline = InterpolaPuntiPassaggio(vertici, &inizio, &fine);
+            const std::vector<PuntoXYZ> punti = AppiattisciBSpline(spline, TolleranzaCorde());
+            if (punti.size() >= 2)
+                percorso = punti;
+        }
+        for (const PuntoXYZ& v : percorso) {
+            parti.push_back(parte('C', 'O'));
+            parti.back()->X1 = v.X, parti.back()->Y1 = v.Y, parti.back()->Z1 = v.Z;
+        }
+        const double dx = vertici[0].X - vertici[1].X, dy = vertici[0].Y - vertici[1].Y;
+        const double lunga = std::hypot(dx, dy);
+        if (!(freccia > 0) || !(lunga > 0) || !std::isfinite(freccia))
+            return parti;
+        const double ux = dx / lunga, uy = dy / lunga, mezza = freccia / 6;
+        const double bx = vertici[0].X - ux * freccia, by = vertici[0].Y - uy * freccia;
+        const double angoli[3][3] = {{vertici[0].X, vertici[0].Y, vertici[0].Z},
+                                     {bx - uy * mezza, by + ux * mezza, vertici[0].Z},
+                                     {bx + uy * mezza, by - ux * mezza, vertici[0].Z}};
+        auto testa = parte('E', 'R');
+        testa->TipoLinea = -2;
+        testa->Misura = 1;
+        testa->Fattore = TipoLineaDaBlocco;
+        testa->Angolo2 = ColoreDaBlocco;
+        parti.push_back(std::move(testa));
+        for (int i = 0; i < 3; ++i) {
+            auto lato = parte('C', 'R');
+            lato->Angolo2 = ColoreDaBlocco;
+            const double* a = angoli[i];
+            const double* b = angoli[(i + 1) % 3];
+            lato->X1 = a[0], lato->Y1 = a[1], lato->Z1 = a[2];
+            lato->X2 = b[0], lato->Y2 = b[1], lato->Z2 = b[2];
+            parti.push_back(std::move(lato));
+        }
+        return parti;
+    }
+
+    // A SOLID is an area filled in its colour, of three or four corners in its object system:
+    // a fourth that differs from the third fills between the second and the third, so the
+    // outline runs through the corners 1, 2, 4, 3. The area says what it was.
+    void LeggiSolidoDXF(int) {
+        RaccogliGruppi();
+        auto testa = NuovoRecord('E', 'R');
+        double angoli[4][3] = {};
+        bool presente[4] = {false, false, false, false};
+        for (const Gruppo& g : Gruppi) {
+            if (GruppoComune(*testa, g, true))
+                continue;
+            if (g.Codice >= 10 && g.Codice <= 33 && g.Codice % 10 <= 3) {
+                angoli[g.Codice % 10][g.Codice / 10 - 1] = Reale(g);
+                presente[g.Codice % 10] = presente[g.Codice % 10] || g.Codice / 10 == 1;
+            }
+        }
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        for (auto& angolo : angoli)
+            sistema.InMondo(angolo[0], angolo[1], angolo[2]);
+        std::vector<int> ordine = {0, 1};
+        if (presente[3] && QuartoAngolo(angoli))
+            ordine.push_back(3);
+        ordine.push_back(2);
+        if (!presente[0] || !presente[1] || !presente[2]) {
+            NonLetta("SOLID");
+            return;
+        }
+        testa->TipoLinea = -2;
+        testa->Misura = 1;
+        testa->Fattore = TipoLineaDaLayer;
+        testa->Angolo2 = static_cast<double>(testa->Colore);
+        testa->Sottotipo = AreaDaSolidoDXF;
+        Accoda(LatiAgliAngoli(std::move(testa), 'R', angoli, ordine));
     }
 
     const int Modo;
@@ -2237,6 +2677,13 @@ class LettoreDXF {
     int UltimoLayer = -1;
     bool NelBlocco = false;
     int UltimaArea = -1;
+    // The arrow size and scale of each dimension style of the file, by name in upper case.
+    struct DatiFreccia {
+        double Dimensione = 0.18;
+        double Scala = 1;
+    };
+    QHash<QString, DatiFreccia> FrecceStili;
+    int Direttrici = 0; // leader definitions made so far
     // A section that may change an entity's extents came after entities were measured.
     bool MisuraScaduta = false;
 

@@ -2,13 +2,17 @@
 // dialect, or in the simpler forms other CAD programs understand.
 #include "cad/files/CADColoreDxf.h"
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADDXFQuote.h"
 #include "cad/files/CADDXFTesti.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADPolilineaArrotondata.h"
 #include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -21,6 +25,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -134,6 +139,12 @@ struct OpzioniDXF {
     // version in Windows-1252, or a fragment without header that readers take for one):
     // a version without multiline texts.
     bool VersioneR12() const { return AcadVer == 1 || AcadVer == 2 || (AcadVer <= 0 && !Utf8); }
+    // A version of 2000 or later, which has HATCH: hatches go as HATCH entities, which every
+    // reader knows, instead of the program's own records.
+    bool ConHatch() const { return AcadVer >= 5; }
+    // Leaders go as LEADER entities, which the program's own dialect holds too, save in the
+    // versions chosen for programs that predate them: there their lines are a block's insert.
+    bool ConDirettrici() const { return AcadVer != 1 && AcadVer != 2; }
 
     OpzioniDXF(int ambito, int decimali, const std::array<int, 15>& o)
         : Ambito(ambito), Decimali(std::clamp(decimali, 0, 9)),
@@ -198,6 +209,8 @@ class ScrittoreDXF {
     ScrittoreDXF(UscitaDXF& uscita, const OpzioniDXF& opzioni, qint64 primoHandle)
         : Out(&uscita), O(opzioni), Contatore(primoHandle) {
         PreparaNomi();
+        PreparaStiliQuota();
+        PreparaBlocchiPiazzati();
     }
 
     void CambiaUscita(UscitaDXF& uscita) { Out = &uscita; }
@@ -255,8 +268,20 @@ class ScrittoreDXF {
     void ScriviFaccia3DDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
     void ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
     void ScriviBloccoDXF(const InfoEntita& r);
+    void ScriviQuotaDXF(const InfoEntita& r);
+    void ScriviDirettriceDXF(const InfoEntita& r);
+    void ScriviGruppiConservati(const std::vector<GruppoConservato>& gruppi);
+    void ScriviHatchDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviLineeModello(const ListaInfoEntita& lista, size_t testa);
+    bool ScriviSolidoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviTabellaStiliQuota();
+    void PreparaStiliQuota();
+    void PreparaBlocchiPiazzati();
+    void ScriviBlocchiPiazzati();
+    void TestaMarcata(std::string_view tipo, qint64 handle, qint64 layer, bool marcatori);
 
-    static constexpr int NumeroTabelle = 4; // APPID, LTYPE, LAYER, STYLE at most
+    // APPID, LTYPE, LAYER, STYLE, DIMSTYLE at most.
+    int NumeroTabelle() const { return StiliQuota.isEmpty() ? 4 : 5; }
 
     UscitaDXF* Out;
     OpzioniDXF O;
@@ -270,6 +295,13 @@ class ScrittoreDXF {
     std::vector<QByteArray> NomiLayer;
     std::vector<QByteArray> NomiTipiLinea;
     std::vector<QByteArray> NomiStili;
+    // The dimension styles the file holds: those the drawing keeps, and the others its
+    // dimensions and leaders name, each once whatever its case.
+    QStringList StiliQuota;
+    // Dimensions moved, turned or scaled in the drawing, and the name of the block that draws
+    // each where it now stands: their readers draw a dimension's block where the file put it.
+    std::vector<std::pair<const InfoEntita*, QString>> BlocchiPiazzati;
+    std::unordered_map<const InfoEntita*, QString> NomiBlocchiPiazzati;
 };
 
 void ScrittoreDXF::PreparaNomi() {
@@ -473,6 +505,8 @@ void ScrittoreDXF::ScriviTabelle() {
     ScriviTabellaLayer();
     if (O.Fonti == 1)
         ScriviTabellaStili();
+    if (!StiliQuota.isEmpty())
+        ScriviTabellaStiliQuota();
     Out->Gruppo(0, "ENDSEC");
 }
 
@@ -488,7 +522,7 @@ void ScrittoreDXF::RiservaHandleTabelle() {
     if (O.Gestori != 1)
         return;
     HandleTabelle = Contatore;
-    Contatore += NumeroTabelle;
+    Contatore += NumeroTabelle();
 }
 
 void ScrittoreDXF::ScriviTabellaTipiLinea() {
@@ -584,6 +618,9 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
     if (sezioneBlocchi && !lista.empty())
         RaccogliHandle(StatoCAD.ListaEntita, HandleRiservati);
     const InfoEntita* definizioneAperta = nullptr;
+    // A leader's own definition, where the file holds the leader itself, stays out with its
+    // records.
+    bool definizioneSaltata = false;
     size_t prossimoAggiornamento = RecordPerAggiornamento;
     for (size_t riga = 0; riga < lista.size();) {
         if (riga >= prossimoAggiornamento) {
@@ -591,6 +628,11 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
             prossimoAggiornamento = riga + RecordPerAggiornamento;
         }
         const InfoEntita& record = *lista[riga];
+        const bool testaDefinizione = sezioneBlocchi && record.Ruolo == 'E' && record.Tipo == 'K';
+        if (definizioneSaltata && !testaDefinizione) {
+            ++riga;
+            continue;
+        }
         if (sezioneBlocchi && InserimentoAnnidato(record)) {
             ScriviInserimentoDXF(lista, riga, riga + 1);
             ++riga;
@@ -601,13 +643,15 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
             continue;
         }
         const size_t fine = FineEntita(lista, riga);
-        if (sezioneBlocchi && record.Tipo == 'K') {
+        if (testaDefinizione) {
             if (definizioneAperta) {
                 Out->Gruppo(0, "ENDBLK");
                 Layer(definizioneAperta->Layer);
             }
-            ScriviBloccoDXF(record);
-            definizioneAperta = &record;
+            definizioneSaltata = record.Flag == DefinizioneDirettriceDXF && O.ConDirettrici();
+            definizioneAperta = definizioneSaltata ? nullptr : &record;
+            if (!definizioneSaltata)
+                ScriviBloccoDXF(record);
             riga = fine;
             continue;
         }
@@ -623,6 +667,8 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
         Out->Gruppo(0, "ENDBLK");
         Layer(definizioneAperta->Layer);
     }
+    if (sezioneBlocchi)
+        ScriviBlocchiPiazzati();
     HandleRiservati.clear();
     if (!sezioneBlocchi)
         Out->Gruppo(0, "ENDSEC");
@@ -658,12 +704,16 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
             ScriviPolilineaDXF(lista, testa, fine, 'O');
         break;
     case 'H':
-        if (O.Tratteggi == 0)
+        if (O.Tratteggi == 0 && O.ConHatch())
+            ScriviHatchDXF(lista, testa, fine);
+        else if (O.Tratteggi == 0)
             ScriviTratteggioDXF(lista, testa, fine);
         else if (O.Tratteggi == 2)
             ScriviTratteggioEsploso(lista, testa, 'H');
         break;
     case 'R':
+        if (r.Sottotipo == AreaDaSolidoDXF && ScriviSolidoDXF(lista, testa, fine))
+            break;
         if (O.Area == 0)
             ScriviAreaConBordiDXF(lista, testa, fine);
         else if (O.Area == 2)
@@ -828,9 +878,12 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
                 Out->Gruppo(7, NomiStili[r.TipoLinea]);
             Angolo(50, r.Angolo1);
             // A multiline text's 41 is its wrapping width: its width factor goes as the
-            // text's own leading width code instead.
+            // text's own leading width code instead. It stands on its first point by the
+            // bottom left of its one line, where readers otherwise take its top left.
             if (tipo != "MTEXT")
                 Out->Reale(41, r.Fattore * LarghezzaStileTesto(r.TipoLinea), O.Decimali);
+            else
+                Out->Intero(71, 7);
             if (attributo)
                 Out->Intero(70, r.Flag);
             if (tipo == "ATTDEF")
@@ -986,6 +1039,9 @@ void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t test
     Out->Reale(50, r.Angolo1, O.Decimali);
     Out->Reale(41, r.X1, O.Decimali);
     Out->Reale(42, r.Y1, O.Decimali);
+    // A pattern taken from a drawing is in no pattern file: its lines go with the hatch.
+    if (modelloNoto && StatoCAD.ListaTratteggi[r.TipoLinea]->DalDisegno)
+        ScriviLineeModello(lista, testa);
     ScriviBordi(lista, testa, fine, false);
 }
 
@@ -1073,6 +1129,14 @@ void ScrittoreDXF::ScriviFaccia3DDXF(const ListaInfoEntita& lista, size_t testa,
 
 void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
     const InfoEntita& r = *lista[testa];
+    if (r.Flag == InserimentoQuotaDXF) {
+        ScriviQuotaDXF(r);
+        return;
+    }
+    if (r.Flag == InserimentoDirettriceDXF && O.ConDirettrici()) {
+        ScriviDirettriceDXF(r);
+        return;
+    }
     Testa("INSERT", HandleRecord(r), r.Layer);
     Out->Gruppo(2, r.Testo);
     ScriviColoreDXF(r.Colore, 0);
@@ -1104,6 +1168,254 @@ void ScrittoreDXF::ScriviBloccoDXF(const InfoEntita& r) {
     Out->Gruppo(3, r.Testo);
     Out->Gruppo(1, std::string_view());
     Out->Gruppo(999, r.Descrizione);
+}
+
+void ScrittoreDXF::TestaMarcata(std::string_view tipo, qint64 handle, qint64 layer,
+                                bool marcatori) {
+    Out->Gruppo(0, tipo);
+    if (handle > 0)
+        Out->Esadecimale(5, handle);
+    if (marcatori)
+        Out->Gruppo(100, "AcDbEntity");
+    Layer(layer);
+}
+
+// Numbers as they were kept, texts in the file's encoding.
+void ScrittoreDXF::ScriviGruppiConservati(const std::vector<GruppoConservato>& gruppi) {
+    for (const GruppoConservato& g : gruppi)
+        Out->Gruppo(g.Codice,
+                    CodificaTestoDXF(g.Codice == 1 ? g.Valore : g.Valore.trimmed(), O.Utf8));
+}
+
+// A dimension read from a file goes back as one: the block that draws it, its own groups as
+// the insert now places them. From version 13 on, with the subclass markers its readers want:
+// the groups of its kind in the subclass of the kind.
+void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
+    std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
+    PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), false);
+    const bool marcatori = !O.VersioneR12();
+    TestaMarcata("DIMENSION", HandleRecord(r), r.Layer, marcatori);
+    ScriviColoreDXF(r.Colore, 0);
+    if (marcatori)
+        Out->Gruppo(100, "AcDbDimension");
+    const auto piazzato = NomiBlocchiPiazzati.find(&r);
+    Out->Gruppo(2, CodificaTestoDXF(
+                       piazzato != NomiBlocchiPiazzati.end() ? piazzato->second : r.Testo, O.Utf8));
+    if (!marcatori) {
+        ScriviGruppiConservati(gruppi);
+        return;
+    }
+    const auto delTipo = [](int c) {
+        return (c >= 13 && c <= 16) || (c >= 23 && c <= 26) || (c >= 33 && c <= 36) || c == 40 ||
+               c == 50 || c == 52;
+    };
+    std::vector<GruppoConservato> comuni, propri;
+    int tipo = 0;
+    for (const GruppoConservato& g : gruppi) {
+        (delTipo(g.Codice) ? propri : comuni).push_back(g);
+        if (g.Codice == 70)
+            tipo = g.Valore.trimmed().toInt() & 15;
+    }
+    ScriviGruppiConservati(comuni);
+    static constexpr const char* Classi[] = {
+        "AcDbAlignedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
+        "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
+        "AcDbOrdinateDimension"};
+    if (tipo <= 6)
+        Out->Gruppo(100, Classi[tipo]);
+    ScriviGruppiConservati(propri);
+    if (tipo == 0)
+        Out->Gruppo(100, "AcDbRotatedDimension");
+}
+
+// A leader read from a file goes back as one, its vertices as the insert now places them; its
+// readers want the subclass markers whatever the version.
+void ScrittoreDXF::ScriviDirettriceDXF(const InfoEntita& r) {
+    std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
+    PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), true);
+    TestaMarcata("LEADER", HandleRecord(r), r.Layer, true);
+    ScriviColoreDXF(r.Colore, 0);
+    Out->Gruppo(100, "AcDbLeader");
+    ScriviGruppiConservati(gruppi);
+}
+
+void ScrittoreDXF::PreparaBlocchiPiazzati() {
+    int numero = 0;
+    for (const ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi})
+        for (const auto& r : *lista) {
+            if (r->Tipo != 'K' || r->Flag != InserimentoQuotaDXF ||
+                (lista == &StatoCAD.ListaBlocchi && r->Ruolo != 'C'))
+                continue;
+            const PiazzamentoBlocco p = PiazzamentoDi(*r);
+            if (p.X == 0 && p.Y == 0 && p.Z == 0 && p.ScalaX == 1 && p.ScalaY == 1 &&
+                p.ScalaZ == 1 && p.Rotazione == 0)
+                continue;
+            QString nome;
+            do
+                nome = QStringLiteral("*D") + QString::number(++numero);
+            while (CercaBlocco(nome) >= 0);
+            BlocchiPiazzati.emplace_back(r.get(), nome);
+            NomiBlocchiPiazzati.emplace(r.get(), nome);
+        }
+}
+
+// The blocks of the dimensions that stand elsewhere than the file put them: the parts of each
+// one's block as its insert places them.
+void ScrittoreDXF::ScriviBlocchiPiazzati() {
+    for (const auto& [inserimento, nome] : BlocchiPiazzati) {
+        InfoEntita testa;
+        testa.Layer = inserimento->Layer;
+        testa.Testo = nome;
+        ScriviBloccoDXF(testa);
+        PercorriBloccoPiazzato(inserimento->Testo, PiazzamentoDi(*inserimento),
+                               [this](const ListaInfoEntita& parte) {
+                                   ScriviEntita(parte, 0, parte.size(), false);
+                                   return false;
+                               });
+        Out->Gruppo(0, "ENDBLK");
+        Layer(inserimento->Layer);
+    }
+}
+
+void ScrittoreDXF::PreparaStiliQuota() {
+    const auto aggiungi = [this](const QString& nome) {
+        if (!nome.isEmpty() && !StiliQuota.contains(nome, Qt::CaseInsensitive))
+            StiliQuota << nome;
+    };
+    for (const auto& stile : StatoCAD.ListaStiliQuota)
+        aggiungi(stile->Nome);
+    for (const ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi})
+        for (const auto& r : *lista)
+            if (r->Tipo == 'K' && (lista == &StatoCAD.ListaEntita || r->Ruolo == 'C') &&
+                (r->Flag == InserimentoQuotaDXF || r->Flag == InserimentoDirettriceDXF))
+                for (const GruppoConservato& g : ScomponiGruppiConservati(r->Descrizione))
+                    if (g.Codice == 3)
+                        aggiungi(g.Valore.trimmed());
+}
+
+// Each style with the settings the drawing keeps of it; one only named, with none.
+void ScrittoreDXF::ScriviTabellaStiliQuota() {
+    InizioTabella("DIMSTYLE", static_cast<size_t>(StiliQuota.size()));
+    for (const QString& nome : StiliQuota) {
+        Out->Gruppo(0, "DIMSTYLE");
+        Out->Gruppo(2, CodificaTestoDXF(nome, O.Utf8));
+        std::vector<GruppoConservato> gruppi;
+        for (const auto& stile : StatoCAD.ListaStiliQuota)
+            if (stile->Nome.compare(nome, Qt::CaseInsensitive) == 0) {
+                gruppi = ScomponiGruppiConservati(stile->Gruppi);
+                break;
+            }
+        if (std::none_of(gruppi.begin(), gruppi.end(),
+                         [](const GruppoConservato& g) { return g.Codice == 70; }))
+            Out->Gruppo(70, "0");
+        ScriviGruppiConservati(gruppi);
+    }
+    Out->Gruppo(0, "ENDTAB");
+}
+
+// The lines of a hatch's pattern as it is drawn, in drawing units: the groups 78 on of a HATCH.
+void ScrittoreDXF::ScriviLineeModello(const ListaInfoEntita& lista, size_t testa) {
+    const int decimali = std::max(O.Decimali, 9);
+    const std::vector<LineaModelloNelDisegno> linee =
+        LineeModelloNelDisegno(static_cast<int>(testa), lista);
+    Out->Intero(78, static_cast<qint64>(linee.size()));
+    for (const LineaModelloNelDisegno& l : linee) {
+        Angolo(53, l.Angolo);
+        Out->Reale(43, l.BaseX, decimali);
+        Out->Reale(44, l.BaseY, decimali);
+        Out->Reale(45, l.PassoX, decimali);
+        Out->Reale(46, l.PassoY, decimali);
+        Out->Intero(79, static_cast<qint64>(l.Trattini.size()));
+        for (const double trattino : l.Trattini)
+            Out->Reale(49, trattino, decimali);
+    }
+}
+
+// A hatch as a HATCH: its sides, chained, are polyline paths (a new one where a side does not
+// start where the one before ended; each closed back to its first point), filled solid or
+// with its pattern's lines at its scale and angle. A hatch of no pattern is written solid, as
+// the program's own records write it.
+void ScrittoreDXF::ScriviHatchDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& r = *lista[testa];
+    const bool modello =
+        r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaTratteggi.size());
+    std::vector<std::vector<PuntoXYZ>> percorsi;
+    const auto stesso = [](double x1, double y1, double x2, double y2) {
+        return std::abs(x1 - x2) <= TolleranzaGeometrica &&
+               std::abs(y1 - y2) <= TolleranzaGeometrica;
+    };
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        const InfoEntita& lato = *lista[riga];
+        if (percorsi.empty() ||
+            !stesso(lato.X1, lato.Y1, percorsi.back().back().X, percorsi.back().back().Y))
+            percorsi.push_back({{lato.X1, lato.Y1, lato.Z1}});
+        percorsi.back().push_back({lato.X2, lato.Y2, lato.Z2});
+    }
+    for (auto& percorso : percorsi)
+        if (percorso.size() > 2 &&
+            stesso(percorso.front().X, percorso.front().Y, percorso.back().X, percorso.back().Y))
+            percorso.pop_back();
+    const double quota = fine > testa + 1 ? lista[testa + 1]->Z1 : 0;
+    TestaMarcata("HATCH", HandleRecord(r), r.Layer, true);
+    ScriviColoreDXF(r.Colore, 0);
+    Out->Gruppo(100, "AcDbHatch");
+    Punto(10, 0, 0, quota);
+    Punto(210, 0, 0, 1);
+    Out->Gruppo(2, modello ? CodificaTestoDXF(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome, O.Utf8)
+                           : QByteArray("SOLID"));
+    Out->Intero(70, modello ? 0 : 1);
+    Out->Intero(71, 0);
+    Out->Intero(91, static_cast<qint64>(percorsi.size()));
+    for (size_t i = 0; i < percorsi.size(); ++i) {
+        Out->Intero(92, i == 0 ? 3 : 2); // a polyline; the first one the outer boundary
+        Out->Intero(72, 0);
+        Out->Intero(73, 1);
+        Out->Intero(93, static_cast<qint64>(percorsi[i].size()));
+        for (const PuntoXYZ& p : percorsi[i]) {
+            Out->Reale(10, p.X, O.Decimali);
+            Out->Reale(20, p.Y, O.Decimali);
+        }
+        Out->Intero(97, 0);
+    }
+    Out->Intero(75, 0);
+    Out->Intero(76, 1);
+    if (modello) {
+        Angolo(52, r.Angolo1);
+        Out->Reale(41, ScalaModelloNelDisegno(static_cast<int>(testa), lista),
+                   std::max(O.Decimali, 9));
+        Out->Intero(77, 0);
+        ScriviLineeModello(lista, testa);
+    }
+    Out->Intero(98, 0);
+}
+
+// A SOLID read from a file goes back as one while it keeps three or four sides at one
+// elevation and no holes, its corners in the order of the file (the third and fourth
+// crossed); false, writing nothing, when it can no longer be one.
+bool ScrittoreDXF::ScriviSolidoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& r = *lista[testa];
+    const size_t lati = fine - testa - 1;
+    if ((lati != 3 && lati != 4) || AreaConFori(r))
+        return false;
+    const InfoEntita* angoli[4];
+    for (size_t i = 0; i < lati; ++i) {
+        angoli[i] = lista[testa + 1 + i].get();
+        if (std::abs(angoli[i]->Z1 - angoli[0]->Z1) > TolleranzaGeometrica)
+            return false;
+    }
+    if (lati == 3)
+        angoli[3] = angoli[2];
+    const bool marcatori = !O.VersioneR12();
+    TestaMarcata("SOLID", HandleRecord(r), r.Layer, marcatori);
+    ScriviColoreDXF(static_cast<qint64>(std::trunc(r.Angolo2)), 0);
+    if (marcatori)
+        Out->Gruppo(100, "AcDbTrace");
+    const int ordine[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k) {
+        const InfoEntita& angolo = *angoli[ordine[k]];
+        Punto(10 + k, angolo.X1, angolo.Y1, angolo.Z1);
+    }
+    return true;
 }
 
 void ScriviSezioneBlocchi(ScrittoreDXF& scrittore, UscitaDXF& uscita) {

@@ -55,7 +55,11 @@ const DefinizioneFormato DefinizioniFormati[] = {
     {"Attributi", "Formato attributi:", {"Nessuno", "Esteso", "AutoCAD"}},
 };
 
+constexpr int FormatoTratteggi = 4;
+constexpr int FormatoVersione = 9;
 constexpr int FormatoAttributi = 13;
+// From "AutoCAD 2000-LT2000" on the version has HATCH.
+constexpr int PrimaVersioneConHatch = 5;
 
 } // namespace
 
@@ -138,6 +142,12 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     }
     Formati[9]->setToolTip(Traduci("Valore della variabile $ACADVER nella testa del DXF. Indica "
                                    "il codice della versione di AutoCAD"));
+    NotaTratteggi = new QLabel(Parametri);
+    NotaTratteggi->setObjectName("NotaTratteggi");
+    grigliaFormati->addWidget(NotaTratteggi, (riga + 1) / 2, 0, 1, 4);
+    for (const int formato : {FormatoTratteggi, FormatoVersione})
+        connect(Formati[formato], &QComboBox::currentIndexChanged, this,
+                &TFinSalva::AggiornaNotaTratteggi);
     auto* colonnaComp = new QVBoxLayout(GrComp);
     auto* rigaProfilo = new QHBoxLayout;
     rigaProfilo->addWidget(ElencoCompatibili, 1);
@@ -250,9 +260,26 @@ void TFinSalva::SalvaButtonClick() {
                                   OpzioniDaProfilo(SoloEntita->isChecked(), LeggiFormati()));
 }
 
+// Which of the hatch formats other programs read, for the version chosen.
+void TFinSalva::AggiornaNotaTratteggi() {
+    const int formato = Formati[FormatoTratteggi]->currentIndex();
+    QString nota;
+    if (formato == 1)
+        nota = Traduci("Tratteggi non salvati");
+    else if (formato == 2)
+        nota = Traduci("Tratteggi esplosi in linee: letti da tutti i programmi");
+    else if (Formati[FormatoVersione]->currentIndex() >= PrimaVersioneConHatch)
+        nota = Traduci("Tratteggi salvati come HATCH: letti da tutti i programmi");
+    else
+        nota = Traduci("Tratteggi nel formato del programma: gli altri programmi li leggono solo "
+                       "\"Esploso\" o in una versione da AutoCAD 2000");
+    NotaTratteggi->setText(nota);
+}
+
 void TFinSalva::ImpostaFormati(const ValoriProfilo& valori) {
     for (size_t i = 0; i < Formati.size(); ++i)
         Formati[i]->setCurrentIndex(valori[i] < Formati[i]->count() ? valori[i] : -1);
+    AggiornaNotaTratteggi();
 }
 
 ValoriProfilo TFinSalva::LeggiFormati() const {

@@ -24,6 +24,7 @@ class TFinSalva : public QDialog {
     void NomeFChange();
     void SfogliaButtonClick();
     void SalvaButtonClick();
+    void AggiornaNotaTratteggi();
 
     QGroupBox* GrNome;
     QLineEdit* NomeF;
@@ -44,6 +45,8 @@ class TFinSalva : public QDialog {
     // In the order of the profile record: Layer, Fonti, Tipolinea, Punti, Tratteggi, Area,
     // Colori, PolilineaTipo, PolilineaChiusa, AcadVer, Faccia3D, Blocchi, Gestori, Attributi.
     std::array<QComboBox*, 14> Formati{};
+    // Which hatch format other programs read, for the version and hatch format chosen.
+    QLabel* NotaTratteggi;
     QPushButton* SalvaButton;
     QPushButton* AnnullaButton;
 

@@ -485,9 +485,18 @@ int CopieInPrestitoMassime() {
     return CopieMassime().DiOgniBlocco();
 }
 
-// Placed copies as an insert on `layer` in `colore` draws them.
+// Placed copies as an insert on `layer` in `colore` draws them; the fill of an area or a
+// face by block takes the insert's colour as its outline would (a SOLID in a dimension's
+// block).
 ListaInfoEntita CopieDisegnate(ListaInfoEntita copie, int layer, int colore, qint64 handle) {
     for (auto& copia : copie) {
+        if (copia->Ruolo == 'E' && (copia->Tipo == 'R' || copia->Tipo == 'F') &&
+            copia->Angolo2 == ColoreDaBlocco) {
+            const qint64 contorno = copia->Colore;
+            copia->Colore = ColoreDaBlocco;
+            copia->Angolo2 = ColoreDisegno(*copia, layer, colore);
+            copia->Colore = contorno;
+        }
         copia->Colore = ColoreDisegno(*copia, layer, colore);
         copia->Layer = layer;
         copia->Handle = handle;

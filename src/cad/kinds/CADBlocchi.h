@@ -12,6 +12,17 @@
 
 class Tela;
 
+// What an insert record stands for beyond a block placed by name (its Flag): a dimension or a
+// leader read from a drawing file, drawn by the definition that holds its lines, arrows and
+// text. The record keeps the entity's own groups in Descrizione, as the file gave them, so
+// that a save writes the entity back; the insert draws, prints, is picked and edited as any
+// other.
+constexpr qint32 InserimentoQuotaDXF = 1;
+constexpr qint32 InserimentoDirettriceDXF = 2;
+// A definition head with this Flag was made from a leader's own data when it was read: a file
+// that can hold the leader itself does without it.
+constexpr qint32 DefinizioneDirettriceDXF = 2;
+
 // Row in the block list of the definition named `nome` (trimmed, upper case); -1 if none.
 int CercaBlocco(const QString& nome);
 

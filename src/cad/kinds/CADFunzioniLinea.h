@@ -13,6 +13,10 @@ void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1,
                      double x2, double y2, double z2, qint16 nascosto, qint16 marca, char stato,
                      int gruppo, int codiceComando, int idOperazione);
 
+// The subtype of an area head that was a SOLID of a drawing file (a filled triangle or
+// quadrilateral): a save writes it back as one while it keeps three or four sides and no holes.
+constexpr qint32 AreaDaSolidoDXF = 1;
+
 // Head of an area ('R') or 3D face ('F'); not logged, the sides are.
 void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,
                      int tipoLinea, double misura, double angolo, double x, double y,

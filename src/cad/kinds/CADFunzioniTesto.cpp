@@ -400,6 +400,33 @@ void AccodaTesto(std::unique_ptr<InfoEntita> record, int codiceComando, int idOp
 
 double RotazioneTestoMostrata = 0;
 
+MisuraRiga MisuraRigaTesto(const QString& riga, int stile, double altezza, double fattore) {
+    MisuraRiga misura;
+    const InfoStile* s = StileDiTesto(stile);
+    if (!s) {
+        misura.Larghezza = static_cast<double>(riga.size()) * altezza;
+        return misura;
+    }
+    const double larghezza = Moltiplicatore(fattore);
+    if (const InfoFonte* forma = FonteForma(*s)) {
+        double kx = 0, ky = 0;
+        if (!ScaleForma(*forma, *s, altezza, larghezza, 1, kx, ky))
+            return misura;
+        PercorriForme(riga, *forma, 0, 0, 0, kx, ky, [&](const QPointF&, const QPointF& a, bool) {
+            misura.Larghezza = a.x();
+            misura.Discesa = std::max(misura.Discesa, -a.y());
+        });
+        return misura;
+    }
+    // Measured large, where the font's own proportions hold without rounding to pixels.
+    constexpr int PixelMisura = 1000;
+    const FonteInstallata& fonte = Fonte(FamigliaFonte(*s), PixelMisura);
+    misura.Larghezza = fonte.Misure.horizontalAdvance(riga) / PixelMisura * altezza *
+                       s->FattoreLarghezza * larghezza;
+    misura.Discesa = fonte.Misure.descent() / PixelMisura * altezza;
+    return misura;
+}
+
 void CompilaTesto(InfoEntita& record, const DatiTesto& dati) {
     record.Ruolo = dati.Sottotipo == -5 ? 'C' : 'E';
     record.Tipo = 'T';

@@ -33,6 +33,14 @@ void CompilaTesto(InfoEntita& record, const DatiTesto& dati);
 // no style at all.
 const InfoStile* StileDiTesto(int stile);
 
+// How one line of text stands on its base line as DisegnaTesto draws it, in drawing units:
+// its advance along the line and how far its letters reach below it, for text style `stile`,
+// height `altezza` and the text's own width factor `fattore` (the style's applies too).
+struct MisuraRiga {
+    double Larghezza = 0, Discesa = 0;
+};
+MisuraRiga MisuraRigaTesto(const QString& riga, int stile, double altezza, double fattore);
+
 // The rotation in user units that the text command showed last: every text added leaves it
 // as the default rotation of the next one (StatoCAD.UltimaRotazioneTesto), with its height
 // in user units and its insertion point.

@@ -53,7 +53,8 @@ void CordeArco(const InfoEntita& da, const InfoEntita& a, std::vector<Estremi>& 
 }
 
 // The sides a polyline gives: one per straight segment, the chords of each bulged one, and
-// the side back to the first vertex when the last one lies elsewhere.
+// for a closed polyline the side back to the first vertex when the last one lies elsewhere.
+// An open one is never closed behind the user's back.
 void LatiPolilinea(const ListaInfoEntita& lista, int testa, int fine, std::vector<Estremi>& lati) {
     int primo = -1, precedente = -1;
     for (int r = testa + 1; r < fine && lista[r]->Ruolo == 'C' && lista[r]->Tipo == 'O'; ++r) {
@@ -68,7 +69,7 @@ void LatiPolilinea(const ListaInfoEntita& lista, int testa, int fine, std::vecto
         }
         precedente = r;
     }
-    if (primo < 0 || precedente == primo)
+    if (primo < 0 || precedente == primo || std::lround(lista[testa]->Misura) != 1)
         return;
     const InfoEntita &ultimo = *lista[precedente], &inizio = *lista[primo];
     if (ultimo.X1 != inizio.X1 || ultimo.Y1 != inizio.Y1 || ultimo.Z1 != inizio.Z1)

@@ -18,10 +18,10 @@ struct DatiTratteggio {
 void CompilaTestaTratteggio(InfoEntita& testa, const DatiTratteggio& dati);
 
 // A hatch from the selected heads before the new one: a line gives one side, a polyline
-// one side per segment (the chords of a bulged segment, and a closing side back to its first
-// vertex when it ends elsewhere); any other kind is not valid. Prints how many were valid;
-// with none, or with sides that leave an end free ("Contorno non chiuso: distanza ...", the
-// gap) or bound no area ("Contorno di area nulla"), the head is taken back ("Impossibile
+// one side per segment (the chords of a bulged segment, and for a closed one a closing side
+// back to its first vertex when it ends elsewhere); any other kind is not valid. Prints how many
+// were valid; with none, or with sides that leave an end free ("Contorno non chiuso: distanza ...",
+// the gap) or bound no area ("Contorno di area nulla"), the head is taken back ("Impossibile
 // disegnare il tratteggio - Operazione non valida") and UltimaTestaCreata becomes -1. Sides take
 // the head's layer, colour and flags. With an operation id the hatch is logged for undo under
 // `codiceComando`.

@@ -3,6 +3,7 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CPolig.h"
 #include "foundation/CADColori.h"
+#include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
@@ -214,6 +215,25 @@ void DisegnaSegmentoTratteggio(UscitaSegmenti& uscita, Punto2 a, Punto2 b, Punto
 
 // ---------------------------------------------------------------- pattern lines
 
+// The scale the pattern is drawn at: the head's, or when below the tolerance the automatic
+// one, a tenth of the boundary's smaller size in units of the first line's spacing.
+double ScalaEffettiva(const DatiTesta& testa, const std::vector<Lato>& lati,
+                      const LineaTratteggio& prima) {
+    if (testa.Scala >= TolleranzaGeometrica || lati.empty())
+        return testa.Scala;
+    double minX = lati[0].X1, maxX = minX, minY = lati[0].Y1, maxY = minY;
+    for (const Lato& l : lati) {
+        minX = std::min({minX, l.X1, l.X2});
+        maxX = std::max({maxX, l.X1, l.X2});
+        minY = std::min({minY, l.Y1, l.Y2});
+        maxY = std::max({maxY, l.Y1, l.Y2});
+    }
+    // A first line without spacing would divide by zero: it is taken as spacing 1.
+    const double passo = std::abs(prima.Dy) < TolleranzaGeometrica ? 1 : std::abs(prima.Dy);
+    const double s = Arrotonda5(std::min(maxX - minX, maxY - minY) / (10 * passo));
+    return s == 0 ? 0.00001 : s;
+}
+
 // True when `direzione` lies in the half-turn from `angolo` to `angolo` + pi, ends included.
 bool NelSemigiro(double direzione, double angolo) {
     const double d = AngoloGiro(direzione - angolo);
@@ -237,21 +257,7 @@ class GeneratoreLinee {
     }
 
   private:
-    double Scala(const LineaTratteggio& prima) const {
-        if (Testa.Scala >= TolleranzaGeometrica)
-            return Testa.Scala;
-        double minX = Lati[0].X1, maxX = minX, minY = Lati[0].Y1, maxY = minY;
-        for (const Lato& l : Lati) {
-            minX = std::min({minX, l.X1, l.X2});
-            maxX = std::max({maxX, l.X1, l.X2});
-            minY = std::min({minY, l.Y1, l.Y2});
-            maxY = std::max({maxY, l.Y1, l.Y2});
-        }
-        // A first line without spacing would divide by zero: it is taken as spacing 1.
-        const double passo = std::abs(prima.Dy) < TolleranzaGeometrica ? 1 : std::abs(prima.Dy);
-        const double s = Arrotonda5(std::min(maxX - minX, maxY - minY) / (10 * passo));
-        return s == 0 ? 0.00001 : s;
-    }
+    double Scala(const LineaTratteggio& prima) const { return ScalaEffettiva(Testa, Lati, prima); }
 
     std::vector<Intersezione> Intersezioni(Punto2 o, double angolo) const {
         std::vector<Intersezione> punti;
@@ -707,4 +713,117 @@ void RiempiEntitaCompletata(int riga) {
         StatoCAD.ModoVisualizzazione = 1;
     }
     DisegnaRiempimentoArea(tela, riga);
+}
+
+namespace {
+
+const InfoModelloTratteggio* ModelloDellaTesta(const DatiTesta& testa) {
+    if (testa.Codice < 0 || testa.Codice >= static_cast<qint64>(StatoCAD.ListaTratteggi.size()))
+        return nullptr;
+    const InfoModelloTratteggio* modello =
+        StatoCAD.ListaTratteggi[static_cast<size_t>(testa.Codice)].get();
+    return modello->Linee.empty() ? nullptr : modello;
+}
+
+// Pattern values equal but for what files written with few decimals leave out.
+bool Vicini(double a, double b) {
+    return std::abs(a - b) <= 1e-4 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+// The same lines, their origins the same up to a shift of all of them.
+bool StesseLinee(const InfoModelloTratteggio& a, const InfoModelloTratteggio& b) {
+    if (a.Linee.size() != b.Linee.size())
+        return false;
+    const LineaTratteggio &a0 = a.Linee.front(), &b0 = b.Linee.front();
+    for (size_t j = 0; j < a.Linee.size(); ++j) {
+        const LineaTratteggio &la = a.Linee[j], &lb = b.Linee[j];
+        const double angolo = AngoloGiro(la.Angolo - lb.Angolo);
+        if (std::min(angolo, GiroCompleto - angolo) > 1e-6 || !Vicini(la.Dx, lb.Dx) ||
+            !Vicini(la.Dy, lb.Dy) ||
+            !Vicini(la.OrigineX - a0.OrigineX, lb.OrigineX - b0.OrigineX) ||
+            !Vicini(la.OrigineY - a0.OrigineY, lb.OrigineY - b0.OrigineY) ||
+            la.Elementi.size() != lb.Elementi.size())
+            return false;
+        for (size_t e = 0; e < la.Elementi.size(); ++e)
+            if (la.Elementi[e].Tipo != lb.Elementi[e].Tipo ||
+                !Vicini(la.Elementi[e].Lunghezza, lb.Elementi[e].Lunghezza))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<LineaModelloNelDisegno> LineeModelloNelDisegno(int indice,
+                                                           const ListaInfoEntita& lista) {
+    std::vector<LineaModelloNelDisegno> linee;
+    const DatiTesta testa = LeggiTesta(*lista[static_cast<size_t>(indice)], 'H');
+    const InfoModelloTratteggio* modello = ModelloDellaTesta(testa);
+    const std::vector<Lato> lati = LatiEsterni(indice, 'H', lista);
+    if (!modello || lati.empty())
+        return linee;
+    const double s = ScalaEffettiva(testa, lati, modello->Linee.front());
+    for (const LineaTratteggio& l : modello->Linee) {
+        LineaModelloNelDisegno m;
+        m.Angolo = AngoloGiro(l.Angolo + testa.Angolo);
+        const double ux = std::cos(m.Angolo), uy = std::sin(m.Angolo);
+        m.BaseX = l.OrigineX * s + testa.ScostamentoX + lati[0].X1;
+        m.BaseY = l.OrigineY * s + testa.ScostamentoY + lati[0].Y1;
+        m.PassoX = (l.Dx * ux - l.Dy * uy) * s;
+        m.PassoY = (l.Dx * uy + l.Dy * ux) * s;
+        for (const ElementoTratteggio& e : l.Elementi)
+            m.Trattini.push_back(e.Tipo == 2   ? e.Lunghezza * s
+                                 : e.Tipo == 1 ? -e.Lunghezza * s
+                                               : 0);
+        linee.push_back(std::move(m));
+    }
+    return linee;
+}
+
+double ScalaModelloNelDisegno(int indice, const ListaInfoEntita& lista) {
+    const DatiTesta testa = LeggiTesta(*lista[static_cast<size_t>(indice)], 'H');
+    const InfoModelloTratteggio* modello = ModelloDellaTesta(testa);
+    if (!modello)
+        return testa.Scala;
+    return ScalaEffettiva(testa, LatiEsterni(indice, 'H', lista), modello->Linee.front());
+}
+
+qint64 ModelloDaLineeNelDisegno(const QString& nome,
+                                const std::vector<LineaModelloNelDisegno>& linee, double scala,
+                                double angolo, double x0, double y0, double& scostamentoX,
+                                double& scostamentoY) {
+    if (linee.empty())
+        return -1;
+    const double s = scala >= TolleranzaGeometrica ? scala : 1;
+    // The lines in the pattern's own units, their origins from the first line's, unturned as
+    // the generator takes them.
+    auto nuovo = std::make_unique<InfoModelloTratteggio>();
+    nuovo->Nome = nome;
+    nuovo->DalDisegno = true;
+    const LineaModelloNelDisegno& prima = linee.front();
+    for (size_t j = 0; j < linee.size() && j < MassimoLineeTratteggio; ++j) {
+        const LineaModelloNelDisegno& l = linee[j];
+        const double ux = std::cos(l.Angolo), uy = std::sin(l.Angolo);
+        std::vector<double> elementi;
+        for (const double trattino : l.Trattini)
+            elementi.push_back(trattino / s);
+        nuovo->Linee.push_back(CreaLineaTratteggio(
+            AngoloGiro(l.Angolo - angolo) * 180 / Pi, (l.BaseX - prima.BaseX) / s,
+            (l.BaseY - prima.BaseY) / s, (l.PassoX * ux + l.PassoY * uy) / s,
+            (l.PassoY * ux - l.PassoX * uy) / s, elementi));
+    }
+    auto& modelli = StatoCAD.ListaTratteggi;
+    for (size_t i = 0; i < modelli.size(); ++i) {
+        const InfoModelloTratteggio& esistente = *modelli[i];
+        if (esistente.Nome.compare(nome, Qt::CaseInsensitive) != 0 ||
+            !StesseLinee(esistente, *nuovo))
+            continue;
+        scostamentoX = prima.BaseX - x0 - s * esistente.Linee.front().OrigineX;
+        scostamentoY = prima.BaseY - y0 - s * esistente.Linee.front().OrigineY;
+        return static_cast<qint64>(i);
+    }
+    scostamentoX = prima.BaseX - x0;
+    scostamentoY = prima.BaseY - y0;
+    modelli.push_back(std::move(nuovo));
+    return static_cast<qint64>(modelli.size()) - 1;
 }

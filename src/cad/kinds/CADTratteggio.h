@@ -5,6 +5,7 @@
 #include "foundation/CADEntita.h"
 
 #include <functional>
+#include <vector>
 
 class Tela;
 struct RFRigen;
@@ -37,6 +38,31 @@ void DisegnaTratteggio(int indice, int modo, char tipo, const UscitaTratteggio& 
                        const ListaInfoEntita& lista);
 // The same on a drawing target.
 void DisegnaTratteggio(int indice, int modo, char tipo, Tela& tela, const ListaInfoEntita& lista);
+
+// One line of a hatch's pattern as a drawing file's HATCH holds it, in drawing units where
+// the hatch is drawn: its angle (radians, counter-clockwise), a point it passes through, the
+// step from that point to the next line of its family, its dashes (dash above 0, gap below,
+// dot 0).
+struct LineaModelloNelDisegno {
+    double Angolo = 0, BaseX = 0, BaseY = 0, PassoX = 0, PassoY = 0;
+    std::vector<double> Trattini;
+};
+// The pattern lines of the hatch at `indice` of `lista` as it is drawn: its scale (the
+// automatic one worked out) and angle applied, its origin at the offset from its first side.
+// Empty for a solid fill, a pattern the list lacks or a hatch without sides.
+std::vector<LineaModelloNelDisegno> LineeModelloNelDisegno(int indice,
+                                                           const ListaInfoEntita& lista);
+// The scale the pattern of the hatch at `indice` is drawn at (the automatic one worked out).
+double ScalaModelloNelDisegno(int indice, const ListaInfoEntita& lista);
+// The row of the pattern named `nome` that draws `linee` for a hatch of scale `scala` and
+// angle `angolo` (radians) whose first side starts at (x0, y0), with the origin offset that
+// puts its lines where they are: the pattern of that name in the list when its lines are
+// these, else a new one added to the list under that name, marked as taken from a drawing.
+// -1 when there are no lines.
+qint64 ModelloDaLineeNelDisegno(const QString& nome,
+                                const std::vector<LineaModelloNelDisegno>& linee, double scala,
+                                double angolo, double x0, double y0, double& scostamentoX,
+                                double& scostamentoY);
 
 // The regeneration's share: the hatch at `riga` of the drawing list (returns its last side),
 // and the fill of the area or face at `riga`, drawn in its fill colour. While the display

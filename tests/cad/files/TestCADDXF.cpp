@@ -335,8 +335,9 @@ TEST_F(LetturaDXFTest, TratteggioEAreaPropriRiletti) {
     EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
 }
 
-// A definition keeps the inserts nested in it as its own parts (their attributes dropped),
-// and skips the multiline texts and inner borders it cannot hold.
+// A definition keeps the inserts nested in it as its own parts (their attributes dropped)
+// and its multiline texts (a dimension's text is one), and skips the inner borders it cannot
+// hold.
 TEST_F(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
     Apri(Righe(
         "0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|FOGLIA|10|0|20|0|0|POINT|8|0|10|1|20|1|0|ENDBLK|"
@@ -345,18 +346,20 @@ TEST_F(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
         "0|LINE|8|0|10|0|20|0|11|1|21|0|0|ENDBLK|0|ENDSEC|"
         "0|SECTION|2|ENTITIES|0|INSERT|8|0|2|RAMO|10|100|20|0|0|ENDSEC|0|EOF"));
     const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
-    ASSERT_EQ(blocchi.size(), 5u);
+    ASSERT_EQ(blocchi.size(), 6u);
     EXPECT_EQ(CercaBlocco("RAMO"), 2);
     EXPECT_EQ(blocchi[3]->Ruolo, 'C');
     EXPECT_EQ(blocchi[3]->Tipo, 'K');
     EXPECT_EQ(blocchi[3]->Testo, "FOGLIA");
     EXPECT_EQ(blocchi[3]->X2, 3);
-    EXPECT_EQ(blocchi[4]->Tipo, 'L');
+    EXPECT_EQ(blocchi[4]->Tipo, 'T');
+    EXPECT_EQ(blocchi[4]->Testo, "no");
+    EXPECT_EQ(blocchi[5]->Tipo, 'L');
     // The insert measures its nested block too: the leaf's point at 2 + 3 x 1.
     EXPECT_EQ(StatoCAD.EstensioneMaxX, 105);
 
     DisegnaBlocco("RAMO", 0, ColoreDaBlocco, {100, 0, 0}, 0, ' ', 0, 0, nullptr);
-    ASSERT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 4u);
     EXPECT_EQ(E(1).Tipo, 'K');
     EXPECT_EQ(E(1).Ruolo, 'E');
     EXPECT_EQ(E(1).X1, 102);
@@ -577,8 +580,8 @@ TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
 }
 
 // Files written by another program (ezdxf, tools/genera_dxf_esterni.py): every kind the
-// reader takes arrives with its layer, colour, line type and coordinates; DIMENSION, CLASSES
-// and OBJECTS are passed over, a HATCH becomes the program's hatch.
+// reader takes arrives with its layer, colour, line type and coordinates; CLASSES and OBJECTS
+// are passed over, a HATCH becomes the program's hatch, a DIMENSION the insert of its block.
 TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
     for (const char* nome : {"esterno_r12.dxf", "esterno_r2000.dxf"}) {
         SCOPED_TRACE(nome);
@@ -645,8 +648,13 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
             EXPECT_EQ(ellisse.Misura, 0.5);
             EXPECT_NEAR(ellisse.Angolo2, std::numbers::pi, 1e-12);
         }
-        ASSERT_EQ(perTipo['K'].size(), 1);
-        const InfoEntita& inserimento = *perTipo['K'][0];
+        ASSERT_EQ(perTipo['K'].size(), r2000 ? 2 : 1);
+        if (r2000) {
+            EXPECT_EQ(perTipo['K'][0]->Flag, InserimentoQuotaDXF);
+            EXPECT_EQ(NomeLayer(*perTipo['K'][0]), "LINEE");
+            EXPECT_GE(CercaBlocco(perTipo['K'][0]->Testo), 0);
+        }
+        const InfoEntita& inserimento = *perTipo['K'].last();
         EXPECT_EQ(inserimento.Testo, "PICCHETTO");
         EXPECT_EQ(inserimento.X2, 2);
         EXPECT_NEAR(inserimento.Angolo1, std::numbers::pi / 2, 1e-12);
@@ -746,10 +754,10 @@ TEST_F(LetturaDXFTest, MagliaEstrattaComeFacce) {
 
 // Inside a block definition too: what the reader does not take there is counted.
 TEST_F(LetturaDXFTest, EntitaNonLetteNeiBlocchi) {
-    Apri(Righe("0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|B|10|0|20|0|0|MTEXT|8|0|1|x|0|SOLID|8|0|"
-               "0|LINE|8|0|10|0|20|0|11|1|21|1|0|ENDBLK|0|ENDSEC|"
+    Apri(Righe("0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|B|10|0|20|0|0|XLINE|8|0|10|0|20|0|"
+               "0|SOLID|8|0|0|LINE|8|0|10|0|20|0|11|1|21|1|0|ENDBLK|0|ENDSEC|"
                "0|SECTION|2|ENTITIES|0|SOLID|8|0|0|ENDSEC|0|EOF"));
-    EXPECT_EQ(Ui.Righe.filter("non lette"), QStringList{"Entita' non lette: MTEXT 1, SOLID 2"});
+    EXPECT_EQ(Ui.Righe.filter("non lette"), QStringList{"Entita' non lette: SOLID 2, XLINE 1"});
 }
 
 // Angles of any turn: an arc is held with its start in the first turn and its end above it by
@@ -779,9 +787,9 @@ TEST_F(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
 }
 
 // A SPLINE or HATCH whose curve or boundary is no curve (knots that do not fit the control
-// points or decrease, a weight of 0, fit points alone, an edge of no known type, counts the
-// groups do not hold) is left out whole and counted as not read; one with no knots of its
-// own takes the open uniform ones, a straight one of degree 1 stays on its line.
+// points or decrease, a weight of 0, fit points that are one point, an edge of no known type,
+// counts the groups do not hold) is left out whole and counted as not read; one with no knots of
+// its own takes the open uniform ones, a straight one of degree 1 stays on its line.
 TEST_F(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
     const QString quadrato = "92|2|72|0|73|1|93|4|10|0|20|0|10|1|20|0|10|1|20|1|10|0|20|1|97|0";
     const struct {
@@ -791,7 +799,7 @@ TEST_F(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
         {"71|3|40|0|40|0|40|1|40|1|10|0|20|0|10|1|20|1|10|2|20|0|10|3|20|1", "SPLINE"},
         {"71|1|40|0|40|0|40|2|40|1|40|1|10|0|20|0|10|1|20|1|10|2|20|0", "SPLINE"},
         {"70|4|71|1|40|0|40|0|40|1|40|1|41|1|41|0|10|0|20|0|10|1|20|1", "SPLINE"},
-        {"71|3|74|3|11|0|21|0|11|1|21|1|11|2|21|0", "SPLINE"},
+        {"71|3|74|3|11|2|21|5|11|2|21|5|11|2|21|5", "SPLINE"},
         {"2|SOLID|70|1|91|1|92|1|93|1|72|7|10|0|20|0|97|0", "HATCH"},
         {"2|SOLID|70|1|91|1|92|2|72|0|73|1|93|400|10|0|20|0", "HATCH"},
         {"2|SOLID|70|1|91|2|", "HATCH"},

@@ -3,13 +3,16 @@
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADGeometriaEllisse.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "platform/Percorsi.h"
 #include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
@@ -112,6 +115,44 @@ class LetturaEsterniTest : public TestConDisegno {
     }
 
     static const InfoEntita& E(int riga) { return *StatoCAD.ListaEntita.at(riga); }
+
+    // Saves the drawing in version 2000 as `nome` in the program folder; ezdxf's view of it.
+    QJsonObject SalvaInVersione2000(const QString& nome) {
+        std::array<int, 15> opzioni = OpzioniSalvataggioDXF;
+        opzioni[OpzioneDXF::AcadVer] = 5;
+        const QString file = CartellaProgramma + nome;
+        QString errore;
+        EXPECT_TRUE(ScriviFileDXF(file, 0, 9, opzioni, errore)) << errore.toStdString();
+        return QJsonDocument::fromJson(EseguiScriptDati("vista_ezdxf.py", {file})).object();
+    }
+
+    // The points of a polyline read from a curve, from its first to its last, on ezdxf's
+    // points of it; ezdxf's points no farther from its chords than a unit of the last decimal
+    // the drawing shows.
+    static void ControllaSullaCurva(const std::vector<Punto3>& letti, const QJsonArray& punti) {
+        const std::vector<Punto3> curva = Catena(punti);
+        ASSERT_GE(letti.size(), 3u);
+        EXPECT_TRUE(Vicini(letti.front(), curva.front())) << letti.front();
+        EXPECT_TRUE(Vicini(letti.back(), curva.back())) << letti.back();
+        for (const Punto3& p : letti)
+            EXPECT_LT(DistanzaDaCatena(p, curva), 2e-6) << p;
+        double scarto = 0;
+        for (const Punto3& p : curva)
+            scarto = std::max(scarto, DistanzaDaCatena(p, letti));
+        EXPECT_LE(scarto, std::pow(10.0, -StatoCAD.PrecisioneCoordinate) + 2e-6);
+    }
+
+    // Each entity of ezdxf's view beside the head the drawing holds for it, in file order.
+    template <class Controlla>
+    static void PerOgniEntita(const QJsonArray& vista, Controlla controlla) {
+        const std::vector<int> teste = Teste();
+        ASSERT_EQ(teste.size(), static_cast<size_t>(vista.size()));
+        for (qsizetype i = 0; i < vista.size(); ++i) {
+            const QJsonObject v = vista[i].toObject();
+            SCOPED_TRACE(v["tipo"].toString().toStdString() + " " + std::to_string(i));
+            controlla(v, teste[static_cast<size_t>(i)]);
+        }
+    }
 
     // The points of the continuation records after the head at `riga`.
     static std::vector<const InfoEntita*> Parti(int riga) {
@@ -334,23 +375,25 @@ TEST_F(LetturaEsterniTest, PartiSulLayerZeroNelColoreDelLayerDellInserimento) {
 
 // Kinds the reader does not take are counted in the message list, none dropped silently.
 TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
-    const QJsonObject conteggi = Apri("esterno_tratteggio.dxf")["conteggi"].toObject();
+    const QJsonObject conteggi = Apri("esterno_varie.dxf")["conteggi"].toObject();
     QStringList nonLette;
     for (auto c = conteggi.begin(); c != conteggi.end(); ++c)
-        if (c.key() == "SPLINE")
+        if (c.key() != "LINE")
             nonLette << c.key() + ' ' + QString::number(c.value().toInt());
     nonLette.sort();
-    EXPECT_EQ(Teste().size(),
-              static_cast<size_t>(conteggi["LINE"].toInt() + conteggi["HATCH"].toInt()));
+    EXPECT_EQ(Teste().size(), static_cast<size_t>(conteggi["LINE"].toInt()));
     EXPECT_TRUE(Ui.Righe.contains("Entita' non lette: " + nonLette.join(", ")))
         << Ui.Righe.join('\n').toStdString();
-    // The one kind left: a spline given by its fit points alone.
-    EXPECT_EQ(nonLette.join(", "), "SPLINE 1");
+    EXPECT_EQ(nonLette.join(", "), "RAY 1, XLINE 1");
 
-    // A file whose every entity is read says nothing of the kind.
-    Ui.Righe.clear();
-    Apri("esterno_maglie.dxf");
-    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    // A file whose every entity is read says nothing of the kind: meshes, hatches and a spline
+    // given by its fit points alone among them.
+    for (const char* nome : {"esterno_maglie.dxf", "esterno_tratteggio.dxf"}) {
+        Ui.Righe.clear();
+        Apri(nome);
+        EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    }
+    EXPECT_EQ(Teste().size(), 5u);
 }
 
 // A text's group 41 is its whole width, its style's width only the default of new texts:
@@ -436,7 +479,6 @@ TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
 TEST_F(LetturaEsterniTest, SplineLetteSullaCurvaDiEzdxf) {
     const QJsonArray vista = Apri("esterno_curve_tratteggi.dxf")["entita"].toArray();
     EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
-    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
     std::vector<int> polilinee;
     for (int riga : Teste())
         if (E(riga).Tipo == 'O')
@@ -446,20 +488,12 @@ TEST_F(LetturaEsterniTest, SplineLetteSullaCurvaDiEzdxf) {
         SCOPED_TRACE(k);
         const QJsonObject spline = vista[static_cast<qsizetype>(k)].toObject();
         ASSERT_EQ(spline["tipo"].toString(), "SPLINE");
-        const std::vector<Punto3> curva = Catena(spline["punti"].toArray());
         std::vector<Punto3> letti;
         for (const InfoEntita* v : Parti(polilinee[k]))
             letti.push_back(Primo(*v));
         ASSERT_GE(letti.size(), 8u);
-        EXPECT_TRUE(Vicini(letti.front(), curva.front())) << letti.front();
-        EXPECT_TRUE(Vicini(letti.back(), curva.back())) << letti.back();
         EXPECT_EQ(E(polilinee[k]).Misura == 1, spline["chiusa"].toBool());
-        for (const Punto3& p : letti)
-            EXPECT_LT(DistanzaDaCatena(p, curva), 2e-6) << p;
-        double scarto = 0;
-        for (const Punto3& p : curva)
-            scarto = std::max(scarto, DistanzaDaCatena(p, letti));
-        EXPECT_LE(scarto, tolleranza + 2e-6);
+        ControllaSullaCurva(letti, spline["punti"].toArray());
     }
     for (const InfoEntita* v : Parti(polilinee[1]))
         EXPECT_NEAR(std::hypot(v->X1 - 50, v->Y1), 10, 1e-9);
@@ -534,4 +568,336 @@ TEST_F(LetturaEsterniTest, TratteggiSuiContorniDiEzdxf) {
     EXPECT_EQ(pixel(215, -12), sfondo);
     EXPECT_NE(pixel(225, -12), sfondo);
     EXPECT_NE(pixel(215, -3), sfondo);
+}
+
+namespace {
+
+// The placed parts of the insert at `riga`: each part's records, head first.
+std::vector<ListaInfoEntita> PartiPiazzate(const InfoEntita& inserimento) {
+    std::vector<ListaInfoEntita> parti;
+    PercorriBloccoPiazzato(inserimento.Testo, PiazzamentoDi(inserimento),
+                           [&](const ListaInfoEntita& parte) {
+                               ListaInfoEntita copia;
+                               for (const auto& r : parte)
+                                   copia.push_back(std::make_unique<InfoEntita>(*r));
+                               parti.push_back(std::move(copia));
+                               return false;
+                           });
+    return parti;
+}
+
+// The segments the hatch at `riga` draws, as the file writer gets them.
+std::vector<std::pair<Punto3, Punto3>> SegmentiTratteggio(int riga) {
+    std::vector<std::pair<Punto3, Punto3>> segmenti;
+    UscitaTratteggio uscita;
+    uscita.Destinazione = TratteggioInFile;
+    uscita.Scrivi = [&](qint64, qint64, double x1, double y1, double x2, double y2) {
+        segmenti.push_back({{x1, y1, 0}, {x2, y2, 0}});
+    };
+    DisegnaTratteggio(riga, TratteggioNormale, 'H', uscita, StatoCAD.ListaEntita);
+    return segmenti;
+}
+
+} // namespace
+
+// Dimensions, leaders and solids of other programs are drawn: a dimension is the insert of the
+// block that draws it (its lines where ezdxf has them, its text and arrows among its parts), a
+// leader the insert of a definition of its path and arrow (the arrow's tip on the first vertex,
+// as long as its style's arrow size), a SOLID an area filled in its colour, its corners in
+// ezdxf's drawing order.
+TEST_F(LetturaEsterniTest, QuoteDirettriciESolidiDisegnatiComeInEzdxf) {
+    const QJsonArray vista = Apri("esterno_quote.dxf")["entita"].toArray();
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    PerOgniEntita(vista, [](const QJsonObject& v, int riga) {
+        const QString tipo = v["tipo"].toString();
+        const InfoEntita& r = E(riga);
+        const QJsonArray attese = v["parti"].toArray();
+        if (tipo == "DIMENSION") {
+            ASSERT_EQ(r.Tipo, 'K');
+            EXPECT_EQ(r.Flag, InserimentoQuotaDXF);
+            EXPECT_EQ(r.Testo.toUpper(), v["blocco"].toString().toUpper());
+            EXPECT_EQ(StatoCAD.ListaLayer.at(r.Layer)->Nome, "QUOTE");
+            const std::vector<ListaInfoEntita> parti = PartiPiazzate(r);
+            ASSERT_EQ(parti.size(), static_cast<size_t>(attese.size()));
+            for (size_t p = 0; p < parti.size(); ++p) {
+                const QJsonObject attesa = attese[static_cast<qsizetype>(p)].toObject();
+                const InfoEntita& parte = *parti[p].front();
+                const QString tipoParte = attesa["tipo"].toString();
+                const char lettera = tipoParte == "LINE"     ? 'L'
+                                     : tipoParte == "INSERT" ? 'K'
+                                     : tipoParte == "MTEXT"  ? 'T'
+                                     : tipoParte == "POINT"  ? 'P'
+                                                             : 'A';
+                EXPECT_EQ(parte.Tipo, lettera) << p;
+                if (lettera == 'L') {
+                    const QJsonArray punti = attesa["punti"].toArray();
+                    EXPECT_TRUE(Vicini(Primo(parte), Punto(punti[0]))) << p << Primo(parte);
+                    EXPECT_TRUE(Vicini({parte.X2, parte.Y2, parte.Z2}, Punto(punti[1]))) << p;
+                } else if (lettera == 'P') {
+                    EXPECT_TRUE(Vicini(Primo(parte), Punto(attesa["punto"]))) << p;
+                } else if (lettera == 'T') {
+                    EXPECT_EQ(parte.Testo, attesa["testo"].toString());
+                }
+            }
+        } else if (tipo == "LEADER") {
+            ASSERT_EQ(r.Tipo, 'K');
+            EXPECT_EQ(r.Flag, InserimentoDirettriceDXF);
+            const std::vector<ListaInfoEntita> parti = PartiPiazzate(r);
+            ASSERT_EQ(parti.size(), 2u);
+            const QJsonArray vertici = v["punti"].toArray();
+            const ListaInfoEntita& percorso = parti[0];
+            EXPECT_EQ(percorso.front()->Tipo, 'O');
+            if (attese[0].toObject()["tipo"] == "LINE") {
+                ASSERT_EQ(percorso.size() - 1, static_cast<size_t>(vertici.size()));
+                for (qsizetype k = 0; k < vertici.size(); ++k)
+                    EXPECT_TRUE(Vicini(Primo(*percorso[k + 1]), Punto(vertici[k]))) << k;
+            } else {
+                // A splined path: on ezdxf's curve, which it follows to the chords' tolerance.
+                std::vector<Punto3> letti;
+                for (size_t k = 1; k < percorso.size(); ++k)
+                    letti.push_back(Primo(*percorso[k]));
+                ControllaSullaCurva(letti, attese[0].toObject()["punti"].toArray());
+            }
+            // The arrow: its tip on the first vertex, its base where ezdxf's is.
+            const ListaInfoEntita& freccia = parti[1];
+            ASSERT_EQ(freccia.front()->Tipo, 'R');
+            ASSERT_EQ(freccia.size(), 4u);
+            const QJsonArray solido = attese.last().toObject()["punti"].toArray();
+            ASSERT_EQ(solido.size(), 3);
+            const Punto3 punta = Punto(vertici[0]);
+            EXPECT_TRUE(Vicini(Primo(*freccia[1]), punta));
+            const Punto3 base{(freccia[2]->X1 + freccia[3]->X1) / 2,
+                              (freccia[2]->Y1 + freccia[3]->Y1) / 2, punta.Z};
+            Punto3 baseEzdxf{};
+            for (const QJsonValue& p : solido)
+                if (!Vicini(Punto(p), punta)) {
+                    baseEzdxf.X += Punto(p).X / 2;
+                    baseEzdxf.Y += Punto(p).Y / 2;
+                }
+            EXPECT_TRUE(Vicini(base, baseEzdxf)) << base << baseEzdxf;
+        } else if (tipo == "SOLID") {
+            ASSERT_EQ(r.Tipo, 'R');
+            EXPECT_EQ(r.Sottotipo, AreaDaSolidoDXF);
+            EXPECT_EQ(r.TipoLinea, -2);
+            EXPECT_EQ(static_cast<qint64>(r.Angolo2), r.Colore);
+            const QJsonArray punti = v["punti"].toArray();
+            const std::vector<const InfoEntita*> lati = Parti(riga);
+            ASSERT_EQ(lati.size(), static_cast<size_t>(punti.size()));
+            for (size_t k = 0; k < lati.size(); ++k)
+                EXPECT_TRUE(Vicini(Primo(*lati[k]), Punto(punti[static_cast<qsizetype>(k)])))
+                    << k << Primo(*lati[k]);
+        } else {
+            ADD_FAILURE() << "tipo non previsto";
+        }
+    });
+}
+
+// Hatches of a named pattern keep its name and lines: ANSI31 and a pattern of two lines of
+// dashes, turned and scaled, drawn with the lines ezdxf stores and the very dashes ezdxf's
+// hatching draws. Splines given by their fit points alone follow ezdxf's curve through them,
+// without and with end tangents, within the chords' tolerance.
+TEST_F(LetturaEsterniTest, ModelliDiTratteggioESplineDiPassaggioComeInEzdxf) {
+    const QJsonArray vista = Apri("esterno_modelli.dxf")["entita"].toArray();
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    PerOgniEntita(vista, [](const QJsonObject& v, int riga) {
+        const InfoEntita& r = E(riga);
+        if (v["tipo"] == "SPLINE") {
+            ASSERT_EQ(r.Tipo, 'O');
+            std::vector<Punto3> letti;
+            for (const InfoEntita* vertice : Parti(riga))
+                letti.push_back(Primo(*vertice));
+            ASSERT_GE(letti.size(), 8u);
+            ControllaSullaCurva(letti, v["punti"].toArray());
+            return;
+        }
+        ASSERT_EQ(r.Tipo, 'H');
+        ASSERT_GE(r.TipoLinea, 0);
+        const InfoModelloTratteggio& modello = *StatoCAD.ListaTratteggi[r.TipoLinea];
+        EXPECT_EQ(modello.Nome, v["modello"].toString());
+        EXPECT_TRUE(modello.DalDisegno);
+        EXPECT_EQ(r.Misura, v["scala"].toDouble());
+        EXPECT_NEAR(r.Angolo1, v["angolo"].toDouble() * std::numbers::pi / 180, 1e-12);
+        const std::vector<LineaModelloNelDisegno> linee =
+            LineeModelloNelDisegno(riga, StatoCAD.ListaEntita);
+        const QJsonArray attese = v["linee"].toArray();
+        ASSERT_EQ(linee.size(), static_cast<size_t>(attese.size()));
+        for (size_t k = 0; k < linee.size(); ++k) {
+            const QJsonArray a = attese[static_cast<qsizetype>(k)].toArray();
+            const LineaModelloNelDisegno& l = linee[k];
+            EXPECT_LT(DifferenzaAngoli(l.Angolo * 180 / std::numbers::pi, a[0].toDouble()), 1e-6);
+            EXPECT_NEAR(l.BaseX, a[1].toDouble(), Tolleranza);
+            EXPECT_NEAR(l.BaseY, a[2].toDouble(), Tolleranza);
+            EXPECT_NEAR(l.PassoX, a[3].toDouble(), Tolleranza);
+            EXPECT_NEAR(l.PassoY, a[4].toDouble(), Tolleranza);
+            const QJsonArray trattini = a[5].toArray();
+            ASSERT_EQ(l.Trattini.size(), static_cast<size_t>(trattini.size()));
+            for (size_t t = 0; t < l.Trattini.size(); ++t)
+                EXPECT_NEAR(l.Trattini[t], trattini[static_cast<qsizetype>(t)].toDouble(),
+                            Tolleranza);
+        }
+        // The dashes drawn are ezdxf's, one for one. ezdxf leaves out a dot that falls where
+        // a dash begins at the end of the first period of a stroke; we draw it.
+        const std::vector<std::pair<Punto3, Punto3>> nostri = SegmentiTratteggio(riga);
+        const QJsonArray suoi = v["segmenti"].toArray();
+        ASSERT_GT(suoi.size(), 10);
+        const auto suo = [&](const Punto3& a, const Punto3& b) {
+            return std::any_of(suoi.begin(), suoi.end(), [&](const QJsonValue& s) {
+                return StessiEstremi(a, b, Punto(s.toArray()[0]), Punto(s.toArray()[1]));
+            });
+        };
+        for (const QJsonValue& s : suoi) {
+            const Punto3 a = Punto(s.toArray()[0]), b = Punto(s.toArray()[1]);
+            EXPECT_TRUE(
+                std::any_of(nostri.begin(), nostri.end(),
+                            [&](const auto& n) { return StessiEstremi(n.first, n.second, a, b); }))
+                << a << b;
+        }
+        for (const auto& [a, b] : nostri) {
+            if (suo(a, b))
+                continue;
+            EXPECT_TRUE(Vicini(a, b)) << a << b;
+            EXPECT_TRUE(std::any_of(nostri.begin(), nostri.end(), [&](const auto& n) {
+                return !Vicini(n.first, n.second) && (Vicini(n.first, a) || Vicini(n.second, a));
+            })) << a;
+        }
+    });
+}
+
+// A TEXT aligned elsewhere than the left end of its base line stands at its alignment point:
+// centred, right, middle, top and bottom texts are placed so that, as drawn, that point is
+// where the alignment puts it; aligned and fitted ones run from their first point to the
+// alignment point.
+TEST_F(LetturaEsterniTest, TestiAllineatiAlPuntoDiAllineamento) {
+    const QJsonArray vista = Apri("esterno_testi_allineati.dxf")["entita"].toArray();
+    PerOgniEntita(vista, [](const QJsonObject& v, int riga) {
+        const InfoEntita& r = E(riga);
+        SCOPED_TRACE(v["testo"].toString().toStdString());
+        ASSERT_EQ(r.Tipo, 'T');
+        const int orizzontale = v["allineamento"].toArray()[0].toInt();
+        const int verticale = v["allineamento"].toArray()[1].toInt();
+        const Punto3 punto = Punto(v["punto_allineamento"]);
+        const MisuraRiga misura =
+            MisuraRigaTesto(r.Testo, static_cast<int>(r.TipoLinea), r.Misura, r.Fattore);
+        ASSERT_GT(misura.Larghezza, 0);
+        const double c = std::cos(r.Angolo1), s = std::sin(r.Angolo1);
+        const auto lungo = [&](double a, double su) {
+            return Punto3{r.X1 + a * c - su * s, r.Y1 + a * s + su * c, r.Z1};
+        };
+        if (orizzontale == 3 || orizzontale == 5) {
+            EXPECT_TRUE(Vicini(Primo(r), Punto(v["inserimento"]))) << Primo(r);
+            EXPECT_TRUE(Vicini(lungo(misura.Larghezza, 0), punto)) << lungo(misura.Larghezza, 0);
+            // Aligned: the height made to fit; fitted: the width, the height as it was.
+            EXPECT_EQ(std::abs(r.Misura - v["altezza"].toDouble()) < 1e-9, orizzontale == 5);
+            return;
+        }
+        EXPECT_LT(DifferenzaAngoli(r.Angolo1 * 180 / std::numbers::pi, v["rotazione"].toDouble()),
+                  1e-9);
+        EXPECT_NEAR(r.Misura, v["altezza"].toDouble(), 1e-12);
+        const double a = orizzontale == 1 || orizzontale == 4 ? misura.Larghezza / 2
+                         : orizzontale == 2                   ? misura.Larghezza
+                                                              : 0;
+        const double su = orizzontale == 4 ? r.Misura / 2
+                          : verticale == 1 ? -misura.Discesa
+                          : verticale == 2 ? r.Misura / 2
+                          : verticale == 3 ? r.Misura
+                                           : 0;
+        EXPECT_TRUE(Vicini(lungo(a, su), punto)) << lungo(a, su) << punto;
+    });
+}
+
+// Saved in version 2000, a drawing read from another program keeps for ezdxf what it had:
+// its dimensions, leaders, hatches and solids, the hatches' patterns by name, and its dimension
+// styles; the file is read without an error or a repair. Saved again in the program's own
+// dialect and opened, the drawing has the same entities, patterns and pattern lines.
+TEST_F(LetturaEsterniTest, SalvatiInVersione2000ComeLOriginale) {
+    const auto conteggi = [](const QJsonObject& vista) {
+        QStringList tipi;
+        const QJsonObject c = vista["conteggi"].toObject();
+        for (const char* tipo : {"DIMENSION", "LEADER", "HATCH", "SOLID"})
+            tipi << QString("%1 %2").arg(tipo).arg(c[tipo].toInt());
+        QStringList modelli;
+        for (const QJsonValue& e : vista["entita"].toArray())
+            if (e.toObject()["tipo"] == "HATCH")
+                modelli << e.toObject()["modello"].toString();
+        return tipi.join(", ") + " / " + modelli.join(", ");
+    };
+    const auto teste = [] {
+        QStringList elenco;
+        for (int riga : Teste()) {
+            const InfoEntita& r = E(riga);
+            QString voce(r.Tipo);
+            voce += QString::number(r.Flag);
+            if (r.Tipo == 'H' && r.TipoLinea >= 0)
+                voce += StatoCAD.ListaTratteggi[r.TipoLinea]->Nome;
+            elenco << voce;
+        }
+        return elenco;
+    };
+    for (const char* nome : {"esterno_quote.dxf", "esterno_modelli.dxf",
+                             "esterno_curve_tratteggi.dxf", "esterno_r2000.dxf"}) {
+        SCOPED_TRACE(nome);
+        const QJsonObject originale = Apri(nome);
+        const QStringList letti = teste();
+        std::vector<std::vector<LineaModelloNelDisegno>> linee;
+        for (int riga : Teste())
+            if (E(riga).Tipo == 'H')
+                linee.push_back(LineeModelloNelDisegno(riga, StatoCAD.ListaEntita));
+        EXPECT_EQ(conteggi(SalvaInVersione2000("salvato2000.dxf")), conteggi(originale));
+        const QStringList valida =
+            QString::fromUtf8(
+                EseguiScriptDati("valida_dxf.py", {CartellaProgramma + "salvato2000.dxf"}))
+                .split('\t');
+        ASSERT_GE(valida.size(), 5) << valida.join('\t').toStdString();
+        EXPECT_EQ(valida[1], "0") << valida.join('\t').toStdString();
+        EXPECT_TRUE(valida[3].isEmpty()) << valida.join('\t').toStdString();
+
+        const QString nativo = CartellaProgramma + "nativo.dxf";
+        QString errore;
+        ASSERT_TRUE(ScriviFileDXF(nativo, 0, 9, OpzioniSalvataggioDXF, errore))
+            << errore.toStdString();
+        ASSERT_TRUE(LeggiFileDXF(0, nativo, errore)) << errore.toStdString();
+        EXPECT_EQ(teste(), letti);
+        size_t h = 0;
+        for (int riga : Teste()) {
+            if (E(riga).Tipo != 'H')
+                continue;
+            const std::vector<LineaModelloNelDisegno> ora =
+                LineeModelloNelDisegno(riga, StatoCAD.ListaEntita);
+            ASSERT_LT(h, linee.size());
+            ASSERT_EQ(ora.size(), linee[h].size());
+            for (size_t k = 0; k < ora.size(); ++k) {
+                EXPECT_NEAR(ora[k].BaseX, linee[h][k].BaseX, Tolleranza);
+                EXPECT_NEAR(ora[k].BaseY, linee[h][k].BaseY, Tolleranza);
+                EXPECT_NEAR(ora[k].PassoX, linee[h][k].PassoX, Tolleranza);
+                EXPECT_NEAR(ora[k].PassoY, linee[h][k].PassoY, Tolleranza);
+            }
+            ++h;
+        }
+    }
+}
+
+// A dimension moved and turned in the drawing is written where it now stands: the definition
+// points ezdxf reads and the lines of its block move with it.
+TEST_F(LetturaEsterniTest, QuotaSpostataScrittaDoveSta) {
+    const QJsonObject originale = Apri("esterno_quote.dxf");
+    const int quota = Teste().front();
+    ASSERT_EQ(E(quota).Flag, InserimentoQuotaDXF);
+    RisposteDelTipo('K').Sposta(quota, FineEntita(quota), Spostamento{100, 50, 0});
+    const QJsonObject riletto = SalvaInVersione2000("spostata.dxf");
+    const QJsonObject prima = originale["entita"].toArray()[0].toObject();
+    QJsonObject dopo;
+    for (const QJsonValue& e : riletto["entita"].toArray())
+        if (e.toObject()["tipo"] == "DIMENSION") {
+            dopo = e.toObject();
+            break;
+        }
+    ASSERT_EQ(dopo["tipo"], "DIMENSION");
+    const auto spostato = [](Punto3 p) { return Punto3{p.X + 100, p.Y + 50, p.Z}; };
+    EXPECT_TRUE(
+        Vicini(Punto(dopo["punto_definizione"]), spostato(Punto(prima["punto_definizione"]))));
+    const QJsonArray lineePrima = prima["parti"].toArray(), lineeDopo = dopo["parti"].toArray();
+    ASSERT_EQ(lineeDopo.size(), lineePrima.size());
+    const QJsonArray a = lineePrima[0].toObject()["punti"].toArray();
+    const QJsonArray b = lineeDopo[0].toObject()["punti"].toArray();
+    EXPECT_TRUE(Vicini(Punto(b[0]), spostato(Punto(a[0]))));
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +162,36 @@ TEST_F(FinestraSalva, OpzioniNascosteMostranoSoloIlNome) {
     EXPECT_TRUE(Finestra->GrNome->isVisible());
     EXPECT_FALSE(Finestra->GrComp->isVisible());
     EXPECT_FALSE(Finestra->GrEntita->isVisible());
+}
+
+// The dialog says which hatch format other programs read: the program's own records only in
+// a version that has HATCH, which they are then written as.
+TEST_F(FinestraSalva, NotaDeiTratteggiPerVersioneEFormato) {
+    Apri();
+    Finestra->Espandi->click();
+    QComboBox* tratteggi = Finestra->Formati[4];
+    QComboBox* versione = Finestra->Formati[9];
+    const struct {
+        int Tratteggi, Versione;
+        const char* Nota;
+    } casi[] = {
+        {0, 0,
+         "Tratteggi nel formato del programma: gli altri programmi li leggono solo "
+         "\"Esploso\" o in una versione da AutoCAD 2000"},
+        {0, 2,
+         "Tratteggi nel formato del programma: gli altri programmi li leggono solo "
+         "\"Esploso\" o in una versione da AutoCAD 2000"},
+        {0, 5, "Tratteggi salvati come HATCH: letti da tutti i programmi"},
+        {0, 12, "Tratteggi salvati come HATCH: letti da tutti i programmi"},
+        {2, 2, "Tratteggi esplosi in linee: letti da tutti i programmi"},
+        {1, 5, "Tratteggi non salvati"},
+    };
+    for (const auto& c : casi) {
+        tratteggi->setCurrentIndex(c.Tratteggi);
+        versione->setCurrentIndex(c.Versione);
+        EXPECT_EQ(Finestra->NotaTratteggi->text(), c.Nota) << c.Tratteggi << " " << c.Versione;
+        EXPECT_TRUE(Finestra->NotaTratteggi->isVisible());
+    }
 }
 
 } // namespace

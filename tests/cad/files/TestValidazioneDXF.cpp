@@ -114,8 +114,9 @@ int Somma(const std::map<QString, int>& tipi, const QSet<QString>& scelti) {
 
 // The entities of the ENTITIES section that other programs know, counted in the file.
 int ContaEntitaStandard(const QString& file) {
-    static const QSet<QString> standard{"POINT", "LINE",  "CIRCLE",   "ARC",    "ELLIPSE",
-                                        "TEXT",  "MTEXT", "POLYLINE", "3DFACE", "INSERT"};
+    static const QSet<QString> standard{"POINT", "LINE",  "CIRCLE",    "ARC",    "ELLIPSE",
+                                        "TEXT",  "MTEXT", "POLYLINE",  "3DFACE", "INSERT",
+                                        "HATCH", "SOLID", "DIMENSION", "LEADER"};
     return Somma(TipiNellaSezione(file, "ENTITIES"), standard);
 }
 

@@ -129,29 +129,43 @@ TEST_F(FunzioniTratteggioTest, EntitaNonValide) {
 }
 
 TEST_F(FunzioniTratteggioTest, PolilineaApertaEChiusa) {
-    // Open: the side back to the first vertex closes the boundary, so that pattern lines
+    // Closed: the side back to the first vertex closes the boundary, so that pattern lines
     // pair the right crossings.
     Polilinea({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    StatoCAD.ListaEntita.front()->Misura = 1;
     Tratteggia(Modello(1));
-    const int aperta = StatoCAD.UltimaTestaCreata;
-    const auto lati = Lati(aperta);
+    const int chiusa = StatoCAD.UltimaTestaCreata;
+    const auto lati = Lati(chiusa);
     ASSERT_EQ(lati.size(), 4u);
     EXPECT_DOUBLE_EQ(lati[3]->X1, 0);
     EXPECT_DOUBLE_EQ(lati[3]->Y1, 10);
     EXPECT_DOUBLE_EQ(lati[3]->X2, 0);
     EXPECT_DOUBLE_EQ(lati[3]->Y2, 0);
     // Lines at y = 0 .. 10, each 10 long.
-    EXPECT_NEAR(LunghezzaLinee(aperta), 110, 1e-9);
+    EXPECT_NEAR(LunghezzaLinee(chiusa), 110, 1e-9);
 
+    // Open, its last vertex back on its first: closed all the same.
     StatoCAD.ListaEntita.clear();
     Polilinea({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     Tratteggia();
     EXPECT_EQ(Lati(StatoCAD.UltimaTestaCreata).size(), 4u);
+
+    // Open and ending elsewhere: refused, named by its gap, as lines are.
+    StatoCAD.ListaEntita.clear();
+    Polilinea({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Ui.Righe.clear();
+    Tratteggia();
+    EXPECT_EQ(Ui.Righe,
+              (QStringList{"1 entita' valide", "Contorno non chiuso: distanza 10.000",
+                           "Impossibile disegnare il tratteggio - Operazione non valida"}));
+    EXPECT_EQ(StatoCAD.UltimaTestaCreata, -1);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 5u);
 }
 
 TEST_F(FunzioniTratteggioTest, SegmentoConBulgeInCorde) {
     // A half circle of radius 5 about (5, 0), bulging below the chord, closed by a line.
     Polilinea({{0, 0, 1}, {10, 0}});
+    StatoCAD.ListaEntita.front()->Misura = 1;
     Tratteggia();
     const auto lati = Lati(StatoCAD.UltimaTestaCreata);
     ASSERT_GT(lati.size(), 20u);
