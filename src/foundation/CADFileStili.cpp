@@ -181,6 +181,10 @@ ElementoTratteggio ElementoDaValore(double valore) {
 }
 
 LineaTratteggio LeggiLineaTratteggio(const QString& riga) {
+    // The fields in their order, so that the first bad one is the one reported.
+    double campi[5];
+    for (int n = 1; n <= 5; ++n)
+        campi[n - 1] = LeggiNumero(Campo(riga, n));
     std::vector<double> elementi;
     for (int n = 6;; ++n) {
         const QString campo = CampoElemento(riga, n, 6);
@@ -188,9 +192,7 @@ LineaTratteggio LeggiLineaTratteggio(const QString& riga) {
             break;
         elementi.push_back(LeggiNumero(campo));
     }
-    return CreaLineaTratteggio(LeggiNumero(Campo(riga, 1)), LeggiNumero(Campo(riga, 2)),
-                               LeggiNumero(Campo(riga, 3)), LeggiNumero(Campo(riga, 4)),
-                               LeggiNumero(Campo(riga, 5)), elementi);
+    return CreaLineaTratteggio(campi[0], campi[1], campi[2], campi[3], campi[4], elementi);
 }
 
 // Reads the pattern under `intestazione` into `lista`; returns the next header, or an
