@@ -1372,12 +1372,15 @@ class LettoreDXF {
     // A multiline text stands at its attachment point: its lines' box, as wide as the widest
     // line, one height a line, placed on it by the point's column and row.
     static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza) {
+        const int colonna = (attacco - 1) % 3, fila = (attacco - 1) / 3;
         const QStringList righe = d.Testo.split(u'\n');
+        // Measured only when the point is not on the left: the program writes its own bottom
+        // left.
         double larghezza = 0;
         for (const QString& riga : righe)
-            larghezza =
-                std::max(larghezza, MisuraRigaTesto(riga, d.Stile, altezza, d.Fattore).Larghezza);
-        const int colonna = (attacco - 1) % 3, fila = (attacco - 1) / 3;
+            if (colonna > 0)
+                larghezza = std::max(larghezza,
+                                     MisuraRigaTesto(riga, d.Stile, altezza, d.Fattore).Larghezza);
         const double n = static_cast<double>(righe.size());
         const double lungo = -colonna * larghezza / 2;
         const double su = fila == 0   ? -altezza
