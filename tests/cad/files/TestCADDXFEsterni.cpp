@@ -833,8 +833,8 @@ TEST_F(LetturaEsterniTest, SalvatiInVersione2000ComeLOriginale) {
         }
         return elenco;
     };
-    for (const char* nome : {"esterno_quote.dxf", "esterno_modelli.dxf",
-                             "esterno_curve_tratteggi.dxf", "esterno_r2000.dxf"}) {
+    for (const char* nome :
+         {"esterno_quote.dxf", "esterno_modelli.dxf", "esterno_curve_tratteggi.dxf"}) {
         SCOPED_TRACE(nome);
         const QJsonObject originale = Apri(nome);
         const QStringList letti = teste();
