@@ -852,6 +852,9 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
                               ValoreIntero(k.Layer), ValoreIntero(k.Colore), 0, 0, 0, ' ', k.Gruppo,
                               c.Codice, c.Id);
     const int nuova = static_cast<int>(lista.size()) - 1;
+    // The copy of a dimension or a leader of a drawing file is one too.
+    lista[nuova]->Flag = k.Flag;
+    lista[nuova]->Descrizione = k.Descrizione;
     ++StatoCAD.ContatoreEntita;
     EstensioneTipoRegistrato(nuova, StatoCAD.ContatoreEntita);
     for (int r = testa + 1; r <= fine; ++r) {

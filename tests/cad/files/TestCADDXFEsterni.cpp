@@ -876,26 +876,47 @@ TEST_F(LetturaEsterniTest, SalvatiInVersione2000ComeLOriginale) {
     }
 }
 
-// A dimension moved and turned in the drawing is written where it now stands: the definition
-// points ezdxf reads and the lines of its block move with it.
-TEST_F(LetturaEsterniTest, QuotaSpostataScrittaDoveSta) {
+// A dimension moved in the drawing is written where it now stands: the definition points
+// ezdxf reads and the lines of its block move with it. A leader copied is a leader too, its
+// vertices where the copy stands.
+TEST_F(LetturaEsterniTest, QuotaSpostataEDirettriceCopiataScritteDoveStanno) {
     const QJsonObject originale = Apri("esterno_quote.dxf");
     const int quota = Teste().front();
     ASSERT_EQ(E(quota).Flag, InserimentoQuotaDXF);
     RisposteDelTipo('K').Sposta(quota, FineEntita(quota), Spostamento{100, 50, 0});
-    const QJsonObject riletto = SalvaInVersione2000("spostata.dxf");
-    const QJsonObject prima = originale["entita"].toArray()[0].toObject();
-    QJsonObject dopo;
-    for (const QJsonValue& e : riletto["entita"].toArray())
-        if (e.toObject()["tipo"] == "DIMENSION") {
-            dopo = e.toObject();
+    int direttrice = 0;
+    for (int riga : Teste())
+        if (E(riga).Flag == InserimentoDirettriceDXF) {
+            direttrice = riga;
             break;
         }
-    ASSERT_EQ(dopo["tipo"], "DIMENSION");
+    RisposteDelTipo('K').Duplica(direttrice, FineEntita(direttrice),
+                                 Copia{204, 1, Spostamento{0, -20, 0}});
+    const QJsonObject riletto = SalvaInVersione2000("spostata.dxf");
+    EXPECT_EQ(riletto["conteggi"].toObject()["LEADER"].toInt(), 3);
+    const auto vertici = [](const QJsonObject& vista) {
+        QList<Punto3> primi;
+        for (const QJsonValue& e : vista["entita"].toArray())
+            if (e.toObject()["tipo"] == "LEADER")
+                primi << Punto(e.toObject()["punti"].toArray()[0]);
+        return primi;
+    };
+    const QList<Punto3> prima = vertici(originale), dopo = vertici(riletto);
+    ASSERT_EQ(dopo.size(), 3);
+    EXPECT_TRUE(Vicini(dopo.last(), {prima[0].X, prima[0].Y - 20, prima[0].Z})) << dopo.last();
+    const QJsonObject quotaPrima = originale["entita"].toArray()[0].toObject();
+    QJsonObject quotaDopo;
+    for (const QJsonValue& e : riletto["entita"].toArray())
+        if (e.toObject()["tipo"] == "DIMENSION") {
+            quotaDopo = e.toObject();
+            break;
+        }
+    ASSERT_EQ(quotaDopo["tipo"], "DIMENSION");
     const auto spostato = [](Punto3 p) { return Punto3{p.X + 100, p.Y + 50, p.Z}; };
-    EXPECT_TRUE(
-        Vicini(Punto(dopo["punto_definizione"]), spostato(Punto(prima["punto_definizione"]))));
-    const QJsonArray lineePrima = prima["parti"].toArray(), lineeDopo = dopo["parti"].toArray();
+    EXPECT_TRUE(Vicini(Punto(quotaDopo["punto_definizione"]),
+                       spostato(Punto(quotaPrima["punto_definizione"]))));
+    const QJsonArray lineePrima = quotaPrima["parti"].toArray(),
+                     lineeDopo = quotaDopo["parti"].toArray();
     ASSERT_EQ(lineeDopo.size(), lineePrima.size());
     const QJsonArray a = lineePrima[0].toObject()["punti"].toArray();
     const QJsonArray b = lineeDopo[0].toObject()["punti"].toArray();
