@@ -11,7 +11,11 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <cmath>
+#include <functional>
+#include <map>
+#include <numeric>
 
 TStatoRapportoPdf StatoRapportoPdf;
 
@@ -73,6 +77,12 @@ class PaginaRapporto {
     }
 
     double Larghezza(const QString& testo) const { return Metriche.horizontalAdvance(testo) / Kx; }
+    // The width of a text in another font, as this device lays it out.
+    double Larghezza(const QFont& fonte, const QString& testo) const {
+        return QFontMetricsF(fonte, &Dispositivo).horizontalAdvance(testo) / Kx;
+    }
+    double Ascendente() const { return Metriche.ascent() / Ky; }
+    double Discendente() const { return Metriche.descent() / Ky; }
     void Testo(double x, double y, const QString& testo) {
         UsaPennaTesto();
         Pittore.drawText(QPointF(x * Kx, y * Ky), testo);
@@ -80,21 +90,6 @@ class PaginaRapporto {
     void TestoSinistra(double x, const QString& testo) { Testo(x, Y, testo); }
     void TestoCentro(double x, const QString& testo) { Testo(x - Larghezza(testo) / 2, Y, testo); }
     void TestoDestra(double x, const QString& testo) { Testo(x - Larghezza(testo), Y, testo); }
-    // Text kept between the two edges: clipped only when it reaches past them, which
-    // draws the same and keeps the PDF small.
-    void TestoRitagliato(double sinistra, double destra, double x, double y, const QString& testo,
-                         double larghezza) {
-        if (x >= sinistra && x + larghezza <= destra) {
-            Testo(x, y, testo);
-            return;
-        }
-        if (destra <= sinistra)
-            return;
-        Pittore.save();
-        Pittore.setClipRect(QRectF(sinistra * Kx, 0, (destra - sinistra) * Kx, H * Ky));
-        Testo(x, y, testo);
-        Pittore.restore();
-    }
 
     void Penna(const QColor& colore, int punti) {
         QPen penna(colore);
@@ -164,17 +159,106 @@ double NumeroOZero(const QString& testo) {
     return ok ? valore : 0;
 }
 
+// A line set in columns: two blanks or more in a row between its words. On paper it keeps
+// its shape, the whole report laid out smaller when it is too wide; any other line is free
+// text, which goes on over the next lines instead.
+bool RigaInColonne(const QString& riga) {
+    return riga.trimmed().contains(QStringLiteral("  "));
+}
+
+// The text broken at its blanks into lines no wider than `larghezza`: each takes as many
+// words as fit, a word wider than that stands alone on its line; the blanks that begin the
+// text stay on the first line. A word is never cut.
+QStringList SpezzaInRighe(const QString& testo, double larghezza,
+                          const std::function<double(const QString&)>& misura) {
+    if (misura(testo) <= larghezza)
+        return {testo};
+    QStringList righe;
+    qsizetype inizio = 0, fineRiga = -1;
+    for (qsizetype i = 0; i < testo.size();) {
+        qsizetype a = i;
+        while (a < testo.size() && testo[a] == u' ')
+            ++a;
+        if (a == testo.size())
+            break;
+        qsizetype b = a;
+        while (b < testo.size() && testo[b] != u' ')
+            ++b;
+        if (fineRiga >= 0 && misura(testo.mid(inizio, b - inizio)) > larghezza) {
+            righe.append(testo.mid(inizio, fineRiga - inizio));
+            inizio = a;
+        }
+        fineRiga = b;
+        i = b;
+    }
+    righe.append(testo.mid(inizio, (fineRiga < 0 ? testo.size() : fineRiga) - inizio));
+    return righe;
+}
+
+// A cell made of one character repeated, "-" or "=": a rule under a column of figures, as
+// wide as the file's field it came from. It asks for no width and is printed as wide as its
+// column.
+bool CellaFiletto(const QString& cella) {
+    const QString t = cella.trimmed();
+    return !t.isEmpty() && (t[0] == u'-' || t[0] == u'=') && t.count(t[0]) == t.size();
+}
+
+// The widest word of a text.
+QString ParolaPiuLarga(const QString& testo, const std::function<double(const QString&)>& misura) {
+    QString larga;
+    double massima = -1;
+    for (const QString& parola : testo.split(u' ', Qt::SkipEmptyParts))
+        if (const double l = misura(parola); l > massima)
+            massima = l, larga = parola;
+    return larga;
+}
+
+// The widths of the columns: each keeps its share of the printable width (`quote`) where
+// its widest value fits, and widens to that value (`necessarie`) where it does not, the
+// others giving up their room in proportion to their shares. When the values together need
+// more than the printable width, each column gets just what its value needs.
+std::vector<double> LarghezzeColonne(const std::vector<double>& quote,
+                                     const std::vector<double>& necessarie, double stampabile) {
+    const auto larghezze = [&](double k) {
+        std::vector<double> l(quote.size());
+        for (size_t c = 0; c < quote.size(); ++c)
+            l[c] = std::max(necessarie[c], k * quote[c]);
+        return l;
+    };
+    const auto totale = [&](double k) {
+        const std::vector<double> l = larghezze(k);
+        return std::accumulate(l.begin(), l.end(), 0.0);
+    };
+    if (totale(1) <= stampabile)
+        return larghezze(1);
+    double basso = 0, alto = 1;
+    for (int passo = 0; passo < 60; ++passo) {
+        const double k = (basso + alto) / 2;
+        (totale(k) > stampabile ? alto : basso) = k;
+    }
+    return larghezze(basso);
+}
+
 // One run of the report: the header and footer of every page (which tell the body where
 // it starts and ends) and the body.
+//
+// Before the first page is laid out the body is measured whole: every column as wide as its
+// widest value (caption, cells, totals) in its font, every line set in columns and every
+// word of a free text within the printable width. What does not fit makes the whole body
+// smaller, one size for all its fonts; a free text too long for its line goes on over the
+// next lines. Nothing is clipped: every value stands whole, with its sign, on the paper.
 class ImpaginatoreTesto {
   public:
     ImpaginatoreTesto(PaginaRapporto& pagina, const QStringList& righe,
                       const RapportoAnalizzato& rapporto, const ImpostazioniStampaTesto& imp,
-                      const QString& titolo, const QImage& immagine)
+                      const QString& titolo, const QImage& immagine, const QFont& fonte,
+                      bool letterale)
         : P(pagina), Righe(righe), Rapporto(rapporto), Imp(imp), Titolo(titolo), Immagine(immagine),
-          FonteBase(imp.FonteBase()), ColoreBase(imp.ColoreBase()) {}
+          FonteOriginale(fonte), FonteBase(fonte), ColoreBase(imp.ColoreBase()),
+          Letterale(letterale) {}
 
     bool Esegui() {
+        Misura();
         Intestazione();
         if (Rapporto.NumeroColonne < 1)
             CorpoSemplice();
@@ -184,24 +268,233 @@ class ImpaginatoreTesto {
     }
 
   private:
+    struct ColonnaStampata {
+        Colonna Dati;
+        QFont Fonte;
+        QString CellaPiuLarga, DidascaliaPiuLarga;
+    };
+    // A text that must fit its room at the report's size: the one of them that asks the most.
+    struct Vincolo {
+        QFont Fonte;
+        QString Testo;
+        double Spazio = 0;
+        double Quota = 0; // its width over its room, at the fonts' own size
+    };
+
     PaginaRapporto& P;
     const QStringList& Righe;
     const RapportoAnalizzato& Rapporto;
     const ImpostazioniStampaTesto& Imp;
     const QString& Titolo;
     const QImage& Immagine;
-    const QFont FonteBase;
+    const QFont FonteOriginale;
+    QFont FonteBase; // the original at the report's size
     const QColor ColoreBase;
+    const bool Letterale; // a text file: no line is markup
+    double Scala = 1;     // the report's size, a fraction of the fonts' own
+    std::vector<ColonnaStampata> Colonne;
+    std::optional<Vincolo> Piu;
+    std::map<QString, QFontMetricsF> MetricheFonti;
     double CorpoAlto = 0, CorpoBasso = 0;
+    bool TabellaAperta = false, DidascalieStampate = false;
+
+    double Stampabile() const { return P.W - Imp.MargSx - Imp.MargDx; }
+    // The room a cell keeps on each side, within its column.
+    double Rientro() const { return Scala; }
+
+    static QFont InScala(QFont fonte, double scala) {
+        fonte.setPointSizeF(fonte.pointSizeF() * scala);
+        return fonte;
+    }
 
     void RipristinaFonte() { P.ImpostaFonte(FonteBase, ColoreBase); }
 
-    QFont FonteConStili(bool grassetto, bool corsivo, bool sottolineato, bool barrato) const {
-        QFont fonte = FonteBase;
-        fonte.setBold(FonteBase.bold() || grassetto);
-        fonte.setItalic(FonteBase.italic() || corsivo);
-        fonte.setUnderline(FonteBase.underline() || sottolineato);
-        fonte.setStrikeOut(FonteBase.strikeOut() || barrato);
+    QFont FonteConStili(const QFont& base, bool grassetto, bool corsivo, bool sottolineato,
+                        bool barrato) const {
+        QFont fonte = base;
+        fonte.setBold(base.bold() || grassetto);
+        fonte.setItalic(base.italic() || corsivo);
+        fonte.setUnderline(base.underline() || sottolineato);
+        fonte.setStrikeOut(base.strikeOut() || barrato);
+        return fonte;
+    }
+    QFont FonteDidascalie(const QFont& base) const {
+        QFont fonte = base;
+        fonte.setBold(true);
+        fonte.setPointSizeF(fonte.pointSizeF() * 1.2);
+        return fonte;
+    }
+    QFont FonteRigaTesto(const QFont& base, const FormatoRigaTesto& formato) const {
+        QFont fonte = FonteConStili(base, formato.Grassetto, formato.Corsivo, formato.Sottolineato,
+                                    formato.Barrato);
+        if (formato.Fattore > 0)
+            fonte.setPointSizeF(base.pointSizeF() * formato.Fattore);
+        return fonte;
+    }
+    // A cell as it is printed: a numeric column's number with its decimals, any other cell
+    // without the blanks that padded it to a file's field (its column places it).
+    static QString TestoCella(const Colonna& colonna, const QStringList& campi) {
+        const QString cella = campi.value(colonna.NumeroColonna);
+        if (colonna.Posizione() == AllineamentoRapporto::Numerico)
+            return CellaNumerica(cella, colonna.Decimali).value_or(QString());
+        return cella.trimmed();
+    }
+    // A line of the plain body as it is printed.
+    QString TestoSemplice(const QString& riga) const { return ConvertiTabulazioni(riga); }
+    bool Filetto(const QString& riga) const { return !Letterale && RigaFiletto(riga); }
+
+    // The metrics of a font on the device, made once for the measuring of the whole body.
+    const QFontMetricsF& Metriche(const QFont& fonte) {
+        return MetricheFonti.try_emplace(fonte.key(), fonte, &P.Dispositivo).first->second;
+    }
+    // Keeps the text that asks the most of its room, measured at the fonts' own size.
+    void Richiedi(const QFont& fonte, const QString& testo, double spazio) {
+        if (testo.isEmpty() || spazio <= 0)
+            return;
+        const double quota = Metriche(fonte).horizontalAdvance(testo) / P.Kx / spazio;
+        if (!Piu || quota > Piu->Quota)
+            Piu = Vincolo{fonte, testo, spazio, quota};
+    }
+    // A free text: its widest word must fit.
+    void RichiediParole(const QFont& fonte, const QString& testo, double spazio) {
+        const QFontMetricsF& metriche = Metriche(fonte);
+        Richiedi(
+            fonte,
+            ParolaPiuLarga(testo, [&](const QString& t) { return metriche.horizontalAdvance(t); }),
+            spazio);
+    }
+
+    // How much more than its room the body asks at the scale: 1 or less when it fits.
+    double Eccesso(double scala) const {
+        double eccesso = 0;
+        if (Piu)
+            eccesso = P.Larghezza(InScala(Piu->Fonte, scala), Piu->Testo) / Piu->Spazio;
+        if (!Colonne.empty())
+            eccesso = std::max(eccesso, NecessarioColonne(scala) / Stampabile());
+        return eccesso;
+    }
+    std::vector<double> NecessarieColonne(double scala) const {
+        std::vector<double> necessarie;
+        for (const ColonnaStampata& c : Colonne)
+            necessarie.push_back(
+                std::max(P.Larghezza(InScala(c.Fonte, scala), c.CellaPiuLarga),
+                         P.Larghezza(FonteDidascalie(InScala(FonteOriginale, scala)),
+                                     c.DidascaliaPiuLarga)) +
+                2 * scala);
+        return necessarie;
+    }
+    double NecessarioColonne(double scala) const {
+        const std::vector<double> n = NecessarieColonne(scala);
+        return std::accumulate(n.begin(), n.end(), 0.0);
+    }
+
+    // The widest values of every column and the texts that must fit, then the one size of
+    // the body and the edges of the columns.
+    void Misura() {
+        const double stampabile = Stampabile();
+        if (Rapporto.NumeroColonne < 1)
+            MisuraSemplice(stampabile);
+        else
+            MisuraTabella(stampabile);
+        for (int passo = 0; passo < 8 && stampabile > 0; ++passo) {
+            const double eccesso = Eccesso(Scala);
+            if (eccesso <= 1)
+                break;
+            Scala *= 0.999 / eccesso;
+        }
+        FonteBase = InScala(FonteOriginale, Scala);
+        if (!Colonne.empty())
+            DisponiColonne(stampabile);
+    }
+
+    void MisuraSemplice(double stampabile) {
+        if (!Titolo.isEmpty()) {
+            QFont grassetto = FonteOriginale;
+            grassetto.setBold(true);
+            RichiediParole(grassetto, Titolo, stampabile);
+        }
+        for (const QString& riga : Righe) {
+            if (Filetto(riga))
+                continue;
+            const QString testo = TestoSemplice(riga);
+            if (RigaInColonne(testo))
+                Richiedi(FonteOriginale, testo, stampabile);
+            else
+                RichiediParole(FonteOriginale, testo, stampabile);
+        }
+    }
+
+    void MisuraTabella(double stampabile) {
+        const QFontMetricsF& metricheDidascalie = Metriche(FonteDidascalie(FonteOriginale));
+        std::vector<double> larghe;
+        std::vector<const QFontMetricsF*> metriche;
+        for (const Colonna& colonna : Rapporto.Colonne) {
+            if (colonna.Nascosta)
+                continue;
+            ColonnaStampata c{colonna,
+                              FonteConStili(FonteOriginale, colonna.Grassetto, colonna.Corsivo,
+                                            colonna.Sottolineato, colonna.Barrato),
+                              {},
+                              {}};
+            double larga = -1;
+            for (const QString& pezzo : colonna.RigheIntestazione())
+                if (const double l = metricheDidascalie.horizontalAdvance(pezzo); l > larga)
+                    larga = l, c.DidascaliaPiuLarga = pezzo;
+            larghe.push_back(-1);
+            metriche.push_back(&Metriche(c.Fonte));
+            Colonne.push_back(std::move(c));
+        }
+        for (qsizetype i = Rapporto.PrimaRigaCorpo; i < Righe.size(); ++i) {
+            const QString& riga = Righe[i];
+            if (RigaDati(riga)) {
+                const QStringList campi = CampiRapporto(riga);
+                for (size_t c = 0; c < Colonne.size(); ++c) {
+                    const QString cella = TestoCella(Colonne[c].Dati, campi);
+                    if (CellaFiletto(cella))
+                        continue;
+                    if (const double l = metriche[c]->horizontalAdvance(cella); l > larghe[c])
+                        larghe[c] = l, Colonne[c].CellaPiuLarga = cella;
+                }
+            } else if (!RigaFiletto(riga)) {
+                QString errore;
+                const FormatoRigaTesto formato = *LeggiRigaTesto(riga, errore);
+                RichiediParole(FonteRigaTesto(FonteOriginale, formato), formato.Testo,
+                               stampabile - 2);
+            }
+        }
+    }
+
+    void DisponiColonne(double stampabile) {
+        double somma = 0;
+        for (const Colonna& colonna : Rapporto.Colonne)
+            if (colonna.Stampata)
+                somma += colonna.Larghezza;
+        if (std::abs(somma) <= 1e-7)
+            somma = 100;
+        std::vector<double> quote;
+        for (const ColonnaStampata& c : Colonne)
+            quote.push_back(std::max(0.0, c.Dati.Larghezza * stampabile / somma));
+        const std::vector<double> larghezze =
+            LarghezzeColonne(quote, NecessarieColonne(Scala), stampabile);
+        double x = Imp.MargSx;
+        for (size_t c = 0; c < Colonne.size(); ++c) {
+            Colonne[c].Fonte = InScala(Colonne[c].Fonte, Scala);
+            Colonne[c].Dati.Sinistra = x;
+            x += larghezze[c];
+            Colonne[c].Dati.Destra = x;
+        }
+    }
+
+    // A font whose texts all fit the room: the same one, or one smaller.
+    QFont FonteCheSta(QFont fonte, const QStringList& testi, double spazio) const {
+        for (int passo = 0; passo < 4 && spazio > 0; ++passo) {
+            double larga = 0;
+            for (const QString& testo : testi)
+                larga = std::max(larga, P.Larghezza(fonte, testo));
+            if (larga <= spazio)
+                break;
+            fonte.setPointSizeF(fonte.pointSizeF() * 0.999 * spazio / larga);
+        }
         return fonte;
     }
 
@@ -217,8 +510,6 @@ class ImpaginatoreTesto {
         P.AltezzaDaFonte();
         CorpoAlto = sup;
         if (Imp.StampaIntestazione && (P.Pagina == 1 || Imp.PrimaOTutte == 1)) {
-            const FonteRapporto& fonte = Imp.FonteIntestazione;
-            P.ImpostaFonte(fonte.Fonte(), fonte.ColoreQt());
             const bool cornice = Imp.Cornice != 0;
             double h = 0, w = 0;
             const bool conImmagine = Imp.InserireBmp && !Imp.NomeFileBmp.trimmed().isEmpty();
@@ -242,11 +533,15 @@ class ImpaginatoreTesto {
             }
             if (cornice)
                 L += 5, A -= 10, T += 5;
+            QStringList righe;
+            for (const QString& riga : Imp.RigheIntestazione)
+                righe.append(riga.trimmed());
+            const FonteRapporto& fonte = Imp.FonteIntestazione;
+            P.ImpostaFonte(FonteCheSta(fonte.Fonte(), righe, A - 4), fonte.ColoreQt());
             P.X = L;
             P.Y = T;
-            for (const QString& riga : Imp.RigheIntestazione) {
+            for (const QString& testo : righe) {
                 P.NuovaRiga();
-                const QString testo = riga.trimmed();
                 if (Imp.AllineamentoInt == 1)
                     P.TestoCentro(L + A / 2, testo);
                 else if (Imp.AllineamentoInt == 2)
@@ -256,11 +551,14 @@ class ImpaginatoreTesto {
             }
             if (Imp.InserireDataOra) {
                 const QString data = FormattaDataOra(Imp.FormatoDataOra.trimmed(), OraStampa());
-                P.Y = std::max(sup + h, P.Y) + (cornice ? 5 : 0);
-                P.X = 0;
                 QFont fonteData = P.FonteCorrente();
                 fonteData.setPointSize(std::clamp(Imp.DimDataOra, 1, 99));
-                P.ImpostaFonte(fonteData, P.ColoreFonte());
+                P.ImpostaFonte(FonteCheSta(fonteData, {data}, W - sx - dx - (cornice ? 10 : 0)),
+                               P.ColoreFonte());
+                // The line stands below the top of its block, not across it.
+                const double cima = sup + h + (cornice ? 5 : 0);
+                P.Y = std::max(cima + P.Ascendente(), P.Y + (cornice ? 5 : 0));
+                P.X = 0;
                 if (Imp.PosizioneDataOra == 0)
                     P.TestoSinistra(sx + (cornice ? 5 : 0), data);
                 else if (Imp.PosizioneDataOra == 1)
@@ -286,19 +584,23 @@ class ImpaginatoreTesto {
         }
         CorpoBasso = H - inf;
         if (Imp.StampaPieDiPagina && (P.Pagina != 1 || Imp.TutteONoPrima == 0)) {
+            const QString numero = Imp.InserirePagina
+                                       ? FormattaNumeroPagina(Imp.FormatoPagina.trimmed(),
+                                                              Imp.InizioPagina + P.Pagina - 1)
+                                       : QString();
+            const QString testo = Imp.TestoPieDiPagina.trimmed();
             const FonteRapporto& fonte = Imp.FontePieDiPagina;
-            P.ImpostaFonte(fonte.Fonte(), fonte.ColoreQt());
+            P.ImpostaFonte(FonteCheSta(fonte.Fonte(), {numero, testo}, W - sx - dx),
+                           fonte.ColoreQt());
             P.AltezzaDaFonte();
             P.X = sx;
-            P.Y = H - inf;
-            if (Imp.InserirePagina) {
-                const QString numero = FormattaNumeroPagina(Imp.FormatoPagina.trimmed(),
-                                                            Imp.InizioPagina + P.Pagina - 1);
+            // The lowest line sits on the bottom margin, its descenders above it.
+            P.Y = H - inf - P.Discendente();
+            if (Imp.InserirePagina)
                 StampaInPosizione(Imp.PosizionePagina, numero);
-            }
             if (Imp.AllineamentoPie == Imp.PosizionePagina)
                 P.Y = P.RigaAlto();
-            StampaInPosizione(Imp.AllineamentoPie, Imp.TestoPieDiPagina.trimmed());
+            StampaInPosizione(Imp.AllineamentoPie, testo);
             // A thin black pen: the last one set may belong to the header's frame.
             P.Penna(Qt::black, 2);
             if (Imp.Separatore >= 1)
@@ -318,8 +620,21 @@ class ImpaginatoreTesto {
             P.TestoSinistra(Imp.MargSx, testo);
     }
 
+    // The lines a free text takes in the current font, within `larghezza`.
+    QStringList Spezza(const QString& testo, double larghezza) const {
+        return SpezzaInRighe(testo, larghezza, [this](const QString& t) { return P.Larghezza(t); });
+    }
+
     void CorpoSemplice() {
-        const double sx = Imp.MargSx, destra = P.W - Imp.MargDx;
+        const double sx = Imp.MargSx, destra = P.W - Imp.MargDx, stampabile = destra - sx;
+        const auto nuovaPagina = [&] {
+            NuovaPagina();
+            RipristinaFonte();
+            P.AltezzaDaFonte();
+            P.MargineSinistro = sx;
+            P.X = 0;
+            P.Y = CorpoAlto;
+        };
         RipristinaFonte();
         P.AltezzaDaFonte();
         P.MargineSinistro = sx;
@@ -329,105 +644,86 @@ class ImpaginatoreTesto {
             QFont grassetto = FonteBase;
             grassetto.setBold(true);
             P.ImpostaFonte(grassetto, ColoreBase);
-            P.NuovaRiga();
-            P.TestoSinistra(P.X, Titolo);
+            for (const QString& pezzo : Spezza(Titolo, stampabile)) {
+                P.NuovaRiga();
+                P.TestoSinistra(P.X, pezzo);
+            }
             P.NuovaRiga();
             RipristinaFonte();
             P.Penna(ColoreBase, 4);
             P.Linea(sx, P.RigaMezzo(), destra, P.RigaMezzo());
         }
         for (qsizetype i = 0; i < Righe.size(); ++i) {
-            P.NuovaRiga();
-            if (RigaFiletto(Righe[i]))
-                P.LineaNera(4, sx, P.RigaMezzo(), destra, P.RigaMezzo());
-            else
-                P.TestoSinistra(P.X, ConvertiTabulazioni(Righe[i]));
-            if (P.Y >= CorpoBasso && i + 1 < Righe.size()) {
-                NuovaPagina();
-                RipristinaFonte();
-                P.AltezzaDaFonte();
-                P.MargineSinistro = sx;
-                P.X = 0;
-                P.Y = CorpoAlto;
+            QStringList pezzi{QString()};
+            if (!Filetto(Righe[i])) {
+                const QString testo = TestoSemplice(Righe[i]);
+                pezzi = RigaInColonne(testo) ? QStringList{testo} : Spezza(testo, stampabile);
+            }
+            for (qsizetype k = 0; k < pezzi.size(); ++k) {
+                P.NuovaRiga();
+                if (Filetto(Righe[i]))
+                    P.LineaNera(4, sx, P.RigaMezzo(), destra, P.RigaMezzo());
+                else
+                    P.TestoSinistra(P.X, pezzi[k]);
+                if (P.Y >= CorpoBasso && (k + 1 < pezzi.size() || i + 1 < Righe.size()))
+                    nuovaPagina();
             }
         }
     }
 
-    struct ColonnaStampata {
-        Colonna Dati;
-        QFont Fonte;
-    };
+    double AltezzaTabella() const {
+        const double distanza = Imp.DistanzaRighe();
+        return distanza >= 0 ? distanza : 1.3 * FonteBase.pointSizeF() * 25.4 / 72.0;
+    }
+
+    // The table goes on on a new page: captions again before its next row.
+    void NuovaPaginaTabella() {
+        DidascalieStampate = false;
+        TabellaAperta = false;
+        NuovaPagina();
+        P.X = 0;
+        P.Y = CorpoAlto;
+        RipristinaFonte();
+        P.ImpostaAltezzaRiga(AltezzaTabella());
+        P.NuovaRiga();
+        P.PennelloVuoto();
+    }
 
     void CorpoTabella() {
         const double W = P.W, sx = Imp.MargSx, dx = Imp.MargDx;
-        const double distanza = Imp.DistanzaRighe();
-        const auto altezzaTabella = [&] {
-            return distanza >= 0 ? distanza : 1.3 * FonteBase.pointSizeF() * 25.4 / 72.0;
-        };
         RipristinaFonte();
-        P.ImpostaAltezzaRiga(altezzaTabella());
-        double somma = 0;
-        for (const Colonna& colonna : Rapporto.Colonne)
-            if (colonna.Stampata)
-                somma += colonna.Larghezza;
-        if (std::abs(somma) <= 1e-7)
-            somma = 100;
-        const double stampabile = W - sx - dx;
-        std::vector<ColonnaStampata> colonne;
-        double x = sx;
-        int righeIntestazione = 0;
-        for (const Colonna& colonna : Rapporto.Colonne) {
-            if (colonna.Nascosta)
-                continue;
-            ColonnaStampata stampata{colonna, FonteConStili(colonna.Grassetto, colonna.Corsivo,
-                                                            colonna.Sottolineato, colonna.Barrato)};
-            stampata.Dati.Sinistra = x;
-            stampata.Dati.Destra = colonna.Larghezza * stampabile / somma + x;
-            x = stampata.Dati.Destra;
-            righeIntestazione =
-                std::max(righeIntestazione, int(colonna.RigheIntestazione().size()));
-            colonne.push_back(std::move(stampata));
-        }
-        const double R = x;
+        P.ImpostaAltezzaRiga(AltezzaTabella());
+        const double R = Colonne.empty() ? sx : Colonne.back().Dati.Destra;
         P.PennelloVuoto();
         P.X = 0;
         P.Y = CorpoAlto;
         P.NuovaRiga();
-        bool aperta = false, intestazioni = false;
+        TabellaAperta = DidascalieStampate = false;
         for (qsizetype i = Rapporto.PrimaRigaCorpo; i < Righe.size(); ++i) {
             const QString& riga = Righe[i];
             if (RigaDati(riga)) {
-                if (!intestazioni) {
-                    Intestazioni(colonne, righeIntestazione, altezzaTabella());
-                    intestazioni = true;
-                    aperta = true;
+                if (!DidascalieStampate) {
+                    Intestazioni();
+                    DidascalieStampate = true;
+                    TabellaAperta = true;
                 }
-                RigaTabella(colonne, CampiRapporto(riga), R, aperta);
+                RigaTabella(CampiRapporto(riga), R);
                 P.NuovaRiga();
-                aperta = true;
+                TabellaAperta = true;
             } else {
-                if (Imp.LineeEsterne && aperta)
+                if (Imp.LineeEsterne && TabellaAperta)
                     P.LineaNera(5, sx, P.RigaAlto(), R, P.RigaAlto());
-                aperta = false;
+                TabellaAperta = false;
                 if (RigaFiletto(riga))
                     P.LineaNera(5, sx, P.RigaMezzo(), W - dx, P.RigaMezzo());
                 else
-                    RigaDiTesto(i, distanza);
+                    RigaDiTesto(i);
                 P.NuovaRiga();
             }
-            if (P.Y >= CorpoBasso && i + 1 < Righe.size()) {
-                intestazioni = false;
-                aperta = false;
-                NuovaPagina();
-                P.X = 0;
-                P.Y = CorpoAlto;
-                RipristinaFonte();
-                P.ImpostaAltezzaRiga(altezzaTabella());
-                P.NuovaRiga();
-                P.PennelloVuoto();
-            }
+            if (P.Y >= CorpoBasso && i + 1 < Righe.size())
+                NuovaPaginaTabella();
         }
-        if (Imp.LineeEsterne && aperta)
+        if (Imp.LineeEsterne && TabellaAperta)
             P.LineaNera(5, sx, P.RigaAlto(), R, P.RigaAlto());
     }
 
@@ -437,28 +733,21 @@ class ImpaginatoreTesto {
         return v >= 0 ? v * 0.1 : std::abs(v) + 0.2;
     }
 
-    void Intestazioni(const std::vector<ColonnaStampata>& colonne, int righe, double altezza) {
+    void Intestazioni() {
+        int righe = 0;
+        for (const ColonnaStampata& c : Colonne)
+            righe = std::max(righe, int(c.Dati.RigheIntestazione().size()));
         RipristinaFonte();
-        P.ImpostaAltezzaRiga(altezza);
+        P.ImpostaAltezzaRiga(AltezzaTabella());
         P.PennelloVuoto();
-        QFont fonte = FonteBase;
-        fonte.setBold(true);
-        fonte.setPointSizeF(fonte.pointSizeF() * 1.2);
-        P.ImpostaFonte(fonte, ColoreBase);
+        P.ImpostaFonte(FonteDidascalie(FonteBase), ColoreBase);
         const double blocco = P.RigaAlto();
         for (int j = 0; j < righe; ++j) {
             const double y = P.Y + Scostamento();
-            for (size_t c = 0; c < colonne.size(); ++c) {
-                const Colonna& colonna = colonne[c].Dati;
-                const QString pezzo = colonna.Intestazione.split(u';').value(j);
-                const double larghezza = colonna.Destra - colonna.Sinistra;
-                // A caption wider than its column would lose both ends to the clip ("FALDA"
-                // read "ALD"): it is printed smaller, whole.
-                RimpicciolisciPerStare(pezzo, larghezza - 2);
-                const double t = P.Larghezza(pezzo);
-                P.TestoRitagliato(colonna.Sinistra, colonna.Destra,
-                                  colonna.Sinistra + larghezza / 2 - t / 2, y, pezzo, t);
-                P.ImpostaFonte(fonte, ColoreBase);
+            for (size_t c = 0; c < Colonne.size(); ++c) {
+                const Colonna& colonna = Colonne[c].Dati;
+                const QString pezzo = colonna.RigheIntestazione().value(j);
+                P.Testo((colonna.Sinistra + colonna.Destra) / 2 - P.Larghezza(pezzo) / 2, y, pezzo);
                 if (Imp.GrigliaVerticale && c > 0)
                     P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra,
                                 P.RigaBasso() + 1);
@@ -475,74 +764,73 @@ class ImpaginatoreTesto {
         }
     }
 
-    // A number wider than its column would lose its leading digits to the clip and read as
-    // another number: it is printed in a font small enough to fit whole instead.
-    void RimpicciolisciPerStare(const QString& testo, double spazio) {
-        const double t = P.Larghezza(testo);
-        if (spazio <= 0 || t <= spazio)
-            return;
-        QFont fonte = P.FonteCorrente();
-        fonte.setPointSizeF(fonte.pointSizeF() * spazio / t);
-        P.ImpostaFonte(fonte, P.ColoreFonte());
-    }
-
-    void RigaTabella(const std::vector<ColonnaStampata>& colonne, const QStringList& campi,
-                     double R, bool aperta) {
+    void RigaTabella(const QStringList& campi, double R) {
         const double sx = Imp.MargSx;
-        for (size_t c = 0; c < colonne.size(); ++c) {
-            const ColonnaStampata& stampata = colonne[c];
-            const Colonna& colonna = stampata.Dati;
-            P.ImpostaFonte(stampata.Fonte, ColoreBase);
-            QString cella = campi.value(colonna.NumeroColonna);
-            const AllineamentoRapporto posizione = colonna.Posizione();
-            const double larghezza = colonna.Destra - colonna.Sinistra;
-            if (posizione == AllineamentoRapporto::Numerico) {
-                cella = CellaNumerica(cella, colonna.Decimali).value_or(QString());
-                RimpicciolisciPerStare(cella, larghezza - 2);
+        for (size_t c = 0; c < Colonne.size(); ++c) {
+            const Colonna& colonna = Colonne[c].Dati;
+            P.ImpostaFonte(Colonne[c].Fonte, ColoreBase);
+            QString cella = TestoCella(colonna, campi);
+            if (CellaFiletto(cella)) {
+                const double spazio = colonna.Destra - colonna.Sinistra - 2 * Rientro();
+                cella = QString(std::max(0, int(spazio / P.Larghezza(cella.left(1)))),
+                                cella.trimmed()[0]);
             }
+            const AllineamentoRapporto posizione = colonna.Posizione();
             const double t = P.Larghezza(cella);
-            const double y = P.Y + Scostamento();
-            double xc = colonna.Sinistra + 1;
+            double x = colonna.Sinistra + Rientro();
             if (posizione == AllineamentoRapporto::Centro)
-                xc = colonna.Sinistra + larghezza / 2 - t / 2;
+                x = (colonna.Sinistra + colonna.Destra) / 2 - t / 2;
             else if (posizione != AllineamentoRapporto::Sinistra)
-                xc = colonna.Destra - t - 1;
-            P.TestoRitagliato(colonna.Sinistra, colonna.Destra, xc, y, cella, t);
+                x = colonna.Destra - t - Rientro();
+            P.Testo(x, P.Y + Scostamento(), cella);
             if (Imp.GrigliaVerticale && c > 0)
                 P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra, P.RigaBasso());
         }
-        if (Imp.GrigliaOrizzontale && aperta)
+        if (Imp.GrigliaOrizzontale && TabellaAperta)
             P.LineaNera(2, sx, P.RigaAlto(), R, P.RigaAlto());
         if (Imp.LineeEsterne) {
             P.Penna(Qt::black, 5);
-            if (!aperta)
+            if (!TabellaAperta)
                 P.Linea(sx, P.RigaAlto(), R, P.RigaAlto());
             P.Linea(sx, P.RigaAlto(), sx, P.RigaBasso());
             P.Linea(R, P.RigaAlto(), R, P.RigaBasso());
         }
     }
 
-    void RigaDiTesto(qsizetype i, double distanza) {
+    // A text line between the margins, 1 mm inside them; too long, it goes on over the next
+    // lines, each placed as the line is.
+    void RigaDiTesto(qsizetype i) {
+        const double distanza = Imp.DistanzaRighe();
         QString errore;
         const FormatoRigaTesto formato = *LeggiRigaTesto(Righe[i], errore);
         const double f0 = FonteBase.pointSizeF() * 25.4 / 72.0;
-        QFont fonte = FonteConStili(formato.Grassetto, formato.Corsivo, formato.Sottolineato,
-                                    formato.Barrato);
-        if (formato.Fattore > 0)
-            fonte.setPointSizeF(FonteBase.pointSizeF() * formato.Fattore);
+        const QFont fonte = FonteRigaTesto(FonteBase, formato);
+        const auto altezza = [&](double fattore) {
+            return distanza >= 0 ? distanza * fattore : fattore * 1.2 * f0;
+        };
+        const double sinistra = Imp.MargSx + 1, destra = P.W - Imp.MargDx - 1;
         P.ImpostaFonte(fonte, ColoreBase);
+        const QStringList pezzi = Spezza(formato.Testo, destra - sinistra);
+        for (qsizetype k = 0; k < pezzi.size(); ++k) {
+            if (k > 0) {
+                P.ImpostaAltezzaRiga(altezza(formato.Fattore));
+                P.NuovaRiga();
+                if (P.Y >= CorpoBasso)
+                    NuovaPaginaTabella();
+                P.ImpostaFonte(fonte, ColoreBase);
+            }
+            const double t = P.Larghezza(pezzi[k]);
+            double x = sinistra;
+            if (formato.Allineamento == AllineamentoRapporto::Centro)
+                x = (sinistra + destra) / 2 - t / 2;
+            else if (formato.Allineamento == AllineamentoRapporto::Destra)
+                x = destra - t;
+            P.Testo(x, P.Y - 1, pezzi[k]);
+        }
         double prossimo = 1;
         if (i + 1 < Righe.size() && !RigaDati(Righe[i + 1]))
             prossimo = LeggiRigaTesto(Righe[i + 1], errore).value_or(FormatoRigaTesto{}).Fattore;
-        P.ImpostaAltezzaRiga(distanza >= 0 ? distanza * prossimo : prossimo * 1.2 * f0);
-        const double t = P.Larghezza(formato.Testo);
-        const double sx = Imp.MargSx, destra = P.W - Imp.MargDx;
-        double x = sx + 1;
-        if (formato.Allineamento == AllineamentoRapporto::Centro)
-            x = sx + (destra - sx) / 2 - t / 2;
-        else if (formato.Allineamento == AllineamentoRapporto::Destra)
-            x = destra - t;
-        P.TestoRitagliato(sx + 1, destra - 1, x, P.Y - 1, formato.Testo, t);
+        P.ImpostaAltezzaRiga(altezza(prossimo));
     }
 };
 
@@ -587,6 +875,28 @@ QString FileImpostazioniStampa() {
     return StatoCAD.CartellaProgramma + QStringLiteral("STAMPA.INI");
 }
 
+namespace {
+
+bool Impagina(QPagedPaintDevice& dispositivo, const QStringList& righe,
+              const RapportoAnalizzato& rapporto, const ImpostazioniStampaTesto& impostazioni,
+              const QString& titolo, const QImage& immagine, const QFont& fonte, bool letterale,
+              QString& errore, int* pagine) {
+    QPainter pittore;
+    if (!pittore.begin(&dispositivo)) {
+        errore = Traduci("La stampante non e' disponibile");
+        return false;
+    }
+    PaginaRapporto pagina(dispositivo, pittore);
+    ImpaginatoreTesto(pagina, righe, rapporto, impostazioni, titolo, immagine, fonte, letterale)
+        .Esegui();
+    pittore.end();
+    if (pagine)
+        *pagine = pagina.Pagina;
+    return true;
+}
+
+} // namespace
+
 bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
                                  const ImpostazioniStampaTesto& impostazioni, const QString& titolo,
                                  QString& errore, int* pagine) {
@@ -602,17 +912,22 @@ bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringLi
             return false;
         }
     }
-    QPainter pittore;
-    if (!pittore.begin(&dispositivo)) {
-        errore = Traduci("La stampante non e' disponibile");
-        return false;
-    }
-    PaginaRapporto pagina(dispositivo, pittore);
-    ImpaginatoreTesto(pagina, righe, *rapporto, impostazioni, titolo, immagine).Esegui();
-    pittore.end();
-    if (pagine)
-        *pagine = pagina.Pagina;
-    return true;
+    return Impagina(dispositivo, righe, *rapporto, impostazioni, titolo, immagine,
+                    impostazioni.FonteBase(), false, errore, pagine);
+}
+
+bool StampaTestoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
+                              const QFont& fonte, const QMarginsF& margini, QString& errore,
+                              int* pagine) {
+    ImpostazioniStampaTesto impostazioni;
+    impostazioni.StampaIntestazione = impostazioni.StampaPieDiPagina = false;
+    impostazioni.MargSx = int(std::lround(margini.left()));
+    impostazioni.MargSup = int(std::lround(margini.top()));
+    impostazioni.MargDx = int(std::lround(margini.right()));
+    impostazioni.MargInf = int(std::lround(margini.bottom()));
+    impostazioni.ColoreFonte = TestoDaColore(Qt::black);
+    return Impagina(dispositivo, righe, RapportoAnalizzato{}, impostazioni, QString(), QImage(),
+                    fonte, true, errore, pagine);
 }
 
 QString MessaggioErroreStampa(const QString& motivo) {

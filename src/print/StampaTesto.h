@@ -2,12 +2,16 @@
 // Text reports on paper, in a preview and in a PDF: the entries that every report feature
 // calls, and the page layout that printer, preview and PDF share. The layout paints in
 // millimetres on the device's painter: the header and footer of every page, then the
-// body (plain lines, or a table with captions, grid and formatted text lines).
+// body (plain lines, or a table with captions, grid and formatted text lines). Nothing is
+// clipped: every column is as wide as its widest value, a report too wide for the page is
+// laid out smaller as a whole, and a free text too long for its line goes on over the next.
 #include "print/ImpostazioniStampaTesto.h"
 
 #include <QString>
 #include <QStringList>
 
+class QFont;
+class QMarginsF;
 class QPagedPaintDevice;
 
 // The PDF mode of the print dialog, which outlives the dialog: CreaPdfRapportoTesto sets
@@ -41,6 +45,14 @@ QString FileImpostazioniStampa();
 bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
                                  const ImpostazioniStampaTesto& impostazioni, const QString& titolo,
                                  QString& errore, int* pagine = nullptr);
+
+// Paints the lines of a text file as they stand (no markup: a "§" is a character like any
+// other) in `fonte`, within the margins (mm), without header or footer: the editor's print.
+// The same layout as the reports': lines set in columns make the whole text smaller where
+// they are too wide, free text goes on over the next lines.
+bool StampaTestoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
+                              const QFont& fonte, const QMarginsF& margini, QString& errore,
+                              int* pagine = nullptr);
 
 // "Errore durante la stampa" with the reason in brackets on a new line.
 QString MessaggioErroreStampa(const QString& motivo);

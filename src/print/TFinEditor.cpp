@@ -7,6 +7,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
+#include "print/StampaTesto.h"
 #include "print/TFinEditorStato.h"
 #include "print/TFinVaiAllaRiga.h"
 
@@ -521,7 +522,24 @@ void TFinEditor::FilePrint() {
     stampante.setDocName(NomeDocumento);
     QPrintDialog dialogo(&stampante, this);
     if (dialogo.exec() == QDialog::Accepted)
+        StampaDocumento(stampante);
+}
+
+bool TFinEditor::StampaDocumento(QPrinter& stampante) {
+    if (Rtf) {
         LineeTesto->print(&stampante);
+        return true;
+    }
+    // Two centimetres inside the printer's margins, as the text control prints a document.
+    const QMarginsF margini =
+        stampante.pageLayout().margins(QPageLayout::Millimeter) + QMarginsF(20, 20, 20, 20);
+    stampante.setFullPage(true);
+    QString errore;
+    if (StampaTestoSuDispositivo(stampante, LineeTesto->toPlainText().split(u'\n'),
+                                 LineeTesto->document()->defaultFont(), margini, errore))
+        return true;
+    MostraErrore(MessaggioErroreStampa(errore), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 void TFinEditor::FileExit() {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QPrinter;
 class QFontComboBox;
 class QMenuBar;
 class QStatusBar;
@@ -36,6 +37,11 @@ class TFinEditor : public QDialog {
     bool FileSave();
     bool FileSaveAs();
     void FilePrint();
+    // Prints the document on the printer chosen. A text file (every report the program writes
+    // is one) goes by the reports' own layout: every line whole on the paper, the lines set in
+    // columns smaller where they are too wide, free text going on over the next lines. A rich
+    // text prints itself, laid out to the page's width. False after telling the user why not.
+    bool StampaDocumento(QPrinter& stampante);
     void FileExit();
     void EditUndo();
     void EditCut();

@@ -156,73 +156,84 @@ TEST_F(StampaTesto, RapportoSempliceConTitoloETabulazioni) {
 
 TEST_F(StampaTesto, RapportoVuotoSenzaDivisioniPerZero) {
     EXPECT_EQ(Pagine(Pdf(PreparaRigheRapporto({}))), 1);
-    // Widths all 0: no column gets any width, nothing is divided by zero.
+    // Widths all 0: nothing is divided by zero, and the column is as wide as its value.
     const QString file = Pdf(Rapporto({"|S|1", "|C|1|A|0|R2", "|1.5|"}));
-    EXPECT_FALSE(TestoPdf(file).contains("1.50"));
+    EXPECT_TRUE(TestoPdf(file).contains("1.50"));
 }
 
-// A number wider than its column keeps all its digits, inside the column, instead of being
-// clipped to its last ones (123456.7890 read as 56.7890).
+// The boxes of the words of a PDF, as pdftotext -bbox gives them, in page order.
+struct Parola {
+    QString Testo;
+    double Sinistra, Alto, Destra, Basso;
+};
+QList<Parola> Parole(const QString& file, double* larghezzaPagina = nullptr) {
+    const QString caselle = EseguiEsterno("pdftotext", {"-bbox", file, "-"});
+    const QRegularExpression parola(
+        R"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re");
+    QList<Parola> parole;
+    for (const QRegularExpressionMatch& m : parola.globalMatch(caselle)) {
+        if (!m.captured(1).isEmpty()) {
+            if (larghezzaPagina)
+                *larghezzaPagina = m.captured(1).toDouble();
+            continue;
+        }
+        parole.append({m.captured(6), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble(), m.captured(5).toDouble()});
+    }
+    return parole;
+}
+
+// A number wider than its column's share keeps all its digits and the report's size: the
+// column widens to it, the other column giving up the room, instead of the number being
+// clipped to its last digits (123456.7890 read as 56.7890) or printed smaller than its row.
 TEST_F(StampaTesto, NumeroPiuLargoDellaColonnaStampatoIntero) {
     ImpostazioniStampaTesto imp;
     const QString file =
         Pdf(Rapporto({"|S|2", "|C|1|Nome|95|S|", "|C|2|Volume|5|R4|", "|P1|123456.789|"}), imp);
-    const QString caselle = EseguiEsterno("pdftotext", {"-bbox", file, "-"});
-    const QRegularExpression parola(
-        R"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>123456\.7890<)re");
-    double larghezzaPagina = 0, sinistra = -1, destra = -1;
-    for (const QRegularExpressionMatch& m : parola.globalMatch(caselle)) {
-        if (!m.captured(1).isEmpty())
-            larghezzaPagina = m.captured(1).toDouble();
-        else {
-            sinistra = m.captured(2).toDouble();
-            destra = m.captured(3).toDouble();
-        }
-    }
-    ASSERT_GT(sinistra, 0) << caselle.toStdString();
-    // The column in points: from 95% of the printable width to the right margin.
-    const double mm = 72 / 25.4, pagina = larghezzaPagina / mm;
-    const double stampabile = pagina - imp.MargSx - imp.MargDx;
-    EXPECT_GE(sinistra, (imp.MargSx + 0.95 * stampabile) * mm - 0.5);
-    EXPECT_LE(destra, (pagina - imp.MargDx) * mm + 0.5);
+    double larghezzaPagina = 0;
+    const QList<Parola> parole = Parole(file, &larghezzaPagina);
+    const auto trova = [&](const QString& testo) {
+        for (const Parola& p : parole)
+            if (p.Testo == testo)
+                return p;
+        ADD_FAILURE() << testo.toStdString();
+        return Parola{};
+    };
+    const Parola numero = trova("123456.7890"), nome = trova("P1");
+    const double mm = 72 / 25.4;
+    // Right-aligned 1 mm inside the right margin, at the size of the row's other cell.
+    EXPECT_NEAR(numero.Destra, larghezzaPagina - (imp.MargDx + 1) * mm, 0.5);
+    EXPECT_GT(numero.Sinistra, nome.Destra);
+    EXPECT_NEAR(numero.Basso - numero.Alto, nome.Basso - nome.Alto, 0.01);
 }
 
-// A caption wider than its column is printed smaller and whole inside it: clipped, "FALDA"
-// would read "ALD" and "Str/Mod A" run over "Str/Mod B", as the volume reports' narrow
-// columns had it.
+// Captions wider than their columns' shares stand whole, side by side in their columns'
+// order, at one size: the columns widen to them. Clipped, "FALDA" would read "ALD" and
+// "Str/Mod A" run over "Str/Mod B", as the volume reports' narrow columns had it.
 TEST_F(StampaTesto, DidascaliePiuLargheDellaColonnaStampateIntere) {
     ImpostazioniStampaTesto imp;
-    const double larghezze[] = {8, 10, 10, 130};
     const QString file = Pdf(Rapporto({"|S|4", "|C|1|FALDA|8|D|0000|", "|C|2|Str/Mod A|10|S|0000|",
                                        "|C|3|Str/Mod B|10|S|0000|", "|C|4|AREA|130|R3|0000|",
                                        "|17A|TERRENO|PROGETTO|123.456|"}),
                              imp);
-    const QString caselle = EseguiEsterno("pdftotext", {"-bbox", file, "-"});
-    const QRegularExpression pagina(R"re(<page width="([\d.]+)")re");
+    double larghezzaPagina = 0;
+    QList<Parola> didascalie;
+    for (const Parola& p : Parole(file, &larghezzaPagina))
+        if (QStringList{"FALDA", "Str/Mod", "A", "B", "AREA"}.contains(p.Testo))
+            didascalie.append(p);
+    ASSERT_EQ(didascalie.size(), 6);
     const double mm = 72 / 25.4;
-    const double stampabile =
-        pagina.match(caselle).captured(1).toDouble() / mm - imp.MargSx - imp.MargDx;
-    // Each caption word and the column it belongs to.
-    const struct {
-        const char* Parola;
-        int Colonna;
-        int Volta; // the how-manieth of that word
-    } parole[] = {{"FALDA", 0, 0},   {"Str/Mod", 1, 0}, {"A", 1, 0},
-                  {"Str/Mod", 2, 1}, {"B", 2, 0},       {"AREA", 3, 0}};
-    for (const auto& p : parole) {
-        const QRegularExpression parola(
-            QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>%1<)re")
-                .arg(QRegularExpression::escape(p.Parola)));
-        QList<QRegularExpressionMatch> trovate;
-        for (const QRegularExpressionMatch& m : parola.globalMatch(caselle))
-            trovate.append(m);
-        ASSERT_GT(trovate.size(), p.Volta) << p.Parola << caselle.toStdString();
-        double sinistra = imp.MargSx;
-        for (int c = 0; c < p.Colonna; ++c)
-            sinistra += larghezze[c] * stampabile / 158;
-        const double destra = sinistra + larghezze[p.Colonna] * stampabile / 158;
-        EXPECT_GE(trovate[p.Volta].captured(1).toDouble(), sinistra * mm - 0.5) << p.Parola;
-        EXPECT_LE(trovate[p.Volta].captured(2).toDouble(), destra * mm + 0.5) << p.Parola;
+    EXPECT_GE(didascalie.first().Sinistra, imp.MargSx * mm);
+    EXPECT_LE(didascalie.last().Destra, larghezzaPagina - imp.MargDx * mm);
+    // One line, in the columns' order, at one size, none running into the next.
+    const QStringList ordine{"FALDA", "Str/Mod", "A", "Str/Mod", "B", "AREA"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(didascalie[i].Testo, ordine[i]);
+        EXPECT_EQ(didascalie[i].Alto, didascalie[0].Alto);
+        EXPECT_NEAR(didascalie[i].Basso - didascalie[i].Alto,
+                    didascalie[0].Basso - didascalie[0].Alto, 0.01);
+        if (i > 0)
+            EXPECT_GT(didascalie[i].Sinistra, didascalie[i - 1].Destra) << i;
     }
 }
 

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -239,6 +241,46 @@ TEST_F(EditorTesto, LaRigaDiStatoMostraIlPercorsoComeSulDisco) {
         EXPECT_EQ(editor.TestoPannello(4), file) << chiesto.toStdString();
         EXPECT_TRUE(QFileInfo(editor.TestoPannello(4)).isFile());
         EXPECT_EQ(editor.RigheStato().value(2), file) << chiesto.toStdString();
+    }
+}
+
+// A report's text file printed from the editor: its table line, wider than the page, keeps
+// every number whole between the margins (the whole text smaller), its long free line goes on
+// over the next line.
+TEST_F(EditorTesto, StampaIFileDiTestoConLaStessaImpaginazioneDeiRapporti) {
+    QString tabella = "    Totale";
+    for (int i = 0; i < 12; ++i)
+        tabella += QString::number(-1234567.891 - i, 'f', 3).rightJustified(15);
+    const QString prosa =
+        "Il volume totale spostato e' di mc. 123456789.12 lungo una distanza di mt. 98765.4, " +
+        QString("con il momento massimo del progetto ").repeated(5) + "di mc per m. -1295508.42";
+    const QString file = Scrivi("Momento.txt", (tabella + "\r\n" + prosa + "\r\n").toLatin1());
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile(file, false));
+    QFont fonte("Courier New", 10);
+    editor.LineeTesto->document()->setDefaultFont(fonte);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(CartellaProgramma + "editor.pdf");
+    stampante.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    ASSERT_TRUE(editor.StampaDocumento(stampante));
+    const QStringList pagina = TestoPdf(CartellaProgramma + "editor.pdf").split(u'\n');
+    const QRegularExpression numeri("-1234567\\.891 +-1234568\\.891 .* -1234578\\.891");
+    EXPECT_EQ(pagina.filter(numeri).size(), 1) << pagina.join(u'\n').toStdString();
+    const QString unite = pagina.join(u' ').simplified();
+    EXPECT_TRUE(unite.contains("123456789.12")) << unite.toStdString();
+    EXPECT_TRUE(unite.contains("m. -1295508.42")) << unite.toStdString();
+    // The free line went on over the next one.
+    EXPECT_EQ(pagina.filter("Il volume totale").size(), 1);
+    EXPECT_FALSE(pagina.filter("Il volume totale").first().contains("-1295508.42"));
+    const QString caselle =
+        EseguiEsterno("pdftotext", {"-bbox", CartellaProgramma + "editor.pdf", "-"});
+    const QRegularExpression parola(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)")re");
+    // Two centimetres inside the printer's margins.
+    const double mm = 72 / 25.4, larghezza = 210 * mm;
+    for (const QRegularExpressionMatch& m : parola.globalMatch(caselle)) {
+        EXPECT_GE(m.captured(1).toDouble(), 35 * mm - 0.3);
+        EXPECT_LE(m.captured(2).toDouble(), larghezza - 35 * mm + 0.3);
     }
 }
 
