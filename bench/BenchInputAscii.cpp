@@ -150,7 +150,7 @@ void Importa(benchmark::State& stato, int righe, int punti) {
         stato.ResumeTiming();
         Tabella tabella;
         ApriTabella(tabella, Cartella().Lavori + lavoro + ".VEW");
-        nuovi = ImportaFileAscii(tabella, richiesta).Nuovi;
+        nuovi = ImportaFileAscii(tabella, richiesta).Resoconto.Nuovi;
         ChiudiTabella(tabella);
     }
     stato.counters["righe"] = righe;

@@ -185,7 +185,7 @@ void DxfTestoQuota(benchmark::State& stato, int punti) {
         stato.ResumeTiming();
         Tabella tabella;
         ApriTabella(tabella, CartellaDxf().Lavori + lavoro + ".VEW");
-        letti = ImportaFileDxf(tabella, RichiestaTesti(file)).Punti;
+        letti = ImportaFileDxf(tabella, RichiestaTesti(file)).Resoconto.Importati();
         ChiudiTabella(tabella);
     }
     stato.counters["punti"] = letti;
@@ -389,7 +389,9 @@ void Croce(benchmark::State& stato, int linee) {
         return;
     }
     MisuraPasso(stato, LavoroDxf(0), Linee(linee), {69, 1, 0, false},
-                [&](const EsitoEntita& e, const Tabella&) { stato.counters["punti"] = e.Punti; });
+                [&](const EsitoEntita& e, const Tabella&) {
+                    stato.counters["punti"] = e.Resoconto.Importati();
+                });
 }
 
 void Facce3D(benchmark::State& stato, int punti) {

@@ -1,5 +1,6 @@
 #include "platform/Codifica.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -44,4 +45,17 @@ QByteArray AWindows1252(const QString& testo) {
     for (qsizetype i = 0; i < testo.size(); ++i)
         byte[i] = CarattereWindows1252(testo[i].unicode());
     return byte;
+}
+
+bool TestoInUtf8(QByteArrayView byte) {
+    const bool oltreAscii = std::any_of(
+        byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return oltreAscii && byte.isValidUtf8();
+}
+
+QString DaTestoFile(const QByteArray& byte) {
+    if (!TestoInUtf8(byte))
+        return DaWindows1252(byte);
+    const QByteArrayView testo(byte);
+    return QString::fromUtf8(testo.startsWith("\xEF\xBB\xBF") ? testo.sliced(3) : testo);
 }

@@ -68,6 +68,7 @@ constexpr qint64 BytePerRecordMinimi = 48;
 // A fault that stops the reading; its text reaches the caller.
 struct ErroreDXF {
     QString Messaggio;
+    bool DiValore = false; // a value of one entity, past which the rest of the file reads
 };
 
 // A value quoted in a message about a damaged file.
@@ -129,9 +130,10 @@ struct Gruppo {
 
 ErroreDXF NumeroNonValido(const Gruppo& g) {
     const QByteArrayView v = Rifilato(g.Valore);
-    return ErroreDXF{TraduciFormato(
-        "'%s' non e' un valore numerico valido (riga %s)",
-        {TestoMessaggio(v.first(std::min<qsizetype>(v.size(), 40))), QString::number(g.Riga)})};
+    return ErroreDXF{TraduciFormato("'%s' non e' un valore numerico valido (riga %s)",
+                                    {TestoMessaggio(v.first(std::min<qsizetype>(v.size(), 40))),
+                                     QString::number(g.Riga)}),
+                     true};
 }
 
 // The value as a number; anything else stops the reading.
@@ -822,7 +824,15 @@ class LettoreDXF {
             const QByteArrayView tipo = G.Corrente.Valore;
             if (FineSezione(tipo))
                 break;
-            LeggiEntita(tipo, false);
+            const int riga = G.Corrente.Riga;
+            try {
+                LeggiEntita(tipo, false);
+            } catch (const ErroreDXF& e) {
+                if (!e.DiValore || Modo != 10 || !Scartate)
+                    throw;
+                // The groups up to the next entity are passed over by the loop.
+                Scartate->append({riga, Testo(Rifilato(tipo)).toUpper(), e.Messaggio});
+            }
             if (++esaminate % PassoProgresso == 0)
                 AggiornaProgresso();
         }
@@ -1031,9 +1041,17 @@ class LettoreDXF {
         RaccogliGruppi();
         auto r = NuovoRecord('E', 'P');
         r->Z1 = QuotaMancante();
+        bool x = false, y = false;
         for (const Gruppo& g : Gruppi)
-            if (!GruppoComune(*r, g, false))
-                Coordinata(g, 0, r->X1, r->Y1, r->Z1);
+            if (!GruppoComune(*r, g, false) && Coordinata(g, 0, r->X1, r->Y1, r->Z1)) {
+                x = x || g.Codice == 10;
+                y = y || g.Codice == 20;
+            }
+        // A point an extraction names as left out does not stand at 0 for a missing value.
+        if (Scartate && ModoRecord() == 10 && (!x || !y))
+            throw ErroreDXF{TraduciFormato("manca la coordinata %s (gruppo %s)",
+                                           {x ? "Y" : "X", x ? "20" : "10"}),
+                            true};
         AccodaUno(std::move(r));
     }
 
@@ -2691,6 +2709,8 @@ class LettoreDXF {
     bool MisuraScaduta = false;
 
   public:
+    // Where an extraction names the entities it leaves out; null: any fault ends the reading.
+    QList<EntitaScartataDXF>* Scartate = nullptr;
     // The fonts of text styles that could not be had, as the drawing names them.
     QStringList FontiMancanti;
 };
@@ -2712,7 +2732,7 @@ bool DxfBinario(const QByteArray& dati) {
 } // namespace
 
 bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, const QString& filtro,
-                  QString& errore, int importa, int idGruppo) {
+                  QString& errore, int importa, int idGruppo, QList<EntitaScartataDXF>* scartate) {
     if (modo == 0)
         StatoCAD.DisegnoModificato = false;
     StatoCAD.ConservaHandle = false;
@@ -2738,6 +2758,7 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
         InizializzaNuovoDisegno();
     bool letto = false;
     LettoreDXF lettore(modo, dati, mappa != nullptr, lista, filtro, importa, idGruppo);
+    lettore.Scartate = scartate;
     try {
         lettore.Leggi();
         letto = true;

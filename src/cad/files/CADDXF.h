@@ -65,8 +65,19 @@ constexpr int CodiceAnnullaImportazione = -1;
 // coordinates. Unless extracting (mode 10), a reading of every kind ends by saying in the
 // message list which kinds it did not take and how many of each. On failure false with the
 // reason in `errore`; what was read before the fault stays.
+//
+// Extracting (mode 10) with `scartate`, an entity with a value that is no number, or a point
+// without its X or Y, is left out and named there, and the reading goes on with the next
+// entity: an import of points skips that one and loses no other. Any other fault still ends
+// the reading.
+struct EntitaScartataDXF {
+    int Riga = 0;   // the line of the entity's type name
+    QString Tipo;   // "POINT"
+    QString Motivo; // why, naming the value and its line
+};
 bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, const QString& filtro,
-                  QString& errore, int importa, int idGruppo);
+                  QString& errore, int importa, int idGruppo,
+                  QList<EntitaScartataDXF>* scartate = nullptr);
 
 // Opens the file as the drawing: mode 0, every kind.
 bool LeggiFileDXF(int modo, const QString& nomeFile, QString& errore);

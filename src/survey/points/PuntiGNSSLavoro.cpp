@@ -47,7 +47,9 @@ void PosaPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QStr
                   const QString& nota, bool locali, QStringList& scartati) {
     const int colonnaModello = tabella.PosizioneCampo(modello);
     const bool conNota = !nota.isEmpty() && tabella.PosizioneCampo(nota) >= 0;
-    PosaPuntiTabella posa(tabella, true, static_cast<int>(punti.size()));
+    // The processing tells its own outcome: the account of the placing is not shown.
+    ResocontoImportazione resoconto;
+    PosaPuntiTabella posa(tabella, true, resoconto, static_cast<int>(punti.size()));
     int32_t fuso = -1;
     std::optional<std::array<double, 3>> origine;
     for (const RPtGPS& p : punti) {
@@ -65,7 +67,7 @@ void PosaPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QStr
             quota -= (*origine)[2];
         }
         bool trovato = false;
-        const int riga = posa.Posa(est, nord, trovato, colonnaModello);
+        const int riga = posa.Posa(est, nord, 0, trovato, colonnaModello);
         QString nome = p.Nome;
         if (trovato && !tabella.LeggiTesto(riga, "NUM").trimmed().isEmpty())
             nome = tabella.LeggiTesto(riga, "NUM").trimmed();

@@ -152,36 +152,57 @@ class LetturaRecord {
     }
 
     // A coordinate that must be there: false (the line refused) when it is missing, no
-    // number, or cut by a column.
-    bool Coordinata(const PuntoAscii& punto, NumeroLetto numero, const char* nome,
-                    double& valore) const {
+    // number, or cut by a column. `testo`: the field as the file holds it, for the reason.
+    bool Coordinata(const PuntoAscii& punto, NumeroLetto numero, QStringView testo,
+                    const char* nome, double& valore) const {
         const QString campo = QString::fromLatin1(nome);
         switch (numero.Esito) {
         case NumeroLetto::Valido:
             valore = numero.Valore;
             return true;
         case NumeroLetto::Vuoto:
-            Rifiuta(punto, TraduciFormato("manca la coordinata %s", {campo}));
+            Rifiuta(punto, MotivoNumeroMancante(campo));
             return false;
         case NumeroLetto::Spezzato:
             Rifiuta(punto, TraduciFormato("coordinata %s tagliata dal limite di colonna", {campo}));
             return false;
         default:
-            Rifiuta(punto, TraduciFormato("coordinata %s non valida", {campo}));
+            Rifiuta(punto, MotivoNumeroNonValido(testo, campo));
             return false;
         }
+    }
+    // The same of a staging field.
+    bool Coordinata(const PuntoAscii& punto, int campo, const char* nome, double& valore) const {
+        return Coordinata(punto, Staging.Numero(punto.Record, campo),
+                          Staging.Valore(punto.Record, campo), nome, valore);
     }
 
     // An elevation: unknown when empty; false (the line refused) when it is no number or is
     // cut by a column.
-    bool Quota(const PuntoAscii& punto, NumeroLetto numero, double& valore) const {
+    bool Quota(const PuntoAscii& punto, NumeroLetto numero, QStringView testo,
+               double& valore) const {
         if (numero.Esito == NumeroLetto::NonValido || numero.Esito == NumeroLetto::Spezzato) {
             Rifiuta(punto, numero.Esito == NumeroLetto::Spezzato
                                ? Traduci("quota tagliata dal limite di colonna")
-                               : Traduci("quota non valida"));
+                               : MotivoNumeroNonValido(testo, {}));
             return false;
         }
         valore = numero.Esito == NumeroLetto::Valido ? numero.Valore : QuotaSconosciuta;
+        return true;
+    }
+    bool Quota(const PuntoAscii& punto, int campo, double& valore) const {
+        return Quota(punto, Staging.Numero(punto.Record, campo),
+                     Staging.Valore(punto.Record, campo), valore);
+    }
+
+    // A comma-delimited line with more values than the layout: refused, since its values
+    // may stand shifted.
+    bool CampiInPiu(const PuntoAscii& punto) const {
+        if (!Staging.CampiInPiu(punto.Record))
+            return false;
+        Rifiuta(punto, TraduciFormato("più di %s campi separati da virgole (una virgola decimale "
+                                      "o un testo con virgole fuori dalle virgolette)",
+                                      {QString::number(Staging.ContaCampi())}));
         return true;
     }
 
@@ -198,9 +219,8 @@ void LeggiColonne(int codice, const StagingAscii& s, const ParametriLetturaAscii
     const bool numerati = codice == 0 || codice == 1;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
-        if (!l.Coordinata(p, s.Numero(k, est), "Est", p.Est) ||
-            !l.Coordinata(p, s.Numero(k, nord), "Nord", p.Nord) ||
-            !l.Quota(p, s.Numero(k, quota), p.Quota))
+        if (l.CampiInPiu(p) || !l.Coordinata(p, est, "Est", p.Est) ||
+            !l.Coordinata(p, nord, "Nord", p.Nord) || !l.Quota(p, quota, p.Quota))
             continue;
         p.Nome = numerati ? (parametri.PuntoSenzaNum ? "X" : "") + QString::number(p.Riga)
                           : Nome(s.ValoreIntero(k, num));
@@ -261,9 +281,11 @@ void LeggiGsi8(const StagingAscii& s, const ParametriLetturaAscii& parametri,
             continue;
         PuntoAscii p = l.Nuovo(k);
         const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
-        if (!l.Coordinata(p, Diviso(s.Numero(k, valori[0]), coordinate), "Est", p.Est) ||
-            !l.Coordinata(p, Diviso(s.Numero(k, valori[1]), coordinate), "Nord", p.Nord) ||
-            !l.Quota(p, Diviso(s.Numero(k, valori[2]), quote), p.Quota))
+        if (!l.Coordinata(p, Diviso(s.Numero(k, valori[0]), coordinate), s.Valore(k, valori[0]),
+                          "Est", p.Est) ||
+            !l.Coordinata(p, Diviso(s.Numero(k, valori[1]), coordinate), s.Valore(k, valori[1]),
+                          "Nord", p.Nord) ||
+            !l.Quota(p, Diviso(s.Numero(k, valori[2]), quote), s.Valore(k, valori[2]), p.Quota))
             continue;
         p.Nome = NomeGsi8(s.Valore(k, c));
         p.ScriviNota = false;
@@ -289,9 +311,10 @@ void LeggiGsi16(const StagingAscii& s, const ParametriLetturaAscii& parametri,
     const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
-        if (!l.Coordinata(p, Diviso(s.Numero(k, g), coordinate), "Est", p.Est) ||
-            !l.Coordinata(p, Diviso(s.Numero(k, ll), coordinate), "Nord", p.Nord) ||
-            !l.Quota(p, Diviso(s.Numero(k, o), quote), p.Quota))
+        if (!l.Coordinata(p, Diviso(s.Numero(k, g), coordinate), s.Valore(k, g), "Est", p.Est) ||
+            !l.Coordinata(p, Diviso(s.Numero(k, ll), coordinate), s.Valore(k, ll), "Nord",
+                          p.Nord) ||
+            !l.Quota(p, Diviso(s.Numero(k, o), quote), s.Valore(k, o), p.Quota))
             continue;
         p.Nome = SenzaZeriIniziali(s.Valore(k, d), u"0");
         p.Nota = SenzaZeriIniziali(s.Valore(k, nota), u"0 ");
@@ -300,14 +323,28 @@ void LeggiGsi16(const StagingAscii& s, const ParametriLetturaAscii& parametri,
     }
 }
 
+// How far from its zone's central meridian the transverse Mercator of a zone stays within a
+// millimetre of the exact projection, in degrees.
+constexpr double MassimaDistanzaMeridiano = 3.5;
+
+// The distance in degrees of a longitude (radians) from the central meridian of a UTM zone.
+double DistanzaMeridiano(double longitudine, int32_t fuso) {
+    const double centrale = 6.0 * fuso - 183.0;
+    return std::abs(std::remainder(longitudine * 180 / M_PI - centrale, 360.0));
+}
+
 // Codes 20 and 21: geocentric X, Y, Z (code 21: offsets from the first record's absolute
-// position), placed at their UTM East and North with the ellipsoidal height.
+// position), placed at their UTM East and North with the ellipsoidal height. One import is
+// one plane: every point goes into the zone of the first one, two points a few metres apart
+// across a zone's edge stay a few metres apart; a point further than the projection keeps
+// its precision from that zone's meridian is imported with a warning.
 void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& r) {
     const LetturaRecord l(s, r);
     const int num = l.Campo("NUM"), nota = l.Campo("NOTA");
     const int campi[3] = {l.Campo("EST"), l.Campo("NORD"), l.Campo("QUOTA")};
     const char* const nomi[3] = {"X", "Y", "Z"};
     std::optional<std::array<double, 3>> base;
+    int32_t fuso = -1;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         // Every offset needs the first line's absolute position.
@@ -315,10 +352,12 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& 
             l.Rifiuta(p, Traduci("la prima riga, con le coordinate assolute, non è valida"));
             continue;
         }
+        if (l.CampiInPiu(p))
+            continue;
         std::array<double, 3> xyz{};
         bool valido = true;
         for (int i = 0; i < 3 && valido; ++i)
-            valido = l.Coordinata(p, s.Numero(k, campi[i]), nomi[i], xyz[i]);
+            valido = l.Coordinata(p, campi[i], nomi[i], xyz[i]);
         if (!valido)
             continue;
         if (codice == 21 && k == 0)
@@ -326,9 +365,16 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& 
         else if (codice == 21)
             for (int i = 0; i < 3; ++i)
                 xyz[i] += (*base)[i];
-        // Each point in the UTM zone of its own longitude.
-        int32_t fuso = -1;
-        GeocentricheInUTM(xyz[0], xyz[1], xyz[2], fuso, p.Est, p.Nord, p.Quota);
+        Datum geografiche;
+        geografiche.Tipo = 100;
+        geografiche.X = xyz[0], geografiche.Y = xyz[1], geografiche.Z = xyz[2];
+        geografiche.ConvertiGeocentricheInGeografiche();
+        p.Quota = geografiche.Quota;
+        GeograficheInUTM(geografiche.Latitudine, geografiche.Longitudine, fuso, p.Est, p.Nord);
+        if (const double distanza = DistanzaMeridiano(geografiche.Longitudine, fuso);
+            distanza > MassimaDistanzaMeridiano)
+            p.Avviso = TraduciFormato("a %s° dal meridiano centrale del fuso %s",
+                                      {QString::number(distanza, 'f', 2), QString::number(fuso)});
         p.Nome = Nome(s.ValoreIntero(k, num));
         p.NomeAncheSeTrovato = true;
         p.Nota = s.Valore(k, nota).toString();
@@ -415,7 +461,7 @@ QString NotaConfrontata(const QString& nota) {
 }
 
 // Codes 17 (by columns) and 18 (by separators).
-bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLetturaAscii& parametri,
+void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLetturaAscii& parametri,
                         RicevitorePuntiAscii& r) {
     const LetturaRecord l(s, r);
     const ImpostazioniInputAscii& i = parametri.Impostazioni;
@@ -429,9 +475,7 @@ bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         return (posizione >= i.PosPunto - 1 && posizione < i.PosPunto - 1 + i.DimPunto) ||
                (posizione >= i.PosNota - 1 && posizione < i.PosNota - 1 + i.DimNota);
     };
-    for (int k = 0; k < s.ContaRecord(); ++k) {
-        if (!r.Avanza(k))
-            return true;
+    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         if (s.Riga(k) <= i.SaltareNRighe)
             continue;
         QString testo = s.Valore(k, riga).toString();
@@ -443,7 +487,8 @@ bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         PuntoAscii p = l.Nuovo(k);
         double valori[3];
         const char* const nomi[3] = {"Est", "Nord", "Quota"};
-        for (int c = 0; c < 3; ++c) {
+        bool letti = true;
+        for (int c = 0; c < 3 && letti; ++c) {
             NumeroLetto numero = NumeroDi(campi[c + 1]);
             // By columns, a width that does not match the file cuts its numbers.
             const qsizetype inizio = posizioni[c] - 1;
@@ -451,9 +496,10 @@ bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
                 NumeroSpezzato(testo, inizio, larghezze[c], !inTesto(inizio - 1),
                                !inTesto(inizio + larghezze[c])))
                 numero = {NumeroLetto::Spezzato, 0};
-            if (!l.Coordinata(p, numero, nomi[c], valori[c]))
-                return true;
+            letti = l.Coordinata(p, numero, campi[c + 1], nomi[c], valori[c]);
         }
+        if (!letti)
+            continue;
         p.Nome = campi[0].trimmed();
         p.Est = valori[0] * programma.Fattori[0];
         p.Nord = valori[1] * programma.Fattori[1];
@@ -468,14 +514,14 @@ bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
             else
                 ultimaNota = p.Nota;
         }
-        if (!r.Punto(p))
-            return true;
+        r.Punto(p);
     }
-    return false;
 }
 
-// Code 19: a point spread over lines "code=value", begun by the item in position 1.
-bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& parametri,
+// Code 19: a point spread over lines "code=value", begun by the item in position 1. A point
+// with a value that is no number, or without its East or North, is refused at the line of
+// the fault, the lines up to the next point passed over.
+void LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& parametri,
                      RicevitorePuntiAscii& r) {
     const LetturaRecord l(s, r);
     const ImpostazioniInputAscii& i = parametri.Impostazioni;
@@ -483,7 +529,7 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
     const int codici[5] = {i.CodPunto, i.CodEst, i.CodNord, i.CodQuota, i.CodNota};
     const int* primo = std::ranges::find(posizioni, 1);
     if (primo == std::end(posizioni))
-        return false;
+        return;
     const int inizio = codici[primo - posizioni];
     const int campoRiga = l.Campo("RIGA");
     struct InCorso {
@@ -491,22 +537,23 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
         std::optional<double> Est, Nord;
     };
     std::optional<InCorso> corrente;
-    // The point gathered so far goes to the receiver; false when it stops the pass.
+    // The point gathered so far goes to the receiver.
     const auto consegna = [&]() {
         if (!corrente)
-            return true;
+            return;
         PuntoAscii& p = corrente->Punto;
         const char* manca = !corrente->Est ? "Est" : !corrente->Nord ? "Nord" : nullptr;
         if (manca) {
-            l.Rifiuta(p, TraduciFormato("manca la coordinata %s", {QString::fromLatin1(manca)}));
-            return false;
+            l.Rifiuta(p, MotivoNumeroMancante(QString::fromLatin1(manca)));
+            return;
         }
         p.Est = *corrente->Est, p.Nord = *corrente->Nord;
-        return r.Punto(p);
+        r.Punto(p);
     };
-    for (int k = 0; k < s.ContaRecord(); ++k) {
-        if (!r.Avanza(k))
-            return true;
+    // After a refusal, the lines up to the next start belong to no point.
+    bool scartato = false;
+    int k = 0;
+    for (; k < s.ContaRecord() && r.Avanza(k); ++k) {
         const QString testo = ConvertiTabulazioni(s.Valore(k, campoRiga).toString());
         if (testo.trimmed().isEmpty())
             continue;
@@ -514,18 +561,19 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
         const QString prima = uguale < 0 ? QString() : testo.left(uguale).trimmed();
         const int codice = uguale >= 0 && ControllaIntero(prima) ? ConvertiTestoIntero(prima) : -1;
         if (codice == inizio) {
-            if (!consegna())
-                return true;
+            if (!scartato)
+                consegna();
             corrente = InCorso{l.Nuovo(k), {}, {}};
             corrente->Punto.Quota = QuotaSconosciuta;
+            scartato = false;
         }
-        if (!corrente)
+        if (!corrente || scartato)
             continue;
         const QString valore = EstraiCampoSeparatore(testo, QStringLiteral("="), 2).trimmed();
         PuntoAscii& p = corrente->Punto;
         const auto numero = [&](std::optional<double>& destinazione, const char* nome) {
             double v = 0;
-            if (!l.Coordinata(l.Nuovo(k), NumeroDi(valore), nome, v))
+            if (!l.Coordinata(l.Nuovo(k), NumeroDi(valore), valore, nome, v))
                 return false;
             destinazione = v;
             return true;
@@ -533,8 +581,10 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
         std::optional<double> quota;
         if ((codice == i.CodEst && !numero(corrente->Est, "Est")) ||
             (codice == i.CodNord && !numero(corrente->Nord, "Nord")) ||
-            (codice == i.CodQuota && !numero(quota, "Quota")))
-            return true;
+            (codice == i.CodQuota && !numero(quota, "Quota"))) {
+            scartato = true;
+            continue;
+        }
         if (quota)
             p.Quota = *quota;
         if (codice == i.CodPunto)
@@ -542,23 +592,12 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
         if (codice == i.CodNota)
             p.Nota = valore;
     }
-    return !consegna();
+    // A pass stopped by the user leaves its last point unread.
+    if (k == s.ContaRecord() && !scartato)
+        consegna();
 }
 
 // ---- Placing the points -----------------------------------------------------------------
-
-// Why a point's name cannot be written, empty when it can: longer than the name column, or
-// holding a control character (a NUL among them), which other readers of the table would
-// read otherwise. The column is named with its width, so that the width does not read as
-// the line number that heads the message.
-QString MotivoNomeRifiutato(const QString& nome, int larghezza) {
-    if (nome.size() > larghezza)
-        return TraduciFormato("nome più lungo del campo NUM (%s caratteri)",
-                              {QString::number(larghezza)});
-    if (std::ranges::any_of(nome, [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return Traduci("nome con caratteri di controllo");
-    return {};
-}
 
 // The known elevations of the points imported, each point once with the elevation it kept:
 // every one 0 is the sign of an elevation column that does not match the file (read from a
@@ -577,7 +616,8 @@ struct QuoteLette {
 };
 
 // Places the points of a pass into the points table: the duplicate lookup, the new rows
-// with every model unknown, the values, and the lines from the notes.
+// with every model unknown, the values, the names another point bears, and the lines from
+// the notes; and keeps the import's account.
 class PosaPunti : public RicevitorePuntiAscii {
   public:
     PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee,
@@ -586,7 +626,8 @@ class PosaPunti : public RicevitorePuntiAscii {
           LarghezzaNome(Num >= 0 ? punti.Struttura()[Num].Larghezza : 0),
           Nota(punti.PosizioneCampo(ColonnaNotaDi(punti, modello))),
           Record(staging.ContaRecord()), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
-                                                Numerico(punti, modello)} {
+                                                Numerico(punti, modello)},
+          Nomi(punti, Record) {
         for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
             if (m.compare(modello, Qt::CaseInsensitive) != 0)
                 AltriModelli.push_back(punti.PosizioneCampo(m));
@@ -608,9 +649,10 @@ class PosaPunti : public RicevitorePuntiAscii {
             }
         int riga = p.CercaDoppio && Indice ? Indice->Cerca(p.Est, p.Nord) : -1;
         const bool trovato = riga >= 0;
+        const bool nomina = (!trovato || p.NomeAncheSeTrovato) && Num >= 0;
         // A name the column would cut, or that other readers would read otherwise, would
         // make another point's name or a point nobody finds.
-        if ((!trovato || p.NomeAncheSeTrovato) && Num >= 0) {
+        if (nomina) {
             if (const QString motivo = MotivoNomeRifiutato(p.Nome, LarghezzaNome);
                 !motivo.isEmpty()) {
                 Rifiuta({p.Riga, Staging.Testo(p.Record), motivo});
@@ -621,9 +663,18 @@ class PosaPunti : public RicevitorePuntiAscii {
             riga = Punti.Aggiungi();
             for (const int m : AltriModelli)
                 Punti.ScriviReale(riga, m, QuotaSconosciuta);
+            if (!nomina)
+                Nomi.Nomina(riga, QString());
         }
-        if ((!trovato || p.NomeAncheSeTrovato) && Num >= 0)
+        if (size_t(riga) >= LineeFile.size())
+            LineeFile.resize(size_t(riga) + 1, 0);
+        if (nomina) {
             Punti.ScriviTesto(riga, Num, p.Nome);
+            if (const int altra = Nomi.Nomina(riga, p.Nome); altra >= 0)
+                Resoconto.NomeDoppio(p.Riga, p.Nome.trimmed(),
+                                     size_t(altra) < LineeFile.size() ? LineeFile[size_t(altra)]
+                                                                      : 0);
+        }
         for (int i = 0; i < 3; ++i)
             if (Valori[i].Posizione >= 0)
                 Punti.ScriviReale(riga, Valori[i].Posizione, valori[i]);
@@ -631,16 +682,21 @@ class PosaPunti : public RicevitorePuntiAscii {
             Punti.ScriviTesto(riga, Nota, p.Nota);
         if (Indice)
             Indice->Aggiorna(riga);
-        ++(trovato ? Risultato.Aggiornati : Risultato.Nuovi);
-        if (size_t(riga) >= LineeFile.size())
-            LineeFile.resize(size_t(riga) + 1, 0);
+        ++(trovato ? Resoconto.Aggiornati : Resoconto.Nuovi);
         LineeFile[size_t(riga)] = p.Riga;
+        if (!p.Avviso.isEmpty())
+            Resoconto.Avvisi.append({p.Riga, Punti.LeggiTesto(riga, Num).trimmed(), p.Avviso});
         if (Linee)
             Linee->Punto(Punti.LeggiTesto(riga, Num), p.Est, p.Nord, p.Quota, p.Marcatore);
         return true;
     }
 
-    void Rifiuta(const RigaScartata& riga) override { Risultato.Scartate.append(riga); }
+    void Rifiuta(const RigaScartata& riga) override {
+        Resoconto.Rifiuta(riga);
+        // No boundary joins over a point the file gave and the import left out.
+        if (Linee)
+            Linee->Punto(QString(), 0, 0, 0, 0);
+    }
 
     void AccodaLinee(TransazioneLavoro& transazione) {
         if (Linee)
@@ -655,11 +711,12 @@ class PosaPunti : public RicevitorePuntiAscii {
         AggiornaFinestraAttesa(AttesaProgresso, record + 1, QString());
         if (!InterruzioneConfermata())
             return true;
-        Risultato.Interrotto = true;
+        Fermato = record;
         return false;
     }
 
-    RisultatoInputAscii Risultato;
+    ResocontoImportazione Resoconto;
+    int Fermato = -1;           // the record at which the user stopped the pass
     std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
 
   private:
@@ -676,6 +733,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     CampoNumerico Valori[3]; // East, North, the model
     std::vector<int> AltriModelli;
     std::optional<IndicePosizioniPunti> Indice;
+    NomiPuntiImportazione Nomi;
     std::optional<CatenaLinee> Linee;
 };
 
@@ -748,13 +806,6 @@ class CopiaDiLavoro {
     QMap<QString, QString> Nomi;
 };
 
-void MostraErrori(const QList<RigaScartata>& scartate, int esito, const QStringList& controllo) {
-    QStringList righe;
-    for (const RigaScartata& r : scartate)
-        righe << DescriviRigaScartata(r);
-    MostraErroriImportazione(righe, esito, controllo, "Righe del file non importate: %s");
-}
-
 // The checks of the request that end the import before anything changes; the model
 // column chosen, or empty for a new model.
 bool ControllaRichiesta(const Tabella& punti, const RichiestaInputAscii& richiesta,
@@ -786,22 +837,27 @@ bool LeggiFile(const QString& percorso, QByteArray& byte) {
 
 // What the points read suggest of a layout that does not match the file: no line read, or
 // every elevation 0; empty when nothing does.
-QString AvvisoLettura(int codice, const RisultatoInputAscii& risultato, const QuoteLette& quote) {
+QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const QuoteLette& quote) {
     QString avviso;
-    if (risultato.Nuovi + risultato.Aggiornati == 0 && !risultato.Scartate.isEmpty())
+    if (resoconto.Importati() == 0 && !resoconto.Scartate.isEmpty())
         avviso = TraduciFormato("Attenzione: nessuna riga del file è stata importata (%s righe "
                                 "rifiutate).",
-                                {QString::number(risultato.Scartate.size())});
+                                {QString::number(resoconto.Scartate.size())});
     else if (quote.TutteZero())
         avviso = TraduciFormato("Attenzione: tutti i %s punti importati hanno quota 0.",
                                 {QString::number(quote.Conosciute)});
-    if (avviso.isEmpty())
-        return avviso;
-    return avviso + '\n' +
-           (ConImpostazioni(codice)
-                ? Traduci("Le colonne impostate potrebbero non corrispondere al file: "
-                          "controllarle in \"Impostazioni\".")
-                : Traduci("Il formato scelto potrebbe non corrispondere al file."));
+    if (!avviso.isEmpty())
+        avviso += '\n' + (ConImpostazioni(codice)
+                              ? Traduci("Le colonne impostate potrebbero non corrispondere al "
+                                        "file: controllarle in \"Impostazioni\".")
+                              : Traduci("Il formato scelto potrebbe non corrispondere al file."));
+    if (!resoconto.Avvisi.isEmpty())
+        avviso += (avviso.isEmpty() ? "" : "\n\n") +
+                  TraduciFormato("Attenzione: %s punti distano più di 3.5° dal meridiano centrale "
+                                 "del fuso UTM in cui sono stati importati tutti i punti: la "
+                                 "proiezione vi perde precisione (vedere l'elenco).",
+                                 {QString::number(resoconto.Avvisi.size())});
+    return avviso;
 }
 
 // Steps that change the points (on the working copy): clearing, the model, the pass; the
@@ -828,10 +884,20 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
     PosaPunti posa(punti, modello, richiesta.EliminaDoppi,
                    Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
-    const bool interrotta = LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
-    risultato = posa.Risultato;
-    if (risultato.Interrotto)
+    posa.Resoconto.TitoloAvvisi =
+        Traduci("Punti a più di 3.5° dal meridiano centrale del fuso UTM del primo punto");
+    LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
+    risultato.Resoconto = std::move(posa.Resoconto);
+    ResocontoImportazione& resoconto = risultato.Resoconto;
+    if (posa.Fermato >= 0) {
+        // Esc: the job stays as it was; the user hears where the reading stopped.
+        risultato.Interrotto = true;
+        const int riga = staging.Riga(posa.Fermato);
+        resoconto.Lette = riga - 1;
+        resoconto.Interrompi(staging.ContaRighe() - riga + 1, Traduci("tasto Esc"));
         return false;
+    }
+    resoconto.Lette = staging.ContaRighe();
     posa.AccodaLinee(transazione);
     lineeFile = std::move(posa.LineeFile);
     lineeFile.resize(size_t(punti.ContaRecord()), 0);
@@ -840,13 +906,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     for (size_t r = 0; r < lineeFile.size(); ++r)
         if (lineeFile[r] > 0 && colonna >= 0)
             quote.Aggiungi(punti.LeggiReale(int(r), colonna));
-    avviso = AvvisoLettura(richiesta.Codice, risultato, quote);
-    if (interrotta && !risultato.Scartate.isEmpty()) {
-        UI().CursoreAttesa(false);
-        Errore(Traduci("Errore durante l'import del file: dati non validi") + "\n(" +
-               DescriviRigaScartata(risultato.Scartate.back()) + ")");
-        UI().CursoreAttesa(true);
-    }
+    avviso = AvvisoLettura(richiesta.Codice, resoconto, quote);
     return true;
 }
 
@@ -889,6 +949,9 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
                           FormaStaging forma, bool confiniNumeri) {
     const qsizetype fine = file.indexOf('\x1a');
     Byte = fine < 0 ? file : file.left(fine);
+    Utf8 = TestoInUtf8(Byte);
+    if (Utf8 && Byte.startsWith("\xEF\xBB\xBF"))
+        Byte.remove(0, 3);
     Campi = forma == FormaStaging::RigaIntera ? campi.mid(0, 1) : campi;
     Forma = forma;
     ConfiniNumeri = confiniNumeri && forma == FormaStaging::Fissa;
@@ -912,6 +975,7 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
             ++a;
         inizio = a + 1;
     }
+    Righe = numeroRiga;
 }
 
 void StagingAscii::Taglia(int record) const {
@@ -919,8 +983,11 @@ void StagingAscii::Taglia(int record) const {
         return;
     Tagliato = record;
     const Voce& v = Record[size_t(record)];
-    Linea = DaWindows1252(QByteArray::fromRawData(Byte.constData() + v.Inizio, v.Lunghezza));
+    const QByteArrayView byte(Byte.constData() + v.Inizio, v.Lunghezza);
+    Linea = Utf8 ? QString::fromUtf8(byte)
+                 : DaWindows1252(std::string_view(byte.data(), size_t(byte.size())));
     Spazi.clear();
+    InPiu = false;
     if (Forma == FormaStaging::Delimitata)
         CampiDelimitati();
     else
@@ -957,6 +1024,9 @@ void StagingAscii::CampiDelimitati() const {
             int(campo.Tipo == 'C' ? std::min<qsizetype>(lunghezza, campo.Larghezza) : lunghezza));
         Spazi.push_back(int(lunghezza));
     }
+    // Commas after the last field with nothing but blanks between them add no value.
+    for (qsizetype p = da; p < riga.size() && !InPiu; ++p)
+        InPiu = riga[p] != ',' && !Bianco(riga[p]);
 }
 
 void StagingAscii::CampiFissi() const {
@@ -991,6 +1061,13 @@ QStringView StagingAscii::Valore(int record, int campo) const {
         return {};
     Taglia(record);
     return QStringView(Linea).mid(Spazi[size_t(3 * campo)], Spazi[size_t(3 * campo + 1)]);
+}
+
+bool StagingAscii::CampiInPiu(int record) const {
+    if (Forma != FormaStaging::Delimitata)
+        return false;
+    Taglia(record);
+    return InPiu;
 }
 
 QStringView StagingAscii::ValoreIntero(int record, int campo) const {
@@ -1046,15 +1123,6 @@ bool CaricaStagingAscii(int codice, const QByteArray& file, StagingAscii& stagin
 
 // ---- Passes -----------------------------------------------------------------------------
 
-QString DescriviRigaScartata(const RigaScartata& riga) {
-    QString testo;
-    for (const QChar c : riga.Testo)
-        testo += c.category() == QChar::Other_Control
-                     ? "\\x" + QString::number(c.unicode(), 16).rightJustified(2, '0').toUpper()
-                     : QString(c);
-    return TraduciFormato("Riga %s: %s: %s", {QString::number(riga.Riga), riga.Motivo, testo});
-}
-
 QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& i) {
     if (Programmabile(codice))
         for (const QString& fattore : {i.FattEst, i.FattNord, i.FattQuota})
@@ -1068,28 +1136,29 @@ QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& i) {
     return {};
 }
 
-bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
+void LeggiPuntiAscii(int codice, const StagingAscii& staging,
                      const ParametriLetturaAscii& parametri, RicevitorePuntiAscii& ricevitore) {
     switch (codice) {
     case 10:
         LeggiGsi8(staging, parametri, ricevitore);
-        return false;
+        break;
     case 11:
         LeggiGsi16(staging, parametri, ricevitore);
-        return false;
+        break;
     case 17:
     case 18:
-        return LeggiProgrammabile(codice, staging, parametri, ricevitore);
+        LeggiProgrammabile(codice, staging, parametri, ricevitore);
+        break;
     case 19:
-        return LeggiGeodimeter(staging, parametri, ricevitore);
+        LeggiGeodimeter(staging, parametri, ricevitore);
+        break;
     case 20:
     case 21:
         LeggiGeocentriche(codice, staging, ricevitore);
-        return false;
+        break;
     default:
         if (CercaFormatoInputAscii(codice))
             LeggiColonne(codice, staging, parametri, ricevitore);
-        return false;
     }
 }
 
@@ -1309,7 +1378,11 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         chiudi();
         copia.RipristinaNomi();
         if (risultato.Interrotto)
-            UI().AggiungiRigaMessaggio(Traduci("Importazione interrotta: punti non modificati"));
+            UI().AggiungiRigaMessaggio(TraduciFormato(
+                "Importazione interrotta (tasto Esc) alla riga %s: %s righe non lette; punti "
+                "non modificati",
+                {QString::number(risultato.Resoconto.Lette + 1),
+                 QString::number(risultato.Resoconto.NonLette)}));
         return risultato;
     }
     // A pass deletes no point: only rows deleted before the import are to be packed away.
@@ -1339,14 +1412,9 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     }
     risultato.Modificato = true;
     risultato.Modello = modello;
-    // The points the file wrote, each once: a line repeating a point (the closing point of a
-    // boundary) updates it.
-    const auto importati = std::ranges::count_if(lineeFile, [](int linea) { return linea > 0; });
-    UI().AggiungiRigaMessaggio(
-        TraduciFormato("Importati %s punti, %s righe rifiutate",
-                       {QString::number(importati), QString::number(risultato.Scartate.size())}));
     if (!avviso.isEmpty())
         Avviso(avviso);
-    MostraErrori(risultato.Scartate, esito, controllo);
+    MostraErroriImportazione(&risultato.Resoconto, "Righe del file non importate: %s", esito,
+                             controllo);
     return risultato;
 }

@@ -8,16 +8,20 @@
 // duplicate lookup is on, any other point is appended. The two programmable layouts can
 // also join points into boundary and break lines of <job>.vec from markers in their notes.
 //
-// The file is only read, never written, and its reading stops at a character 26. A line
-// that gives no point (a coordinate that is not a number or is missing, a value too large
-// for its column) is refused and named, by number and text, to the user: it never becomes a
-// point at 0. The import changes the job only after every check has passed; a failure after
-// that puts the points table back as it was when Importa was pressed.
+// The file is only read, never written, and its reading stops at a character 26; it is UTF-8
+// when its bytes are, Windows-1252 otherwise. A line that gives no point (a coordinate that
+// is not a number or is missing, a value too large for its column, a name the name column
+// cannot hold, more fields than the layout) is refused and named, by number, field and
+// reason, to the user, and the reading goes on: it never becomes a point at 0, and no line
+// after it is lost (VELResocontoImportazione.h). The import changes the job only after every
+// check has passed; a failure after that puts the points table back as it was when Importa
+// was pressed.
 #include "platform/ImpostazioniIni.h"
 #include "platform/RiservaMemoria.h"
 #include "platform/Tabella.h"
 #include "survey/points/VELImpostaLeica.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QHash>
 #include <QList>
@@ -67,13 +71,15 @@ struct NumeroLetto {
 // one record stay valid until a field of another is read.
 class StagingAscii {
   public:
-    // The file's bytes (Windows-1252) up to the first character 26. With `confiniNumeri` (the
-    // fixed columns whose widths the user sets) a number read across a column boundary is
-    // Spezzato.
+    // The file's bytes up to the first character 26: UTF-8 (a mark before them dropped) when
+    // they are valid UTF-8, Windows-1252 otherwise. With `confiniNumeri` (the fixed columns
+    // whose widths the user sets) a number read across a column boundary is Spezzato.
     void Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi, FormaStaging forma,
                 bool confiniNumeri = false);
 
     int ContaRecord() const { return int(Record.size()); }
+    // The lines of the file, blank ones included.
+    int ContaRighe() const { return Righe; }
     int ContaCampi() const { return int(Campi.size()); }
     // Position from 0 of the field of that name, -1 when the layout has none.
     int PosizioneCampo(const QString& nome) const;
@@ -82,6 +88,10 @@ class StagingAscii {
     QString Testo(int record) const;
     // The value as the field holds it; empty for a field out of range.
     QStringView Valore(int record, int campo) const;
+    // A comma-delimited line holds text after the layout's last field: one value more than
+    // the layout (a decimal comma, a note with commas outside double quotes) would shift the
+    // others.
+    bool CampiInPiu(int record) const;
     // The same before a comma-delimited value is cut to the width of its field: what a
     // name must be checked on.
     QStringView ValoreIntero(int record, int campo) const;
@@ -99,6 +109,8 @@ class StagingAscii {
     void CampiFissi() const;
 
     QByteArray Byte;
+    bool Utf8 = false;
+    int Righe = 0;
     QList<DefinizioneCampo> Campi;
     FormaStaging Forma = FormaStaging::Delimitata;
     bool ConfiniNumeri = false;
@@ -109,6 +121,7 @@ class StagingAscii {
     mutable int Tagliato = -1;
     mutable QString Linea;
     mutable std::vector<int> Spazi;
+    mutable bool InPiu = false;
 };
 
 // Cuts the file with the layout of STRUCT.INF section ASCII_<codice>. False when the section
@@ -129,16 +142,8 @@ struct PuntoAscii {
     bool CercaDoppio = true;         // the GSI 16 layout always appends
     bool NomeAncheSeTrovato = false; // the geocentric layouts rename a point found too
     char Marcatore = 0;              // 'C' boundary or 'D' break line: the note's marker
+    QString Avviso; // why the point, imported, is to be looked at (far from its zone)
 };
-
-// A line that gave no point.
-struct RigaScartata {
-    int Riga = 0;
-    QString Testo;
-    QString Motivo;
-};
-// "Riga <n>: <reason>: <text>", a control character of the text shown as \xNN.
-QString DescriviRigaScartata(const RigaScartata& riga);
 
 class RicevitorePuntiAscii {
   public:
@@ -162,11 +167,12 @@ struct ParametriLetturaAscii {
 // item in position 1.
 QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& impostazioni);
 
-// Hands the points of the staging records to the receiver in file order. The fixed layouts
-// go on after a refused line; the programmable and code/value layouts (17 to 19) stop at
-// the first line they or the receiver refuse, and then return true. Every pass stops when
-// the receiver's Avanza answers false.
-bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
+// Hands the points of the staging records to the receiver in file order; a line refused, by
+// the pass or by the receiver, is skipped and the pass goes on (a Geodimeter point spread over
+// several lines is refused whole, at the line of its fault). A refused line ends a chain of
+// lines from the notes: no boundary joins over a point it lacks. The pass stops when the
+// receiver's Avanza answers false.
+void LeggiPuntiAscii(int codice, const StagingAscii& staging,
                      const ParametriLetturaAscii& parametri, RicevitorePuntiAscii& ricevitore);
 
 // ---- Duplicate lookup -------------------------------------------------------------------
@@ -358,19 +364,21 @@ struct RisultatoInputAscii {
     bool Modificato = false; // the points table changed (and stayed changed)
     bool Interrotto = false; // Esc confirmed during the pass: the job as it was at Importa
     QString Modello;         // the model column imported into
-    int Nuovi = 0, Aggiornati = 0;
-    QList<RigaScartata> Scartate;
+    ResocontoImportazione Resoconto;
 };
 
 // Runs the import into the open points table of the current job, with its questions and
 // messages, the wait window (its gauge, and Esc with "Terminare l'operazione?" during the
 // pass), the settings written back to [INPUTASCII], the points check and its list (together
 // with the refused lines) in the text window, and the model-info row. A point the import
-// wrote is named in the check's list by its line of the file. It ends with the line
-// "Importati %d punti, %d righe rifiutate" in the message list, or, stopped with Esc, with
-// the points and lines as they were at Importa and "Importazione interrotta: punti non
-// modificati". When every line was refused, or every point read has the same elevation, one
-// message says so and points to the layout's "Impostazioni" (or to the format chosen).
+// wrote is named in the check's list by its line of the file. It ends with the account's
+// closing line in the message list (lines read, points imported, lines refused, names
+// repeated), or, stopped with Esc, with the points and lines as they were at Importa and a
+// line saying where it stopped and how many lines were not read. When every line was
+// refused, or every point read has the same elevation, one message says so and points to
+// the layout's "Impostazioni" (or to the format chosen). The geocentric layouts put every
+// point into the UTM zone of the first one, and warn of the points further than 3.5° from
+// its central meridian.
 // The work goes on a copy of the points table; the points, the lines joined from the notes
 // and the model-info row then reach the job's tables together (TransazioneLavoro), or none
 // of them does. The table is open on the job's file again afterwards.

@@ -17,6 +17,7 @@
 #include "survey/points/VELImportaEntitaPunti.h"
 #include "survey/points/VELImportaPunti.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -97,7 +98,7 @@ void Completa(Tabella& punti, const QStringList& modelli, const QString& descriz
               RisultatoInputEntita& risultato, bool mostraControllo) {
     const QString origine = QString::fromLatin1(variante.Origine);
     if (mostraControllo) {
-        ConcludiImportazione(punti, risultato.Scartati, TitoloScartati, richiesta.AggDBInfo,
+        ConcludiImportazione(punti, &risultato.Resoconto, TitoloScartati, richiesta.AggDBInfo,
                              modelli, descrizione, origine);
     } else {
         // The hidden run shows no list: the check still marks the points.
@@ -112,11 +113,21 @@ void Completa(Tabella& punti, const QStringList& modelli, const QString& descriz
     risultato.Modificato = true;
 }
 
+// What the pass did, after the items the reading itself left out.
 void Riporta(RisultatoInputEntita& risultato, const EsitoEntita& esito) {
-    risultato.Punti = esito.Punti;
+    ResocontoImportazione& resoconto = risultato.Resoconto;
+    resoconto.Nuovi = esito.Resoconto.Nuovi;
+    resoconto.Aggiornati = esito.Resoconto.Aggiornati;
+    resoconto.Scartate += esito.Resoconto.Scartate;
+    resoconto.NomiDoppi = esito.Resoconto.NomiDoppi;
     risultato.Linee = esito.Linee;
     risultato.Triangoli = esito.Triangoli;
-    risultato.Scartati = esito.Scartati;
+}
+
+// The elements read: the heads of the list, and those the reading left out.
+int ElementiLetti(const ListaInfoEntita& lista, int scartati) {
+    return scartati + int(std::count_if(lista.begin(), lista.end(),
+                                        [](const auto& r) { return r->Ruolo == 'E'; }));
 }
 
 // A failed pass: its message, and the job back as it was at Importa.
@@ -196,11 +207,16 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento dxf..."));
     ListaInfoEntita lista;
     QString errore;
-    if (!LeggiFileDXF(10, percorso, lista, QString::fromLatin1(variante->Filtro), errore, 0, 0)) {
+    QList<EntitaScartataDXF> scartate;
+    if (!LeggiFileDXF(10, percorso, lista, QString::fromLatin1(variante->Filtro), errore, 0, 0,
+                      &scartate)) {
         ChiudiAttesaImportazione();
         ErroreEntita(Traduci("Attenzione: errore durante l'import del dxf") + "\n(" + errore + ")");
         return risultato;
     }
+    for (const EntitaScartataDXF& s : scartate)
+        risultato.Resoconto.Rifiuta({s.Riga, s.Tipo, s.Motivo});
+    risultato.Resoconto.Lette = ElementiLetti(lista, int(scartate.size()));
     AggiornaFinestraAttesa(AttesaMassimo, int(lista.size()), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Scansione dati..."));
     TagliaCoordinateEntita(lista);
@@ -322,6 +338,7 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
     for (const auto& r : lista)
         if (r->Layer >= 0 && size_t(r->Layer) < StatoCAD.ListaLayer.size())
             r->NomeLayer = StatoCAD.ListaLayer[size_t(r->Layer)]->Nome;
+    risultato.Resoconto.Lette = ElementiLetti(lista, 0);
     const QStringList layer = LayerModelli(lista, variante->Passata);
     // Nothing to import (nothing selected, every layer frozen): the job is not emptied.
     if (layer.isEmpty()) {

@@ -8,8 +8,11 @@
 // rebuilds the job's points from the drawing: every point and model is dropped and one model
 // is made for each layer that carries entities of the variant. Either import takes a
 // snapshot of the job when it starts; when it fails, the job is put back as it was then (the
-// edits made in the editor before stay). A text that is no number is skipped and listed.
+// edits made in the editor before stay). A text that is no number, or an element of the file
+// with a value that is no number or a point without its X or Y, is skipped and listed, and the
+// reading goes on (VELResocontoImportazione.h).
 #include "platform/ImpostazioniIni.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +44,9 @@ void LeggiDistanzeInput(bool facce, RichiestaInputEntita& richiesta);
 
 struct RisultatoInputEntita {
     bool Modificato = false; // the job's tables changed (and stayed changed)
-    int Punti = 0, Linee = 0, Triangoli = 0;
-    QStringList Scartati;
+    // The elements read, the points placed, the elements refused.
+    ResocontoImportazione Resoconto{ResocontoImportazione::Unita::Elementi};
+    int Linee = 0, Triangoli = 0;
 };
 
 // The DXF import into the open points table, with its checks, questions, wait window,

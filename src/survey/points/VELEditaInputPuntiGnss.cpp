@@ -2,6 +2,7 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -11,6 +12,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/points/VELImportaPunti.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -24,36 +26,59 @@ namespace {
 const QChar Paragrafo(0x00A7);
 const char* const TitoloRigheGnss = "Righe del file non importate: %s";
 
-// The file's lines, decoded as the field programs write them; false when unreadable.
+// A name the name column cannot hold refuses its line.
+bool NomeAccettato(const QString& nome, int larghezza, int riga, const QString& testo,
+                   ResocontoImportazione& resoconto) {
+    const QString motivo = MotivoNomeRifiutato(nome, larghezza);
+    if (!motivo.isEmpty())
+        resoconto.Rifiuta({riga, testo, motivo});
+    return motivo.isEmpty();
+}
+
+int LarghezzaNome(const Tabella& punti) {
+    const int num = punti.PosizioneCampo("NUM");
+    return num < 0 ? 0 : punti.Struttura()[num].Larghezza;
+}
+
+// The file's lines, decoded as the field programs write them (UTF-8 or Windows-1252); false
+// when unreadable.
 bool LeggiRighe(const QString& percorso, QStringList& righe) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    righe = DaWindows1252(file.readAll()).split(QRegularExpression("\r\n|\n|\r"));
-    while (!righe.isEmpty() && righe.last().isEmpty())
+    const QByteArray byte = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    righe = DaTestoFile(byte).split(QRegularExpression("\r\n|\n|\r"));
+    // The line break that ends the last line opens no line.
+    if (!righe.isEmpty() && righe.last().isEmpty())
         righe.removeLast();
     return true;
 }
 
-// The text from the first `chiave` of the attributes up to the next "§", without the stray
-// "Â" of a file written in UTF-8; empty when the key is missing.
+// The text from the first `chiave` of the attributes up to the next "§"; empty when the key is
+// missing.
 QString Voce(const QString& attributi, const QString& chiave) {
     const qsizetype inizio = attributi.indexOf(chiave);
     if (inizio < 0)
         return {};
-    return attributi.mid(inizio).section(Paragrafo, 0, 0).remove(QChar(0x00C2));
+    return attributi.mid(inizio).section(Paragrafo, 0, 0);
 }
 
-std::optional<double> Numero(const QString& testo) {
-    bool ok = false;
-    const double valore = testo.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore))
-        return std::nullopt;
-    return valore;
-}
-
-QString RigaScartataGnss(int riga, const QString& testo, const QString& motivo) {
-    return TraduciFormato("Riga %s: %s: %s", {QString::number(riga), motivo, testo});
+// East, North and elevation of a line, each field through the import's rule; false, with the
+// line refused, when one cannot be read.
+bool Coordinate(const QStringList& campi, int est, int riga, const QString& testo,
+                ResocontoImportazione& resoconto, double valori[3]) {
+    const QString nomi[3] = {QStringLiteral("Est"), QStringLiteral("Nord"), QString()};
+    for (int i = 0; i < 3; ++i) {
+        const NumeroImportato numero = LeggiNumeroImportato(campi.value(est + i), nomi[i]);
+        if (!numero.Valido) {
+            resoconto.Rifiuta({riga, testo, numero.Motivo});
+            return false;
+        }
+        valori[i] = numero.Valore;
+    }
+    return true;
 }
 
 using Scelte = ScelteInputGpsLog;
@@ -91,7 +116,7 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
                               richiesta.CancellaDati, modello);
     if (percorso.isEmpty())
         return risultato;
-    const auto caposaldo = Numero(richiesta.Caposaldo);
+    const std::optional<double> caposaldo = LeggiNumeroReale(richiesta.Caposaldo);
     if (richiesta.CBCaposaldo && !caposaldo) {
         MostraMessaggio(Traduci("Attenzione: il valore inserito non è corretto"),
                         MB_OK | MB_ICONWARNING);
@@ -147,24 +172,36 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
     const bool descrizione = punti.PosizioneCampo("DESCRIZION") >= 0;
     AggiornaFinestraAttesa(AttesaMassimo, int(fine - inizio), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
-    PosaPuntiTabella posa(punti, richiesta.EliminaDoppi, int(fine - inizio));
+    ResocontoImportazione& resoconto = risultato.Resoconto;
+    // The lines up to the data's end marker (or the file's end) are read.
+    resoconto.Lette = int(std::min<qsizetype>(fine + 1, righe.size()));
+    const int larghezzaNome = LarghezzaNome(punti);
+    PosaPuntiTabella posa(punti, richiesta.EliminaDoppi, resoconto, int(fine - inizio));
     std::optional<CatenaLinee> linee;
     if (richiesta.ImportaCD)
         linee.emplace(GlobaliLavoro.NomeLavoro, modello);
+    // A line refused ends the chain: no boundary joins over a point the file gave.
+    const auto fineCatena = [&linee] {
+        if (linee)
+            linee->Punto(QString(), 0, 0, 0, 0);
+    };
     double baseE = 0, baseN = 0, baseZ = 0, scarto = 0, quotaPrecedente = 0;
     QString zonaPrecedente;
     bool prima = true;
     for (qsizetype i = inizio; i < fine; ++i) {
         const QString& riga = righe[i];
+        const int linea = int(i + 1);
+        AggiornaFinestraAttesa(AttesaProgresso, int(i - inizio + 1), QString());
+        if (riga.trimmed().isEmpty())
+            continue;
         const QStringList campi = riga.split(separatore);
         const auto campo = [&campi](int n) { return campi.value(n - 1); };
-        const auto e = Numero(campo(3)), n = Numero(campo(4)), q = Numero(campo(5));
-        if (!e || !n || !q) {
-            risultato.Scartate << RigaScartataGnss(int(i + 1), riga,
-                                                   Traduci("coordinate non numeriche"));
+        double letti[3];
+        if (!Coordinate(campi, 2, linea, riga, resoconto, letti)) {
+            fineCatena();
             continue;
         }
-        double est = *e, nord = *n, quota = *q + scarto;
+        double est = letti[0], nord = letti[1], quota = letti[2] + scarto;
         if (richiesta.ImportaLocali && campo(1).trimmed() == "1") {
             baseE = est;
             baseN = nord;
@@ -182,20 +219,21 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
             // A change of zone: the line is not a point, and the elevations after it follow on
             // from the one before.
             scarto += quotaPrecedente - quota;
-            risultato.Scartate << RigaScartataGnss(int(i + 1), riga,
-                                                   Traduci("cambio di zona, punto non importato"));
+            resoconto.Rifiuta({linea, riga, Traduci("cambio di zona, punto non importato")});
+            fineCatena();
+        } else if (!NomeAccettato(campo(2).trimmed(), larghezzaNome, linea, riga, resoconto)) {
+            fineCatena();
         } else {
             bool trovato = false;
-            const int r = posa.Posa(est, nord, trovato);
-            const QString nome =
-                trovato ? punti.LeggiTesto(r, "NUM").trimmed() : campo(2).trimmed();
-            punti.ScriviTesto(r, "NUM", nome);
+            const int r = posa.Posa(est, nord, linea, trovato);
+            if (!trovato)
+                posa.Nomina(r, campo(2).trimmed(), linea);
+            const QString nome = punti.LeggiTesto(r, "NUM").trimmed();
             punti.ScriviReale(r, modello, quota);
             if (!nota.isEmpty())
                 punti.ScriviTesto(r, nota, campo(7));
             if (descrizione)
                 punti.ScriviTesto(r, "DESCRIZION", QualitaPuntoGnss(attributi));
-            ++risultato.Punti;
             if (linee) {
                 const QString codice = Voce(attributi, "T:").left(3).toUpper();
                 linee->Punto(nome, est, nord, quota,
@@ -205,7 +243,6 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         quotaPrecedente = quota;
         zonaPrecedente = zona;
         prima = false;
-        AggiornaFinestraAttesa(AttesaProgresso, int(i - inizio + 1), QString());
     }
     if (linee && !linee->Scrivi()) {
         ChiudiAttesaImportazione();
@@ -214,7 +251,7 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         istantanea.Ripristina(punti);
         return risultato;
     }
-    ConcludiImportazione(punti, risultato.Scartate, TitoloRigheGnss, richiesta.AggDBInfo, {modello},
+    ConcludiImportazione(punti, &resoconto, TitoloRigheGnss, richiesta.AggDBInfo, {modello},
                          TraduciFormato("Input dal file %s di NBgps", {percorso}), "NB");
     risultato.Modificato = true;
     risultato.Modello = modello;
@@ -283,26 +320,28 @@ RisultatoInputGnss ImportaRisultatiGnss(Tabella& punti,
         return risultato;
     }
     const QString nota = ColonnaNotaDi(punti, modello);
-    PosaPuntiTabella posa(punti, false, int(fine - inizio));
+    ResocontoImportazione& resoconto = risultato.Resoconto;
+    resoconto.Lette = int(std::min<qsizetype>(fine + 1, righe.size()));
+    const int larghezzaNome = LarghezzaNome(punti);
+    PosaPuntiTabella posa(punti, false, resoconto, int(fine - inizio));
     for (qsizetype i = inizio + 3; i < fine; ++i) {
-        const QStringList campi = righe[i].split(Paragrafo);
-        const auto e = Numero(campi.value(2)), n = Numero(campi.value(3)),
-                   q = Numero(campi.value(4));
-        if (!e || !n || !q) {
-            risultato.Scartate << RigaScartataGnss(int(i + 1), righe[i],
-                                                   Traduci("coordinate non numeriche"));
+        const int linea = int(i + 1);
+        if (righe[i].trimmed().isEmpty())
             continue;
-        }
+        const QStringList campi = righe[i].split(Paragrafo);
+        double letti[3];
+        if (!Coordinate(campi, 2, linea, righe[i], resoconto, letti) ||
+            !NomeAccettato(campi.value(1).trimmed(), larghezzaNome, linea, righe[i], resoconto))
+            continue;
         bool trovato = false;
-        const int r = posa.Posa(*e, *n, trovato);
-        punti.ScriviTesto(r, "NUM", campi.value(1).trimmed());
-        punti.ScriviReale(r, modello, *q);
+        const int r = posa.Posa(letti[0], letti[1], linea, trovato);
+        posa.Nomina(r, campi.value(1).trimmed(), linea);
+        punti.ScriviReale(r, modello, letti[2]);
         if (!nota.isEmpty())
             punti.ScriviTesto(r, nota, campi.value(5).trimmed());
-        ++risultato.Punti;
     }
     UI().CursoreAttesa(false);
-    ControllaEMostraImportazione(punti, risultato.Scartate, TitoloRigheGnss);
+    ControllaEMostraImportazione(punti, &resoconto, TitoloRigheGnss);
     risultato.Modificato = true;
     risultato.Modello = modello;
     return risultato;

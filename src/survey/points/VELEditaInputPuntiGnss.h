@@ -5,10 +5,12 @@
 //
 // A log point keeps its quality (class, satellites, precision, GDOP) in DESCRIZION, may be
 // made relative to a base point or turned into a height under a benchmark, and coded points
-// may be chained into boundary and break lines. A line whose coordinates are no numbers is
-// skipped and listed; so is a line dropped at a change of zone. A failing import puts the job
-// back as it was at Importa.
+// may be chained into boundary and break lines. A line whose coordinates are no numbers, or
+// whose name the name column cannot hold, is skipped and listed, and the reading goes on
+// (VELResocontoImportazione.h); so is a line dropped at a change of zone. A failing import
+// puts the job back as it was at Importa.
 #include "platform/ImpostazioniIni.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,9 +51,8 @@ struct RichiestaInputRisultatiGnss {
 
 struct RisultatoInputGnss {
     bool Modificato = false;
-    int Punti = 0;
-    QStringList Scartate; // the lines that gave no point, described
-    QString Modello;      // the model column written
+    ResocontoImportazione Resoconto; // the lines read, the points, the lines refused
+    QString Modello;                 // the model column written
 };
 
 // The quality text of a log point's attributes: class;satellites;precision;GDOP.

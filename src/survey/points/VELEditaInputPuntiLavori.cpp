@@ -135,7 +135,9 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
     const QString nota = ColonnaNotaDi(punti, modello);
     AggiornaFinestraAttesa(AttesaMassimo, libretto.ContaRecord(), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input linee 1 - 2..."));
-    PosaPuntiTabella posa(punti, richiesta.EliminaDoppi, libretto.ContaRecord());
+    ResocontoImportazione resoconto;
+    resoconto.Lette = libretto.ContaRecord();
+    PosaPuntiTabella posa(punti, richiesta.EliminaDoppi, resoconto, libretto.ContaRecord());
     for (int r = 0; r < libretto.ContaRecord(); ++r) {
         const qint64 tipo = libretto.LeggiIntero(r, "RIGA");
         const bool segnato = libretto.LeggiTesto(r, "SI").trimmed() == "*" ||
@@ -145,9 +147,9 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
             continue;
         bool trovato = false;
         const int p = posa.Posa(libretto.LeggiReale(r, "EST" + suffisso),
-                                libretto.LeggiReale(r, "NORD" + suffisso), trovato);
+                                libretto.LeggiReale(r, "NORD" + suffisso), r + 1, trovato);
         if (!trovato)
-            punti.ScriviTesto(p, "NUM", libretto.LeggiTesto(r, "NUM").trimmed());
+            posa.Nomina(p, libretto.LeggiTesto(r, "NUM").trimmed(), r + 1);
         punti.ScriviReale(p, modello, libretto.LeggiReale(r, "QUOTA_ASS"));
         if (!nota.isEmpty())
             punti.ScriviTesto(p, nota, libretto.LeggiTesto(r, "NOTA"));
@@ -187,7 +189,7 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
             }
         }
     }
-    ConcludiImportazione(punti, {}, {}, richiesta.AggDBInfo, {modello},
+    ConcludiImportazione(punti, &resoconto, {}, richiesta.AggDBInfo, {modello},
                          TraduciFormato("Input dal lavoro %s di norBa Catasto", {percorso}), "C8");
     risultato.Modificato = true;
     return risultato;
@@ -241,15 +243,18 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
     }
     AggiornaFinestraAttesa(AttesaMassimo, lavoro.ContaRecord(), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
-    PosaPuntiTabella posa(punti, true, lavoro.ContaRecord());
+    ResocontoImportazione resoconto;
+    resoconto.Lette = lavoro.ContaRecord();
+    PosaPuntiTabella posa(punti, true, resoconto, lavoro.ContaRecord());
     const bool descrizione = punti.PosizioneCampo("DESCRIZION") >= 0;
     for (int r = 0; r < lavoro.ContaRecord(); ++r) {
         if (lavoro.Cancellato(r))
             continue;
         bool trovato = false;
-        const int p = posa.Posa(lavoro.LeggiReale(r, "EST"), lavoro.LeggiReale(r, "NORD"), trovato);
+        const int p =
+            posa.Posa(lavoro.LeggiReale(r, "EST"), lavoro.LeggiReale(r, "NORD"), r + 1, trovato);
         if (!trovato)
-            punti.ScriviTesto(p, "NUM", lavoro.LeggiTesto(r, "NUM").trimmed());
+            posa.Nomina(p, lavoro.LeggiTesto(r, "NUM").trimmed(), r + 1);
         if (richiesta.QuotaAttuale)
             punti.ScriviReale(p, attuale, lavoro.LeggiReale(r, "QUOTA"));
         if (richiesta.QuotaProgetto)
@@ -288,7 +293,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
     }
     punti.Compatta();
     ChiudiAttesaImportazione();
-    ControllaEMostraImportazione(punti, {}, "");
+    ControllaEMostraImportazione(punti, &resoconto, {});
     if (richiesta.AggDBInfo) {
         const QString testo =
             "Input dal lavoro %s di velMAR 8.1x, quota attuale --> %s, quota di progetto --> %s";

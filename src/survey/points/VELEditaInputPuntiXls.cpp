@@ -13,6 +13,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/points/VELImportaPunti.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,17 @@ bool LeggiXlsx(const QString& percorso, FoglioDati& foglio, QString& errore) {
     return true;
 }
 
+// A cell of a dBase table as text: a number field holding only asterisks is a value the sheet
+// left empty (so other programs write it), not a text.
+QString ValoreCella(const Tabella& tabella, int riga, int campo) {
+    const QString testo = tabella.LeggiTesto(riga, campo);
+    const char tipo = tabella.Struttura()[campo].Tipo;
+    const QString pulito = testo.trimmed();
+    const bool vuoto = (tipo == 'N' || tipo == 'F') && !pulito.isEmpty() &&
+                       std::ranges::all_of(pulito, [](QChar c) { return c == '*'; });
+    return vuoto ? QString() : testo;
+}
+
 // A dBase table, read through a copy in the temporary folder.
 bool LeggiDbf(const QString& percorso, FoglioDati& foglio, QString& errore) {
     const QString copia = CartellaTemporaneaTabelle() + "XlsTemp.olx";
@@ -124,7 +136,7 @@ bool LeggiDbf(const QString& percorso, FoglioDati& foglio, QString& errore) {
             continue;
         QStringList valori;
         for (int c = 0; c < foglio.Colonne.size(); ++c)
-            valori << tabella.LeggiTesto(r, c);
+            valori << ValoreCella(tabella, r, c);
         foglio.Righe << valori;
     }
     tabella.Abbandona();
@@ -132,12 +144,13 @@ bool LeggiDbf(const QString& percorso, FoglioDati& foglio, QString& errore) {
     return true;
 }
 
-std::optional<double> NumeroCella(const QString& testo) {
-    bool ok = false;
-    const double valore = testo.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore))
-        return std::nullopt;
-    return valore;
+// A row as the list of refused lines shows it.
+QString TestoRiga(const QStringList& riga) {
+    return riga.join(',');
+}
+
+bool RigaVuota(const QStringList& riga) {
+    return std::ranges::all_of(riga, [](const QString& c) { return c.trimmed().isEmpty(); });
 }
 
 constexpr CampoImpostazioni<RichiestaInputXls> CampiInputXls[] = {
@@ -201,10 +214,11 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
             if (numero <= 0 ||
                 AggiungiModelloPunti(punti, lavoro, true, numero, QuotaSconosciuta) >= 0 ||
                 punti.PosizioneCampo(nome) < 0) {
-                risultato.Scartate << TraduciFormato("Colonna %s: il lavoro non ha questo "
-                                                     "strato/modello e non è stato possibile "
-                                                     "aggiungerlo",
-                                                     {nome});
+                risultato.Resoconto.TitoloAvvisi = Traduci("Colonne del file non importate");
+                risultato.Resoconto.Avvisi.append(
+                    {0, TraduciFormato("Colonna %s", {nome}),
+                     Traduci("il lavoro non ha questo strato/modello e non è stato possibile "
+                             "aggiungerlo")});
                 continue;
             }
         }
@@ -221,32 +235,48 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
     const int num = int(foglio.Colonne.indexOf("NUM"));
     const int descrizione =
         punti.PosizioneCampo("DESCRIZION") >= 0 ? int(foglio.Colonne.indexOf("DESCRIZION")) : -1;
-    PosaPuntiTabella posa(punti, true, int(foglio.Righe.size()));
+    ResocontoImportazione& resoconto = risultato.Resoconto;
+    resoconto.Lette = int(foglio.Righe.size());
+    const int campoNum = punti.PosizioneCampo("NUM");
+    const int larghezzaNome = campoNum < 0 ? 0 : punti.Struttura()[campoNum].Larghezza;
+    PosaPuntiTabella posa(punti, true, resoconto, int(foglio.Righe.size()));
     for (int r = 0; r < foglio.Righe.size(); ++r) {
+        AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
         const QStringList& riga = foglio.Righe[r];
-        const auto e = NumeroCella(riga.value(est)), n = NumeroCella(riga.value(nord));
-        if (!e || !n) {
-            risultato.Scartate << TraduciFormato("Riga %s: coordinate non numeriche",
-                                                 {QString::number(r + 1)});
+        if (RigaVuota(riga))
+            continue;
+        const int linea = r + 1;
+        // Every value of the row is read before anything is written: a row is a point whole
+        // or not at all.
+        const NumeroImportato e = LeggiNumeroImportato(riga.value(est), "Est");
+        const NumeroImportato n = LeggiNumeroImportato(riga.value(nord), "Nord");
+        QString motivo = !e.Valido ? e.Motivo : !n.Valido ? n.Motivo : QString();
+        QList<double> quote;
+        for (const auto& [colonna, modello] : modelli) {
+            const QString cella = riga.value(colonna).trimmed();
+            const NumeroImportato q = LeggiNumeroImportato(cella, QString());
+            if (!cella.isEmpty() && !q.Valido && motivo.isEmpty())
+                motivo = modello + ": " + q.Motivo;
+            quote.append(q.Valido ? q.Valore : QuotaSconosciuta);
+        }
+        const QString nome = riga.value(num).trimmed();
+        if (motivo.isEmpty())
+            motivo = MotivoNomeRifiutato(nome, larghezzaNome);
+        if (!motivo.isEmpty()) {
+            resoconto.Rifiuta({linea, TestoRiga(riga), motivo});
             continue;
         }
         bool trovato = false;
-        const int p = posa.Posa(*e, *n, trovato);
-        if (!trovato) {
-            const QString nome = riga.value(num).trimmed();
-            punti.ScriviTesto(p, "NUM",
-                              !nome.isEmpty()
-                                  ? nome
-                                  : (richiesta.PuntoSenzaNum ? "X" : "") + QString::number(r + 1));
-        }
-        ++(trovato ? risultato.Aggiornati : risultato.Nuovi);
-        for (const auto& [colonna, modello] : modelli) {
-            const QString cella = riga.value(colonna).trimmed();
-            const auto valore = NumeroCella(cella);
-            if (!cella.isEmpty() && !valore)
-                risultato.Scartate << TraduciFormato("Riga %s: %s \"%s\" non è una quota",
-                                                     {QString::number(r + 1), modello, cella});
-            punti.ScriviReale(p, modello, valore.value_or(QuotaSconosciuta));
+        const int p = posa.Posa(e.Valore, n.Valore, linea, trovato);
+        if (!trovato)
+            posa.Nomina(p,
+                        !nome.isEmpty()
+                            ? nome
+                            : (richiesta.PuntoSenzaNum ? "X" : "") + QString::number(linea),
+                        linea);
+        for (qsizetype m = 0; m < modelli.size(); ++m) {
+            const auto& [colonna, modello] = modelli[m];
+            punti.ScriviReale(p, modello, quote[m]);
             const QString nota = ColonnaNotaDi(punti, modello);
             const int notaFoglio = int(foglio.Colonne.indexOf("NOTA" + modello.mid(5).trimmed()));
             if (!nota.isEmpty() && notaFoglio >= 0)
@@ -254,14 +284,12 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
         }
         if (descrizione >= 0)
             punti.ScriviTesto(p, "DESCRIZION", riga.value(descrizione));
-        AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }
     QStringList colonne;
     for (const auto& m : modelli)
         colonne << m.second;
-    ConcludiImportazione(punti, risultato.Scartate, "Dati del file non importati: %s",
-                         richiesta.AggDBInfo, colonne,
-                         TraduciFormato("Input dal file %s", {percorso}), "XL");
+    ConcludiImportazione(punti, &resoconto, "Dati del file non importati: %s", richiesta.AggDBInfo,
+                         colonne, TraduciFormato("Input dal file %s", {percorso}), "XL");
     risultato.Modificato = true;
     return risultato;
 }

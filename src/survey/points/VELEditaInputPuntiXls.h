@@ -4,8 +4,11 @@
 // workbook, whose first sheet the converter xlsx2csv (Debian package xlsx2csv) turns into
 // comma-separated text. Its columns are matched by name to the fields of the points table:
 // EST and NORD (required), NUM, each QUOTAn a model (added to the job when it lacks it) with
-// its note NOTAn, DESCRIZION. A point at a position the table holds updates that point.
+// its note NOTAn, DESCRIZION. A point at a position the table holds updates that point. A row
+// with a value that is no number or a name the name column cannot hold is refused whole and
+// listed, and the reading goes on (VELResocontoImportazione.h).
 #include "platform/ImpostazioniIni.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QList>
 #include <QString>
@@ -36,8 +39,7 @@ extern const GruppoImpostazioni<RichiestaInputXls> ImpostazioniInputXls;
 
 struct RisultatoInputXls {
     bool Modificato = false;
-    int Nuovi = 0, Aggiornati = 0;
-    QStringList Scartate; // rows and columns not imported, described
+    ResocontoImportazione Resoconto; // the rows read, the points, the rows refused
 };
 
 // The import into the open points table, with its checks, question, wait window, the

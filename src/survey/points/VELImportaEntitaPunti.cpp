@@ -391,8 +391,9 @@ class Passata {
   public:
     Passata(Tabella& punti, ListaInfoEntita& lista, const ParametriEntita& p,
             const QList<ModelloStrato>& modelli)
-        : Punti(punti), Lista(lista), P(p), Modelli(modelli), Posa(punti, p.Doppi, 0),
-          Num(punti.PosizioneCampo("NUM")), Descrizione(punti.PosizioneCampo("DESCRIZION")) {
+        : Punti(punti), Lista(lista), P(p), Modelli(modelli),
+          Posa(punti, p.Doppi, Esito.Resoconto, 0), Num(punti.PosizioneCampo("NUM")),
+          Descrizione(punti.PosizioneCampo("DESCRIZION")) {
         for (const ModelloStrato& m : Modelli) {
             PerLayer.insert(m.Layer, &m);
             Posizioni.push_back({punti.PosizioneCampo(m.Colonna),
@@ -531,7 +532,8 @@ class Passata {
             return nullptr;
         bool trovato = false;
         const auto [colonna, nota] = Posizioni[size_t(modello - Modelli.data())];
-        riga = Posa.Posa(p.X, p.Y, trovato, p.ScriviZ ? colonna : -1);
+        // A drawing's element has no line of a file to name it by.
+        riga = Posa.Posa(p.X, p.Y, 0, trovato, p.ScriviZ ? colonna : -1);
         if (trovato) {
             nome = Punti.LeggiTesto(riga, Num).trimmed();
         } else {
@@ -541,7 +543,7 @@ class Passata {
                 nome = (P.PuntoSenzaNum ? "X" : "") + QString::number(Tabella::Recno(riga));
             else
                 nome = NomeContatore();
-            Scrivi(riga, Num, nome);
+            Posa.Nomina(riga, nome, 0);
             if (NomiTabella)
                 NomiTabella->Aggiorna(riga);
         }
@@ -553,7 +555,6 @@ class Passata {
         // A new row's note is blank already.
         if (trovato || !p.Nota.isEmpty())
             Scrivi(riga, nota, p.Nota);
-        ++Esito.Punti;
         return modello;
     }
 
@@ -564,9 +565,11 @@ class Passata {
     }
 
     void Scarta(const InfoEntita& testo, const QString& motivo) {
-        Esito.Scartati << TraduciFormato(
-            "Testo \"%s\" in %s: %s",
-            {QString(testo.Testo), Coordinate(testo.X1, testo.Y1), motivo});
+        Esito.Resoconto.Rifiuta(
+            {0,
+             TraduciFormato("Testo \"%s\" in %s",
+                            {QString(testo.Testo), Coordinate(testo.X1, testo.Y1)}),
+             motivo});
     }
 
     // A text given to a point serves no other, unless it holds nothing.

@@ -12,6 +12,7 @@
 // through an index, so that a drawing of tens of thousands of items is read in about the
 // time of the reading itself.
 #include "foundation/CADEntita.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QHash>
 #include <QList>
@@ -122,9 +123,10 @@ struct EsitoEntita {
         ErroreScrittura, // a table refused a value
     };
     Stato Esito = Fatto;
-    QString Messaggio;    // the message of a failure, as shown to the user
-    QStringList Scartati; // the items that gave no value, described
-    int Punti = 0, Linee = 0, Triangoli = 0;
+    QString Messaggio; // the message of a failure, as shown to the user
+    // The points placed and the items that gave no value.
+    ResocontoImportazione Resoconto{ResocontoImportazione::Unita::Elementi};
+    int Linee = 0, Triangoli = 0;
 };
 
 // Runs the variant's pass over the list (whose records it marks as used) into the open points

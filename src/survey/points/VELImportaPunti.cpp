@@ -217,12 +217,13 @@ bool ScriviDescrizioniModelli(const Tabella& punti, const QStringList& modelli,
     return false;
 }
 
-void MostraErroriImportazione(const QStringList& scartate, int esito, const QStringList& controllo,
-                              const QString& titoloScartate) {
+void MostraErroriImportazione(const ResocontoImportazione* resoconto, const QString& titoloScartate,
+                              int esito, const QStringList& controllo) {
     QStringList righe;
-    if (!scartate.isEmpty())
-        righe << TraduciFormato(titoloScartate, {QString::number(scartate.size())}) << QString()
-              << scartate << QString();
+    if (resoconto) {
+        UI().AggiungiRigaMessaggio(resoconto->Messaggio());
+        righe = resoconto->Elenco(titoloScartate);
+    }
     if (esito != 0)
         righe << controllo;
     if (!righe.isEmpty())
@@ -230,29 +231,60 @@ void MostraErroriImportazione(const QStringList& scartate, int esito, const QStr
                                  righe, false, "PTERRORS_" + GlobaliLavoro.NomeLavoro, false);
 }
 
-int ControllaEMostraImportazione(Tabella& punti, const QStringList& scartate,
+int ControllaEMostraImportazione(Tabella& punti, const ResocontoImportazione* resoconto,
                                  const QString& titoloScartate) {
     QStringList controllo;
     const int esito = ControllaPunti(punti, controllo);
     punti.Salva();
-    MostraErroriImportazione(scartate, esito, controllo, titoloScartate);
+    MostraErroriImportazione(resoconto, titoloScartate, esito, controllo);
     return esito;
 }
 
-void ConcludiImportazione(Tabella& punti, const QStringList& scartate,
+void ConcludiImportazione(Tabella& punti, const ResocontoImportazione* resoconto,
                           const QString& titoloScartate, bool aggDBInfo, const QStringList& modelli,
                           const QString& descrizione, const QString& origine) {
     punti.Compatta();
     ChiudiAttesaImportazione();
-    ControllaEMostraImportazione(punti, scartate, titoloScartate);
+    ControllaEMostraImportazione(punti, resoconto, titoloScartate);
     if (aggDBInfo && !modelli.isEmpty())
         ScriviDescrizioniModelli(punti, modelli, descrizione, origine);
 }
 
 // ---- Placing ----------------------------------------------------------------------------
 
-PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, int attesi)
-    : Punti(punti), Est(punti.PosizioneCampo("EST")), Nord(punti.PosizioneCampo("NORD")) {
+namespace {
+
+QString ChiaveNome(const QString& nome) {
+    return nome.trimmed().toUpper();
+}
+
+} // namespace
+
+NomiPuntiImportazione::NomiPuntiImportazione(const Tabella& punti, int attesi) {
+    const int righe = punti.ContaRecord();
+    Righe.Riserva(righe + attesi);
+    const int num = punti.PosizioneCampo("NUM");
+    for (int r = 0; r < righe; ++r)
+        Righe.Imposta(r, num < 0 || punti.Cancellato(r) ? QString()
+                                                        : ChiaveNome(punti.LeggiTesto(r, num)));
+}
+
+int NomiPuntiImportazione::Nomina(int riga, const QString& nome) {
+    const QString chiave = ChiaveNome(nome);
+    if (chiave.isEmpty()) {
+        Righe.Imposta(riga, chiave);
+        return -1;
+    }
+    const int prima = Righe.Cerca(chiave);
+    Righe.Imposta(riga, chiave);
+    // The row may bear the name already (a point found at its place, named again).
+    return prima == riga ? -1 : prima;
+}
+
+PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, ResocontoImportazione& resoconto,
+                                   int attesi)
+    : Punti(punti), Resoconto(resoconto), Est(punti.PosizioneCampo("EST")),
+      Nord(punti.PosizioneCampo("NORD")), Num(punti.PosizioneCampo("NUM")), Nomi(punti, attesi) {
     for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
         Modelli.append(punti.PosizioneCampo(m));
     if (doppi)
@@ -262,7 +294,7 @@ PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, int attesi)
 
 PosaPuntiTabella::~PosaPuntiTabella() = default;
 
-int PosaPuntiTabella::Posa(double est, double nord, bool& trovato, int scritta) {
+int PosaPuntiTabella::Posa(double est, double nord, int linea, bool& trovato, int scritta) {
     int riga = Indice ? Indice->Cerca(est, nord) : -1;
     trovato = riga >= 0;
     if (!trovato) {
@@ -270,12 +302,25 @@ int PosaPuntiTabella::Posa(double est, double nord, bool& trovato, int scritta) 
         for (const int m : Modelli)
             if (m != scritta)
                 Punti.ScriviReale(riga, m, QuotaSconosciuta);
+        // A new row bears no name until it is given one.
+        Nomi.Nomina(riga, QString());
     }
     Punti.ScriviReale(riga, Est, est);
     Punti.ScriviReale(riga, Nord, nord);
     if (Indice)
         Indice->Aggiorna(riga);
+    ++(trovato ? Resoconto.Aggiornati : Resoconto.Nuovi);
+    if (size_t(riga) >= Linee.size())
+        Linee.resize(size_t(riga) + 1, 0);
+    Linee[size_t(riga)] = linea;
     return riga;
+}
+
+void PosaPuntiTabella::Nomina(int riga, const QString& nome, int linea) {
+    Punti.ScriviTesto(riga, Num, nome);
+    if (const int altra = Nomi.Nomina(riga, nome); altra >= 0)
+        Resoconto.NomeDoppio(linea, nome.trimmed(),
+                             size_t(altra) < Linee.size() ? Linee[size_t(altra)] : 0);
 }
 
 void PosaPuntiTabella::Aggiorna(int riga) {

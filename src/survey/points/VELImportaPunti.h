@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
+#include "survey/points/VELResocontoImportazione.h"
 
 #include <QMap>
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class IndicePosizioniPunti;
 class Tabella;
@@ -87,44 +89,67 @@ bool AggiornaDescrizioniModelli(const Tabella& punti, const QStringList& modelli
 bool ScriviDescrizioniModelli(const Tabella& punti, const QStringList& modelli,
                               const QString& descrizione, const QString& origine);
 
-// The text window of an import's end: the items of the source that gave no point (already
-// described), then the points check's list when its result is not 0. Nothing when both are
-// empty.
-void MostraErroriImportazione(const QStringList& scartate, int esito, const QStringList& controllo,
-                              const QString& titoloScartate);
-// Runs the points check on the table, writes it, and shows the list with the items refused.
-int ControllaEMostraImportazione(Tabella& punti, const QStringList& scartate,
+// The text window of an import's end: the account of the source (its closing line, the
+// lines refused, the names repeated; null for an import that keeps none), then the points
+// check's list when its result is not 0. Nothing when both are empty. The closing line also
+// goes to the message list.
+void MostraErroriImportazione(const ResocontoImportazione* resoconto, const QString& titoloScartate,
+                              int esito, const QStringList& controllo);
+// Runs the points check on the table, writes it, and shows the list with the account.
+int ControllaEMostraImportazione(Tabella& punti, const ResocontoImportazione* resoconto,
                                  const QString& titoloScartate);
 // The end of an import that went through: the table packed, the wait window closed, the
 // check and its list, the model-info rows of `modelli` when asked.
-void ConcludiImportazione(Tabella& punti, const QStringList& scartate,
+void ConcludiImportazione(Tabella& punti, const ResocontoImportazione* resoconto,
                           const QString& titoloScartate, bool aggDBInfo, const QStringList& modelli,
                           const QString& descrizione, const QString& origine);
 
 // ---- Placing ----------------------------------------------------------------------------
 
+// The names of a points table as an import writes them, trimmed and without regard to case
+// as the points check compares them: which other point already bears a name given to a row.
+class NomiPuntiImportazione {
+  public:
+    // The names of the live rows; room for `attesi` rows more.
+    explicit NomiPuntiImportazione(const Tabella& punti, int attesi = 0);
+    // Row `riga` (a row held or the next appended) now bears `nome`: the first other row that
+    // bears it, -1 when none does or the name is empty.
+    int Nomina(int riga, const QString& nome);
+
+  private:
+    PrimaRigaPerChiave<QString> Righe;
+};
+
 // Places points into one table: with the duplicate lookup, a point at a position the table
 // holds (East and North to the millimetre) is that point; else a row is appended, every
-// model holding 999999.999 until written.
+// model holding 999999.999 until written. The import's account counts the points and the
+// names written that another point bears.
 class PosaPuntiTabella {
   public:
-    PosaPuntiTabella(Tabella& punti, bool doppi, int attesi = 0);
+    PosaPuntiTabella(Tabella& punti, bool doppi, ResocontoImportazione& resoconto, int attesi = 0);
     ~PosaPuntiTabella();
     PosaPuntiTabella(const PosaPuntiTabella&) = delete;
     PosaPuntiTabella& operator=(const PosaPuntiTabella&) = delete;
 
-    // The row of the point at (est, nord): found (`trovato` true) or appended. EST and NORD
-    // are written. `scritta`: the model column (its position) the caller writes at once,
-    // which a new row need not get 999999.999 in first.
-    int Posa(double est, double nord, bool& trovato, int scritta = -1);
+    // The row of the point at (est, nord) that line `linea` of the source gives: found
+    // (`trovato` true) or appended, counted in the account. EST and NORD are written.
+    // `scritta`: the model column (its position) the caller writes at once, which a new row
+    // need not get 999999.999 in first.
+    int Posa(double est, double nord, int linea, bool& trovato, int scritta = -1);
+    // Writes `nome` into NUM of row `riga`, placed for line `linea`; a name another point
+    // bears goes into the account.
+    void Nomina(int riga, const QString& nome, int linea);
     // After a row's EST and NORD were rewritten otherwise.
     void Aggiorna(int riga);
 
   private:
     Tabella& Punti;
-    int Est, Nord;
+    ResocontoImportazione& Resoconto;
+    int Est, Nord, Num;
     QList<int> Modelli;
     std::unique_ptr<IndicePosizioniPunti> Indice;
+    NomiPuntiImportazione Nomi;
+    std::vector<int> Linee; // by row appended or found: the line that placed it, 0 none
 };
 
 // ---- Lines from markers -----------------------------------------------------------------

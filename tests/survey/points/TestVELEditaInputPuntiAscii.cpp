@@ -194,8 +194,8 @@ TEST_F(InputAscii, UnPuntoSenzaNumeroInUnNuovoModelloEPoiLoStessoPunto) {
     EXPECT_EQ(ContenutoFile(File(".vew")), prima);
     Ui.Risposte.enqueue(IDYES);
     r = Importa(0, file, "RILIEVO");
-    EXPECT_EQ(r.Nuovi, 0);
-    EXPECT_EQ(r.Aggiornati, 1);
+    EXPECT_EQ(r.Resoconto.Nuovi, 0);
+    EXPECT_EQ(r.Resoconto.Aggiornati, 1);
     EXPECT_EQ(PuntiLetti("QUOTA2", "NOTA2"), QStringList{"X1|100.5|200.25|11.5|B"});
     // Without the lookup, a second point at the same place.
     Ui.Risposte.enqueue(IDYES);
@@ -220,8 +220,8 @@ TEST_F(InputAscii, MillePuntiCasualiInOgniLayoutAColonne) {
         Python({FileDatiTest("punti_ascii.py"), "scrivi", QString::number(codice),
                 Cartella() + file, QString::number(codice)});
         const RisultatoInputAscii r = Importa(codice, file);
-        EXPECT_EQ(r.Nuovi, 1000) << codice;
-        EXPECT_TRUE(r.Scartate.isEmpty()) << codice;
+        EXPECT_EQ(r.Resoconto.Nuovi, 1000) << codice;
+        EXPECT_TRUE(r.Resoconto.Scartate.isEmpty()) << codice;
         EXPECT_EQ(Python({FileDatiTest("punti_ascii.py"), "verifica", QString::number(codice),
                           File(".vew"), "QUOTA1", "NOTA1", QString::number(codice)}),
                   "OK")
@@ -240,7 +240,7 @@ TEST_F(InputAscii, UnaCoordinataCheNonENumeroScartaLaRigaEUnaQuotaVuotaESconosci
     const RisultatoInputAscii r = Importa(2, file);
     EXPECT_EQ(PuntiLetti(), (QStringList{"P1|100.0|200.0|5.0|A", "P4|102.0|202.0|999999.999|D"}));
     QStringList righe;
-    for (const RigaScartata& s : r.Scartate)
+    for (const RigaScartata& s : r.Resoconto.Scartate)
         righe.append(DescriviRigaScartata(s));
     EXPECT_EQ(righe, (QStringList{"Riga 2: coordinata Est non valida: P2,1O0,200,5,B",
                                   "Riga 3: manca la coordinata Nord: P3,101,,5,C",
@@ -267,9 +267,9 @@ TEST_F(InputAscii, ColonneCheNonCorrispondonoRifiutanoLeRighe) {
         "P3              1507591.200      5036482.000          102.7507AB       \r\n";
     ASSERT_TRUE(ScriviLarghezzeStrutturaAscii(15, {15, 13, 13, 10, 15}));
     RisultatoInputAscii r = Importa(15, FileAscii(file));
-    EXPECT_EQ(r.Nuovi, 0);
-    ASSERT_EQ(r.Scartate.size(), 3);
-    EXPECT_EQ(DescriviRigaScartata(r.Scartate[0]),
+    EXPECT_EQ(r.Resoconto.Nuovi, 0);
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 3);
+    EXPECT_EQ(DescriviRigaScartata(r.Resoconto.Scartate[0]),
               "Riga 1: coordinata Nord tagliata dal limite di colonna: " +
                   QString::fromLatin1(file.left(file.indexOf('\r'))));
     EXPECT_TRUE(PuntiLetti().isEmpty());
@@ -277,17 +277,19 @@ TEST_F(InputAscii, ColonneCheNonCorrispondonoRifiutanoLeRighe) {
     EXPECT_EQ(Testi()[0], "Attenzione: nessuna riga del file è stata importata (3 righe "
                           "rifiutate).\nLe colonne impostate potrebbero non corrispondere al "
                           "file: controllarle in \"Impostazioni\".");
-    EXPECT_EQ(Ui.Righe.last(), "Importati 0 punti, 3 righe rifiutate");
+    EXPECT_EQ(Ui.Righe.last(),
+              "Righe lette: 3; punti importati: 0 (nuovi 0, aggiornati 0); righe rifiutate: 3");
 
     Ricomincia();
     ASSERT_TRUE(ScriviLarghezzeStrutturaAscii(15, {10, 17, 17, 17, 10}));
     r = Importa(15, FileAscii(file));
-    EXPECT_TRUE(r.Scartate.isEmpty());
+    EXPECT_TRUE(r.Resoconto.Scartate.isEmpty());
     EXPECT_EQ(PuntiLetti(), (QStringList{"P1|1507589.669|5036480.0|100.25|NOTA",
                                          "P2|1507590.1|5036481.0|101.5|NOTA",
                                          "P3|1507591.2|5036482.0|102.75|7AB"}));
     EXPECT_TRUE(Testi().isEmpty());
-    EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 0 righe rifiutate");
+    EXPECT_EQ(Ui.Righe.last(),
+              "Righe lette: 3; punti importati: 3 (nuovi 3, aggiornati 0); righe rifiutate: 0");
 }
 
 // Every point imported at elevation 0 (a column read from the wrong place) is told, with the
@@ -352,7 +354,7 @@ TEST_F(InputAscii, NomiTroppoLunghiOConCaratteriDiControlloRifiutati) {
     Ui.Risposte.enqueue(IDYES);
     const RisultatoInputAscii r = Importa(2, file);
     QStringList righe;
-    for (const RigaScartata& s : r.Scartate)
+    for (const RigaScartata& s : r.Resoconto.Scartate)
         righe << DescriviRigaScartata(s);
     EXPECT_EQ(righe,
               (QStringList{"Riga 2: nome più lungo del campo NUM (10 caratteri): NOMELUNGO11,2,2,2",
@@ -360,7 +362,9 @@ TEST_F(InputAscii, NomiTroppoLunghiOConCaratteriDiControlloRifiutati) {
                            "Riga 4: nome con caratteri di controllo: P\\x01Y,4,4,4"}));
     EXPECT_EQ(PuntiLetti(),
               (QStringList{"ESISTE|9.0|9.0|5.0|", "P1|1.0|1.0|1.0|", "DIECICAR10|6.0|6.0|6.0|"}));
-    EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 3 righe rifiutate");
+    // The point found at its place keeps its name: two new points and one updated.
+    EXPECT_EQ(Ui.Righe.last(),
+              "Righe lette: 6; punti importati: 3 (nuovi 2, aggiornati 1); righe rifiutate: 3");
 }
 
 // The points check after an import names the points it wrote by their line of the file, the
@@ -403,17 +407,20 @@ TEST_F(InputAscii, EscDuranteLaLetturaRimetteTuttoComEra) {
     EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"});
     EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
     EXPECT_EQ(LeggiNomiModelliArchivio("CAVA"), nomi);
-    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta: punti non modificati");
+    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta (tasto Esc) alla riga 3: 8 righe non "
+                               "lette; punti non modificati");
     EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
     EXPECT_FALSE(Ui.FinestraAttesa);
 
     Ui.TastiEsc.append({false, true});
     Ui.Risposte.enqueue(IDNO);
-    EXPECT_EQ(Importa(18, FileAscii(contenuto + "P1,1,1,1,C\n", "chiuso.txt"), QString()).Nuovi,
-              10);
+    EXPECT_EQ(
+        Importa(18, FileAscii(contenuto + "P1,1,1,1,C\n", "chiuso.txt"), QString()).Resoconto.Nuovi,
+        10);
     EXPECT_EQ(LineeDaFuori(File(".vec")).size(), 1 + 9 + 1);
-    // The line closing the chain on its first point updates it: ten points all the same.
-    EXPECT_EQ(Ui.Righe.last(), "Importati 10 punti, 0 righe rifiutate");
+    // The line closing the chain on its first point updates it: ten new points, one updated.
+    EXPECT_EQ(Ui.Righe.last(),
+              "Righe lette: 11; punti importati: 11 (nuovi 10, aggiornati 1); righe rifiutate: 0");
 }
 
 TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {
@@ -471,8 +478,8 @@ TEST_F(InputAscii, LeicaGsi8) {
                   "110004+00000015 81..10+00500X00 82..10+00500000 83..10+00005000\r\n");
     const RisultatoInputAscii r = Importa(10, file);
     EXPECT_EQ(PuntiLetti(), (QStringList{"12|123.456|-654.321|12.345|", "A101|200.0|300.0|1.0|"}));
-    ASSERT_EQ(r.Scartate.size(), 1);
-    EXPECT_EQ(r.Scartate[0].Riga, 5);
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 1);
+    EXPECT_EQ(r.Resoconto.Scartate[0].Riga, 5);
 
     // A file whose point lines never hold 83: the elevation from position 26, the value of
     // the ninth word, as in the record 11 21 22 31 51 87 81 82 83.
@@ -498,7 +505,7 @@ TEST_F(InputAscii, LeicaGsi16) {
     const RisultatoInputAscii r = Importa(11, file);
     EXPECT_EQ(PuntiLetti(),
               (QStringList{"12|123.456|654.321|-12.345|ABC", "A7|100.0|100.0|999999.999|"}));
-    EXPECT_TRUE(r.Scartate.isEmpty());
+    EXPECT_TRUE(r.Resoconto.Scartate.isEmpty());
     // Every line is a new point, even at a place already held.
     Importa(11, file);
     EXPECT_EQ(PuntiLetti().size(), 4);
@@ -570,7 +577,7 @@ TEST_F(InputAscii, ContorniEDiscontinuitaDalleNote) {
     EXPECT_EQ(PuntiLetti().size(), 6);
 }
 
-TEST_F(InputAscii, ProgrammabileAColonneSiFermaSuUnNumeroMancante) {
+TEST_F(InputAscii, ProgrammabileAColonneSaltaLaRigaSenzaUnNumeroEProsegue) {
     Impostazioni({{"PosPunto", "1"},
                   {"DimPunto", "4"},
                   {"PosEst", "5"},
@@ -584,10 +591,10 @@ TEST_F(InputAscii, ProgrammabileAColonneSiFermaSuUnNumeroMancante) {
     const RisultatoInputAscii r = Importa(17, FileAscii("P1  100.0 200.0 10.0 N1\n"
                                                         "P2\n"
                                                         "P3  300.0 400.0 30.0 N3\n"));
-    EXPECT_EQ(PuntiLetti(), QStringList{"P1|100.0|200.0|10.0|N1"});
-    EXPECT_EQ(Testi().value(0), "Errore durante l'import del file: dati non validi\n(Riga 2: "
-                                "manca la coordinata Est: P2)");
-    EXPECT_EQ(r.Scartate.size(), 1);
+    EXPECT_EQ(PuntiLetti(), (QStringList{"P1|100.0|200.0|10.0|N1", "P3|300.0|400.0|30.0|N3"}));
+    EXPECT_TRUE(Testi().isEmpty());
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 1);
+    EXPECT_EQ(DescriviRigaScartata(r.Resoconto.Scartate[0]), "Riga 2: manca la coordinata Est: P2");
 }
 
 TEST_F(InputAscii, Geodimeter) {

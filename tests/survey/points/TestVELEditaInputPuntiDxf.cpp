@@ -512,9 +512,10 @@ TEST_F(InputDxf, UnTestoCheNonENumeroVieneSaltatoEElencato) {
     // The pass goes on past the text: the other two are points, the third named by its row.
     EXPECT_EQ(esito.Esito, EsitoEntita::Fatto);
     EXPECT_EQ(PuntiLetti("QUOTA1"), (QStringList{"1|1.0|1.0|12.5", "2|3.0|3.0|3.0"}));
-    ASSERT_EQ(esito.Scartati.size(), 1);
-    EXPECT_TRUE(esito.Scartati[0].contains("abc") && esito.Scartati[0].contains("2.000, 2.000"))
-        << esito.Scartati[0].toStdString();
+    ASSERT_EQ(esito.Resoconto.Scartate.size(), 1);
+    const QString scartato = DescriviRigaScartata(esito.Resoconto.Scartate[0]);
+    EXPECT_TRUE(scartato.contains("abc") && scartato.contains("2.000, 2.000"))
+        << scartato.toStdString();
 }
 
 TEST_F(InputDxf, GliIncrociSonoQuelliDellaScansione) {

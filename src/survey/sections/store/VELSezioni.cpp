@@ -1,5 +1,6 @@
 #include "survey/sections/store/VELSezioni.h"
 
+#include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
