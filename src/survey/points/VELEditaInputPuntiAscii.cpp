@@ -275,11 +275,16 @@ void LeggiGsi8(const StagingAscii& s, const ParametriLetturaAscii& parametri,
     for (int i = 0; i < 3; ++i)
         valori[i] = (posizioni[i] < 0 ? predefinite[i] : posizioni[i]) + 2;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
-        const bool completo = std::ranges::all_of(
-            valori, [&](int campo) { return !s.Valore(k, campo).trimmed().isEmpty(); });
-        if (!puntoMisurato(k) || !completo)
+        // A measurement without coordinates is no point line; one with some of them is a
+        // point that lacks the others, elevation included, and is refused with its reason.
+        const auto presente = [&](int campo) { return !s.Valore(k, campo).trimmed().isEmpty(); };
+        if (!puntoMisurato(k) || std::ranges::none_of(valori, presente))
             continue;
         PuntoAscii p = l.Nuovo(k);
+        if (!presente(valori[2])) {
+            l.Rifiuta(p, MotivoNumeroMancante({}));
+            continue;
+        }
         const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
         if (!l.Coordinata(p, Diviso(s.Numero(k, valori[0]), coordinate), s.Valore(k, valori[0]),
                           "Est", p.Est) ||

@@ -478,8 +478,11 @@ TEST_F(InputAscii, LeicaGsi8) {
                   "110004+00000015 81..10+00500X00 82..10+00500000 83..10+00005000\r\n");
     const RisultatoInputAscii r = Importa(10, file);
     EXPECT_EQ(PuntiLetti(), (QStringList{"12|123.456|-654.321|12.345|", "A101|200.0|300.0|1.0|"}));
-    ASSERT_EQ(r.Resoconto.Scartate.size(), 1);
-    EXPECT_EQ(r.Resoconto.Scartate[0].Riga, 5);
+    // The point without its elevation and the one with a letter are listed; the line of
+    // codes 41 to 43 is no point.
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 2);
+    EXPECT_EQ(DescriviRigaScartata(r.Resoconto.Scartate[0]).left(26), "Riga 4: manca la quota: 11");
+    EXPECT_EQ(r.Resoconto.Scartate[1].Riga, 5);
 
     // A file whose point lines never hold 83: the elevation from position 26, the value of
     // the ninth word, as in the record 11 21 22 31 51 87 81 82 83.

@@ -14,6 +14,7 @@
 #include "support/Ambiente.h"
 #include "support/LimiteFile.h"
 #include "support/TabelleLavoro.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELLavori.h"

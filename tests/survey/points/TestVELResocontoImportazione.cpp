@@ -1,0 +1,771 @@
+// The rule every point import shares, on the job "CAVA": one table of the same small cases
+// (a letter in a coordinate, a missing column, a decimal comma, an empty line, a name given
+// twice, a name longer than the name column, a line of ten thousand characters, the last line
+// without a line break, a name with an accented letter) written in every layout: the ASCII
+// layouts of the menu, the programmable ones with and without the boundary markers, the
+// spreadsheet, the DXF points and the two GNSS files, in UTF-8 with LF and in Windows-1252
+// with CR LF. For each, the points python3-dbfread reads back are exactly those of the good
+// lines, the refused lines listed are exactly the bad ones, and the closing line counts them.
+// Then the file of ten lines of the report, and the zone of the geocentric layouts against
+// PROJ's cs2cs.
+#include "survey/points/VELEditaInputPuntiAscii.h"
+#include "survey/points/VELEditaInputPuntiDxf.h"
+#include "survey/points/VELEditaInputPuntiGnss.h"
+#include "survey/points/VELEditaInputPuntiXls.h"
+#include "survey/points/VELResocontoImportazione.h"
+
+#include "platform/Codifica.h"
+#include "platform/FileIni.h"
+#include "support/Ambiente.h"
+#include "support/ProgrammiEsterni.h"
+#include "support/TabelleLavoro.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/points/VELInputAsciiImpostazioni.h"
+
+#include <QRegularExpression>
+
+#include <shapefil.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+enum class Caso {
+    Buona,
+    Lettera,    // a letter O for a zero in the East coordinate
+    Mancante,   // the line ends after the East coordinate
+    Virgola,    // a decimal comma in the East coordinate
+    Vuota,      // an empty line
+    NomeDoppio, // a good line with the name of the second line
+    NomeLungo,  // a name of 14 characters, the column holds 10
+    RigaLunga,  // a good line whose note makes it 10,000 characters long
+};
+
+// The lines of the shared file, in order; the last one ends without a line break. Chains of
+// the boundary markers: 1-2 and 4-6 (6 after an empty line), no other.
+const Caso Casi[] = {Caso::Buona,   Caso::Buona,      Caso::Lettera,   Caso::Buona,
+                     Caso::Vuota,   Caso::Buona,      Caso::Mancante,  Caso::Buona,
+                     Caso::Virgola, Caso::NomeDoppio, Caso::NomeLungo, Caso::RigaLunga,
+                     Caso::Buona};
+
+// A point of the file: the i-th line (from 1) lies at E 100 + i, N 200 + i, elevation 10 + i.
+struct PuntoCaso {
+    int Indice;
+    Caso Tipo;
+    QString Nome;
+    QString Est, Nord, Quota, Nota;
+};
+
+PuntoCaso Punto(int i, Caso tipo) {
+    PuntoCaso p{i,
+                tipo,
+                i == 1 ? QStringLiteral("CÀ1") : "P" + QString::number(i),
+                QString::number(100 + i) + ".000",
+                QString::number(200 + i) + ".000",
+                QString::number(10 + i) + ".000",
+                QStringLiteral("C")};
+    if (tipo == Caso::Lettera)
+        p.Est = "1O" + QString::number(i) + ".000";
+    if (tipo == Caso::Virgola)
+        p.Est = QString::number(100 + i) + ",5";
+    if (tipo == Caso::NomeDoppio)
+        p.Nome = "P2";
+    if (tipo == Caso::NomeLungo)
+        p.Nome = "NOMETROPPOLUNG";
+    if (tipo == Caso::RigaLunga)
+        p.Nota = QString(10000, 'n');
+    return p;
+}
+
+// What a layout wrote for one point: its lines (none for a case the layout cannot hold) and,
+// when the point is bad, which of them the list names.
+struct Scritto {
+    QStringList Righe;
+    int RigaErrore = 0;
+};
+
+// One layout of the table: how it writes a point and how it is imported.
+struct Formato {
+    QString Nome;
+    std::function<Scritto(const PuntoCaso&)> Scrivi;
+    std::function<ResocontoImportazione(const QString& file)> Importa;
+    QString Prima, Dopo;        // lines before and after the points
+    bool Nomi = true;           // names come from the file (else from the line or the row)
+    bool NomiLunghi = true;     // it can hold a name longer than the column
+    bool RigheVuote = true;     // an empty line is a line of it
+    bool Righe = true;          // it is text, made of lines (else: a sheet of rows)
+    bool Elementi = false;      // it counts the elements of a drawing
+    bool Testo = true;          // its encodings and line ends are the test's
+    QString Modello = "QUOTA1"; // where the elevations go
+    bool Coordinate = true;     // East and North are read back as written
+};
+
+QString Destra(const QString& testo, int larghezza) {
+    return testo.rightJustified(larghezza, ' ');
+}
+
+QString Sinistra(const QString& testo, int larghezza) {
+    return testo.leftJustified(larghezza, ' ');
+}
+
+// A GSI value: the sign and `cifre` digits of thousandths, a letter or a comma kept where the
+// text has one.
+QString ValoreGsi(const QString& testo, int cifre) {
+    QString t = testo;
+    t.remove('.');
+    return '+' + t.rightJustified(cifre, '0');
+}
+
+class ResocontoImportazioni : public TestConTabelleLavoro {
+  public:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+        ASSERT_TRUE(QDir().mkpath(Cartella()));
+        ASSERT_TRUE(QDir().mkpath(Letti()));
+    }
+
+    QString Cartella() const { return CartellaProgramma + "Punti/"; }
+    QString Letti() const { return CartellaProgramma + "Letti/"; }
+
+    static void Impostazioni(std::initializer_list<std::pair<const char*, QString>> chiavi) {
+        FileIni ini(FileImpostazioniRilievo());
+        for (const auto& [chiave, valore] : chiavi)
+            ini.ScriviTesto("INPUTASCII", chiave, valore);
+    }
+
+    ResocontoImportazione Ascii(int codice, const QString& file) {
+        RichiestaInputAscii richiesta;
+        richiesta.Codice = codice;
+        richiesta.Cartella = Cartella();
+        richiesta.File = file;
+        richiesta.Strato = "QUOTA1";
+        Tabella punti;
+        EXPECT_TRUE(punti.Apri(File(".vew")));
+        const RisultatoInputAscii r = ImportaFileAscii(punti, richiesta);
+        EXPECT_TRUE(punti.Chiudi());
+        EXPECT_TRUE(r.Modificato);
+        return r.Resoconto;
+    }
+
+    // The file of the layout's points, in UTF-8 with LF or in Windows-1252 with CR LF.
+    QString ScriviFile(const Formato& f, const QStringList& righe, bool utf8) const {
+        const QString nome = f.Nome + (utf8 ? "_utf8" : "_1252") + ".txt";
+        const QString testo = righe.join(utf8 ? "\n" : "\r\n");
+        QFile file(Cartella() + nome);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(utf8 ? testo.toUtf8() : AWindows1252(testo));
+        return nome;
+    }
+
+    std::vector<Formato> Formati();
+    QString FoglioDbf(const std::vector<PuntoCaso>& punti) const;
+};
+
+// A comma-delimited ASCII layout: its columns as names of the point's fields.
+Formato Delimitato(ResocontoImportazioni* t, int codice, const QStringList& colonne) {
+    Formato f;
+    f.Nome = "ascii" + QString::number(codice);
+    f.Nomi = colonne.contains("NUM");
+    f.Scrivi = [colonne](const PuntoCaso& p) {
+        if (p.Tipo == Caso::Vuota)
+            return Scritto{{""}};
+        QStringList campi;
+        for (const QString& c : colonne)
+            campi << (c == "NUM"     ? p.Nome
+                      : c == "EST"   ? p.Est
+                      : c == "NORD"  ? p.Nord
+                      : c == "QUOTA" ? p.Quota
+                      : c == "NOTA"  ? p.Nota
+                                     : QStringLiteral("x"));
+        // The missing columns: all after the first coordinate.
+        if (p.Tipo == Caso::Mancante)
+            campi =
+                campi.mid(0, int(std::min(colonne.indexOf("EST"), colonne.indexOf("NORD"))) + 1);
+        return Scritto{{campi.join(',')}};
+    };
+    f.Importa = [t, codice](const QString& file) { return t->Ascii(codice, file); };
+    return f;
+}
+
+std::vector<Formato> ResocontoImportazioni::Formati() {
+    std::vector<Formato> formati;
+    const QStringList colonne[] = {
+        {"EST", "NORD", "QUOTA", "NOTA"},
+        {"NORD", "EST", "QUOTA", "NOTA"},
+        {"NUM", "EST", "NORD", "QUOTA", "NOTA"},
+        {"NUM", "NORD", "EST", "QUOTA", "NOTA"},
+        {"EST", "NORD", "QUOTA", "X", "NUM", "NOTA"},
+        {"NORD", "EST", "QUOTA", "X", "NUM", "NOTA"},
+        {"X", "NUM", "EST", "NORD", "QUOTA", "X", "NOTA"},
+        {"X", "NUM", "NORD", "EST", "QUOTA", "X", "NOTA"},
+    };
+    for (int codice = 0; codice < 8; ++codice)
+        formati.push_back(Delimitato(this, codice, colonne[codice]));
+
+    // Fixed columns 10, 17, 17, 17, 15 (STRUCT.INF's ASCII_15 and ASCII_16).
+    for (const int codice : {15, 16}) {
+        Formato f;
+        f.Nome = "ascii" + QString::number(codice);
+        f.Scrivi = [codice](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            const QString primo = codice == 15 ? p.Est : p.Nord,
+                          secondo = codice == 15 ? p.Nord : p.Est;
+            QString riga = Sinistra(p.Nome, 10) + Destra(primo, 17);
+            if (p.Tipo == Caso::Mancante && codice == 15)
+                return Scritto{{riga}};
+            riga += Destra(secondo, 17);
+            if (p.Tipo == Caso::Mancante)
+                return Scritto{{riga.left(27)}};
+            return Scritto{{riga + Destra(p.Quota, 17) + p.Nota}};
+        };
+        f.Importa = [this, codice](const QString& file) { return Ascii(codice, file); };
+        formati.push_back(f);
+    }
+
+    // Leica GSI 8: words of 8-character values; a name holds 8 characters at most.
+    {
+        Formato f;
+        f.Nome = "gsi8";
+        f.NomiLunghi = false;
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            const QString nome =
+                p.Tipo == Caso::NomeLungo ? "P" + QString::number(p.Indice) : p.Nome;
+            QString riga = "110001" + ValoreGsi(nome, 8) + " 81..10" + ValoreGsi(p.Est, 8);
+            if (p.Tipo != Caso::Mancante)
+                riga += " 82..10" + ValoreGsi(p.Nord, 8) + " 83..10" + ValoreGsi(p.Quota, 8);
+            if (p.Tipo == Caso::RigaLunga)
+                riga += ' ' + p.Nota;
+            return Scritto{{riga}};
+        };
+        f.Importa = [this](const QString& file) { return Ascii(10, file); };
+        formati.push_back(f);
+    }
+    // Leica GSI 16.
+    {
+        Formato f;
+        f.Nome = "gsi16";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            QString riga =
+                "*110001+" + p.Nome.rightJustified(16, '0') + " 81..10" + ValoreGsi(p.Est, 16);
+            if (p.Tipo != Caso::Mancante)
+                riga += " 82..10" + ValoreGsi(p.Nord, 16) + " 83..10" + ValoreGsi(p.Quota, 16) +
+                        " 71....+" + Sinistra(p.Nota.left(16), 16);
+            if (p.Tipo == Caso::RigaLunga)
+                riga += ' ' + p.Nota;
+            return Scritto{{riga}};
+        };
+        f.Importa = [this](const QString& file) { return Ascii(11, file); };
+        formati.push_back(f);
+    }
+    // Programmable by columns, the widths of the settings' defaults.
+    {
+        Formato f;
+        f.Nome = "colonne";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            const QString riga = Sinistra(p.Nome, 15) + Destra(p.Est, 13) + Destra(p.Nord, 13) +
+                                 Destra(p.Quota, 10) + p.Nota;
+            return Scritto{{p.Tipo == Caso::Mancante ? riga.left(28) : riga}};
+        };
+        f.Importa = [this](const QString& file) {
+            Impostazioni({{"PosPunto", "1"},
+                          {"DimPunto", "15"},
+                          {"PosEst", "16"},
+                          {"DimEst", "13"},
+                          {"PosNord", "29"},
+                          {"DimNord", "13"},
+                          {"PosQuota", "42"},
+                          {"DimQuota", "10"},
+                          {"PosNota", "52"},
+                          {"DimNota", "15"},
+                          {"ImportaCD", "0"}});
+            return Ascii(17, file);
+        };
+        formati.push_back(f);
+    }
+    // Programmable by separators (";" and a blank), without and with the boundary markers.
+    for (const bool marcatori : {false, true}) {
+        Formato f;
+        f.Nome = marcatori ? "separatori_cd" : "separatori";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            QStringList campi{p.Nome, p.Est, p.Nord, p.Quota, p.Nota};
+            if (p.Tipo == Caso::Mancante)
+                campi = campi.mid(0, 2);
+            return Scritto{{campi.join(';')}};
+        };
+        f.Importa = [this, marcatori](const QString& file) {
+            Impostazioni({{"Separ1", ";"},
+                          {"PosPunto", "1"},
+                          {"PosEst", "2"},
+                          {"PosNord", "3"},
+                          {"PosQuota", "4"},
+                          {"PosNota", "5"},
+                          {"ImportaCD", marcatori ? "1" : "0"},
+                          {"CarattereC", "C"},
+                          {"CarattereD", "D"}});
+            return Ascii(18, file);
+        };
+        formati.push_back(f);
+    }
+    // Geotronics-Geodimeter: a point over several lines "code=value".
+    {
+        Formato f;
+        f.Nome = "geodimetro";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            Scritto s{
+                {"5=" + p.Nome, "38=" + p.Est, "37=" + p.Nord, "39=" + p.Quota, "4=" + p.Nota}};
+            if (p.Tipo == Caso::Mancante)
+                s.Righe = s.Righe.mid(0, 2);
+            // The line of the value that is no number; a name or a missing value: the first.
+            s.RigaErrore = p.Tipo == Caso::Lettera || p.Tipo == Caso::Virgola ? 1 : 0;
+            return s;
+        };
+        f.Importa = [this](const QString& file) {
+            Impostazioni({{"PosPunto", "1"},
+                          {"PosEst", "2"},
+                          {"PosNord", "3"},
+                          {"PosQuota", "4"},
+                          {"PosNota", "5"}});
+            return Ascii(19, file);
+        };
+        formati.push_back(f);
+    }
+    // Geocentric X, Y, Z near Padova, i metres along X (code 21: offsets after the first).
+    for (const int codice : {20, 21}) {
+        Formato f;
+        f.Nome = "ascii" + QString::number(codice);
+        f.Coordinate = false;
+        f.Scrivi = [codice](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            const bool base = codice == 20 || p.Indice == 1;
+            auto numero = [&](double assoluto, double scarto) {
+                return QString::number(base ? assoluto + scarto : scarto, 'f', 3);
+            };
+            QString x = numero(4389000.123, p.Indice);
+            if (p.Tipo == Caso::Lettera)
+                x.replace(x.indexOf('0'), 1, 'O');
+            if (p.Tipo == Caso::Virgola)
+                x.replace('.', ',');
+            QStringList campi{p.Nome, x, numero(909000.456, 0), numero(4522000.789, 0), p.Nota};
+            if (p.Tipo == Caso::Mancante)
+                campi = campi.mid(0, 2);
+            return Scritto{{campi.join(',')}};
+        };
+        f.Importa = [this, codice](const QString& file) { return Ascii(codice, file); };
+        formati.push_back(f);
+    }
+    // The GNSS field log, "|" between the fields, no end marker.
+    {
+        Formato f;
+        f.Nome = "nbgps";
+        f.Prima = "[#<POINT]";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            QStringList campi{"0", p.Nome, p.Est, p.Nord, p.Quota, "", p.Nota, ""};
+            if (p.Tipo == Caso::Mancante)
+                campi = campi.mid(0, 3);
+            return Scritto{{campi.join('|')}};
+        };
+        f.Importa = [this](const QString& file) {
+            RichiestaInputGpsLog r;
+            r.Cartella = Cartella();
+            r.File = file;
+            r.Strato = "QUOTA1";
+            Tabella punti;
+            EXPECT_TRUE(punti.Apri(File(".vew")));
+            const RisultatoInputGnss risultato = ImportaGpsLog(punti, r);
+            EXPECT_TRUE(punti.Chiudi());
+            EXPECT_TRUE(risultato.Modificato);
+            return risultato.Resoconto;
+        };
+        formati.push_back(f);
+    }
+    // The GNSS post-processing result, "§" between the fields, into a new model QUOTA2.
+    {
+        Formato f;
+        f.Nome = "risultati";
+        f.Prima = "START NORBA FORMAT: NB_UTM\nintestazione\nintestazione";
+        f.Modello = "QUOTA2";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{{""}};
+            QStringList campi{"1", p.Nome, p.Est, p.Nord, p.Quota, p.Nota};
+            if (p.Tipo == Caso::Mancante)
+                campi = campi.mid(0, 3);
+            return Scritto{{campi.join(QChar(0x00A7))}};
+        };
+        f.Importa = [this](const QString& file) {
+            RichiestaInputRisultatiGnss r;
+            r.Cartella = Cartella();
+            r.File = file;
+            Tabella punti;
+            EXPECT_TRUE(punti.Apri(File(".vew")));
+            const RisultatoInputGnss risultato = ImportaRisultatiGnss(punti, r);
+            EXPECT_TRUE(punti.Chiudi());
+            EXPECT_TRUE(risultato.Modificato);
+            return risultato.Resoconto;
+        };
+        formati.push_back(f);
+    }
+    // DXF points: a POINT each; names are the rows' numbers, an empty line is no part of a
+    // DXF and the long line a comment group of the point.
+    {
+        Formato f;
+        f.Nome = "dxf";
+        f.Nomi = false;
+        f.RigheVuote = false;
+        f.Elementi = true;
+        f.Prima = "0\nSECTION\n2\nENTITIES";
+        f.Dopo = "0\nENDSEC\n0\nEOF";
+        f.Scrivi = [](const PuntoCaso& p) {
+            if (p.Tipo == Caso::Vuota)
+                return Scritto{};
+            QStringList righe{"0", "POINT", "8", "0", "10", p.Est};
+            if (p.Tipo != Caso::Mancante)
+                righe << "20" << p.Nord << "30" << p.Quota;
+            if (p.Tipo == Caso::RigaLunga)
+                righe << "999" << p.Nota;
+            // The list names the line of the type.
+            return Scritto{righe, 1};
+        };
+        f.Importa = [this](const QString& file) {
+            RichiestaInputEntita r;
+            r.Tag = 60;
+            r.Cartella = Cartella();
+            r.File = file;
+            r.Strato = "QUOTA1";
+            Tabella punti;
+            EXPECT_TRUE(punti.Apri(File(".vew")));
+            const RisultatoInputEntita risultato = ImportaFileDxf(punti, r);
+            EXPECT_TRUE(punti.Chiudi());
+            EXPECT_TRUE(risultato.Modificato);
+            return risultato.Resoconto;
+        };
+        formati.push_back(f);
+    }
+    // The spreadsheet, a dBase table of character columns written with shapelib: rows, no
+    // lines; its text is Windows-1252.
+    {
+        Formato f;
+        f.Nome = "foglio";
+        f.Righe = false;
+        f.Testo = false;
+        formati.push_back(f);
+    }
+    return formati;
+}
+
+QString ResocontoImportazioni::FoglioDbf(const std::vector<PuntoCaso>& punti) const {
+    const QString file = Cartella() + "foglio.dbf";
+    DBFHandle h = DBFCreate(file.toLocal8Bit().constData());
+    EXPECT_NE(h, nullptr);
+    for (const char* campo : {"NUM", "EST", "NORD", "QUOTA1", "NOTA1"})
+        DBFAddField(h, campo, FTString, 20, 0);
+    int r = 0;
+    for (const PuntoCaso& p : punti) {
+        if (p.Tipo == Caso::Vuota) {
+            for (int c = 0; c < 5; ++c)
+                DBFWriteStringAttribute(h, r, c, "");
+        } else {
+            const bool manca = p.Tipo == Caso::Mancante;
+            const QString valori[5] = {p.Nome, p.Est, manca ? QString() : p.Nord,
+                                       manca ? QString() : p.Quota, p.Nota.left(20)};
+            for (int c = 0; c < 5; ++c)
+                DBFWriteStringAttribute(h, r, c, AWindows1252(valori[c]).constData());
+        }
+        ++r;
+    }
+    DBFClose(h);
+    return "foglio.dbf";
+}
+
+// The numbers of the closing line, in its order.
+QList<int> NumeriMessaggio(const QString& messaggio) {
+    QList<int> numeri;
+    const QRegularExpression cifre("\\d+");
+    for (auto m = cifre.globalMatch(messaggio); m.hasNext();)
+        numeri << m.next().captured().toInt();
+    return numeri;
+}
+
+} // namespace
+
+TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
+    QStringList tabelle;
+    struct Atteso {
+        QString Formato;
+        QStringList Punti; // NUM|EST|NORD of each, in the table's order
+        QList<int> Rifiutate, Doppi;
+        QList<int> Numeri; // of the closing line
+        QStringList Linee;
+    };
+    std::vector<Atteso> attesi;
+    for (const Formato& f : Formati()) {
+        for (const bool utf8 : {true, false}) {
+            if (!f.Testo && utf8)
+                continue;
+            SCOPED_TRACE((f.Nome + (utf8 ? " UTF-8 LF" : " Windows-1252 CR LF")).toStdString());
+            Ricomincia();
+            Atteso atteso;
+            atteso.Formato = f.Nome + (utf8 ? "_utf8" : "_1252");
+            QStringList righe;
+            if (!f.Prima.isEmpty())
+                righe = f.Prima.split('\n');
+            std::vector<PuntoCaso> punti;
+            int rifiutate = 0, doppi = 0;
+            QString precedente;
+            bool catena = false;
+            for (int i = 1; i <= int(std::size(Casi)); ++i) {
+                const PuntoCaso p = Punto(i, Casi[i - 1]);
+                punti.push_back(p);
+                const Scritto s = f.Testo ? f.Scrivi(p) : Scritto{{""}};
+                const int prima = f.Righe ? int(righe.size()) + 1 : i;
+                righe += s.Righe;
+                if (s.Righe.isEmpty() && f.Testo)
+                    continue;
+                const bool buona = p.Tipo == Caso::Buona || p.Tipo == Caso::NomeDoppio ||
+                                   p.Tipo == Caso::RigaLunga ||
+                                   (p.Tipo == Caso::NomeLungo && (!f.Nomi || !f.NomiLunghi));
+                if (p.Tipo == Caso::Vuota)
+                    continue;
+                if (!buona) {
+                    atteso.Rifiutate << prima + s.RigaErrore;
+                    ++rifiutate;
+                    catena = false;
+                    continue;
+                }
+                // Without names of its own a point is named by its line (by its row, for the
+                // elements of a drawing).
+                const QString nome =
+                    f.Nomi ? (p.Tipo == Caso::NomeLungo ? "P" + QString::number(i) : p.Nome)
+                           : QString::number(f.Elementi ? int(atteso.Punti.size()) + 1 : prima);
+                atteso.Punti << (f.Coordinate ? nome + "|" + p.Est.chopped(4) + ".0|" +
+                                                    p.Nord.chopped(4) + ".0"
+                                              : nome);
+                if (f.Nomi && p.Tipo == Caso::NomeDoppio) {
+                    atteso.Doppi << prima;
+                    ++doppi;
+                }
+                // The markers join consecutive good points; a long note is no marker.
+                const bool marcato = p.Nota == "C";
+                if (catena && marcato)
+                    atteso.Linee << precedente + "-" + nome;
+                catena = marcato;
+                precedente = nome;
+            }
+            if (!f.Dopo.isEmpty())
+                righe += f.Dopo.split('\n');
+            const QString file = f.Testo ? ScriviFile(f, righe, utf8) : FoglioDbf(punti);
+            const ResocontoImportazione r = f.Nome == "foglio" ? [&] {
+                RichiestaInputXls richiesta;
+                richiesta.Cartella = Cartella();
+                richiesta.File = file;
+                Tabella tabella;
+                EXPECT_TRUE(tabella.Apri(File(".vew")));
+                const RisultatoInputXls x = ImportaFileXls(tabella, richiesta);
+                EXPECT_TRUE(tabella.Chiudi());
+                EXPECT_TRUE(x.Modificato);
+                return x.Resoconto;
+            }()
+                                                               : f.Importa(file);
+            // The lines listed are the bad ones, the names the repeated one.
+            QList<int> listate, doppie;
+            for (const RigaScartata& s : r.Scartate)
+                listate << s.Riga;
+            for (const RigaScartata& s : r.NomiDoppi)
+                doppie << s.Riga;
+            EXPECT_EQ(listate, atteso.Rifiutate);
+            EXPECT_EQ(doppie, atteso.Doppi);
+            // The closing line tells the same numbers.
+            const int lette = f.Elementi ? int(atteso.Punti.size()) + rifiutate
+                              : f.Righe  ? int(righe.size())
+                                         : int(std::size(Casi));
+            atteso.Numeri = {lette, int(atteso.Punti.size()), int(atteso.Punti.size()), 0,
+                             rifiutate};
+            if (doppi > 0)
+                atteso.Numeri << doppi;
+            EXPECT_EQ(NumeriMessaggio(r.Messaggio()), atteso.Numeri) << r.Messaggio().toStdString();
+            EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1), r.Messaggio());
+            // The tables as they stand, read back all at once at the end.
+            const QString copia = Letti() + atteso.Formato + ".dbf";
+            EXPECT_TRUE(QFile::copy(File(".vew"), copia));
+            tabelle << copia;
+            if (f.Nome == "separatori_cd") {
+                EXPECT_TRUE(QFile::copy(File(".vec"), Letti() + atteso.Formato + "_linee.dbf"));
+                tabelle << Letti() + atteso.Formato + "_linee.dbf";
+            }
+            atteso.Formato = copia;
+            attesi.push_back(atteso);
+        }
+    }
+    const QMap<QString, QStringList> letti = LettoDaFuori(tabelle);
+    for (const Atteso& a : attesi) {
+        SCOPED_TRACE(a.Formato.toStdString());
+        const QStringList tabella = letti.value(a.Formato);
+        ASSERT_FALSE(tabella.isEmpty());
+        const QStringList campi = tabella.first().mid(6).split(';');
+        const auto posizione = [&](const char* nome) {
+            for (int i = 0; i < campi.size(); ++i)
+                if (campi[i].section(',', 0, 0) == QLatin1String(nome))
+                    return i;
+            return -1;
+        };
+        const int num = posizione("NUM"), est = posizione("EST"), nord = posizione("NORD");
+        QStringList punti;
+        const bool coordinate = a.Punti.value(0).contains('|');
+        for (const QString& record : tabella.mid(1)) {
+            const QStringList valori = record.split('|');
+            punti << (coordinate ? valori[num] + "|" + valori[est] + "|" + valori[nord]
+                                 : valori[num]);
+        }
+        EXPECT_EQ(punti, a.Punti);
+        if (a.Formato.contains("separatori_cd")) {
+            QStringList linee;
+            for (const QString& record :
+                 letti.value(QString(a.Formato).replace(".dbf", "_linee.dbf")).mid(1))
+                linee << record.section('|', 0, 0) + "-" + record.section('|', 1, 1);
+            EXPECT_EQ(linee, (QStringList{"CÀ1-P2", "P4-P6"}));
+        }
+    }
+}
+
+// The file of ten lines of the report, in the programmable layout by separators and in
+// NUM,EST,NORD,QUOTA,NOTA: a letter in the East coordinate, a line without North, an empty
+// line, a name too long, a name given twice. Both read every line: the same six points, the
+// same three lines listed with their reasons, the same closing line.
+TEST_F(ResocontoImportazioni, IlFileDiDieciRigheDellaSegnalazione) {
+    const QByteArray contenuto = "P1,100.000,200.000,10.000,A\n"
+                                 "P2,101.000,201.000,11.000,B\n"
+                                 "P3,1O2.000,202.000,12.000,C\n"
+                                 "P4,103.000\n"
+                                 "\n"
+                                 "PUNTOLUNGO11,105.000,205.000,15.000,F\n"
+                                 "P2,106.000,206.000,16.000,G\n"
+                                 "P6,107.000,207.000,17.000,H\n"
+                                 "P7,108.000,208.000,18.000,I\n"
+                                 "P8,109.000,209.000,19.000,J\n";
+    QFile file(Cartella() + "dieci.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contenuto);
+    file.close();
+    Impostazioni({{"Separ1", ","},
+                  {"PosPunto", "1"},
+                  {"PosEst", "2"},
+                  {"PosNord", "3"},
+                  {"PosQuota", "4"},
+                  {"PosNota", "5"}});
+    for (const int codice : {18, 2}) {
+        SCOPED_TRACE(codice);
+        Ricomincia();
+        Ui.FinestreTesto.clear();
+        const ResocontoImportazione r = Ascii(codice, "dieci.txt");
+        EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"),
+                  (QStringList{"P1", "P2", "P2", "P6", "P7", "P8"}));
+        const QString chiusura = "Righe lette: 10; punti importati: 6 (nuovi 6, aggiornati 0); "
+                                 "righe rifiutate: 3; nomi doppi: 1 (punti importati con il nome "
+                                 "ripetuto)";
+        EXPECT_EQ(Ui.Righe.last(), chiusura);
+        // No error box: the lines are in the list, the import went on.
+        EXPECT_TRUE(Testi().isEmpty()) << Testi().join('\n').toStdString();
+        ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+        const QStringList elenco = Ui.FinestreTesto[0].Righe;
+        EXPECT_EQ(elenco.mid(0, 12),
+                  (QStringList{chiusura, "", "Righe del file non importate: 3", "",
+                               "Riga 3: coordinata Est non valida: P3,1O2.000,202.000,12.000,C",
+                               "Riga 4: manca la coordinata Nord: P4,103.000",
+                               "Riga 6: nome più lungo del campo NUM (10 caratteri): "
+                               "PUNTOLUNGO11,105.000,205.000,15.000,F",
+                               "", "Punti importati con un nome già usato: 1 (da rinominare)", "",
+                               "Riga 7: P2: nome già dato al punto della riga 2", ""}));
+        // Then the points check, naming both points by their lines.
+        EXPECT_TRUE(elenco.contains("Punto con nome doppio alla linea 2 del file"));
+        EXPECT_TRUE(elenco.contains("Punto con nome doppio alla linea 7 del file"));
+    }
+}
+
+// One import of geocentric points is one plane: every point in the UTM zone of the first,
+// within a millimetre of PROJ's cs2cs in that zone, two points a few metres apart across a
+// zone's edge a few metres apart; a point more than 3.5° from that zone's central meridian is
+// imported and listed with a warning.
+TEST_F(ResocontoImportazioni, IPuntiGeocentriciNelFusoDelPrimo) {
+    struct CasoFuso {
+        double Latitudine, Primo, Secondo; // degrees
+        int Fuso;
+        bool Sud, Lontano;
+    };
+    const CasoFuso casi[] = {
+        {45.0, 11.99989, 12.00011, 32, false, false}, // the report's two points, 17 m apart
+        {45.0, 12.00011, 11.99989, 33, false, false},
+        {45.0, 9.0, 13.0, 32, false, true},  // 4° from 9° E
+        {45.0, 14.5, 18.7, 33, false, true}, // 3.7° from 15° E
+        {-33.0, 18.5, 18.6, 34, true, false},
+    };
+    std::vector<std::array<double, 3>> geografiche;
+    for (const CasoFuso& c : casi)
+        for (const double lon : {c.Primo, c.Secondo})
+            geografiche.push_back({lon, c.Latitudine, 100.0});
+    const auto geocentriche = CalcoloEsterno(
+        "cs2cs",
+        {"+proj=longlat", "+datum=WGS84", "+to", "+proj=geocent", "+datum=WGS84", "-f", "%.6f"},
+        geografiche);
+    ASSERT_EQ(geocentriche.size(), geografiche.size());
+    for (size_t k = 0; k < std::size(casi); ++k) {
+        const CasoFuso& c = casi[k];
+        SCOPED_TRACE(k);
+        Ricomincia();
+        QByteArray righe;
+        for (int i = 0; i < 2; ++i) {
+            const auto& xyz = geocentriche[2 * k + size_t(i)];
+            ASSERT_EQ(xyz.size(), 3u);
+            righe += QStringLiteral("G%1,%2,%3,%4,\n")
+                         .arg(i + 1)
+                         .arg(xyz[0], 0, 'f', 6)
+                         .arg(xyz[1], 0, 'f', 6)
+                         .arg(xyz[2], 0, 'f', 6)
+                         .toLatin1();
+        }
+        QFile file(Cartella() + "geo.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(righe);
+        file.close();
+        Ui.Messaggi.clear();
+        const ResocontoImportazione r = Ascii(20, "geo.txt");
+        QStringList argomenti{
+            "+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=" + QString::number(c.Fuso),
+            "+datum=WGS84"};
+        if (c.Sud)
+            argomenti << "+south";
+        const auto attesi = CalcoloEsterno("cs2cs", argomenti + QStringList{"-f", "%.6f"},
+                                           {geografiche[2 * k], geografiche[2 * k + 1]});
+        const auto letti = RecordDaFuori(File(".vew"));
+        ASSERT_EQ(letti.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(letti[i]["EST"].toDouble(), attesi[size_t(i)][0], 0.001) << i;
+            EXPECT_NEAR(letti[i]["NORD"].toDouble(), attesi[size_t(i)][1], 0.001) << i;
+            EXPECT_NEAR(letti[i]["QUOTA1"].toDouble(), 100.0, 0.002) << i;
+        }
+        // The warning names the far point, and only it.
+        ASSERT_EQ(r.Avvisi.size(), c.Lontano ? 1 : 0);
+        EXPECT_EQ(Testi().size(), c.Lontano ? 1 : 0);
+        if (c.Lontano) {
+            EXPECT_EQ(r.Avvisi[0].Riga, 2);
+            EXPECT_EQ(r.Avvisi[0].Testo, "G2");
+            EXPECT_TRUE(r.Avvisi[0].Motivo.endsWith("dal meridiano centrale del fuso " +
+                                                    QString::number(c.Fuso)));
+        }
+    }
+}
