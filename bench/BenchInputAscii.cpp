@@ -8,6 +8,12 @@
 // same 100,000-line import is also measured through the points editor, from "Importa" to the
 // grid shown again on the refreshed table (its wait window, Esc polls, points check and grid
 // included): within three times the import alone.
+//
+// The same 1,000,000 lines with one in a hundred spoiled, spread through the file (a letter
+// in the East coordinate, a missing column, a name too long, a decimal comma, in turn), in
+// layout 2 and in the programmable layout by separators read with the same fields: each must
+// import the 990,000 good points, its time within 1.2 times that of the clean file in the
+// same layout.
 #include "CartellaLavoriBench.h"
 
 #include "foundation/CADGlobali.h"
@@ -20,6 +26,7 @@
 #include "survey/points/ModelloPunti.h"
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
+#include "survey/points/VELInputAsciiImpostazioni.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,12 +61,32 @@ Posizione PosizioneCasuale(std::mt19937& caso) {
     return {1500000 + mm(caso) / 1000.0, 5000000 + mm(caso) / 1000.0, 100 + quota(caso) / 1000.0};
 }
 
-// The file of `righe` lines, written once per run.
-QString FileAscii(int righe) {
-    static std::map<int, QString> fatti;
-    if (const auto f = fatti.find(righe); f != fatti.end())
+// A line the import refuses, one of four kinds in turn, at the place of point `i`.
+QByteArray RigaGuasta(int i, const Posizione& p) {
+    const QByteArray nome = "P" + QByteArray::number(i);
+    const QByteArray est = QByteArray::number(p.Est, 'f', 3);
+    const QByteArray resto = QByteArray::number(p.Nord, 'f', 3) + ',' +
+                             QByteArray::number(p.Quota, 'f', 3) + ",PICCHETTO\r\n";
+    switch (i / 100 % 4) {
+    case 0:
+        return nome + ",1O" + est.mid(2) + ',' + resto;
+    case 1:
+        return nome + ',' + est + "\r\n";
+    case 2:
+        return "PUNTOLUNGO" + nome + ',' + est + ',' + resto;
+    default:
+        return nome + ',' + QByteArray(est).replace('.', ',') + ',' + resto;
+    }
+}
+
+// The file of `righe` lines, written once per run; with `guaste`, every hundredth line (the
+// fiftieth of each hundred) refused.
+QString FileAscii(int righe, bool guaste = false) {
+    static std::map<std::pair<int, bool>, QString> fatti;
+    if (const auto f = fatti.find({righe, guaste}); f != fatti.end())
         return f->second;
-    const QString percorso = Cartella().Programma + QStringLiteral("punti%1.txt").arg(righe);
+    const QString percorso = Cartella().Programma +
+                             QStringLiteral("punti%1%2.txt").arg(righe).arg(guaste ? "guasti" : "");
     QFile file(percorso);
     file.open(QIODevice::WriteOnly);
     std::mt19937 caso(11);
@@ -67,13 +94,17 @@ QString FileAscii(int righe) {
     testo.reserve(righe * 48);
     for (int i = 1; i <= righe; ++i) {
         const Posizione p = PosizioneCasuale(caso);
+        if (guaste && i % 100 == 50) {
+            testo += RigaGuasta(i, p);
+            continue;
+        }
         testo += "P" + QByteArray::number(i) + ',' + QByteArray::number(p.Est, 'f', 3) + ',' +
                  QByteArray::number(p.Nord, 'f', 3) + ',' + QByteArray::number(p.Quota, 'f', 3) +
                  ",PICCHETTO\r\n";
     }
     file.write(testo);
     file.close();
-    return fatti[righe] = percorso;
+    return fatti[{righe, guaste}] = percorso;
 }
 
 // The job of `punti` points (its tables and the copies they are restored from).
@@ -126,21 +157,26 @@ bool StesseRisposte(const QString& lavoro) {
     return true;
 }
 
-void Importa(benchmark::State& stato, int righe, int punti) {
+void Importa(benchmark::State& stato, int righe, int punti, int codice = 2, bool guaste = false) {
     Cartella().Attiva();
-    const QString file = FileAscii(righe);
+    const QString file = FileAscii(righe, guaste);
     const QString lavoro = Lavoro(punti);
     if (punti > 0 && !StesseRisposte(lavoro)) {
         stato.SkipWithError("l'indice non trova il record della ricerca dal primo record");
         return;
     }
+    // The programmable layout reads the fields of layout 2.
+    ImpostazioniInputAscii programma;
+    programma.PosPunto = 1, programma.PosEst = 2, programma.PosNord = 3, programma.PosQuota = 4,
+    programma.PosNota = 5;
+    ScriviImpostazioniInputAscii(programma);
     RichiestaInputAscii richiesta;
-    richiesta.Codice = 2;
+    richiesta.Codice = codice;
     richiesta.Cartella = Cartella().Programma;
     richiesta.File = QFileInfo(file).fileName();
     richiesta.Strato = "QUOTA1";
     richiesta.EliminaDoppi = true;
-    int nuovi = 0;
+    int nuovi = 0, scartate = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
         RipristinaLavoro(lavoro);
@@ -150,11 +186,19 @@ void Importa(benchmark::State& stato, int righe, int punti) {
         stato.ResumeTiming();
         Tabella tabella;
         ApriTabella(tabella, Cartella().Lavori + lavoro + ".VEW");
-        nuovi = ImportaFileAscii(tabella, richiesta).Resoconto.Nuovi;
+        const ResocontoImportazione resoconto = ImportaFileAscii(tabella, richiesta).Resoconto;
+        nuovi = resoconto.Importati();
+        scartate = int(resoconto.Scartate.size());
         ChiudiTabella(tabella);
+    }
+    if (nuovi + scartate != righe || scartate != (guaste ? righe / 100 : 0)) {
+        stato.SkipWithError("le righe buone non sono tutte importate o le guaste non tutte "
+                            "rifiutate");
+        return;
     }
     stato.counters["righe"] = righe;
     stato.counters["nuovi"] = nuovi;
+    stato.counters["scartate"] = scartate;
 }
 
 void InputAscii1MVuoto(benchmark::State& stato) {
@@ -165,6 +209,17 @@ void InputAscii1MSu100k(benchmark::State& stato) {
 }
 void InputAscii100kVuoto(benchmark::State& stato) {
     Importa(stato, RigheMedie, 0);
+}
+// One line in a hundred refused, beside the clean file above.
+void InputAscii1MGuasteVuoto(benchmark::State& stato) {
+    Importa(stato, RigheGrandi, 0, 2, true);
+}
+// The programmable layout by separators, on the clean file and on the spoiled one.
+void InputProgrammabile1MVuoto(benchmark::State& stato) {
+    Importa(stato, RigheGrandi, 0, 18);
+}
+void InputProgrammabile1MGuasteVuoto(benchmark::State& stato) {
+    Importa(stato, RigheGrandi, 0, 18, true);
 }
 
 // The same import of the 100,000-line file through the points editor, as the user runs it:
@@ -241,4 +296,7 @@ MISURA(Python3Csv1M);
 MISURA(InputAscii1MVuoto);
 MISURA(InputAscii1MSu100k);
 MISURA(InputAscii100kVuoto);
+MISURA(InputAscii1MGuasteVuoto);
+MISURA(InputProgrammabile1MVuoto);
+MISURA(InputProgrammabile1MGuasteVuoto);
 MISURA(InputAscii100kEditor);
