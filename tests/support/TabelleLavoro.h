@@ -348,6 +348,17 @@ class TestConTabelleLavoro : public TestConLavori {
         ScriviLineeProva(File(".vec"), nuove);
     }
 
+    // The import `importa` (ImportaFileAscii, ImportaGpsLog ...) of the request on the job's
+    // points table, opened for it and closed after: its result.
+    template <class Richiesta, class Importa>
+    static auto ImportaNeiPunti(const Richiesta& richiesta, Importa importa) {
+        Tabella punti;
+        EXPECT_TRUE(punti.Apri(File(".vew")));
+        const auto risultato = importa(punti, richiesta);
+        EXPECT_TRUE(punti.Chiudi());
+        return risultato;
+    }
+
     // The lines a check appended after its header and separator.
     QStringList Segnalazioni() const { return Errori.mid(2); }
 

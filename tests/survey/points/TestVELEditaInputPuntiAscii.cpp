@@ -86,11 +86,7 @@ class InputAscii : public TestConTabelleLavoro {
         richiesta.Strato = strato;
         if (altro)
             altro(richiesta);
-        Tabella punti;
-        EXPECT_TRUE(punti.Apri(File(".vew")));
-        const RisultatoInputAscii risultato = ImportaFileAscii(punti, richiesta);
-        EXPECT_TRUE(punti.Chiudi());
-        return risultato;
+        return ImportaNeiPunti(richiesta, ImportaFileAscii);
     }
 
     // Each point as python3-dbfread reads it: NUM|EST|NORD|<model>|<note>.

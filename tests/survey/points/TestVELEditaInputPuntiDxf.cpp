@@ -408,11 +408,7 @@ class InputGrafica : public InputDxf {
         r.Ambito = 0;
         if (altro)
             altro(r);
-        Tabella punti;
-        EXPECT_TRUE(punti.Apri(File(".vew")));
-        const RisultatoInputEntita risultato = ImportaGrafica(punti, r);
-        EXPECT_TRUE(punti.Chiudi());
-        return risultato;
+        return ImportaNeiPunti(r, ImportaGrafica);
     }
 };
 

@@ -37,11 +37,7 @@ class InputGnss : public TestConTabelleLavoro {
         r.Strato = "QUOTA1";
         if (altro)
             altro(r);
-        Tabella punti;
-        EXPECT_TRUE(punti.Apri(File(".vew")));
-        const RisultatoInputGnss risultato = ImportaGpsLog(punti, r);
-        EXPECT_TRUE(punti.Chiudi());
-        return risultato;
+        return ImportaNeiPunti(r, ImportaGpsLog);
     }
 
     RisultatoInputGnss Risultati(const QStringList& righe, bool cancella = false) {
@@ -49,11 +45,7 @@ class InputGnss : public TestConTabelleLavoro {
         r.Cartella = Cartella();
         r.File = Scrivi(righe, "ris.PPU");
         r.CancellaDati = cancella;
-        Tabella punti;
-        EXPECT_TRUE(punti.Apri(File(".vew")));
-        const RisultatoInputGnss risultato = ImportaRisultatiGnss(punti, r);
-        EXPECT_TRUE(punti.Chiudi());
-        return risultato;
+        return ImportaNeiPunti(r, ImportaRisultatiGnss);
     }
 
     QStringList Letti(const QString& modello = "QUOTA1") const {

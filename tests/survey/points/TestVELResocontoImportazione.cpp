@@ -78,8 +78,8 @@ PuntoCaso Punto(int i, Caso tipo) {
     return p;
 }
 
-// What a layout wrote for one point: its lines (none for a case the layout cannot hold) and,
-// when the point is bad, which of them the list names.
+// What a layout wrote for one point (never an empty line, which the table writes alike for
+// all): its lines and, when the point is bad, which of them the list names.
 struct Scritto {
     QStringList Righe;
     int RigaErrore = 0;
@@ -135,18 +135,36 @@ class ResocontoImportazioni : public TestConTabelleLavoro {
             ini.ScriviTesto("INPUTASCII", chiave, valore);
     }
 
-    ResocontoImportazione Ascii(int codice, const QString& file) {
-        RichiestaInputAscii richiesta;
-        richiesta.Codice = codice;
+    // An import of the file `file` of the folder into the job's points table, into QUOTA1
+    // where it asks for a model: what its account tells.
+    template <class Richiesta, class Importa>
+    ResocontoImportazione SulLavoro(const QString& file, Importa importa,
+                                    const std::function<void(Richiesta&)>& altro = {}) {
+        Richiesta richiesta;
         richiesta.Cartella = Cartella();
         richiesta.File = file;
-        richiesta.Strato = "QUOTA1";
-        Tabella punti;
-        EXPECT_TRUE(punti.Apri(File(".vew")));
-        const RisultatoInputAscii r = ImportaFileAscii(punti, richiesta);
-        EXPECT_TRUE(punti.Chiudi());
-        EXPECT_TRUE(r.Modificato);
-        return r.Resoconto;
+        if constexpr (requires { richiesta.Strato; })
+            richiesta.Strato = "QUOTA1";
+        if (altro)
+            altro(richiesta);
+        const auto risultato = ImportaNeiPunti(richiesta, importa);
+        EXPECT_TRUE(risultato.Modificato);
+        return risultato.Resoconto;
+    }
+
+    // The fields of the programmable and code/value layouts in the order name, East, North,
+    // elevation, note.
+    static void PosizioniInOrdine() {
+        Impostazioni({{"PosPunto", "1"},
+                      {"PosEst", "2"},
+                      {"PosNord", "3"},
+                      {"PosQuota", "4"},
+                      {"PosNota", "5"}});
+    }
+
+    ResocontoImportazione Ascii(int codice, const QString& file) {
+        return SulLavoro<RichiestaInputAscii>(file, ImportaFileAscii,
+                                              [&](RichiestaInputAscii& r) { r.Codice = codice; });
     }
 
     // The file of the layout's points, in UTF-8 with LF or in Windows-1252 with CR LF.
@@ -163,14 +181,19 @@ class ResocontoImportazioni : public TestConTabelleLavoro {
     QString FoglioDbf(const std::vector<PuntoCaso>& punti) const;
 };
 
+// A line of fields joined by `separatore`; the missing column leaves only the first `fino`.
+Scritto Separati(const PuntoCaso& p, QStringList campi, qsizetype fino, const QString& separatore) {
+    if (p.Tipo == Caso::Mancante)
+        campi = campi.mid(0, fino);
+    return Scritto{{campi.join(separatore)}};
+}
+
 // A comma-delimited ASCII layout: its columns as names of the point's fields.
 Formato Delimitato(ResocontoImportazioni* t, int codice, const QStringList& colonne) {
     Formato f;
     f.Nome = "ascii" + QString::number(codice);
     f.Nomi = colonne.contains("NUM");
     f.Scrivi = [colonne](const PuntoCaso& p) {
-        if (p.Tipo == Caso::Vuota)
-            return Scritto{{""}};
         QStringList campi;
         for (const QString& c : colonne)
             campi << (c == "NUM"     ? p.Nome
@@ -180,10 +203,8 @@ Formato Delimitato(ResocontoImportazioni* t, int codice, const QStringList& colo
                       : c == "NOTA"  ? p.Nota
                                      : QStringLiteral("x"));
         // The missing columns: all after the first coordinate.
-        if (p.Tipo == Caso::Mancante)
-            campi =
-                campi.mid(0, int(std::min(colonne.indexOf("EST"), colonne.indexOf("NORD"))) + 1);
-        return Scritto{{campi.join(',')}};
+        return Separati(p, campi, std::min(colonne.indexOf("EST"), colonne.indexOf("NORD")) + 1,
+                        ",");
     };
     f.Importa = [t, codice](const QString& file) { return t->Ascii(codice, file); };
     return f;
@@ -209,8 +230,6 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         Formato f;
         f.Nome = "ascii" + QString::number(codice);
         f.Scrivi = [codice](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
             const QString primo = codice == 15 ? p.Est : p.Nord,
                           secondo = codice == 15 ? p.Nord : p.Est;
             QString riga = Sinistra(p.Nome, 10) + Destra(primo, 17);
@@ -225,43 +244,31 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         formati.push_back(f);
     }
 
-    // Leica GSI 8: words of 8-character values; a name holds 8 characters at most.
-    {
+    // Leica GSI 8 and GSI 16: the point number, then the words 81, 82 and 83 of values of 8 or
+    // 16 digits (GSI 16: and the note, word 71). A GSI 8 name holds 8 characters at most.
+    for (const int cifre : {8, 16}) {
         Formato f;
-        f.Nome = "gsi8";
-        f.NomiLunghi = false;
-        f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
+        f.Nome = "gsi" + QString::number(cifre);
+        f.NomiLunghi = cifre == 16;
+        f.Scrivi = [cifre](const PuntoCaso& p) {
             const QString nome =
-                p.Tipo == Caso::NomeLungo ? "P" + QString::number(p.Indice) : p.Nome;
-            QString riga = "110001" + ValoreGsi(nome, 8) + " 81..10" + ValoreGsi(p.Est, 8);
-            if (p.Tipo != Caso::Mancante)
-                riga += " 82..10" + ValoreGsi(p.Nord, 8) + " 83..10" + ValoreGsi(p.Quota, 8);
+                p.Tipo == Caso::NomeLungo && cifre == 8 ? "P" + QString::number(p.Indice) : p.Nome;
+            QString riga = (cifre == 8 ? "110001" + ValoreGsi(nome, 8)
+                                       : "*110001+" + nome.rightJustified(16, '0')) +
+                           " 81..10" + ValoreGsi(p.Est, cifre);
+            if (p.Tipo != Caso::Mancante) {
+                riga +=
+                    " 82..10" + ValoreGsi(p.Nord, cifre) + " 83..10" + ValoreGsi(p.Quota, cifre);
+                if (cifre == 16)
+                    riga += " 71....+" + Sinistra(p.Nota.left(16), 16);
+            }
             if (p.Tipo == Caso::RigaLunga)
                 riga += ' ' + p.Nota;
             return Scritto{{riga}};
         };
-        f.Importa = [this](const QString& file) { return Ascii(10, file); };
-        formati.push_back(f);
-    }
-    // Leica GSI 16.
-    {
-        Formato f;
-        f.Nome = "gsi16";
-        f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
-            QString riga =
-                "*110001+" + p.Nome.rightJustified(16, '0') + " 81..10" + ValoreGsi(p.Est, 16);
-            if (p.Tipo != Caso::Mancante)
-                riga += " 82..10" + ValoreGsi(p.Nord, 16) + " 83..10" + ValoreGsi(p.Quota, 16) +
-                        " 71....+" + Sinistra(p.Nota.left(16), 16);
-            if (p.Tipo == Caso::RigaLunga)
-                riga += ' ' + p.Nota;
-            return Scritto{{riga}};
+        f.Importa = [this, cifre](const QString& file) {
+            return Ascii(cifre == 8 ? 10 : 11, file);
         };
-        f.Importa = [this](const QString& file) { return Ascii(11, file); };
         formati.push_back(f);
     }
     // Programmable by columns, the widths of the settings' defaults.
@@ -269,8 +276,6 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         Formato f;
         f.Nome = "colonne";
         f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
             const QString riga = Sinistra(p.Nome, 15) + Destra(p.Est, 13) + Destra(p.Nord, 13) +
                                  Destra(p.Quota, 10) + p.Nota;
             return Scritto{{p.Tipo == Caso::Mancante ? riga.left(28) : riga}};
@@ -296,20 +301,11 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         Formato f;
         f.Nome = marcatori ? "separatori_cd" : "separatori";
         f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
-            QStringList campi{p.Nome, p.Est, p.Nord, p.Quota, p.Nota};
-            if (p.Tipo == Caso::Mancante)
-                campi = campi.mid(0, 2);
-            return Scritto{{campi.join(';')}};
+            return Separati(p, {p.Nome, p.Est, p.Nord, p.Quota, p.Nota}, 2, ";");
         };
         f.Importa = [this, marcatori](const QString& file) {
+            PosizioniInOrdine();
             Impostazioni({{"Separ1", ";"},
-                          {"PosPunto", "1"},
-                          {"PosEst", "2"},
-                          {"PosNord", "3"},
-                          {"PosQuota", "4"},
-                          {"PosNota", "5"},
                           {"ImportaCD", marcatori ? "1" : "0"},
                           {"CarattereC", "C"},
                           {"CarattereD", "D"}});
@@ -322,8 +318,6 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         Formato f;
         f.Nome = "geodimetro";
         f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
             Scritto s{
                 {"5=" + p.Nome, "38=" + p.Est, "37=" + p.Nord, "39=" + p.Quota, "4=" + p.Nota}};
             if (p.Tipo == Caso::Mancante)
@@ -333,11 +327,7 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
             return s;
         };
         f.Importa = [this](const QString& file) {
-            Impostazioni({{"PosPunto", "1"},
-                          {"PosEst", "2"},
-                          {"PosNord", "3"},
-                          {"PosQuota", "4"},
-                          {"PosNota", "5"}});
+            PosizioniInOrdine();
             return Ascii(19, file);
         };
         formati.push_back(f);
@@ -348,8 +338,6 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Nome = "ascii" + QString::number(codice);
         f.Coordinate = false;
         f.Scrivi = [codice](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
             const bool base = codice == 20 || p.Indice == 1;
             auto numero = [&](double assoluto, double scarto) {
                 return QString::number(base ? assoluto + scarto : scarto, 'f', 3);
@@ -359,10 +347,8 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
                 x.replace(x.indexOf('0'), 1, 'O');
             if (p.Tipo == Caso::Virgola)
                 x.replace('.', ',');
-            QStringList campi{p.Nome, x, numero(909000.456, 0), numero(4522000.789, 0), p.Nota};
-            if (p.Tipo == Caso::Mancante)
-                campi = campi.mid(0, 2);
-            return Scritto{{campi.join(',')}};
+            return Separati(p, {p.Nome, x, numero(909000.456, 0), numero(4522000.789, 0), p.Nota},
+                            2, ",");
         };
         f.Importa = [this, codice](const QString& file) { return Ascii(codice, file); };
         formati.push_back(f);
@@ -373,24 +359,10 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Nome = "nbgps";
         f.Prima = "[#<POINT]";
         f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
-            QStringList campi{"0", p.Nome, p.Est, p.Nord, p.Quota, "", p.Nota, ""};
-            if (p.Tipo == Caso::Mancante)
-                campi = campi.mid(0, 3);
-            return Scritto{{campi.join('|')}};
+            return Separati(p, {"0", p.Nome, p.Est, p.Nord, p.Quota, "", p.Nota, ""}, 3, "|");
         };
         f.Importa = [this](const QString& file) {
-            RichiestaInputGpsLog r;
-            r.Cartella = Cartella();
-            r.File = file;
-            r.Strato = "QUOTA1";
-            Tabella punti;
-            EXPECT_TRUE(punti.Apri(File(".vew")));
-            const RisultatoInputGnss risultato = ImportaGpsLog(punti, r);
-            EXPECT_TRUE(punti.Chiudi());
-            EXPECT_TRUE(risultato.Modificato);
-            return risultato.Resoconto;
+            return SulLavoro<RichiestaInputGpsLog>(file, ImportaGpsLog);
         };
         formati.push_back(f);
     }
@@ -401,23 +373,10 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Prima = "START NORBA FORMAT: NB_UTM\nintestazione\nintestazione";
         f.Modello = "QUOTA2";
         f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{{""}};
-            QStringList campi{"1", p.Nome, p.Est, p.Nord, p.Quota, p.Nota};
-            if (p.Tipo == Caso::Mancante)
-                campi = campi.mid(0, 3);
-            return Scritto{{campi.join(QChar(0x00A7))}};
+            return Separati(p, {"1", p.Nome, p.Est, p.Nord, p.Quota, p.Nota}, 3, QChar(0x00A7));
         };
         f.Importa = [this](const QString& file) {
-            RichiestaInputRisultatiGnss r;
-            r.Cartella = Cartella();
-            r.File = file;
-            Tabella punti;
-            EXPECT_TRUE(punti.Apri(File(".vew")));
-            const RisultatoInputGnss risultato = ImportaRisultatiGnss(punti, r);
-            EXPECT_TRUE(punti.Chiudi());
-            EXPECT_TRUE(risultato.Modificato);
-            return risultato.Resoconto;
+            return SulLavoro<RichiestaInputRisultatiGnss>(file, ImportaRisultatiGnss);
         };
         formati.push_back(f);
     }
@@ -432,8 +391,6 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Prima = "0\nSECTION\n2\nENTITIES";
         f.Dopo = "0\nENDSEC\n0\nEOF";
         f.Scrivi = [](const PuntoCaso& p) {
-            if (p.Tipo == Caso::Vuota)
-                return Scritto{};
             QStringList righe{"0", "POINT", "8", "0", "10", p.Est};
             if (p.Tipo != Caso::Mancante)
                 righe << "20" << p.Nord << "30" << p.Quota;
@@ -443,17 +400,8 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
             return Scritto{righe, 1};
         };
         f.Importa = [this](const QString& file) {
-            RichiestaInputEntita r;
-            r.Tag = 60;
-            r.Cartella = Cartella();
-            r.File = file;
-            r.Strato = "QUOTA1";
-            Tabella punti;
-            EXPECT_TRUE(punti.Apri(File(".vew")));
-            const RisultatoInputEntita risultato = ImportaFileDxf(punti, r);
-            EXPECT_TRUE(punti.Chiudi());
-            EXPECT_TRUE(risultato.Modificato);
-            return risultato.Resoconto;
+            return SulLavoro<RichiestaInputEntita>(file, ImportaFileDxf,
+                                                   [](RichiestaInputEntita& r) { r.Tag = 60; });
         };
         formati.push_back(f);
     }
@@ -532,7 +480,10 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
             for (int i = 1; i <= int(std::size(Casi)); ++i) {
                 const PuntoCaso p = Punto(i, Casi[i - 1]);
                 punti.push_back(p);
-                const Scritto s = f.Testo ? f.Scrivi(p) : Scritto{{""}};
+                // An empty line is the same in every text; no part of a DXF.
+                const Scritto s = p.Tipo == Caso::Vuota ? (f.RigheVuote ? Scritto{{""}} : Scritto{})
+                                  : f.Testo             ? f.Scrivi(p)
+                                                        : Scritto{{""}};
                 const int prima = f.Righe ? int(righe.size()) + 1 : i;
                 righe += s.Righe;
                 if (s.Righe.isEmpty() && f.Testo)
@@ -570,18 +521,8 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
             if (!f.Dopo.isEmpty())
                 righe += f.Dopo.split('\n');
             const QString file = f.Testo ? ScriviFile(f, righe, utf8) : FoglioDbf(punti);
-            const ResocontoImportazione r = f.Nome == "foglio" ? [&] {
-                RichiestaInputXls richiesta;
-                richiesta.Cartella = Cartella();
-                richiesta.File = file;
-                Tabella tabella;
-                EXPECT_TRUE(tabella.Apri(File(".vew")));
-                const RisultatoInputXls x = ImportaFileXls(tabella, richiesta);
-                EXPECT_TRUE(tabella.Chiudi());
-                EXPECT_TRUE(x.Modificato);
-                return x.Resoconto;
-            }()
-                                                               : f.Importa(file);
+            const ResocontoImportazione r =
+                f.Testo ? f.Importa(file) : SulLavoro<RichiestaInputXls>(file, ImportaFileXls);
             // The lines listed are the bad ones, the names the repeated one.
             QList<int> listate, doppie;
             for (const RigaScartata& s : r.Scartate)
@@ -662,12 +603,8 @@ TEST_F(ResocontoImportazioni, IlFileDiDieciRigheDellaSegnalazione) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contenuto);
     file.close();
-    Impostazioni({{"Separ1", ","},
-                  {"PosPunto", "1"},
-                  {"PosEst", "2"},
-                  {"PosNord", "3"},
-                  {"PosQuota", "4"},
-                  {"PosNota", "5"}});
+    PosizioniInOrdine();
+    Impostazioni({{"Separ1", ","}});
     for (const int codice : {18, 2}) {
         SCOPED_TRACE(codice);
         Ricomincia();
