@@ -235,7 +235,9 @@ TEST_F(PaginaAscii, IRifiutiSonoElencatiNellaFinestraDiTesto) {
 TEST_F(PaginaAscii, ImportaDiceQuantiPuntiEdEscLasciaTuttoComEra) {
     Apri(2);
     Importa(FileAscii("P1,1,1,1\nP2,x,2,2\nP1,3,3,3\nP4,4,4,4\n"), 1);
-    EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 1 righe rifiutate");
+    EXPECT_EQ(Ui.Righe.last(), "Righe lette: 4; punti importati: 3 (nuovi 3, aggiornati 0); "
+                               "righe rifiutate: 1; nomi doppi: 1 (punti importati con il nome "
+                               "ripetuto)");
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 3);
     ASSERT_EQ(Ui.FinestreTesto.size(), 1);
     const QStringList righe = Ui.FinestreTesto[0].Righe;
@@ -248,7 +250,8 @@ TEST_F(PaginaAscii, ImportaDiceQuantiPuntiEdEscLasciaTuttoComEra) {
     Ui.TastiEsc.append({false, true});
     Ui.Risposte.enqueue(IDYES); // stop
     Importa(FileAscii("Q1,11,11,1\nQ2,12,12,2\nQ3,13,13,3\n", "altri.txt"), 0);
-    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta: punti non modificati");
+    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta (tasto Esc) alla riga 2: 2 righe non "
+                               "lette; punti non modificati");
     EXPECT_EQ(ContenutoFile(Vew()), prima);
     ASSERT_TRUE(Editor->GrigliaPunti->model());
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 3);
