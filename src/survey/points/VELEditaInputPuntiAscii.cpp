@@ -1383,11 +1383,7 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         chiudi();
         copia.RipristinaNomi();
         if (risultato.Interrotto)
-            UI().AggiungiRigaMessaggio(TraduciFormato(
-                "Importazione interrotta (tasto Esc) alla riga %s: %s righe non lette; punti "
-                "non modificati",
-                {QString::number(risultato.Resoconto.Lette + 1),
-                 QString::number(risultato.Resoconto.NonLette)}));
+            UI().AggiungiRigaMessaggio(risultato.Resoconto.Messaggio());
         return risultato;
     }
     // A pass deletes no point: only rows deleted before the import are to be packed away.

@@ -102,6 +102,11 @@ void ResocontoImportazione::Interrompi(int nonLette, const QString& motivo) {
 
 QString ResocontoImportazione::Messaggio() const {
     const bool righe = Fonte == Unita::Righe;
+    // A stop leaves the job as it was: what was read before it is no import.
+    if (Interrotto())
+        return TraduciFormato("Importazione interrotta (%s) alla riga %s: %s righe non lette; "
+                              "punti non modificati",
+                              {MotivoArresto, Numero(Lette + 1), Numero(NonLette)});
     QString testo = TraduciFormato(
         righe ? "Righe lette: %s; punti importati: %s (nuovi %s, aggiornati %s); righe "
                 "rifiutate: %s"
@@ -112,16 +117,12 @@ QString ResocontoImportazione::Messaggio() const {
     if (!NomiDoppi.isEmpty())
         testo += TraduciFormato("; nomi doppi: %s (punti importati con il nome ripetuto)",
                                 {Numero(NomiDoppi.size())});
-    if (Interrotto())
-        testo += TraduciFormato(righe ? "; lettura interrotta (%s): %s righe non lette"
-                                      : "; lettura interrotta (%s): %s elementi non letti",
-                                {MotivoArresto, Numero(NonLette)});
     return testo;
 }
 
 QStringList ResocontoImportazione::Elenco(const QString& titoloScartate) const {
     QStringList righe;
-    if (Scartate.isEmpty() && NomiDoppi.isEmpty() && Avvisi.isEmpty() && !Interrotto())
+    if (Scartate.isEmpty() && NomiDoppi.isEmpty() && Avvisi.isEmpty())
         return righe;
     righe << Messaggio() << QString();
     if (!Scartate.isEmpty()) {

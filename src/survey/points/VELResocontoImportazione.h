@@ -61,18 +61,19 @@ class ResocontoImportazione {
     // The point of `riga` was imported under `nome`, which another point bears: `altra` is
     // the line of the file that gave that point, 0 for a point of the job.
     void NomeDoppio(int riga, const QString& nome, int altra);
-    // The source could not be read beyond this point: `nonLette` lines were left, for
-    // `motivo`.
+    // The reading of a text stopped after `Lette` lines, `nonLette` left unread, for `motivo`
+    // (the user's Esc): the job stays as it was.
     void Interrompi(int nonLette, const QString& motivo);
 
     int Importati() const { return Nuovi + Aggiornati; }
     bool Interrotto() const { return !MotivoArresto.isEmpty(); }
-    // The closing line: lines read, points imported, lines refused, repeated names and, when
-    // it stopped early, the lines not read and why.
+    // The closing line: lines read, points imported, lines refused, repeated names; or, when
+    // it stopped early, where, how many lines were not read, why, and that the points did
+    // not change.
     QString Messaggio() const;
     // The part of the error list: the closing line, the refused lines under `titoloScartate`
     // (a pattern whose %s is their number), the repeated names and the points to look at
-    // under their headings. Empty when there is none of these and nothing was left unread.
+    // under their headings. Empty when there is none of these.
     QStringList Elenco(const QString& titoloScartate) const;
 
     int Lette = 0; // lines (rows, elements) of the source read, blank ones included
