@@ -48,8 +48,12 @@ RisultatoTrePunti CalcolaParametriTrePunti(const std::array<InfoImgPtCal, 3>& pu
     r.Esito = EsitoTrePunti::RettangoloDegenere;
     if (r.ScalaE == 0 || r.ScalaN == 0)
         return r;
-    const double gamma = GiroUnico(AzimutGon(p1.XImmagine, p1.YImmagine, 0, 0) + alfa);
-    const double rho = std::hypot(p1.XImmagine * r.ScalaE, p1.YImmagine * r.ScalaN);
+    // P1 -> the lower-left corner in drawing units along the picture's axes, each axis in its
+    // own scale: its bearing is that of the scaled vector, which the pixels' bearing is not
+    // when the scales differ.
+    const double xScalato = p1.XImmagine * r.ScalaE, yScalato = p1.YImmagine * r.ScalaN;
+    const double gamma = GiroUnico(AzimutGon(xScalato, yScalato, 0, 0) + alfa);
+    const double rho = std::hypot(xScalato, yScalato);
     r.OrigineE = e1 + rho * std::sin(gamma / GonPerRadiante);
     r.OrigineN = n1 + rho * std::cos(gamma / GonPerRadiante);
     r.AlfaGon = alfa;

@@ -2,9 +2,13 @@
 // placements known beforehand and against the refusals of figures that fix none.
 #include "cad/files/CADImmagineCalibra3P.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImmaginiRaster.h"
 
 #include <cmath>
 #include <numbers>
+
+#include <QPointF>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +102,120 @@ TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
     for (const auto& c : casi)
         EXPECT_EQ(CalcolaParametriTrePunti(c.punti, c.n1, c.e1, c.n3, c.e3).Esito, c.esito)
             << c.caso;
+}
+
+// Sheets whose East and North pixel sizes differ, and a turned one: the placement's four
+// corners against GDAL's affine through the same three points (P2 at the North of P1 and the
+// East of P3), which passes through them exactly. Reference corners from GDAL 3.6's GCP
+// transformer, `gdaltransform -output_xy -order 1 -gcp x H-y E N ...` (pixel, line from the
+// top), fed the corner pixels (0 H), (0 0), (W 0), (W H).
+TEST(CalibrazioneTrePunti, AngoliComeGdalConScaleDiverse) {
+    struct Angolo {
+        double E, N;
+    };
+    const struct {
+        const char* Caso;
+        int Larghezza, Altezza;
+        PuntiNoti Punti;
+        double N1, E1, N3, E3;
+        double ScalaE, ScalaN;
+        Angolo Gdal[4]; // lower-left, upper-left, upper-right, lower-right
+    } casi[] = {
+        // Pixels 0.2 m wide and 0.2006 m high: the origin was 0.198 m off.
+        {"scale 0.2 e 0.2006",
+         2000,
+         1500,
+         PixelCalibrati(600, 400, 1800, 400, 1800, 1300),
+         4950080.24,
+         680120,
+         4950260.78,
+         680360,
+         0.2,
+         0.2006,
+         {{680000, 4950000}, {680000, 4950300.9}, {680400, 4950300.9}, {680400, 4950000}}},
+        {"scale 0.2 e 0.3, Gauss-Boaga",
+         2400,
+         1800,
+         PixelCalibrati(300, 200, 1500, 200, 1500, 1100),
+         5000060,
+         1500060,
+         5000330,
+         1500300,
+         0.2,
+         0.3,
+         {{1500000, 5000000}, {1500000, 5000540}, {1500480, 5000540}, {1500480, 5000000}}},
+        // Turned 30 gon with square pixels of 0.25 m.
+        {"ruotata 30 gon",
+         1000,
+         800,
+         PixelCalibrati(88.0821839014, 179.5592628609, 515.7653155118, 397.4747027359,
+                        388.6479755847, 646.9565295087),
+         2030,
+         1040,
+         2100,
+         1160,
+         0.25,
+         0.25,
+         {{1000, 2000},
+          {1090.79809994791, 2178.20130483767},
+          {1313.549730995, 2064.70367990279},
+          {1222.75163104709, 1886.50237506511}}},
+    };
+    for (const auto& caso : casi) {
+        const RisultatoTrePunti r =
+            CalcolaParametriTrePunti(caso.Punti, caso.N1, caso.E1, caso.N3, caso.E3);
+        ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata) << caso.Caso;
+        EXPECT_NEAR(r.ScalaE, caso.ScalaE, 1e-9) << caso.Caso;
+        EXPECT_NEAR(r.ScalaN, caso.ScalaN, 1e-9) << caso.Caso;
+        InfoImmagini im;
+        im.Larghezza = caso.Larghezza;
+        im.Altezza = caso.Altezza;
+        im.OrigineE = r.OrigineE;
+        im.OrigineN = r.OrigineN;
+        im.ScalaE = r.ScalaE;
+        im.ScalaN = r.ScalaN;
+        im.Rotazione = RotazioneDaAlfa(r.AlfaGon) * 10000;
+        const QTransform mondo = PixelImmagineAMondo(im);
+        const QPointF pixel[4] = {{0, double(caso.Altezza)},
+                                  {0, 0},
+                                  {double(caso.Larghezza), 0},
+                                  {double(caso.Larghezza), double(caso.Altezza)}};
+        for (int k = 0; k < 4; ++k) {
+            const QPointF angolo = mondo.map(pixel[k]);
+            EXPECT_NEAR(angolo.x(), caso.Gdal[k].E, 1e-6) << caso.Caso << " angolo " << k;
+            EXPECT_NEAR(angolo.y(), caso.Gdal[k].N, 1e-6) << caso.Caso << " angolo " << k;
+        }
+    }
+}
+
+// Whatever the scales and the turn, P1 lands on its real coordinates: the origin is taken back
+// from P1 along the picture's own axes.
+TEST(CalibrazioneTrePunti, P1SulleSueCoordinateReali) {
+    const struct {
+        PuntiNoti Punti;
+        double N1, E1, N3, E3;
+    } casi[] = {
+        {PixelCalibrati(600, 400, 1800, 400, 1800, 1300), 4950080.24, 680120, 4950260.78, 680360},
+        {PixelCalibrati(300, 200, 1500, 200, 1500, 1100), 5000060, 1500060, 5000330, 1500300},
+        // Turned 30 gon with pixels 0.2 m wide and 0.3 m high.
+        {PixelCalibrati(110.1027298767, 149.6327190508, 644.7066443898, 331.2289189466,
+                        485.8099694809, 539.1304412572),
+         2030, 1040, 2100, 1160},
+    };
+    for (const auto& caso : casi) {
+        const RisultatoTrePunti r =
+            CalcolaParametriTrePunti(caso.Punti, caso.N1, caso.E1, caso.N3, caso.E3);
+        ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata);
+        InfoImmagini im;
+        im.Altezza = 2000;
+        im.OrigineE = r.OrigineE;
+        im.OrigineN = r.OrigineN;
+        im.ScalaE = r.ScalaE;
+        im.ScalaN = r.ScalaN;
+        im.Rotazione = RotazioneDaAlfa(r.AlfaGon) * 10000;
+        const QPointF p1 = PixelImmagineAMondo(im).map(
+            QPointF(caso.Punti[0].XImmagine, im.Altezza - caso.Punti[0].YImmagine));
+        EXPECT_NEAR(p1.x(), caso.E1, 1e-6) << caso.N1;
+        EXPECT_NEAR(p1.y(), caso.N1, 1e-6) << caso.N1;
+    }
 }
