@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSet>
 #include <new>
@@ -122,6 +123,15 @@ QString NumeroMosaico(double valore) {
     return QString::asprintf("%.4f", valore);
 }
 
+// A placement value with every decimal it needs to read back as it is, and at least four: a
+// pixel of 0.123456 m kept as 0.1235 would move the far edge of a picture 10,000 pixels wide
+// by 0.44 m.
+QString NumeroMosaicoEsatto(double valore) {
+    const QString esatto = QString::number(valore, 'f', QLocale::FloatingPointShortest);
+    const qsizetype punto = esatto.indexOf(u'.');
+    return punto >= 0 && esatto.size() - punto - 1 > 4 ? esatto : NumeroMosaico(valore);
+}
+
 QString RigaPunto(const QString& nome, const double valori[5]) {
     QString riga = nome + Separatore;
     for (int k = 0; k < 5; ++k)
@@ -184,10 +194,10 @@ void ScriviSezione(FileIni& ini, const InfoImmagini& im, int n, const QString& n
     ini.ScriviTesto(s, QStringLiteral("OriginalImgName"), im.NomeFile);
     ini.ScriviTesto(s, QStringLiteral("ImgName"), nomeImmagine);
     ini.ScriviTesto(s, QStringLiteral("InVisible"), im.Congelata ? "1" : "0");
-    ini.ScriviTesto(s, QStringLiteral("OriginE"), NumeroMosaico(im.OrigineE));
-    ini.ScriviTesto(s, QStringLiteral("OriginN"), NumeroMosaico(im.OrigineN));
-    ini.ScriviTesto(s, QStringLiteral("ScaleE"), NumeroMosaico(im.ScalaE));
-    ini.ScriviTesto(s, QStringLiteral("ScaleN"), NumeroMosaico(im.ScalaN));
+    ini.ScriviTesto(s, QStringLiteral("OriginE"), NumeroMosaicoEsatto(im.OrigineE));
+    ini.ScriviTesto(s, QStringLiteral("OriginN"), NumeroMosaicoEsatto(im.OrigineN));
+    ini.ScriviTesto(s, QStringLiteral("ScaleE"), NumeroMosaicoEsatto(im.ScalaE));
+    ini.ScriviTesto(s, QStringLiteral("ScaleN"), NumeroMosaicoEsatto(im.ScalaN));
     ini.ScriviTesto(s, QStringLiteral("Rotation"), QString::asprintf("%.7f", im.Rotazione));
     ini.ScriviIntero(s, QStringLiteral("Transparence"), im.LivelloTrasparenza);
     ini.ScriviIntero(s, QStringLiteral("InsType"), im.ModoInserimento);

@@ -359,6 +359,47 @@ TEST_F(ImmaginiRasterTest, FileMosaicoIncompletoOAmmaccato) {
     EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("manca.png"));
 }
 
+// Pixel sizes and origins of any precision come back as they were written, so that every
+// corner of a picture 10,000 pixels wide and high is where it was to 0.1 mm; round values keep
+// their four decimals.
+TEST_F(ImmaginiRasterTest, FileMosaicoRestituisceLaCollocazione) {
+    const QString foto = Copia("quadri.png", "set/foto.png");
+    const struct {
+        double OrigineE, OrigineN, ScalaE, ScalaN;
+        const char* Testo; // ScaleE as written
+    } casi[] = {
+        {680000.1234567, 4950000.4, 0.123456, 0.2006, "ScaleE=0.123456\r\n"},
+        {1512345.678901, 5034567.5, 1.0 / 3, 0.0000012345678, "ScaleE=0.3333333333333333\r\n"},
+        {-12.5, 0, 2.5, 1, "ScaleE=2.5000\r\n"},
+    };
+    const QString set = CartellaProgramma + "set/m.Mos";
+    for (const auto& caso : casi) {
+        StatoCAD.ListaImmagini.clear();
+        ASSERT_EQ(CaricaImmagine(foto), 0);
+        InfoImmagini& im = *StatoCAD.ListaImmagini[0];
+        im.OrigineE = caso.OrigineE;
+        im.OrigineN = caso.OrigineN;
+        im.ScalaE = caso.ScalaE;
+        im.ScalaN = caso.ScalaN;
+        im.Rotazione = 1234.5678;
+        ASSERT_TRUE(ScriviFileMosaico(set));
+        EXPECT_TRUE(ContenutoFile(set).contains(caso.Testo)) << ContenutoFile(set).toStdString();
+        im.Larghezza = im.Altezza = 10000;
+        double prima[8];
+        CalcolaVerticiImmagine(0, prima, 0);
+        StatoCAD.ListaImmagini.clear();
+        LeggiFileMosaico(set);
+        ASSERT_EQ(StatoCAD.ListaImmagini.size(), 1u);
+        InfoImmagini& letta = *StatoCAD.ListaImmagini[0];
+        letta.Larghezza = letta.Altezza = 10000;
+        double dopo[8];
+        CalcolaVerticiImmagine(0, dopo, 0);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(dopo[k], prima[k], 1e-4) << caso.ScalaE << " " << k;
+    }
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
+
 // A set rewritten shorter keeps the older section but reads back as written; a set opened
 // over loaded images appends; two pictures of one name from two folders stay two.
 TEST_F(ImmaginiRasterTest, FileMosaicoRiscrittoEAccodato) {
