@@ -193,6 +193,19 @@ double ConvertiAngolo(int modo, double valore) {
     }
 }
 
+QString SiglaUnitaAngoli() {
+    const auto unita = [](double radianti) {
+        return std::abs(StatoCAD.FattoreAngoli - radianti) < 1e-9 * radianti;
+    };
+    if (unita(std::numbers::pi / 200))
+        return QStringLiteral(" g.");
+    if (unita(std::numbers::pi / 180))
+        return QStringLiteral("°");
+    if (unita(1))
+        return QStringLiteral(" rad");
+    return {};
+}
+
 void ScriviCoordinate(double e, double n, double q) {
     const QString primo = FormattaCoordinata(NordPrima() ? n : e);
     const QString secondo = FormattaCoordinata(NordPrima() ? e : n);

@@ -44,6 +44,9 @@ double CalcolaAzimut(double x1, double y1, double x2, double y2);
 constexpr int AngoloUtenteAInterno = 0;
 constexpr int AngoloInternoAUtente = 1;
 double ConvertiAngolo(int modo, double valore);
+// The sign that follows an angle in the user's unit: " g." for gon, "°" for degrees, " rad"
+// for radians; empty for a unit that is none of them.
+QString SiglaUnitaAngoli();
 
 // Prints a point as "(E,N,Q)", or "(N,E,Q)" when the coordinate order is north first.
 void ScriviCoordinate(double e, double n, double q);

@@ -134,13 +134,15 @@ QStringList IntestazioneRapportoCalibrazione(std::span<const ColonnaRapportoCali
 
 QStringList RapportoRototraslazione(std::span<const ColonnaRapportoCalibrazione> colonne,
                                     const QString& titolo, const QStringList& risultati,
+                                    const QString& siglaRotazione,
                                     const std::vector<QStringList>& righe) {
     QStringList rapporto = IntestazioneRapportoCalibrazione(colonne, titolo);
     rapporto << QStringLiteral(" ");
     const auto valore = [&](int i) { return risultati.value(i); };
     rapporto << TraduciFormato("Variazione potenziale di scala 1: %s", {valore(0)})
              << TraduciFormato("Variazione di scala applicata 1: %s:", {valore(1)})
-             << TraduciFormato("Rotazione degli assi: %s g.", {valore(2)})
+             << TraduciFormato("Rotazione degli assi: %s",
+                               {valore(2).isEmpty() ? QString() : valore(2) + siglaRotazione})
              << TraduciFormato("Coordinata Nord di origine: %s", {valore(3)})
              << TraduciFormato("Coordinata Est di origine: %s", {valore(4)}) << QStringLiteral(" ");
     for (const QStringList& riga : righe)

@@ -79,7 +79,9 @@ QStringList IntestazioneRapportoCalibrazione(std::span<const ColonnaRapportoCali
                                              const QString& titolo);
 // The report of a fit in the text-report markup ("Stampa dati"): the columns, `titolo`, the
 // five results as shown (scale found, scale applied, rotation, origin North, origin East;
-// empty texts before any computation) and one line per row of cells.
+// empty texts before any computation), the rotation followed by `siglaRotazione`, the sign
+// of its unit, and one line per row of cells.
 QStringList RapportoRototraslazione(std::span<const ColonnaRapportoCalibrazione> colonne,
                                     const QString& titolo, const QStringList& risultati,
+                                    const QString& siglaRotazione,
                                     const std::vector<QStringList>& righe);

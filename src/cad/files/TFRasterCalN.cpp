@@ -266,13 +266,14 @@ void TFRasterCalN::CalcolaClick() {
         QStringList{TestoFisso(r.ScalaPotenziale, 15, 6), TestoFisso(r.ScalaApplicata, 15, 6),
                     TestoFisso(rotazione, 10, 4), TestoFisso(r.TN, 15, 3), TestoFisso(r.TE, 15, 3)};
     const QString domanda =
-        QStringList{TraduciFormato("Variazione di scala esistente:  1: %s", {(*Risultati)[0]}),
-                    TraduciFormato("Variazione di scala da applicare:  1: %s", {(*Risultati)[1]}),
-                    TraduciFormato("Rotazione degli assi: %s g.", {(*Risultati)[2]}),
-                    TraduciFormato("Coordinata Nord di origine: %s", {(*Risultati)[3]}),
-                    TraduciFormato("Coordinata Est di origine: %s", {(*Risultati)[4]}),
-                    "",
-                    Traduci("Applicare la deformazione all'immagine?")}
+        QStringList{
+            TraduciFormato("Variazione di scala esistente:  1: %s", {(*Risultati)[0]}),
+            TraduciFormato("Variazione di scala da applicare:  1: %s", {(*Risultati)[1]}),
+            TraduciFormato("Rotazione degli assi: %s", {(*Risultati)[2] + SiglaUnitaAngoli()}),
+            TraduciFormato("Coordinata Nord di origine: %s", {(*Risultati)[3]}),
+            TraduciFormato("Coordinata Est di origine: %s", {(*Risultati)[4]}),
+            "",
+            Traduci("Applicare la deformazione all'immagine?")}
             .join('\n');
     if (UI().MessageBox(Traduci("Rototraslazione baricentrica"), domanda,
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -369,7 +370,7 @@ void TFRasterCalN::StampaClick() {
         RapportoRototraslazione(colonne,
                                 TraduciFormato("ROTOTRASLAZIONE BARICENTRICA DI %s",
                                                {im ? im->NomeFile.toUpper() : QString()}),
-                                Risultati.value_or(QStringList()), righe));
+                                Risultati.value_or(QStringList()), SiglaUnitaAngoli(), righe));
 }
 
 void TFRasterCalN::InserisciClick() {

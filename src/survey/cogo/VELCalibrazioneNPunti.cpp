@@ -167,7 +167,7 @@ QStringList RapportoCalibrazione(const std::vector<QStringList>& righe, const QS
     }
     return RapportoRototraslazione(
         colonne, TraduciFormato("ROTOTRASLAZIONE BARICENTRICA DI %s", {disegno.toUpper()}),
-        risultati, celle);
+        risultati, QStringLiteral(" g."), celle);
 }
 
 void ApplicaCalibrazione(const RisultatoCalibrazione& r) {

@@ -295,6 +295,44 @@ TEST_F(CalibrazioniRaster, NPuntiEsattiApplicatiAlDisegno) {
     }
 }
 
+// The question and the report give the rotation in the user's angle unit, with its sign: the
+// picture turned 30° counter-clockwise has its upward edge at 120° from East, i.e. 133.3333
+// gon, 2.0944 rad.
+TEST_F(CalibrazioniRaster, NPuntiRotazioneNellUnitaDellUtente) {
+    ApriFigura();
+    std::vector<RigaGriglia> righe;
+    for (const auto& p : {std::array<double, 2>{0, 0}, {2000, 0}, {700, 900}}) {
+        double e = 0, n = 0;
+        Similitudine(p[0], p[1], e, n);
+        righe.push_back(
+            {"", N(p[1]), N(p[0]), QString::number(n, 'f', 4), QString::number(e, 'f', 4), ""});
+    }
+    const struct {
+        double Fattore;
+        const char* Riga;
+    } casi[] = {{std::numbers::pi / 200, "Rotazione degli assi: 133.3333 g."},
+                {std::numbers::pi / 180, "Rotazione degli assi: 120.0000°"},
+                {1, "Rotazione degli assi: 2.0944 rad"}};
+    for (const auto& caso : casi) {
+        StatoCAD.FattoreAngoli = caso.Fattore;
+        Ui.Messaggi.clear();
+        Ui.StampeTesto.clear();
+        QuandoAperto<TFRasterCalN>([&](TFRasterCalN& d) {
+            Riempi(d, righe);
+            Ui.Risposte.enqueue(IDNO);
+            d.Calcola->click();
+            d.Stampa->click();
+            d.Annulla->click();
+        });
+        Gestore->CalibraNPBt->click();
+        ASSERT_FALSE(Ui.Messaggi.isEmpty()) << caso.Riga;
+        EXPECT_EQ(Ui.Messaggi[0].Testo.split('\n').value(2), QString::fromUtf8(caso.Riga));
+        ASSERT_EQ(Ui.StampeTesto.size(), 1);
+        EXPECT_TRUE(Ui.StampeTesto[0].Righe.contains(QString::fromUtf8(caso.Riga)))
+            << Ui.StampeTesto[0].Righe.join('\n').toStdString();
+    }
+}
+
 // Six noisy points weighted 1 to 6: the applied origin and scale and every residual are those
 // of numpy's least squares on the same rows.
 TEST_F(CalibrazioniRaster, NPuntiPonderatiComeNumpy) {
