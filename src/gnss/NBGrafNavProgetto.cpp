@@ -64,20 +64,6 @@ const char* ProfiloEsportazione(int modo) {
     }
 }
 
-// Whether a text reads as an angle: digits, with blanks, a point, a sign, degree marks or a
-// unit letter between them.
-bool TestoAngolo(const QString& testo) {
-    const QString t = testo.trimmed();
-    bool cifra = false;
-    for (const QChar c : t) {
-        if (c.isDigit())
-            cifra = true;
-        else if (!QStringLiteral(" .-+°'\"CDRFGcdrfg").contains(c))
-            return false;
-    }
-    return cifra;
-}
-
 bool TestoNumero(const QString& testo, double& valore) {
     bool ok = false;
     valore = testo.trimmed().toDouble(&ok);
@@ -358,16 +344,19 @@ QString ScriviProgettoGrafNav(const DatiProgettoGrafNav& dati) {
 }
 
 bool LeggiPosizioneBase(const QString& testo, double& latitudine, double& longitudine,
-                        double& quota) {
+                        double& quota, QString* motivo) {
     if (testo.contains(u',')) {
         const QString lat = CampoTesto(testo, 1, QStringLiteral(","));
         const QString lon = CampoTesto(testo, 2, QStringLiteral(","));
-        if (!TestoAngolo(lat) || !TestoAngolo(lon) ||
-            !TestoNumero(CampoTesto(testo, 3, QStringLiteral(",")), quota))
-            return false;
         QString unita;
-        latitudine = ConvertiTestoAngolo(lat, UnitaDaTesto, unita) * Gradi;
-        longitudine = ConvertiTestoAngolo(lon, UnitaDaTesto, unita) * Gradi;
+        const std::optional<double> fi = ConvertiTestoAngolo(lat, UnitaDaTesto, unita);
+        const std::optional<double> lambda = ConvertiTestoAngolo(lon, UnitaDaTesto, unita);
+        if (motivo && (!fi || !lambda))
+            *motivo = AngoloNonValido(fi ? lon : lat);
+        if (!fi || !lambda || !TestoNumero(CampoTesto(testo, 3, QStringLiteral(",")), quota))
+            return false;
+        latitudine = *fi * Gradi;
+        longitudine = *lambda * Gradi;
         return std::abs(latitudine) <= 90 && std::abs(longitudine) <= 360;
     }
     if (!testo.contains(u';'))
@@ -433,9 +422,11 @@ bool ElaboraConGrafNav(const CoppiaGrafNav& c) {
     d.Rover = c.Rover;
     const QString posizione = c.PosizioneBase.trimmed();
     if (posizione.contains(u',') || posizione.contains(u';')) {
-        if (!LeggiPosizioneBase(posizione, d.Latitudine, d.Longitudine, d.Quota)) {
+        QString motivo;
+        if (!LeggiPosizioneBase(posizione, d.Latitudine, d.Longitudine, d.Quota, &motivo)) {
             chiudi();
-            MostraMessaggio(TraduciFormato("Posizione della base non valida: %s", {posizione}),
+            MostraMessaggio(TraduciFormato("Posizione della base non valida: %s", {posizione}) +
+                                (motivo.isEmpty() ? QString() : '\n' + motivo),
                             MB_OK | MB_ICONERROR);
             return false;
         }

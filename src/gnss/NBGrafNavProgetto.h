@@ -68,9 +68,9 @@ QString ScriviProgettoGrafNav(const DatiProgettoGrafNav& dati);
 
 // A base position typed or stored: "lat,lon,height" (angles as the angle reader takes them)
 // or geocentric "X;Y;Z"; into degrees and metres. False when the text is neither or a part
-// does not read.
+// does not read; `motivo`, when given, then names an angle that is no angle.
 bool LeggiPosizioneBase(const QString& testo, double& latitudine, double& longitudine,
-                        double& quota);
+                        double& quota, QString* motivo = nullptr);
 
 // One base-rover pair as the form gives it.
 struct CoppiaGrafNav {

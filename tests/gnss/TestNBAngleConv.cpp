@@ -44,18 +44,60 @@ TEST(AngoliETesti, ConvertiTestoAngolo) {
         {"45.3", 0, DaGradi(45, 30), "sessagesimali"},
         {"-12", 0, -DaGradi(12), "sessagesimali"},
         {"7.05", 3, DaGradi(7, 5), "sessagesimali"},
-        // Texts that read nothing: 0 with the unit's name.
-        {"", 0, 0, "sessagesimali"},
-        {"abc", 0, 0, "centesimali"},
-        {"xyzD", 0, 0, "sessadecimali"},
+        // Decimal minutes and seconds, decimal degrees with zeros after them.
+        {"45 30.5 0", 0, DaGradi(45, 30.5), "sessagesimali"},
+        {"45 30 15.25", 0, DaGradi(45, 30, 15.25), "sessagesimali"},
+        {"45.5 0 0", 0, DaGradi(45.5), "sessagesimali"},
+        // A comma as decimal separator, an exponent.
+        {"45,5D", 0, DaGradi(45.5), "sessadecimali"},
+        {"45 30,5", 0, DaGradi(45, 30.5), "sessagesimali"},
+        {"1e-3R", 0, 0.001, "radianti"},
+        {"2.5E1D", 0, DaGradi(25), "sessadecimali"},
+        // Hemispheres: south and west negative, before or after the numbers.
+        {"45 30 00 S", 0, -DaGradi(45, 30), "sessagesimali"},
+        {"45 30 00 N", 0, DaGradi(45, 30), "sessagesimali"},
+        {"W 7 15 30", 0, -DaGradi(7, 15, 30), "sessagesimali"},
+        {"12.5E", 0, DaGradi(12, 50), "sessagesimali"},
+        {"12.5DE", 0, DaGradi(12.5), "sessadecimali"},
+        {"33.9D S", 0, -DaGradi(33.9), "sessadecimali"},
+        // Marks place their numbers: minutes or seconds alone, two apostrophes for seconds.
+        {"30'", 0, DaGradi(0, 30), "sessagesimali"},
+        {"45° 15\"", 0, DaGradi(45, 0, 15), "sessagesimali"},
+        {"45°30'15''", 0, DaGradi(45, 30, 15), "sessagesimali"},
+        {"45.5°", 0, DaGradi(45.5), "sessagesimali"},
+        {"45G 30", 0, DaGradi(45, 30), "sessagesimali"},
+        // What the DMS writer writes reads back.
+        {"-0 30 0.00000 ", 0, -DaGradi(0, 30), "sessagesimali"},
     };
     for (const auto& caso : casi) {
         QString nome;
-        EXPECT_NEAR(ConvertiTestoAngolo(QString::fromUtf8(caso.Testo), caso.Unita, nome),
-                    caso.Radianti, 1e-12)
-            << caso.Testo;
+        const std::optional<double> valore =
+            ConvertiTestoAngolo(QString::fromUtf8(caso.Testo), caso.Unita, nome);
+        ASSERT_TRUE(valore.has_value()) << caso.Testo;
+        EXPECT_NEAR(*valore, caso.Radianti, 1e-12) << caso.Testo;
         EXPECT_EQ(nome, QString::fromUtf8(caso.Nome)) << caso.Testo;
     }
+}
+
+// Texts that read as no angle, or would read as another one, are refused whole.
+TEST(AngoliETesti, TestiCheNonSonoAngoli) {
+    const struct {
+        const char* Testo;
+        int Unita;
+    } casi[] = {
+        {"", 0},         {"abc", 0},       {"xyzD", 0},        {"45-30-15", 0}, {"45 -30", 0},
+        {"--45", 0},     {"-45 S", 0},     {"45 S 30", 0},     {"N 45 S", 0},   {"45 75 0", 0},
+        {"45 30 60", 0}, {"45.5 30 0", 0}, {"45 30.5 15", 0},  {"45.75", 0},    {"1e-3", 0},
+        {"100CD", 0},    {"100D", 1},      {"45 30D", 0},      {"45°D", 0},     {"30' 45°", 0},
+        {"45°°", 0},     {"' 45", 0},      {"45 30 15 10", 0}, {"1e999R", 0},   {"45 3x", 0},
+        {"12O", 0},      {"45.30.15", 0},  {"45;30", 0},
+    };
+    for (const auto& caso : casi) {
+        QString nome;
+        EXPECT_FALSE(ConvertiTestoAngolo(QString::fromUtf8(caso.Testo), caso.Unita, nome))
+            << caso.Testo;
+    }
+    EXPECT_EQ(AngoloNonValido("45-30-15"), "Angolo non valido: 45-30-15");
 }
 
 TEST(AngoliETesti, FormattaAngoloDMS) {
@@ -63,13 +105,21 @@ TEST(AngoliETesti, FormattaAngoloDMS) {
         double Gradi;
         const char* Testo;
     } casi[] = {
-        {45.504166, "45 30 14.99760 "},   {-0.5, "-0 30 0.00000 "},
-        {-12.25, "-12 15 0.00000 "},      {0, "0 0 0.00000 "},
+        {45.504166, "45 30 14.99760 "},
+        {-0.5, "-0 30 0.00000 "},
+        {-12.25, "-12 15 0.00000 "},
+        {0, "0 0 0.00000 "},
         {359.999999, "359 59 59.99640 "},
+        // Seconds that round to 60 carry into the minutes, and those into the degrees.
+        {45.4999999999, "45 30 0.00000 "},
+        {359.99999999999, "360 0 0.00000 "},
+        {-7.9999999999, "-8 0 0.00000 "},
+        {-0.0000000001, "0 0 0.00000 "},
     };
     for (const auto& caso : casi)
         EXPECT_EQ(FormattaAngoloDMS(" ", " ", " ", "%7.5f", caso.Gradi), caso.Testo) << caso.Gradi;
     EXPECT_EQ(FormattaAngoloDMS("°", "'", "\"", "%.1f", 7.5), QString::fromUtf8("7°30'0.0\""));
+    EXPECT_EQ(FormattaAngoloDMS("°", "'", "\"", "%.0f", 10.9999), QString::fromUtf8("11°0'0\""));
 }
 
 TEST(AngoliETesti, CampiEPercorsi) {

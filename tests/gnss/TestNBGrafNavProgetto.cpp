@@ -179,7 +179,11 @@ TEST_F(GrafNavTest, ProgettoNonScritto) {
          "profilo PRF adatto.\nFile NB_PREGEO.PRF non trovato in " +
              cartella},
         {"posizione illeggibile", 1, "45 3x,9 10,abc", c.Rover,
-         "Posizione della base non valida: 45 3x,9 10,abc"},
+         "Posizione della base non valida: 45 3x,9 10,abc\nAngolo non valido: 45 3x"},
+        {"longitudine con due segni", 1, "45 30,9-10,100", c.Rover,
+         "Posizione della base non valida: 45 30,9-10,100\nAngolo non valido: 9-10"},
+        {"quota illeggibile", 1, "45 30,9 10,abc", c.Rover,
+         "Posizione della base non valida: 45 30,9 10,abc"},
         {"registrazione grezza", 1, c.PosizioneBase, Dati("ROVER.LOG", "x"),
          "Impossibile richiamare il modulo di conversione dati!\nProgramma non disponibile su "
          "questo sistema"},

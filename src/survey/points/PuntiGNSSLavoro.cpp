@@ -2,8 +2,8 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "gnss/NBAngleConv.h"
 #include "gnss/NBDatumGlobali.h"
+#include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -191,18 +191,20 @@ std::optional<double> Numero(const QString& testo) {
     return ok && std::isfinite(valore) ? std::optional<double>(valore) : std::nullopt;
 }
 
-// The base position: "lat,lon,height" (angle texts), "X;Y;Z", or the recording's mean.
+constexpr double Radianti = std::numbers::pi / 180;
+
+// The base position: "lat,lon,height" (angle texts), "X;Y;Z", or the recording's mean;
+// `motivo` names an angle that is no angle.
 std::optional<std::array<double, 3>> PosizioneBase(const CoppiaRegistrazioniGPS& coppia,
-                                                   const OpzioniElaborazioneGPS& opzioni) {
+                                                   const OpzioniElaborazioneGPS& opzioni,
+                                                   QString& motivo) {
     const QString testo = coppia.PosizioneBase.trimmed();
     if (testo.contains(',')) {
-        const QStringList campi = testo.split(',');
-        const std::optional<double> quota = campi.size() == 3 ? Numero(campi[2]) : std::nullopt;
-        if (!quota)
+        double latitudine = 0, longitudine = 0, quota = 0;
+        if (testo.count(',') != 2 ||
+            !LeggiPosizioneBase(testo, latitudine, longitudine, quota, &motivo))
             return std::nullopt;
-        QString unita;
-        return Geocentriche(ConvertiTestoAngolo(campi[0], 0, unita),
-                            ConvertiTestoAngolo(campi[1], 0, unita), *quota);
+        return Geocentriche(latitudine * Radianti, longitudine * Radianti, quota);
     }
     if (testo.contains(';')) {
         const QStringList campi = testo.split(';');
@@ -216,7 +218,6 @@ std::optional<std::array<double, 3>> PosizioneBase(const CoppiaRegistrazioniGPS&
     PosizioneMedia media;
     if (!CalcolaPosizioneMediaRegistrazione(coppia.Base, false, opzioni, media))
         return std::nullopt;
-    constexpr double Radianti = std::numbers::pi / 180;
     return Geocentriche(media.Latitudine * Radianti, media.Longitudine * Radianti, media.Quota);
 }
 
@@ -269,10 +270,12 @@ bool ElaboraFileGPS(const CoppiaRegistrazioniGPS& coppia, const DestinazionePunt
         UnisciEffemeridi(base.NavigazioneGPS, base.NavigazioneGlonass, rover.NavigazioneGPS,
                          rover.NavigazioneGlonass);
     attesa.Avanza(17);
-    const std::optional<std::array<double, 3>> riferimento = PosizioneBase(coppia, opzioni);
+    QString motivo;
+    const std::optional<std::array<double, 3>> riferimento = PosizioneBase(coppia, opzioni, motivo);
     if (!riferimento) {
         MostraMessaggio(
-            TraduciFormato("Posizione della base non valida: %s", {coppia.PosizioneBase}),
+            TraduciFormato("Posizione della base non valida: %s", {coppia.PosizioneBase}) +
+                (motivo.isEmpty() ? QString() : '\n' + motivo),
             MB_OK | MB_ICONWARNING);
         return false;
     }

@@ -404,6 +404,17 @@ TEST_F(ElaborazioneGPSTest, ProgrammiChiamatiConLeOpzioniDelleImpostazioni) {
     EXPECT_EQ(ConvertiRegistrazioneInRinex(Percorso("NOPE.OEM"), false, rinex), 1);
     ASSERT_EQ(Ui.Messaggi.size(), 1);
 
+    // A base latitude that is no angle: refused, naming it, before any run.
+    Programma("ConvertitoreGNSS", Percorso("converti.sh"));
+    coppia.PosizioneBase = "45-30-10,9 10 20,120.5";
+    Ui.Messaggi.clear();
+    rapporto.clear();
+    EXPECT_FALSE(ElaboraFileGPS(coppia, Destinazione(false), opzioni, rapporto));
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Posizione della base non valida: 45-30-10,9 10 20,120.5\n"
+                                    "Angolo non valido: 45-30-10");
+    coppia.PosizioneBase = "45 30 10.000,9 10 20.000,120.5";
+
     // Esc during a run: the program is killed, the pair ends, the job stays as it was.
     Programma("ElaboratoreGNSS", Script("lento.sh", "sleep 60"));
     const auto prima = ContenutoTabellePunti(File(""));
