@@ -55,10 +55,24 @@ double Dividi(double a, double b) {
     return DividiValori(a, b, 0.0);
 }
 
+// A longitude, or a difference of longitudes, brought into [-pi, pi).
+double LongitudineNormale(double radianti) {
+    if (!std::isfinite(radianti))
+        return radianti;
+    const double giro = 2 * std::numbers::pi;
+    const double l = radianti - giro * std::floor((radianti + std::numbers::pi) / giro);
+    return l >= std::numbers::pi ? l - giro : l;
+}
+
+// A zone number brought into 1..60: zone 61 is zone 1 and zone 0 is zone 60.
+int32_t FusoNormale(int32_t fuso) {
+    return static_cast<int32_t>(((static_cast<int64_t>(fuso) - 1) % 60 + 60) % 60 + 1);
+}
+
 // The central meridian of a UTM zone with the sign of its side of Greenwich: zones 1 to 30
 // lie west of it.
 double MeridianoFusoConSegno(int32_t fuso) {
-    return MeridianoCentraleFuso(fuso) * (fuso <= 30 ? -1 : 1);
+    return MeridianoCentraleFuso(fuso) * (FusoNormale(fuso) <= 30 ? -1 : 1);
 }
 
 bool GaussBoaga(int32_t tipo) {
@@ -90,15 +104,16 @@ void Datum::ImpostaEllissoide() {
 }
 
 int32_t Datum::CalcolaFusoUTM(double longitudine) {
-    // A longitude no position has (not a number, or beyond any turn) gives no zone of its own.
-    const double sesti = std::isfinite(longitudine)
-                             ? std::clamp(longitudine * 180 / std::numbers::pi / 6, -1e6, 1e6)
-                             : 0;
-    return static_cast<int32_t>(std::trunc(sesti)) + (longitudine >= 0 ? 31 : 30);
+    // A longitude no position has (not a number, infinite) gives the zone east of Greenwich;
+    // any other is first brought into [-180°, 180°), where 180° E is 180° W, in zone 1.
+    const double l = std::isfinite(longitudine) ? LongitudineNormale(longitudine) : 0;
+    const double sesti = l * 180 / std::numbers::pi / 6;
+    const int32_t fuso = static_cast<int32_t>(std::trunc(sesti)) + (l >= 0 ? 31 : 30);
+    return std::clamp(fuso, 1, 60);
 }
 
 double MeridianoCentraleFuso(int32_t fuso) {
-    return std::abs(6.0 * fuso - 183) * RadiantiGrado;
+    return std::abs(6.0 * FusoNormale(fuso) - 183) * RadiantiGrado;
 }
 
 void Datum::ConvertiGeocentricheInGeografiche() {
@@ -118,8 +133,9 @@ void Datum::ConvertiGeocentricheInGeografiche() {
     const double s = std::hypot(u, v);
     const double senoFi = Dividi(u, s), cosenoFi = Dividi(v, s);
     // The full circle, west of Greenwich negative: the quadrant from the signs of X and Y.
-    Longitudine = std::atan2(Y, X);
-    Latitudine = std::atan(Dividi(senoFi, cosenoFi));
+    Longitudine = LongitudineNormale(std::atan2(Y, X));
+    // Near a pole the cosine is tiny but the latitude is not 0: no guarded division here.
+    Latitudine = std::atan2(senoFi, cosenoFi);
     const double n = a / std::sqrt(1 - Eccentricita2 * senoFi * senoFi);
     Quota = cosenoFi >= CosenoLimiteAltezza ? Dividi(p, cosenoFi) - n
                                             : Dividi(Z, senoFi) - n * (1 - Eccentricita2);
@@ -196,7 +212,7 @@ void Datum::ProiettaTrasversaMercatore() {
     const double fi = Latitudine;
     const double t = std::pow(std::tan(fi), 2);
     const double c = ep2 * std::pow(std::cos(fi), 2);
-    const double aa = (Longitudine - MeridianoCentrale) * std::cos(fi);
+    const double aa = LongitudineNormale(Longitudine - MeridianoCentrale) * std::cos(fi);
     const double n = a / std::sqrt(1 - e2 * std::pow(std::sin(fi), 2));
     Est = FalsoEst + FattoreScala * n *
                          (aa + (1 - t + c) * std::pow(aa, 3) / 6 +
@@ -213,7 +229,8 @@ namespace {
 
 // The closed inverse of the transverse Mercator on International 1924 with the scale factor
 // 0.9996 built into its constants: latitude and longitude difference from the central
-// meridian, from the northing and the distance from the central meridian.
+// meridian, from the northing and the distance from the central meridian. Good to about 2 cm:
+// a start for InvertiSerie.
 void InversaChiusaInternazionale(double nord, double est, double& latitudine,
                                  double& differenzaLongitudine) {
     const double sigma = nord / 111092.0821; // degrees of meridian arc
@@ -228,6 +245,35 @@ void InversaChiusaInternazionale(double nord, double est, double& latitudine,
 
 } // namespace
 
+void Datum::InvertiSerie(double est, double nord) {
+    // Newton's steps on the forward series, its derivatives taken by differences: a step of
+    // 1e-7 rad moves a point by about 0.6 m, on which the series is linear to far below the
+    // 0.01 mm the steps stop at.
+    constexpr double Passo = 1e-7, Tolleranza = 1e-5;
+    Datum d = *this;
+    const auto proietta = [&d](double fi, double lambda) {
+        d.Latitudine = fi;
+        d.Longitudine = lambda;
+        d.ProiettaTrasversaMercatore();
+        return std::pair{d.Est, d.Nord};
+    };
+    for (int i = 0; i < 10; ++i) {
+        const auto [e, n] = proietta(Latitudine, Longitudine);
+        const double dE = est - e, dN = nord - n;
+        if (!std::isfinite(dE) || !std::isfinite(dN) || std::hypot(dE, dN) < Tolleranza)
+            return;
+        const auto [eFi, nFi] = proietta(Latitudine + Passo, Longitudine);
+        const auto [eLambda, nLambda] = proietta(Latitudine, Longitudine + Passo);
+        const double a = (eFi - e) / Passo, b = (eLambda - e) / Passo;
+        const double c = (nFi - n) / Passo, dd = (nLambda - n) / Passo;
+        const double det = a * dd - b * c;
+        if (det == 0)
+            return;
+        Latitudine += (dd * dE - b * dN) / det;
+        Longitudine += (a * dN - c * dE) / det;
+    }
+}
+
 void Datum::ConvertiPianeInGeografiche() {
     if (Tipo < 300 || Tipo > 302)
         return;
@@ -238,7 +284,7 @@ void Datum::ConvertiPianeInGeografiche() {
     } else {
         FalsoEst = 500000;
         if (LongitudineOvest == -1)
-            LongitudineOvest = Fuso <= 30 ? 1 : 0;
+            LongitudineOvest = FusoNormale(Fuso) <= 30 ? 1 : 0;
         MeridianoCentrale = MeridianoCentraleFuso(Fuso) * (LongitudineOvest == 1 ? -1 : 1);
         // Only the hemisphere flag counts the northing from the south false origin.
         if (EmisferoSud == 1) {
@@ -274,12 +320,24 @@ void Datum::ConvertiPianeInGeografiche() {
             Latitudine += delta[j - 1] * std::sin(2 * j * chi);
         Longitudine = MeridianoCentrale + std::atan2(std::sinh(eta1), std::cos(xi1));
     } else {
+        // The closed formulas are 1 to 2 cm off the forward series of kinds 1 and 3, from
+        // which they start: a forward and back trip has to return the point.
+        Datum serie = *this;
+        serie.Ellissoide = EllissoideInternazionale;
+        serie.ImpostaEllissoide();
+        serie.FalsoNord = 0;
+        serie.FattoreScala = FattoreScalaUtm;
+        serie.LatitudineOrigine = 0;
         double differenza = 0;
-        InversaChiusaInternazionale(y, x, Latitudine, differenza);
-        Longitudine = MeridianoCentrale + differenza;
+        InversaChiusaInternazionale(y, x, serie.Latitudine, differenza);
+        serie.Longitudine = MeridianoCentrale + differenza;
+        serie.InvertiSerie(Est, y);
+        Latitudine = serie.Latitudine;
+        Longitudine = serie.Longitudine;
     }
     if (sud)
         Latitudine = -Latitudine;
+    Longitudine = LongitudineNormale(Longitudine);
 }
 
 bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, double& est,

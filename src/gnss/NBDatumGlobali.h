@@ -22,7 +22,9 @@
 // 1 500 000) and any other value the east zone (15° E, 2 520 000).
 //
 // Within 3° of a zone's central meridian the projections agree with PROJ to a millimetre;
-// kinds 300 and 301 use closed formulas good to about 2 cm.
+// kinds 300 and 301 return the point their forward series (kinds 1 and 3) projects onto
+// (East and North within 0.01 mm). Longitudes come out in [-180°, 180°) and zone numbers
+// count round the globe (zone 61 is zone 1, 0 is 60); a pole is at ±90°.
 #include <cstdint>
 
 class Datum {
@@ -76,9 +78,13 @@ class Datum {
     void ConvertiPianeInGeografiche();
     // The transverse Mercator series with the ellipsoid and projection constants in force.
     void ProiettaTrasversaMercatore();
+    // Moves Latitudine and Longitudine, a start within a few centimetres, to the point that the
+    // series above projects onto (est, nord) within 0.01 mm.
+    void InvertiSerie(double est, double nord);
 
-    // The UTM zone of a longitude: zones count 6° wide eastward from 180° W; a longitude on
-    // a zone's western meridian west of Greenwich belongs to the zone west of it.
+    // The UTM zone (1 to 60) of a longitude: zones count 6° wide eastward from 180° W, 180° E
+    // being 180° W; a longitude on a zone's western meridian west of Greenwich belongs to the
+    // zone west of it.
     static int32_t CalcolaFusoUTM(double longitudine);
 };
 

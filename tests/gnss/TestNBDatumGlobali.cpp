@@ -62,8 +62,9 @@ TEST(DatumGlobali, ZonaUtmDellaLongitudine) {
     const struct {
         double Gradi;
         int Fuso;
-    } casi[] = {{0, 31},  {9, 32},  {-0.5, 30},  {-7, 29},
-                {-6, 29}, {12, 33}, {179.9, 60}, {-179.9, 1}};
+    } casi[] = {{0, 31},    {9, 32},     {-0.5, 30},  {-7, 29},  {-6, 29},
+                {12, 33},   {179.9, 60}, {-179.9, 1}, {180, 1},  {-180, 1},
+                {-190, 59}, {190, 2},    {540, 1},    {360, 31}, {-360, 31}};
     for (const auto& caso : casi)
         EXPECT_EQ(Datum::CalcolaFusoUTM(Radianti(caso.Gradi)), caso.Fuso) << caso.Gradi;
 }
@@ -247,34 +248,32 @@ TEST(DatumGlobali, DaUtmAGeograficheComeProj) {
     }
 }
 
-TEST(DatumGlobali, FormuleChiuseInternazionaliEntroDueCentimetri) {
+TEST(DatumGlobali, InverseInternazionaliComeProjESulleSerie) {
     // Kind 301 (UTM) and kind 300 (Gauss-Boaga about the meridian the caller sets) on
-    // International 1924, against PROJ's inverse: closed formulas, good to about 1.5 cm.
+    // International 1924, across their zones: within 1 mm of PROJ's inverse, and projected
+    // again by their forward series (kinds 3 and 1) onto the East and North they came from to
+    // 0.1 mm.
     struct Caso {
         int Tipo, Fuso, Sud;
         double Est, Nord;
         QStringList Proiezione;
         double Meridiano; // kind 300: degrees east of Greenwich
     };
+    const QStringList utm32{"+proj=utm", "+zone=32", "+ellps=intl"};
+    const QStringList ovest{"+proj=tmerc", "+lon_0=9", "+x_0=1500000", "+k=0.9996", "+ellps=intl"};
+    const QStringList est{"+proj=tmerc", "+lon_0=15", "+x_0=2520000", "+k=0.9996", "+ellps=intl"};
     const std::vector<Caso> casi = {
-        {301, 32, 0, 500000, 5000000, {"+proj=utm", "+zone=32", "+ellps=intl"}, 0},
-        {301, 32, 0, 680000, 4200000, {"+proj=utm", "+zone=32", "+ellps=intl"}, 0},
+        {301, 32, 0, 500000, 5000000, utm32, 0},
+        {301, 32, 0, 680000, 4200000, utm32, 0},
+        {301, 32, 0, 720000, 5150000, utm32, 0},
         {301, 33, 0, 330000, 4600000, {"+proj=utm", "+zone=33", "+ellps=intl"}, 0},
+        {301, 33, 0, 290000, 4050000, {"+proj=utm", "+zone=33", "+ellps=intl"}, 0},
         {301, 18, 1, 620000, 8800000, {"+proj=utm", "+zone=18", "+south", "+ellps=intl"}, 0},
-        {300,
-         1,
-         0,
-         1515000,
-         5035000,
-         {"+proj=tmerc", "+lon_0=9", "+x_0=1500000", "+k=0.9996", "+ellps=intl"},
-         9},
-        {300,
-         2,
-         0,
-         2400000,
-         4640000,
-         {"+proj=tmerc", "+lon_0=15", "+x_0=2520000", "+k=0.9996", "+ellps=intl"},
-         15},
+        {300, 1, 0, 1515000, 5035000, ovest, 9},
+        {300, 1, 0, 1320000, 4890000, ovest, 9},
+        {300, 1, 0, 1700000, 5200000, ovest, 9},
+        {300, 2, 0, 2400000, 4640000, est, 15},
+        {300, 2, 0, 2710000, 4200000, est, 15},
     };
     for (const Caso& caso : casi) {
         const auto atteso =
@@ -291,8 +290,86 @@ TEST(DatumGlobali, FormuleChiuseInternazionaliEntroDueCentimetri) {
         d.Nord = caso.Nord;
         d.ConvertiPianeInGeografiche();
         EXPECT_LT(ScartoMetri(Gradi(d.Latitudine), Gradi(d.Longitudine), atteso[1], atteso[0]),
-                  0.02)
+                  0.001)
             << caso.Tipo << " " << caso.Est << " " << caso.Nord;
+
+        Datum andata;
+        andata.Tipo = caso.Tipo == 301 ? 3 : 1;
+        andata.Fuso = caso.Fuso;
+        andata.Latitudine = d.Latitudine;
+        // Kind 1 counts longitudes from Monte Mario.
+        andata.Longitudine =
+            caso.Tipo == 301 ? d.Longitudine : d.Longitudine - Radianti(MonteMario);
+        andata.ConvertiGeograficheInPiane();
+        EXPECT_NEAR(andata.Est, caso.Est, 1e-4) << caso.Tipo << " " << caso.Est;
+        EXPECT_NEAR(andata.Nord + (caso.Sud ? 10000000 : 0), caso.Nord, 1e-4)
+            << caso.Tipo << " " << caso.Nord;
+    }
+}
+
+// The edges of the globe, against PROJ 9's cs2cs on WGS84 (values written here as it printed
+// them): zones beyond 1..60 count round the globe, longitudes come out in [-180°, 180°), a
+// point 1e-9° from a pole stays there and the poles are at ±90°.
+TEST(DatumGlobali, BordiDelGlobo) {
+    // `cs2cs +proj=utm +zone=Z +datum=WGS84 +to +proj=latlong +datum=WGS84 -f %.12f`.
+    const struct {
+        int Fuso;
+        double Est, Nord, Latitudine, Longitudine;
+    } inverse[] = {
+        {61, 500000, 5000000, 45.153477183356, -177},
+        {1, 500000, 5000000, 45.153477183356, -177},
+        {0, 500000, 5000000, 45.153477183356, 177},
+        {120, 500000, 5000000, 45.153477183356, 177},
+        {60, 800000, 5000000, 45.089801693184, -179.187666434263},
+    };
+    for (const auto& caso : inverse) {
+        double latitudine = 0, longitudine = 0;
+        EXPECT_TRUE(UTMInGeografiche(caso.Fuso, caso.Est, caso.Nord, latitudine, longitudine));
+        EXPECT_NEAR(Gradi(latitudine), caso.Latitudine, 1e-9) << caso.Fuso;
+        EXPECT_NEAR(Gradi(longitudine), caso.Longitudine, 1e-9) << caso.Fuso;
+    }
+    // `cs2cs +proj=latlong +datum=WGS84 +to +proj=utm +zone=Z +datum=WGS84 -f %.6f`: across
+    // the 180° meridian into the next zone.
+    const struct {
+        int Fuso;
+        double Latitudine, Longitudine, Est, Nord;
+    } dirette[] = {{1, 45, 179.5, 224146.270988, 4988911.838572},
+                   {61, 45, 179.5, 224146.270988, 4988911.838572},
+                   {60, 45, -179.5, 775853.729012, 4988911.838572},
+                   {31, 90, 0, 500000, 9997964.943021}};
+    for (const auto& caso : dirette) {
+        const auto [e, n] = Utm(caso.Latitudine, caso.Longitudine, caso.Fuso);
+        EXPECT_NEAR(e, caso.Est, 0.001) << caso.Fuso << " " << caso.Longitudine;
+        EXPECT_NEAR(n, caso.Nord, 0.001) << caso.Fuso << " " << caso.Longitudine;
+    }
+    // Geocentric positions 1e-9° from each pole (height 100 m), on the poles, and on the
+    // 180° meridian: `cs2cs +proj=latlong +datum=WGS84 +to +proj=geocent +datum=WGS84
+    // -f %.9f`, and their UTM in zone 32 (+south for the southern one).
+    const struct {
+        double X, Y, Z, Latitudine, Longitudine, Quota, Nord;
+    } geocentriche[] = {
+        {0.000110000, 0.000019396, 6356852.314245179, 89.999999999, 10, 100, 9997964.942909},
+        {0.000110000, 0.000019396, -6356852.314245179, -89.999999999, 10, 100, 2035.057091},
+        {0, 0, 6356752.314245179, 90, 0, 0, 9997964.943021},
+        {0, 0, -6356752.314245179, -90, 0, 0, 2035.056979},
+        {-5528256.639292835, 0, 3170373.735383637, 30, -180, 0, 0},
+    };
+    for (const auto& caso : geocentriche) {
+        Datum d;
+        d.Tipo = 100;
+        d.X = caso.X, d.Y = caso.Y, d.Z = caso.Z;
+        d.ConvertiGeocentricheInGeografiche();
+        EXPECT_NEAR(Gradi(d.Latitudine), caso.Latitudine, 1e-10) << caso.Z;
+        EXPECT_NEAR(d.Quota, caso.Quota, 0.001) << caso.Z;
+        // Beside a pole the longitude of X and Y written to the nanometre means nothing.
+        if (std::abs(caso.X) > 1) {
+            EXPECT_NEAR(Gradi(d.Longitudine), caso.Longitudine, 1e-9) << caso.Z;
+        } else {
+            int32_t fuso = 32;
+            double est = 0, nord = 0, quota = 0;
+            GeocentricheInUTM(caso.X, caso.Y, caso.Z, fuso, est, nord, quota);
+            EXPECT_NEAR(nord, caso.Nord, 0.001) << caso.Z;
+        }
     }
 }
 
