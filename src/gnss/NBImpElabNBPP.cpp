@@ -29,8 +29,15 @@ QByteArray Colonne(const QByteArray& riga, int da, int a) {
     return riga.mid(da - 1, a - da + 1);
 }
 
-int InteroColonne(const QByteArray& riga, int da, int a) {
-    return Colonne(riga, da, a).trimmed().toInt();
+// An integer in columns `da` to `a`; none when they hold anything else (blanks are 0 only
+// where `vuoto` allows).
+std::optional<int> InteroColonne(const QByteArray& riga, int da, int a, bool vuoto = false) {
+    const QByteArray testo = Colonne(riga, da, a).trimmed();
+    if (testo.isEmpty())
+        return vuoto ? std::optional<int>(0) : std::nullopt;
+    bool ok = false;
+    const int valore = testo.toInt(&ok);
+    return ok ? std::optional<int>(valore) : std::nullopt;
 }
 
 // A date and time of a RINEX file, seconds truncated to the millisecond; both invalid when the
@@ -45,21 +52,33 @@ struct DataOraRinex {
     }
 };
 
-DataOraRinex Momento(int anno, int mese, int giorno, int ora, int minuto,
-                     const QByteArray& secondi) {
-    const double s = secondi.trimmed().toDouble();
+// The moment of the fields year, month, day, hour, minute (columns of a line) and seconds.
+DataOraRinex Momento(const QByteArray& riga, const int (&colonne)[5][2], int da, int a,
+                     int secolo = 0) {
+    int campi[5];
+    for (int k = 0; k < 5; ++k) {
+        const std::optional<int> campo = InteroColonne(riga, colonne[k][0], colonne[k][1]);
+        if (!campo)
+            return {};
+        campi[k] = *campo;
+    }
+    if (secolo)
+        campi[0] += campi[0] < 80 ? secolo : secolo - 100; // 80..99 are 1980..1999
+    bool ok = false;
+    const double s = Colonne(riga, da, a).trimmed().toDouble(&ok);
     const double millesimi = std::floor(s * 1000 + 1e-6);
-    if (!(millesimi >= 0 && millesimi < 60000))
+    if (!ok || !(millesimi >= 0 && millesimi < 60000))
         return {};
     const int millisecondi = static_cast<int>(millesimi);
-    const QDate data(anno, mese, giorno);
-    const QTime tempo(ora, minuto, millisecondi / 1000, millisecondi % 1000);
+    const QDate data(campi[0], campi[1], campi[2]);
+    const QTime tempo(campi[3], campi[4], millisecondi / 1000, millisecondi % 1000);
     if (!data.isValid() || !tempo.isValid())
         return {};
     return {data, tempo};
 }
 
-// The lines of a RINEX file (ASCII) without their line ends; none when it cannot be read.
+// The lines of a RINEX file (ASCII) without their line ends, counted; none when it cannot be
+// read. A line longer than any RINEX line is cut: a file of other bytes is read in pieces.
 class RigheRinex {
   public:
     explicit RigheRinex(const QString& percorso) : File(percorso) {
@@ -68,15 +87,18 @@ class RigheRinex {
     bool Prossima(QByteArray& riga) {
         if (!Aperto || File.atEnd())
             return false;
-        riga = File.readLine();
+        riga = File.readLine(LunghezzaMassima);
         while (riga.endsWith('\n') || riga.endsWith('\r'))
             riga.chop(1);
+        ++Numero;
         return true;
     }
+    bool Aperto = false;
+    int Numero = 0; // of the line last read, from 1
 
   private:
+    static constexpr qint64 LunghezzaMassima = 4096;
     QFile File;
-    bool Aperto = false;
 };
 
 constexpr const char* VersioneOsservazioni =
@@ -85,13 +107,6 @@ constexpr const char* VersioneGPS = "Verificare la versione del Rinex NAV.\nTrov
 constexpr const char* VersioneGlonass =
     "Verificare la versione del Rinex GNAV.\nTrovata  versione ";
 
-// Tells a version other than 2.1 of the "RINEX VERSION / TYPE" line; 2.11 is 2.1.
-void ControllaVersione(const QByteArray& riga, const char* messaggio) {
-    const QByteArray versione = Colonne(riga, 1, 10).trimmed();
-    if (std::abs(versione.toDouble() - 2.1) > 0.01 + 1e-9)
-        MostraMessaggio(Traduci(messaggio) + QString::fromLatin1(versione), MB_OK | MB_ICONWARNING);
-}
-
 QString UnisciSatelliti(const std::vector<int>& satelliti) {
     QStringList testi;
     for (const int s : satelliti)
@@ -99,54 +114,241 @@ QString UnisciSatelliti(const std::vector<int>& satelliti) {
     return testi.join('-');
 }
 
-// Reads the header up to "END OF HEADER", telling its version; false when the file ends first.
-bool LeggiTestataRinex(RigheRinex& righe, const char* messaggio,
-                       const std::function<void(const QByteArray&)>& altraRiga = {}) {
+// What the header of a RINEX file gives: its version, its file type (column 21), the number
+// of observation types of RINEX 2 and the times of the first and last observation.
+struct TestataRinex {
+    QByteArray TestoVersione;
+    int Versione = 0; // 2 or 3, the versions read
+    char Tipo = ' ';
+    int TipiOsservazione = -1;
+    DataOraRinex Inizio, Fine;
+};
+
+QString Motivo(const char* testo, const QStringList& valori = {}) {
+    return TraduciFormato(QString::fromUtf8(testo), valori);
+}
+
+// Why a path is no file to read (empty when it is one).
+QString FileNonLeggibile(const QString& percorso) {
+    const QFileInfo info(percorso);
+    if (info.isDir())
+        return Motivo("è una cartella");
+    if (!info.exists())
+        return Motivo("il file non esiste");
+    if (info.size() == 0)
+        return Motivo("il file è vuoto");
+    return {};
+}
+
+// Reads the header up to "END OF HEADER", telling a version 2 other than 2.1 (2.11 is 2.1);
+// the reason when it is no RINEX header of version 2 or 3.
+QString LeggiTestataRinex(RigheRinex& righe, const char* messaggio, TestataRinex& testata) {
+    if (!righe.Aperto)
+        return Motivo("impossibile aprire il file");
     QByteArray riga;
     while (righe.Prossima(riga)) {
         const QByteArray maiuscola = riga.toUpper();
-        if (maiuscola.contains("RINEX VERSION / TYPE"))
-            ControllaVersione(riga, messaggio);
-        if (altraRiga)
-            altraRiga(maiuscola);
+        if (righe.Numero == 1) {
+            if (!maiuscola.contains("RINEX VERSION / TYPE"))
+                return Motivo("non è un file RINEX (la prima riga non è RINEX VERSION / TYPE)");
+            testata.TestoVersione = Colonne(riga, 1, 9).trimmed();
+            bool ok = false;
+            const double versione = testata.TestoVersione.toDouble(&ok);
+            testata.Versione = ok ? static_cast<int>(std::floor(versione)) : 0;
+            if (testata.Versione != 2 && testata.Versione != 3)
+                return Motivo("versione RINEX %s non prevista (si leggono le versioni 2 e 3)",
+                              {QString::fromLatin1(testata.TestoVersione)});
+            if (testata.Versione == 2 && std::abs(versione - 2.1) > 0.01 + 1e-9)
+                MostraMessaggio(Traduci(messaggio) + QString::fromLatin1(testata.TestoVersione),
+                                MB_OK | MB_ICONWARNING);
+            testata.Tipo = Colonne(riga, 21, 21).toUpper().append(' ').at(0);
+        } else if (maiuscola.contains("# / TYPES OF OBSERV") && testata.TipiOsservazione < 0) {
+            testata.TipiOsservazione = InteroColonne(riga, 1, 6).value_or(-1);
+        } else if (maiuscola.contains("TIME OF FIRST OBS")) {
+            testata.Inizio = Momento(riga, {{1, 6}, {7, 12}, {13, 18}, {19, 24}, {25, 30}}, 31, 43);
+        } else if (maiuscola.contains("TIME OF LAST OBS")) {
+            testata.Fine = Momento(riga, {{1, 6}, {7, 12}, {13, 18}, {19, 24}, {25, 30}}, 31, 43);
+        }
         if (maiuscola.contains("END OF HEADER"))
-            return true;
+            return {};
     }
-    return false;
+    return Motivo("manca la riga END OF HEADER");
 }
 
-// Ephemerides and satellites of a navigation file: one ephemeris per data line whose first
-// two columns are not blank; those columns give its satellite, `scarto` added.
-void LeggiNavigazione(const QString& percorso, const char* messaggio, int scarto, int& effemeridi,
-                      int& numeroSatelliti, QString& elenco) {
-    RigheRinex righe(percorso);
+// Ephemerides and satellites of a navigation file of system `sistema` ('G' GPS, 'R' GLONASS):
+// RINEX 2 one ephemeris per data line whose first two columns are not blank, its satellite;
+// RINEX 3 one per line that begins with the system's letter and the satellite. `scarto` is
+// added to the satellites. The reason when the file cannot be used; nothing for a missing one.
+QString LeggiNavigazione(const QString& percorso, const char* messaggio, char sistema, int scarto,
+                         int& effemeridi, int& numeroSatelliti, QString& elenco) {
     std::vector<int> satelliti;
-    if (LeggiTestataRinex(righe, messaggio)) {
+    QString motivo;
+    if (!percorso.isEmpty() && (QFileInfo::exists(percorso) || QFileInfo(percorso).isDir()))
+        motivo = FileNonLeggibile(percorso);
+    if (motivo.isEmpty() && QFileInfo(percorso).isFile()) {
+        RigheRinex righe(percorso);
+        TestataRinex testata;
+        motivo = LeggiTestataRinex(righe, messaggio, testata);
+        if (motivo.isEmpty() && testata.Tipo == 'O')
+            motivo = Motivo("è un file di osservazioni, non di navigazione");
         QByteArray riga;
-        while (righe.Prossima(riga)) {
-            const QByteArray numero = Colonne(riga, 1, 2).trimmed();
-            if (numero.isEmpty())
+        while (motivo.isEmpty() && righe.Prossima(riga)) {
+            QByteArray numero = Colonne(riga, 1, 2).trimmed();
+            if (testata.Versione == 3) {
+                if (riga.isEmpty() || riga.at(0) != sistema)
+                    continue;
+                numero = Colonne(riga, 2, 3).trimmed();
+            } else if (numero.isEmpty()) {
                 continue;
+            }
+            bool ok = false;
+            const int satellite = numero.toInt(&ok);
+            if (!ok) {
+                motivo =
+                    Motivo("riga %s: effemeride non leggibile", {QString::number(righe.Numero)});
+                break;
+            }
             ++effemeridi;
-            AggiungiSatelliteUnico(satelliti, numero.toInt() + scarto);
+            AggiungiSatelliteUnico(satelliti, satellite + scarto);
         }
     }
     numeroSatelliti = static_cast<int>(satelliti.size());
     elenco = UnisciSatelliti(satelliti);
+    return motivo;
 }
 
-// "TIME OF FIRST OBS" and "TIME OF LAST OBS" of the header.
-DataOraRinex MomentoTestata(const QByteArray& riga) {
-    return Momento(InteroColonne(riga, 1, 6), InteroColonne(riga, 7, 12),
-                   InteroColonne(riga, 13, 18), InteroColonne(riga, 19, 24),
-                   InteroColonne(riga, 25, 30), Colonne(riga, 31, 42));
+// The head of one epoch record: its flag, its count (satellites, or special records for flags
+// 2 to 5) and, for observations, its moment.
+struct RecordEpoca {
+    int Evento = 0, Numero = 0;
+    DataOraRinex Momento;
+};
+
+// A RINEX 2 epoch line: " yy mm dd hh mm ss.sssssss  f nnn" and the first 12 satellites.
+std::optional<RecordEpoca> EpocaRinex2(const QByteArray& riga) {
+    const std::optional<int> evento = InteroColonne(riga, 29, 29);
+    const std::optional<int> numero = InteroColonne(riga, 30, 32, true);
+    if (!evento || !numero || *evento < 0 || *evento > 6 || *numero < 0 ||
+        !Colonne(riga, 1, 1).trimmed().isEmpty())
+        return std::nullopt;
+    RecordEpoca e{*evento, *numero, {}};
+    if (e.Evento <= 1 || e.Evento == 6) {
+        e.Momento = Momento(riga, {{2, 3}, {5, 6}, {8, 9}, {11, 12}, {14, 15}}, 16, 26, 2000);
+        if (!e.Momento.Valida())
+            return std::nullopt;
+    }
+    return e;
 }
 
-// The time of an epoch line (two-digit years of this century).
-DataOraRinex MomentoEpoca(const QByteArray& riga) {
-    return Momento(InteroColonne(riga, 2, 3) + 2000, InteroColonne(riga, 5, 6),
-                   InteroColonne(riga, 8, 9), InteroColonne(riga, 11, 12),
-                   InteroColonne(riga, 14, 15), Colonne(riga, 17, 22));
+// A RINEX 3 epoch line: "> yyyy mm dd hh mm ss.sssssss  f nn".
+std::optional<RecordEpoca> EpocaRinex3(const QByteArray& riga) {
+    const std::optional<int> evento = InteroColonne(riga, 32, 32);
+    const std::optional<int> numero = InteroColonne(riga, 33, 35, true);
+    if (!riga.startsWith('>') || !evento || !numero || *evento < 0 || *evento > 6 || *numero < 0)
+        return std::nullopt;
+    RecordEpoca e{*evento, *numero, {}};
+    if (e.Evento <= 1 || e.Evento == 6) {
+        e.Momento = Momento(riga, {{3, 6}, {8, 9}, {11, 12}, {14, 15}, {17, 18}}, 19, 29);
+        if (!e.Momento.Valida())
+            return std::nullopt;
+    }
+    return e;
+}
+
+// A satellite of an epoch: its system letter (blank is GPS in RINEX 2) and two digits.
+bool SatelliteValido(const QByteArray& satellite, bool& gps) {
+    if (satellite.size() != 3 || InteroColonne(satellite, 2, 3).value_or(0) <= 0)
+        return false;
+    gps = satellite[0] == 'G' || satellite[0] == ' ';
+    return true;
+}
+
+// Reads the epochs of an observation file after its header: epochs are counted by their own
+// records, the satellites on continuation lines and the observations of each satellite
+// skipped, and events (flags 2 to 5, with their special records, and 6, cycle slips) are no
+// epochs. Only epochs listing a GPS satellite count and give the times. The reason when a
+// record is not one or the file ends inside one.
+QString LeggiEpoche(RigheRinex& righe, const TestataRinex& testata, InfoRinex& info,
+                    DataOraRinex& inizio, DataOraRinex& fine) {
+    const bool rinex3 = testata.Versione == 3;
+    if (!rinex3 && testata.TipiOsservazione <= 0)
+        return Motivo("manca la riga # / TYPES OF OBSERV");
+    const int righeSatellite = rinex3 ? 1 : (testata.TipiOsservazione + 4) / 5;
+    const auto troncato = [](int riga) {
+        return Motivo("il file finisce dentro l'epoca della riga %s", {QString::number(riga)});
+    };
+    QByteArray riga;
+    while (righe.Prossima(riga)) {
+        if (riga.trimmed().isEmpty())
+            continue;
+        const int rigaEpoca = righe.Numero;
+        const std::optional<RecordEpoca> epoca = rinex3 ? EpocaRinex3(riga) : EpocaRinex2(riga);
+        if (!epoca)
+            return Motivo("riga %s: epoca non leggibile", {QString::number(rigaEpoca)});
+        if (epoca->Evento >= 2 && epoca->Evento <= 5) {
+            for (int k = 0; k < epoca->Numero; ++k)
+                if (!righe.Prossima(riga))
+                    return troncato(rigaEpoca);
+            continue;
+        }
+        bool conGps = false;
+        for (int k = 0; k < epoca->Numero; ++k) {
+            QByteArray satellite;
+            if (rinex3) {
+                if (!righe.Prossima(riga) || riga.startsWith('>'))
+                    return troncato(rigaEpoca);
+                satellite = Colonne(riga, 1, 3);
+            } else {
+                // Twelve satellites a line, the others on continuation lines.
+                if (k > 0 && k % 12 == 0 && !righe.Prossima(riga))
+                    return troncato(rigaEpoca);
+                satellite = Colonne(riga, 33 + 3 * (k % 12), 35 + 3 * (k % 12));
+            }
+            bool gps = false;
+            if (!SatelliteValido(satellite, gps))
+                return Motivo("riga %s: satellite non leggibile", {QString::number(righe.Numero)});
+            conGps = conGps || gps;
+        }
+        if (!rinex3)
+            for (int k = 0; k < epoca->Numero * righeSatellite; ++k)
+                if (!righe.Prossima(riga))
+                    return troncato(rigaEpoca);
+        if (epoca->Evento == 6 || !conGps)
+            continue;
+        ++info.Epoche;
+        if (!inizio.Valida())
+            inizio = epoca->Momento;
+        fine = epoca->Momento;
+    }
+    return {};
+}
+
+// Reads the observation file into `info`; the reason when it cannot be used.
+QString LeggiOsservazioni(const QString& percorso, InfoRinex& info) {
+    QString motivo = FileNonLeggibile(percorso);
+    if (!motivo.isEmpty())
+        return motivo;
+    RigheRinex righe(percorso);
+    TestataRinex testata;
+    motivo = LeggiTestataRinex(righe, VersioneOsservazioni, testata);
+    if (!motivo.isEmpty())
+        return motivo;
+    if (testata.Tipo != 'O')
+        return Motivo("non è un file di osservazioni");
+    DataOraRinex inizio, fine;
+    motivo = LeggiEpoche(righe, testata, info, inizio, fine);
+    if (!motivo.isEmpty())
+        return motivo;
+    if (info.Epoche == 0)
+        return Motivo("nessuna epoca con satelliti GPS");
+    // The header's times, when it has them, beat the epochs'.
+    info.Inizio = (testata.Inizio.Valida() ? testata.Inizio : inizio).Momento();
+    info.Fine = (testata.Fine.Valida() ? testata.Fine : fine).Momento();
+    if (info.Fine < info.Inizio)
+        return Motivo("l'ultima osservazione (%s) precede la prima (%s)",
+                      {info.Fine.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                       info.Inizio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))});
+    return {};
 }
 
 // ---- Statistics text ------------------------------------------------------------------------
@@ -213,40 +415,32 @@ void AggiungiSatelliteUnico(std::vector<int>& elenco, int satellite) {
 InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazioneGPS,
                          const QString& navigazioneGlonass) {
     InfoRinex info;
-    RigheRinex righe(osservazioni);
-    DataOraRinex inizio, fine;
-    bool inizioDaTestata = false, fineDaTestata = false;
-    const bool dati = LeggiTestataRinex(righe, VersioneOsservazioni, [&](const QByteArray& riga) {
-        if (riga.contains("TIME OF FIRST OBS")) {
-            inizio = MomentoTestata(riga);
-            inizioDaTestata = inizio.Valida();
-        }
-        if (riga.contains("TIME OF LAST OBS")) {
-            fine = MomentoTestata(riga);
-            fineDaTestata = fine.Valida();
-        }
-    });
-    QByteArray riga;
-    while (dati && righe.Prossima(riga)) {
-        if (!riga.contains('G') && !riga.contains('g'))
-            continue;
-        ++info.Epoche;
-        if (!inizioDaTestata || !fineDaTestata) {
-            const DataOraRinex momento = MomentoEpoca(riga);
-            if (!inizioDaTestata && !inizio.Valida())
-                inizio = momento;
-            if (!fineDaTestata && momento.Valida())
-                fine = momento;
-        }
-        // The line after an epoch line holds its first observations.
-        righe.Prossima(riga);
+    info.Motivo = LeggiOsservazioni(osservazioni, info);
+    if (!info.Motivo.isEmpty()) {
+        info.FileNonValido = osservazioni;
+        info.Epoche = 0;
+        info.Inizio = info.Fine = {};
+        return info;
     }
-    info.Inizio = inizio.Momento();
-    info.Fine = fine.Momento();
-    LeggiNavigazione(navigazioneGPS, VersioneGPS, 0, info.EffemeridiGPS, info.SatellitiGPS,
-                     info.ElencoGPS);
-    LeggiNavigazione(navigazioneGlonass, VersioneGlonass, 32, info.EffemeridiGlonass,
-                     info.SatellitiGlonass, info.ElencoGlonass);
+    const struct {
+        const QString& Percorso;
+        const char* Messaggio;
+        char Sistema;
+        int Scarto;
+        int &Effemeridi, &Satelliti;
+        QString& Elenco;
+    } navigazioni[] = {{navigazioneGPS, VersioneGPS, 'G', 0, info.EffemeridiGPS, info.SatellitiGPS,
+                        info.ElencoGPS},
+                       {navigazioneGlonass, VersioneGlonass, 'R', 32, info.EffemeridiGlonass,
+                        info.SatellitiGlonass, info.ElencoGlonass}};
+    for (const auto& n : navigazioni) {
+        const QString motivo = LeggiNavigazione(n.Percorso, n.Messaggio, n.Sistema, n.Scarto,
+                                                n.Effemeridi, n.Satelliti, n.Elenco);
+        if (!motivo.isEmpty() && info.Motivo.isEmpty()) {
+            info.Motivo = motivo;
+            info.FileNonValido = n.Percorso;
+        }
+    }
     return info;
 }
 

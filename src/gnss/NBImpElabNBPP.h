@@ -13,7 +13,9 @@
 // What `LeggiInfoRinex` finds in a recording: its first and last observation time (UTC),
 // the epochs that list GPS satellites, and per system the ephemerides of the navigation file,
 // the distinct satellites and their numbers in order of first appearance joined by "-"
-// (GLONASS slots counted from 33).
+// (GLONASS slots counted from 33). A file that cannot be used is named in `FileNonValido`
+// with the reason in `Motivo` (both empty when all can be used); an observation file that
+// cannot be used leaves no epochs and no times.
 struct InfoRinex {
     QDateTime Inizio, Fine;
     int Epoche = 0;
@@ -21,11 +23,16 @@ struct InfoRinex {
     QString ElencoGPS;
     int EffemeridiGlonass = 0, SatellitiGlonass = 0;
     QString ElencoGlonass;
+    QString FileNonValido, Motivo;
 };
 
-// Reads the observation file and the GPS and GLONASS navigation files; a navigation file that
-// does not exist leaves its counts 0 and its list empty. A version other than 2.1 (within
-// 0.01) is told with its file's kind and the reading goes on.
+// Reads the observation file and the GPS and GLONASS navigation files, of RINEX version 2 or
+// 3; a navigation file that does not exist leaves its counts 0 and its list empty. An epoch is
+// one epoch record of observations (flag 0 or 1) that lists a GPS satellite: the satellites
+// of its continuation lines, event records (flags 2 to 5) and cycle slips (6) are no epochs.
+// A version 2 other than 2.1 (within 0.01) is told with its file's kind and the reading goes
+// on; other versions, files that are empty, cut short, without "END OF HEADER" or whose
+// records do not read cannot be used.
 InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazioneGPS,
                          const QString& navigazioneGlonass);
 
@@ -184,6 +191,8 @@ struct ImpostazioniElaborazione {
     bool AltezzaUscita = false;
     int TipoRiferimento = 0; // 2 the X, Y, Z below; any other none
     double Riferimento[3] = {0, 0, 0};
+    // A single-point run (Modo 0) of a base recording: its messages name the base.
+    bool SingolaDellaBase = false;
 };
 // Writes the post-processor's settings file: 0 written, 1 written although a navigation file
 // is missing (told), 2 not written because an observation file is missing (told). A missing
@@ -207,10 +216,11 @@ bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& stat
 
 // The mean position of a recording from the post-processor's single positions (raw
 // recordings converted first) or, with the other maker's post-processor, from the fixes a raw
-// recording holds. `altezza` asks the post-processor for its output height flag.
+// recording holds. `altezza` asks the post-processor for its output height flag; `base` tells
+// whether the recording is a base's or a rover's, as its messages name it.
 bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
                                         const OpzioniElaborazioneGPS& opzioni,
-                                        PosizioneMedia& media);
+                                        PosizioneMedia& media, bool base = true);
 
 // Appends the ephemerides of `sorgente` after the header of `destinazione`; a missing
 // destination becomes a copy of the source (true); a missing source takes a copy of the

@@ -594,9 +594,14 @@ int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElabor
         if (esito == 2)
             return 2;
     }
+    // The one recording of a base's single-point run stands where the rover's does.
+    const bool base = dati.Modo == 0 && dati.SingolaDellaBase;
     const int rover = ControllaOsservazioni(
-        dati.Rover, "Attenzione! File osservazioni della rover %s non trovato!",
-        "Attenzione! File navigazione GPS della rover %s non trovato!");
+        dati.Rover,
+        base ? "Attenzione! File osservazioni della base %s non trovato!"
+             : "Attenzione! File osservazioni della rover %s non trovato!",
+        base ? "Attenzione! File navigazione GPS della base %s non trovato!"
+             : "Attenzione! File navigazione GPS della rover %s non trovato!");
     if (rover == 2)
         return 2;
     esito = std::max(esito, rover);
@@ -838,7 +843,7 @@ bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& stat
 
 bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
                                         const OpzioniElaborazioneGPS& opzioni,
-                                        PosizioneMedia& media) {
+                                        PosizioneMedia& media, bool base) {
     const int tipo = TipoRegistrazioneGPS(registrazione);
     if (opzioni.GrafNav && (tipo == RegistrazioneSuperStar || tipo == RegistrazioneOEM))
         return MediaFixRegistrazione(registrazione, tipo, media);
@@ -859,6 +864,7 @@ bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altez
     dati.MascheraElevazione = opzioni.ElevazioneMinima;
     dati.Sistemi = opzioni.SoloGPS ? 1 : 7;
     dati.AltezzaUscita = altezza;
+    dati.SingolaDellaBase = base;
     if (ScriviImpostazioniElaborazione(radice + ".SET", dati) == 2 ||
         EseguiElaborazione(radice + ".SET") != 0)
         return false;

@@ -217,12 +217,21 @@ bool StatisticheBaseRoverRinex(const QString& base, const QString& rover, const 
             return false;
         }
         dati[k].Percorso = percorsi[k];
-        dati[k].Info =
+        const InfoRinex& info = dati[k].Info =
             LeggiInfoRinex(rinex->Osservazioni, rinex->NavigazioneGPS, rinex->NavigazioneGlonass);
+        if (!info.Motivo.isEmpty()) {
+            chiudi();
+            MostraMessaggio(TraduciFormato("File %s non valido: %s",
+                                           {Traduci(k == 0 ? "della base" : "della rover") + ' ' +
+                                                info.FileNonValido,
+                                            info.Motivo}),
+                            MB_OK | MB_ICONERROR);
+            return false;
+        }
         AggiornaFinestraAttesa(AttesaProgresso, k == 0 ? 10 : 60, {});
         PosizioneMedia media;
         if ((k == 0 || dati[0].Posizione) &&
-            CalcolaPosizioneMediaRegistrazione(percorsi[k], false, opzioni, media))
+            CalcolaPosizioneMediaRegistrazione(percorsi[k], false, opzioni, media, k == 0))
             dati[k].Posizione = media;
         if (k == 0)
             AggiornaFinestraAttesa(AttesaProgresso, 50, {});

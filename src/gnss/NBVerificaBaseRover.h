@@ -23,6 +23,8 @@ bool CalcolaStatisticheBaseRover(const QString& base, const QString& rover, cons
 
 // The same with the system's own post-processor: RINEX recordings with their ".NAV" and
 // ".GNAV" neighbours, raw ones converted first, mean positions from single-point solutions.
+// A RINEX file that cannot be used is told as "File %s non valido: %s", naming it with its
+// role (base or rover) and the reason, and adds nothing.
 bool StatisticheBaseRoverRinex(const QString& base, const QString& rover, const QString& titolo,
                                const OpzioniElaborazioneGPS& opzioni, QStringList& rapporto);
 

@@ -363,6 +363,53 @@ TEST_F(GrafNavTest, VerificaConIlProcessoreProprio) {
         << QDir(CartellaProgramma + "Tmp").entryList(QDir::Files).join(' ').toStdString();
 }
 
+// A recording that is not usable RINEX stops its pair with the reason, naming the file and
+// whether it is the base or the rover; a base without its navigation file is told as the
+// base's, not the rover's.
+TEST_F(GrafNavTest, VerificaConRegistrazioniGuaste) {
+    EseguiScriptDati("rinex_sintetico.py", {GlobaliLavoro.CartellaLavori});
+    const QString base = Lavori("BASE.OBS"), rover = Lavori("ROVER.OBS");
+    const QByteArray buonaRover = ContenutoFile(rover);
+    const struct {
+        const char* Caso;
+        QString Base, Rover;
+        QByteArray ContenutoRover;
+        QString Messaggio;
+    } casi[] = {
+        {"base vuota", Dati("VUOTA.OBS", ""), rover, buonaRover,
+         "File della base " + Lavori("VUOTA.OBS") + " non valido: il file è vuoto"},
+        {"base di byte a caso", Dati("CASO.OBS", QByteArray(500, '\x93')), rover, buonaRover,
+         "File della base " + Lavori("CASO.OBS") +
+             " non valido: non è un file RINEX (la prima riga non è RINEX VERSION / TYPE)"},
+        {"rover troncata", base, rover, buonaRover.left(buonaRover.size() - 200),
+         "File della rover " + rover + " non valido: il file finisce dentro l'epoca della riga"},
+    };
+    OpzioniElaborazioneGPS opzioni;
+    opzioni.EliminaTemporanei = true;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        ScriviContenuto(rover, caso.ContenutoRover);
+        InterfacciaRapporto ui;
+        ImpostaInterfaccia(&ui);
+        VerificaCoppiaBaseRover(caso.Base, caso.Rover, opzioni);
+        ImpostaInterfaccia(&Ui);
+        ASSERT_FALSE(ui.Messaggi.isEmpty());
+        EXPECT_TRUE(ui.Messaggi.back().Testo.startsWith(caso.Messaggio))
+            << ui.Messaggi.back().Testo.toStdString();
+        EXPECT_TRUE(ui.Rapporti.value(0).isEmpty()) << ui.Rapporti.value(0).toStdString();
+        EXPECT_FALSE(ui.FinestraAttesa.has_value());
+    }
+    ScriviContenuto(rover, buonaRover);
+    ASSERT_TRUE(QFile::remove(Lavori("BASE.NAV")));
+    InterfacciaRapporto ui;
+    ImpostaInterfaccia(&ui);
+    VerificaCoppiaBaseRover(base, rover, opzioni);
+    ImpostaInterfaccia(&Ui);
+    ASSERT_FALSE(ui.Messaggi.isEmpty());
+    EXPECT_TRUE(ui.Messaggi[0].Testo.startsWith("Attenzione! File navigazione GPS della base "))
+        << ui.Messaggi[0].Testo.toStdString();
+}
+
 TEST_F(GrafNavTest, ArchivioDellePosizioni) {
     EXPECT_FALSE(CaricaElencoPosizioni().has_value());
     const QString posizione = "45 30 10.000,9 10 20.000,120.5";

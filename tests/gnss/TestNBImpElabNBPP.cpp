@@ -31,10 +31,14 @@ QByteArray TempoTestata(int a, int me, int g, int o, int mi, double s, const cha
     return Testata(Formato("%6d%6d%6d%6d%6d%13.7f", a, me, g, o, mi, s), etichetta);
 }
 
-// An epoch line of `satelliti` ("G05G12", "R03") and one line of observations.
+// An epoch line of `satelliti` ("G05G12", "R03") and one line of observations each.
 QByteArray Epoca(int o, int mi, double s, const QByteArray& satelliti) {
-    return Formato(" 09  3  5 %2d %2d%11.7f  0%3d", o, mi, s, int(satelliti.size() / 3)) +
-           satelliti + "\n  23619095.450   23619100.000  124119283.123\n";
+    const int quanti = int(satelliti.size() / 3);
+    QByteArray testo =
+        Formato(" 09  3  5 %2d %2d%11.7f  0%3d", o, mi, s, quanti) + satelliti + "\n";
+    for (int k = 0; k < quanti; ++k)
+        testo += "  23619095.450   23619100.000  124119283.123\n";
+    return testo;
 }
 
 QByteArray Osservazioni(const char* versione, const QByteArray& tempi, const QByteArray& epoche) {
@@ -90,7 +94,7 @@ TEST_F(RinexNBPP, VersioniEpocheESatelliti) {
         {"2.11", TempoTestata(2009, 3, 5, 7, 0, 0, "TIME OF FIRST OBS"), "", Ora(7, 0, 0),
          Ora(8, 0, 3, 999)},
         // Another version is told and the reading goes on.
-        {"3.00", "", "Verificare la versione del Rinex OBS.\nTrovata  versione 3.00", Ora(8, 0, 0),
+        {"2.00", "", "Verificare la versione del Rinex OBS.\nTrovata  versione 2.00", Ora(8, 0, 0),
          Ora(8, 0, 3, 999)},
         {"2.12", "", "Verificare la versione del Rinex OBS.\nTrovata  versione 2.12", Ora(8, 0, 0),
          Ora(8, 0, 3, 999)},
@@ -133,6 +137,190 @@ TEST_F(RinexNBPP, VersioniEpocheESatelliti) {
     for (const int s : {25, 5, 25, 12, 5})
         AggiungiSatelliteUnico(elenco, s);
     EXPECT_EQ(elenco, (std::vector<int>{25, 5, 12}));
+}
+
+namespace {
+
+// An epoch's observation values, five to a RINEX 2 line.
+QByteArray Valori(int tipi) {
+    QByteArray righe;
+    for (int k = 0; k < tipi; ++k) {
+        righe += Formato("%14.3f  ", 23619095.450 + k);
+        if (k % 5 == 4 || k == tipi - 1)
+            righe += "\n";
+    }
+    return righe;
+}
+
+// A RINEX 2.11 observation file of `epoche` epochs one second apart from 08:00:00 (plus
+// `inizio` seconds), each of `satelliti` GPS satellites, twelve to the epoch line and the rest
+// on continuation lines, observed in `tipi` types; `evento` follows the eleventh epoch.
+QByteArray Rinex2(int epoche, int satelliti, int tipi, const QByteArray& evento = {},
+                  int inizio = 0) {
+    QByteArray tipiTesto = Formato("%6d", tipi);
+    for (int k = 0; k < tipi && k < 9; ++k)
+        tipiTesto += Formato("    %c%d", "CLPDS"[k % 5], 1 + k / 5);
+    QByteArray testo =
+        Testata("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE") +
+        Testata(tipiTesto, "# / TYPES OF OBSERV") + Testata("", "END OF HEADER");
+    for (int e = 0; e < epoche; ++e) {
+        const int t = inizio + e;
+        testo += Formato(" 09  3  5 %2d %2d%11.7f  0%3d", 8 + t / 3600, t / 60 % 60, double(t % 60),
+                         satelliti);
+        for (int k = 0; k < satelliti; ++k) {
+            if (k > 0 && k % 12 == 0)
+                testo += "\n" + QByteArray(32, ' ');
+            testo += Formato("G%02d", k + 1);
+        }
+        testo += "\n";
+        for (int k = 0; k < satelliti; ++k)
+            testo += Valori(tipi);
+        if (e == 10)
+            testo += evento;
+    }
+    return testo;
+}
+
+// A RINEX 3.03 observation file of `epoche` epochs one second apart from 08:00:00 (plus
+// `inizio` seconds), each of the satellites given, one line each; `evento` follows the
+// eleventh epoch.
+QByteArray Rinex3(int epoche, const QList<QByteArray>& satelliti, const QByteArray& evento = {},
+                  int inizio = 0) {
+    QByteArray testo =
+        Testata("     3.03           OBSERVATION DATA    M", "RINEX VERSION / TYPE") +
+        Testata("G    3 C1C L1C D1C", "SYS / # / OBS TYPES") +
+        Testata("R    3 C1C L1C D1C", "SYS / # / OBS TYPES") +
+        TempoTestata(2009, 3, 5, 8 + inizio / 3600, inizio / 60 % 60, inizio % 60,
+                     "TIME OF FIRST OBS") +
+        Testata("", "END OF HEADER");
+    for (int e = 0; e < epoche; ++e) {
+        const int t = inizio + e;
+        testo += Formato("> 2009 03 05 %02d %02d%11.7f  0%3d\n", 8 + t / 3600, t / 60 % 60,
+                         double(t % 60), int(satelliti.size()));
+        for (const QByteArray& sat : satelliti)
+            testo += sat + "  23619095.450   124119283.123       -1234.567\n";
+        if (e == 10)
+            testo += evento;
+    }
+    return testo;
+}
+
+} // namespace
+
+// Epochs counted by their own records: satellites continued on further lines, observations
+// on two lines, event records whose comments name satellites, cycle slips, RINEX 3.03. The
+// counts and the first and last epoch are those rtklib 2.4.3's convbin reports (its O= and
+// time span) for the same files (convbin -r rinex FILE -o OUT), but where it counts the cycle
+// slips' record (O=21) and the five epochs without GPS satellites (O=15).
+TEST_F(RinexNBPP, EpocheContateDaiLoroRecord) {
+    const QByteArray commenti = "                            4  2\n" +
+                                Testata("G05 G12 G25 IN UN COMMENTO", "COMMENT") +
+                                Testata("G", "COMMENT");
+    const QByteArray salti = " 09  3  5  8  0 10.5000000  6  2G01G02\n" + Valori(3) + Valori(3);
+    QByteArray soloGlonass;
+    for (int e = 0; e < 5; ++e)
+        soloGlonass += Formato("> 2009 03 05 08 01%11.7f  0  1\n", double(e)) +
+                       "R05  23619095.450   124119283.123       -1234.567\n";
+    const QByteArray evento3 = ">                              4  1\n" +
+                               Testata("G05 G12 ANTENNA SPOSTATA", "COMMENT") +
+                               ">                              5  0\n";
+    const struct {
+        const char* Caso;
+        QByteArray Testo;
+        int Epoche;
+        QTime Inizio, Fine;
+    } casi[] = {
+        {"25 satelliti", Rinex2(40, 25, 3), 40, QTime(8, 0, 0), QTime(8, 0, 39)},
+        {"7 tipi, due righe", Rinex2(30, 7, 7), 30, QTime(8, 0, 0), QTime(8, 0, 29)},
+        {"evento 4 con G", Rinex2(100, 7, 3, commenti), 100, QTime(8, 0, 0), QTime(8, 1, 39)},
+        {"salti di ciclo", Rinex2(20, 4, 3, salti), 20, QTime(8, 0, 0), QTime(8, 0, 19)},
+        {"RINEX 3.03", Rinex3(120, {"G01", "G02", "R05", "G03"}, evento3), 120, QTime(8, 0, 0),
+         QTime(8, 1, 59)},
+        {"RINEX 3.03, epoche senza GPS", Rinex3(10, {"G07"}) + soloGlonass, 10, QTime(8, 0, 0),
+         QTime(8, 0, 9)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        Ui.Messaggi.clear();
+        const QString obs = Scrivi("OSS.09O", caso.Testo);
+        const InfoRinex info = LeggiInfoRinex(obs, "", "");
+        EXPECT_EQ(info.Motivo, "");
+        EXPECT_EQ(info.Epoche, caso.Epoche);
+        EXPECT_EQ(info.Inizio.time(), caso.Inizio);
+        EXPECT_EQ(info.Fine.time(), caso.Fine);
+        EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    }
+
+    // Two 3.03 recordings that overlap for a minute: their common time, no warning.
+    const DatiStatistica base{
+        "/b/B.OBS", LeggiInfoRinex(Scrivi("B.OBS", Rinex3(120, {"G01"})), "", ""), std::nullopt};
+    const DatiStatistica rover{
+        "/r/R.OBS", LeggiInfoRinex(Scrivi("R.OBS", Rinex3(120, {"G01"}, {}, 60)), "", ""),
+        std::nullopt};
+    const QString testo = TestoStatisticheBaseRover("T", base, rover);
+    EXPECT_TRUE(testo.contains("  Epoche teoriche: ..... 119\n")) << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith("  Ora inizio: .......... 08:01:00\n"
+                               "  Ora fine: ............ 08:01:59\n"
+                               "  Durata comune: ....... 0 ore, 0 min, 59 sec\n\n\n"))
+        << testo.toStdString();
+}
+
+// Files that are not usable RINEX give no counts and no times, and the reason.
+TEST_F(RinexNBPP, FileNonUtilizzabili) {
+    const QByteArray buono = Rinex2(5, 3, 3);
+    const qsizetype fineTestata = buono.indexOf("END OF HEADER");
+    QByteArray casuale(3000, '\0');
+    for (int i = 0; i < casuale.size(); ++i)
+        casuale[i] = char((i * 7919 + 13) % 251);
+    QByteArray senzaTipi = buono;
+    senzaTipi.replace("# / TYPES OF OBSERV", "COMMENT            ");
+    QByteArray meseTredici = buono;
+    meseTredici.replace(" 09  3  5  8  0  2.0", " 09 13  5  8  0  2.0");
+    const QByteArray rovesciati = Rinex2(3, 3, 3).replace(
+        Testata("", "END OF HEADER"), TempoTestata(2009, 3, 5, 9, 0, 0, "TIME OF FIRST OBS") +
+                                          TempoTestata(2009, 3, 5, 8, 0, 0, "TIME OF LAST OBS") +
+                                          Testata("", "END OF HEADER"));
+    QByteArray versione4 = Rinex3(3, {"G01"});
+    versione4.replace("     3.03", "     4.01");
+    const struct {
+        const char* Caso;
+        QByteArray Testo;
+        QString Motivo;
+    } casi[] = {
+        {"vuoto", "", "il file è vuoto"},
+        {"byte a caso", casuale, "non è un file RINEX (la prima riga non è RINEX VERSION / TYPE)"},
+        {"testata tagliata", buono.left(fineTestata - 70), "manca la riga END OF HEADER"},
+        {"troncato", buono.left(buono.size() - 60), "il file finisce dentro l'epoca della riga 20"},
+        {"versione 4.01", versione4,
+         "versione RINEX 4.01 non prevista (si leggono le versioni 2 e 3)"},
+        {"navigazione", Navigazione("2.11", "N: GPS NAV DATA", {5}),
+         "non è un file di osservazioni"},
+        {"senza tipi", senzaTipi, "manca la riga # / TYPES OF OBSERV"},
+        {"mese 13", meseTredici, "riga 12: epoca non leggibile"},
+        {"solo GLONASS", Rinex3(4, {"R01"}), "nessuna epoca con satelliti GPS"},
+        {"tempi rovesciati", rovesciati,
+         "l'ultima osservazione (05/03/2009 08:00:00) precede la prima (05/03/2009 09:00:00)"},
+    };
+    const QString nav = Scrivi("N.NAV", Navigazione("2.11", "N: GPS NAV DATA", {5}));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        const QString obs = Scrivi("OSS.OBS", caso.Testo);
+        const InfoRinex info = LeggiInfoRinex(obs, nav, "");
+        EXPECT_EQ(info.Motivo, caso.Motivo);
+        EXPECT_EQ(info.FileNonValido, obs);
+        EXPECT_EQ(info.Epoche, 0);
+        EXPECT_FALSE(info.Inizio.isValid());
+        EXPECT_FALSE(info.Fine.isValid());
+    }
+    const InfoRinex cartella = LeggiInfoRinex(Cartella.path(), nav, "");
+    EXPECT_EQ(cartella.Motivo, "è una cartella");
+    // A navigation file cut before its header ends is named, the observations read.
+    const QString cattiva =
+        Scrivi("C.NAV", Testata("     2.11           N: GPS NAV DATA", "RINEX VERSION / TYPE"));
+    const InfoRinex info = LeggiInfoRinex(Scrivi("OSS.OBS", buono), nav, cattiva);
+    EXPECT_EQ(info.Epoche, 5);
+    EXPECT_EQ(info.FileNonValido, cattiva);
+    EXPECT_EQ(info.Motivo, "manca la riga END OF HEADER");
 }
 
 TEST(StatisticheNBPP, TestoBaseRover) {
