@@ -481,7 +481,8 @@ bool ScaricaBaseRover(ServerBasi& server, QString& cellaBase, const QString& cel
                            "%s\n\nDistanza approssimativa base-rover: %s m.\nDislivello "
                            "approssimativo base-rover: %s m.",
                            {copia, QString::asprintf("%10.0f", distanza).trimmed(),
-                            QString::asprintf("%10.0f", dislivello).trimmed()}));
+                            QString::asprintf("%10.0f", dislivello).trimmed()}) +
+            TestoFixScartati(testata.FixScartati));
     return true;
 }
 
@@ -619,6 +620,7 @@ bool CaricaBaseDatalogger(QString& cellaBase, const QString& cellaRover) {
     cellaBase = CellaBase(SenzaEstensione(unito), unito, campi);
     Informa(
         TraduciFormato("Creazione della base terminata!\n\nCreato il file: %s\n\nFile uniti: %s",
-                       {unito, QString::number(sorgenti.size())}));
+                       {unito, QString::number(sorgenti.size())}) +
+        TestoFixScartati(testata.FixScartati));
     return true;
 }

@@ -327,31 +327,54 @@ bool MomentoValido(qint64 anno, qint64 mese, qint64 giorno, qint64 ora, qint64 m
 struct MomentoRegistrato {
     qint64 Giorno = 0, Mese = 0, Anno = 0, Ora = 0, Minuti = 0, Secondi = 0;
 
+    // Asked of the time as the recording gives it, before RiportaMinuto: 23:59:59.6 becomes
+    // midnight of the next day, which is a time.
     bool Mancante() const { return TempoMancante(Ora, Minuti, Secondi); }
-    // The date yyyymmdd and the time hh or hhmmss, from the text dd/mm/yyyy hh.mm.ss.
+    // Seconds rounded up to 60 are the next minute (08:59:59.6 is 09:00:00), carried into the
+    // hour, the day, the month and the year; a moment that is not one is left as it is.
+    void RiportaMinuto() {
+        if (Secondi != 60 || !MomentoValido(Anno, Mese, Giorno, Ora, Minuti, 0))
+            return;
+        Secondi = 0;
+        if (++Minuti < 60)
+            return;
+        Minuti = 0;
+        if (++Ora < 24)
+            return;
+        Ora = 0;
+        if (MomentoValido(Anno, Mese, ++Giorno, 0, 0, 0))
+            return;
+        Giorno = 1;
+        if (++Mese <= 12)
+            return;
+        Mese = 1;
+        ++Anno;
+    }
+    // The date yyyymmdd and the time hh or hhmmss, each field two digits (the year four).
     std::pair<QString, QString> Testi(bool oraLunga) const {
-        QString testo = NormalizzaDataOraTesto(QStringLiteral("%1/%2/%3 %4.%5.%6")
-                                                   .arg(Giorno)
-                                                   .arg(Mese)
-                                                   .arg(Anno)
-                                                   .arg(Ora)
-                                                   .arg(Minuti)
-                                                   .arg(Secondi));
-        for (const QChar separatore : {u'/', u'.', u'_'})
-            testo.replace(separatore, u' ');
-        const QStringList c = testo.split(u' ');
-        const QString tempo = oraLunga ? c.value(3) + c.value(4) + c.value(5) : c.value(3);
-        return {c.value(2) + c.value(1) + c.value(0), tempo};
+        const QString data = QString::asprintf("%04lld%02lld%02lld", Anno, Mese, Giorno);
+        return {data, oraLunga ? QString::asprintf("%02lld%02lld%02lld", Ora, Minuti, Secondi)
+                               : QString::asprintf("%02lld", Ora)};
     }
 };
 
-// What a scan found: the first and the last moment and the first position.
+// A position no receiver gives: not a number, infinite, off the globe or beyond 100 km of
+// height (a message read from bytes that are not one).
+bool PosizioneUsabile(const std::array<double, 3>& p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) &&
+           std::abs(p[0]) <= 90 && std::abs(p[1]) <= 360 && std::abs(p[2]) <= 100000;
+}
+
+// What a scan found: the first and the last moment, the first usable position and how many
+// positions were not usable.
 struct Fix {
     std::optional<MomentoRegistrato> Primo, Ultimo;
     std::optional<std::array<double, 3>> Posizione;
+    int Scartati = 0;
 
     TestataRegistrazione Testata(bool oraLunga) const {
         TestataRegistrazione t;
+        t.FixScartati = Scartati;
         if (Primo)
             std::tie(t.PrimaData, t.PrimaOra) = Primo->Testi(oraLunga);
         if (Ultimo)
@@ -405,14 +428,17 @@ Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
         const std::array<double, 3> posizione = {LeggiRealeIEEE(d, 14, 8) * Gradi,
                                                  LeggiRealeIEEE(d, 22, 8) * Gradi,
                                                  LeggiRealeIEEE(d, 30, 4)};
+        const bool usabile = PosizioneUsabile(posizione);
+        fix.Scartati += usabile ? 0 : 1;
         if (!m.Mancante()) {
+            m.RiportaMinuto();
             fix.Ultimo = m;
-            if (!fix.Primo) {
+            if (!fix.Primo)
                 fix.Primo = m;
+            if (!fix.Posizione && usabile)
                 fix.Posizione = posizione;
-            }
         }
-        if (ognuna)
+        if (ognuna && usabile)
             ognuna(posizione);
         r.Avanza(DatiUsati);
     }
@@ -443,23 +469,27 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
             m.Minuti = Byte(d, 35);
             // Milliseconds to the nearest second, halves up: what rounding their quotient gives.
             m.Secondi = static_cast<qint64>((LeggiInteroLE(d, 36, 4) + 500) / 1000);
+            const bool mancante = m.Mancante();
+            m.RiportaMinuto();
             // The short form looks at the hour alone.
-            if (!m.Mancante() && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora,
-                                               oraLunga ? m.Minuti : 0, oraLunga ? m.Secondi : 0))
+            if (!mancante && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora, oraLunga ? m.Minuti : 0,
+                                           oraLunga ? m.Secondi : 0))
                 fix.Ultimo = m;
             r.Avanza(DatiTempo);
-        } else if (id == 42 && ((tempoVisto && !fix.Posizione) || ognuna)) {
+        } else if (id == 42) {
             if (!r.Disponibili(DatiPosizione))
                 break;
             const QByteArrayView d = r.NonLetti().first(DatiPosizione);
             const std::array<double, 3> posizione = {
                 LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8), LeggiRealeIEEE(d, 24, 8)};
+            const bool usabile = PosizioneUsabile(posizione);
+            fix.Scartati += usabile ? 0 : 1;
             // The first fix is the time last read (none when no time read so far was valid).
-            if (tempoVisto && !fix.Posizione) {
+            if (tempoVisto && !fix.Posizione && usabile) {
                 fix.Primo = fix.Ultimo;
                 fix.Posizione = posizione;
             }
-            if (ognuna)
+            if (ognuna && usabile)
                 ognuna(posizione);
             r.Avanza(DatiPosizione);
         }
@@ -492,16 +522,24 @@ TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool ora
             t.Longitudine = oem.Longitudine;
             t.Quota = oem.Quota;
         }
+        t.FixScartati += fix.Scartati;
     }
     return t;
 }
 
-void PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna) {
+int PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna) {
     RegistrazioneAperta r(percorso);
     if (tipo == RegistrazioneSuperStar)
-        LeggiSuperStar(r, ognuna);
-    else if (tipo == RegistrazioneOEM)
-        LeggiOEM(r, false, ognuna);
+        return LeggiSuperStar(r, ognuna).Scartati;
+    if (tipo == RegistrazioneOEM)
+        return LeggiOEM(r, false, ognuna).Scartati;
+    return 0;
+}
+
+QString TestoFixScartati(int quanti) {
+    return quanti > 0 ? TraduciFormato("\n\nFix scartati perché con posizione non valida: %s",
+                                       {QString::number(quanti)})
+                      : QString();
 }
 
 QString NormalizzaDataOraTesto(const QString& testo) {

@@ -108,21 +108,27 @@ bool CercaSequenzaByte(RegistrazioneAperta& registrazione, QByteArrayView sequen
 
 // The first fix of a recording (date yyyymmdd, time hh or hhmmss, latitude and longitude in
 // degrees "%10.6f", ellipsoidal height in metres "%10.3f", trimmed) and the last fix's date and
-// time; empty texts when the recording holds none.
+// time; empty texts when the recording holds none. `FixScartati` counts the positions that are
+// no positions (not a number, infinite, off the globe, beyond 100 km of height): none of them
+// is the first fix's.
 struct TestataRegistrazione {
     QString PrimaData, PrimaOra;
     QString UltimaData, UltimaOra;
     QString Latitudine, Longitudine, Quota;
+    int FixScartati = 0;
 };
 // Scans a SuperStar II (".LOG" in the name) or OEM (".OEM") recording for its time and
-// position messages. With `oraLunga` times are hhmmss, else the hour alone. A message cut
-// short by the end of the file is not read.
+// position messages. With `oraLunga` times are hhmmss, else the hour alone; seconds that round
+// to 60 are the next minute. A message cut short by the end of the file is not read.
 TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool oraLunga);
 
-// Every position fix (latitude and longitude in degrees, ellipsoidal height) of a SuperStar
-// II (`tipo` RegistrazioneSuperStar) or OEM (RegistrazioneOEM) recording, in file order.
+// Every usable position fix (latitude and longitude in degrees, ellipsoidal height) of a
+// SuperStar II (`tipo` RegistrazioneSuperStar) or OEM (RegistrazioneOEM) recording, in file
+// order; returns how many were not usable.
 using OgniPosizione = std::function<void(const std::array<double, 3>&)>;
-void PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna);
+int PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna);
+// The line a report adds for `quanti` fixes left out (empty for none), after a blank line.
+QString TestoFixScartati(int quanti);
 
 // "d/m/yyyy h.m.s" with every one-digit field given its leading 0; a time of 00.00.00 counts
 // as missing and becomes today's date, "_" and the refused time "25.61.61".

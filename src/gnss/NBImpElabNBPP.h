@@ -39,9 +39,11 @@ InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazione
 // Appends `satellite` to `elenco` unless it is there already.
 void AggiungiSatelliteUnico(std::vector<int>& elenco, int satellite);
 
-// The mean position of a recording: latitude and longitude in degrees, ellipsoidal height.
+// The mean position of a recording: latitude and longitude in degrees, ellipsoidal height;
+// and how many of a raw recording's fixes were left out as no positions.
 struct PosizioneMedia {
     double Latitudine = 0, Longitudine = 0, Quota = 0;
+    int FixScartati = 0;
 };
 
 // One recording as the statistics show it: its path, what its RINEX files hold and, when

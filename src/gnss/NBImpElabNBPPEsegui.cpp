@@ -401,19 +401,20 @@ struct Media {
     double Valore() const { return Quanti ? Primo + Differenze / Quanti : 0; }
 };
 
-// The fixes a raw recording holds, averaged; only those away from 0, 0 count.
+// The usable fixes a raw recording holds, averaged; only those away from 0, 0 count.
 bool MediaFixRegistrazione(const QString& registrazione, int tipo, PosizioneMedia& media) {
     Media lat, lon, quota;
-    PosizioniRegistrazione(registrazione, tipo, [&](const std::array<double, 3>& p) {
-        if (std::abs(p[0]) > 1 || std::abs(p[1]) > 1) {
-            lat.Aggiungi(p[0]);
-            lon.Aggiungi(p[1]);
-            quota.Aggiungi(p[2]);
-        }
-    });
+    const int scartati =
+        PosizioniRegistrazione(registrazione, tipo, [&](const std::array<double, 3>& p) {
+            if (std::abs(p[0]) > 1 || std::abs(p[1]) > 1) {
+                lat.Aggiungi(p[0]);
+                lon.Aggiungi(p[1]);
+                quota.Aggiungi(p[2]);
+            }
+        });
     if (lat.Quanti == 0)
         return false;
-    media = {lat.Valore(), lon.Valore(), quota.Valore()};
+    media = {lat.Valore(), lon.Valore(), quota.Valore(), scartati};
     return true;
 }
 

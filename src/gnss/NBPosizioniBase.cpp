@@ -4,6 +4,7 @@
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBGpb.h"
 #include "gnss/NBGrafNavProgetto.h"
+#include "gnss/NBImpElabGrafNav.h"
 #include "gnss/varie.h"
 #include "platform/Codifica.h"
 #include "platform/Traduzione.h"
@@ -146,11 +147,11 @@ std::optional<QString> CalcolaPosizioneMediaPunto(const QString& registrazione,
         return std::nullopt;
     const QString lat = Angolo(media->Latitudine), lon = Angolo(media->Longitudine);
     const QString quota = QString::asprintf("%15.5f", media->Quota).trimmed();
-    const int risposta =
-        MostraMessaggio(Traduci("La posizione media della registrazione è \n") +
-                            "Latitudine: " + lat + "\nLongitudine: " + lon + "\nQuota: " + quota +
-                            "\n\n" + Traduci("Si desidera impostare questa posizione?"),
-                        MB_YESNO | MB_ICONQUESTION);
+    const int risposta = MostraMessaggio(
+        Traduci("La posizione media della registrazione è \n") + "Latitudine: " + lat +
+            "\nLongitudine: " + lon + "\nQuota: " + quota + TestoFixScartati(media->FixScartati) +
+            "\n\n" + Traduci("Si desidera impostare questa posizione?"),
+        MB_YESNO | MB_ICONQUESTION);
     if (risposta != IDYES)
         return std::nullopt;
     return lat + ',' + lon + ',' + quota;

@@ -244,6 +244,70 @@ TEST_F(RegistrazioniGnss, PrimoEUltimoFixSuperStar) {
         LeggiTestataRegistrazione(Cartella.filePath("manca.LOG"), true).PrimaData.isEmpty());
 }
 
+// Fixes whose position is no position (not a number, infinite, 1e308) are left out and
+// counted: the first fix is the first usable one, and nothing is written as "nan", "inf" or
+// 309 digits.
+TEST_F(RegistrazioniGnss, FixSenzaPosizioneScartatiEContati) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* Nome;
+        QByteArray Dati;
+    } casi[] = {
+        {"R.OEM", TempoOEM(2009, 3, 5, 8, 0, 0) + PosizioneOEM(nan, 9, 100) +
+                      PosizioneOEM(45, inf, 100) + PosizioneOEM(45, 9, 1e308) +
+                      PosizioneOEM(45.5, 9.25, 120)},
+        {"R.LOG", MessaggioSuperStar(8, 0, 0, 5, 3, 2009, nan, 9, 100) +
+                      MessaggioSuperStar(8, 0, 1, 5, 3, 2009, 45, inf, 100) +
+                      MessaggioSuperStar(8, 0, 2, 5, 3, 2009, 1e308, 9, 100) +
+                      MessaggioSuperStar(8, 0, 3, 5, 3, 2009, 45.5, 9.25, 120)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        const QString percorso = Scrivi(caso.Nome, caso.Dati);
+        const TestataRegistrazione t = LeggiTestataRegistrazione(percorso, true);
+        EXPECT_EQ(t.Latitudine, "45.500000");
+        EXPECT_EQ(t.Longitudine, "9.250000");
+        EXPECT_EQ(t.Quota, "120.000");
+        EXPECT_EQ(t.PrimaData, "20090305");
+        EXPECT_EQ(t.FixScartati, 3);
+        OpzioniElaborazioneGPS grafNav;
+        grafNav.GrafNav = true;
+        PosizioneMedia media;
+        ASSERT_TRUE(CalcolaPosizioneMediaRegistrazione(percorso, false, grafNav, media));
+        EXPECT_NEAR(media.Latitudine, 45.5, 1e-9);
+        EXPECT_NEAR(media.Longitudine, 9.25, 1e-9);
+        EXPECT_NEAR(media.Quota, 120, 1e-4);
+        EXPECT_EQ(media.FixScartati, 3);
+    }
+    EXPECT_EQ(TestoFixScartati(0), "");
+    EXPECT_EQ(TestoFixScartati(3), "\n\nFix scartati perché con posizione non valida: 3");
+}
+
+// A time whose seconds round to 60 is the next minute, carried into the hour, the day, the
+// month and the year; a receiver's 00:00:00 is still no time.
+TEST_F(RegistrazioniGnss, SecondiCheArrotondanoA60) {
+    const struct {
+        QByteArray Dati;
+        const char *Data, *Ora;
+    } casi[] = {
+        {TempoOEM(2009, 3, 5, 8, 59, 59600), "20090305", "090000"},
+        {TempoOEM(2009, 3, 5, 8, 14, 59500), "20090305", "081500"},
+        {TempoOEM(2009, 3, 5, 8, 14, 59499), "20090305", "081459"},
+        {TempoOEM(2008, 2, 28, 23, 59, 59700), "20080229", "000000"},
+        {TempoOEM(2009, 12, 31, 23, 59, 59700), "20100101", "000000"},
+        {MessaggioSuperStar(10, 59, 59.6, 30, 4, 2009, 45, 9, 100), "20090430", "110000"},
+        {MessaggioSuperStar(23, 59, 59.6, 30, 4, 2009, 45, 9, 100), "20090501", "000000"},
+    };
+    for (const auto& caso : casi) {
+        const bool oem = caso.Dati.startsWith("\xAA");
+        const TestataRegistrazione t =
+            LeggiTestataRegistrazione(Scrivi(oem ? "T.OEM" : "T.LOG", caso.Dati), true);
+        EXPECT_EQ(t.UltimaData, caso.Data) << caso.Ora;
+        EXPECT_EQ(t.UltimaOra, caso.Ora) << caso.Ora;
+    }
+}
+
 TEST(DateRegistrazioni, NormalizzaEValida) {
     EXPECT_EQ(NormalizzaDataOraTesto("5/3/2009 8.7.6"), "05/03/2009 08.07.06");
     EXPECT_EQ(NormalizzaDataOraTesto("15/12/2009 18.17.16"), "15/12/2009 18.17.16");
