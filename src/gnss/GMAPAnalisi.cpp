@@ -5,6 +5,7 @@
 #include "gnss/NBDatumGlobali.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
+#include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -12,7 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -28,28 +31,99 @@ QString FileImpostazioniMappa() {
     return StatoCAD.CartellaProgramma + QStringLiteral("GMAP.INI");
 }
 
+std::vector<SistemaCoordinate> SistemiCoordinate() {
+    std::vector<SistemaCoordinate> sistemi;
+    for (int fuso = 1; fuso <= 60; ++fuso)
+        sistemi.push_back({0, fuso});
+    sistemi.push_back({1, 32});
+    sistemi.push_back({2, 33});
+    return sistemi;
+}
+
+QString CodiceSistema(const SistemaCoordinate& sistema) {
+    switch (sistema.GaussBoaga) {
+    case 1:
+        return QStringLiteral("GBOVEST");
+    case 2:
+        return QStringLiteral("GBEST");
+    default:
+        return QStringLiteral("UTM") + QString::number(sistema.Fuso);
+    }
+}
+
+std::optional<SistemaCoordinate> SistemaDaCodice(const QString& codice) {
+    const QString c = codice.trimmed().toUpper();
+    for (const SistemaCoordinate& s : SistemiCoordinate())
+        if (CodiceSistema(s) == c)
+            return s;
+    return std::nullopt;
+}
+
+QString NomeSistema(const SistemaCoordinate& sistema) {
+    switch (sistema.GaussBoaga) {
+    case 1:
+        return Traduci("Gauss-Boaga fuso Ovest (WGS84)");
+    case 2:
+        return Traduci("Gauss-Boaga fuso Est (WGS84)");
+    default:
+        return TraduciFormato("UTM WGS84 fuso %s", {QString::number(sistema.Fuso)});
+    }
+}
+
+SistemaCoordinate SistemaProposto(double est) {
+    if (est >= 1000000 && est < 2000000)
+        return {1, 32};
+    if (est >= 2000000 && est < 3000000)
+        return {2, 33};
+    return {0, 32};
+}
+
+std::pair<double, double> GeograficheDaSistema(const SistemaCoordinate& sistema, double est,
+                                               double nord) {
+    // The national grid's zones are the transverse Mercator of UTM zones 32 and 33 (central
+    // meridians 9° and 15° E, scale 0.9996) with false eastings of 1,500,000 and 2,520,000.
+    constexpr double FalsoEstUtm = 500000;
+    const double spostamento = sistema.GaussBoaga == 1   ? 1500000 - FalsoEstUtm
+                               : sistema.GaussBoaga == 2 ? 2520000 - FalsoEstUtm
+                                                         : 0;
+    double latitudine = 0, longitudine = 0;
+    UTMInGeografiche(sistema.Fuso, est - spostamento, nord, latitudine, longitudine);
+    return {latitudine * Gradi, longitudine * Gradi};
+}
+
 std::vector<RGooPoint> LeggiPuntiMappa(const QString& cartellaLavori, const QString& lavoro,
-                                       int fuso) {
+                                       const std::optional<SistemaCoordinate>& sistema,
+                                       SistemaCoordinate& usato) {
     std::vector<RGooPoint> punti;
+    std::vector<std::pair<double, double>> piane;
     const QString file = cartellaLavori + lavoro + ".vew";
     const QString quota = LeggiModelliPunti(nullptr, lavoro).value(0, QStringLiteral("QUOTA"));
     Tabella tabella;
-    if (ApriTabella(tabella, file) != 0)
-        return punti;
-    for (int r = 0; r < tabella.ContaRecord(); ++r) {
-        if (tabella.Cancellato(r))
-            continue;
-        RGooPoint punto;
-        punto.Nome = tabella.LeggiTesto(r, "NUM").trimmed();
-        punto.Nota = tabella.LeggiTesto(r, "DESCRIZION").trimmed();
-        double latitudine = 0, longitudine = 0;
-        UTMInGeografiche(fuso, tabella.LeggiReale(r, "EST"), tabella.LeggiReale(r, "NORD"),
-                         latitudine, longitudine);
-        punto.Latitudine = latitudine * Gradi;
-        punto.Longitudine = longitudine * Gradi;
-        punto.Quota = tabella.LeggiReale(r, quota);
-        punti.push_back(punto);
+    if (ApriTabella(tabella, file) == 0) {
+        for (int r = 0; r < tabella.ContaRecord(); ++r) {
+            if (tabella.Cancellato(r))
+                continue;
+            RGooPoint punto;
+            punto.Nome = tabella.LeggiTesto(r, "NUM").trimmed();
+            punto.Nota = tabella.LeggiTesto(r, "DESCRIZION").trimmed();
+            punto.Quota = tabella.LeggiReale(r, quota);
+            punti.push_back(punto);
+            piane.emplace_back(tabella.LeggiReale(r, "EST"), tabella.LeggiReale(r, "NORD"));
+        }
     }
+    if (sistema) {
+        usato = *sistema;
+    } else {
+        std::vector<double> est;
+        for (const auto& p : piane)
+            est.push_back(p.first);
+        const auto mezzo = est.begin() + static_cast<std::ptrdiff_t>(est.size() / 2);
+        std::nth_element(est.begin(), mezzo, est.end());
+        usato = SistemaProposto(est.empty() ? 0 : *mezzo);
+    }
+    for (size_t i = 0; i < punti.size(); ++i)
+        std::tie(punti[i].Latitudine, punti[i].Longitudine) =
+            GeograficheDaSistema(usato, piane[i].first, piane[i].second);
     return punti;
 }
 

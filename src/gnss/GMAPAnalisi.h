@@ -3,11 +3,13 @@
 // the map centres the user keeps, the web services' addresses and the reading of their answers.
 // The settings, the last view and the services live in GMAP.INI in the program folder.
 #include "platform/ImpostazioniIni.h"
+#include "survey/jobs/VELFunzioni.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
 #include <utility>
 
 #include <vector>
@@ -19,8 +21,6 @@ inline constexpr Impostazione<QString> LastCenter{FileImpostazioniMappa, "LASTMA
                                                   "41.89051980,12.49424860,0.00,Rome"};
 inline constexpr Impostazione<int> LastType{FileImpostazioniMappa, "LASTMAP", "LastType", 1};
 inline constexpr Impostazione<int> LastZoom{FileImpostazioniMappa, "LASTMAP", "LastZoom", 17};
-// The UTM zone of the job's coordinates.
-inline constexpr Impostazione<int> Fuso{FileImpostazioniMappa, "LASTMAP", "Fuso", 32};
 inline constexpr Impostazione<int> NumeroCentri{FileImpostazioniMappa, "CENTERLIST", "Num", 0};
 inline constexpr Impostazione<QString> Centro{FileImpostazioniMappa, "CENTERLIST", "Item%1",
                                               "0.0,0.0,0.0,"};
@@ -61,6 +61,11 @@ inline constexpr Impostazione<QString> ServizioIndirizzo{
 inline constexpr Impostazione<QString> ServizioRicerca{
     FileImpostazioniMappa, "SERVIZI", "Ricerca",
     "https://nominatim.openstreetmap.org/search?format=json&limit=1&q={indirizzo}"};
+// The grid of the current job's East and North, in the job's settings file: "UTM" and the
+// zone (WGS84, northern hemisphere), "GBOVEST" or "GBEST" (the national grid's west or east
+// zone on WGS84); empty until it is chosen on the map.
+inline constexpr Impostazione<QString> SistemaLavoro{FileImpostazioniLavoro, "COORDINATE",
+                                                     "Sistema", ""};
 } // namespace Gmap
 
 // The map types, by the index LastType holds.
@@ -79,10 +84,35 @@ struct RGooPoint {
     bool Animato = false;
 };
 
-// The points of the job's table in table order, East and North taken as UTM of `fuso` on
-// WGS84, the elevation of the job's first model.
+// The grid of a job's coordinates: UTM on WGS84 in zone `Fuso`, or the national grid
+// (Gauss-Boaga) west or east zone with Greenwich longitudes on WGS84, as datum kind 2 projects.
+struct SistemaCoordinate {
+    int GaussBoaga = 0; // 0 UTM, 1 west zone (9° E, false East 1,500,000), 2 east zone (15° E)
+    int Fuso = 32;      // the UTM zone, 1..60
+    bool operator==(const SistemaCoordinate&) const = default;
+};
+// The systems offered, in order: UTM zones 1 to 60, then the national grid's two zones.
+std::vector<SistemaCoordinate> SistemiCoordinate();
+// The code kept in the job's settings ("UTM32", "GBOVEST", "GBEST") and back; none for a text
+// that is no code.
+QString CodiceSistema(const SistemaCoordinate& sistema);
+std::optional<SistemaCoordinate> SistemaDaCodice(const QString& codice);
+// Its name for the user: "UTM WGS84 fuso 32", "Gauss-Boaga fuso Ovest (WGS84)".
+QString NomeSistema(const SistemaCoordinate& sistema);
+// The system that coordinates East around `est` suggest by their false easting: 1,000,000 to
+// 2,000,000 the national grid's west zone, 2,000,000 to 3,000,000 its east zone, any other
+// UTM (zone 32, which the easting cannot tell).
+SistemaCoordinate SistemaProposto(double est);
+// A point's WGS84 latitude and longitude (degrees) from its East and North in `sistema`.
+std::pair<double, double> GeograficheDaSistema(const SistemaCoordinate& sistema, double est,
+                                               double nord);
+
+// The points of the job's table in table order, converted from `sistema` or, when it is none,
+// from the one their median East suggests (given back in `usato`), the elevation of the job's
+// first model.
 std::vector<RGooPoint> LeggiPuntiMappa(const QString& cartellaLavori, const QString& lavoro,
-                                       int fuso);
+                                       const std::optional<SistemaCoordinate>& sistema,
+                                       SistemaCoordinate& usato);
 // The centre list's entry of the job's first point: "lat,lon,0,name (job)".
 QString CentroPrimoPunto(const RGooPoint& punto, const QString& lavoro);
 // Latitude and longitude, fields 1 and 2 of a centre text; a missing or bad field is 0.

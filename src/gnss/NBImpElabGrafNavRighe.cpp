@@ -27,10 +27,6 @@ namespace {
 const QString SeparatoreCella = QStringLiteral("§");
 constexpr const char* SezioneImporta = "IMPNBGPSLOG";
 
-QString FileImpostazioniLavoro() {
-    return RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".ven");
-}
-
 QString FileStrumenti() {
     return RisolviPercorso(StatoCAD.CartellaProgramma + "Drv/STRUM.INI");
 }

@@ -18,7 +18,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -133,14 +132,15 @@ TFGooMapSearch::TFGooMapSearch(QWidget* padre) : FinestraModulo(padre, Apertura:
         Pulsante(centro, "BTImportaCentroDaMappa", "Importa il centro mappa corrente");
     BtSalvaCentroMappa =
         Pulsante(centro, "BtSalvaCentroMappa", "Salva coordinata di centro immagine");
-    SEFuso = Nominato(new QSpinBox(centro), "SEFuso");
-    SEFuso->setRange(1, 60);
+    CBSistema = ElencoNominato(centro, "CBSistema");
+    for (const SistemaCoordinate& sistema : SistemiCoordinate())
+        CBSistema->addItem(NomeSistema(sistema), CodiceSistema(sistema));
     auto* griglia = new QGridLayout(centro);
     griglia->addWidget(CBMapCenter, 0, 0, 1, 2);
     griglia->addWidget(BtImpostaCentro, 1, 0, 1, 2);
     griglia->addWidget(BTImportaCentroDaMappa, 2, 0, 1, 2);
     griglia->addWidget(BtSalvaCentroMappa, 3, 0, 1, 2);
-    RigaEtichettata(griglia, 4, "Fuso UTM dei punti", SEFuso);
+    RigaEtichettata(griglia, 4, "Coordinate del lavoro", CBSistema);
 
     auto* ricerca = RiquadroNominato(this, "GBIndirizzo", "Ricerca da indirizzo");
     CBAddress = ElencoNominato(ricerca, "CBAddress");
@@ -156,6 +156,8 @@ TFGooMapSearch::TFGooMapSearch(QWidget* padre) : FinestraModulo(padre, Apertura:
     LbPosizione->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LbStatoMappa = EtichettaNominata(this, "LbStatoMappa");
     LbStatoMappa->setWordWrap(true);
+    LbSistema = EtichettaNominata(this, "LbSistema");
+    LbSistema->setWordWrap(true);
 
     auto* titolo = EtichettaNominata(this, "LbPunti", "Lista punti registrati");
     SBAnima = Pulsante(this, "SBAnima", "Anima", "Anima il contrassegno");
@@ -198,6 +200,7 @@ TFGooMapSearch::TFGooMapSearch(QWidget* padre) : FinestraModulo(padre, Apertura:
     auto* sinistra = new QWidget(this);
     auto* colonnaMappa = new QVBoxLayout(sinistra);
     colonnaMappa->setContentsMargins(0, 0, 0, 0);
+    colonnaMappa->addWidget(LbSistema);
     colonnaMappa->addWidget(LbStatoMappa);
     colonnaMappa->addWidget(MappaWeb->Vista(), 1);
     auto* divisore = new QSplitter(this);
@@ -239,10 +242,7 @@ TFGooMapSearch::TFGooMapSearch(QWidget* padre) : FinestraModulo(padre, Apertura:
         });
     connect(CBMirino, &QCheckBox::toggled, this,
             [this](bool attivo) { MappaWeb->MostraMirino(attivo); });
-    connect(SEFuso, &QSpinBox::valueChanged, this, [this] {
-        CaricaPunti();
-        MostraPunti();
-    });
+    connect(CBSistema, &QComboBox::currentIndexChanged, this, &TFGooMapSearch::CBSistemaChange);
 }
 
 TFGooMapSearch::~TFGooMapSearch() {
@@ -263,16 +263,41 @@ TFGooMapSearch::CaselleControlli() const {
 }
 
 void TFGooMapSearch::CaricaPunti() {
-    Elenco =
-        LeggiPuntiMappa(GlobaliLavoro.CartellaLavori, GlobaliLavoro.NomeLavoro, SEFuso->value());
+    const bool lavoro = LavoroImpostato();
+    const std::optional<SistemaCoordinate> scelto =
+        lavoro ? SistemaDaCodice(Gmap::SistemaLavoro.Valore()) : std::nullopt;
+    SistemaCoordinate usato;
+    Elenco = lavoro ? LeggiPuntiMappa(GlobaliLavoro.CartellaLavori, GlobaliLavoro.NomeLavoro,
+                                      scelto, usato)
+                    : std::vector<RGooPoint>{};
+    {
+        const QSignalBlocker fermo(CBSistema);
+        CBSistema->setCurrentIndex(CBSistema->findData(CodiceSistema(usato)));
+    }
+    CBSistema->setEnabled(lavoro);
+    if (!lavoro)
+        LbSistema->setText(Traduci("Nessun lavoro corrente"));
+    else if (scelto)
+        LbSistema->setText(TraduciFormato("Coordinate del lavoro %s: %s",
+                                          {GlobaliLavoro.NomeLavoro, NomeSistema(usato)}));
+    else
+        LbSistema->setText(TraduciFormato("Coordinate del lavoro %s: %s (proposto dalla falsa "
+                                          "origine Est dei punti; sceglierlo in \"Coordinate del "
+                                          "lavoro\")",
+                                          {GlobaliLavoro.NomeLavoro, NomeSistema(usato)}));
+}
+
+void TFGooMapSearch::CBSistemaChange() {
+    const QString codice = CBSistema->currentData().toString();
+    if (!Gmap::SistemaLavoro.Scrivi(codice))
+        MostraErrore(TraduciFormato("Impossibile scrivere %s", {FileImpostazioniLavoro()}),
+                     MB_OK | MB_ICONERROR);
+    CaricaPunti();
+    MostraPunti();
 }
 
 void TFGooMapSearch::CaricaImpostazioni() {
     CBMapCenter->clear();
-    {
-        const QSignalBlocker fermo(SEFuso);
-        SEFuso->setValue(Gmap::Fuso.Valore());
-    }
     CaricaPunti();
     if (!Elenco.empty())
         CBMapCenter->addItem(CentroPrimoPunto(Elenco.front(), GlobaliLavoro.NomeLavoro));
@@ -468,11 +493,9 @@ void TFGooMapSearch::ScriviImpostazioni() {
     // A type of the map's own that is none of ours leaves the last one.
     const int tipo = MappaWeb->Tipo() >= 0 ? MappaWeb->Tipo() : TipoIniziale;
     const int zoom = MappaWeb->Zoom();
-    const int fuso = SEFuso->value();
     ini.Scrivi(Gmap::LastCenter.Voce, &centro);
     ini.Scrivi(Gmap::LastType.Voce, &tipo);
     ini.Scrivi(Gmap::LastZoom.Voce, &zoom);
-    ini.Scrivi(Gmap::Fuso.Voce, &fuso);
     const auto caselle = CaselleControlli();
     bool valori[std::size(caselle)];
     for (size_t i = 0; i < std::size(caselle); ++i) {

@@ -34,7 +34,10 @@ class TFGooMapSearch : public FinestraModulo {
     QPushButton* BtImpostaCentro;
     QPushButton* BTImportaCentroDaMappa;
     QPushButton* BtSalvaCentroMappa;
-    QSpinBox* SEFuso;
+    // The grid of the job's coordinates, kept in the job's settings when chosen, and its name
+    // over the map.
+    QComboBox* CBSistema;
+    QLabel* LbSistema;
     QComboBox* CBAddress;
     QPushButton* BtCercaIndirizzo;
     QLabel* LbPosizione;
@@ -48,13 +51,14 @@ class TFGooMapSearch : public FinestraModulo {
 
     // The settings and the job's points, as the dialog opens; the map built on them.
     void CaricaImpostazioni();
-    // GMAP.INI as the dialog leaves it: the points kept, the last view, the controls, the zone.
+    // GMAP.INI as the dialog leaves it: the points kept, the last view, the controls.
     void ScriviImpostazioni();
     const std::vector<RGooPoint>& Punti() const { return Elenco; }
     MappaLuoghi& Mappa() { return *MappaWeb; }
 
   private:
     void CaricaPunti();
+    void CBSistemaChange();
     void MostraPunti();
     int RigaScelta() const;
     // The check boxes of the map's controls with the settings that keep them.

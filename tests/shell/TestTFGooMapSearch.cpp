@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
@@ -102,9 +101,13 @@ TEST_F(MappaTest, IPuntiSonoDovePROJLiMetteICentriEIControlliRestanoInGMAPINI) {
         ASSERT_EQ(mappa.Opzioni.Tessere.size(), 4);
         EXPECT_TRUE(mappa.Opzioni.Tessere[0].contains("{z}/{x}/{y}"));
 
-        EXPECT_EQ(dialogo.SEFuso->value(), 32);
+        // Eastings of a UTM zone: UTM proposed, in zone 32 until zone 33 is chosen.
+        EXPECT_EQ(dialogo.CBSistema->currentData().toString(), "UTM32");
+        EXPECT_TRUE(dialogo.LbSistema->text().contains("UTM WGS84 fuso 32 (proposto"))
+            << dialogo.LbSistema->text().toStdString();
         mappa.Registro.clear();
-        dialogo.SEFuso->setValue(33);
+        dialogo.CBSistema->setCurrentIndex(dialogo.CBSistema->findData("UTM33"));
+        EXPECT_EQ(dialogo.LbSistema->text(), "Coordinate del lavoro ESEMPIO: UTM WGS84 fuso 33");
         // One batch of markers, one per point, in the list's order.
         EXPECT_EQ(mappa.Registro, QStringList{QString("contrassegni %1").arg(utm.size())});
         EXPECT_EQ(mappa.Contrassegni, nomi);
@@ -173,7 +176,7 @@ TEST_F(MappaTest, IPuntiSonoDovePROJLiMetteICentriEIControlliRestanoInGMAPINI) {
     EXPECT_EQ(Leggi("LASTMAP", "LastCenter"), "45.1234567890,9.8765432100,0,");
     EXPECT_EQ(Leggi("LASTMAP", "LastType"), "1");
     EXPECT_EQ(Leggi("LASTMAP", "LastZoom"), "12");
-    EXPECT_EQ(Leggi("LASTMAP", "Fuso"), "33");
+    EXPECT_EQ(FileIni(FileImpostazioniLavoro()).LeggiTesto("COORDINATE", "Sistema"), "UTM33");
     const std::pair<const char*, const char*> controlli[] = {{"MapType", "0"},    {"Zoom", "1"},
                                                              {"Pan", "1"},        {"Scale", "0"},
                                                              {"StreetView", "0"}, {"Cross", "0"}};
@@ -191,7 +194,7 @@ TEST_F(MappaTest, IPuntiSonoDovePROJLiMetteICentriEIControlliRestanoInGMAPINI) {
     // last centre, zoom and controls.
     QuandoAperto<TFGooMapSearch>([&](TFGooMapSearch& dialogo) {
         MappaFinta& mappa = Finta(dialogo);
-        EXPECT_EQ(dialogo.SEFuso->value(), 33);
+        EXPECT_EQ(dialogo.CBSistema->currentData().toString(), "UTM33");
         ASSERT_EQ(dialogo.CBMapCenter->count(), 3);
         EXPECT_TRUE(dialogo.CBMapCenter->itemText(0).endsWith(" (ESEMPIO)"));
         EXPECT_EQ(dialogo.CBMapCenter->itemText(1), centroPunto);
@@ -212,6 +215,56 @@ TEST_F(MappaTest, IPuntiSonoDovePROJLiMetteICentriEIControlliRestanoInGMAPINI) {
     Apri();
     EXPECT_EQ(Leggi("MEM_POINTS", "Num"), "0");
     EXPECT_EQ(PuntiDelLavoro(), nomi);
+}
+
+// The sample job's national-grid coordinates (East about 1,512,000): the west zone is proposed
+// by their false easting and named over the map; its points fall in Lombardy where PROJ puts
+// them (cs2cs "+proj=tmerc +lon_0=9 +k=0.9996 +x_0=1500000 +ellps=WGS84" to latlong, -f
+// %.10f), not in the Balkans. Choosing the east zone keeps it in the job's settings.
+TEST_F(MappaTest, CoordinateNazionaliDelLavoroSullaMappa) {
+    const struct {
+        const char* Nome;
+        double Latitudine, Longitudine;
+    } attesi[] = {{"1", 45.4602094216, 9.1550360873},
+                  {"2", 45.4599939670, 9.1540928387},
+                  {"3", 45.4600955438, 9.1552839399}};
+    QuandoAperto<TFGooMapSearch>([&](TFGooMapSearch& dialogo) {
+        EXPECT_EQ(dialogo.CBSistema->currentData().toString(), "GBOVEST");
+        EXPECT_TRUE(dialogo.CBSistema->isEnabled());
+        EXPECT_EQ(dialogo.LbSistema->text(),
+                  "Coordinate del lavoro ESEMPIO: Gauss-Boaga fuso Ovest (WGS84) (proposto dalla "
+                  "falsa origine Est dei punti; sceglierlo in \"Coordinate del lavoro\")");
+        ASSERT_GE(dialogo.Punti().size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(dialogo.Punti()[i].Nome, attesi[i].Nome);
+            EXPECT_NEAR(dialogo.Punti()[i].Latitudine, attesi[i].Latitudine, 1e-8);
+            EXPECT_NEAR(dialogo.Punti()[i].Longitudine, attesi[i].Longitudine, 1e-8);
+        }
+        for (const RGooPoint& p : dialogo.Punti()) {
+            EXPECT_NEAR(p.Latitudine, 45.46, 0.01) << p.Nome.toStdString();
+            EXPECT_NEAR(p.Longitudine, 9.155, 0.01) << p.Nome.toStdString();
+        }
+        EXPECT_TRUE(dialogo.CBMapCenter->itemText(0).startsWith("45.460209422,9.155036087,0,1 "))
+            << dialogo.CBMapCenter->itemText(0).toStdString();
+        // Closing without a choice keeps no system: the next opening proposes it again.
+        dialogo.BtChiudi->click();
+    });
+    Apri();
+    EXPECT_EQ(FileIni(FileImpostazioniLavoro()).LeggiTesto("COORDINATE", "Sistema", "<assente>"),
+              "<assente>");
+    QuandoAperto<TFGooMapSearch>([&](TFGooMapSearch& dialogo) {
+        Finta(dialogo).Registro.clear();
+        dialogo.CBSistema->setCurrentIndex(dialogo.CBSistema->findData("GBEST"));
+        EXPECT_EQ(Finta(dialogo).Registro,
+                  QStringList{QString("contrassegni %1").arg(dialogo.Punti().size())});
+        EXPECT_EQ(dialogo.LbSistema->text(),
+                  "Coordinate del lavoro ESEMPIO: Gauss-Boaga fuso Est (WGS84)");
+        // A million metres west of 15° E.
+        EXPECT_LT(dialogo.Punti()[0].Longitudine, 3);
+        dialogo.BtChiudi->click();
+    });
+    Apri();
+    EXPECT_EQ(FileIni(FileImpostazioniLavoro()).LeggiTesto("COORDINATE", "Sistema"), "GBEST");
 }
 
 TEST_F(MappaTest, UnSoloPuntoCancellatoLasciaUnaRigaVuotaEIlLavoroIntatto) {

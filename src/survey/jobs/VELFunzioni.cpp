@@ -65,6 +65,10 @@ QString FileImpostazioniRilievo() {
     return StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo;
 }
 
+QString FileImpostazioniLavoro() {
+    return RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".ven");
+}
+
 void CaricaColoriContDisc() {
     GlobaliLavoro.ColoreContorni = ZovIni::ColoreContorni.Valore();
     GlobaliLavoro.ColoreDiscontinuita = ZovIni::ColoreDiscontinuita.Valore();

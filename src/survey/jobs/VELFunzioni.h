@@ -21,6 +21,8 @@ bool LavoroImpostato();
 
 // The survey settings file (ZOV.ini) of the program folder.
 QString FileImpostazioniRilievo();
+// The current job's settings file: its name with ".ven" in the jobs folder.
+QString FileImpostazioniLavoro();
 
 // Boundary and break-line colours from [COLORI] of the survey settings file.
 void CaricaColoriContDisc();
