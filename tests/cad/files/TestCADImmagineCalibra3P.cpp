@@ -36,6 +36,19 @@ struct Collocazione {
     }
 };
 
+// A picture of that size placed where a three-point calibration puts it.
+InfoImmagini Collocata(const RisultatoTrePunti& r, int larghezza, int altezza) {
+    InfoImmagini im;
+    im.Larghezza = larghezza;
+    im.Altezza = altezza;
+    im.OrigineE = r.OrigineE;
+    im.OrigineN = r.OrigineN;
+    im.ScalaE = r.ScalaE;
+    im.ScalaN = r.ScalaN;
+    im.Rotazione = RotazioneDaAlfa(r.AlfaGon) * 10000;
+    return im;
+}
+
 } // namespace
 
 // The unrotated sheet worked by hand: P1 (100,100), P2 (1100,100), P3 (1100,600) on the
@@ -167,15 +180,7 @@ TEST(CalibrazioneTrePunti, AngoliComeGdalConScaleDiverse) {
         ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata) << caso.Caso;
         EXPECT_NEAR(r.ScalaE, caso.ScalaE, 1e-9) << caso.Caso;
         EXPECT_NEAR(r.ScalaN, caso.ScalaN, 1e-9) << caso.Caso;
-        InfoImmagini im;
-        im.Larghezza = caso.Larghezza;
-        im.Altezza = caso.Altezza;
-        im.OrigineE = r.OrigineE;
-        im.OrigineN = r.OrigineN;
-        im.ScalaE = r.ScalaE;
-        im.ScalaN = r.ScalaN;
-        im.Rotazione = RotazioneDaAlfa(r.AlfaGon) * 10000;
-        const QTransform mondo = PixelImmagineAMondo(im);
+        const QTransform mondo = PixelImmagineAMondo(Collocata(r, caso.Larghezza, caso.Altezza));
         const QPointF pixel[4] = {{0, double(caso.Altezza)},
                                   {0, 0},
                                   {double(caso.Larghezza), 0},
@@ -206,15 +211,9 @@ TEST(CalibrazioneTrePunti, P1SulleSueCoordinateReali) {
         const RisultatoTrePunti r =
             CalcolaParametriTrePunti(caso.Punti, caso.N1, caso.E1, caso.N3, caso.E3);
         ASSERT_EQ(r.Esito, EsitoTrePunti::Calcolata);
-        InfoImmagini im;
-        im.Altezza = 2000;
-        im.OrigineE = r.OrigineE;
-        im.OrigineN = r.OrigineN;
-        im.ScalaE = r.ScalaE;
-        im.ScalaN = r.ScalaN;
-        im.Rotazione = RotazioneDaAlfa(r.AlfaGon) * 10000;
-        const QPointF p1 = PixelImmagineAMondo(im).map(
-            QPointF(caso.Punti[0].XImmagine, im.Altezza - caso.Punti[0].YImmagine));
+        const QPointF p1 =
+            PixelImmagineAMondo(Collocata(r, 2000, 2000))
+                .map(QPointF(caso.Punti[0].XImmagine, 2000 - caso.Punti[0].YImmagine));
         EXPECT_NEAR(p1.x(), caso.E1, 1e-6) << caso.N1;
         EXPECT_NEAR(p1.y(), caso.N1, 1e-6) << caso.N1;
     }
