@@ -250,36 +250,30 @@ TEST(DatumGlobali, DaUtmAGeograficheComeProj) {
 
 TEST(DatumGlobali, InverseInternazionaliComeProjESulleSerie) {
     // Kind 301 (UTM) and kind 300 (Gauss-Boaga about the meridian the caller sets) on
-    // International 1924, across their zones: within 1 mm of PROJ's inverse, and projected
+    // International 1924, across their zones: within 1 mm of PROJ 9's inverse, and projected
     // again by their forward series (kinds 3 and 1) onto the East and North they came from to
-    // 0.1 mm.
-    struct Caso {
+    // 0.1 mm. Reference from cs2cs "+proj=utm +zone=Z [+south] +ellps=intl" and "+proj=tmerc
+    // +lon_0=9 (15) +x_0=1500000 (2520000) +k=0.9996 +ellps=intl", to "+proj=latlong
+    // +ellps=intl", -f %.12f.
+    const struct {
         int Tipo, Fuso, Sud;
         double Est, Nord;
-        QStringList Proiezione;
         double Meridiano; // kind 300: degrees east of Greenwich
+        double Latitudine, Longitudine;
+    } casi[] = {
+        {301, 32, 0, 500000, 5000000, 0, 45.152637611567, 9},
+        {301, 32, 0, 680000, 4200000, 0, 37.929135846221, 11.048007709305},
+        {301, 32, 0, 720000, 5150000, 0, 46.466781400706, 11.865307186645},
+        {301, 33, 0, 330000, 4600000, 0, 41.532877810103, 12.962278283512},
+        {301, 33, 0, 290000, 4050000, 0, 36.571787904527, 12.653206957847},
+        {301, 18, 1, 620000, 8800000, 0, -10.853399824101, -73.902185466998},
+        {300, 1, 0, 1515000, 5035000, 9, 45.467516516318, 9.191876338351},
+        {300, 1, 0, 1320000, 4890000, 9, 44.140229419115, 6.749701399967},
+        {300, 1, 0, 1700000, 5200000, 9, 46.922485988137, 11.626834324663},
+        {300, 2, 0, 2400000, 4640000, 15, 41.902095192041, 13.553331543295},
+        {300, 2, 0, 2710000, 4200000, 15, 37.927101120974, 17.161713350166},
     };
-    const QStringList utm32{"+proj=utm", "+zone=32", "+ellps=intl"};
-    const QStringList ovest{"+proj=tmerc", "+lon_0=9", "+x_0=1500000", "+k=0.9996", "+ellps=intl"};
-    const QStringList est{"+proj=tmerc", "+lon_0=15", "+x_0=2520000", "+k=0.9996", "+ellps=intl"};
-    const std::vector<Caso> casi = {
-        {301, 32, 0, 500000, 5000000, utm32, 0},
-        {301, 32, 0, 680000, 4200000, utm32, 0},
-        {301, 32, 0, 720000, 5150000, utm32, 0},
-        {301, 33, 0, 330000, 4600000, {"+proj=utm", "+zone=33", "+ellps=intl"}, 0},
-        {301, 33, 0, 290000, 4050000, {"+proj=utm", "+zone=33", "+ellps=intl"}, 0},
-        {301, 18, 1, 620000, 8800000, {"+proj=utm", "+zone=18", "+south", "+ellps=intl"}, 0},
-        {300, 1, 0, 1515000, 5035000, ovest, 9},
-        {300, 1, 0, 1320000, 4890000, ovest, 9},
-        {300, 1, 0, 1700000, 5200000, ovest, 9},
-        {300, 2, 0, 2400000, 4640000, est, 15},
-        {300, 2, 0, 2710000, 4200000, est, 15},
-    };
-    for (const Caso& caso : casi) {
-        const auto atteso =
-            Proj(caso.Proiezione + QStringList{"+to", "+proj=latlong", "+ellps=intl"},
-                 {{caso.Est, caso.Nord, 0}})[0];
-        ASSERT_GE(atteso.size(), 2u);
+    for (const auto& caso : casi) {
         Datum d;
         d.Tipo = caso.Tipo;
         d.Fuso = caso.Fuso;
@@ -289,7 +283,8 @@ TEST(DatumGlobali, InverseInternazionaliComeProjESulleSerie) {
         d.Est = caso.Est;
         d.Nord = caso.Nord;
         d.ConvertiPianeInGeografiche();
-        EXPECT_LT(ScartoMetri(Gradi(d.Latitudine), Gradi(d.Longitudine), atteso[1], atteso[0]),
+        EXPECT_LT(ScartoMetri(Gradi(d.Latitudine), Gradi(d.Longitudine), caso.Latitudine,
+                              caso.Longitudine),
                   0.001)
             << caso.Tipo << " " << caso.Est << " " << caso.Nord;
 
