@@ -4,17 +4,22 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADProgressBar.h"
+#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
+#include "support/TabelleLavoro.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QtEndian>
 
 #include <cmath>
 #include <random>
@@ -367,4 +372,141 @@ TEST_F(OttimizzazioneLavoro, LimiteDiUnPassaggioNeFaDue) {
     for (const RTrian& t : attesi)
         righe << Nomi(t) + " QUOTA1";
     EXPECT_EQ(RigheTriangoli(), righe);
+}
+
+// --- the run's optimisation against the table written when every pass rewrote it ----------
+
+namespace {
+
+// The table's bytes but the date of its last write (bytes 1 to 3 of the header): a table
+// written today and one kept from an earlier day are otherwise the same.
+QByteArray SenzaData(QByteArray tabella) {
+    if (tabella.size() > 4)
+        tabella.replace(1, 3, QByteArray(3, '\0'));
+    return tabella;
+}
+
+// A field surveyed on a grid of points 10 m apart along the x axis and 4 m along y, jittered by a
+// fixed sequence (the same job on every machine), in two models: the ground, and a surface 1.5 m
+// under it that lacks three points. Each model has its boundary along the grid's edge and a break
+// line across it, the ground's along a row, the other's along a column.
+class OttimizzazioneCampo : public TestConTabelleLavoro {
+  protected:
+    static constexpr int Colonne = 8, Righe = 6;
+
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+        FileIni(FileImpostazioniRilievo()).ScriviTesto("ELABORA_TRIANGOLI", "Optimizer", "1");
+        Campo();
+    }
+
+    void TearDown() override {
+        ImpostaDialogoElaboraTriangoli(nullptr);
+        TestConTabelleLavoro::TearDown();
+    }
+
+    static std::optional<SceltaElaborazione> EntrambiIModelli() {
+        SceltaElaborazione scelta;
+        scelta.TuttiStrati = false;
+        scelta.Modelli = {"QUOTA1", "QUOTA2"};
+        return scelta;
+    }
+
+    // The passes that swapped in the model: each shows a new total beside the model's name.
+    int PassaggiConScambi(const QString& modello) const {
+        QSet<QString> totali;
+        for (const DatiBarraProgresso& d : Ui.StoriaProgresso)
+            if (d.TestoBarra1.endsWith(" (" + modello + ")"))
+                totali.insert(d.TestoBarra1);
+        return int(totali.size());
+    }
+
+    // The table file `tabella` with the model's rows moved after the others'.
+    static QByteArray ModelloInCoda(const QByteArray& tabella, const QString& modello) {
+        const QString copia = ScriviContenuto(GlobaliLavoro.CartellaLavori + "COPIA.vet", tabella);
+        Tabella t;
+        EXPECT_TRUE(t.Apri(copia));
+        const int testa = qFromLittleEndian<quint16>(tabella.constData() + 8);
+        const int lunghezza = qFromLittleEndian<quint16>(tabella.constData() + 10);
+        QByteArray altri, suoi;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            (t.LeggiTesto(r, "QUOTA").trimmed() == modello ? suoi : altri)
+                .append(tabella.mid(testa + r * lunghezza, lunghezza));
+        const int fine = testa + t.ContaRecord() * lunghezza;
+        return tabella.left(testa) + altri + suoi + tabella.mid(fine);
+    }
+
+    static QString Nome(int i, int j) { return QStringLiteral("P%1").arg(i * Righe + j + 1); }
+
+    static void Campo() {
+        Modelli(2);
+        quint32 seme = 130;
+        const auto scarto = [&] {
+            seme = seme * 1664525u + 1013904223u;
+            return double(seme >> 8) / double(1u << 24) - 0.5;
+        };
+        const QList<std::pair<int, int>> ignoti = {{2, 1}, {5, 4}, {6, 2}};
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int i = 0; i < Colonne; ++i)
+            for (int j = 0; j < Righe; ++j) {
+                // Points on the edge move only along it.
+                const double dx = scarto(), dy = scarto();
+                const double x = i * 10 + (i == 0 || i == Colonne - 1 ? 0 : 8.4 * dx);
+                const double y = j * 4 + (j == 0 || j == Righe - 1 ? 0 : 4.2 * dy);
+                const double z = std::round((100 + 0.15 * x + 2.5 * std::sin(y / 9)) * 1000) / 1000;
+                ScriviPunti(punti, {{Nome(i, j),
+                                     x,
+                                     y,
+                                     {z, ignoti.contains({i, j}) ? QuotaSconosciuta : z - 1.5}}});
+            }
+        ASSERT_TRUE(punti.Chiudi());
+        std::vector<std::pair<int, int>> giro;
+        for (int i = 0; i < Colonne - 1; ++i)
+            giro.push_back({i, 0});
+        for (int j = 0; j < Righe - 1; ++j)
+            giro.push_back({Colonne - 1, j});
+        for (int i = Colonne - 1; i > 0; --i)
+            giro.push_back({i, Righe - 1});
+        for (int j = Righe - 1; j > 0; --j)
+            giro.push_back({0, j});
+        for (const QString modello : {"QUOTA1", "QUOTA2"})
+            for (size_t k = 0; k < giro.size(); ++k) {
+                const auto [i, j] = giro[k];
+                const auto [i2, j2] = giro[(k + 1) % giro.size()];
+                Linee({{Nome(i, j), Nome(i2, j2), "C", modello}});
+            }
+        for (int i = 1; i < Colonne - 2; ++i)
+            Linee({{Nome(i, 3), Nome(i + 1, 3), "D", "QUOTA1"}});
+        for (int j = 1; j < Righe - 2; ++j)
+            Linee({{Nome(3, j), Nome(3, j + 1), "D", "QUOTA2"}});
+    }
+};
+
+} // namespace
+
+// The optimisation of a run, of all models at once or of the models chosen one after the
+// other, leaves the table that it wrote when every pass read the table and rewrote it (a
+// fixture kept from then), byte for byte; a run of one model leaves the other's rows first,
+// as it did.
+TEST_F(OttimizzazioneCampo, TabellaComeQuandoOgniPassaggioLaRiscriveva) {
+    const QByteArray atteso = ContenutoFile(FileDatiTest("ottimizzazione_due_modelli.vet"));
+    ASSERT_FALSE(atteso.isEmpty());
+    ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    EXPECT_EQ(SenzaData(ContenutoFile(File(".vet"))), SenzaData(atteso));
+
+    Ricomincia();
+    Campo();
+    Ui.StoriaProgresso.clear();
+    ImpostaDialogoElaboraTriangoli(EntrambiIModelli);
+    ASSERT_EQ(EseguiTriangolazione(-1), ElaborazioneFinita);
+    EXPECT_EQ(SenzaData(ContenutoFile(File(".vet"))), SenzaData(atteso));
+    // Each model took passes until one swapped nothing.
+    EXPECT_EQ(PassaggiConScambi("QUOTA1"), 2);
+    EXPECT_EQ(PassaggiConScambi("QUOTA2"), 4);
+
+    Ui.Risposte.enqueue(IDYES); // the model's triangles replaced
+    ASSERT_EQ(EseguiTriangolazione(1), ElaborazioneFinita);
+    EXPECT_EQ(SenzaData(ContenutoFile(File(".vet"))), SenzaData(ModelloInCoda(atteso, "QUOTA1")));
 }
