@@ -78,10 +78,9 @@ void OttimizzazionePassaggio(benchmark::State& stato) {
     ModelloTriangolato modello;
     QStringList fermi;
     TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", modello, {}, fermi);
-    std::vector<RTrian> fatti;
-    fatti.reserve(modello.Triangoli.size());
+    TriangoliDaOttimizzare fatti;
     for (const TriangoloFronte& t : modello.Triangoli)
-        fatti.push_back({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
+        fatti.Aggiungi({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
     modello = {};
     std::vector<ContDisc> discontinuita;
     for (const ICont& l : lavoro.Discontinuita)
@@ -90,13 +89,15 @@ void OttimizzazionePassaggio(benchmark::State& stato) {
     size_t orari = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
-        std::vector<RTrian> triangoli = fatti;
+        TriangoliDaOttimizzare triangoli = fatti;
         stato.ResumeTiming();
-        scambi = OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr);
+        scambi = PassaggiOttimizzazione(triangoli, discontinuita).Passaggio(2.0, nullptr);
         stato.PauseTiming();
         orari = 0;
-        for (const RTrian& t : triangoli)
+        for (size_t i = 0; i < triangoli.Quanti(); ++i) {
+            const RTrian t = triangoli.Triangolo(i);
             orari += (t.B.X - t.A.X) * (t.C.Y - t.A.Y) - (t.B.Y - t.A.Y) * (t.C.X - t.A.X) <= 0;
+        }
         stato.ResumeTiming();
     }
     stato.counters["scambi"] = scambi;

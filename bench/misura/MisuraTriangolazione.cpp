@@ -30,15 +30,14 @@ int MisuraFronte(const LavoroBench& lavoro, bool ottimizza) {
         std::printf("  fermo ai punti %s\n", qPrintable(fermi.mid(0, 10).join(", ")));
     if (!ottimizza)
         return esito;
-    std::vector<RTrian> triangoli;
-    triangoli.reserve(modello.Triangoli.size());
+    TriangoliDaOttimizzare triangoli;
     for (const TriangoloFronte& t : modello.Triangoli)
-        triangoli.push_back({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
+        triangoli.Aggiungi({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
     std::vector<ContDisc> discontinuita;
     for (const ICont& l : lavoro.Discontinuita)
         discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
     orologio.restart();
-    const int scambi = OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr);
+    const int scambi = PassaggiOttimizzazione(triangoli, discontinuita).Passaggio(2.0, nullptr);
     std::printf("ottimizzazione: %d scambi in %lld ms\n", scambi, orologio.elapsed());
     return esito;
 }

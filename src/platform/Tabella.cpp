@@ -882,6 +882,82 @@ QString TestoNonEntra(const DefinizioneCampo& c, const QString& percorso) {
         .arg(percorso);
 }
 
+// Opens the table file, found without regard to the case of its name, with its lock: null,
+// with the reason, when it cannot be. `reale` gets the file's path.
+std::unique_ptr<ManigliaDbf> ApriFileTabella(const QString& percorso, const char* modo,
+                                             QString& reale, QString& errore) {
+    reale = RisolviPercorso(percorso);
+    if (!QFileInfo(reale).isFile()) {
+        errore = QStringLiteral("File %1 non trovato").arg(percorso);
+        return nullptr;
+    }
+    UltimaApertura = {};
+    SAHooks hooks = FunzioniFile();
+    DBFHandle h = DBFOpenLL(NomePerShapelib(reale).constData(), modo, &hooks);
+    if (h == nullptr) {
+        errore = MotivoApertura(reale);
+        return nullptr;
+    }
+    return std::make_unique<ManigliaDbf>(h);
+}
+
+// The position of the field among the definitions, -1 when none has its name.
+int PosizioneTraICampi(const QList<DefinizioneCampo>& campi, const QString& nome) {
+    const QString cercato = NomeCampoConfrontato(nome);
+    for (int i = 0; i < campi.size(); ++i)
+        if (campi[i].Nome == cercato)
+            return i;
+    return -1;
+}
+
+// Where each field starts in a record, after the delete flag.
+std::vector<int> InizioDeiCampi(const QList<DefinizioneCampo>& campi) {
+    std::vector<int> inizi;
+    int inizio = 1;
+    for (const DefinizioneCampo& c : campi) {
+        inizi.push_back(inizio);
+        inizio += c.Larghezza;
+    }
+    return inizi;
+}
+
+QString RecordIlleggibile(const QString& percorso, int riga) {
+    return QStringLiteral("La tabella %1 è danneggiata: il record %2 non si legge")
+        .arg(percorso)
+        .arg(Tabella::Recno(riga));
+}
+
+// The header of an open file against its fields and its length. The count is checked against
+// the file before anything is allocated: a damaged count would otherwise ask for gigabytes
+// that the file cannot fill.
+bool IntestazioneLeggibile(DBFHandle h, const QList<DefinizioneCampo>& campi,
+                           const QString& percorso, QString& errore) {
+    const int lunghezza = h->nRecordLength;
+    if (LunghezzaRecordDi(campi) != lunghezza) {
+        errore = QStringLiteral("La struttura della tabella %1 non è gestita").arg(percorso);
+        return false;
+    }
+    const int righe = DBFGetRecordCount(h);
+    const qint64 nelFile =
+        lunghezza > 0 ? (QFileInfo(percorso).size() - qint64(h->nHeaderLength)) / lunghezza : 0;
+    if (righe < 0 || righe > nelFile) {
+        errore = RecordIlleggibile(percorso,
+                                   righe < 0 ? 0 : static_cast<int>(std::max<qint64>(nelFile, 0)));
+        return false;
+    }
+    return true;
+}
+
+// A field's text and number as a row gives them: a character field loses the blanks on its
+// right, other fields the blanks around; a number that does not read is 0.
+QString TestoDelCampo(std::string_view valore, char tipo) {
+    return DaWindows1252(tipo == 'C' ? SenzaBianchiADestra(valore) : SenzaBianchi(valore));
+}
+
+double RealeDelCampo(std::string_view valore) {
+    return LeggiNumeroXBase(SenzaBianchi(valore)).value_or(0);
+}
+
 // The field descriptors of an open file, names trimmed and upper case.
 QList<DefinizioneCampo> CampiDelFile(DBFHandle h) {
     QList<DefinizioneCampo> campi;
@@ -977,38 +1053,22 @@ bool Tabella::ApriInLettura(const QString& percorso) {
 
 bool Tabella::Apertura(const QString& percorso, bool mappata) {
     Lascia();
-    const QString reale = RisolviPercorso(percorso);
-    if (!QFileInfo(reale).isFile())
-        return Fallisce(QStringLiteral("File %1 non trovato").arg(percorso));
-    UltimaApertura = {};
-    SAHooks hooks = FunzioniFile();
-    DBFHandle h = DBFOpenLL(NomePerShapelib(reale).constData(), "rb+", &hooks);
-    if (h == nullptr)
-        return Fallisce(MotivoApertura(reale));
-    return Carica(std::make_unique<ManigliaDbf>(h), reale, mappata);
+    QString reale, errore;
+    std::unique_ptr<ManigliaDbf> file = ApriFileTabella(percorso, "rb+", reale, errore);
+    if (!file)
+        return Fallisce(errore);
+    return Carica(std::move(file), reale, mappata);
 }
 
 bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso, bool mappata) {
     DBFHandle h = file->H;
     const QList<DefinizioneCampo> campi = CampiDelFile(h);
     const int lunghezza = h->nRecordLength;
-    if (LunghezzaRecordDi(campi) != lunghezza)
-        return Fallisce(
-            QStringLiteral("La struttura della tabella %1 non è gestita").arg(percorso));
     const int righe = DBFGetRecordCount(h);
-    const auto danneggiata = [&](int riga) {
-        return Fallisce(QStringLiteral("La tabella %1 è danneggiata: il record %2 non si legge")
-                            .arg(percorso)
-                            .arg(Recno(riga)));
-    };
-    // The header's count is checked against the file before anything is allocated: a
-    // damaged count would otherwise ask for gigabytes that the file cannot fill.
-    const qint64 nelFile =
-        lunghezza > 0 ? (QFileInfo(percorso).size() - qint64(h->nHeaderLength)) / lunghezza : 0;
-    if (righe < 0)
-        return danneggiata(0);
-    if (righe > nelFile)
-        return danneggiata(static_cast<int>(std::max<qint64>(nelFile, 0)));
+    const auto danneggiata = [&](int riga) { return Fallisce(RecordIlleggibile(percorso, riga)); };
+    QString errore;
+    if (!IntestazioneLeggibile(h, campi, percorso, errore))
+        return Fallisce(errore);
     // The records where they lie: MAP_POPULATE maps every page at once, one call instead of
     // a fault every few pages of the walk. Where the file cannot be mapped it is read.
     if (mappata && righe > 0) {
@@ -1048,16 +1108,12 @@ void Tabella::Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
     File = std::move(file);
     PercorsoFile = percorso;
     Campi = campi;
-    Inizi.clear();
+    Inizi = InizioDeiCampi(Campi);
     Posizioni.clear();
-    int inizio = 1;
-    for (int i = 0; i < Campi.size(); ++i) {
-        Inizi.push_back(inizio);
-        inizio += Campi[i].Larghezza;
+    for (int i = 0; i < Campi.size(); ++i)
         if (!Posizioni.contains(Campi[i].Nome))
             Posizioni.insert(Campi[i].Nome, i);
-    }
-    LunghezzaRecord = inizio;
+    LunghezzaRecord = LunghezzaRecordDi(Campi);
     Dati = std::move(dati);
     Modificate.assign(ContaRecord(), false);
     Modificata();
@@ -1204,10 +1260,7 @@ QString Tabella::LeggiTesto(int riga, const Campo& campo) const {
     const int posizione = Posizione(riga, campo);
     if (posizione < 0)
         return QString();
-    const std::string_view valore = Campi[posizione].Tipo == 'C'
-                                        ? SenzaBianchiADestra(Valore(riga, posizione))
-                                        : SenzaBianchi(Valore(riga, posizione));
-    return DaWindows1252(valore);
+    return TestoDelCampo(Valore(riga, posizione), Campi[posizione].Tipo);
 }
 
 QByteArray Tabella::LeggiGrezzo(int riga, const Campo& campo) const {
@@ -1220,9 +1273,7 @@ QByteArray Tabella::LeggiGrezzo(int riga, const Campo& campo) const {
 
 double Tabella::LeggiReale(int riga, const Campo& campo) const {
     const int posizione = PosizioneDiTipo(riga, campo, "NF");
-    if (posizione < 0)
-        return 0;
-    return LeggiNumeroXBase(SenzaBianchi(Valore(riga, posizione))).value_or(0);
+    return posizione < 0 ? 0 : RealeDelCampo(Valore(riga, posizione));
 }
 
 qint64 Tabella::LeggiIntero(int riga, const Campo& campo) const {
@@ -1781,13 +1832,8 @@ bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCamp
     }
     PercorsoFile = destinazione;
     Campi = campi;
-    Inizi.clear();
-    int inizio = 1;
-    for (const DefinizioneCampo& c : Campi) {
-        Inizi.push_back(inizio);
-        inizio += c.Larghezza;
-    }
-    LunghezzaRecord = inizio;
+    Inizi = InizioDeiCampi(Campi);
+    LunghezzaRecord = LunghezzaRecordDi(Campi);
     RecordPerBlocco = std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord));
     Scritti = Avviati = 0;
     Blocco.reserve(RecordPerBlocco * size_t(LunghezzaRecord));
@@ -1818,11 +1864,7 @@ bool ScritturaTabella::CopiaDa(const Tabella& sorgente, const QString& condizion
 }
 
 int ScritturaTabella::PosizioneCampo(const QString& nome) const {
-    const QString cercato = NomeCampoConfrontato(nome);
-    for (int i = 0; i < Campi.size(); ++i)
-        if (Campi[i].Nome == cercato)
-            return i;
-    return -1;
+    return PosizioneTraICampi(Campi, nome);
 }
 
 bool ScritturaTabella::Svuota() {
@@ -1838,6 +1880,25 @@ bool ScritturaTabella::Svuota() {
         Avviati = Scritti;
     }
     return true;
+}
+
+bool ScritturaTabella::CopiaDa(LetturaTabella& sorgente,
+                               const std::function<bool(const LetturaTabella&)>& tenuta) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (sorgente.Struttura() != Campi)
+        return Fallisce(QStringLiteral("La tabella %1 non ha i campi della tabella %2")
+                            .arg(sorgente.Percorso(), PercorsoFile));
+    sorgente.Riavvolgi();
+    while (sorgente.Avanza()) {
+        if (!tenuta(sorgente))
+            continue;
+        char* record = AggiungiRecord();
+        if (!record)
+            return false;
+        std::memcpy(record, sorgente.Record().data(), size_t(LunghezzaRecord));
+    }
+    return sorgente.Errore().isEmpty() || Fallisce(sorgente.Errore());
 }
 
 bool ScritturaTabella::Aggiungi() {
@@ -1946,4 +2007,88 @@ bool ScritturaTabella::Concludi() {
     File.reset();
     Blocco.clear();
     return riuscita;
+}
+
+LetturaTabella::LetturaTabella() = default;
+
+LetturaTabella::~LetturaTabella() = default;
+
+bool LetturaTabella::Fallisce(const QString& testo) {
+    UltimoErrore = testo;
+    return false;
+}
+
+bool LetturaTabella::Apri(const QString& percorso) {
+    Chiudi();
+    UltimoErrore.clear();
+    QString reale, errore;
+    std::unique_ptr<ManigliaDbf> file = ApriFileTabella(percorso, "rb", reale, errore);
+    if (!file)
+        return Fallisce(errore);
+    DBFHandle h = file->H;
+    const QList<DefinizioneCampo> campi = CampiDelFile(h);
+    if (!IntestazioneLeggibile(h, campi, reale, errore))
+        return Fallisce(errore);
+    File = std::move(file);
+    PercorsoFile = reale;
+    Campi = campi;
+    Inizi = InizioDeiCampi(Campi);
+    LunghezzaRecord = LunghezzaRecordDi(Campi);
+    Righe = DBFGetRecordCount(h);
+    // As much as a writer sends at once.
+    Blocco.resize(std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord)) *
+                  size_t(LunghezzaRecord));
+    Riavvolgi();
+    return true;
+}
+
+void LetturaTabella::Chiudi() {
+    File.reset();
+    Blocco = {};
+    Righe = 0;
+    Riga = -1;
+    PrimaNelBlocco = NelBlocco = 0;
+}
+
+int LetturaTabella::PosizioneCampo(const QString& nome) const {
+    return PosizioneTraICampi(Campi, nome);
+}
+
+void LetturaTabella::Riavvolgi() {
+    Riga = -1;
+    PrimaNelBlocco = NelBlocco = 0;
+    UltimoErrore.clear();
+}
+
+bool LetturaTabella::Avanza() {
+    if (!File || Riga + 1 >= Righe) {
+        Riga = Righe;
+        return false;
+    }
+    ++Riga;
+    if (Riga < PrimaNelBlocco + NelBlocco)
+        return true;
+    DBFHandle h = File->H;
+    const int quanti = std::min(int(Blocco.size()) / LunghezzaRecord, Righe - Riga);
+    const SAOffset inizio = SAOffset(h->nHeaderLength) + SAOffset(Riga) * SAOffset(LunghezzaRecord);
+    const SAOffset letti =
+        h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0
+            ? 0
+            : h->sHooks.FRead(Blocco.data(), SAOffset(LunghezzaRecord), SAOffset(quanti), h->fp);
+    if (letti != SAOffset(quanti)) {
+        Fallisce(RecordIlleggibile(PercorsoFile, Riga + int(letti)));
+        Riga = Righe;
+        return false;
+    }
+    PrimaNelBlocco = Riga;
+    NelBlocco = quanti;
+    return true;
+}
+
+QString LetturaTabella::LeggiTesto(int campo) const {
+    return TestoDelCampo(Valore(campo), Campi[campo].Tipo);
+}
+
+double LetturaTabella::LeggiReale(int campo) const {
+    return Tra(Campi[campo].Tipo, "NF") ? RealeDelCampo(Valore(campo)) : 0;
 }

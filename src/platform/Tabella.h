@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -278,6 +279,60 @@ class Tabella {
 using AvvisoSalvataggioDimenticato = void (*)(const QString& percorso);
 void ImpostaAvvisoSalvataggioDimenticato(AvvisoSalvataggioDimenticato avviso);
 
+// A table read from its first record to its last through one small buffer: for a walk over a
+// table too large to be held whole in memory, whose records a Tabella would all copy (or map,
+// which counts as much of the process's memory). Fields are read as Tabella reads them. The
+// file holds its lock, as a Tabella's, for as long as it is open.
+class LetturaTabella {
+  public:
+    LetturaTabella();
+    ~LetturaTabella();
+    LetturaTabella(const LetturaTabella&) = delete;
+    LetturaTabella& operator=(const LetturaTabella&) = delete;
+
+    // Opens the table, found without regard to the case of its name, before its first record.
+    bool Apri(const QString& percorso);
+    void Chiudi();
+    const QString& Percorso() const { return PercorsoFile; }
+    const QString& Errore() const { return UltimoErrore; }
+    const QList<DefinizioneCampo>& Struttura() const { return Campi; }
+    // Position from 0 of the field, -1 when the table has no such field.
+    int PosizioneCampo(const QString& nome) const;
+    int ContaRecord() const { return Righe; }
+    // Back before the first record.
+    void Riavvolgi();
+    // Moves to the next record: false past the last, or when it could not be read (Errore()
+    // then says why).
+    bool Avanza();
+    // The record reached, read as Tabella reads a row; fields by position, which must exist.
+    bool Cancellato() const { return Record()[0] == '*'; }
+    QString LeggiTesto(int campo) const;
+    double LeggiReale(int campo) const;
+    // Its bytes, delete flag first.
+    std::string_view Record() const {
+        return std::string_view(Blocco.data() +
+                                    size_t(Riga - PrimaNelBlocco) * size_t(LunghezzaRecord),
+                                size_t(LunghezzaRecord));
+    }
+
+  private:
+    bool Fallisce(const QString& testo);
+    std::string_view Valore(int campo) const {
+        return Record().substr(size_t(Inizi[size_t(campo)]), size_t(Campi[campo].Larghezza));
+    }
+
+    std::unique_ptr<ManigliaDbf> File;
+    QString PercorsoFile;
+    QList<DefinizioneCampo> Campi;
+    std::vector<int> Inizi;
+    int LunghezzaRecord = 0;
+    int Righe = 0;
+    std::vector<char> Blocco; // the records read last, LunghezzaRecord bytes each
+    int PrimaNelBlocco = 0, NelBlocco = 0;
+    int Riga = -1; // the record reached
+    QString UltimoErrore;
+};
+
 // A new table written from its first record to its last through one small buffer, sent to
 // the file block by block: for a table too large to be built whole in memory first. The
 // file is, byte for byte, the one Tabella writes with the same fields and records. Records
@@ -296,6 +351,10 @@ class ScritturaTabella {
     // Appends, as they stand and with their delete flag, the records of an open table with
     // the same fields that satisfy the xBase condition (all of them when it is empty).
     bool CopiaDa(const Tabella& sorgente, const QString& condizione = QString());
+    // The same from a table walked with LetturaTabella, from its first record, those for which
+    // `tenuta` holds of the record reached.
+    bool CopiaDa(LetturaTabella& sorgente,
+                 const std::function<bool(const LetturaTabella&)>& tenuta);
     const QList<DefinizioneCampo>& Struttura() const { return Campi; }
     // Position from 0 of the field, -1 when the table has no such field.
     int PosizioneCampo(const QString& nome) const;

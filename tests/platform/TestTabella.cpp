@@ -1391,7 +1391,88 @@ TEST_F(TabellaFile, ConteggioDiRecordOltreIlFileRifiutatoSenzaAllocare) {
         EXPECT_TRUE(t.Errore().contains("danneggiata")) << t.Errore().toStdString();
         EXPECT_TRUE(t.Errore().endsWith(caso.Record)) << t.Errore().toStdString();
         EXPECT_FALSE(t.Aperta());
+        LetturaTabella lettura;
+        EXPECT_FALSE(lettura.Apri(copia)) << caso.File;
+        EXPECT_EQ(lettura.Errore(), t.Errore());
+        EXPECT_FALSE(lettura.Avanza());
     }
+}
+
+// A table walked through the small buffer reads every record and field as the table opened
+// whole, across the buffer's blocks and again after a rewind, and holds the lock as a table
+// does; a copy of the records it walks, some left out, has the records kept byte for byte,
+// delete flags included.
+TEST_F(TabellaFile, LettaInBlocchiComeApertaIntera) {
+    // Wide records, so that a few thousand fill more than one block.
+    QList<DefinizioneCampo> campi = CampiPunti;
+    campi.append({"LUNGO", 'C', 250, 0});
+    const QString percorso = Dati("BLOCCHI.vew");
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(percorso, campi));
+        for (int i = 0; i < 5000; ++i) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviTesto(r, "NUM", (i % 7 == 0 ? " P" : "P") + QString::number(i)));
+            ASSERT_TRUE(t.ScriviReale(r, "EST", i * 0.5 - 1000));
+            if (i % 11 != 0) // blank otherwise
+                ASSERT_TRUE(t.ScriviReale(r, "QUOTA1", i / 3.0));
+            ASSERT_TRUE(t.ScriviTesto(r, "NOTA1", QStringLiteral("città %1").arg(i % 5)));
+            ASSERT_TRUE(t.ScriviTesto(r, "LUNGO", QString(i % 250, 'x')));
+            if (i % 13 == 0)
+                ASSERT_TRUE(t.Cancella(r));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    QStringList attese;
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(percorso));
+        for (int r = 0; r < t.ContaRecord(); ++r) {
+            QStringList riga{t.Cancellato(r) ? "*" : " "};
+            for (int c = 0; c < campi.size(); ++c)
+                riga << t.LeggiTesto(r, c) << QString::number(t.LeggiReale(r, c), 'g', 17);
+            attese << riga.join('|');
+        }
+    }
+    LetturaTabella lettura;
+    ASSERT_TRUE(lettura.Apri(Dati("blocchi.VEW"))) << lettura.Errore().toStdString();
+    EXPECT_EQ(lettura.Struttura(), campi);
+    EXPECT_EQ(lettura.ContaRecord(), 5000);
+    EXPECT_EQ(lettura.PosizioneCampo("quota1"), 3);
+    EXPECT_EQ(lettura.PosizioneCampo("MANCA"), -1);
+    for (int giro = 0; giro < 2; ++giro) {
+        QStringList lette;
+        while (lettura.Avanza()) {
+            QStringList riga{lettura.Cancellato() ? "*" : " "};
+            for (int c = 0; c < campi.size(); ++c)
+                riga << lettura.LeggiTesto(c) << QString::number(lettura.LeggiReale(c), 'g', 17);
+            lette << riga.join('|');
+        }
+        EXPECT_TRUE(lettura.Errore().isEmpty());
+        EXPECT_EQ(lette, attese) << giro;
+        lettura.Riavvolgi();
+    }
+    Tabella altra;
+    EXPECT_FALSE(altra.Apri(percorso));
+    EXPECT_TRUE(altra.Errore().contains("già aperto")) << altra.Errore().toStdString();
+
+    ScritturaTabella copia;
+    ASSERT_TRUE(copia.Crea(Dati("COPIA.vew"), campi));
+    const auto tenuta = [](const LetturaTabella& l) { return !l.LeggiTesto(0).endsWith('3'); };
+    ASSERT_TRUE(copia.CopiaDa(lettura, tenuta)) << copia.Errore().toStdString();
+    ASSERT_TRUE(copia.Concludi());
+    ScritturaTabella diversa;
+    ASSERT_TRUE(diversa.Crea(Dati("DIVERSA.vew"), CampiPunti));
+    EXPECT_FALSE(diversa.CopiaDa(lettura, tenuta));
+    EXPECT_TRUE(diversa.Errore().contains("non ha i campi")) << diversa.Errore().toStdString();
+    EXPECT_TRUE(diversa.Concludi());
+    lettura.Chiudi();
+    EXPECT_TRUE(altra.Apri(percorso));
+    QList<QByteArray> tenute;
+    for (const QByteArray& riga : LeggiDbase(percorso).Righe)
+        if (!riga.mid(1, 10).trimmed().endsWith('3'))
+            tenute << riga;
+    EXPECT_EQ(LeggiDbase(Dati("COPIA.vew")).Righe, tenute);
 }
 
 TEST_F(TabellaFile, NomeDiCampoSenzaTerminatoreLettoDiDieciCaratteri) {

@@ -11,7 +11,7 @@
 #include "survey/jobs/VELFunzioni.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -25,52 +25,94 @@ QString PercorsoLavoro(const QString& estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
 }
 
-bool DelModello(const Tabella& tabella, int riga, const QString& quota) {
-    return quota.isEmpty() ||
-           tabella.LeggiTesto(riga, "QUOTA").trimmed().toUpper() == quota.trimmed().toUpper();
-}
-
 QString FileTriangoli(const TabelleOttimizzazione& tabelle) {
     return tabelle.Triangoli.isEmpty() ? PercorsoLavoro(".vet") : tabelle.Triangoli;
 }
 
-bool CaricaTriangoli(const QString& file, const QString& quota, std::vector<RTrian>& triangoli) {
-    Tabella tabella;
-    if (ApriTabella(tabella, file) != 0) {
+// The models whose passes run apart, as a row's QUOTA is compared with them; one entry, empty,
+// for all models at once.
+struct ModelliDaOttimizzare {
+    explicit ModelliDaOttimizzare(const QStringList& modelli) {
+        for (const QString& m : modelli)
+            if (!Chiavi.contains(m.trimmed().toUpper()))
+                Chiavi << m.trimmed().toUpper();
+        if (Chiavi.isEmpty())
+            Chiavi << QString();
+    }
+    bool Tutti() const { return Chiavi.first().isEmpty(); }
+    // The entry of a row with this QUOTA, -1 for a model left as it is.
+    qsizetype Di(const QString& quota) const {
+        return Tutti() ? 0 : Chiavi.indexOf(quota.trimmed().toUpper());
+    }
+    QStringList Chiavi;
+};
+
+// Each model's triangles, from the table walked once; the walk stays open, and the table
+// with it locked, until the rewrite.
+bool CaricaTriangoli(LetturaTabella& tabella, const QString& file,
+                     const ModelliDaOttimizzare& modelli,
+                     std::vector<TriangoliDaOttimizzare>& triangoli) {
+    if (!tabella.Apri(file)) {
         MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
                         MB_OK | MB_ICONWARNING);
         return false;
     }
-    for (int r = 0; r < tabella.ContaRecord(); ++r) {
-        if (tabella.Cancellato(r) || !DelModello(tabella, r, quota))
-            continue;
-        auto vertice = [&](const char* nome, const char* x, const char* y, const char* z) {
-            return VerticeFronte{tabella.LeggiTesto(r, nome), tabella.LeggiReale(r, x),
-                                 tabella.LeggiReale(r, y), tabella.LeggiReale(r, z)};
-        };
-        triangoli.push_back(
-            {vertice("VERTICE_A", "XA", "YA", "ZA"), vertice("VERTICE_B", "XB", "YB", "ZB"),
-             vertice("VERTICE_C", "XC", "YC", "ZC"), tabella.LeggiTesto(r, "QUOTA").trimmed()});
+    const CampiTriangolo campi(tabella);
+    const bool senzaCampi = campi.Quota < 0 || std::ranges::any_of(campi.Vertici, [](const int* v) {
+                                return std::ranges::any_of(v, v + 4, [](int c) { return c < 0; });
+                            });
+    if (senzaCampi) {
+        MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
+                        MB_OK | MB_ICONWARNING);
+        return false;
     }
-    ChiudiTabella(tabella);
-    return true;
+    // One list for all models: room for every row from the start, since a list grown row by
+    // row holds two copies at times.
+    if (modelli.Tutti())
+        triangoli.front().Triangoli.reserve(size_t(tabella.ContaRecord()));
+    while (tabella.Avanza()) {
+        if (tabella.Cancellato())
+            continue;
+        const QString quota = tabella.LeggiTesto(campi.Quota).trimmed();
+        const qsizetype d = modelli.Di(quota);
+        if (d < 0)
+            continue;
+        auto vertice = [&](int v) {
+            const int* c = campi.Vertici[v];
+            return VerticeFronte{tabella.LeggiTesto(c[0]), tabella.LeggiReale(c[1]),
+                                 tabella.LeggiReale(c[2]), tabella.LeggiReale(c[3])};
+        };
+        triangoli[size_t(d)].Aggiungi({vertice(0), vertice(1), vertice(2), quota});
+    }
+    if (tabella.Errore().isEmpty())
+        return true;
+    MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
+                        "\n(" + tabella.Errore() + ')',
+                    MB_OK | MB_ICONWARNING);
+    return false;
 }
 
-void LeggiDiscontinuita(const Tabella& tabella, const QString& quota,
-                        std::vector<ContDisc>& discontinuita) {
-    for (int r = 0; r < tabella.ContaRecord(); ++r)
-        if (!tabella.Cancellato(r) && DelModello(tabella, r, quota) &&
-            tabella.LeggiTesto(r, "TPL").trimmed().toUpper() == LineaDiscontinuita)
-            discontinuita.push_back({tabella.LeggiTesto(r, "PA"), tabella.LeggiTesto(r, "PB"),
-                                     tabella.LeggiTesto(r, "QUOTA").trimmed(),
-                                     tabella.LeggiReale(r, "XA"), tabella.LeggiReale(r, "YA"),
-                                     tabella.LeggiReale(r, "XB"), tabella.LeggiReale(r, "YB")});
+void LeggiDiscontinuita(const Tabella& tabella, const ModelliDaOttimizzare& modelli,
+                        std::vector<std::vector<ContDisc>>& discontinuita) {
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        if (tabella.Cancellato(r) ||
+            tabella.LeggiTesto(r, "TPL").trimmed().toUpper() != LineaDiscontinuita)
+            continue;
+        const qsizetype d = modelli.Di(tabella.LeggiTesto(r, "QUOTA"));
+        if (d >= 0)
+            discontinuita[size_t(d)].push_back(
+                {tabella.LeggiTesto(r, "PA"), tabella.LeggiTesto(r, "PB"),
+                 tabella.LeggiTesto(r, "QUOTA").trimmed(), tabella.LeggiReale(r, "XA"),
+                 tabella.LeggiReale(r, "YA"), tabella.LeggiReale(r, "XB"),
+                 tabella.LeggiReale(r, "YB")});
+    }
 }
 
-bool CaricaDiscontinuita(const Tabella* linee, const QString& quota,
-                         std::vector<ContDisc>& discontinuita) {
+// Each model's break lines, from the change's table or the job's.
+bool CaricaDiscontinuita(const Tabella* linee, const ModelliDaOttimizzare& modelli,
+                         std::vector<std::vector<ContDisc>>& discontinuita) {
     if (linee) {
-        LeggiDiscontinuita(*linee, quota, discontinuita);
+        LeggiDiscontinuita(*linee, modelli, discontinuita);
         return true;
     }
     Tabella tabella;
@@ -80,64 +122,94 @@ bool CaricaDiscontinuita(const Tabella* linee, const QString& quota,
             MB_OK | MB_ICONWARNING);
         return false;
     }
-    LeggiDiscontinuita(tabella, quota, discontinuita);
+    LeggiDiscontinuita(tabella, modelli, discontinuita);
     ChiudiTabella(tabella);
     return true;
 }
 
-// Replaces the model's rows (every row for all models) with the triangles in load order, in
-// one rewrite under a temporary name: on failure the table stays as it was.
-bool RiscriviTriangoli(const QString& file, const QString& quota,
-                       const std::vector<RTrian>& triangoli) {
-    Tabella tabella;
-    if (ApriTabella(tabella, file) != 0)
-        return false;
-    const QString tenute =
-        quota.isEmpty()
-            ? QStringLiteral(".F.")
-            : QStringLiteral(".NOT. DELETED() .AND. .NOT. (%1)").arg(FiltroModello(quota));
+// The table replaced in one rewrite under a temporary name: the live rows of the other models
+// (none for all models), then each model's triangles in load order. On failure the table stays
+// as it was.
+bool RiscriviTriangoli(LetturaTabella& tabella, const ModelliDaOttimizzare& modelli,
+                       const std::vector<TriangoliDaOttimizzare>& triangoli) {
+    const int quota = CampiTriangolo(tabella).Quota;
     QString errore;
-    const bool scritta = RiscriviTriangoliInBlocchi(
-        tabella, tenute,
+    return RiscriviTriangoliInBlocchi(
+        tabella,
+        [&](const LetturaTabella& riga) {
+            return !modelli.Tutti() && !riga.Cancellato() && modelli.Di(riga.LeggiTesto(quota)) < 0;
+        },
         [&](ScritturaTabella& nuova) {
             const CampiTriangolo campi(nuova);
-            for (const RTrian& t : triangoli)
-                if (!ScriviTriangolo(nuova, campi, t.A, t.B, t.C, t.Quota))
-                    return false;
+            for (const TriangoliDaOttimizzare& modello : triangoli)
+                for (size_t i = 0; i < modello.Quanti(); ++i) {
+                    const RTrian t = modello.Triangolo(i);
+                    if (!ScriviTriangolo(nuova, campi, t.A, t.B, t.C, t.Quota))
+                        return false;
+                }
             return true;
         },
         errore);
-    // Closed by the rewrite, or untouched.
-    tabella.Abbandona();
-    return scritta;
 }
 
-// The triangle a, b, c stored counter-clockwise: a first, the other two turned round when
-// they run clockwise.
-void DaVertici(RTrian& t, const VerticeFronte& a, const VerticeFronte& b, const VerticeFronte& c) {
-    const bool orario = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X) < 0;
-    t.A = a;
-    t.B = orario ? c : b;
-    t.C = orario ? b : c;
+using Vertice = TriangoliDaOttimizzare::Vertice;
+using Vertici3 = TriangoliDaOttimizzare::Vertici3;
+
+// The triangle a, b, c (vertex numbers) stored counter-clockwise: a first, the other two turned
+// round when they run clockwise.
+void DaVertici(Vertici3& t, const std::vector<Vertice>& vertici, int a, int b, int c) {
+    const Vertice &va = vertici[size_t(a)], &vb = vertici[size_t(b)], &vc = vertici[size_t(c)];
+    const bool orario = (vb.X - va.X) * (vc.Y - va.Y) - (vb.Y - va.Y) * (vc.X - va.X) < 0;
+    t.V[0] = a;
+    t.V[1] = orario ? c : b;
+    t.V[2] = orario ? b : c;
 }
+
+double Schiacciamento(const std::vector<Vertice>& vertici, const Vertici3& t) {
+    const Vertice &a = vertici[size_t(t.V[0])], &b = vertici[size_t(t.V[1])],
+                  &c = vertici[size_t(t.V[2])];
+    return CalcolaSchiacciamento(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+}
+
+// A vertex's name and place, the coordinates bit for bit (the table writes back what it read).
+size_t ImprontaVertice(QStringView nome, double x, double y, double z) {
+    size_t h = qHash(nome);
+    for (const double c : {x, y, z})
+        h = (h ^ std::bit_cast<quint64>(c)) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 29);
+}
+
+bool StessoPosto(const Vertice& a, const VerticeFronte& b) {
+    return std::bit_cast<quint64>(a.X) == std::bit_cast<quint64>(b.X) &&
+           std::bit_cast<quint64>(a.Y) == std::bit_cast<quint64>(b.Y) &&
+           std::bit_cast<quint64>(a.Z) == std::bit_cast<quint64>(b.Z);
+}
+
+QString ChiaveCoppia(const QString& nome1, const QString& nome2) {
+    return nome1 < nome2 ? nome1 + QChar(0x1f) + nome2 : nome2 + QChar(0x1f) + nome1;
+}
+
+} // namespace
 
 // The triangles by the plan position of their vertices, in cells of a millimetre: two
 // vertices within the tolerance of each other lie in the same cell or in cells that the
 // tolerance reaches, so the triangles that may share a side with one are found without a
 // scan. A swap only regroups four vertices that are there already, so the cells are known
-// from the start: each gets a number and room for its triangles.
-class IndiceVertici {
+// from the start: each gets a number and room for its triangles. The index serves pass after
+// pass, each swap moving its two triangles.
+class PassaggiOttimizzazione::IndiceVertici {
   public:
-    explicit IndiceVertici(const std::vector<RTrian>& triangoli) {
-        // About one vertex for two triangles: the table grows if they share fewer.
+    explicit IndiceVertici(const TriangoliDaOttimizzare& triangoli) : Vertici(triangoli.Vertici) {
+        // A cell for each place at most: the table grows if there are more.
         size_t posti = 16;
-        while (posti < triangoli.size() + 16)
+        while (posti < Vertici.size() + 16)
             posti *= 2;
         Chiavi.assign(posti, {0, 0, -1});
         std::vector<int> conta;
-        for (const RTrian& t : triangoli)
-            for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
-                const int numero = Numero(Cella(v->X), Cella(v->Y), true);
+        for (const Vertici3& t : triangoli.Triangoli)
+            for (const int k : t.V) {
+                const Vertice& v = Vertici[size_t(k)];
+                const int numero = Numero(Cella(v.X), Cella(v.Y), true);
                 if (numero >= int(conta.size()))
                     conta.push_back(0);
                 ++conta[size_t(numero)];
@@ -148,21 +220,23 @@ class IndiceVertici {
             Inizio[c + 1] = Inizio[c] + conta[c] + Margine;
         Quanti.assign(conta.size(), 0);
         Voci.assign(size_t(Inizio.back()), -1);
-        for (size_t t = 0; t < triangoli.size(); ++t)
-            Aggiungi(triangoli[t], int(t));
+        for (size_t t = 0; t < triangoli.Triangoli.size(); ++t)
+            Aggiungi(triangoli.Triangoli[t], int(t));
     }
-    void Aggiungi(const RTrian& t, int id) {
-        for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
-            const size_t c = size_t(Numero(Cella(v->X), Cella(v->Y), false));
+    void Aggiungi(const Vertici3& t, int id) {
+        for (const int k : t.V) {
+            const Vertice& v = Vertici[size_t(k)];
+            const size_t c = size_t(Numero(Cella(v.X), Cella(v.Y), false));
             if (Quanti[c] < Inizio[c + 1] - Inizio[c])
                 Voci[size_t(Inizio[c] + Quanti[c]++)] = id;
             else
                 Oltre[int(c)].push_back(id);
         }
     }
-    void Togli(const RTrian& t, int id) {
-        for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
-            const size_t c = size_t(Numero(Cella(v->X), Cella(v->Y), false));
+    void Togli(const Vertici3& t, int id) {
+        for (const int k : t.V) {
+            const Vertice& v = Vertici[size_t(k)];
+            const size_t c = size_t(Numero(Cella(v.X), Cella(v.Y), false));
             const auto oltre = Oltre.find(int(c));
             if (oltre != Oltre.end() && std::erase(oltre->second, id) > 0)
                 continue;
@@ -177,11 +251,12 @@ class IndiceVertici {
     }
     // The triangles after `id` with a vertex within the tolerance's reach of one of its
     // vertices, in list order.
-    void Vicini(const RTrian& t, int id, std::vector<int>& trovati) const {
+    void Vicini(const Vertici3& t, int id, std::vector<int>& trovati) const {
         trovati.clear();
-        for (const VerticeFronte* v : {&t.A, &t.B, &t.C})
-            for (qint64 cx = Cella(v->X - Portata); cx <= Cella(v->X + Portata); ++cx)
-                for (qint64 cy = Cella(v->Y - Portata); cy <= Cella(v->Y + Portata); ++cy) {
+        for (const int n : t.V) {
+            const Vertice& v = Vertici[size_t(n)];
+            for (qint64 cx = Cella(v.X - Portata); cx <= Cella(v.X + Portata); ++cx)
+                for (qint64 cy = Cella(v.Y - Portata); cy <= Cella(v.Y + Portata); ++cy) {
                     const int c = Cerca(cx, cy);
                     if (c < 0)
                         continue;
@@ -193,6 +268,7 @@ class IndiceVertici {
                             if (altro > id)
                                 trovati.push_back(altro);
                 }
+        }
         std::sort(trovati.begin(), trovati.end());
         trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
     }
@@ -246,21 +322,12 @@ class IndiceVertici {
                 Chiavi[s] = c;
             }
     }
+    const std::vector<Vertice>& Vertici;
     std::vector<Chiave> Chiavi;
     int Celle = 0;
     std::vector<int> Inizio, Quanti, Voci;
     std::unordered_map<int, std::vector<int>> Oltre; // the triangles beyond a cell's room
 };
-
-double Schiacciamento(const RTrian& t) {
-    return CalcolaSchiacciamento(t.A.X, t.A.Y, t.B.X, t.B.Y, t.C.X, t.C.Y);
-}
-
-QString ChiaveCoppia(const QString& nome1, const QString& nome2) {
-    return nome1 < nome2 ? nome1 + QChar(0x1f) + nome2 : nome2 + QChar(0x1f) + nome1;
-}
-
-} // namespace
 
 double CalcolaSchiacciamento(double x1, double y1, double x2, double y2, double x3, double y3) {
     const double a = CalcolaDistanza2D(x1, y1, x2, y2);
@@ -413,20 +480,70 @@ bool IndiceDiscontinuita::Ammessa(const QString& nome1, const QString& nome2, co
     return primaIncrociata < 0;
 }
 
-int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
-                            const std::vector<ContDisc>& discontinuita, double fattore,
-                            CProgressBar* barra) {
+int TriangoliDaOttimizzare::NumeroVertice(const VerticeFronte& v) {
+    const auto impronta = [&](int i) {
+        return ImprontaVertice(Nome(i), Vertici[size_t(i)].X, Vertici[size_t(i)].Y,
+                               Vertici[size_t(i)].Z);
+    };
+    // Half the slots free at least, so that a search ends soon.
+    if (2 * (Vertici.size() + 1) > Posti.size()) {
+        Posti.assign(std::bit_ceil(std::max<size_t>(64, 2 * (Vertici.size() + 1))), -1);
+        for (size_t i = 0; i < Vertici.size(); ++i) {
+            size_t s = impronta(int(i)) & (Posti.size() - 1);
+            while (Posti[s] >= 0)
+                s = (s + 1) & (Posti.size() - 1);
+            Posti[s] = int(i);
+        }
+    }
+    size_t s = ImprontaVertice(v.Nome, v.X, v.Y, v.Z) & (Posti.size() - 1);
+    for (; Posti[s] >= 0; s = (s + 1) & (Posti.size() - 1))
+        if (StessoPosto(Vertici[size_t(Posti[s])], v) && Nome(Posti[s]) == v.Nome)
+            return Posti[s];
+    Posti[s] = int(Vertici.size());
+    Vertici.push_back({v.X, v.Y, v.Z, int(Nomi.size()), int(v.Nome.size())});
+    Nomi += v.Nome;
+    return Posti[s];
+}
+
+VerticeFronte TriangoliDaOttimizzare::DiNumero(int vertice) const {
+    const Vertice& v = Vertici[size_t(vertice)];
+    return {Nome(vertice).toString(), v.X, v.Y, v.Z};
+}
+
+void TriangoliDaOttimizzare::Aggiungi(const RTrian& t) {
+    qsizetype modello = Modelli.indexOf(t.Quota);
+    if (modello < 0) {
+        modello = Modelli.size();
+        Modelli << t.Quota;
+    }
+    Triangoli.push_back(
+        {{NumeroVertice(t.A), NumeroVertice(t.B), NumeroVertice(t.C)}, int(modello)});
+}
+
+RTrian TriangoliDaOttimizzare::Triangolo(size_t i) const {
+    const Vertici3& t = Triangoli[i];
+    return {DiNumero(t.V[0]), DiNumero(t.V[1]), DiNumero(t.V[2]), Modelli[t.Modello]};
+}
+
+PassaggiOttimizzazione::PassaggiOttimizzazione(TriangoliDaOttimizzare& triangoli,
+                                               const std::vector<ContDisc>& discontinuita)
+    : Triangoli(triangoli), Linee(discontinuita),
+      Indice(std::make_unique<IndiceVertici>(triangoli)) {}
+
+PassaggiOttimizzazione::~PassaggiOttimizzazione() = default;
+
+int PassaggiOttimizzazione::Passaggio(double fattore, CProgressBar* barra) {
     // Sides of the first triangle against sides of the second, in the order they are tried;
     // then the vertex of each opposite the shared side.
     static constexpr int LatiPrimo[3][3] = {{1, 2, 3}, {1, 3, 2}, {2, 3, 1}};
     static constexpr int LatiSecondo[3][3] = {{4, 5, 6}, {4, 6, 5}, {5, 6, 4}};
+    std::vector<Vertici3>& lista = Triangoli.Triangoli;
+    const std::vector<Vertice>& vertici = Triangoli.Vertici;
     int scambi = 0;
     if (barra)
-        barra->ImpostaMassimoBarra2(double(triangoli.size()) - 1);
-    const IndiceDiscontinuita linee(discontinuita);
-    IndiceVertici indice(triangoli);
+        barra->ImpostaMassimoBarra2(double(lista.size()) - 1);
     std::vector<int> vicini;
-    for (size_t s = 0; s < triangoli.size(); ++s) {
+    for (size_t s = 0; s < lista.size(); ++s) {
         if (barra) {
             if (s % 20 == 0)
                 barra->ImpostaPosizioneBarra2(double(s));
@@ -436,21 +553,23 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
             if (barra->InterruzioneRichiesta)
                 break;
         }
-        const double fs = Schiacciamento(triangoli[s]);
+        const double fs = Schiacciamento(vertici, lista[s]);
         if (fs > fattore)
             continue;
         // Only triangles with a vertex near one of s's can share a side with it: they are
         // tried in list order, as a scan of every later triangle would meet them.
-        indice.Vicini(triangoli[s], int(s), vicini);
+        Indice->Vicini(lista[s], int(s), vicini);
         for (const int u : vicini) {
-            if (triangoli[u].Quota != triangoli[s].Quota)
+            if (lista[size_t(u)].Modello != lista[s].Modello)
                 continue;
-            // The pair's coordinates; the names are taken only for a swap.
-            const VerticeFronte* v[6] = {&triangoli[s].A, &triangoli[s].B, &triangoli[s].C,
-                                         &triangoli[u].A, &triangoli[u].B, &triangoli[u].C};
+            // The pair's vertices, 1 to 3 of s and 4 to 6 of u, and their coordinates.
+            const int n[6] = {lista[s].V[0],         lista[s].V[1],         lista[s].V[2],
+                              lista[size_t(u)].V[0], lista[size_t(u)].V[1], lista[size_t(u)].V[2]};
             Pt1 p[6];
-            for (int k = 0; k < 6; ++k)
-                p[k].X = v[k]->X, p[k].Y = v[k]->Y, p[k].Z = v[k]->Z;
+            for (int k = 0; k < 6; ++k) {
+                const Vertice& v = vertici[size_t(n[k])];
+                p[k].X = v.X, p[k].Y = v.Y, p[k].Z = v.Z;
+            }
             int primo = -1, secondo = -1;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
@@ -459,7 +578,7 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                         primo = i, secondo = j;
             if (primo < 0)
                 continue;
-            const double fu = Schiacciamento(triangoli[u]);
+            const double fu = Schiacciamento(vertici, lista[size_t(u)]);
             const int ia = LatiPrimo[primo][2] - 1, ij = LatiPrimo[primo][0] - 1;
             const int ik = LatiPrimo[primo][1] - 1, ii = LatiSecondo[secondo][2] - 1;
             const Pt1 &a = p[ia], &j = p[ij], &k = p[ik], &i = p[ii];
@@ -471,15 +590,15 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                 continue;
             if (!ControllaIntersezioneSegmenti(j.X, j.Y, k.X, k.Y, a.X, a.Y, i.X, i.Y))
                 continue;
-            if (!linee.Ammessa(v[ia]->Nome, v[ii]->Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y))
+            if (!Linee.Ammessa(Triangoli.Nome(n[ia]).toString(), Triangoli.Nome(n[ii]).toString(),
+                               Triangoli.Modelli[lista[s].Modello], a.X, a.Y, i.X, i.Y))
                 continue;
-            const VerticeFronte va = *v[ia], vi = *v[ii], vj = *v[ij], vk = *v[ik];
-            indice.Togli(triangoli[s], int(s));
-            indice.Togli(triangoli[u], u);
-            DaVertici(triangoli[s], va, vi, vj);
-            DaVertici(triangoli[u], va, vi, vk);
-            indice.Aggiungi(triangoli[s], int(s));
-            indice.Aggiungi(triangoli[u], u);
+            Indice->Togli(lista[s], int(s));
+            Indice->Togli(lista[size_t(u)], u);
+            DaVertici(lista[s], vertici, n[ia], n[ii], n[ij]);
+            DaVertici(lista[size_t(u)], vertici, n[ia], n[ii], n[ik]);
+            Indice->Aggiungi(lista[s], int(s));
+            Indice->Aggiungi(lista[size_t(u)], u);
             ++scambi;
             break;
         }
@@ -487,27 +606,6 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
     if (barra)
         barra->ImpostaTestoBarra2(Traduci("Parziale triangoli modificati: ") +
                                   QString::number(scambi));
-    return scambi;
-}
-
-int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore,
-                       const TabelleOttimizzazione& tabelle) {
-    if (barra.InterruzioneRichiesta)
-        return 0;
-    std::vector<RTrian> triangoli;
-    std::vector<ContDisc> discontinuita;
-    const QString file = FileTriangoli(tabelle);
-    if (!CaricaTriangoli(file, quota, triangoli) ||
-        !CaricaDiscontinuita(tabelle.Linee, quota, discontinuita))
-        return 0;
-    const int scambi = OttimizzaListaTriangoli(triangoli, discontinuita, fattore, &barra);
-    // Swaps that did not reach the file are none: the table keeps the previous pass.
-    if (!RiscriviTriangoli(file, quota, triangoli)) {
-        MostraMessaggio(Traduci("Attenzione: impossibile scrivere l'archivio dei triangoli! "
-                                "Ottimizzazione interrotta"),
-                        MB_OK | MB_ICONWARNING);
-        return -1;
-    }
     return scambi;
 }
 
@@ -522,24 +620,24 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
     barra.ImpostaTestoBarra1(Traduci("Totale"));
     barra.ImpostaTestoBarra2(Traduci("Parziale"));
     barra.Mostra();
-    const double righe = [&] {
-        Tabella tabella;
-        const int n = ApriTabella(tabella, FileTriangoli(tabelle)) == 0 ? tabella.ContaRecord() : 0;
-        ChiudiTabella(tabella);
-        return double(n);
-    }();
-    const QStringList passate = modelli.isEmpty() ? QStringList{QString()} : modelli;
+    const ModelliDaOttimizzare passate(modelli);
+    std::vector<TriangoliDaOttimizzare> triangoli(size_t(passate.Chiavi.size()));
+    std::vector<std::vector<ContDisc>> discontinuita(triangoli.size());
+    LetturaTabella tabella;
+    if (!CaricaTriangoli(tabella, FileTriangoli(tabelle), passate, triangoli) ||
+        !CaricaDiscontinuita(tabelle.Linee, passate, discontinuita))
+        return 0;
+    const double righe = tabella.ContaRecord();
     const int limite = passiMassimi > 0 ? passiMassimi + 1 : PassiSenzaLimite;
-    barra.ImpostaMassimoBarra1(double(passate.size()));
+    barra.ImpostaMassimoBarra1(double(triangoli.size()));
     int totale = 0;
-    for (qsizetype d = 0; d < passate.size(); ++d) {
-        const QString& quota = passate[d];
+    for (size_t d = 0; d < triangoli.size() && !barra.InterruzioneRichiesta; ++d) {
+        const QString& quota = passate.Chiavi[qsizetype(d)];
         barra.ImpostaPosizioneBarra1(double(d));
-        for (int passi = 1; passi <= limite; ++passi) {
-            const int scambi = OttimizzaTriangoli(quota, barra, fattore, tabelle);
-            if (scambi < 0)
-                return -1;
-            if (scambi == 0)
+        PassaggiOttimizzazione passaggi(triangoli[d], discontinuita[d]);
+        for (int passi = 1; passi <= limite && !barra.InterruzioneRichiesta; ++passi) {
+            const int scambi = passaggi.Passaggio(fattore, &barra);
+            if (scambi == 0 || barra.InterruzioneRichiesta)
                 break;
             totale += scambi;
             barra.ImpostaTestoBarra1(
@@ -550,6 +648,18 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
                                                    : double(d + 1) -
                                                          std::log(scambi + 2.0) / std::log(righe));
         }
+    }
+    // A stop drops every pass, of every model: the table keeps the triangulation's triangles
+    // rather than some models or some passes done.
+    if (barra.InterruzioneRichiesta) {
+        UI().AggiungiRigaMessaggio(Traduci("Ottimizzazione interrotta: triangoli non ottimizzati"));
+        return 0;
+    }
+    if (!RiscriviTriangoli(tabella, passate, triangoli)) {
+        MostraMessaggio(Traduci("Attenzione: impossibile scrivere l'archivio dei triangoli! "
+                                "Ottimizzazione interrotta"),
+                        MB_OK | MB_ICONWARNING);
+        return -1;
     }
     return totale;
 }

@@ -1,24 +1,62 @@
 #pragma once
 // Triangle optimisation: pairs of triangles that share a side and form a convex
 // quadrilateral take the other diagonal when that makes the flatter of the two less flat
-// and the new diagonal crosses no break line. Passes run on the job's tables until one
-// changes nothing, the pass limit is reached or the user stops.
+// and the new diagonal crosses no break line. The passes run on the triangles in memory
+// until one changes nothing, the pass limit is reached or the user stops; the table is
+// written once, at the end.
 #include "survey/dtm/VELTriangolazione.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class CProgressBar;
 class Tabella;
 
-// One triangle of the pass: its vertices (names and coordinates) and its model column.
-// A swapped pair is stored counter-clockwise, as the front stores its triangles.
+// One triangle as a row of the table holds it: its vertices (names and coordinates) and its
+// model column. A swapped pair is stored counter-clockwise, as the front stores its triangles.
 struct RTrian {
     VerticeFronte A, B, C;
     QString Quota;
+};
+
+// The triangles of the passes with each vertex held once (a vertex is a name and a place, as
+// the table keeps them) and the names one after the other in one text: a triangle is its three
+// vertices' numbers and its model's. A large model takes a fraction of the memory of as many
+// RTrian, whose vertices repeat six times, each with a text of its own.
+class TriangoliDaOttimizzare {
+  public:
+    struct Vertice {
+        double X = 0, Y = 0, Z = 0;
+        int Nome = 0, Lunghezza = 0; // the name's place in Nomi
+    };
+    struct Vertici3 {
+        int V[3];
+        int Modello; // in Modelli
+    };
+    // Appends the triangle, its vertices found among those held or added.
+    void Aggiungi(const RTrian& t);
+    size_t Quanti() const { return Triangoli.size(); }
+    // The triangle as a row holds it.
+    RTrian Triangolo(size_t i) const;
+    QStringView Nome(int vertice) const {
+        const Vertice& v = Vertici[size_t(vertice)];
+        return QStringView(Nomi).mid(v.Nome, v.Lunghezza);
+    }
+
+    std::vector<Vertice> Vertici;
+    std::vector<Vertici3> Triangoli;
+    QStringList Modelli;
+
+  private:
+    int NumeroVertice(const VerticeFronte& v);
+    VerticeFronte DiNumero(int vertice) const;
+    QString Nomi;
+    // The vertices by name and place: numbers in Vertici, -1 for a free slot.
+    std::vector<int> Posti;
 };
 
 // One break line of the pass.
@@ -70,27 +108,39 @@ class IndiceDiscontinuita {
 };
 
 // Where the passes find their tables: the current job's, or those of a change of the job not
-// yet committed, its triangle table on a scratch file that each pass rewrites and its lines
-// table open in memory.
+// yet committed, its triangle table on a scratch file and its lines table open in memory.
 struct TabelleOttimizzazione {
     QString Triangoli;              // the job's <job>.vet when empty
     const Tabella* Linee = nullptr; // the job's <job>.vec when null
 };
 
-// One pass over the triangles of the model (all models when `quota` is empty) of the
-// current job: loads them and the break lines, swaps diagonals, rewrites the model's rows.
-// The number of swaps; 0 when a table cannot be opened or the stop was asked for; -1, the
-// user told, when the rows could not be rewritten (the table keeps the previous pass).
-int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore,
-                       const TabelleOttimizzazione& tabelle = {});
-// In memory: the swaps of one pass over the list (Esc polled through `barra` when given).
-int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
-                            const std::vector<ContDisc>& discontinuita, double fattore,
-                            CProgressBar* barra);
+// The passes over one list in memory: the index of its triangles by the places of their
+// vertices and that of the break lines are made once and kept up to date by the swaps.
+class PassaggiOttimizzazione {
+  public:
+    PassaggiOttimizzazione(TriangoliDaOttimizzare& triangoli,
+                           const std::vector<ContDisc>& discontinuita);
+    ~PassaggiOttimizzazione();
+    PassaggiOttimizzazione(const PassaggiOttimizzazione&) = delete;
+    PassaggiOttimizzazione& operator=(const PassaggiOttimizzazione&) = delete;
+    // One pass over the list (Esc polled through `barra` when given): the number of swaps.
+    int Passaggio(double fattore, CProgressBar* barra);
 
-// The passes after a triangulation, with their progress window: for each model of the
-// list, or for all models at once when the list is empty. `passiMassimi` 0 means no limit
-// of the user's; the total number of swaps, or -1 when a pass could not be written (the
-// passes before it stand; the user is told).
+  private:
+    class IndiceVertici;
+    TriangoliDaOttimizzare& Triangoli;
+    const IndiceDiscontinuita Linee;
+    std::unique_ptr<IndiceVertici> Indice;
+};
+
+// The passes after a triangulation, with their progress window: for each model of the list,
+// or for all models at once when the list is empty. The model's triangles (all models') are
+// read once and the passes run on them in memory; the table gets them once, when the passes
+// are over, in one rewrite that replaces it whole: the rows of the other models first, then
+// the models' triangles, each model's in the order read. `passiMassimi` 0 means no limit of
+// the user's. The total number of swaps written; 0, the table as it was, when a table could not
+// be read (the user told) or the user stopped the passes (told in the message list: the swaps
+// are dropped, of every model); -1, the table as it was and the user told, when it could not be
+// written.
 int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi,
                                   const TabelleOttimizzazione& tabelle = {});

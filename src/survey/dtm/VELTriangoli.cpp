@@ -254,6 +254,10 @@ CampiTriangolo::CampiTriangolo(const ScritturaTabella& t) {
     PosizioniTriangolo(*this, t);
 }
 
+CampiTriangolo::CampiTriangolo(const LetturaTabella& t) {
+    PosizioniTriangolo(*this, t);
+}
+
 bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
                      const VerticeFronte& c, const QString& quota) {
     return ScriviRigaTriangolo(triangoli, CampiTriangolo(triangoli), a, b, c, quota);
@@ -305,12 +309,16 @@ bool RegistraTriangolazioneEseguitaIn(const QString& fileImpostazioni, bool eseg
     return impostazioni.ScriviTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", eseguita ? "1" : "0");
 }
 
-bool ScriviTriangoliInBlocchi(const Tabella& triangoli, const QString& condizione,
-                              const std::function<bool(ScritturaTabella&)>& aggiungi,
-                              const QString& destinazione, QString& errore) {
+namespace {
+
+// A new table with the fields `campi` as the file `destinazione`: the rows `tenute` copies, then
+// those `aggiungi` writes. On failure nothing is left at `destinazione`.
+bool ScriviNuovaTabella(const QList<DefinizioneCampo>& campi,
+                        const std::function<bool(ScritturaTabella&)>& tenute,
+                        const std::function<bool(ScritturaTabella&)>& aggiungi,
+                        const QString& destinazione, QString& errore) {
     ScritturaTabella nuova;
-    const bool riuscita = nuova.Crea(destinazione, triangoli.Struttura()) &&
-                          nuova.CopiaDa(triangoli, condizione) && aggiungi(nuova);
+    const bool riuscita = nuova.Crea(destinazione, campi) && tenute(nuova) && aggiungi(nuova);
     if (!riuscita || !nuova.Concludi()) {
         errore = nuova.Errore();
         nuova.Concludi();
@@ -320,19 +328,56 @@ bool ScriviTriangoliInBlocchi(const Tabella& triangoli, const QString& condizion
     return true;
 }
 
-bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
-                                const std::function<bool(ScritturaTabella&)>& aggiungi,
-                                QString& errore) {
-    const QString percorso = triangoli.Percorso();
+// The table at `percorso` replaced by the one `scrivi` writes under a temporary name beside
+// it, renamed over it once `lascia` has let the table go; on failure the table stays as it was.
+// The path is a copy: a table let go forgets its own.
+bool SostituisciTabella(const QString percorso,
+                        const std::function<bool(const QString&, QString&)>& scrivi,
+                        const std::function<void()>& lascia, QString& errore) {
     const QString temporaneo = CreaFileTemporaneo(percorso, errore);
-    if (temporaneo.isEmpty())
+    if (temporaneo.isEmpty() || !scrivi(temporaneo, errore))
         return false;
-    if (!ScriviTriangoliInBlocchi(triangoli, condizione, aggiungi, temporaneo, errore))
-        return false;
-    triangoli.Chiudi();
+    lascia();
     if (!SostituisciFile(temporaneo, percorso, errore)) {
         QFile::remove(temporaneo);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ScriviTriangoliInBlocchi(const Tabella& triangoli, const QString& condizione,
+                              const std::function<bool(ScritturaTabella&)>& aggiungi,
+                              const QString& destinazione, QString& errore) {
+    return ScriviNuovaTabella(
+        triangoli.Struttura(),
+        [&](ScritturaTabella& nuova) { return nuova.CopiaDa(triangoli, condizione); }, aggiungi,
+        destinazione, errore);
+}
+
+bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
+                                const std::function<bool(ScritturaTabella&)>& aggiungi,
+                                QString& errore) {
+    return SostituisciTabella(
+        triangoli.Percorso(),
+        [&](const QString& temporaneo, QString& e) {
+            return ScriviTriangoliInBlocchi(triangoli, condizione, aggiungi, temporaneo, e);
+        },
+        [&] { triangoli.Chiudi(); }, errore);
+}
+
+bool RiscriviTriangoliInBlocchi(LetturaTabella& triangoli,
+                                const std::function<bool(const LetturaTabella&)>& tenuta,
+                                const std::function<bool(ScritturaTabella&)>& aggiungi,
+                                QString& errore) {
+    return SostituisciTabella(
+        triangoli.Percorso(),
+        [&](const QString& temporaneo, QString& e) {
+            return ScriviNuovaTabella(
+                triangoli.Struttura(),
+                [&](ScritturaTabella& nuova) { return nuova.CopiaDa(triangoli, tenuta); }, aggiungi,
+                temporaneo, e);
+        },
+        [&] { triangoli.Chiudi(); }, errore);
 }

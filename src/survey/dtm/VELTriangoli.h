@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class LetturaTabella;
 class PuntiLetti;
 class ScritturaTabella;
 class Tabella;
@@ -46,6 +47,7 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
 struct CampiTriangolo {
     explicit CampiTriangolo(const Tabella& t);
     explicit CampiTriangolo(const ScritturaTabella& t);
+    explicit CampiTriangolo(const LetturaTabella& t);
     int Vertici[3][4]; // VERTICE_, X, Y, Z of A, B and C
     int Quota;
 };
@@ -69,6 +71,13 @@ bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& mode
 // memory. The open table is closed on success; on failure it stays open and untouched and
 // `errore` says why.
 bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
+                                const std::function<bool(ScritturaTabella&)>& aggiungi,
+                                QString& errore);
+// The same for a table too large to be opened whole, walked with LetturaTabella: its rows for
+// which `tenuta` holds, then those `aggiungi` writes. The walk is closed on success, and left
+// open on failure.
+bool RiscriviTriangoliInBlocchi(LetturaTabella& triangoli,
+                                const std::function<bool(const LetturaTabella&)>& tenuta,
                                 const std::function<bool(ScritturaTabella&)>& aggiungi,
                                 QString& errore);
 // The same written as the new table `destinazione` (created or replaced), the open table left

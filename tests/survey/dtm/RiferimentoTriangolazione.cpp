@@ -67,6 +67,17 @@ std::vector<RTrian> DaOttimizzare(const ModelloTriangolato& modello) {
     return lista;
 }
 
+int PassaggioLista(std::vector<RTrian>& triangoli, const std::vector<ContDisc>& discontinuita,
+                   double fattore) {
+    TriangoliDaOttimizzare lista;
+    for (const RTrian& t : triangoli)
+        lista.Aggiungi(t);
+    const int scambi = PassaggiOttimizzazione(lista, discontinuita).Passaggio(fattore, nullptr);
+    for (size_t i = 0; i < triangoli.size(); ++i)
+        triangoli[i] = lista.Triangolo(i);
+    return scambi;
+}
+
 std::vector<TriangoloPiano> Piani(const std::vector<RTrian>& triangoli) {
     std::vector<TriangoloPiano> piani;
     for (const RTrian& t : triangoli)

@@ -19,6 +19,9 @@ std::vector<TriangoloPiano> Piani(const ModelloTriangolato& modello);
 std::vector<RTrian> DaOttimizzare(const ModelloTriangolato& modello);
 // The optimisation's triangles written out.
 std::vector<TriangoloPiano> Piani(const std::vector<RTrian>& triangoli);
+// One optimisation pass over the triangles, through the list the passes hold: the swaps.
+int PassaggioLista(std::vector<RTrian>& triangoli, const std::vector<ContDisc>& discontinuita,
+                   double fattore);
 
 // The steps as written, area test included: a candidate whose triangle measures 0 moves the
 // front all the same and leaves a hole. `senzaPunti` also leaves out the refusal of

@@ -3,7 +3,6 @@
 #include "RiferimentoTriangolazione.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/CADProgressBar.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
@@ -58,7 +57,7 @@ TEST(OttimizzazioneTriangoli, SchiacciamentoELatiCoincidenti) {
 
 TEST(OttimizzazioneTriangoli, DiagonaleLungaESottileScambiataAlPrimoPassaggio) {
     std::vector<RTrian> t = Rombo();
-    EXPECT_EQ(OttimizzaListaTriangoli(t, {}, 2.0, nullptr), 1);
+    EXPECT_EQ(PassaggioLista(t, {}, 2.0), 1);
     // B faces the shared side A-C in the first triangle, D in the second: the pair becomes
     // (B, D, A) and (B, D, C), the second turned round to run counter-clockwise.
     EXPECT_EQ(Nomi(t[0]), "BDA");
@@ -69,7 +68,7 @@ TEST(OttimizzazioneTriangoli, DiagonaleLungaESottileScambiataAlPrimoPassaggio) {
     for (const RTrian& r : t)
         EXPECT_FALSE(Nomi(r).contains('A') && Nomi(r).contains('C') && Nomi(r).contains('B'));
     // A second pass finds nothing better: the optimisation stops.
-    EXPECT_EQ(OttimizzaListaTriangoli(t, {}, 2.0, nullptr), 0);
+    EXPECT_EQ(PassaggioLista(t, {}, 2.0), 0);
 }
 
 TEST(OttimizzazioneTriangoli, CasiSenzaScambio) {
@@ -99,13 +98,12 @@ TEST(OttimizzazioneTriangoli, CasiSenzaScambio) {
     };
     for (const Caso& caso : casi) {
         std::vector<RTrian> t = caso.Triangoli;
-        EXPECT_EQ(OttimizzaListaTriangoli(t, caso.Discontinuita, caso.Fattore, nullptr), 0)
-            << caso.Nome;
+        EXPECT_EQ(PassaggioLista(t, caso.Discontinuita, caso.Fattore), 0) << caso.Nome;
         EXPECT_EQ(Nomi(t[0]), Nomi(caso.Triangoli[0])) << caso.Nome;
     }
     // The same break line in another model does not hold the swap back.
     std::vector<RTrian> t = Rombo();
-    EXPECT_EQ(OttimizzaListaTriangoli(t, {{"C", "A", "QUOTA2", 20, 0, 0, 0}}, 2.0, nullptr), 1);
+    EXPECT_EQ(PassaggioLista(t, {{"C", "A", "QUOTA2", 20, 0, 0, 0}}, 2.0), 1);
 }
 
 TEST(OttimizzazioneTriangoli, IndiceDelleDiscontinuitaComeLaScansione) {
@@ -219,7 +217,7 @@ TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
         for (double fattore : {1.5, 2.0}) {
             int passi = 0, scambi = 0;
             do {
-                scambi = OttimizzaListaTriangoli(indicizzati, discontinuita, fattore, nullptr);
+                scambi = PassaggioLista(indicizzati, discontinuita, fattore);
                 totale += scambi;
                 ASSERT_EQ(scambi, PassaggioRiferimento(riferimento, discontinuita, fattore));
                 ASSERT_LT(++passi, 50);
@@ -267,21 +265,26 @@ class OttimizzazioneLavoro : public TestConLavori {
     }
 };
 
-TEST_F(OttimizzazioneLavoro, UnPassaggioRiscriveSoloIlModello) {
+// The passes run in memory and the table is rewritten once, the other models' rows first,
+// however many passes there were: as many file steps as a run whose one pass swaps nothing.
+TEST_F(OttimizzazioneLavoro, PassaggiInMemoriaEUnaSolaRiscrittura) {
     std::vector<RTrian> lista = Rombo();
     lista.insert(lista.begin() + 1, T("X", 0, 0, "Y", 1, 0, "Z", 0, 1, "QUOTA2"));
     PreparaTriangoli(lista);
-    CProgressBar barra;
-    EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 1);
+    ProgrammaGuasto(0);
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0), 1); // then a pass with none
+    const int passiFile = PassiFileEseguiti();
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
-    // Factor 1: nothing is swapped but the model's rows are written again, in load order.
-    EXPECT_EQ(OttimizzaTriangoli("", barra, 1.0), 0);
+    // Factor 1: nothing is swapped but the rows are written again, in load order.
+    ProgrammaGuasto(0);
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 1.0, 0), 0);
+    EXPECT_EQ(PassiFileEseguiti(), passiFile);
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
     EXPECT_TRUE(Testi().isEmpty());
 }
 
-// A pass whose rewrite fails at each of its file steps in turn: the user is told, no swap is
-// counted, and the table is as before, byte for byte; the passes stop there.
+// The rewrite failing at each of its file steps in turn: the user is told, no swap is counted,
+// and the table is as before, byte for byte.
 TEST_F(OttimizzazioneLavoro, UnaRiscritturaFallitaNonContaGliScambi) {
     std::vector<RTrian> lista = Rombo();
     lista.insert(lista.begin() + 1, T("X", 0, 0, "Y", 1, 0, "Z", 0, 1, "QUOTA2"));
@@ -292,8 +295,7 @@ TEST_F(OttimizzazioneLavoro, UnaRiscritturaFallitaNonContaGliScambi) {
         SCOPED_TRACE(passo);
         Ui.Messaggi.clear();
         ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
-        CProgressBar barra;
-        const int scambi = OttimizzaTriangoli("QUOTA1", barra, 2.0);
+        const int scambi = EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0);
         const bool guasto = PassiFileEseguiti() >= passo;
         ProgrammaGuasto(0);
         riuscita = !guasto;
@@ -306,11 +308,6 @@ TEST_F(OttimizzazioneLavoro, UnaRiscritturaFallitaNonContaGliScambi) {
     }
     EXPECT_TRUE(riuscita);
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
-    Ui.Messaggi.clear();
-    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
-    EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 2.0, 0), -1);
-    ProgrammaGuasto(0);
-    EXPECT_EQ(Testi().size(), 1);
 }
 
 TEST_F(OttimizzazioneLavoro, QuattroPuntiNonGiranoPerSempre) {
@@ -323,25 +320,47 @@ TEST_F(OttimizzazioneLavoro, QuattroPuntiNonGiranoPerSempre) {
     EXPECT_EQ(Ui.StoriaProgresso.first().Titolo, "Ottimizzazione triangoli");
 }
 
-TEST_F(OttimizzazioneLavoro, EscConfermatoFermaIPassaggi) {
+// Esc in the first pass: Sì drops the passes, the table as it was, byte for byte, and the
+// message list says so; No lets them go on.
+TEST_F(OttimizzazioneLavoro, EscConfermatoLasciaLaTabellaComEra) {
     PreparaTriangoli(Rombo());
-    Ui.TastiEsc.enqueue(false); // the check made when the window opens
-    Ui.TastiEsc.enqueue(true);
-    Ui.Risposte.enqueue(IDYES);
-    EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0), 0);
-    EXPECT_EQ(Testi(), QStringList({"Interrompere l'ottimizzazione dei triangoli?"}));
-    EXPECT_EQ(RigheTriangoli(), QStringList({"ABC QUOTA1", "ACD QUOTA1"}));
+    const QByteArray prima = ContenutoFile(Lavori("CAVA.vet"));
+    for (const int risposta : {IDYES, IDNO}) {
+        Ui.Messaggi.clear();
+        Ui.Righe.clear();
+        Ui.TastiEsc.enqueue(false); // the check made when the window opens
+        Ui.TastiEsc.enqueue(true);
+        Ui.Risposte.enqueue(risposta);
+        const int scambi = EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0);
+        EXPECT_EQ(Testi(), QStringList({"Interrompere l'ottimizzazione dei triangoli?"}));
+        if (risposta == IDYES) {
+            EXPECT_EQ(scambi, 0);
+            EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), prima);
+            EXPECT_EQ(Ui.Righe,
+                      QStringList({"Ottimizzazione interrotta: triangoli non ottimizzati"}));
+        } else {
+            EXPECT_EQ(scambi, 1);
+            EXPECT_EQ(RigheTriangoli(), QStringList({"BDA QUOTA1", "BCD QUOTA1"}));
+            EXPECT_TRUE(Ui.Righe.isEmpty());
+        }
+    }
 }
 
+// A table that cannot be read: its message, no swap, the triangles as they were.
 TEST_F(OttimizzazioneLavoro, TabellaMancante) {
-    QFile::remove(Lavori("CAVA.vec"));
     PreparaTriangoli(Rombo());
-    CProgressBar barra;
-    EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 0);
+    const QByteArray prima = ContenutoFile(Lavori("CAVA.vet"));
+    QFile::remove(Lavori("CAVA.vec"));
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0), 0);
     ASSERT_FALSE(Testi().isEmpty());
     EXPECT_EQ(Testi().last(),
               "Attenzione: impossibile accedere all'archivio dei contorni-discontinuità!");
-    EXPECT_EQ(RigheTriangoli(), QStringList({"ABC QUOTA1", "ACD QUOTA1"}));
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), prima);
+    Ui.Messaggi.clear();
+    QFile::remove(Lavori("CAVA.vet"));
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 2.0, 0), 0);
+    EXPECT_EQ(Testi(),
+              QStringList({"Attenzione: impossibile accedere all'archivio dei triangoli!"}));
 }
 
 TEST_F(OttimizzazioneLavoro, LimiteDiUnPassaggioNeFaDue) {
@@ -360,12 +379,12 @@ TEST_F(OttimizzazioneLavoro, LimiteDiUnPassaggioNeFaDue) {
     PreparaTriangoli(triangoli);
     // The same passes in memory: the third would still swap, so only the limit stops them.
     std::vector<RTrian> attesi = triangoli;
-    const int primo = OttimizzaListaTriangoli(attesi, {}, 2.0, nullptr);
-    const int secondo = OttimizzaListaTriangoli(attesi, {}, 2.0, nullptr);
+    const int primo = PassaggioLista(attesi, {}, 2.0);
+    const int secondo = PassaggioLista(attesi, {}, 2.0);
     std::vector<RTrian> oltre = attesi;
     ASSERT_GT(primo, 0);
     ASSERT_GT(secondo, 0);
-    ASSERT_GT(OttimizzaListaTriangoli(oltre, {}, 2.0, nullptr), 0);
+    ASSERT_GT(PassaggioLista(oltre, {}, 2.0), 0);
 
     EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 1), primo + secondo);
     QStringList righe;
@@ -406,8 +425,9 @@ class OttimizzazioneCampo : public TestConTabelleLavoro {
         TestConTabelleLavoro::TearDown();
     }
 
+    // The dialog with the stored settings and both models ticked.
     static std::optional<SceltaElaborazione> EntrambiIModelli() {
-        SceltaElaborazione scelta;
+        SceltaElaborazione scelta = SceltaDaImpostazioni(LeggiImpostazioniElaboraTriangoli(), {});
         scelta.TuttiStrati = false;
         scelta.Modelli = {"QUOTA1", "QUOTA2"};
         return scelta;
@@ -494,19 +514,62 @@ TEST_F(OttimizzazioneCampo, TabellaComeQuandoOgniPassaggioLaRiscriveva) {
     const QByteArray atteso = ContenutoFile(FileDatiTest("ottimizzazione_due_modelli.vet"));
     ASSERT_FALSE(atteso.isEmpty());
     ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
-    EXPECT_EQ(SenzaData(ContenutoFile(File(".vet"))), SenzaData(atteso));
+    EXPECT_TRUE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(atteso));
 
     Ricomincia();
     Campo();
     Ui.StoriaProgresso.clear();
     ImpostaDialogoElaboraTriangoli(EntrambiIModelli);
     ASSERT_EQ(EseguiTriangolazione(-1), ElaborazioneFinita);
-    EXPECT_EQ(SenzaData(ContenutoFile(File(".vet"))), SenzaData(atteso));
+    EXPECT_TRUE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(atteso));
     // Each model took passes until one swapped nothing.
     EXPECT_EQ(PassaggiConScambi("QUOTA1"), 2);
     EXPECT_EQ(PassaggiConScambi("QUOTA2"), 4);
 
     Ui.Risposte.enqueue(IDYES); // the model's triangles replaced
     ASSERT_EQ(EseguiTriangolazione(1), ElaborazioneFinita);
-    EXPECT_EQ(SenzaData(ContenutoFile(File(".vet"))), SenzaData(ModelloInCoda(atteso, "QUOTA1")));
+    EXPECT_TRUE(SenzaData(ContenutoFile(File(".vet"))) ==
+                SenzaData(ModelloInCoda(atteso, "QUOTA1")));
+}
+
+// Esc in the second model's passes, answered Sì: the table is the triangulation's, byte for
+// byte (the first model's passes go with the second's), and the user is told so.
+TEST_F(OttimizzazioneCampo, EscLasciaITriangoliDellaTriangolazione) {
+    ImpostaDialogoElaboraTriangoli(EntrambiIModelli);
+    // The times a run looks at Esc, without and with the optimisation.
+    const auto controlli = [&](const char* ottimizza) {
+        Ricomincia();
+        Campo();
+        FileIni(FileImpostazioniRilievo()).ScriviTesto("ELABORA_TRIANGOLI", "Optimizer", ottimizza);
+        constexpr int Molti = 100000;
+        for (int k = 0; k < Molti; ++k)
+            Ui.TastiEsc.enqueue(false);
+        EXPECT_EQ(EseguiTriangolazione(-1), ElaborazioneFinita);
+        return Molti - int(Ui.TastiEsc.size());
+    };
+    const int triangolazione = controlli("0");
+    const QByteArray triangolata = ContenutoFile(File(".vet"));
+    const int tutti = controlli("1");
+    ASSERT_GT(tutti - triangolazione, 20);
+    ASSERT_FALSE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(triangolata));
+
+    Ricomincia();
+    Campo();
+    for (int k = 0; k < triangolazione + (tutti - triangolazione) * 3 / 4; ++k)
+        Ui.TastiEsc.enqueue(false);
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDOK);  // "Elaborazione terminata!"
+    Ui.Risposte.enqueue(IDYES); // stop
+    Ui.Righe.clear();
+    Ui.StoriaProgresso.clear();
+    EXPECT_EQ(EseguiTriangolazione(-1), ElaborazioneFinita);
+    EXPECT_TRUE(Ui.Risposte.isEmpty());
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Messaggi.last().Testo, "Interrompere l'ottimizzazione dei triangoli?");
+    EXPECT_EQ(PassaggiConScambi("QUOTA1"), 2);
+    EXPECT_GE(PassaggiConScambi("QUOTA2"), 1);
+    EXPECT_TRUE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(triangolata));
+    EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
+              "Ottimizzazione interrotta: triangoli non ottimizzati");
+    EXPECT_FALSE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
 }

@@ -858,7 +858,7 @@ TEST(TriangolazioneFronte, TerreniConUnAddensamento) {
                       0);
             std::vector<RTrian> triangoli = DaOttimizzare(modello);
             for (int passo = 1; passo <= 3; ++passo) {
-                EXPECT_GT(OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr), 0);
+                EXPECT_GT(PassaggioLista(triangoli, discontinuita, 2.0), 0);
                 EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", Piani(triangoli)), "")
                     << millimetri << " passo " << passo;
             }
