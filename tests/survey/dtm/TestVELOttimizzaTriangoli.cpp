@@ -507,12 +507,25 @@ class OttimizzazioneCampo : public TestConTabelleLavoro {
 } // namespace
 
 // The optimisation of a run, of all models at once or of the models chosen one after the
-// other, leaves the table that it wrote when every pass read the table and rewrote it (a
-// fixture kept from then), byte for byte; a run of one model leaves the other's rows first,
-// as it did.
+// other, and within a change on its scratch table, leaves the table that it wrote when every
+// pass read the table and rewrote it (a fixture kept from then), byte for byte; a run of one
+// model leaves the other's rows first, as it did.
 TEST_F(OttimizzazioneCampo, TabellaComeQuandoOgniPassaggioLaRiscriveva) {
     const QByteArray atteso = ContenutoFile(FileDatiTest("ottimizzazione_due_modelli.vet"));
     ASSERT_FALSE(atteso.isEmpty());
+    {
+        Tabella punti, linee, triangoli;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ASSERT_TRUE(linee.Apri(File(".vec")));
+        const QString scratch = StatoCAD.CartellaTemporanea + "TRIANGOLI.TMP";
+        ASSERT_EQ(TriangolaNellaModifica({"QUOTA1", "QUOTA2"}, punti, linee, scratch, triangoli),
+                  ElaborazioneFinita);
+        triangoli.Abbandona();
+        EXPECT_TRUE(SenzaData(ContenutoFile(scratch)) == SenzaData(atteso));
+        // The change is not made: the job's tables stay as they were.
+        punti.Abbandona();
+        linee.Abbandona();
+    }
     ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
     EXPECT_TRUE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(atteso));
 
