@@ -17,6 +17,12 @@
 
 namespace {
 
+// Triangles between two looks at the second gauge, its label and Esc. A look costs the
+// window an event round, about a millisecond: with one every 20 triangles a pass over a large
+// model spent ten times as long on them as on its swaps. A fixed count, so that a pass looks
+// as often whatever the machine's speed.
+constexpr size_t TriangoliTraControlli = 1024;
+
 // Passes made at most when the user set no limit: a pass swaps only on a strict
 // improvement, so the passes end, but a stubborn job must not keep the user waiting.
 constexpr int PassiSenzaLimite = 100;
@@ -544,12 +550,10 @@ int PassaggiOttimizzazione::Passaggio(double fattore, CProgressBar* barra) {
         barra->ImpostaMassimoBarra2(double(lista.size()) - 1);
     std::vector<int> vicini;
     for (size_t s = 0; s < lista.size(); ++s) {
-        if (barra) {
-            if (s % 20 == 0)
-                barra->ImpostaPosizioneBarra2(double(s));
-            if (s % 100 == 0)
-                barra->ImpostaTestoBarra2(Traduci("Parziale triangoli modificati: ") +
-                                          QString::number(scambi));
+        if (barra && s % TriangoliTraControlli == 0) {
+            barra->ImpostaTestoBarra2(Traduci("Parziale triangoli modificati: ") +
+                                      QString::number(scambi));
+            barra->ImpostaPosizioneBarra2(double(s));
             if (barra->InterruzioneRichiesta)
                 break;
         }

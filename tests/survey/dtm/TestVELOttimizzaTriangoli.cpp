@@ -563,7 +563,7 @@ TEST_F(OttimizzazioneCampo, EscLasciaITriangoliDellaTriangolazione) {
     const int triangolazione = controlli("0");
     const QByteArray triangolata = ContenutoFile(File(".vet"));
     const int tutti = controlli("1");
-    ASSERT_GT(tutti - triangolazione, 20);
+    ASSERT_GT(tutti - triangolazione, 10);
     ASSERT_FALSE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(triangolata));
 
     Ricomincia();
