@@ -17,11 +17,12 @@
 
 namespace {
 
-// Triangles between two looks at the second gauge, its label and Esc. A look costs the
-// window an event round, about a millisecond: with one every 20 triangles a pass over a large
-// model spent ten times as long on them as on its swaps. A fixed count, so that a pass looks
-// as often whatever the machine's speed.
-constexpr size_t TriangoliTraControlli = 1024;
+// Triangles between two looks at the second gauge, its label and Esc. A look repaints the
+// window and runs its events, a millisecond or two, while a pass goes over a few thousand
+// triangles a millisecond: with one every 20 triangles a pass over a large model spent ten
+// times as long on them as on its swaps. A fixed count, so that a pass looks as often whatever
+// the machine's speed.
+constexpr size_t TriangoliTraControlli = 4096;
 
 // Passes made at most when the user set no limit: a pass swaps only on a strict
 // improvement, so the passes end, but a stubborn job must not keep the user waiting.
