@@ -81,6 +81,21 @@ inline void ScriviLineeProva(const QString& file, std::initializer_list<LineaPro
     ASSERT_TRUE(t.Chiudi());
 }
 
+// The points (i, j) round the edge of the grid from (0, 0) to (ultimaI, ultimaJ),
+// counter-clockwise from (0, 0).
+inline std::vector<std::pair<int, int>> PerimetroGriglia(int ultimaI, int ultimaJ) {
+    std::vector<std::pair<int, int>> giro;
+    for (int i = 0; i < ultimaI; ++i)
+        giro.push_back({i, 0});
+    for (int j = 0; j < ultimaJ; ++j)
+        giro.push_back({ultimaI, j});
+    for (int i = ultimaI; i > 0; --i)
+        giro.push_back({i, ultimaJ});
+    for (int j = ultimaJ; j > 0; --j)
+        giro.push_back({0, j});
+    return giro;
+}
+
 // A class table holding these rows only, created when missing.
 inline void ScriviClassiProva(const QString& file, std::initializer_list<ClasseTematica> righe) {
     ASSERT_TRUE(PreparaFileClassi(file));

@@ -55,20 +55,6 @@ class ElaboraTriangoliTest : public TestConTabelleLavoro {
                              .join(' ');
         return righe;
     }
-    // The points (i, j) round the edge of the grid from (0, 0) to (ultimaI, ultimaJ),
-    // counter-clockwise from (0, 0).
-    static std::vector<std::pair<int, int>> Perimetro(int ultimaI, int ultimaJ) {
-        std::vector<std::pair<int, int>> giro;
-        for (int i = 0; i < ultimaI; ++i)
-            giro.push_back({i, 0});
-        for (int j = 0; j < ultimaJ; ++j)
-            giro.push_back({ultimaI, j});
-        for (int i = ultimaI; i > 0; --i)
-            giro.push_back({i, ultimaJ});
-        for (int j = ultimaJ; j > 0; --j)
-            giro.push_back({0, j});
-        return giro;
-    }
     QString UltimoMessaggio() const {
         return Ui.Messaggi.isEmpty() ? "" : Ui.Messaggi.last().Testo;
     }
@@ -331,7 +317,7 @@ TEST_F(ElaboraTriangoliTest, GrigliaSulPiano) {
             }
         ASSERT_TRUE(punti.Chiudi());
     }
-    const std::vector<std::pair<int, int>> giro = Perimetro(20, 20);
+    const std::vector<std::pair<int, int>> giro = PerimetroGriglia(20, 20);
     ASSERT_EQ(giro.size(), 80u);
     {
         Tabella linee;
@@ -393,7 +379,7 @@ TEST_F(ElaboraTriangoliTest, UnaLetturaDeiPuntiComeLeLettureSeparate) {
         ASSERT_TRUE(punti.Cancella(4 * 5 + 3));
         ASSERT_TRUE(punti.Chiudi());
     }
-    const std::vector<std::pair<int, int>> giro = Perimetro(5, 4);
+    const std::vector<std::pair<int, int>> giro = PerimetroGriglia(5, 4);
     for (const QString modello : {"QUOTA1", "QUOTA2"})
         for (size_t k = 0; k < giro.size(); ++k) {
             const auto [i, j] = giro[k];

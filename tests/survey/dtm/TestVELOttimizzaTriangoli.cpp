@@ -482,15 +482,7 @@ class OttimizzazioneCampo : public TestConTabelleLavoro {
                                      {z, ignoti.contains({i, j}) ? QuotaSconosciuta : z - 1.5}}});
             }
         ASSERT_TRUE(punti.Chiudi());
-        std::vector<std::pair<int, int>> giro;
-        for (int i = 0; i < Colonne - 1; ++i)
-            giro.push_back({i, 0});
-        for (int j = 0; j < Righe - 1; ++j)
-            giro.push_back({Colonne - 1, j});
-        for (int i = Colonne - 1; i > 0; --i)
-            giro.push_back({i, Righe - 1});
-        for (int j = Righe - 1; j > 0; --j)
-            giro.push_back({0, j});
+        const std::vector<std::pair<int, int>> giro = PerimetroGriglia(Colonne - 1, Righe - 1);
         for (const QString modello : {"QUOTA1", "QUOTA2"})
             for (size_t k = 0; k < giro.size(); ++k) {
                 const auto [i, j] = giro[k];
