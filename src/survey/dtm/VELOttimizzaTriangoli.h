@@ -115,7 +115,8 @@ struct TabelleOttimizzazione {
 };
 
 // The passes over one list in memory: the index of its triangles by the places of their
-// vertices and that of the break lines are made once and kept up to date by the swaps.
+// vertices and that of the break lines are made once and kept up to date by the swaps. The
+// list and the break lines are held by reference.
 class PassaggiOttimizzazione {
   public:
     PassaggiOttimizzazione(TriangoliDaOttimizzare& triangoli,
