@@ -59,6 +59,10 @@ std::optional<SistemaCoordinate> SistemaDaCodice(const QString& codice) {
     return std::nullopt;
 }
 
+std::optional<SistemaCoordinate> SistemaLavoroScelto() {
+    return SistemaDaCodice(Gmap::SistemaLavoro.Valore());
+}
+
 QString NomeSistema(const SistemaCoordinate& sistema) {
     switch (sistema.GaussBoaga) {
     case 1:

@@ -97,6 +97,8 @@ std::vector<SistemaCoordinate> SistemiCoordinate();
 // that is no code.
 QString CodiceSistema(const SistemaCoordinate& sistema);
 std::optional<SistemaCoordinate> SistemaDaCodice(const QString& codice);
+// The grid Gmap::SistemaLavoro names for the current job; none while it names none.
+std::optional<SistemaCoordinate> SistemaLavoroScelto();
 // Its name for the user: "UTM WGS84 fuso 32", "Gauss-Boaga fuso Ovest (WGS84)".
 QString NomeSistema(const SistemaCoordinate& sistema);
 // The system that coordinates East around `est` suggest by their false easting: 1,000,000 to

@@ -264,8 +264,7 @@ TFGooMapSearch::CaselleControlli() const {
 
 void TFGooMapSearch::CaricaPunti() {
     const bool lavoro = LavoroImpostato();
-    const std::optional<SistemaCoordinate> scelto =
-        lavoro ? SistemaDaCodice(Gmap::SistemaLavoro.Valore()) : std::nullopt;
+    const std::optional<SistemaCoordinate> scelto = lavoro ? SistemaLavoroScelto() : std::nullopt;
     SistemaCoordinate usato;
     Elenco = lavoro ? LeggiPuntiMappa(GlobaliLavoro.CartellaLavori, GlobaliLavoro.NomeLavoro,
                                       scelto, usato)

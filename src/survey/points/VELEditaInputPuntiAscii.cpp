@@ -5,6 +5,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
+#include "gnss/GMAPAnalisi.h"
 #include "gnss/NBDatumGlobali.h"
 #include "platform/CantiereBlocchi.h"
 #include "platform/Codifica.h"
@@ -340,16 +341,18 @@ double DistanzaMeridiano(double longitudine, int32_t fuso) {
 
 // Codes 20 and 21: geocentric X, Y, Z (code 21: offsets from the first record's absolute
 // position), placed at their UTM East and North with the ellipsoidal height. One import is
-// one plane: every point goes into the zone of the first one, two points a few metres apart
-// across a zone's edge stay a few metres apart; a point further than the projection keeps
-// its precision from that zone's meridian is imported with a warning.
-void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& r) {
+// one plane: every point goes into the job's zone, or without one into the zone of the first
+// point, two points a few metres apart across a zone's edge stay a few metres apart; a point
+// further than the projection keeps its precision from that zone's meridian is imported with
+// a warning.
+void LeggiGeocentriche(int codice, const StagingAscii& s, int32_t fusoLavoro,
+                       RicevitorePuntiAscii& r) {
     const LetturaRecord l(s, r);
     const int num = l.Campo("NUM"), nota = l.Campo("NOTA");
     const int campi[3] = {l.Campo("EST"), l.Campo("NORD"), l.Campo("QUOTA")};
     const char* const nomi[3] = {"X", "Y", "Z"};
     std::optional<std::array<double, 3>> base;
-    int32_t fuso = -1;
+    int32_t fuso = fusoLavoro > 0 ? fusoLavoro : -1;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         // Every offset needs the first line's absolute position.
@@ -380,6 +383,7 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& 
             distanza > MassimaDistanzaMeridiano)
             p.Avviso = TraduciFormato("a %s° dal meridiano centrale del fuso %s",
                                       {QString::number(distanza, 'f', 2), QString::number(fuso)});
+        p.Fuso = fuso;
         p.Nome = Nome(s.ValoreIntero(k, num));
         p.NomeAncheSeTrovato = true;
         p.Nota = s.Valore(k, nota).toString();
@@ -689,6 +693,8 @@ class PosaPunti : public RicevitorePuntiAscii {
             Indice->Aggiorna(riga);
         ++(trovato ? Resoconto.Aggiornati : Resoconto.Nuovi);
         LineeFile[size_t(riga)] = p.Riga;
+        if (p.Fuso != 0)
+            Fuso = p.Fuso;
         if (!p.Avviso.isEmpty())
             Resoconto.Avvisi.append({p.Riga, Punti.LeggiTesto(riga, Num).trimmed(), p.Avviso});
         if (Linee)
@@ -723,6 +729,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     ResocontoImportazione Resoconto;
     int Fermato = -1;           // the record at which the user stopped the pass
     std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
+    int32_t Fuso = 0;           // the UTM zone of the geocentric points imported, 0 none
 
   private:
     static CampoNumerico Numerico(const Tabella& punti, const QString& nome) {
@@ -840,9 +847,18 @@ bool LeggiFile(const QString& percorso, QByteArray& byte) {
     return file.error() == QFileDevice::NoError;
 }
 
+// The UTM zone of a geocentric import and where it came from: "fuso UTM 33 del primo punto".
+QString DescriviFuso(int32_t fuso, bool delLavoro) {
+    const QString numero = QString::number(fuso);
+    return delLavoro ? TraduciFormato("fuso UTM %s delle coordinate del lavoro", {numero})
+                     : TraduciFormato("fuso UTM %s del primo punto", {numero});
+}
+
 // What the points read suggest of a layout that does not match the file: no line read, or
-// every elevation 0; empty when nothing does.
-QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const QuoteLette& quote) {
+// every elevation 0; the points far from the central meridian of `fuso`, the zone described;
+// empty when nothing does.
+QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const QuoteLette& quote,
+                      const QString& fuso) {
     QString avviso;
     if (resoconto.Importati() == 0 && !resoconto.Scartate.isEmpty())
         avviso = TraduciFormato("Attenzione: nessuna riga del file è stata importata (%s righe "
@@ -859,9 +875,9 @@ QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const 
     if (!resoconto.Avvisi.isEmpty())
         avviso += (avviso.isEmpty() ? "" : "\n\n") +
                   TraduciFormato("Attenzione: %s punti distano più di 3.5° dal meridiano centrale "
-                                 "del fuso UTM in cui sono stati importati tutti i punti: la "
+                                 "del %s, in cui sono stati importati tutti i punti: la "
                                  "proiezione vi perde precisione (vedere l'elenco).",
-                                 {QString::number(resoconto.Avvisi.size())});
+                                 {QString::number(resoconto.Avvisi.size()), fuso});
     return avviso;
 }
 
@@ -885,15 +901,19 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     parametri.PuntoSenzaNum = richiesta.PuntoSenzaNum;
     parametri.Impostazioni = LeggiImpostazioniInputAscii();
     parametri.Leica = LeggiImpostazioniLeica();
+    // A national grid of the job is no UTM zone: its points then take the first one's zone.
+    if (const auto sistema = SistemaLavoroScelto(); sistema && sistema->GaussBoaga == 0)
+        parametri.FusoLavoro = sistema->Fuso;
     AggiornaFinestraAttesa(AttesaMassimo, staging.ContaRecord(), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
     PosaPunti posa(punti, modello, richiesta.EliminaDoppi,
                    Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
-    posa.Resoconto.TitoloAvvisi =
-        Traduci("Punti a più di 3.5° dal meridiano centrale del fuso UTM del primo punto");
     LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
     risultato.Resoconto = std::move(posa.Resoconto);
     ResocontoImportazione& resoconto = risultato.Resoconto;
+    const QString fuso = DescriviFuso(posa.Fuso, parametri.FusoLavoro > 0);
+    resoconto.TitoloAvvisi =
+        TraduciFormato("Punti a più di 3.5° dal meridiano centrale del %s", {fuso});
     if (posa.Fermato >= 0) {
         // Esc: the job stays as it was; the user hears where the reading stopped.
         risultato.Interrotto = true;
@@ -911,7 +931,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     for (size_t r = 0; r < lineeFile.size(); ++r)
         if (lineeFile[r] > 0 && colonna >= 0)
             quote.Aggiungi(punti.LeggiReale(int(r), colonna));
-    avviso = AvvisoLettura(richiesta.Codice, resoconto, quote);
+    avviso = AvvisoLettura(richiesta.Codice, resoconto, quote, fuso);
     return true;
 }
 
@@ -1159,7 +1179,7 @@ void LeggiPuntiAscii(int codice, const StagingAscii& staging,
         break;
     case 20:
     case 21:
-        LeggiGeocentriche(codice, staging, ricevitore);
+        LeggiGeocentriche(codice, staging, parametri.FusoLavoro, ricevitore);
         break;
     default:
         if (CercaFormatoInputAscii(codice))

@@ -142,7 +142,8 @@ struct PuntoAscii {
     bool CercaDoppio = true;         // the GSI 16 layout always appends
     bool NomeAncheSeTrovato = false; // the geocentric layouts rename a point found too
     char Marcatore = 0;              // 'C' boundary or 'D' break line: the note's marker
-    QString Avviso; // why the point, imported, is to be looked at (far from its zone)
+    QString Avviso;   // why the point, imported, is to be looked at (far from its zone)
+    int32_t Fuso = 0; // the UTM zone of East and North (geocentric layouts), 0 for none
 };
 
 class RicevitorePuntiAscii {
@@ -160,6 +161,7 @@ struct ParametriLetturaAscii {
     bool PuntoSenzaNum = false; // codes 0 and 1 name a new point "X" + its line
     ImpostazioniInputAscii Impostazioni;
     ImpostazioniLeica Leica;
+    int32_t FusoLavoro = 0; // the job's UTM zone for the geocentric layouts; 0: the first point's
 };
 
 // Empty when the settings let the layout be read; otherwise the message that refuses the
@@ -377,8 +379,9 @@ struct RisultatoInputAscii {
 // line saying where it stopped and how many lines were not read. When every line was
 // refused, or every point read has the same elevation, one message says so and points to
 // the layout's "Impostazioni" (or to the format chosen). The geocentric layouts put every
-// point into the UTM zone of the first one, and warn of the points further than 3.5° from
-// its central meridian.
+// point into the UTM zone of the job's coordinates when the job names one, of the first point
+// otherwise, and warn of the points further than 3.5° from its central meridian, naming the
+// zone and where it came from.
 // The work goes on a copy of the points table; the points, the lines joined from the notes
 // and the model-info row then reach the job's tables together (TransazioneLavoro), or none
 // of them does. The table is open on the job's file again afterwards.

@@ -6,14 +6,15 @@
 // spreadsheet, the DXF points and the two GNSS files, in UTF-8 with LF and in Windows-1252
 // with CR LF. For each, the points python3-dbfread reads back are exactly those of the good
 // lines, the refused lines listed are exactly the bad ones, and the closing line counts them.
-// Then the file of ten lines of the report, and the zone of the geocentric layouts against
-// PROJ's cs2cs.
+// Then the file of ten lines of the report, and the zone of the geocentric layouts, the first
+// point's or the job's, against PROJ's cs2cs.
 #include "survey/points/VELEditaInputPuntiAscii.h"
 #include "survey/points/VELEditaInputPuntiDxf.h"
 #include "survey/points/VELEditaInputPuntiGnss.h"
 #include "survey/points/VELEditaInputPuntiXls.h"
 #include "survey/points/VELResocontoImportazione.h"
 
+#include "gnss/GMAPAnalisi.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"
 #include "support/Ambiente.h"
@@ -703,6 +704,82 @@ TEST_F(ResocontoImportazioni, IPuntiGeocentriciNelFusoDelPrimo) {
             EXPECT_EQ(r.Avvisi[0].Testo, "G2");
             EXPECT_TRUE(r.Avvisi[0].Motivo.endsWith("dal meridiano centrale del fuso " +
                                                     QString::number(c.Fuso)));
+        }
+    }
+}
+
+// One import, one zone: the job's UTM zone when the job's coordinates name one, the first
+// point's when they name none or the national grid. The points lie at 45° N, 100 m up; their
+// X, Y, Z and their East and North are PROJ's, written out once with
+//   cs2cs +proj=longlat +datum=WGS84 +to +proj=geocent +datum=WGS84 -f %.6f
+// and, from those X, Y, Z, with
+//   cs2cs +proj=geocent +datum=WGS84 +to +proj=utm +zone=<zone used> +datum=WGS84 -f %.4f
+TEST_F(ResocontoImportazioni, IPuntiGeocentriciNelFusoDelLavoro) {
+    struct PuntoGeocentrico {
+        double X, Y, Z, Est, Nord;
+    };
+    struct CasoLavoro {
+        QString Sistema; // the job's coordinates, empty unset
+        PuntoGeocentrico Punti[2];
+        QString Fuso; // the zone used and where it came from, as the warning names them
+        bool Lontano; // the second point lies further than 3.5° from the zone's meridian
+    };
+    const CasoLavoro casi[] = {
+        // 14.5° and 18.7° E: the first point's zone 33, the second 3.7° from 15° E.
+        {"",
+         {{4373763.407927, 1131132.127102, 4487419.119544, 460592.3510, 4983071.9876},
+          {4279175.488978, 1448420.992672, 4487419.119544, 791616.8095, 4989613.1022}},
+         "fuso UTM 33 del primo punto",
+         true},
+        // 12.3° and 13° E, both of zone 33, in the job's zone 32: 3.3° and 4° from 9° E.
+        {"UTM32",
+         {{4413961.262844, 962399.193477, 4487419.119544, 760090.6478, 4988249.6287},
+          {4401874.215665, 1016252.737733, 4487419.119544, 815261.4272, 4990738.2616}},
+         "fuso UTM 32 delle coordinate del lavoro",
+         true},
+        // 12.00011° and 11.99989° E, 17 m apart across 12° E, on the national grid's west
+        // zone: the first point's zone 33.
+        {"GBOVEST",
+         {{4418938.041437, 939283.143375, 4487419.119544, 263562.6436, 4987329.1834},
+          {4418941.647993, 939266.175864, 4487419.119544, 263545.3042, 4987329.8260}},
+         "fuso UTM 33 del primo punto",
+         false},
+    };
+    ASSERT_FALSE(SistemaLavoroScelto());
+    for (const CasoLavoro& c : casi) {
+        SCOPED_TRACE(c.Sistema.toStdString());
+        Ricomincia();
+        if (!c.Sistema.isEmpty()) {
+            ASSERT_TRUE(Gmap::SistemaLavoro.Scrivi(c.Sistema));
+        }
+        QByteArray righe;
+        for (int i = 0; i < 2; ++i)
+            righe += QStringLiteral("G%1,%2,%3,%4,\n")
+                         .arg(i + 1)
+                         .arg(c.Punti[i].X, 0, 'f', 6)
+                         .arg(c.Punti[i].Y, 0, 'f', 6)
+                         .arg(c.Punti[i].Z, 0, 'f', 6)
+                         .toLatin1();
+        QFile file(Cartella() + "geo.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(righe);
+        file.close();
+        const ResocontoImportazione r = Ascii(20, "geo.txt");
+        const auto letti = RecordDaFuori(File(".vew"));
+        ASSERT_EQ(letti.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(letti[i]["EST"].toDouble(), c.Punti[i].Est, 0.001) << i;
+            EXPECT_NEAR(letti[i]["NORD"].toDouble(), c.Punti[i].Nord, 0.001) << i;
+            EXPECT_NEAR(letti[i]["QUOTA1"].toDouble(), 100.0, 0.002) << i;
+        }
+        // The warning and the list's heading name the zone and where it came from.
+        ASSERT_EQ(r.Avvisi.size(), c.Lontano ? 1 : 0);
+        ASSERT_EQ(Testi().size(), c.Lontano ? 1 : 0);
+        if (c.Lontano) {
+            EXPECT_EQ(r.Avvisi[0].Testo, "G2");
+            EXPECT_TRUE(Testi()[0].contains("meridiano centrale del " + c.Fuso + ","))
+                << Testi()[0].toStdString();
+            EXPECT_EQ(r.TitoloAvvisi, "Punti a più di 3.5° dal meridiano centrale del " + c.Fuso);
         }
     }
 }
