@@ -232,8 +232,9 @@ TEST_F(StampaTesto, DidascaliePiuLargheDellaColonnaStampateIntere) {
         EXPECT_EQ(didascalie[i].Alto, didascalie[0].Alto);
         EXPECT_NEAR(didascalie[i].Basso - didascalie[i].Alto,
                     didascalie[0].Basso - didascalie[0].Alto, 0.01);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(didascalie[i].Sinistra, didascalie[i - 1].Destra) << i;
+        }
     }
 }
 
