@@ -3,7 +3,7 @@
 ("blocchi": name -> the types of their entities, an insert as "INSERT <name>") and each INSERT
 of the model space ("inserti"): its name, insertion point, scales and rotation (degrees), the
 points its POINT and LINE entities land on as ezdxf places them, and its attributes as
-[tag, text, x, y]."""
+[tag, text, x, y, height]."""
 import json
 import sys
 
@@ -31,6 +31,9 @@ for ins in doc.modelspace().query("INSERT"):
         "scale": [ins.dxf.xscale, ins.dxf.yscale, ins.dxf.zscale],
         "rotazione": ins.dxf.rotation,
         "punti": punti,
-        "attributi": [[a.dxf.tag, a.dxf.text, a.dxf.insert.x, a.dxf.insert.y] for a in ins.attribs],
+        "attributi": [
+            [a.dxf.tag, a.dxf.text, a.dxf.insert.x, a.dxf.insert.y, a.dxf.height]
+            for a in ins.attribs
+        ],
     })
 print(json.dumps({"blocchi": blocchi, "inserti": inserti}))

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -345,7 +346,8 @@ TEST_F(GestioneBlocchiTest, InserisceAlPuntoDigitato) {
 }
 
 // A variable attribute shows as one grid row; its value typed there goes into the ATTRIB of
-// the insert, placed by the block's transform; one Undo takes the insert and its attribute.
+// the insert, placed by the block's transform, its height (0.5 in the block) scaled with the
+// insert as other programs read an ATTRIB; one Undo takes the insert and its attribute.
 TEST_F(GestioneBlocchiTest, AttributoEUnUndo) {
     BloccoPunto(true);
     TFBlocchi& f = Apri("DisegnaBlocco");
@@ -361,6 +363,10 @@ TEST_F(GestioneBlocchiTest, AttributoEUnUndo) {
     EXPECT_EQ(StatoCAD.ListaEntita[0]->Sottotipo, 1);
     EXPECT_EQ(StatoCAD.ListaEntita[1]->Ruolo, 'C');
     EXPECT_EQ(StatoCAD.ListaEntita[1]->Testo, "42");
+    // The height the drawers read, from the height point, and the one the file gets.
+    const InfoEntita& attributo = *StatoCAD.ListaEntita[1];
+    EXPECT_NEAR(attributo.Misura, 1, Esatto);
+    EXPECT_NEAR(std::hypot(attributo.X2 - attributo.X1, attributo.Y2 - attributo.Y1), 1, Esatto);
     EXPECT_EQ(Operazioni(), operazioni + 1);
     if (EzdxfPresente()) {
         const QJsonArray inserti = Letto()["inserti"].toArray();
@@ -372,6 +378,7 @@ TEST_F(GestioneBlocchiTest, AttributoEUnUndo) {
         EXPECT_EQ(attributi[0][1], "42");
         EXPECT_NEAR(attributi[0][2].toDouble(), 10, 1e-6);
         EXPECT_NEAR(attributi[0][3].toDouble(), 24, 1e-6);
+        EXPECT_NEAR(attributi[0][4].toDouble(), 1, 1e-6);
     }
     Menu("ModificaAnnulla");
     EXPECT_TRUE(StatoCAD.ListaEntita.empty());

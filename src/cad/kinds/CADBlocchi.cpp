@@ -122,20 +122,23 @@ void TrasformaEllisse(InfoEntita& r, const PiazzamentoBlocco& p) {
     r.Misura = asse > TolleranzaGeometrica ? std::hypot(nx - r.X1, ny - r.Y1) / asse : 0;
 }
 
-// Texts keep the offset of their second point, turn with the insert and take its scales
-// into their height and width factor.
+// Texts turn with the insert and take its scales into their height and width factor. The
+// second point is the height point: its offset grows with the height, which the drawers and
+// an attribute made from the record read from it.
 void TrasformaTesto(InfoEntita& r, const PiazzamentoBlocco& p) {
-    const double dx = std::abs(r.X2 - r.X1), dy = std::abs(r.Y2 - r.Y1);
+    double dx = std::abs(r.X2 - r.X1), dy = std::abs(r.Y2 - r.Y1);
     TrasformaPunto1(r, p);
-    r.X2 = r.X1 + dx;
-    r.Y2 = r.Y1 + dy;
-    r.Z2 = r.Z1;
     r.Angolo1 = NormalizzaAngolo(r.Angolo1 + p.Rotazione);
     const double scalaY = std::abs(p.ScalaY);
     if (scalaY > TolleranzaGeometrica) {
         r.Fattore *= std::abs(p.ScalaX) / scalaY;
         r.Misura *= scalaY;
+        dx *= scalaY;
+        dy *= scalaY;
     }
+    r.X2 = r.X1 + dx;
+    r.Y2 = r.Y1 + dy;
+    r.Z2 = r.Z1;
 }
 
 // One record of a definition as the insert places it.
