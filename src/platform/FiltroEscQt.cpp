@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 bool InputUtente(QEvent::Type tipo) {
@@ -30,6 +32,14 @@ bool InputUtente(QEvent::Type tipo) {
     default:
         return false;
     }
+}
+
+// The top-level widget shown in a native window; null for a window of no widget.
+QWidget* FinestraDi(const QWindow* nativa) {
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    const auto trovata = std::find_if(finestre.begin(), finestre.end(),
+                                      [nativa](QWidget* w) { return w->windowHandle() == nativa; });
+    return trovata == finestre.end() ? nullptr : *trovata;
 }
 
 bool TastoEsc(QEvent* evento) {
@@ -86,14 +96,20 @@ bool FiltroEsc::eventFilter(QObject* destinatario, QEvent* evento) {
     return true;
 }
 
-// Input for a modal box opened while the work runs (its question) goes through.
+// Input for a modal window opened while the work runs (its question, a viewer) goes through,
+// and so does input for the popups it opens (a menu of its menu bar, the list of a combo box):
+// a popup takes the mouse and the keyboard, and held back it would leave the window frozen.
 bool FiltroEsc::Consentito(QObject* destinatario) const {
     QWidget* modale = QApplication::activeModalWidget();
     if (!modale || modale == ModaleGiaAperta)
         return false;
+    QWidget* finestra = nullptr;
     if (auto* widget = qobject_cast<QWidget*>(destinatario))
-        return widget->window() == modale;
-    if (auto* finestra = qobject_cast<QWindow*>(destinatario))
-        return finestra == modale->windowHandle();
-    return false;
+        finestra = widget->window();
+    else if (auto* nativa = qobject_cast<QWindow*>(destinatario))
+        finestra = FinestraDi(nativa);
+    // A popup belongs to the window of the widget that opened it.
+    while (finestra && finestra->windowType() == Qt::Popup && finestra->parentWidget())
+        finestra = finestra->parentWidget()->window();
+    return finestra == modale;
 }

@@ -4,20 +4,26 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void Clic(QPushButton& pulsante) {
-    const QPointF centro = QRectF(pulsante.rect()).center();
-    const QPointF schermo = pulsante.mapToGlobal(centro);
+void Clic(QWidget& destinatario, const QRect& dove) {
+    const QPointF centro = QRectF(dove).center();
+    const QPointF schermo = destinatario.mapToGlobal(centro);
     for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QCoreApplication::postEvent(
-            &pulsante,
+            &destinatario,
             new QMouseEvent(tipo, centro, schermo, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     }
+}
+
+void Clic(QPushButton& pulsante) {
+    Clic(pulsante, pulsante.rect());
 }
 
 void Tasto(QWidget& destinatario, int tasto, const QString& testo = QString()) {
@@ -95,6 +101,35 @@ TEST_F(AttesaFiltroEsc, LaDomandaApertaDuranteIlLavoroRiceveLInput) {
     EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera()); // Esc belongs to the question
     EXPECT_EQ(clicSi, 1);
     EXPECT_EQ(clicFuori, 0);
+}
+
+// A window opened while the work runs (a report's viewer) gets the input of the menus it pops
+// up: a menu takes the mouse and the keyboard, and held back it would freeze the window.
+TEST_F(AttesaFiltroEsc, IMenuDellaFinestraApertaDuranteIlLavoroRicevonoLInput) {
+    FiltroEsc::Istanza().Attiva();
+    QDialog visore;
+    QMenuBar barra(&visore);
+    QMenu* file = barra.addMenu("&File");
+    QAction* esci = file->addAction("&Esci");
+    int uscite = 0;
+    QObject::connect(esci, &QAction::triggered, [&] { ++uscite; });
+    visore.setModal(true);
+    visore.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &visore);
+    Clic(barra, barra.actionGeometry(file->menuAction()));
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    Clic(*file, file->actionGeometry(esci));
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_EQ(uscite, 1);
+    EXPECT_FALSE(file->isVisible());
+    // Esc on an open menu closes the menu: the work is not asked to stop.
+    Clic(barra, barra.actionGeometry(file->menuAction()));
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    Tasto(*file, Qt::Key_Escape);
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_FALSE(file->isVisible());
 }
 
 } // namespace

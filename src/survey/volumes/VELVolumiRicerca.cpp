@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -489,31 +490,31 @@ void ImpostaDialogoVolumiRicerca(DialogoVolumiRicerca dialogo) {
     DialogoRicerca = dialogo;
 }
 
-void CalcolaVolumiPianoVariabile() {
-    if (!DialogoRicerca || !DialogoRicerca())
-        return;
+namespace {
+
+// The report's rows for the range of the settings, under the hourglass and the wait windows;
+// empty when the values are refused or the user stopped.
+std::optional<std::vector<RigaPianoVariabile>>
+RighePianoVariabile(const QString& testoDa, const QString& testoA, const QString& testoPasso) {
     Clessidra clessidra;
     const QString modello = VolumiIni::Quota.Valore().toUpper();
-    const QString testoDa = VolumiIni::QuotaDa.Valore();
-    const QString testoA = VolumiIni::QuotaA.Valore();
-    const QString testoPasso = VolumiIni::Passo.Valore();
     const std::optional<double> da = LeggiNumeroReale(testoDa), a = LeggiNumeroReale(testoA),
                                 passo = LeggiNumeroReale(testoPasso);
     // The dialog lets none of these through; the settings file may have been edited since.
     if (!da || !a || !passo || *passo <= 0 || *a < *da) {
         Avvisa(Traduci("Attenzione: i valori del piano orizzontale variabile non sono corretti"));
-        return;
+        return std::nullopt;
     }
     if (QuotePianoVariabile(*da, *a, *passo, MassimoQuotePianoVariabile).size() >
         size_t(MassimoQuotePianoVariabile)) {
         Avvisa(TraduciFormato("Attenzione: il passo è troppo piccolo: più di %s quote",
                               {QString::number(MassimoQuotePianoVariabile)}));
-        return;
+        return std::nullopt;
     }
     Tabella triangoli;
     int esito = 0;
     if (!ApriTriangoliPiano(triangoli, modello, esito))
-        return;
+        return std::nullopt;
     std::vector<ITri> lista;
     {
         FaseAttesa attesa(Traduci("Caricamento dati..."), triangoli.ContaRecord(), 1000);
@@ -523,12 +524,29 @@ void CalcolaVolumiPianoVariabile() {
     FaseAttesa attesa(Traduci("Calcolo volume in corso..."),
                       int(lista.size() / TriangoliPerBlocco) + 1, 1);
     bool interrotta = false;
-    const std::vector<RigaPianoVariabile> righe =
+    std::vector<RigaPianoVariabile> righe =
         CalcolaRighePianoVariabile(lista, *da, *a, *passo, &interrotta);
     if (interrotta)
+        return std::nullopt;
+    return righe;
+}
+
+} // namespace
+
+void CalcolaVolumiPianoVariabile() {
+    if (!DialogoRicerca || !DialogoRicerca())
         return;
-    Salva(RelazionePianoVariabile(GlobaliLavoro.NomeLavoro, testoDa, testoA, testoPasso, righe),
-          true);
+    const QString testoDa = VolumiIni::QuotaDa.Valore();
+    const QString testoA = VolumiIni::QuotaA.Valore();
+    const QString testoPasso = VolumiIni::Passo.Valore();
+    const std::optional<std::vector<RigaPianoVariabile>> righe =
+        RighePianoVariabile(testoDa, testoA, testoPasso);
+    // The viewer comes once the wait window and the hourglass are gone: while the wait window
+    // stands, the input of every window but a new modal one is held back.
+    if (righe)
+        Salva(
+            RelazionePianoVariabile(GlobaliLavoro.NomeLavoro, testoDa, testoA, testoPasso, *righe),
+            true);
 }
 
 std::optional<double> QuotaCompensoTriangoli(const std::vector<ITri>& triangoli) {

@@ -6,11 +6,13 @@
 #include "survey/volumes/TFinVolumiRicerca.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/TFinAttesa.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
+#include "print/TFinEditor.h"
 #include "shell/CADCommandi.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
@@ -29,8 +31,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +45,7 @@ class DialoghiPiani : public TestConFinestra {
     void SetUp() override {
         TestConFinestra::SetUp();
         Avvia();
+        Reale = &UI();
         ImpostaInterfaccia(&Ui);
         ImpostaLavoroCorrente("ESEMPIO");
         StatoCAD.CartellaTesti = Cartella + "/OutTxt/";
@@ -95,7 +102,15 @@ class DialoghiPiani : public TestConFinestra {
     void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
 
     InterfacciaScriptata Ui;
+    Interfaccia* Reale = nullptr; // the main window's
 };
+
+bool FinestraAttesaAperta() {
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    return std::any_of(finestre.begin(), finestre.end(), [](QWidget* finestra) {
+        return dynamic_cast<TFinAttesa*>(finestra) && finestra->isVisible();
+    });
+}
 
 } // namespace
 
@@ -128,6 +143,32 @@ TEST_F(DialoghiPiani, PianoVariabileDalMenuProponeLeQuoteERifiutaIlPassoNullo) {
     EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("VOLUMI", "Passo"), "0.5");
     ASSERT_EQ(Ui.Editor.size(), 1);
     EXPECT_FALSE(Ui.Editor[0].Editabile);
+}
+
+// The result viewer of the variable plane, with the program's own windows: it comes once the
+// wait window "Calcolo volume in corso..." is gone, and its File menu answers: Esci closes it.
+TEST_F(DialoghiPiani, IlVisoreDelPianoVariabileSiChiudeDalSuoMenuFile) {
+    ImpostaInterfaccia(Reale);
+    PremiNelProssimoDialogo("OkButton");
+    bool attesaConIlVisore = true, chiusoDaEsci = false;
+    QuandoAperto<TFinEditor>([&](TFinEditor& visore) {
+        attesaConIlVisore = FinestraAttesaAperta();
+        QMenu* file = visore.Menu->actions().value(0)->menu();
+        ASSERT_NE(file, nullptr);
+        QTest::mouseClick(visore.Menu, Qt::LeftButton, {},
+                          visore.Menu->actionGeometry(file->menuAction()).center());
+        if (file->isVisible())
+            QTest::mouseClick(file, Qt::LeftButton, {},
+                              file->actionGeometry(visore.FileEsci).center());
+        chiusoDaEsci = !visore.isVisible();
+        // Never left open for the test to hang on.
+        visore.close();
+    });
+    Menu("VolumiRicercaPianoOrizzVar");
+    EXPECT_FALSE(attesaConIlVisore);
+    EXPECT_TRUE(chiusoDaEsci);
+    EXPECT_FALSE(FinestraAttesaAperta());
+    EXPECT_EQ(Relazione().size(), 9); // six heading lines, two rows, the last line's end
 }
 
 TEST_F(DialoghiPiani, AnnullaNonScriveNulla) {
