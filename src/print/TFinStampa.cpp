@@ -678,14 +678,12 @@ bool AvviaComandoStampa(int passo, bool pdf) {
         LiberaDialogo();
         Dialogo = new TFinStampa(QApplication::activeWindow());
         if (!pdf && !UI().StampanteDisponibile()) {
-            MostraMessaggio(
-                Traduci("Non e' Stata definita nessuna stampante di sistema.\nLa stampa "
-                        "e' possibile solo dopo aver aggiunto almeno una stampante di "
-                        "sistema."),
-                MB_OK);
             LiberaDialogo();
-            // The drawing can still become a PDF, which needs no printer.
-            if (MostraMessaggio(Traduci("Creare un file PDF del disegno?"), MB_YESNO) == IDYES)
+            // The drawing can still become a PDF, which needs no printer: one question, which
+            // says why it is asked, instead of a refusal to acknowledge first.
+            if (MostraMessaggio(Traduci("Non e' Stata definita nessuna stampante di sistema.") +
+                                    '\n' + Traduci("Creare un file PDF del disegno?"),
+                                MB_YESNO) == IDYES)
                 return AvviaComandoStampa(1, true);
             return false;
         }

@@ -175,16 +175,28 @@ TEST_F(StampaDisegnoSullaFinestra, PdfTenutoSuNoSostituitoEStampabileSuSi) {
     EXPECT_TRUE(Ui.Righe.last().endsWith("terminata")) << Ui.Righe.join('|').toStdString();
 }
 
+// Without a printer a single question, which says why it is asked: No leaves nothing open, Sì
+// opens the print of the drawing to a PDF.
 TEST_F(StampaDisegnoSullaFinestra, SenzaStampanteLaDomandaDelPdf) {
     Ui.StampantePresente = false;
-    Ui.Risposte.enqueue(IDOK);
+    const QString domanda = "Non e' Stata definita nessuna stampante di sistema.\nCreare un file "
+                            "PDF del disegno?";
     Ui.Risposte.enqueue(IDNO);
     Menu("FileStampa");
-    EXPECT_EQ(Testi(),
-              (QStringList{"Non e' Stata definita nessuna stampante di sistema.\nLa stampa e' "
-                           "possibile solo dopo aver aggiunto almeno una stampante di sistema.",
-                           "Creare un file PDF del disegno?"}));
+    EXPECT_EQ(Testi(), QStringList{domanda});
+    EXPECT_EQ(Ui.Messaggi[0].Flag & 0xF, MB_YESNO);
     EXPECT_EQ(FinestraStampaCorrente(), nullptr);
+
+    Ui.Messaggi.clear();
+    bool pdf = false;
+    QuandoAperto<TFinStampa>([&](TFinStampa& d) {
+        pdf = d.ModoPdf;
+        d.reject();
+    });
+    Ui.Risposte.enqueue(IDYES);
+    Menu("FileStampa");
+    EXPECT_EQ(Testi(), QStringList{domanda});
+    EXPECT_TRUE(pdf);
 }
 
 TEST_F(StampaDisegnoSullaFinestra, FinestraDigitataConUcsEAnnullataConEsc) {

@@ -202,7 +202,7 @@ void ChiudiStampaDisegno(QStringList* visti) {
 // What a user sees of the print: the dialog, or the lack of a printer.
 bool StampaAperta(const QStringList& visti) {
     return visti == QStringList{"Stampa"} ||
-           (visti.size() == 2 && visti[1] == "Creare un file PDF del disegno?");
+           (visti.size() == 1 && visti[0].endsWith("Creare un file PDF del disegno?"));
 }
 
 } // namespace
