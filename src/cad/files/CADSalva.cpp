@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -61,6 +62,22 @@ bool SalvaConNomeSenzaDialogo() {
 }
 
 DialogoSalvaConNome DialogoInstallato = SalvaConNomeSenzaDialogo;
+
+// The format each file was last written in this session ("Salva Con Nome" with a profile, the
+// precision given): "Salva" writes the drawing again in the same, not in the full dialect.
+struct FormatoFile {
+    int Decimali = DecimaliDisegnoDXF;
+    std::array<int, 15> Opzioni = OpzioniSalvataggioDXF;
+};
+
+QHash<QString, FormatoFile>& FormatiScritti() {
+    static QHash<QString, FormatoFile> formati;
+    return formati;
+}
+
+QString ChiaveFormato(const QString& nomeFile) {
+    return QFileInfo(RisolviPercorso(nomeFile.trimmed())).absoluteFilePath();
+}
 
 int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
     bool numero = false;
@@ -218,6 +235,7 @@ bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
         ScriviMessaggio(Traduci("Errore durante il salvataggio del file") + " (" + errore + ')');
         return false;
     }
+    FormatiScritti().insert(ChiaveFormato(nomeFile), {decimali, opzioni});
     StatoCAD.FileDisegno = nomeFile;
     StatoCAD.DisegnoModificato = false;
     MostraTitoloDisegno();
@@ -229,7 +247,8 @@ bool SalvaDisegno() {
     const QString nomeFile = StatoCAD.FileDisegno.trimmed();
     if (nomeFile.isEmpty())
         return SalvaDisegnoConNome();
-    return ScriviDisegnoSuFile(nomeFile, 0, DecimaliDisegnoDXF, OpzioniSalvataggioDXF);
+    const FormatoFile formato = FormatiScritti().value(ChiaveFormato(nomeFile));
+    return ScriviDisegnoSuFile(nomeFile, 0, formato.Decimali, formato.Opzioni);
 }
 
 bool SalvaDisegnoConNome() {

@@ -1,8 +1,12 @@
+#include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
+#include "support/Ambiente.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
+#include "support/Ezdxf.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -223,4 +227,46 @@ TEST_F(FinestraSalva, ProfiliDistribuitiPerR12E2000) {
         Finestra->ElencoCompatibiliChange(k);
         EXPECT_EQ(Scelte(), profili[k].Formati) << k;
     }
+}
+
+// "Salva" (F2) after "Salva Con Nome" writes the file again in the format it was saved in: the
+// profile's DXF version and the precision given, as ezdxf reads them; a file the drawing was
+// never saved as by the dialog takes the program's own dialect.
+TEST_F(FinestraSalva, SalvaRiscriveNelFormatoDelSalvaConNome) {
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    ASSERT_TRUE(QFile::copy(FileDistribuito("CAD.INI"), CartellaProgramma + "CAD.INI"));
+    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 1.23456789, 2, 0, 0, 0, ' ', 0, 0, 0);
+    const auto versione = [](const QString& file) {
+        return QString::fromUtf8(EseguiScriptDati("versione_ezdxf.py", {file})).section('\t', 0, 0);
+    };
+    const struct {
+        int Profilo;
+        int Decimali;
+        const char* Versione;
+    } casi[] = {{1, 3, "AC1015"}, {0, 5, "AC1009"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Versione);
+        const QString file = CartellaProgramma + QString("disegno_%1.dxf").arg(caso.Versione);
+        Apri();
+        Finestra->ElencoCompatibili->setCurrentIndex(caso.Profilo);
+        Finestra->ElencoCompatibiliChange(caso.Profilo);
+        Finestra->NumDecimali->setValue(caso.Decimali);
+        Finestra->NomeF->setText(file);
+        Finestra->SalvaButton->click();
+        ASSERT_TRUE(Finestra->Salvato());
+        ASSERT_EQ(versione(file), caso.Versione);
+        const QByteArray salvato = ContenutoFile(file);
+        StatoCAD.DisegnoModificato = true;
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(SalvaDisegno());
+        EXPECT_EQ(versione(file), caso.Versione);
+        EXPECT_EQ(ContenutoFile(file), salvato);
+    }
+    // Opened from a file the dialog never wrote: the full dialect, as before.
+    const QString altro = CartellaProgramma + "altro.dxf";
+    ASSERT_TRUE(QFile::copy(CartellaProgramma + "disegno_AC1015.dxf", altro));
+    StatoCAD.FileDisegno = altro;
+    ASSERT_TRUE(SalvaDisegno());
+    EXPECT_EQ(versione(altro), "AC1009");
 }
