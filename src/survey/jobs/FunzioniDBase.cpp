@@ -378,9 +378,10 @@ void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro
 
 namespace {
 
+// Never destroyed: the undo log, which holds scratch of its own, may go after it at exit.
 QSet<QString>& AppoggiInUso() {
-    static QSet<QString> inUso;
-    return inUso;
+    static auto* inUso = new QSet<QString>;
+    return *inUso;
 }
 
 QString ChiaveAppoggio(const QString& percorso) {
@@ -390,10 +391,16 @@ QString ChiaveAppoggio(const QString& percorso) {
 // The scratch of changes in the temporary folder that this program does not hold.
 QStringList AppoggiAbbandonati(const QString& temporanea) {
     const QDir dir(temporanea);
-    const QString cartelle = QString::fromLatin1(AppoggioLavoriNuovi).replace('X', '?');
+    const auto modello = [](const char* nome) {
+        return QString::fromLatin1(nome).replace('X', '?');
+    };
     const QFileInfoList voci =
-        dir.entryInfoList({AppoggioSezioneVuota, AppoggioBozzaSezione}, QDir::Files) +
-        dir.entryInfoList({cartelle}, QDir::Dirs | QDir::NoDotAndDotDot);
+        dir.entryInfoList({AppoggioSezioneVuota, AppoggioBozzaSezione, AppoggioSezioneInCostruzione,
+                           AppoggioCopiaSezioneInCostruzione, AppoggioCopiaSezioneVuota,
+                           AppoggioFiguraPunti, AppoggioFiguraTriangoli},
+                          QDir::Files) +
+        dir.entryInfoList({modello(AppoggioLavoriNuovi), modello(AppoggioAnnullaCancellazione)},
+                          QDir::Dirs | QDir::NoDotAndDotDot);
     QStringList trovati;
     for (const QFileInfo& voce : voci)
         if (!AppoggiInUso().contains(ChiaveAppoggio(voce.filePath())))

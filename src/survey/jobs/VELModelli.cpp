@@ -491,7 +491,7 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
             CampoDaModello("SINGOLA_SEZ", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3}),
             CampoDaModello("SINGOLA_SEZ", "C12", "E_QUOTA" + n, {"E_QUOTA1", 'C', 18, 0})};
         const Esito esito = AggiungiColonne(sezione, nuovi, FileTemporaneo("AGGQUO__.TMP"),
-                                            FileTemporaneo(nomeSezione + ".ba$"), riempimento);
+                                            CopiaSezioneRicostruita(nomeSezione), riempimento);
         if (esito != Esito::Fatto)
             return Segnala(esito, numero,
                            {3, 4, 6, "Errore (3) durante l'aggiunta della nuova quota",
@@ -548,11 +548,15 @@ int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QS
     const QString modello = campo.trimmed().toUpper();
     const Esito esito =
         TogliColonne(sezione, {modello, "E_" + modello}, FileTemporaneo("ELIQUO__.TMZ"),
-                     FileTemporaneo(nomeSezione + ".ba$"));
+                     CopiaSezioneRicostruita(nomeSezione));
     return Segnala(esito, NumeroModello(modello),
                    {2, 3, 1, "Errore (2) durante l'eliminazione della quota",
                     "Errore (3) durante l'eliminazione della quota",
                     "Errore (5) durante l'eliminazione della quota"});
+}
+
+QString CopiaSezioneRicostruita(const QString& nomeSezione) {
+    return FileTemporaneo(nomeSezione + ".ba$");
 }
 
 void EliminaPuntiGeneratiModello(Tabella& punti, int numero) {

@@ -339,7 +339,7 @@ bool EliminaModelliFigura() {
         return false;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     Tabella punti, nuova, linee, triangoli, info;
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("FIGURA__.TMP");
+    const QString temporaneo = CartellaTemporaneaTabelle() + AppoggioFiguraPunti;
     const auto chiudi = [&] {
         for (Tabella* t : {&punti, &nuova, &linee, &triangoli, &info})
             t->Abbandona();
@@ -474,8 +474,8 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
     // The new model: its column, its lines, its description and its triangles, written
     // together.
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("FIGURA__.TMP");
-    const QString fileTriangoli = CartellaTemporaneaTabelle() + QStringLiteral("FIGURA__.TRI");
+    const QString temporaneo = CartellaTemporaneaTabelle() + AppoggioFiguraPunti;
+    const QString fileTriangoli = CartellaTemporaneaTabelle() + AppoggioFiguraTriangoli;
     Tabella nuoviTriangoli;
     const auto lascia = [&](int esito) {
         chiudi();

@@ -749,22 +749,33 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
             ScriviFile(QDir(CartellaProgramma).relativeFilePath(temporanea + nome), "x");
             return temporanea + nome;
         };
-        // What a stopped section writer and a stopped preparation of new jobs leave.
-        const QStringList appoggi{scrivi(AppoggioSezioneVuota), scrivi(AppoggioBozzaSezione),
-                                  scrivi("nuovi-a1B2c3/LAVORO.VEW")};
+        // What a stopped section writer, a stopped preparation of new jobs, a sphere or cone
+        // figure killed half-way, an empty section's making (and the copy every grid section
+        // run of earlier versions left) and the undo of a survey erase leave: files, and the
+        // folders holding the last ones.
+        const QStringList file{AppoggioSezioneVuota,         AppoggioBozzaSezione,
+                               AppoggioSezioneInCostruzione, AppoggioCopiaSezioneInCostruzione,
+                               AppoggioCopiaSezioneVuota,    AppoggioFiguraPunti,
+                               AppoggioFiguraTriangoli};
+        QStringList appoggi, tenuti;
+        for (const QString& nome : file)
+            tenuti.append(scrivi(nome));
+        appoggi = tenuti;
+        for (const char* cartella : {"nuovi-a1B2c3", "annulla-x9Y8z7"}) {
+            appoggi.append(scrivi(QString(cartella) + "/LAVORO.VEW"));
+            tenuti.append(temporanea + cartella);
+        }
         // Not theirs: another name, a file of the folders' pattern, a folder of another.
         const QStringList altri{scrivi("SEZNUOVA.TXT"), scrivi("nuovi-abcdef"),
-                                scrivi("nuovi-abc/LAVORO.VEW")};
+                                scrivi("nuovi-abc/LAVORO.VEW"), scrivi("annulla-abc/CAVA.vet")};
         QLockFile altroProgramma(temporanea + ".zov.lck");
         altroProgramma.setStaleLockTime(0);
         if (caso.AltroProgrammaVivo) {
             ASSERT_TRUE(altroProgramma.tryLock(0));
         }
-        if (caso.InUsoQui) {
-            SegnaAppoggioInUso(appoggi[0], true);
-            SegnaAppoggioInUso(appoggi[1], true);
-            SegnaAppoggioInUso(temporanea + "nuovi-a1B2c3", true);
-        }
+        if (caso.InUsoQui)
+            for (const QString& tenuto : tenuti)
+                SegnaAppoggioInUso(tenuto, true);
         const auto presenti = [&] {
             QStringList trovati;
             for (const QString& file : appoggi + altri)
@@ -778,19 +789,25 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
         EXPECT_EQ(presenti(), caso.AltroProgrammaVivo || caso.InUsoQui ? appoggi + altri : altri);
         // The holder ended, the work let them go: they go at the next opening.
         altroProgramma.unlock();
-        if (caso.InUsoQui) {
-            SegnaAppoggioInUso(appoggi[0], false);
-            SegnaAppoggioInUso(appoggi[1], false);
-            SegnaAppoggioInUso(temporanea + "nuovi-a1B2c3", false);
-        }
+        if (caso.InUsoQui)
+            for (const QString& tenuto : tenuti)
+                SegnaAppoggioInUso(tenuto, false);
         ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
         EXPECT_EQ(presenti(), altri);
         EXPECT_FALSE(QFileInfo::exists(temporanea + "nuovi-a1B2c3"));
+        EXPECT_FALSE(QFileInfo::exists(temporanea + "annulla-x9Y8z7"));
     }
     // The new jobs being prepared and the sections being made by this program stay whatever
     // job is opened meanwhile.
     StatoCAD.CartellaTemporanea.clear();
     QDir().mkpath(CartellaTemporaneaTabelle());
+    {
+        // A second model, which the empty section takes by rebuilding its table.
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(Lavori("ESEMPIO.VEW")));
+        ASSERT_LT(AggiungiModelloPunti(punti, "ESEMPIO", false, 0, QuotaSconosciuta), 0);
+        ASSERT_TRUE(punti.Chiudi());
+    }
     LavoriNuovi nuovi("Prova");
     QString percorso = Lavori("NUOVO1.VEW");
     ASSERT_EQ(nuovi.Prepara(percorso), 0);
@@ -798,6 +815,11 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
     ASSERT_TRUE(sezioni.Apri("ESEMPIO", LeggiModelliPunti(nullptr, "ESEMPIO")));
     const QString modello = CartellaTemporaneaTabelle() + AppoggioSezioneVuota;
     ASSERT_TRUE(QFileInfo::exists(modello));
+    // Making the empty section with the job's models leaves nothing of its own behind: neither
+    // its scratch table nor the copies its rebuilds made of it.
+    EXPECT_EQ(QDir(CartellaTemporaneaTabelle())
+                  .entryList({"*.ba$", AppoggioSezioneInCostruzione}, QDir::Files),
+              QStringList());
     ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
     EXPECT_TRUE(QFileInfo::exists(nuovi.Preparato(percorso)));
     EXPECT_TRUE(QFileInfo::exists(modello));

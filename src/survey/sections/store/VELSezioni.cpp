@@ -51,8 +51,10 @@ QString FileSezione(const QString& nome) {
 }
 
 bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro) {
-    const QString nome = QFileInfo(percorso).completeBaseName();
-    const QString temporaneo = CartellaTemporaneaTabelle() + "SEZVUOTA.TMZ";
+    const QString temporaneo = CartellaTemporaneaTabelle() + AppoggioSezioneInCostruzione;
+    // The copy each rebuild of the scratch table leaves is scratch too: named after it, it goes
+    // with it.
+    const QString nome = QFileInfo(temporaneo).completeBaseName();
     QDir().mkpath(CartellaTemporaneaTabelle());
     QFile::remove(temporaneo);
     if (CreaTabellaDaStruct("SINGOLA_SEZ", temporaneo) != 0)
@@ -62,6 +64,7 @@ bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro) {
                         nuova.CopiaIn(percorso);
     nuova.Chiudi();
     QFile::remove(temporaneo);
+    QFile::remove(CopiaSezioneRicostruita(nome));
     return creata;
 }
 
