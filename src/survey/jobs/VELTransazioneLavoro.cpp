@@ -458,21 +458,27 @@ bool AnnullaTroncato(const QString& cartella, const QString& lavoro, const QStri
 
 // What a stop before the commit record leaves is undone. A table on disk is as it was; one
 // that is not was to be made by the change (a new job's, a new section's), and was not: the
-// user must not go looking for a job that was never created.
+// user must not go looking for a job that was never created. Each table is named once, with
+// what became of it; a long list is shortened as Elenco does, the whole of it in the message
+// list.
 QString MessaggioTemporaneiTolti(const QString& cartella, const QString& lavoro,
                                  const QStringList& tabelle) {
-    QStringList rimaste, mancanti;
+    std::vector<EsameTabella> esami;
     for (const QString& tabella : tabelle)
-        (EsisteFile(cartella + tabella) ? rimaste : mancanti).append(tabella);
-    const QString esito =
-        mancanti.isEmpty()  ? Traduci("le tabelle sono rimaste com'erano.")
-        : rimaste.isEmpty() ? Traduci("le tabelle non sono state create (non esistevano prima).")
-                            : TraduciFormato("le tabelle %s sono rimaste com'erano, le tabelle %s "
-                                             "non sono state create (non esistevano prima).",
-                                             {rimaste.join(", "), mancanti.join(", ")});
-    return TraduciFormato("Il lavoro %s aveva un'operazione interrotta sulle tabelle %s: è "
-                          "stata annullata, %s",
-                          {lavoro, tabelle.join(", "), esito});
+        esami.push_back({tabella, EsisteFile(cartella + tabella)
+                                      ? Traduci("rimasta com'era")
+                                      : Traduci("non creata (non esisteva prima)")});
+    return TraduciFormato("Il lavoro %s aveva un'operazione interrotta: è stata annullata (%s).",
+                          {lavoro, Elenco(esami)});
+}
+
+// A record of ours that names another job than the one it stands beside (copied there, or
+// the job renamed by hand): whose it is, for the user to put it where it belongs.
+QString RegistroDiAltroLavoro(const QString& registro, const RegistroLetto& letto) {
+    return TraduciFormato("il file %s è il registro delle operazioni del lavoro %s, non di "
+                          "questo; spostarlo nella cartella del suo lavoro o rinominarlo, poi "
+                          "aprire di nuovo il lavoro",
+                          {registro, letto.Lavoro});
 }
 
 } // namespace
@@ -713,9 +719,11 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
                                         : LeggiRegistro(file.readAll());
         file.close();
         if (!RegistroDelLavoro(letto, lavoro))
-            return NonUsabile(lavoro, TraduciFormato("il file %s non è un registro delle "
-                                                     "operazioni di questo programma",
-                                                     {registro}));
+            return NonUsabile(lavoro, letto.Stato == StatoRegistro::Estraneo
+                                          ? TraduciFormato("il file %s non è un registro delle "
+                                                           "operazioni di questo programma",
+                                                           {registro})
+                                          : RegistroDiAltroLavoro(registro, letto));
         if (!(letto.Stato == StatoRegistro::Intero
                   ? Completa(cartella, lavoro, registro, letto)
                   : AnnullaTroncato(cartella, lavoro, registro, letto)))

@@ -375,10 +375,15 @@ TEST_F(TransazioneLavoroTest, UnRegistroNonNostroRestaEIlLavoroNonDiventaCorrent
         EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO") << nome;
         EXPECT_EQ(Cartella(), prima) << nome;
         ASSERT_EQ(Testi().size(), 1) << nome;
+        // Another job's record is ours all the same: the user is told whose it is.
+        const QString motivo =
+            QString(nome) == "di un altro lavoro"
+                ? " è il registro delle operazioni del lavoro ALTRO, non di questo; spostarlo "
+                  "nella cartella del suo lavoro o rinominarlo, poi aprire di nuovo il lavoro"
+                : " non è un registro delle operazioni di questo programma";
         EXPECT_EQ(Testi()[0], "Il lavoro CAVA ha un'operazione interrotta non riconosciuta: il "
                               "file " +
-                                  RisolviPercorso(Lavori("CAVA.jnl")) +
-                                  " non è un registro delle operazioni di questo programma")
+                                  RisolviPercorso(Lavori("CAVA.jnl")) + motivo)
             << nome;
         // Nor can any change of the job begin over it.
         Tabella punti;
@@ -617,11 +622,10 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     for (const QString& nome : altri)
         EXPECT_TRUE(QFile::exists(Lavori(nome))) << nome.toStdString();
     // The section was to be made by the change: it is not said to be as it was.
-    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta sulle tabelle "
-                                   "CAVA.vew, CAVA_001.vez, DTMWORK.DBW, cava.VET: è stata "
-                                   "annullata, le tabelle CAVA.vew, DTMWORK.DBW, cava.VET sono "
-                                   "rimaste com'erano, le tabelle CAVA_001.vez non sono state "
-                                   "create (non esistevano prima)."});
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta: è stata "
+                                   "annullata (CAVA.vew: rimasta com'era; CAVA_001.vez: non "
+                                   "creata (non esisteva prima); DTMWORK.DBW: rimasta com'era; "
+                                   "cava.VET: rimasta com'era)."});
     // Nothing left: nothing said.
     Ui.Messaggi.clear();
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
@@ -629,9 +633,30 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     // Only tables that were to be made.
     ScriviFile("Dati/.CAVA_002.vez.00000ab.tmp", "x");
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
-    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta sulle tabelle "
-                                   "CAVA_002.vez: è stata annullata, le tabelle non sono state "
-                                   "create (non esistevano prima)."});
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta: è stata "
+                                   "annullata (CAVA_002.vez: non creata (non esisteva prima))."});
+
+    // A change of 30 sections, 20 of them new, stopped before its record: the box names each
+    // section once, in a few lines that say what became of both kinds, never cut short; the
+    // message list has every section.
+    QStringList attese;
+    for (int i = 1; i <= 30; ++i) {
+        const QString sezione = QString("CAVA_%1.vez").arg(i, 3, 10, QChar('0'));
+        ScriviFile("Dati/." + sezione + ".00000ab.tmp", "x");
+        if (i > 20)
+            ScriviFile("Dati/" + sezione, "vecchia");
+        attese << sezione + (i > 20 ? ": rimasta com'era" : ": non creata (non esisteva prima)");
+    }
+    Ui.Messaggi.clear();
+    Ui.Righe.clear();
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta: è stata "
+                                   "annullata (30 tabelle, elenco completo tra i messaggi\n"
+                                   "- non creata (non esisteva prima): CAVA_001.vez, CAVA_002.vez, "
+                                   "CAVA_003.vez … e altre 17\n"
+                                   "- rimasta com'era: CAVA_021.vez, CAVA_022.vez, CAVA_023.vez … "
+                                   "e altre 7)."});
+    EXPECT_EQ(Ui.Righe, attese);
 }
 
 // The editors' backups of the job, in the temporary folder and in an editor's own folder in it,
