@@ -6,13 +6,13 @@
 // time, each open reports the memory it adds as a multiple of the file's size: what the drawing
 // keeps (VmRSS after the open) and the peak while it is read (VmHWM), both against the process
 // before the open.
+#include "FinestraBench.h"
 #include "TestoDXF.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
-#include "platform/Percorsi.h"
 #include "shell/TFinPrincipale.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <memory>
 #include <random>
 
 namespace {
@@ -227,26 +226,8 @@ qint64 MemoriaDiPartenza() {
     return MemoriaProcesso("VmRSS");
 }
 
-std::unique_ptr<QTemporaryDir> Casa;
-std::unique_ptr<TFinPrincipale> FinestraAperta;
-
-// One main window for every open, on a program folder of its own; both go as the application
-// object starts to go, while what a window needs still stands.
 TFinPrincipale& Finestra() {
-    if (!FinestraAperta) {
-        Casa = std::make_unique<QTemporaryDir>();
-        const QString cartella = Casa->path() + "/zov/";
-        PreparaCartellaProgramma(cartella);
-        FinestraAperta = std::make_unique<TFinPrincipale>(cartella, QStringList());
-        FinestraAperta->show();
-        FinestraAperta->resize(1600, 900);
-        QApplication::processEvents();
-        qAddPostRoutine([] {
-            FinestraAperta.reset();
-            Casa.reset();
-        });
-    }
-    return *FinestraAperta;
+    return FinestraPrincipaleBench();
 }
 
 struct MisuraMemoria {

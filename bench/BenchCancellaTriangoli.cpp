@@ -3,6 +3,7 @@
 // table from its first row for every polyline. Both delete the same rows: checked on the
 // files they leave before anything is timed.
 #include "CartellaLavoriBench.h"
+#include "FinestraBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -181,5 +182,76 @@ void CancellaTriangoliRigaPerRiga(benchmark::State& stato) {
     Misura(stato, [](InterfacciaScriptata&) { CancellaRigaPerRiga(); });
 }
 BENCHMARK(CancellaTriangoliRigaPerRiga)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// The search of "Ricerca delle entità in corso....": two triangles selected among the 16,122
+// a job's terrain drawing holds (80,610 records), through the main window, whose wait window
+// is the one the user sees. The yardstick is a plain walk of the records counting the selected
+// ones.
+constexpr int TriangoliDisegnati = 16122;
+
+// The drawing, kept apart from the other benchmarks' and put in place while one of these runs.
+class TriangoliSelezionati {
+  public:
+    TriangoliSelezionati() {
+        FinestraPrincipaleBench();
+        if (Disegno().empty())
+            Disegna();
+        std::swap(Disegno(), StatoCAD.ListaEntita);
+    }
+    ~TriangoliSelezionati() { std::swap(Disegno(), StatoCAD.ListaEntita); }
+
+  private:
+    static ListaInfoEntita& Disegno() {
+        static ListaInfoEntita disegno;
+        return disegno;
+    }
+    static void Disegna() {
+        const auto accoda = [](char ruolo, qint16 marca, double x, double y) {
+            auto e = std::make_unique<InfoEntita>();
+            e->Ruolo = ruolo;
+            e->Tipo = 'O';
+            e->MarcaSelezione = marca;
+            e->X1 = x, e->Y1 = y;
+            Disegno().push_back(std::move(e));
+        };
+        for (int t = 0; t < TriangoliDisegnati; ++t) {
+            const qint16 marca = t == 40 || t == TriangoliDisegnati - 40 ? 1 : 0;
+            const double x = 1500000 + (t % 127) * 1.5, y = 5000000 + (t / 127) * 1.5;
+            accoda('E', marca, 0, 0);
+            for (const auto& v : {std::pair{x, y}, {x + 1.5, y}, {x, y + 1.5}, {x, y}})
+                accoda('C', marca, v.first, v.second);
+        }
+    }
+};
+
+void CercaSelezioneTriangoli(benchmark::State& stato) {
+    const TriangoliSelezionati disegno;
+    int polilinee = 0;
+    for (auto _ : stato)
+        polilinee = static_cast<int>(CercaSelezioneRilievo().Polilinee.size());
+    if (polilinee != 2)
+        stato.SkipWithError("la ricerca non trova i due triangoli selezionati");
+    stato.counters["record"] = static_cast<double>(StatoCAD.ListaEntita.size());
+}
+BENCHMARK(CercaSelezioneTriangoli)->Unit(benchmark::kMillisecond);
+
+void ScansioneSelezioneTriangoli(benchmark::State& stato) {
+    const TriangoliSelezionati disegno;
+    int selezionati = 0;
+    for (auto _ : stato) {
+        selezionati = 0;
+        for (const auto& e : StatoCAD.ListaEntita)
+            selezionati += e->MarcaSelezione == 1 && e->Tipo == 'O';
+        benchmark::DoNotOptimize(selezionati);
+    }
+    if (selezionati != 10)
+        stato.SkipWithError("la scansione non trova i due triangoli selezionati");
+    stato.counters["record"] = static_cast<double>(StatoCAD.ListaEntita.size());
+}
+BENCHMARK(ScansioneSelezioneTriangoli)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,44 +4,23 @@
 // lines in under 12 times the time. Each size first runs once untimed: the memory of the
 // undo copies and of the display list, once the process has it, serves every later change;
 // the first touch of it measures the system's page faults, not the program.
+#include "FinestraBench.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
-#include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
 #include "shell/TFinPrincipale.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int Rosso = 2; // item of the colour list
 constexpr int Annulla = 120;
 
-std::unique_ptr<QTemporaryDir> Casa;
-std::unique_ptr<TFinPrincipale> FinestraAperta;
-
-// One main window for every run, on a program folder of its own; both go before the
-// application does.
 TFinPrincipale& Finestra() {
-    if (!FinestraAperta) {
-        Casa = std::make_unique<QTemporaryDir>();
-        const QString cartella = Casa->path() + "/zov/";
-        PreparaCartellaProgramma(cartella);
-        FinestraAperta = std::make_unique<TFinPrincipale>(cartella, QStringList());
-        FinestraAperta->resize(1920, 1080);
-        FinestraAperta->show();
-        QApplication::processEvents();
-        qAddPostRoutine([] {
-            FinestraAperta.reset();
-            Casa.reset();
-        });
-    }
-    return *FinestraAperta;
+    return FinestraPrincipaleBench(QSize(1920, 1080));
 }
 
 // `linee` short lines in rows filling the view, all selected, nothing in the undo log.

@@ -115,7 +115,14 @@ struct RFRigen {
     std::unique_ptr<const QPainterPath> Regione;
 };
 
+class RipristinoEsterno;
+
 struct InfoUndoOper {
+    InfoUndoOper();
+    ~InfoUndoOper();
+    InfoUndoOper(InfoUndoOper&&) noexcept;
+    InfoUndoOper& operator=(InfoUndoOper&&) noexcept;
+
     qint32 IdOperazione = 0;
     qint32 Codice = 0;
     qint32 Ripetizioni = 0;
@@ -140,6 +147,10 @@ struct InfoUndoOper {
     // A layer table rewritten with its rows moved: for each row after it, the row the layer
     // held when the operation was logged (-1 a layer it added). Undo moves the records back.
     std::vector<int> RigheLayerOrigine;
+    // What the operation changed outside the drawing, taken back with it (CADUndo.h); and
+    // whether the records stamped with it leave the drawing then, whatever its code says.
+    std::unique_ptr<RipristinoEsterno> Esterno;
+    bool TogliCreate = false;
 };
 
 struct InfoUndoEnt {

@@ -57,6 +57,11 @@ std::unique_ptr<InfoUndoOper> FotografaImpostazioni(int id, int codice) {
 
 } // namespace
 
+InfoUndoOper::InfoUndoOper() = default;
+InfoUndoOper::~InfoUndoOper() = default;
+InfoUndoOper::InfoUndoOper(InfoUndoOper&&) noexcept = default;
+InfoUndoOper& InfoUndoOper::operator=(InfoUndoOper&&) noexcept = default;
+
 QString TitoloVoceAnnulla(int codice) {
     const FileIni nomi(StatoCAD.CartellaProgramma + QStringLiteral("Undo.ini"));
     const QString nome =
@@ -83,6 +88,14 @@ int RegistraOperazioneAnnulla(int id, int codice, int, bool copiaLayer, bool cop
     }
     UI().ImpostaVoceAnnulla(TitoloVoceAnnulla(codice), true);
     return 0;
+}
+
+void AffidaRipristinoAnnulla(int id, int codice, std::unique_ptr<RipristinoEsterno> ripristino,
+                             bool togliCreate) {
+    RegistraOperazioneAnnulla(id, codice, 0, false, false);
+    InfoUndoOper* op = CercaOperazione(id, codice);
+    op->Esterno = std::move(ripristino);
+    op->TogliCreate = op->TogliCreate || togliCreate;
 }
 
 void RegistraRigheLayerAnnulla(int id, int codice, std::vector<int> rigaOrigine) {
@@ -309,6 +322,28 @@ void AggiornaVoceAnnulla() {
     MostraVoceAnnulla();
 }
 
+// What the operation at `riga` changed outside the drawing comes back first. When it cannot,
+// the operation can never be undone: it leaves the log with the records it saved, and the
+// drawing stays as it is, in step with what stayed outside. False then.
+bool RipristinaEsterno(int riga) {
+    auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    InfoUndoOper& op = *operazioni[static_cast<size_t>(riga)];
+    if (!op.Esterno)
+        return true;
+    UI().CursoreAttesa(true);
+    const bool ripristinato = op.Esterno->Ripristina();
+    UI().CursoreAttesa(false);
+    if (ripristinato)
+        return true;
+    const int id = op.IdOperazione;
+    operazioni.erase(operazioni.begin() + riga);
+    std::erase_if(StatoCAD.ListaCopieAnnulla,
+                  [id](const auto& copia) { return copia->IdOperazione == id; });
+    AggiornaVoceAnnulla();
+    ScriviMessaggio(Traduci("Operazione non annullata"));
+    return false;
+}
+
 // The settings of a snapshot that the drawing or the view shows (all but the current layer).
 auto ImpostazioniMostrate(const InfoUndoOper& o) {
     return std::tie(o.ColoreCorrente, o.TipoPunto, o.ScalaPunto, o.TipoLineaCorrente,
@@ -411,9 +446,12 @@ void AnnullaOperazione(int id) {
     if (riga < 0)
         return;
     AnnullaComando();
+    if (!RipristinaEsterno(riga))
+        return;
     const int codice = operazioni[riga]->Codice;
     StatoCAD.IdOperazioneAnnulla = id;
-    const Interruttori i = InterruttoriCodice(codice);
+    Interruttori i = InterruttoriCodice(codice);
+    i.CancellaCreate = i.CancellaCreate || operazioni[riga]->TogliCreate;
     // An undo that leaves the drawing looking as it does (the empty layers of a deletion
     // coming back) spares the display list's rebuild over every record.
     const Esito esito = RipristinaConMessaggi(StatoCAD.IdOperazioneAnnulla, i.Impostazioni, i.Layer,

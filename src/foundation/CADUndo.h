@@ -3,7 +3,25 @@
 // of the tables it may change, the entity records it removes or changes) under the
 // operation id it gives to the entities it creates.
 #include <QString>
+#include <memory>
 #include <vector>
+
+// What an operation changed outside the drawing (a job's tables that a survey erase
+// rewrote), taken back by its undo. The log owns it: it goes with the operation.
+class RipristinoEsterno {
+  public:
+    virtual ~RipristinoEsterno() = default;
+    // Runs before the drawing is restored. False when it cannot be done, the user told why:
+    // the operation then leaves the log and the drawing stays as it is, so that undo never
+    // gives back the drawing without what went with it.
+    virtual bool Ripristina() = 0;
+};
+
+// Entrusts operation (`id`, `codice`), logged now when it is not yet, with `ripristino`; with
+// `togliCreate` its undo also takes away the records stamped with `id` (those the work outside
+// the drawing added to it), whatever the code's own switches.
+void AffidaRipristinoAnnulla(int id, int codice, std::unique_ptr<RipristinoEsterno> ripristino,
+                             bool togliCreate);
 
 // Logs operation `id` for command `codice`. A pair already logged only counts one more
 // repetition. `riservato` is accepted and ignored. Always 0.

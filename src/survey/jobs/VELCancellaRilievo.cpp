@@ -1,8 +1,10 @@
 #include "survey/jobs/VELCancellaRilievo.h"
 
 #include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADEliminaEntita.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
@@ -17,13 +19,18 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,10 +47,7 @@ constexpr qint16 Selezionata = 1;
 constexpr int RecordPerTriangolo = 5;
 constexpr int PixelRicerca = 4;
 
-struct Punto2D {
-    double X = 0, Y = 0;
-    bool operator==(const Punto2D&) const = default;
-};
+using Punto2D = PuntoSelezionato;
 
 // ---- Talking to the user ------------------------------------------------------------------
 
@@ -208,52 +212,28 @@ std::vector<int> RigheCheUsano(const Tabella& tabella, const CampiVertice (&vert
 
 // ---- The selection ------------------------------------------------------------------------
 
-bool Selezionato(const InfoEntita& e) {
-    return e.MarcaSelezione == Selezionata;
+// The selection of the erase running, found once: every step that needs it reads it from
+// there instead of walking the drawing again.
+std::optional<SelezioneRilievo> SelezioneTrovata;
+
+const SelezioneRilievo& Selezione() {
+    if (!SelezioneTrovata)
+        SelezioneTrovata = CercaSelezioneRilievo();
+    return *SelezioneTrovata;
 }
 
-// The positions of the selected point entities, walking the drawing under the wait window.
-std::vector<Punto2D> PuntiSelezionati() {
-    const auto& lista = StatoCAD.ListaEntita;
-    const Attesa attesa(RicercaEntita, static_cast<int>(lista.size()));
-    std::vector<Punto2D> punti;
-    for (size_t riga = 0; riga < lista.size(); ++riga) {
-        attesa.Avanza(static_cast<int>(riga));
-        const InfoEntita& e = *lista[riga];
-        if (Selezionato(e) && e.Ruolo == 'E' && e.Tipo == 'P')
-            punti.push_back({e.X1, e.Y1});
-    }
-    return punti;
+// The positions of the selected point entities.
+const std::vector<Punto2D>& PuntiSelezionati() {
+    return Selezione().Punti;
 }
 
 // Selected polyline records, heads and vertices alike.
 int RecordPolilineaSelezionati() {
-    const auto& lista = StatoCAD.ListaEntita;
-    const Attesa attesa(RicercaEntita, static_cast<int>(lista.size()), 1);
-    int conta = 0;
-    for (size_t riga = 0; riga < lista.size(); ++riga) {
-        attesa.Avanza(static_cast<int>(riga));
-        conta += Selezionato(*lista[riga]) && lista[riga]->Tipo == 'O' ? 1 : 0;
-    }
-    return conta;
+    return Selezione().RecordPolilinea;
 }
 
-struct PolilineaSelezionata {
-    qint64 Layer = 0;
-    std::vector<Punto2D> Vertici;
-};
-
-std::vector<PolilineaSelezionata> PolilineeSelezionate() {
-    std::vector<PolilineaSelezionata> polilinee;
-    for (const auto& e : StatoCAD.ListaEntita) {
-        if (e->Tipo != 'O' || !Selezionato(*e))
-            continue;
-        if (e->Ruolo == 'E')
-            polilinee.push_back({e->Layer, {}});
-        else if (!polilinee.empty())
-            polilinee.back().Vertici.push_back({e->X1, e->Y1});
-    }
-    return polilinee;
+const std::vector<PolilineaSelezionata>& PolilineeSelezionate() {
+    return Selezione().Polilinee;
 }
 
 // ---- 2010: points -------------------------------------------------------------------------
@@ -273,7 +253,7 @@ void EliminaPunti() {
                  "il contorno/discontinuità o il triangolo a cui è associato il punto.", "",
                  "Continuare lo stesso?"})))
         return;
-    const std::vector<Punto2D> selezionati = PuntiSelezionati();
+    const std::vector<Punto2D>& selezionati = PuntiSelezionati();
     if (!Conferma("Si stanno eliminando " + QString::number(selezionati.size()) +
                   " punti dall' archivio\nContinuare?"))
         return;
@@ -296,7 +276,7 @@ void EliminaPuntiCollegati() {
     // Every row at a selected position takes its triangles and lines with it, so that no
     // triangle or line is left naming a point that is gone; the question counts the rows
     // that will go.
-    const std::vector<Punto2D> selezionati = PuntiSelezionati();
+    const std::vector<Punto2D>& selezionati = PuntiSelezionati();
     const std::vector<int> righePunti = RighePuntiInPosizioni(punti, selezionati);
     const PuntiEliminati eliminati(punti, righePunti, selezionati);
     const std::vector<int> righeTriangoli = RigheCheUsano(triangoli, VerticiTriangolo, eliminati);
@@ -419,7 +399,7 @@ void EliminaTriangoli() {
     if (!Conferma("Si stanno eliminando " + QString::number(numero) +
                   " triangoli dall' archivio\n\nContinuare?"))
         return;
-    const std::vector<PolilineaSelezionata> polilinee = PolilineeSelezionate();
+    const std::vector<PolilineaSelezionata>& polilinee = PolilineeSelezionate();
     const Attesa attesa(QStringLiteral("Eliminazione dall' archivio dei triangoli selezionati..."),
                         static_cast<int>(polilinee.size()), 1);
     // A drawn triangle is its row whatever vertex it was drawn from and whichever way round:
@@ -521,8 +501,8 @@ bool LayerContDisc(qint64 layer) {
 }
 
 // Removes from the drawing the first line drawn for each segment, looking on the boundary
-// layers first: a triangle side drawn as a line on the same segment stays. The hook's own
-// changes to the drawing are not recorded for undo.
+// layers first: a triangle side drawn as a line on the same segment stays. Saved for the
+// erase's undo, which brings them back with the tables.
 void TogliSegmentiDisegnati(const std::vector<std::pair<Punto2D, Punto2D>>& segmenti) {
     auto& lista = StatoCAD.ListaEntita;
     for (const auto& estremi : segmenti) {
@@ -535,6 +515,8 @@ void TogliSegmentiDisegnati(const std::vector<std::pair<Punto2D, Punto2D>>& segm
         if (trovata == lista.end())
             trovata = std::find_if(lista.begin(), lista.end(), segmento);
         if (trovata != lista.end()) {
+            RegistraEntitaAnnulla(StatoCAD.IdOperazioneAnnulla, ComandoCancella,
+                                  static_cast<int>(trovata - lista.begin()));
             lista.erase(trovata);
             StatoCAD.ContatoreEntita = std::max(0, StatoCAD.ContatoreEntita - 1);
         }
@@ -549,7 +531,7 @@ void EliminaPuntoRaccorda() {
         return Rifiuta(Traduci(QStringLiteral(
             "Non è possibile usare questa funzione perchè non esistono dei contorni o delle "
             "discontinuità salvate")));
-    const std::vector<Punto2D> selezionati = PuntiSelezionati();
+    const std::vector<Punto2D>& selezionati = PuntiSelezionati();
     if (selezionati.size() > 1)
         return Rifiuta(Traduci(QStringLiteral("Il comando non è applicabile a più punti")));
     QString nome;
@@ -598,7 +580,7 @@ void EliminaPuntoRaccorda() {
     TogliSegmentiDisegnati(segmenti);
     const int layer = CercaOCreaLayer(raccordo->Tipo == "C" ? "CONT" : "DISC");
     CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, p.X, p.Y, p.Z, q.X, q.Y, q.Z, 0, 0,
-                    CodiceDisegniRilievo, 0, 0, 0);
+                    CodiceDisegniRilievo, 0, ComandoCancella, StatoCAD.IdOperazioneAnnulla);
 }
 
 // ---- 2014: the other diagonal of two triangles --------------------------------------------
@@ -694,13 +676,15 @@ void ScriviTriangolo(Tabella& triangoli, const QString (&nomi)[3], const Estremo
     triangoli.ScriviTesto(riga, "QUOTA", modello);
 }
 
+// Stamped with the erase's undo operation, which takes it away again.
 void DisegnaTriangolo(int layer, const EstremoLinea (&v)[3]) {
+    const int id = StatoCAD.IdOperazioneAnnulla;
     const int testa = static_cast<int>(StatoCAD.ListaEntita.size());
-    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, id);
     for (const EstremoLinea& p : {v[0], v[1], v[2], v[0]})
         AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, p.X, p.Y, p.Z, 0, 0, 0,
                                  static_cast<int>(StatoCAD.ListaEntita.size()),
-                                 CodiceDisegniRilievo, 0, 0, 0);
+                                 CodiceDisegniRilievo, 0, ComandoCancella, id);
     StatoCAD.ListaEntita[static_cast<size_t>(testa)]->Misura = 1.0;
 }
 
@@ -769,21 +753,162 @@ void InvertiTriangoli() {
     DisegnaTriangolo(layer, vertici2);
 }
 
+// ---- Undo ---------------------------------------------------------------------------------
+
+// The job's tables each erase may rewrite.
+std::vector<const char*> TabelleDelCodice(int codice) {
+    switch (codice) {
+    case CancellaPunti:
+        return {".vew"};
+    case CancellaPuntiCollegati:
+        return {".vew", ".vet", ".vec"};
+    case CancellaTriangoli:
+    case InvertiCoppiaTriangoli:
+        return {".vet"};
+    case CancellaPuntoRaccorda:
+        return {".vew", ".vec"};
+    default:
+        return {};
+    }
+}
+
+QString ModelloAppoggio() {
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    return CartellaTemporaneaTabelle() + AppoggioAnnullaCancellazione;
+}
+
+// The tables an erase may rewrite, copied as they were before it into a scratch folder of
+// their own. Its undo puts back, through the job's commit, those the erase changed, provided
+// each is still as the erase left it; otherwise the user is told, and nothing is undone.
+class TabellePrimaDellaCancellazione : public RipristinoEsterno {
+  public:
+    explicit TabellePrimaDellaCancellazione(const std::vector<const char*>& estensioni)
+        : Lavoro(GlobaliLavoro.NomeLavoro), Cartella(GlobaliLavoro.CartellaLavori),
+          Appoggio(ModelloAppoggio()) {
+        // Its own until the undo log lets it go: the opening of a job leaves it.
+        SegnaAppoggioInUso(Appoggio.path(), true);
+        if (!Appoggio.isValid()) {
+            Errore = Appoggio.errorString();
+            return;
+        }
+        for (const char* estensione : estensioni) {
+            const QString tabella = RisolviPercorso(FileLavoro(estensione));
+            if (!QFileInfo(tabella).isFile())
+                continue;
+            const QString copia = Appoggio.filePath(QFileInfo(tabella).fileName());
+            QFile file(tabella);
+            if (!file.copy(copia)) {
+                Errore = tabella + ": " + file.errorString();
+                return;
+            }
+            Copie.push_back({tabella, copia, ImprontaFileLavoro(copia), {}});
+        }
+    }
+    ~TabellePrimaDellaCancellazione() override { SegnaAppoggioInUso(Appoggio.path(), false); }
+
+    // Empty when every table was copied.
+    QString Errore;
+
+    // After the erase: keeps the tables it changed, with what it left of them; false when it
+    // changed none.
+    bool Cambiate() {
+        std::erase_if(Copie, [](Copia& c) {
+            c.Dopo = ImprontaFileLavoro(c.Tabella);
+            return c.Dopo == c.Prima;
+        });
+        return !Copie.empty();
+    }
+
+    bool Ripristina() override {
+        QStringList cambiate;
+        for (const Copia& c : Copie)
+            if (ImprontaFileLavoro(c.Tabella) != c.Dopo)
+                cambiate.append(QFileInfo(c.Tabella).fileName());
+        if (!cambiate.isEmpty()) {
+            MostraErrore(TraduciFormato("Impossibile annullare la cancellazione: le tabelle %s "
+                                        "del lavoro %s sono cambiate dopo di essa. Il disegno e "
+                                        "le tabelle restano come sono.",
+                                        {cambiate.join(", "), Lavoro}),
+                         MB_OK | MB_ICONERROR);
+            return false;
+        }
+        TransazioneLavoro transazione(Lavoro, Traduci("Annullamento della cancellazione"),
+                                      Cartella);
+        for (const Copia& c : Copie)
+            transazione.AggiungiFileSpostato(c.Copia, c.Tabella);
+        if (transazione.Conferma())
+            return true;
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+        // A change decided is finished when the job is next opened: the tables will be back.
+        return transazione.Decisa();
+    }
+
+  private:
+    struct Copia {
+        QString Tabella, Copia;
+        QByteArray Prima, Dopo;
+    };
+    QString Lavoro, Cartella;
+    QTemporaryDir Appoggio;
+    std::vector<Copia> Copie;
+};
+
+using OperazioneRilievo = void (*)();
+
+OperazioneRilievo OperazioneDelCodice(int codice) {
+    switch (codice) {
+    case CancellaPunti:
+        return EliminaPunti;
+    case CancellaPuntiCollegati:
+        return EliminaPuntiCollegati;
+    case CancellaTriangoli:
+        return EliminaTriangoli;
+    case CancellaPuntoRaccorda:
+        return EliminaPuntoRaccorda;
+    case InvertiCoppiaTriangoli:
+        return InvertiTriangoli;
+    default:
+        return nullptr; // the plain erase and every other command leave the job alone
+    }
+}
+
 } // namespace
 
-void CancellaElementiRilievo(int codiceCancella) {
-    switch (codiceCancella) {
-    case CancellaPunti:
-        return EliminaPunti();
-    case CancellaPuntiCollegati:
-        return EliminaPuntiCollegati();
-    case CancellaTriangoli:
-        return EliminaTriangoli();
-    case CancellaPuntoRaccorda:
-        return EliminaPuntoRaccorda();
-    case InvertiCoppiaTriangoli:
-        return InvertiTriangoli();
-    default:
-        return; // the plain erase and every other command leave the job alone
+SelezioneRilievo CercaSelezioneRilievo() {
+    // One walk without a gauge: it takes milliseconds even on a large drawing, where moving a
+    // gauge record by record took minutes.
+    const Attesa attesa(RicercaEntita, 1);
+    SelezioneRilievo selezione;
+    for (const auto& e : StatoCAD.ListaEntita) {
+        if (e->MarcaSelezione != Selezionata)
+            continue;
+        if (e->Tipo == 'P' && e->Ruolo == 'E') {
+            selezione.Punti.push_back({e->X1, e->Y1});
+        } else if (e->Tipo == 'O') {
+            ++selezione.RecordPolilinea;
+            if (e->Ruolo == 'E')
+                selezione.Polilinee.push_back({e->Layer, {}});
+            else if (!selezione.Polilinee.empty())
+                selezione.Polilinee.back().Vertici.push_back({e->X1, e->Y1});
+        }
     }
+    return selezione;
+}
+
+void CancellaElementiRilievo(int codiceCancella) {
+    SelezioneTrovata.reset();
+    const OperazioneRilievo operazione = OperazioneDelCodice(codiceCancella);
+    if (!operazione)
+        return;
+    auto prima = std::make_unique<TabellePrimaDellaCancellazione>(TabelleDelCodice(codiceCancella));
+    if (!prima->Errore.isEmpty())
+        return Rifiuta(TraduciFormato("Impossibile copiare le tabelle del lavoro per poter "
+                                      "annullare la cancellazione: %s",
+                                      {prima->Errore}));
+    operazione();
+    // The points and lines that 2013 and 2014 draw themselves leave with the undo.
+    if (prima->Cambiate())
+        AffidaRipristinoAnnulla(StatoCAD.IdOperazioneAnnulla, ComandoCancella, std::move(prima),
+                                codiceCancella == CancellaPuntoRaccorda ||
+                                    codiceCancella == InvertiCoppiaTriangoli);
 }

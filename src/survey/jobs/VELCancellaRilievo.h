@@ -17,5 +17,26 @@
 // the erase that follows deletes nothing. Every table is opened exclusively and closed
 // before the hook returns.
 
+#include <QtGlobal>
+
+#include <vector>
+
 // The erase hook of the survey workbench (engine hook GancioCancella).
 void CancellaElementiRilievo(int codiceCancella);
+
+// What the user selected (mark 1) for a survey erase, found in one walk of the drawing list:
+// the positions of the point entities, and the polylines with the places of their vertices.
+struct PuntoSelezionato {
+    double X = 0, Y = 0;
+    bool operator==(const PuntoSelezionato&) const = default;
+};
+struct PolilineaSelezionata {
+    qint64 Layer = 0;
+    std::vector<PuntoSelezionato> Vertici;
+};
+struct SelezioneRilievo {
+    std::vector<PuntoSelezionato> Punti;
+    std::vector<PolilineaSelezionata> Polilinee;
+    int RecordPolilinea = 0; // heads and vertices alike
+};
+SelezioneRilievo CercaSelezioneRilievo();

@@ -747,6 +747,10 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     return true;
 }
 
+QByteArray ImprontaFileLavoro(const QString& percorso) {
+    return ImprontaFile(percorso);
+}
+
 void EliminaResiduiLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     const QString lavoro = nomeLavoro.trimmed();
     if (lavoro.isEmpty())

@@ -134,6 +134,10 @@ class AnnuncioLavoriNuovi {
 // user is told what was found and the way out.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
 
+// The fingerprint of a whole file as a change's record keeps it; empty when the file cannot be
+// read. Tells a table that is still as a change left it from one changed since.
+QByteArray ImprontaFileLavoro(const QString& percorso);
+
 // Removes, with a job's tables, what interrupted changes of it left in its folder: our
 // temporaries of its tables and its commit record, so that a new job of the same name never
 // takes them up. A record that is not ours, or that someone holds, stays.

@@ -1,19 +1,24 @@
 #include "survey/jobs/VELCancellaRilievo.h"
 
+#include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -742,4 +747,113 @@ TEST_F(CancellaRilievoTest, RaccordaRifiutaUnaLineaCheNonSarebbeSana) {
         EXPECT_EQ(Selezionati(), 0) << caso.Caso;
         EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u) << caso.Caso;
     }
+}
+
+namespace {
+
+// The job's three tables as bytes, and the drawing's records as texts in any order (undo puts
+// what it gives back at the end of the list).
+struct Istantanea {
+    QList<QByteArray> Tabelle;
+    QStringList Disegno;
+    bool operator==(const Istantanea&) const = default;
+};
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Each survey erase, run as the erase command runs it and then undone: the job's tables come
+// back byte for byte through the job's commit, and the drawing with them (the points and lines
+// that joining and swapping draw themselves go again). A table changed after the erase (a new
+// triangulation) stops the undo: nothing is undone, the user is told, and the undo list no
+// longer offers the erase.
+TEST_F(CancellaRilievoTest, OgniCancellazioneSiAnnullaConLeTabelleDelLavoro) {
+    // As the survey workbench installs it.
+    StatoCAD.GancioCancella = CancellaElementiRilievo;
+    ScriviImpostazioneTriangoli("1");
+    ScriviTriangoli({{"1", "2", "3", "QUOTA1"}, {"1", "3", "4", "QUOTA1"}});
+    ScriviLinee({{"1", "2", "C"}, {"2", "3", "C"}});
+    const auto istantanea = [&] {
+        Istantanea i;
+        for (const char* estensione : {"CAVA.VEW", "CAVA.vet", "CAVA.vec"})
+            i.Tabelle.append(Contenuto(Lavori(estensione)));
+        for (const auto& e : StatoCAD.ListaEntita)
+            i.Disegno.append(QString("%1%2 %3,%4 %5,%6 %7")
+                                 .arg(e->Ruolo)
+                                 .arg(e->Tipo)
+                                 .arg(e->X1)
+                                 .arg(e->Y1)
+                                 .arg(e->X2)
+                                 .arg(e->Y2)
+                                 .arg(e->Layer));
+        i.Disegno.sort();
+        return i;
+    };
+    const struct Caso {
+        int Codice;
+        std::function<void()> Disegna;
+        int Risposte;
+    } casi[] = {
+        {2010, [] { DisegnaPuntoNome("4"); }, 2},
+        {2011, [] { DisegnaPuntoNome("2"); }, 1},
+        {2012, [] { DisegnaTriangolo("1", "2", "3"); }, 1},
+        {2013,
+         [] {
+             DisegnaLinea(0, 0, 10, 0);
+             DisegnaLinea(10, 0, 10, 10);
+             DisegnaPuntoNome("2");
+         },
+         1},
+        {2014,
+         [] {
+             DisegnaTriangolo("1", "2", "3");
+             DisegnaTriangolo("1", "3", "4");
+         },
+         0},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Codice);
+        StatoCAD.ListaEntita.clear();
+        DisegnaPuntoNome("5", 0);
+        caso.Disegna();
+        const Istantanea prima = istantanea();
+        for (int r = 0; r < caso.Risposte; ++r)
+            Rispondi({IDYES});
+        StatoCAD.CodiceCancellazione = caso.Codice;
+        CancellaEntitaSelezionate();
+        ASSERT_NE(istantanea().Tabelle, prima.Tabelle);
+        ASSERT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), 1u);
+        AnnullaUltimaOperazione();
+        EXPECT_EQ(istantanea(), prima);
+        EXPECT_TRUE(StatoCAD.ListaOperazioniAnnulla.empty());
+        EXPECT_EQ(Ui.Righe.last(), "Operazione annullata correttamente");
+    }
+    // Nothing of the copies is left behind.
+    EXPECT_TRUE(QDir(CartellaTemporaneaTabelle())
+                    .entryList({"annulla-*"}, QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
+
+    // The triangles made again after the erase: the undo would bring back a table that no
+    // longer belongs to the job.
+    StatoCAD.ListaEntita.clear();
+    DisegnaTriangolo("1", "2", "3");
+    Rispondi({IDYES});
+    StatoCAD.CodiceCancellazione = 2012;
+    CancellaEntitaSelezionate();
+    ScriviTriangoli({{"2", "3", "4", "QUOTA1"}});
+    const Istantanea dopo = istantanea();
+    Ui.Messaggi.clear();
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(Testi(),
+              QStringList{"Impossibile annullare la cancellazione: le tabelle CAVA.vet del "
+                          "lavoro CAVA sono cambiate dopo di essa. Il disegno e le tabelle "
+                          "restano come sono."});
+    EXPECT_EQ(istantanea(), dopo);
+    EXPECT_TRUE(StatoCAD.ListaOperazioniAnnulla.empty());
+    EXPECT_TRUE(StatoCAD.ListaCopieAnnulla.empty());
+    EXPECT_EQ(Ui.Righe.last(), "Operazione non annullata");
 }
