@@ -5,7 +5,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADServizi.h"
-#include "foundation/CADTela.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
@@ -444,9 +443,9 @@ bool CreaNuovoDisegno(int modo) {
     InizializzaNuovoDisegno();
     StatoCAD.ScalaVista = 0.1;
     StatoCAD.StatoComando.Comando = 0;
-    if (!StatoCAD.ImmagineDisegno.isNull())
-        TelaSchermo().Riempi(StatoCAD.ColoreSfondo);
-    TelaSchermo().Rilascia();
+    // The screen shows the new drawing at once, whatever a prototype adds to it: the one before
+    // must not stay in view until the next zoom.
+    RigeneraDisegno(true);
     if (!prototipo.isEmpty())
         CaricaPrototipo(prototipo);
     StatoCAD.DisegnoModificato = false;

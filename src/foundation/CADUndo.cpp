@@ -460,6 +460,10 @@ void AnnullaOperazione(int id) {
         StatoCAD.ListaViste.pop_back();
     if (!esito.Invariato || OperazioneVista(codice))
         RigeneraDisegno(true);
+    // The drawing differs from what was saved only when something of it came back; a view
+    // given back changes nothing the file holds.
+    if (!esito.Invariato && !OperazioneVista(codice))
+        StatoCAD.DisegnoModificato = true;
     StatoCAD.IdOperazioneAnnulla = operazioni.empty() ? 0 : operazioni.back()->IdOperazione;
     // The same records hold the same selection: counting them again would find the same.
     if (!esito.StessiRecord)

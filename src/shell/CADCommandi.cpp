@@ -51,6 +51,7 @@
 #include "shell/TFinPreferenze.h"
 #include "shell/VociComando.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -185,10 +186,17 @@ void AzzeraGanci() {
 
 constexpr int ComandoImpostaGriglia = 510;
 
-// The mark follows the code, not what the command did: even a cancelled erase counts. The
-// grid lives in CAD.INI, never in the drawing: setting it, or giving it up, changes no drawing.
+// Commands that mark the drawing themselves, only when they change it: the blocks manager
+// (loading, renaming, deleting, inserting), undo (not of a view) and the text styles.
+// The grid lives in CAD.INI, never in the drawing: setting it, or giving it up, changes no
+// drawing.
+constexpr int ComandiCheSegnanoDaSe[] = {20, 21, 120, 505, ComandoImpostaGriglia};
+
+// For the others the mark follows the code, not what the command did: even a cancelled erase
+// counts.
 bool ModificaDisegno(int codice) {
-    if (codice == ComandoImpostaGriglia)
+    if (std::find(std::begin(ComandiCheSegnanoDaSe), std::end(ComandiCheSegnanoDaSe), codice) !=
+        std::end(ComandiCheSegnanoDaSe))
         return false;
     return (codice >= 1 && codice <= 99) || (codice >= 120 && codice <= 122) ||
            (codice >= 124 && codice <= 299) || (codice >= 450 && codice <= 599);

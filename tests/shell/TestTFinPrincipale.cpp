@@ -1,3 +1,7 @@
+#include "cad/edit/TFinImpostaStileFonte.h"
+#include "cad/files/TFBlocchi.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -11,9 +15,13 @@
 #include "shell/CADCommandi.h"
 #include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
+#include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 
 #include "support/StampaQt.h"
 #include <QAbstractButton>
@@ -23,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,10 +40,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -568,4 +581,120 @@ TEST_F(FinestraPrincipaleTest, CreaPdfDallaFinestraDiTestoLaLasciaAperta) {
     EXPECT_EQ(padreDelDialogo, "FinestraTesto");
     EXPECT_TRUE(apertaDopo);
     EXPECT_TRUE(QFile::exists(cartella + "CHECKJOB_ALL.PDF"));
+}
+
+namespace {
+
+// The pixels of the drawing area as the screen shows them (the window's backing store, not a
+// fresh painting of the widget) that are not the background colour.
+int PixelDipinti(TFinPrincipale& finestra) {
+    QApplication::processEvents();
+    const QImage schermo = finestra.screen()->grabWindow(finestra.winId()).toImage();
+    const QRect area(finestra.Disegno->mapTo(&finestra, QPoint(0, 0)), finestra.Disegno->size());
+    const QRgb sfondo = schermo.pixel(area.topLeft());
+    int dipinti = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dipinti += schermo.pixel(x, y) != sfondo;
+    return dipinti;
+}
+
+} // namespace
+
+// The screen follows the drawing: a job made current shows its drawing, or an empty one when it
+// has none, and File > Nuovo with the prototype chooser cancelled shows the empty drawing, at
+// once, where the drawing before stayed in view until the next zoom.
+TEST_F(FinestraPrincipaleTest, LoSchermoMostraIlDisegnoDopoIlCambioDiLavoroEIlNuovo) {
+    Avvia();
+    const QString disegni = StatoCAD.CartellaDisegni;
+    QDir().mkpath(disegni);
+    ASSERT_TRUE(QFile::copy(FileDatiTest("esterno_r12.dxf"), disegni + "PQ_ESEMPIO.dxf"));
+    QString percorso = GlobaliLavoro.CartellaLavori + "SCAVO";
+    ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
+    const struct {
+        const char* Lavoro;
+        bool ConDisegno;
+    } lavori[] = {{"ESEMPIO", true}, {"SCAVO", false}, {"ESEMPIO", true}};
+    for (const auto& caso : lavori) {
+        SCOPED_TRACE(caso.Lavoro);
+        StatoCAD.DisegnoModificato = false;
+        QuandoAperto<TFinImpostaLavoro>([&](TFinImpostaLavoro& d) {
+            for (int r = 0; r < d.ElencoLavori->rowCount(); ++r)
+                if (d.ElencoLavori->item(r, 1) && d.ElencoLavori->item(r, 1)->text() == caso.Lavoro)
+                    d.ElencoLavori->setCurrentCell(r, 1);
+            d.ImpostaButton->click();
+            d.OkButton->click();
+        });
+        Finestra->findChild<QAction*>("LavoriImpostaLavoro")->trigger();
+        ASSERT_EQ(GlobaliLavoro.NomeLavoro, caso.Lavoro);
+        EXPECT_EQ(StatoCAD.ContatoreEntita > 0, caso.ConDisegno);
+        EXPECT_EQ(PixelDipinti(*Finestra) > 0, caso.ConDisegno);
+    }
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                        [](QWidget* d) { QMetaObject::invokeMethod(d, "reject"); });
+    Finestra->findChild<QAction*>("FileNuovo")->trigger();
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+    EXPECT_EQ(PixelDipinti(*Finestra), 0);
+}
+
+// A command marks the drawing modified only when it changed something of it: the blocks
+// manager closed with OK, a block renamed to its own name, the text styles closed with Annulla
+// and the undo of a zoom leave an empty new drawing unmarked; a real rename, a style added and
+// the undo of an erase mark it.
+TEST_F(FinestraPrincipaleTest, SoloUnCambiamentoSegnaIlDisegnoModificato) {
+    Avvia();
+    CreaDefinizioneBlocco("P", "", 0, 0, 0, 0, 0);
+    const auto blocchi = [&](const char* nuovo) {
+        Finestra->findChild<QAction*>("ImpostaBlocchi")->trigger();
+        TFBlocchi* f = FinestraGestioneBlocchi();
+        if (nuovo) {
+            f->RinominaBlk->setText(nuovo);
+            f->Rinomina->click();
+        }
+        f->OkButton->click();
+    };
+    const auto stili = [&](bool aggiungi) {
+        QuandoAperto<TFinImpostaStileFonte>([aggiungi](TFinImpostaStileFonte& d) {
+            if (aggiungi) {
+                QuandoAperto<TFinNuovoModificaStile>([](TFinNuovoModificaStile& n) {
+                    n.Nome->setText("QUOTE");
+                    n.OkButton->click();
+                });
+                d.AggiungiButton->click();
+            }
+            d.AnnullaButton->click();
+        });
+        Finestra->findChild<QAction*>("ImpostaStileTesto")->trigger();
+    };
+    const auto annullaZoom = [&] {
+        Finestra->findChild<QAction*>("Vista102")->trigger();
+        Finestra->ModificaAnnulla->trigger();
+    };
+    const auto annullaCancellazione = [&] {
+        CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 10, 0, 0, 1, ' ', 0, 0, 0);
+        ++StatoCAD.ContatoreEntita;
+        StatoCAD.ContatoreSelezionati = 1;
+        Finestra->findChild<QAction*>("ModificaCancella")->trigger();
+        StatoCAD.DisegnoModificato = false;
+        Finestra->ModificaAnnulla->trigger();
+    };
+    const struct {
+        const char* Nome;
+        std::function<void()> Azione;
+        bool Modificato;
+    } casi[] = {
+        {"blocchi con OK", [&] { blocchi(nullptr); }, false},
+        {"blocco rinominato uguale", [&] { blocchi("P"); }, false},
+        {"blocco rinominato", [&] { blocchi("Q"); }, true},
+        {"stili con Annulla", [&] { stili(false); }, false},
+        {"stile aggiunto poi Annulla", [&] { stili(true); }, true},
+        {"zoom annullato", annullaZoom, false},
+        {"cancellazione annullata", annullaCancellazione, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        StatoCAD.DisegnoModificato = false;
+        caso.Azione();
+        EXPECT_EQ(StatoCAD.DisegnoModificato, caso.Modificato);
+    }
 }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -319,12 +320,28 @@ bool ScegliStileTesto(int& stile) {
     return true;
 }
 
+namespace {
+
+bool StessiStili(const ListaRecord<InfoStile>& a, const ListaRecord<InfoStile>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x->Nome == y->Nome && x->Fonte == y->Fonte && x->Altezza == y->Altezza &&
+               x->FattoreLarghezza == y->FattoreLarghezza;
+    });
+}
+
+} // namespace
+
 void MostraStileTesto() {
     const int id = ++StatoCAD.IdOperazioneAnnulla;
     RegistraOperazioneAnnulla(id, CodiceStiliTesto, 0, false, true);
-    int stile = StatoCAD.StileTestoCorrente;
-    if (!ScegliStileTesto(stile))
+    const ListaRecord<InfoStile> prima = CopiaTabellaStili(StatoCAD.ListaStili);
+    const int stilePrima = StatoCAD.StileTestoCorrente;
+    int stile = stilePrima;
+    if (ScegliStileTesto(stile))
+        StatoCAD.StileTestoCorrente = stile;
+    // Styles added or changed stay even when the window is closed with Annulla.
+    if (StatoCAD.StileTestoCorrente == stilePrima && StessiStili(prima, StatoCAD.ListaStili))
         return;
-    StatoCAD.StileTestoCorrente = stile;
+    StatoCAD.DisegnoModificato = true;
     RigeneraDisegno(true);
 }

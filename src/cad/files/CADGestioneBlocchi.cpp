@@ -340,6 +340,9 @@ QString RinominaBlocco(const QString& vecchio, const QString& nuovo, const QStri
         return NonDefinito(da);
     if (a != da && CercaBlocco(a) >= 0)
         return GiaDefinito(a);
+    // Renaming a block to its name and description changes nothing.
+    if (a == da && QString(StatoCAD.ListaBlocchi[testa]->Descrizione) == descrizione)
+        return {};
     StatoCAD.ListaBlocchi[testa]->Descrizione = descrizione;
     if (a != da) {
         StatoCAD.ListaBlocchi[testa]->Testo = a;
