@@ -15,7 +15,10 @@
 // Any other code (122, the plain erase, among them) leaves the job alone. A question
 // answered No, or an operation the tables do not allow, clears the whole selection, so that
 // the erase that follows deletes nothing. Every table is opened exclusively and closed
-// before the hook returns.
+// before the hook returns. The tables a code may rewrite are first copied aside; when the
+// erase changed them, its undo operation is entrusted with putting them back (through the
+// job's commit, only while they are still as the erase left it), and takes away the points and
+// lines the hook drew itself.
 
 #include <QtGlobal>
 
