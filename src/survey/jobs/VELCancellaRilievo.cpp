@@ -34,6 +34,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int CancellaPunti = 2010;
@@ -772,6 +774,26 @@ std::vector<const char*> TabelleDelCodice(int codice) {
     }
 }
 
+// Which file stands at a path, and when it was last written: any rewrite of a table (a new
+// file renamed over it, or records written in place) changes it.
+struct StatoFile {
+    dev_t Dispositivo = 0;
+    ino_t Nodo = 0;
+    off_t Dimensione = -1;
+    timespec Modifica{};
+    bool operator==(const StatoFile& b) const {
+        return Dispositivo == b.Dispositivo && Nodo == b.Nodo && Dimensione == b.Dimensione &&
+               Modifica.tv_sec == b.Modifica.tv_sec && Modifica.tv_nsec == b.Modifica.tv_nsec;
+    }
+};
+
+StatoFile StatoDi(const QString& percorso) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(percorso).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
 QString ModelloAppoggio() {
     QDir().mkpath(CartellaTemporaneaTabelle());
     return CartellaTemporaneaTabelle() + AppoggioAnnullaCancellazione;
@@ -801,7 +823,7 @@ class TabellePrimaDellaCancellazione : public RipristinoEsterno {
                 Errore = tabella + ": " + file.errorString();
                 return;
             }
-            Copie.push_back({tabella, copia, ImprontaFileLavoro(copia), {}});
+            Copie.push_back({tabella, copia, StatoDi(tabella), {}});
         }
     }
     ~TabellePrimaDellaCancellazione() override { SegnaAppoggioInUso(Appoggio.path(), false); }
@@ -809,13 +831,12 @@ class TabellePrimaDellaCancellazione : public RipristinoEsterno {
     // Empty when every table was copied.
     QString Errore;
 
-    // After the erase: keeps the tables it changed, with what it left of them; false when it
-    // changed none.
+    // After the erase: keeps the tables it rewrote, with the fingerprint of what it left of
+    // them, which the undo checks; false when it rewrote none.
     bool Cambiate() {
-        std::erase_if(Copie, [](Copia& c) {
+        std::erase_if(Copie, [](const Copia& c) { return StatoDi(c.Tabella) == c.Prima; });
+        for (Copia& c : Copie)
             c.Dopo = ImprontaFileLavoro(c.Tabella);
-            return c.Dopo == c.Prima;
-        });
         return !Copie.empty();
     }
 
@@ -846,7 +867,8 @@ class TabellePrimaDellaCancellazione : public RipristinoEsterno {
   private:
     struct Copia {
         QString Tabella, Copia;
-        QByteArray Prima, Dopo;
+        StatoFile Prima;
+        QByteArray Dopo;
     };
     QString Lavoro, Cartella;
     QTemporaryDir Appoggio;
