@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         return 0;
     }
     const int tenuti = richiesta.CancellaDati ? 0 : int(nomiPrima.size());
-    Verifica(punti.ContaRecord() == tenuti + r.Nuovi,
+    Verifica(punti.ContaRecord() == tenuti + r.Resoconto.Nuovi,
              "the table holds its points and the new ones");
     for (int riga = 0; riga < punti.ContaRecord(); ++riga)
         Verifica(std::isfinite(punti.LeggiReale(riga, "EST")) &&
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     if (codice != 20 && codice != 21)
         Verifica(NomiPunti(punti, tenuti) == nomiPrima.mid(0, tenuti),
                  "the points the job held keep their names");
-    const int letti = r.Nuovi + r.Aggiornati + int(r.Scartate.size());
+    const int letti = r.Resoconto.Nuovi + r.Resoconto.Aggiornati + int(r.Resoconto.Scartate.size());
     if (codice >= 17 && codice <= 19)
         Verifica(letti <= raccolta.Punti + raccolta.Rifiuti, "no point comes from nowhere");
     else

@@ -1,8 +1,9 @@
 // Arbitrary bytes as a raw receiver recording, read as an OEM (".OEM") and as a SuperStar II
 // (".LOG") recording, and as the receiver description and configuration beside it: the reader
 // never reads past the end, an OEM date and time it returns is a real moment in the form the
-// hourly file names use, a position is there exactly when a first date is, and the kind of the
-// recording is one of those the import knows.
+// hourly file names use, a position comes with a first date (and is missing beside one only
+// where the positions read were no positions), and the kind of the recording is one of those
+// the import knows.
 #include "Supporto.h"
 #include "gnss/NBImpElabGrafNav.h"
 
@@ -54,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         VerificaOEM(LeggiTestataRegistrazione(oem, oraLunga), oraLunga);
     const QString log = ScriviFileFuzz("ROVER.LOG", byte);
     const TestataRegistrazione t = LeggiTestataRegistrazione(log, true);
-    Verifica(t.PrimaData.isEmpty() == t.Latitudine.isEmpty(),
-             "a SuperStar first fix has its position");
+    // The first moment is the recording's, the position its first usable one: a first moment
+    // without a position only where every position read was no position.
+    Verifica(t.Latitudine.isEmpty() || !t.PrimaData.isEmpty(),
+             "a SuperStar position comes with its first moment");
+    Verifica(t.PrimaData.isEmpty() || !t.Latitudine.isEmpty() || t.FixScartati > 0,
+             "a SuperStar first moment without a position has positions left out");
 
     // The same bytes as the description and the configuration of the recordings.
     ScriviFileFuzz("ROVER.INI", byte);
