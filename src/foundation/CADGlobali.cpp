@@ -157,14 +157,9 @@ void CaricaTratteggiEFonte() {
 
 void CreaStileStandard() {
     LiberaElementiLista(StatoCAD.ListaStili);
-    const int fonte = StatoCAD.FontiSistema.isEmpty() ? 1 : -1;
-    AggiungiStileTesto(QStringLiteral("STANDARD"), fonte, StatoCAD.ListaStili, 0, 1);
+    AggiungiStileTesto(QStringLiteral("STANDARD"), FontePredefinitaStile(), StatoCAD.ListaStili, 0,
+                       1);
     StatoCAD.StileTestoCorrente = 0;
-    if (AssegnaFonteStile(CadIni::FontePredefinita.Valore(), 0))
-        return;
-    for (const char* ripiego : {"Arial", "Verdana", "Tahoma", "SansSerif", "Courier"})
-        if (AssegnaFonteStile(QString::fromLatin1(ripiego), 0))
-            return;
 }
 
 bool TipoInElenco(char tipo, const QString& tipi) {

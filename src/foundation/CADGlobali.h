@@ -34,6 +34,10 @@ struct InfoStile {
     int Fonte = 0;      // -(n + 1): row n of FontiSistema; k > 0: shape font k of ListaFonti
     double Altezza = 0; // 0 = not fixed
     double FattoreLarghezza = 1;
+    // The font as the drawing's file named it ("arial.ttf", "simplex.shx"), written back as
+    // it came whatever font stands in for it here; empty for a font chosen here, which is
+    // written as Fonte names it.
+    QString NomeFonte;
 };
 
 struct ElementoTipoLinea {

@@ -8,18 +8,16 @@
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
+#include "platform/FontiInstallate.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 
 #include <QColor>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QRegularExpression>
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
 #include <numbers>
-#include <optional>
 
 namespace {
 
@@ -94,50 +92,6 @@ void CaricaVista3D(const FileIni& ini) {
     for (size_t i = 0; i < StatoCAD.Vista3D.size(); ++i)
         StatoCAD.Vista3D[i] = ini.LeggiReale("3D", Chiavi[i], 0);
     StatoCAD.Intervallo3D = ini.LeggiIntero("3D", "Intervallo3D", 1) * 1000;
-}
-
-struct FonteInstallata {
-    QString Famiglia;
-    QString Stile;
-    QString File;
-};
-
-// The installed TrueType faces with their files, from fontconfig's own list of the process
-// (the one Qt's text drawing shares), as `fc-list` gives them: each face's first family and
-// style; nullopt when fontconfig has no configuration. Asked in the process: running fc-list
-// took a drawing's first read as long as parsing the drawing itself.
-std::optional<std::vector<FonteInstallata>> FontiDaFontconfig() {
-    FcPattern* filtro =
-        FcNameParse(reinterpret_cast<const FcChar8*>(":scalable=true:fontformat=TrueType"));
-    FcFontSet* elenco = filtro ? FcFontList(nullptr, filtro, nullptr) : nullptr;
-    if (filtro)
-        FcPatternDestroy(filtro);
-    if (!elenco)
-        return std::nullopt;
-    const auto testo = [](FcPattern* faccia, const char* campo) {
-        FcChar8* valore = nullptr;
-        return FcPatternGetString(faccia, campo, 0, &valore) == FcResultMatch
-                   ? QString::fromUtf8(reinterpret_cast<const char*>(valore))
-                   : QString();
-    };
-    std::vector<FonteInstallata> fonti;
-    for (int i = 0; i < elenco->nfont; ++i) {
-        FcPattern* faccia = elenco->fonts[i];
-        const QString famiglia = testo(faccia, FC_FAMILY).trimmed();
-        if (!famiglia.isEmpty())
-            fonti.push_back({famiglia, testo(faccia, FC_STYLE).trimmed(), testo(faccia, FC_FILE)});
-    }
-    FcFontSetDestroy(elenco);
-    return fonti;
-}
-
-// Without fontconfig: the families and styles Qt knows, without files.
-std::vector<FonteInstallata> FontiDaQt() {
-    std::vector<FonteInstallata> fonti;
-    for (const QString& famiglia : QFontDatabase::families())
-        for (const QString& stile : QFontDatabase::styles(famiglia))
-            fonti.push_back({famiglia, stile, QString()});
-    return fonti;
 }
 
 // Letters and digits only, upper-cased: "DejaVu Sans-Bold" and "DEJAVUSANS BOLD" agree.
@@ -369,8 +323,7 @@ void CaricaFontiSistema() {
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
     StatoCAD.FacceFontiSistema.clear();
-    std::optional<std::vector<FonteInstallata>> daFontconfig = FontiDaFontconfig();
-    std::vector<FonteInstallata> trovate = daFontconfig ? std::move(*daFontconfig) : FontiDaQt();
+    std::vector<FonteInstallata> trovate = ElencaFontiInstallate();
     // Within a family the plain face comes first: it is the file a style of that family is
     // written with.
     const auto variante = [](const FonteInstallata& fonte) {

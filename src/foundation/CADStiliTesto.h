@@ -2,7 +2,19 @@
 // Text styles: the fonts they draw with.
 #include <QString>
 
-// Gives the style at `rigaStile` of ListaStili the installed font named `nomeFonte`
-// (looked up in FontiSistema without regard to case). False, and nothing changed, when
-// that font is not installed.
-bool AssegnaFonteStile(const QString& nomeFonte, int rigaStile);
+// The font reference a style takes (InfoStile::Fonte) for the font a drawing names: a file
+// ("arial.ttf", "romans.shx", with or without folder), a family with or without style
+// ("DejaVu Sans Bold"), or a shape font's bare name ("simplex").
+struct FonteRisolta {
+    int Fonte = 1;
+    // Neither the font nor the system's own stand-in for it is installed: a default font
+    // draws it (the shipped shape font for a shape font, the default sans for the others).
+    bool Sostituita = false;
+};
+// A shape font is its ".FNT" file of the types folder, loaded when not yet in ListaFonti;
+// an installed font is found by file or family, else the system's choice stands in.
+FonteRisolta RisolviFonteStile(const QString& nome);
+
+// The font of a style that names none: CAD.INI [TESTO] Default as the system resolves it,
+// else the shipped shape font when no installed font answers.
+int FontePredefinitaStile();

@@ -10,6 +10,11 @@
       Reads the file with the strict reader and prints, as JSON, each TEXT's text and
       group 41 as ezdxf gives it (the width of the text itself, whatever its style).
 
+  testi_stili_ezdxf.py stranieri FILE.dxf
+      Writes a drawing as another program makes it: one style per font name, ARIAL
+      (arial.ttf), SIMPLEX (simplex.shx), OPENSANS (OpenSans-Regular.ttf) and IGNOTA
+      (Fonte Ignota), each with a TEXT "Città 45°" in it.
+
   testi_stili_ezdxf.py fonti FILE.dxf
       Reads the file with the strict reader and prints, as JSON, each text style's name and
       font file (group 3).
@@ -34,6 +39,20 @@ def crea(percorso):
     doc.saveas(percorso)
 
 
+STRANIERI = {"ARIAL": "arial.ttf", "SIMPLEX": "simplex.shx",
+             "OPENSANS": "OpenSans-Regular.ttf", "IGNOTA": "Fonte Ignota"}
+
+
+def stranieri(percorso):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    for n, (stile, fonte) in enumerate(STRANIERI.items()):
+        doc.styles.add(stile, font=fonte)
+        msp.add_text("Città 45°", dxfattribs={"style": stile, "height": 2.5,
+                                               "insert": (0, 10 * n)})
+    doc.saveas(percorso)
+
+
 def leggi(percorso):
     doc = ezdxf.readfile(percorso)
     print(json.dumps({t.dxf.text: t.dxf.width for t in doc.modelspace().query("TEXT")}))
@@ -45,4 +64,5 @@ def fonti(percorso):
 
 
 if __name__ == "__main__":
-    {"crea": crea, "leggi": leggi, "fonti": fonti}[sys.argv[1]](sys.argv[2])
+    {"crea": crea, "stranieri": stranieri, "leggi": leggi,
+     "fonti": fonti}[sys.argv[1]](sys.argv[2])

@@ -255,6 +255,8 @@ TEST_F(TabelleDisegnoTest, ChiusuraLiberaLeTabelleEScriveIModiOsnap) {
               "1,0,1,0,0,0,0,0,0,0,1,");
 }
 
+// The family CAD.INI names where it is installed; the first shape font where neither it nor
+// the system's choice for it is (the families the system chooses: TestCADStiliTesto).
 TEST_F(TabelleDisegnoTest, FonteDelloStileStandard) {
     const struct {
         QStringList Fonti;
@@ -263,9 +265,7 @@ TEST_F(TabelleDisegnoTest, FonteDelloStileStandard) {
     } casi[] = {
         {{"Arial", "Courier", "Verdana"}, "", -1},
         {{"Arial", "Courier", "Verdana"}, "verdana", -3},
-        {{"Courier", "Tahoma"}, "Manca", -2},
-        {{"Courier", "DejaVu Sans"}, "Manca", -1},
-        {{"DejaVu Sans"}, "Manca", -1},
+        {{"Courier", "Tahoma"}, "Manca", 1},
         {{}, "Arial", 1},
     };
     for (const auto& caso : casi) {

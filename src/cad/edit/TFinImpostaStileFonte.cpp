@@ -6,6 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADStiliTesto.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -108,6 +109,15 @@ void TFinNuovoModificaStile::RiempiFonti() {
     ElencoFontiWin->addItems(StatoCAD.FontiSistema);
     CBFontPredefinito->clear();
     CBFontPredefinito->addItems(StatoCAD.FontiSistema);
+}
+
+// CAD.INI's name where the list has it, else the family the system draws for it: the first
+// family of the list would become the default on OK.
+void TFinNuovoModificaStile::MostraFontePredefinita() {
+    int riga = CBFontPredefinito->findText(CadIni::FontePredefinita.Valore(), Qt::MatchFixedString);
+    if (const int fonte = FontePredefinitaStile(); riga < 0 && fonte < 0)
+        riga = -(fonte + 1);
+    CBFontPredefinito->setCurrentIndex(riga);
 }
 
 void TFinNuovoModificaStile::SelezionaFonte(int fonte) {
@@ -273,7 +283,7 @@ void TFinImpostaStileFonte::AggiungiButtonClick() {
     NuovoModifica->Tag = -1;
     NuovoModifica->Nome->clear();
     NuovoModifica->RiempiFonti();
-    NuovoModifica->SelezionaFonte(StatoCAD.FontiSistema.isEmpty() ? 0 : -1);
+    NuovoModifica->SelezionaFonte(FontePredefinitaStile());
     NuovoModifica->Altezza->setText(QStringLiteral("0"));
     NuovoModifica->Larghezza->setText(QStringLiteral("1"));
     if (NuovoModifica->exec() != QDialog::Accepted)
@@ -299,11 +309,15 @@ void TFinImpostaStileFonte::ModificaButtonClick() {
     NuovoModifica->SelezionaFonte(stile.Fonte);
     NuovoModifica->Altezza->setText(QString::number(stile.Altezza));
     NuovoModifica->Larghezza->setText(QString::number(stile.FattoreLarghezza));
-    NuovoModifica->CBFontPredefinito->setCurrentText(CadIni::FontePredefinita.Valore());
+    NuovoModifica->MostraFontePredefinita();
     if (NuovoModifica->exec() != QDialog::Accepted)
         return;
     stile.Nome = TogliSpazi(NuovoModifica->Nome->text()).toUpper();
-    stile.Fonte = NuovoModifica->FonteScelta();
+    // A font chosen here replaces the name the drawing's file gave.
+    if (const int fonte = NuovoModifica->FonteScelta(); fonte != stile.Fonte) {
+        stile.Fonte = fonte;
+        stile.NomeFonte.clear();
+    }
     stile.Altezza = ConvertiTestoReale(NuovoModifica->Altezza->text());
     stile.FattoreLarghezza = ConvertiTestoReale(NuovoModifica->Larghezza->text());
     ElencoStili->item(Tag)->setText(RigaStileTesto(Tag));

@@ -28,6 +28,8 @@ class TFinNuovoModificaStile : public FinestraModulo {
     void SelezionaFonte(int fonte);
     // The style value of the selected font; 0 when neither list has a selection.
     int FonteScelta() const;
+    // The default-font combo on CAD.INI [TESTO] Default.
+    void MostraFontePredefinita();
 
     void FormShow() override;
     void CaricaButtonClick();

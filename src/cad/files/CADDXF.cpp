@@ -21,6 +21,7 @@
 #include "foundation/CADIncroci.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/CADStiliTesto.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
@@ -613,8 +614,7 @@ class LettoreDXF {
         auto stile = std::make_unique<InfoStile>();
         stile->Altezza = 10;
         stile->FattoreLarghezza = 1;
-        stile->Fonte = -1;
-        bool forma = false;
+        bool forma = false, conFonte = false;
         QString fonteMancante;
         for (const Gruppo& g : Gruppi) {
             switch (g.Codice) {
@@ -631,12 +631,14 @@ class LettoreDXF {
                 forma = Intero(g) % 2 != 0;
                 break;
             case 3:
-                // An empty value names no font: the style keeps the default one.
+                // An empty value names no font: the style keeps the default one. The name is
+                // kept as the file gives it, whatever font stands in for it here.
                 if (const QString fonte = Testo(Rifilato(g.Valore)); !fonte.isEmpty()) {
-                    stile->Fonte = FonteStile(fonte);
-                    fonteMancante = stile->Fonte ? QString() : fonte;
-                    if (!stile->Fonte)
-                        stile->Fonte = -1;
+                    const FonteRisolta risolta = RisolviFonteStile(fonte);
+                    stile->Fonte = risolta.Fonte;
+                    stile->NomeFonte = fonte;
+                    conFonte = true;
+                    fonteMancante = risolta.Sostituita ? fonte : QString();
                 }
                 break;
             default:
@@ -645,8 +647,11 @@ class LettoreDXF {
         }
         if (forma || stile->Nome.isEmpty())
             return;
-        // A font that is not to be had: the style takes the default one, and the name, as the
-        // drawing writes it, joins the one message given at the end of the read.
+        if (!conFonte)
+            stile->Fonte = FontePredefinitaStile();
+        // A font that is not to be had, nor a stand-in the system names for it: a default font
+        // draws the style, and the name, as the drawing writes it, joins the one message given
+        // at the end of the read.
         if (!fonteMancante.isEmpty() && !FontiMancanti.contains(fonteMancante, Qt::CaseInsensitive))
             FontiMancanti.append(fonteMancante);
         const int esistente = CercaStileTesto(stile->Nome, StatoCAD.ListaStili);
@@ -683,40 +688,6 @@ class LettoreDXF {
         stile->Nome = nome;
         stile->Gruppi = ComponiGruppiConservati(gruppi);
         StatoCAD.ListaStiliQuota.push_back(std::move(stile));
-    }
-
-    // The shape font of that name with extension ".FNT" in the data folder: found in the
-    // font list or loaded; its reference, or 0 when it is not to be had.
-    static int FonteForma(const QString& nome) {
-        const QString file =
-            StatoCAD.CartellaTipi + QFileInfo(nome).completeBaseName().toUpper() + ".FNT";
-        int indice = CercaFonte(file);
-        if (indice < 0 && EsisteFile(RisolviPercorso(file))) {
-            CaricaFileFonte(file);
-            indice = CercaFonte(file);
-        }
-        return indice >= 0 ? indice + 1 : 0;
-    }
-
-    // An installed font, by its file or by its family and style.
-    static int FonteTrueType(const QString& nome) {
-        const int riga = CercaFonteSistema(nome);
-        return riga >= 0 ? -(riga + 1) : 0;
-    }
-
-    // The font reference of a group 3 value; 0 when the font is not to be had.
-    static int FonteStile(const QString& valore) {
-        const QString estensione = QFileInfo(valore).suffix().toUpper();
-        if (estensione == QStringLiteral("SHX") || estensione == QStringLiteral("FNT"))
-            return FonteForma(valore);
-        if (estensione == QStringLiteral("TTF"))
-            return FonteTrueType(valore);
-        if (estensione.isEmpty()) {
-            if (const int fonte = FonteForma(valore))
-                return fonte;
-            return FonteTrueType(valore);
-        }
-        return 0;
     }
 
     // ----- blocks ---------------------------------------------------------------------

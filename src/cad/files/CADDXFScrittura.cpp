@@ -585,6 +585,24 @@ void ScrittoreDXF::ScriviTabellaLayer() {
     Out->Gruppo(0, "ENDTAB");
 }
 
+namespace {
+
+// The font as the drawing's file named it; else the font's file name alone, as other programs
+// expect: a folder of this machine means nothing elsewhere, and the reader finds the font
+// again by its name.
+QString FonteDelloStile(const InfoStile& stile) {
+    if (!stile.NomeFonte.isEmpty())
+        return stile.NomeFonte;
+    if (stile.Fonte > 0 && stile.Fonte <= static_cast<int>(StatoCAD.ListaFonti.size()))
+        return QFileInfo(StatoCAD.ListaFonti[stile.Fonte - 1]->Nome).completeBaseName() +
+               QStringLiteral(".SHX");
+    if (stile.Fonte <= 0)
+        return QFileInfo(StatoCAD.FileFontiSistema.value(-stile.Fonte - 1)).fileName();
+    return QString();
+}
+
+} // namespace
+
 void ScrittoreDXF::ScriviTabellaStili() {
     InizioTabella("STYLE", StatoCAD.ListaStili.size());
     for (size_t i = 0; i < StatoCAD.ListaStili.size(); ++i) {
@@ -597,15 +615,7 @@ void ScrittoreDXF::ScriviTabellaStili() {
         Out->Gruppo(50, "0");
         Out->Gruppo(71, "0");
         Out->Gruppo(42, "0");
-        // The font's file name alone, as other programs expect: a folder of this machine
-        // means nothing elsewhere, and the reader finds the font again by its name.
-        QString fonte;
-        if (stile.Fonte > 0 && stile.Fonte <= static_cast<int>(StatoCAD.ListaFonti.size()))
-            fonte = QFileInfo(StatoCAD.ListaFonti[stile.Fonte - 1]->Nome).completeBaseName() +
-                    QStringLiteral(".SHX");
-        else if (stile.Fonte <= 0)
-            fonte = QFileInfo(StatoCAD.FileFontiSistema.value(-stile.Fonte - 1)).fileName();
-        Out->Gruppo(3, fonte);
+        Out->Gruppo(3, FonteDelloStile(stile));
     }
     Out->Gruppo(0, "ENDTAB");
 }
@@ -1456,7 +1466,7 @@ bool DisegnoFuoriWindows1252() {
         if (FuoriWindows1252(tipo->Nome) || FuoriWindows1252(tipo->Descrizione))
             return true;
     for (const auto& stile : StatoCAD.ListaStili)
-        if (FuoriWindows1252(stile->Nome))
+        if (FuoriWindows1252(stile->Nome) || FuoriWindows1252(stile->NomeFonte))
             return true;
     for (const auto& fonte : StatoCAD.ListaFonti)
         if (FuoriWindows1252(fonte->Nome))

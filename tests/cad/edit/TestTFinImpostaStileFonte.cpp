@@ -8,6 +8,7 @@
 #include "shell/CADCommandi.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
+#include "support/ProgrammiEsterni.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,8 +41,11 @@ class FinestraStileTest : public TestComandiSulDisegno {
                            bool messaggioAtteso = true) {
         d->Nome->setText(nome);
         if (fonteWin >= 0) {
-            d->ElencoFontiWin->setCurrentRow(fonteWin);
-            d->ElencoFontiWin->item(fonteWin)->setSelected(true);
+            // Clicked, as the user chooses it: the other list's choice goes.
+            QListWidget* elenco = d->ElencoFontiWin;
+            QTest::mouseClick(elenco->viewport(), Qt::LeftButton, {},
+                              elenco->visualItemRect(elenco->item(fonteWin)).center());
+            EXPECT_EQ(elenco->currentRow(), fonteWin);
         }
         d->Altezza->setText(altezza);
         d->Larghezza->setText(larghezza);
@@ -100,6 +105,7 @@ TEST_F(FinestraStileTest, AnnullaTieneLoStileNonLaScelta) {
         Al<TFinNuovoModificaStile>([&](TFinNuovoModificaStile* d) {
             // Neither list chosen: no font for the style.
             d->ElencoFontiWin->clearSelection();
+            d->ElencoFontiVetto->clearSelection();
             EXPECT_FALSE(Compila(d, "NUOVO", -1, "0", "1").isEmpty());
             Compila(d, "NUOVO", 0, "0", "1", false);
         });
@@ -147,4 +153,50 @@ TEST_F(FinestraStileTest, FonteCaricataUnaVoltaEGuastaNonAggiunta) {
     EXPECT_EQ(messaggio, QString("La fonte %1 e' gia' caricata").arg(buona));
     // The path keeps its case on Linux.
     EXPECT_EQ(StatoCAD.FileFonte, buona);
+}
+
+// A new style and the default-font box start on the font CAD.INI names (ARIAL) as the system
+// draws it, never on the first family of the list. A style read from another program's
+// drawing keeps its font's name through a change of height; a font chosen here replaces it.
+TEST_F(FinestraStileTest, FontePredefinitaENomeDellaFonteDelDisegno) {
+    const QString arial = EseguiEsterno("fc-match", {"-f", "%{family[0]}", "Arial"}).trimmed();
+    if (arial.isEmpty())
+        GTEST_SKIP() << "fc-match (fontconfig) non installato: ./zov lo installa";
+    StatoCAD.FontiSistema = QStringList({"ALFA", "BETA", arial});
+    InfoStile& standard = *StatoCAD.ListaStili[0];
+    standard.Fonte = -3;
+    standard.NomeFonte = "arial.ttf";
+    int proposta = -1;
+    QString predefinita;
+    Al<TFinImpostaStileFonte>([&](TFinImpostaStileFonte* g) {
+        Al<TFinNuovoModificaStile>([&](TFinNuovoModificaStile* d) {
+            proposta = d->ElencoFontiWin->currentRow();
+            d->AnnullaButton->click();
+        });
+        g->AggiungiButton->click();
+        g->ElencoStili->setCurrentRow(0);
+        Al<TFinNuovoModificaStile>([&](TFinNuovoModificaStile* d) {
+            predefinita = d->CBFontPredefinito->currentText();
+            Compila(d, "STANDARD", -1, "2", "1", false);
+        });
+        g->ModificaButton->click();
+        g->OkButton->click();
+    });
+    EseguiComando(505);
+    EXPECT_EQ(proposta, 2);
+    EXPECT_EQ(predefinita, arial);
+    EXPECT_EQ(standard.Altezza, 2);
+    EXPECT_EQ(standard.Fonte, -3);
+    EXPECT_EQ(standard.NomeFonte, "arial.ttf");
+
+    Al<TFinImpostaStileFonte>([&](TFinImpostaStileFonte* g) {
+        g->ElencoStili->setCurrentRow(0);
+        Al<TFinNuovoModificaStile>(
+            [&](TFinNuovoModificaStile* d) { Compila(d, "STANDARD", 1, "2", "1", false); });
+        g->ModificaButton->click();
+        g->OkButton->click();
+    });
+    EseguiComando(505);
+    EXPECT_EQ(standard.Fonte, -2);
+    EXPECT_TRUE(standard.NomeFonte.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADStiliTesto.h"
 #include "platform/Percorsi.h"
 #include "support/Ambiente.h"
 #include "support/DisegnoCompleto.h"
@@ -472,21 +473,27 @@ TEST_F(LetturaDXFTest, FileDiBlocchiNonToccaIlDisegno) {
 }
 
 TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
+    StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
     Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|STYLE|0|STYLE|2|tecnico|70|0|40|2|41|0.9|3|romans.shx|"
                "0|STYLE|2|FORMA|70|1|3|ltypeshp.shx|0|STYLE|2|strano|70|0|3|font.pfb|"
                "0|STYLE|2|VUOTO|70|0|3||0|ENDTAB|0|ENDSEC|"
                "0|SECTION|2|ENTITIES|0|TEXT|8|0|7|TECNICO|10|0|20|0|1|x|0|ENDSEC|0|EOF"));
     // A style that names no font is read silently with the default one; the fonts that
-    // cannot be had are named as the drawing names them, in one message at the end.
+    // cannot be had are named as the drawing names them, in one message at the end. The
+    // program's shape font stands in for a shape font.
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     ASSERT_GE(CercaStileTesto("VUOTO", StatoCAD.ListaStili), 0);
-    EXPECT_EQ(StatoCAD.ListaStili[CercaStileTesto("VUOTO", StatoCAD.ListaStili)]->Fonte, -1);
+    EXPECT_EQ(StatoCAD.ListaStili[CercaStileTesto("VUOTO", StatoCAD.ListaStili)]->Fonte,
+              FontePredefinitaStile());
     EXPECT_EQ(Ui.Messaggi[0].Testo,
               "Fonti non disponibili, sostituite con la fonte predefinita: romans.shx, font.pfb");
     EXPECT_EQ(Ui.Righe.filter("Fonti non disponibili").size(), 1);
     const int stile = CercaStileTesto("TECNICO", StatoCAD.ListaStili);
     ASSERT_GE(stile, 0);
-    EXPECT_EQ(StatoCAD.ListaStili[stile]->Fonte, -1);
+    const int forma = StatoCAD.ListaStili[stile]->Fonte;
+    ASSERT_GT(forma, 0);
+    EXPECT_TRUE(StatoCAD.ListaFonti[forma - 1]->Nome.endsWith("TXT.FNT"));
+    EXPECT_EQ(StatoCAD.ListaStili[stile]->NomeFonte, "romans.shx");
     EXPECT_EQ(StatoCAD.ListaStili[stile]->Altezza, 2);
     EXPECT_EQ(CercaStileTesto("FORMA", StatoCAD.ListaStili), -1);
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
@@ -673,7 +680,8 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
 // A drawing saved by an earlier version, in the program's own dialect as it was written
 // then ("DaLayer" and "DaBlocco" line types, cross marks written "x", 24-bit colours in
 // group 62, no version in the header, a rounded polyline and a multiline text), opens as it
-// did: zov_precedente_letto.txt describes that opening record by record.
+// did, its styles that name no font on the default one: zov_precedente_letto.txt describes
+// that opening record by record.
 TEST_F(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
     QString errore;
     ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("zov_precedente.dxf"), errore))

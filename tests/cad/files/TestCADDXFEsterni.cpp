@@ -17,13 +17,16 @@
 #include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
+#include "support/ProgrammiEsterni.h"
 
 #include <QColor>
 #include <QFileInfo>
+#include <QFont>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -471,6 +474,59 @@ TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
         ASSERT_GE(CercaStileTesto(nomi[i], StatoCAD.ListaStili), 0) << nomi[i].toStdString();
         EXPECT_EQ(fonte(nomi[i]), prima[i]) << nomi[i].toStdString();
     }
+}
+
+// Another program's drawing whose styles name fonts this machine lacks: each style draws its
+// texts with letters, in the family fontconfig's fc-match chooses for the font or in the
+// program's shape font for a shape font; saved without edits, every style names its font as
+// the drawing did, as ezdxf reads it.
+TEST_F(LetturaEsterniTest, FontiDiAltriProgrammiDisegnateERiscritteComeErano) {
+    CaricaFontiSistema();
+    StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
+    const QString altro = CartellaProgramma + "stranieri.dxf";
+    const QByteArray creato = EseguiScriptDati("testi_stili_ezdxf.py", {"stranieri", altro});
+    ASSERT_FALSE(creato.startsWith("ERRORE")) << creato.toStdString();
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, altro, errore)) << errore.toStdString();
+    const auto fcMatch = [](const QString& famiglia) {
+        return EseguiEsterno("fc-match", {"-f", "%{family[0]}", famiglia}).trimmed();
+    };
+    const struct {
+        const char* Stile;
+        const char* Fonte;
+        QString Disegna; // an installed family, or the shape font's file
+    } stili[] = {{"ARIAL", "arial.ttf", fcMatch("arial")},
+                 {"SIMPLEX", "simplex.shx", "TXT.FNT"},
+                 {"OPENSANS", "OpenSans-Regular.ttf", fcMatch("OpenSans")},
+                 {"IGNOTA", "Fonte Ignota", fcMatch("Fonte Ignota")}};
+    int testi = 0;
+    for (int riga : Teste())
+        if (E(riga).Tipo == 'T' && E(riga).Testo == QString::fromUtf8("Città 45°"))
+            ++testi;
+    EXPECT_EQ(testi, 4);
+    for (const auto& stile : stili) {
+        const int riga = CercaStileTesto(stile.Stile, StatoCAD.ListaStili);
+        ASSERT_GE(riga, 0) << stile.Stile;
+        const InfoStile& s = *StatoCAD.ListaStili[riga];
+        EXPECT_EQ(s.NomeFonte, stile.Fonte);
+        if (s.Fonte > 0) {
+            EXPECT_EQ(QFileInfo(StatoCAD.ListaFonti[s.Fonte - 1]->Nome).fileName().toUpper(),
+                      stile.Disegna);
+            continue;
+        }
+        const QString famiglia = StatoCAD.FontiSistema.value(-s.Fonte - 1);
+        EXPECT_EQ(famiglia, stile.Disegna) << stile.Stile;
+        const QRawFont fonte = QRawFont::fromFont(QFont(famiglia));
+        for (const QChar c : QString::fromUtf8("Città 45°"))
+            EXPECT_TRUE(fonte.supportsCharacter(c))
+                << stile.Stile << " " << QString(c).toStdString();
+    }
+    const QString nostro = CartellaProgramma + "riscritto.dxf";
+    ASSERT_TRUE(ScriviFileDXF(nostro, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
+    const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"fonti", nostro});
+    const QJsonObject fonti = QJsonDocument::fromJson(uscita).object();
+    for (const auto& stile : stili)
+        EXPECT_EQ(fonti[stile.Stile].toString(), stile.Fonte) << uscita.toStdString();
 }
 
 // SPLINEs given by control points become polylines through points of the curve ezdxf makes
