@@ -1,4 +1,5 @@
 #include "foundation/CADFileStili.h"
+#include "platform/Codifica.h"
 #include "platform/Percorsi.h"
 #include "support/DisegnoVuoto.h"
 
@@ -298,6 +299,59 @@ TEST_F(FileStiliTest, IFilePredefinitiSiCaricanoSenzaErrori) {
     }
     EXPECT_NEAR(x, 0, 1e-9);
     EXPECT_LT(y, -fonte.Sopra);
+}
+
+// The Italian letters and the signs of survey texts, at the Windows-1252 codes the character
+// picker shows: each draws in the picker's cell (70 pixels, the base line's start at 15, 50,
+// 40 pixels to the capital height) and ends on the base line; an accented letter is its
+// letter's own strokes after an accent above the letter.
+TEST_F(FileStiliTest, LettereAccentateESegniNellaFonteDelProgramma) {
+    CaricaFileFonte(CartellaDefaultProgramma() + "Tipi/TXT.FNT");
+    ASSERT_EQ(StatoCAD.ListaFonti.size(), 1u);
+    const InfoFonte& fonte = *StatoCAD.ListaFonti[0];
+    ASSERT_GT(fonte.Sopra, 0);
+    const double f = 40.0 / fonte.Sopra;
+    const QString segni = QString::fromUtf8("àèéìòùÀÈÉÌÒÙ°#@±²³€");
+    const QByteArray codici = AWindows1252(segni);
+    ASSERT_EQ(codici.size(), segni.size());
+    EXPECT_EQ(static_cast<unsigned char>(codici[0]), 224);
+    EXPECT_EQ(static_cast<unsigned char>(codici.back()), 128);
+    for (qsizetype i = 0; i < segni.size(); ++i) {
+        const auto codice = static_cast<unsigned char>(codici[i]);
+        const std::string nome = QString(segni[i]).toStdString();
+        const auto& tratti = fonte.Forme[codice];
+        double x = 0, y = 0, sopra = 0;
+        int disegnati = 0;
+        for (const TrattoFonte& tratto : tratti) {
+            x += tratto.Lunghezza * std::cos(tratto.Direzione);
+            y += tratto.Lunghezza * std::sin(tratto.Direzione);
+            const double px = 15 + f * x, py = 50 - f * y;
+            EXPECT_TRUE(px >= 0 && px <= 70 && py >= 0 && py <= 70)
+                << nome << " " << px << " " << py;
+            if (tratto.PennaGiu) {
+                ++disegnati;
+                sopra = std::max(sopra, y);
+            }
+        }
+        EXPECT_GT(disegnati, 0) << nome;
+        EXPECT_NEAR(y, 0, 1e-9) << nome;
+        EXPECT_GT(x, 2) << nome;
+        const QString base = segni[i].decompositionTag() == QChar::Canonical
+                                 ? QString(segni[i].decomposition()[0])
+                                 : QString();
+        if (base.isEmpty())
+            continue;
+        const auto& lettera = fonte.Forme[static_cast<unsigned char>(AWindows1252(base)[0])];
+        ASSERT_GT(tratti.size(), lettera.size()) << nome;
+        const size_t accento = tratti.size() - lettera.size();
+        for (size_t k = 0; k < lettera.size(); ++k) {
+            EXPECT_EQ(tratti[accento + k].PennaGiu, lettera[k].PennaGiu) << nome;
+            EXPECT_NEAR(tratti[accento + k].Lunghezza, lettera[k].Lunghezza, 1e-9) << nome;
+            EXPECT_NEAR(tratti[accento + k].Direzione, lettera[k].Direzione, 1e-9) << nome;
+        }
+        // The accent rises above the letter: a small letter is three quarters of a capital.
+        EXPECT_GT(sopra, (base[0].isUpper() ? 1.0 : 0.75) * fonte.Sopra) << nome;
+    }
 }
 
 } // namespace
