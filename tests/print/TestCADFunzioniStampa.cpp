@@ -14,8 +14,11 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
+#include "foundation/CADFileStili.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADTela.h"
+#include "platform/Percorsi.h"
 
 #include <QRegularExpression>
 
@@ -246,6 +249,44 @@ TEST_F(StampaDisegnoTest, PolilineaArrotondataSoloConIlSegnoCheArrotondaAUno) {
     const QImage spezzata = pagina(0);
     EXPECT_EQ(pagina(1.6), spezzata);
     EXPECT_NE(pagina(1.4), spezzata);
+}
+
+// A new drawing's text in its standard style prints as typed, accents and degrees included;
+// 2.5 m high at 1:500, its capitals stand 5 mm on the page (50 pixels at 254 dpi), as those
+// of a text in the program's shape font do, whose strokes the pen widens by its width.
+TEST_F(StampaDisegnoTest, TestoDelNuovoDisegnoLeggibileEAltoQuantoLeMaiuscole) {
+    StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
+    CaricaFontiSistema();
+    InizializzaNuovoDisegno();
+    PreparaVista(200, 100, 0.5, 1000, 1000);
+    StatoCAD.DisegnaTestiPunti = false;
+    ASSERT_FALSE(StatoCAD.ListaFonti.empty());
+    const int forme = AggiungiStileTesto("FORME", 1, StatoCAD.ListaStili, 0, 1);
+    ImpostazioniStampaDisegno i = Finestra1000();
+    i.Scala = 500;
+    const QString scritto = QString::fromUtf8("Quota àèéìòù 45°");
+    AggiungiTesto(scritto, 0, 0, 150, 300, 0, 150, 302.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    const QString letto = TestoPdf(Stampa(i));
+    EXPECT_TRUE(letto.contains(scritto)) << letto.toStdString();
+    const struct {
+        int Stile;
+        int Penna; // pixels the pen's width adds
+    } stili[] = {{0, 0}, {forme, i.DimLinee}};
+    for (const auto& stile : stili) {
+        StatoCAD.ListaEntita.clear();
+        AggiungiTesto("HHHH", stile.Stile, 0, 150, 300, 0, 150, 302.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0,
+                      0);
+        const QImage pagina = Pixel(Stampa(i));
+        int alto = pagina.height(), basso = -1;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x)
+                if (qGray(pagina.pixel(x, y)) < 128) {
+                    alto = std::min(alto, y);
+                    basso = y;
+                    break;
+                }
+        EXPECT_NEAR(basso - alto + 1 - stile.Penna, 50, 2) << stile.Stile;
+    }
 }
 
 TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {

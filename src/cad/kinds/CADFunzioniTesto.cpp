@@ -33,6 +33,11 @@ constexpr double PixelMinimi = 2;
 constexpr double PixelMassimi = 1 << 16;
 constexpr int SimboloPiu = 2;
 constexpr double DimensioneSegno = 3;
+// A font's em is at most twice its capital height: the boxes that cull a text before its
+// font is looked up take the em as large as that.
+constexpr double EmPerMaiuscola = 2;
+// The pixel size at which a family's capital height is measured.
+constexpr int PixelMisuraMaiuscole = 1000;
 
 } // namespace
 
@@ -83,17 +88,45 @@ struct FonteInstallata {
     QFontMetricsF Misure;
 };
 
+// A text's height is the height of its capitals, as the shape fonts and other programs draw
+// it: the font's em is that over the capital height's share of it, which the font states or
+// its "H" shows. The em itself for a font that has no capitals.
+double MisuraMaiuscole(const QString& famiglia) {
+    const double maiuscole =
+        QFontMetricsF(FonteDi(famiglia, PixelMisuraMaiuscole)).capHeight() / PixelMisuraMaiuscole;
+    return maiuscole >= 1 / EmPerMaiuscola && maiuscole <= 1 ? maiuscole : 1;
+}
+
+// One family's capital height over its em, measured once, and its fonts by pixel size.
+struct FamigliaInstallata {
+    explicit FamigliaInstallata(const QString& famiglia)
+        : Famiglia(famiglia), Maiuscole(MisuraMaiuscole(famiglia)) {}
+    QString Famiglia;
+    double Maiuscole;
+    QHash<int, std::shared_ptr<FonteInstallata>> Fonti;
+};
+
 // One set per thread: a font carries the glyphs its thread has made, and the threads that
 // paint bands of the drawing image draw texts side by side.
-const FonteInstallata& Fonte(const QString& famiglia, int pixel) {
-    thread_local QHash<QPair<QString, int>, std::shared_ptr<FonteInstallata>> fonti;
-    const QPair<QString, int> chiave(famiglia, pixel);
-    auto trovata = fonti.constFind(chiave);
-    if (trovata != fonti.constEnd())
+FamigliaInstallata& Famiglia(const QString& famiglia) {
+    thread_local QHash<QString, std::shared_ptr<FamigliaInstallata>> famiglie;
+    auto trovata = famiglie.constFind(famiglia);
+    if (trovata != famiglie.constEnd())
         return **trovata;
-    if (fonti.size() > 256)
-        fonti.clear();
-    return *fonti.insert(chiave, std::make_shared<FonteInstallata>(famiglia, pixel)).value();
+    if (famiglie.size() > 64)
+        famiglie.clear();
+    return *famiglie.insert(famiglia, std::make_shared<FamigliaInstallata>(famiglia)).value();
+}
+
+const FonteInstallata& Fonte(FamigliaInstallata& famiglia, int pixel) {
+    auto trovata = famiglia.Fonti.constFind(pixel);
+    if (trovata != famiglia.Fonti.constEnd())
+        return **trovata;
+    if (famiglia.Fonti.size() > 256)
+        famiglia.Fonti.clear();
+    return *famiglia.Fonti
+                .insert(pixel, std::make_shared<FonteInstallata>(famiglia.Famiglia, pixel))
+                .value();
 }
 
 // ---------------------------------------------------------------- geometry of a text
@@ -222,11 +255,8 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         return;
     }
     const double scalaOrizzontale = stile.FattoreLarghezza * larghezza / alta;
-    // A height beyond any screen (a file may say 1e85) draws at the largest size, never
-    // overflowing the font's pixel count.
-    const double misura = std::nearbyint(p * alta);
-    const int pixel = misura >= 1 ? static_cast<int>(std::min(misura, PixelMassimi)) : 1;
-    const double cella = pixel * s;
+    // The largest em the text may have: its family is looked up only for a text in view.
+    const double cella = std::min(p * alta * EmPerMaiuscola, PixelMassimi) * s;
     // The whole text's generous box first: a text far from the view costs no font work.
     const Finestra finestra = FinestraVisibile(*tela);
     if (!tela->Stampa()) {
@@ -256,7 +286,12 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
             return;
     }
     const QStringList righe = testo.split(u'\n');
-    const FonteInstallata& fonte = Fonte(FamigliaFonte(stile), pixel);
+    FamigliaInstallata& famiglia = Famiglia(FamigliaFonte(stile));
+    // A height beyond any screen (a file may say 1e85) draws at the largest size, never
+    // overflowing the font's pixel count.
+    const double misura = std::nearbyint(p * alta / famiglia.Maiuscole);
+    const int pixel = misura >= 1 ? static_cast<int>(std::min(misura, PixelMassimi)) : 1;
+    const FonteInstallata& fonte = Fonte(famiglia, pixel);
     const double gradi = std::nearbyint(rotazione * 180 / Pi * 10) / 10;
     QPainter& pittore = tela->Pittore();
     for (qsizetype n = 0; n < righe.size(); ++n) {
@@ -348,8 +383,8 @@ int EstensioneTestoEntita(int riga, int contatore) {
 
 // A text of the display list: height in X2, rotation in Y2, the width factor in the bits of
 // a float where segments keep their handle (the record has no room of its own). Culled by
-// the box of all its lines, one height per character wide; one pixel when it shows smaller
-// than 2 pixels.
+// the box of all its lines, the largest em a character wide and above the base line; one
+// pixel when it shows smaller than 2 pixels, one height a character wide.
 void RiproduciTesto(Tela& tela, const RFRigen& e) {
     const double h = e.X2, a = e.Y2;
     const double fattore = Moltiplicatore(std::bit_cast<float>(e.Handle));
@@ -358,13 +393,13 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
     const QString& testo = e.Testo;
     const double righe = static_cast<double>(testo.count(u'\n'));
     const double lungo = h * static_cast<double>(testo.size()) * std::max(1.0, std::abs(fattore));
-    const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * lungo;
-    const QPointF sotto = assi.Su * (-righe * h), sopra = assi.Su * h;
+    const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * (lungo * EmPerMaiuscola);
+    const QPointF sotto = assi.Su * (-righe * h), sopra = assi.Su * (h * EmPerMaiuscola);
     const Finestra finestra{ConvertiXMondo(0), ConvertiYMondo(tela.Altezza()),
                             ConvertiXMondo(tela.Larghezza()), ConvertiYMondo(0)};
     if (finestra.Esclude({p0 + sotto, p0 + sopra, p1 + sotto, p1 + sopra}))
         return;
-    const QPointF p2 = p1 + sopra;
+    const QPointF p2 = p0 + assi.Lungo * lungo + assi.Su * h;
     if (std::hypot(p2.x() - p0.x(), p2.y() - p0.y()) / StatoCAD.ScalaVista < PixelMinimi) {
         tela.ImpostaPixel(ConvertiXSchermo(e.X1), ConvertiYSchermo(e.Y1), e.Colore);
         return;
@@ -509,6 +544,10 @@ bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, 
     DisegnaTestoInstallato(testo, stile, *datiStile, x1, y1, altezza, rotazione, tela, larghezza,
                            alta);
     return false;
+}
+
+double MaiuscoleSuEm(const QString& famiglia) {
+    return Famiglia(famiglia).Maiuscole;
 }
 
 void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lista) {

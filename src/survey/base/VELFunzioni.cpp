@@ -1,6 +1,7 @@
 #include "survey/base/VELFunzioni.h"
 
 #include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -353,12 +354,14 @@ double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza) {
     const int sistema = -(fonte + 1);
     if (fonte >= 0 || sistema >= StatoCAD.FontiSistema.size())
         return testo.size() * altezza;
-    // The width over the height of the font as drawn; the 1.2 keeps the margin the labels
-    // were laid out with.
-    QFont carattere(StatoCAD.FontiSistema[sistema]);
+    // The width over the height of the font as drawn, whose em is the height over the share
+    // the capitals take of it; the 1.2 keeps the margin the labels were laid out with.
+    const QString& famiglia = StatoCAD.FontiSistema[sistema];
+    QFont carattere(famiglia);
     carattere.setPixelSize(100);
     const QFontMetricsF misure(carattere);
-    return misure.horizontalAdvance(testo) / misure.height() * altezza * 1.2;
+    return misure.horizontalAdvance(testo) / misure.height() * altezza * 1.2 /
+           MaiuscoleSuEm(famiglia);
 }
 
 bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1, double x2,
