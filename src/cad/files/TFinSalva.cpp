@@ -1,5 +1,6 @@
 #include "cad/files/TFinSalva.h"
 
+#include "cad/files/CADDXF.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
@@ -93,7 +94,9 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     NumDecimali = new QSpinBox(GrOpzioni);
     NumDecimali->setObjectName("NumDecimali");
     NumDecimali->setRange(0, 9);
-    NumDecimali->setValue(3);
+    // The decimals of the drawing's own save: a save under another name keeps the coordinates
+    // as they are.
+    NumDecimali->setValue(DecimaliDisegnoDXF);
     SoloEntita = CasellaNominata(GrOpzioni, "SoloEntita", "Salvare solo le entita'");
     SoloEntita->setToolTip(Traduci("Se attiva salva solo le entita' e salta la testa del DXF"));
     auto* colonnaOpzioni = new QGridLayout(GrOpzioni);

@@ -1,3 +1,4 @@
+#include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -53,7 +54,7 @@ TEST_F(FinestraSalva, SenzaProfiliMostraIPredefiniti) {
     EXPECT_EQ(Finestra->ElencoCompatibili->count(), 0);
     EXPECT_EQ(Scelte(), SceltePredefinite);
     EXPECT_TRUE(Finestra->SalvareTutto->isChecked());
-    EXPECT_EQ(Finestra->NumDecimali->value(), 3);
+    EXPECT_EQ(Finestra->NumDecimali->value(), DecimaliDisegnoDXF);
     EXPECT_FALSE(Finestra->SalvaButton->isEnabled());
     EXPECT_TRUE(Finestra->Parametri->isHidden());
     Finestra->Espandi->click();
@@ -120,6 +121,26 @@ TEST_F(FinestraSalva, SovrascritturaRifiutataLasciaLaFinestraAperta) {
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
     EXPECT_TRUE(vecchio.readAll().startsWith("0\r\nSECTION\r\n2\r\nHEADER\r\n"));
+}
+
+// A save under another name with the decimals the dialog proposes keeps a national-grid
+// coordinate to its ninth decimal, as the plain save does: nothing is rounded to the
+// millimetre unasked.
+TEST_F(FinestraSalva, PrecisionePropostaComeNelSalvataggio) {
+    InfoEntita& linea = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L');
+    linea.X1 = 1512345.123456789, linea.Y1 = 5012345.987654321;
+    linea.X2 = 1512346, linea.Y2 = 5012346;
+    Apri();
+    Finestra->NomeF->setText(CartellaProgramma + "altro.dxf");
+    Finestra->SalvaButton->click();
+    ASSERT_TRUE(Finestra->Salvato());
+    const QStringList righe =
+        QString::fromLatin1(ContenutoFile(CartellaProgramma + "altro.dxf")).split("\r\n");
+    const qsizetype x = righe.indexOf("10", righe.indexOf("LINE"));
+    ASSERT_GT(x, 0);
+    EXPECT_NEAR(righe.value(x + 1).toDouble(), 1512345.123456789, 1e-9);
+    EXPECT_EQ(righe.value(x + 2), "20");
+    EXPECT_NEAR(righe.value(x + 3).toDouble(), 5012345.987654321, 1e-9);
 }
 
 // The file asked about is the one written: a name typed in other letters overwrites the
