@@ -283,6 +283,7 @@ void TFinImpostaStileFonte::AggiungiButtonClick() {
     NuovoModifica->Tag = -1;
     NuovoModifica->Nome->clear();
     NuovoModifica->RiempiFonti();
+    NuovoModifica->MostraFontePredefinita();
     NuovoModifica->SelezionaFonte(FontePredefinitaStile());
     NuovoModifica->Altezza->setText(QStringLiteral("0"));
     NuovoModifica->Larghezza->setText(QStringLiteral("1"));
@@ -306,10 +307,10 @@ void TFinImpostaStileFonte::ModificaButtonClick() {
     NuovoModifica->Tag = Tag;
     NuovoModifica->Nome->setText(stile.Nome);
     NuovoModifica->RiempiFonti();
+    NuovoModifica->MostraFontePredefinita();
     NuovoModifica->SelezionaFonte(stile.Fonte);
     NuovoModifica->Altezza->setText(QString::number(stile.Altezza));
     NuovoModifica->Larghezza->setText(QString::number(stile.FattoreLarghezza));
-    NuovoModifica->MostraFontePredefinita();
     if (NuovoModifica->exec() != QDialog::Accepted)
         return;
     stile.Nome = TogliSpazi(NuovoModifica->Nome->text()).toUpper();

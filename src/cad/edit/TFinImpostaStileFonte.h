@@ -24,12 +24,12 @@ class TFinNuovoModificaStile : public FinestraModulo {
 
     // The lists filled afresh: the loaded shape fonts and the installed fonts.
     void RiempiFonti();
+    // The default-font combo on CAD.INI [TESTO] Default.
+    void MostraFontePredefinita();
     // The font of the style value (k > 0 shape font k, -(n + 1) installed font n) selected.
     void SelezionaFonte(int fonte);
     // The style value of the selected font; 0 when neither list has a selection.
     int FonteScelta() const;
-    // The default-font combo on CAD.INI [TESTO] Default.
-    void MostraFontePredefinita();
 
     void FormShow() override;
     void CaricaButtonClick();

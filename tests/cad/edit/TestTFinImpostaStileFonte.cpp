@@ -167,10 +167,11 @@ TEST_F(FinestraStileTest, FontePredefinitaENomeDellaFonteDelDisegno) {
     standard.Fonte = -3;
     standard.NomeFonte = "arial.ttf";
     int proposta = -1;
-    QString predefinita;
+    QString predefinita, predefinitaNuovo;
     Al<TFinImpostaStileFonte>([&](TFinImpostaStileFonte* g) {
         Al<TFinNuovoModificaStile>([&](TFinNuovoModificaStile* d) {
             proposta = d->ElencoFontiWin->currentRow();
+            predefinitaNuovo = d->CBFontPredefinito->currentText();
             d->AnnullaButton->click();
         });
         g->AggiungiButton->click();
@@ -184,6 +185,7 @@ TEST_F(FinestraStileTest, FontePredefinitaENomeDellaFonteDelDisegno) {
     });
     EseguiComando(505);
     EXPECT_EQ(proposta, 2);
+    EXPECT_EQ(predefinitaNuovo, arial);
     EXPECT_EQ(predefinita, arial);
     EXPECT_EQ(standard.Altezza, 2);
     EXPECT_EQ(standard.Fonte, -3);
