@@ -86,7 +86,7 @@ bool HaFamiglia(FcPattern* faccia, const QString& famiglia) {
 const QString& FamigliaPredefinita() {
     static const QString famiglia = [] {
         FcPattern* faccia = MigliorFaccia(QStringLiteral("sans-serif"), false, false);
-        const QString nome = faccia ? Testo(faccia, FC_FAMILY) : QString();
+        const QString nome = faccia ? Testo(faccia, FC_FAMILY).trimmed() : QString();
         if (faccia)
             FcPatternDestroy(faccia);
         return nome;
