@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -90,14 +91,20 @@ struct FonteInstallata {
 
 // A text's height is the height of its capitals, as the shape fonts and other programs draw
 // it: the font's em is that over the capital height's share of it, which the font states or
-// its "H" shows. The em itself for a font that has no capitals.
+// its "H" shows. The em itself for a font that has no capitals. Measured once for the process:
+// the threads that paint bands end with each repaint, and a measure makes a font of its own.
 double MisuraMaiuscole(const QString& famiglia) {
+    static QMutex guardia;
+    static QHash<QString, double> misurate;
+    const QMutexLocker blocco(&guardia);
+    if (auto trovata = misurate.constFind(famiglia); trovata != misurate.constEnd())
+        return *trovata;
     const double maiuscole =
         QFontMetricsF(FonteDi(famiglia, PixelMisuraMaiuscole)).capHeight() / PixelMisuraMaiuscole;
-    return maiuscole >= 1 / EmPerMaiuscola && maiuscole <= 1 ? maiuscole : 1;
+    return misurate[famiglia] = maiuscole >= 1 / EmPerMaiuscola && maiuscole <= 1 ? maiuscole : 1;
 }
 
-// One family's capital height over its em, measured once, and its fonts by pixel size.
+// One family's capital height over its em and its fonts by pixel size.
 struct FamigliaInstallata {
     explicit FamigliaInstallata(const QString& famiglia)
         : Famiglia(famiglia), Maiuscole(MisuraMaiuscole(famiglia)) {}
@@ -547,7 +554,7 @@ bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, 
 }
 
 double MaiuscoleSuEm(const QString& famiglia) {
-    return Famiglia(famiglia).Maiuscole;
+    return MisuraMaiuscole(famiglia);
 }
 
 void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lista) {

@@ -77,7 +77,7 @@ bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, 
 
 // The capital height of an installed family (empty: the painter's default font) over its em,
 // 1 for a font without capitals: a text of height h in that family is drawn with an em of h
-// over it, so that its capitals stand h high. Measured once per family and thread.
+// over it, so that its capitals stand h high. Measured once per family.
 double MaiuscoleSuEm(const QString& famiglia);
 
 // Widens the extents with the text at `indice` of `lista` (contatore 1 opens them): the box
