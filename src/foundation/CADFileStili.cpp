@@ -258,21 +258,22 @@ class LettoreFonte {
         return valido ? valore : 0;
     }
 
-    // The next line, joined with the following ones while it ends with ','.
-    QString LeggiDefinizione() {
-        QString definizione = TogliSpazi(Righe.Leggi());
-        while (definizione.endsWith(u',') && !Righe.Fine())
-            definizione += TogliSpazi(Righe.Leggi());
-        return definizione;
+    // The next line, joined with the following ones while it ends with ',', and its fields:
+    // split once, since a shape's line is read field by field.
+    void LeggiDefinizione() {
+        Definizione = TogliSpazi(Righe.Leggi());
+        while (Definizione.endsWith(u',') && !Righe.Fine())
+            Definizione += TogliSpazi(Righe.Leggi());
+        Campi = Definizione.split(u',');
+        Indice = 0;
     }
 
-    QString ProssimoCampo() { return TogliSpazi(Campo(Definizione, ++Indice)); }
+    QString ProssimoCampo() { return TogliSpazi(Campi.value(Indice++)); }
 
     // Returns the next shape header, or an empty text when the file ended.
     QString LeggiForma(std::vector<TrattoFonte>& tratti) {
         tratti.clear();
-        Definizione = LeggiDefinizione();
-        Indice = 0;
+        LeggiDefinizione();
         for (;;) {
             const QString campo = ProssimoCampo();
             if (campo.startsWith(u'*'))
@@ -280,8 +281,7 @@ class LettoreFonte {
             if (campo.isEmpty() || campo.startsWith(u';') || campo == u"0") {
                 if (Righe.Fine())
                     return QString();
-                Definizione = LeggiDefinizione();
-                Indice = 0;
+                LeggiDefinizione();
             } else if (!EseguiComando(campo, tratti)) {
                 tratti.clear();
                 return SaltaAllaProssimaForma();
@@ -398,7 +398,8 @@ class LettoreFonte {
     int PennaGiu = 0;
     double Scala = 1;
     QString Definizione;
-    int Indice = 0;
+    QStringList Campi;
+    int Indice = 0; // the next field of Campi
 };
 
 } // namespace
