@@ -460,12 +460,15 @@ MisuraRiga MisuraRigaTesto(const QString& riga, int stile, double altezza, doubl
         });
         return misura;
     }
-    // Measured large, where the font's own proportions hold without rounding to pixels.
+    // Measured large, where the font's own proportions hold without rounding to pixels; the
+    // height is the capitals', as the text is drawn.
     constexpr int PixelMisura = 1000;
-    const FonteInstallata& fonte = Fonte(FamigliaFonte(*s), PixelMisura);
-    misura.Larghezza = fonte.Misure.horizontalAdvance(riga) / PixelMisura * altezza *
+    FamigliaInstallata& famiglia = Famiglia(FamigliaFonte(*s));
+    const FonteInstallata& fonte = Fonte(famiglia, PixelMisura);
+    const double em = altezza / famiglia.Maiuscole;
+    misura.Larghezza = fonte.Misure.horizontalAdvance(riga) / PixelMisura * em *
                        s->FattoreLarghezza * larghezza;
-    misura.Discesa = fonte.Misure.descent() / PixelMisura * altezza;
+    misura.Discesa = fonte.Misure.descent() / PixelMisura * em;
     return misura;
 }
 
