@@ -1,5 +1,6 @@
 #include "cad/files/CADImmagineVista.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ControllaSelezione(QRect& q, int w, int h) {
@@ -45,6 +46,22 @@ QRect CentraSelezione(const QRect& quadrato, double mx, double my, double fattor
                 cy - mezzaAltezza + (quadrato.bottom() - quadrato.top()));
     ControllaSelezione(q, w, h);
     return q;
+}
+
+QPoint PosizioneLente(const QRect& vista, const QSize& lente, const QRect& schermo,
+                      const QPoint& scelto) {
+    const int alto =
+        std::max(schermo.top(), schermo.top() + (schermo.height() - lente.height()) / 2);
+    int sinistra;
+    if (vista.right() + lente.width() <= schermo.right())
+        sinistra = vista.right() + 1;
+    else if (vista.left() - lente.width() >= schermo.left())
+        sinistra = vista.left() - lente.width();
+    else if (scelto.x() >= schermo.center().x())
+        sinistra = schermo.left();
+    else
+        sinistra = std::max(schermo.left(), schermo.right() + 1 - lente.width());
+    return {sinistra, alto};
 }
 
 PixelScelto PixelDellaLente(int x, int y, int lato, const QRect& q, int h) {

@@ -30,6 +30,13 @@ QRect CentraSelezione(const QRect& quadrato, double mx, double my, double fattor
 // showing `quadrato` of a picture `h` pixels high.
 PixelScelto PixelDellaLente(int x, int y, int lato, const QRect& quadrato, int h);
 
+// Where the magnifier's frame of `lente` goes (its top-left corner, screen pixels): beside the
+// view's frame `vista`, on its right or else on its left, within the screen's area `schermo`;
+// with room on neither side, at the screen's edge away from `scelto`, the centre of the chosen
+// square on the screen, so that the square stays in sight. Vertically centred on the screen.
+QPoint PosizioneLente(const QRect& vista, const QSize& lente, const QRect& schermo,
+                      const QPoint& scelto);
+
 // The raster view of a picture file to look at, fitted to the screen, modal.
 void MostraImmagineRaster(const QString& file);
 // The view in picking mode. Mode 0: the three parameter points P1..P3 of image `indice` (the

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,9 +66,17 @@ TFImgZoom::TFImgZoom(TFImmaModifica& vista) : QDialog(&vista), Vista(vista) {
 void TFImgZoom::MostraIngrandimento() {
     const QRect& q = Vista.RettangoloIngrandito;
     MultiImg->setPixmap(QPixmap::fromImage(Vista.Immagine().copy(q)));
-    if (isVisible())
+    if (isVisible()) {
         setWindowTitle(Traduci("Selezione dettagliata del punto"));
+    } else {
+        adjustSize();
+        const QRect schermo = Vista.screen() ? Vista.screen()->availableGeometry() : QRect();
+        const QPoint scelto =
+            Vista.PMImg->viewport()->mapToGlobal(Vista.PMImg->mapFromScene(QRectF(q).center()));
+        move(PosizioneLente(Vista.frameGeometry(), frameGeometry().size(), schermo, scelto));
+    }
     show();
+    raise();
 }
 
 bool TFImgZoom::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -212,6 +221,8 @@ void TFImmaModifica::showEvent(QShowEvent* evento) {
     SegnaPunti(Segnati, SegnatiConCroci);
     ControllaSelezione(RettangoloIngrandito, Figura.width(), Figura.height());
     Lente->MostraIngrandimento();
+    // The view is mapped after this event: the magnifier goes over it once it is.
+    QTimer::singleShot(0, Lente, &QWidget::raise);
 }
 
 bool TFImmaModifica::eventFilter(QObject* oggetto, QEvent* evento) {

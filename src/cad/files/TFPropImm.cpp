@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -276,17 +277,16 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
         if (!Aggiornamento)
             CaricaAnteprima(pagina - 1);
     });
-    // The picture is hidden while it is calibrated.
     connect(CalibraParamBt, &QPushButton::clicked, this, [this] {
-        Congela->setChecked(true);
+        NascondiPerCalibrazione();
         MostraCalibrazioneTrePunti(this);
     });
     connect(CalibraNPBt, &QPushButton::clicked, this, [this] {
-        Congela->setChecked(true);
+        NascondiPerCalibrazione();
         MostraCalibrazioneNPuntiRaster(this);
     });
     connect(CalibraProiettiva, &QPushButton::clicked, this, [this] {
-        Congela->setChecked(true);
+        NascondiPerCalibrazione();
         MostraCalibrazioneProiettiva(this);
     });
     connect(VediImg, &QPushButton::clicked, this, [this] {
@@ -457,6 +457,23 @@ void TFPropImm::MemorizzaDatiImmagine() {
         im->Altezza = Anteprima.height();
         im->PaginaTif = PaginaAnteprima;
     }
+}
+
+void TFPropImm::NascondiPerCalibrazione() {
+    if (InfoImmagini* im = Immagine(SchedaMostrata))
+        im->Congelata = true;
+}
+
+void TFPropImm::MostraCongelaUtente(bool congelata) {
+    const QSignalBlocker muto(Congela);
+    Congela->setChecked(congelata);
+}
+
+void TFPropImm::reject() {
+    // Nothing is stored, but a calibration's hiding was never the user's choice.
+    if (InfoImmagini* im = Immagine(SchedaMostrata))
+        im->Congelata = Congela->isChecked();
+    FinestraModulo::reject();
 }
 
 void TFPropImm::TabCambiata(int indice) {

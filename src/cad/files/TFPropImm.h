@@ -30,6 +30,12 @@ class TFPropImm : public FinestraModulo {
     void RicostruisciSchede(int scheda);
     void MostraDatiImmagine();
     void MemorizzaDatiImmagine();
+    // A calibration hides the shown image while its real points are picked in the drawing;
+    // "Congela" keeps the user's flag, which Ok stores back (closing otherwise gives it back
+    // too).
+    void NascondiPerCalibrazione();
+    // The user's "Congela" on the page, the image left as it is (hidden by a calibration).
+    void MostraCongelaUtente(bool congelata);
 
     void InserisciClick();
     void CambiaClick();
@@ -68,6 +74,9 @@ class TFPropImm : public FinestraModulo {
     QPushButton* Salva;
     QPushButton* Azzera;
     QPushButton* Inserisci;
+
+  protected:
+    void reject() override;
 
   private:
     int Selezionata() const;

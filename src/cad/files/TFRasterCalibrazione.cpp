@@ -7,6 +7,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -43,6 +44,8 @@ void TFRasterCalibrazione::ChiudiPerPresaGrafica() {
         TFPropImm::UltimaScheda() = std::max(0, Gestore->TabControl1->currentIndex());
         Gestore->done(QDialog::Rejected);
     }
+    if (InfoImmagini* im = Immagine())
+        im->Congelata = true;
     done(QDialog::Rejected);
     AnnullaComando();
     DeselezionaTutto(false);
@@ -66,15 +69,18 @@ void MostraCalibrazioneRaster(TFRasterCalibrazione*& dialogo, TFPropImm* gestore
     std::unique_ptr<TFPropImm> proprio;
     if (gestore && dialogo)
         dialogo->Tag = 0;
-    if (!gestore) {
-        // No parent: the active window may be the calibration dialog, which goes before it.
-        proprio = std::make_unique<TFPropImm>();
-        proprio->RicostruisciSchede(TFPropImm::UltimaScheda());
-        gestore = proprio.get();
-    }
     if (!dialogo) {
         Clessidra clessidra;
         dialogo = crea();
+    }
+    if (gestore) {
+        dialogo->CongelataUtente = gestore->Congela->isChecked();
+    } else {
+        // No parent: the active window may be the calibration dialog, which goes before it.
+        proprio = std::make_unique<TFPropImm>();
+        proprio->RicostruisciSchede(TFPropImm::UltimaScheda());
+        proprio->MostraCongelaUtente(dialogo->CongelataUtente);
+        gestore = proprio.get();
     }
     dialogo->Gestore = gestore;
     dialogo->Prepara();

@@ -16,6 +16,9 @@ class TFRasterCalibrazione : public FinestraModulo {
     int Tag = 0;
     // The manager whose fields receive the result; its current image is worked on.
     QPointer<TFPropImm> Gestore;
+    // The user's "Congela" of the image worked on, which the calibration hides: a manager
+    // made again after the drawing input shows it, for its Ok to store it back.
+    bool CongelataUtente = false;
 
     // The image worked on (the manager's current one, or the last one while it is closed).
     int Indice() const;
@@ -30,8 +33,9 @@ class TFRasterCalibrazione : public FinestraModulo {
         : FinestraModulo(genitore, Apertura::DalChiamante) {}
     // Closing from the title bar is Annulla.
     void reject() override;
-    // The dialog and the manager close (the manager's fields kept with the picture), the
-    // command in progress and the selection go, the cursor follows the object snap.
+    // The dialog and the manager close (the manager's fields kept with the picture, which
+    // stays hidden while its points are picked), the command in progress and the selection
+    // go, the cursor follows the object snap.
     void ChiudiPerPresaGrafica();
     // The result written into the manager's fields, as the user would type it.
     void ApplicaAlGestore(double est, double nord, double scalaE, double scalaN,

@@ -596,6 +596,27 @@ TEST(SceltaPixelImmagine, QuadratoDentroEPixelSotto) {
     EXPECT_EQ(CentraSelezione(q, 245, 60, 0.5, 500, 400).right(), 499);
 }
 
+// The magnifier beside the view, right before left; with no room beside it, on the screen's
+// side away from the chosen square; vertically centred, never above the screen.
+TEST(SceltaPixelImmagine, LenteAccantoAllaVista) {
+    const QRect schermo(0, 0, 1920, 1080);
+    const struct {
+        QRect Vista;
+        QSize Lente;
+        QPoint Scelto;
+        QPoint Posto;
+    } casi[] = {
+        {QRect(100, 100, 800, 600), QSize(500, 500), QPoint(300, 300), QPoint(900, 290)},
+        {QRect(1000, 100, 900, 600), QSize(500, 500), QPoint(1500, 300), QPoint(500, 290)},
+        {QRect(15, 15, 1890, 1050), QSize(990, 960), QPoint(1500, 300), QPoint(0, 60)},
+        {QRect(15, 15, 1890, 1050), QSize(990, 960), QPoint(300, 300), QPoint(930, 60)},
+        {QRect(15, 15, 1890, 1050), QSize(990, 1200), QPoint(300, 300), QPoint(930, 0)},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(PosizioneLente(caso.Vista, caso.Lente, schermo, caso.Scelto), caso.Posto)
+            << caso.Vista.x() << " " << caso.Scelto.x();
+}
+
 // "F", "F" with 12.5 and abc: the second value is refused, the dialog comes back with the
 // caller's values; Annulla at a refusal gives up with the values untouched.
 TEST_F(ImmaginiRasterTest, DueValoriControllatiPerTipo) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -42,6 +43,11 @@ class SceltaPunti : public TestConDisegno {
     static Azione ClicNellaLente(QPoint punto) {
         return [punto](TFImmaModifica& vista) {
             ASSERT_TRUE(vista.Lente && vista.Lente->isVisible());
+            // Over the view, and off the square it enlarges.
+            EXPECT_EQ(vista.Lente->windowHandle()->transientParent(), vista.windowHandle());
+            const QPoint scelto = vista.PMImg->viewport()->mapToGlobal(
+                vista.PMImg->mapFromScene(QRectF(vista.RettangoloIngrandito).center()));
+            EXPECT_FALSE(vista.Lente->frameGeometry().contains(scelto));
             const int lato = vista.Lente->MultiImg->height();
             const QPoint p = punto.x() < 0 ? QPoint(lato - 1, lato - 1) : punto;
             QTest::mouseClick(vista.Lente->MultiImg, Qt::LeftButton, {}, p);

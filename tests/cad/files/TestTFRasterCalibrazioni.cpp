@@ -7,6 +7,7 @@
 #include "cad/files/TFRasterCalN.h"
 #include "cad/files/TFRasterCalPar.h"
 #include "cad/files/TFRasterCalProi.h"
+#include "cad/files/TFRasterCalibrazione.h"
 #include "cad/input/CADInputPunti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImmaginiRaster.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTransform>
 #include <cmath>
 #include <numbers>
@@ -135,6 +137,40 @@ TEST_F(CalibrazioniRaster, TrePuntiApplicatiDalGestore) {
     EXPECT_DOUBLE_EQ(im.ScalaE, 0.2);
     EXPECT_DOUBLE_EQ(im.ScalaN, 0.2);
     EXPECT_NEAR(im.Rotazione, RotazioneImmagineDiritta, 0.01);
+}
+
+// Each calibration closed with its Annulla or "Chiudi" leaves the manager's "Congela" as the
+// user had it, and the manager gives that flag back to the picture on Ok as on Esc.
+TEST_F(CalibrazioniRaster, CongelaDellUtenteDopoOgniCalibrazione) {
+    InfoImmagini& im = ApriFigura();
+    const struct {
+        QPushButton* TFPropImm::*Pulsante;
+        const char* Nome;
+    } calibrazioni[] = {{&TFPropImm::CalibraNPBt, "N punti"},
+                        {&TFPropImm::CalibraParamBt, "Parametri"},
+                        {&TFPropImm::CalibraProiettiva, "4 punti"}};
+    for (const auto& c : calibrazioni)
+        for (const bool congelata : {false, true})
+            for (const bool ok : {true, false}) {
+                Gestore->show();
+                Gestore->Congela->setChecked(congelata);
+                bool chiusa = false;
+                QuandoAppareDialogo(
+                    [](QWidget* d) { return dynamic_cast<TFRasterCalibrazione*>(d) != nullptr; },
+                    [&chiusa](QWidget* d) {
+                        d->findChild<QPushButton*>("Annulla")->click();
+                        chiusa = true;
+                    });
+                (Gestore.get()->*c.Pulsante)->click();
+                ASSERT_TRUE(chiusa) << c.Nome;
+                EXPECT_EQ(Gestore->Congela->isChecked(), congelata) << c.Nome;
+                if (ok)
+                    Gestore->OkButton->click();
+                else
+                    QTest::keyClick(Gestore.get(), Qt::Key_Escape);
+                EXPECT_FALSE(Gestore->isVisible()) << c.Nome;
+                EXPECT_EQ(im.Congelata, congelata) << c.Nome << " Ok " << ok;
+            }
 }
 
 // Refusals say what is wrong and leave the manager as it was; No leaves it too; the
@@ -510,6 +546,8 @@ TEST_F(CalibrazioniRaster, NPuntiPresiSulDisegno) {
     Gestore->CalibraNPBt->click();
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 710);
     EXPECT_TRUE(Ui.Righe.contains("CALIBRAZIONE RASTER CON N PUNTI: Inserire il punto A (e,n,q)"));
+    // Hidden while its points are picked; the manager shown after has the user's flag.
+    EXPECT_TRUE(im.Congelata);
     // Taken before the manager's Ok, which zooms the view onto the drawing.
     const PuntoComando3D p = PuntoDaPixel(300, 60);
     SelezionaPuntoCalibrazioneN(40, 250, 0);
@@ -525,9 +563,15 @@ TEST_F(CalibrazioniRaster, NPuntiPresiSulDisegno) {
             riga2 << d.Testo(1, c);
         d.Annulla->click();
     });
-    QuandoAperto<TFPropImm>([](TFPropImm& g) { g.OkButton->click(); });
+    bool congelaMostrato = true;
+    QuandoAperto<TFPropImm>([&congelaMostrato](TFPropImm& g) {
+        congelaMostrato = g.Congela->isChecked();
+        g.OkButton->click();
+    });
     SelezionaPuntoCalibrazioneN(0, 0, 1);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_FALSE(congelaMostrato);
+    EXPECT_FALSE(im.Congelata);
     EXPECT_EQ(righe, 2);
     EXPECT_EQ(riga2, QStringList({"P2", "20", "20", QString::asprintf("%.3f", p.Y),
                                   QString::asprintf("%.3f", p.X)}));
