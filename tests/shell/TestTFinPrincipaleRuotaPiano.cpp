@@ -97,6 +97,10 @@ TEST_F(RuotaPianoTest, NoLasciaIlDisegnoRuotatoTranneICongelati) {
     EXPECT_EQ(Ui.Messaggi.last().Titolo, "Attenzione");
     EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("La planimetria è stata ruotata"));
 
+    // The zoom that followed is the newest operation; under it the turn, named.
+    EXPECT_EQ(Ui.VoceAnnulla, "Annulla (Zoom finestra)");
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(Ui.VoceAnnulla, "Annulla (Ruota orizzontale)");
     LineaA(120);
     Ruota("RUOTAORIZZONTALE1", 2, IDNO);
     EXPECT_NEAR(StatoCAD.ListaEntita.back()->X2, -20, 1e-6);

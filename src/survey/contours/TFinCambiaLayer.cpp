@@ -56,6 +56,9 @@ void MostraFinestraCambiaLayer() {
     }
     Aperta->show();
     Aperta->raise();
+    // The keyboard comes with it, so that Esc closes it until the user goes back to the
+    // drawing.
+    Aperta->activateWindow();
 }
 
 TFinCambiaLayer* FinestraCambiaLayerAperta() {

@@ -474,6 +474,8 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     CBPolig->lineEdit()->installEventFilter(this);
     connect(CBFileBat, &QComboBox::editTextChanged, this,
             [this](const QString& testo) { CBFileBat->setToolTip(testo); });
+    connect(CBFileBat->lineEdit(), &QLineEdit::returnPressed, this,
+            &TFinImpElabGrafNav::FileRegistrazioneUscita);
     connect(CBHAntBat, &QComboBox::currentTextChanged, this,
             &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
     connect(CBFeature, &QComboBox::currentIndexChanged, this,
@@ -497,6 +499,8 @@ bool TFinImpElabGrafNav::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut && GBInfo->isVisible()) {
         if (oggetto == CBPosBat || oggetto == CBPosBat->lineEdit())
             CBPosBatUscita();
+        else if (oggetto == CBFileBat || oggetto == CBFileBat->lineEdit())
+            FileRegistrazioneUscita();
         else
             MemorizzaDatiRegistrazione();
     }
@@ -550,6 +554,7 @@ void TFinImpElabGrafNav::MostraDatiRegistrazione(const QString& cella, bool base
         CBCodFile->setEditText(info.Codice);
         CBFileBat->setEditText(info.File);
         CBFileBat->setToolTip(info.File);
+        FileRegistrazione = info.File;
         CBHAntBat->setEditText(info.AltezzaAntenna);
         CBFeature->setCurrentIndex(0);
         CBPosBat->setEditText(info.Posizione);
@@ -621,11 +626,19 @@ void TFinImpElabGrafNav::SBCancellaClick() {
 }
 
 void TFinImpElabGrafNav::RegistrazioneScelta() {
+    FileRegistrazione = CBFileBat->currentText();
     const QString altezza = AltezzaAntennaStazione(CBFileBat->currentText());
     if (!altezza.isEmpty())
         CBHAntBat->setEditText(altezza);
     CBCodFile->setEditText(QFileInfo(CBFileBat->currentText()).completeBaseName());
     MemorizzaDatiRegistrazione();
+}
+
+void TFinImpElabGrafNav::FileRegistrazioneUscita() {
+    if (CBFileBat->currentText() == FileRegistrazione)
+        MemorizzaDatiRegistrazione();
+    else
+        RegistrazioneScelta();
 }
 
 void TFinImpElabGrafNav::SBFileBatClick() {

@@ -136,6 +136,9 @@ class TFinImpElabGrafNav : public FinestraModulo {
     void SBEditaPosClick();
     // A recording chosen for the row editor: its antenna height, its code, the cell.
     void RegistrazioneScelta();
+    // Leaving "File registrazione GPS": a path typed there is taken as if chosen with
+    // "Sfoglia"; otherwise the cell only stores the editor.
+    void FileRegistrazioneUscita();
     void BtCheckMultiploClick();
     void SBSalvaPosBatClick();
     void SBPosMediabatClick();
@@ -167,6 +170,8 @@ class TFinImpElabGrafNav : public FinestraModulo {
     ElencoRilievi Rilievi;
     int UltimoPostProcessore = -1;
     int PaginaPrecedente = -1;
+    // The recording the row editor showed or took last.
+    QString FileRegistrazione;
     std::unique_ptr<ServerBasi> ServerBasiAperto;
 };
 

@@ -18,10 +18,12 @@
 #include "survey/contours/VELScarpate.h"
 #include "survey/jobs/VELFunzioni.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -237,6 +239,16 @@ TEST_F(FinScarpateTest, CambiaLayerRestaApertaESpostaLaSelezione) {
     Menu("CAMBIALAYERCONTDISC1");
     EXPECT_EQ(FinestraCambiaLayerAperta(), finestra);
     finestra->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Opened, it takes the keyboard: Esc closes it.
+    Menu("CAMBIALAYERCONTDISC1");
+    QPointer<TFinCambiaLayer> aperta = FinestraCambiaLayerAperta();
+    ASSERT_TRUE(QTest::qWaitFor([aperta] {
+        return aperta && QApplication::focusWidget() &&
+               QApplication::focusWidget()->window() == aperta;
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(!aperta || !aperta->isVisible());
 }
 
 TEST_F(FinScarpateTest, IlRegistroAvviaLaSelezioneDelleScarpateEIlDisegnoDopoIlDialogo) {

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,39 @@ TEST_F(ImportaGpsTest, GrigliaVuotaEditorERigheSalvateNelLavoro) {
         EXPECT_EQ(Cella(f, 1, 1), "");
     });
     EXPECT_EQ(SezioneDaFuori(Ven(), "IMPNBGPSLOG").value("NRow").toString(), "2");
+}
+
+// A path typed into "File registrazione GPS" fills the cell as "Sfoglia" does: the code from
+// its name, the antenna height from its station file, on leaving the box or on Enter; a code
+// the user typed stays while the path is left as it is.
+TEST_F(ImportaGpsTest, PercorsoScrittoPresoComeDaSfoglia) {
+    const QString base = GlobaliLavoro.CartellaLavori + "BASE7.LOG";
+    const QString rover = GlobaliLavoro.CartellaLavori + "ROV2.LOG";
+    ScriviFile(GlobaliLavoro.CartellaLavori + "BASE7.STA", "Hi: 1.565 m\n");
+    Apri([&](TFinImpElabGrafNav& f) {
+        QLineEdit* campo = f.CBFileBat->lineEdit();
+        f.SGFile->setCurrentCell(1, 0);
+        campo->clear();
+        QTest::keyClicks(campo, base);
+        Esci(campo);
+        InfoRegistrazione cella = InfoRegistrazione::Leggi(Cella(f, 1, 0));
+        EXPECT_EQ(cella.File, base);
+        EXPECT_EQ(cella.Codice, "BASE7");
+        EXPECT_EQ(cella.AltezzaAntenna, "1.565");
+        f.CBCodFile->setEditText("MIO");
+        Esci(f.CBCodFile);
+        Esci(campo);
+        EXPECT_EQ(InfoRegistrazione::Leggi(Cella(f, 1, 0)).Codice, "MIO");
+
+        f.SGFile->setCurrentCell(1, 1);
+        campo->clear();
+        QTest::keyClicks(campo, rover);
+        QTest::keyClick(campo, Qt::Key_Return);
+        cella = InfoRegistrazione::Leggi(Cella(f, 1, 1));
+        EXPECT_EQ(cella.File, rover);
+        EXPECT_EQ(cella.Codice, "ROV2");
+        EXPECT_TRUE(f.isVisible());
+    });
 }
 
 TEST_F(ImportaGpsTest, RigheDelLavoroEntroLeCelleSalvate) {
