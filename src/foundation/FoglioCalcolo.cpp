@@ -12,8 +12,12 @@ namespace {
 
 constexpr int ProgrammaNonAvviato = -1;
 
-void MostraAperturaFallita(int codice) {
-    const QString messaggio = MessaggioAperturaFallita(codice);
+constexpr int NessunProgrammaAssociato = 3;
+
+void MostraAperturaFallita(int codice, const QString& senzaProgramma) {
+    const QString messaggio = codice == NessunProgrammaAssociato && !senzaProgramma.isEmpty()
+                                  ? senzaProgramma
+                                  : MessaggioAperturaFallita(codice);
     if (!messaggio.isEmpty())
         UI().MessageBox(Traduci("Errore"), messaggio, MB_OK | MB_ICONERROR);
 }
@@ -32,7 +36,7 @@ QString MessaggioAperturaFallita(int codice) {
     case ProgrammaNonAvviato:
     case 2:
         return Traduci("Il file specificato non è stato trovato!");
-    case 3:
+    case NessunProgrammaAssociato:
         return Traduci("Nessun programma associato al file specificato!");
     case 4:
         return Traduci("Operazione fallita!");
@@ -42,7 +46,7 @@ QString MessaggioAperturaFallita(int codice) {
 }
 
 QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& argomenti,
-                                const QString& cartella) {
+                                const QString& cartella, const QString& senzaProgramma) {
     // No parent: a launcher owned by a window would kill the program with it.
     auto* processo = new QProcess;
     processo->setProgram(programma);
@@ -56,13 +60,13 @@ QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& arg
                          if (errore != QProcess::FailedToStart)
                              return;
                          processo->deleteLater();
-                         MostraAperturaFallita(ProgrammaNonAvviato);
+                         MostraAperturaFallita(ProgrammaNonAvviato, QString());
                      });
     QObject::connect(processo, &QProcess::finished, processo,
-                     [processo](int codice, QProcess::ExitStatus stato) {
+                     [processo, senzaProgramma](int codice, QProcess::ExitStatus stato) {
                          processo->deleteLater();
                          if (stato == QProcess::NormalExit)
-                             MostraAperturaFallita(codice);
+                             MostraAperturaFallita(codice, senzaProgramma);
                      });
     processo->start();
     return processo;

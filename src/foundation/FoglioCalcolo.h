@@ -18,11 +18,12 @@ QString MessaggioAperturaFallita(int codice);
 
 // Starts `programma` with its arguments in the folder `cartella` and returns at once: the
 // program may stay open for hours. When it cannot start, or ends with one of the codes above,
-// a box captioned "Errore" says why. Its output goes to this program's own; it is never killed
-// when this program ends. The launcher deletes itself once the program has ended (or failed
-// to start): the pointer only serves to wait for that.
+// a box captioned "Errore" says why; `senzaProgramma`, when given, says it in place of the
+// message of code 3 (what has no program: the DXF files, a mail client). Its output goes to
+// this program's own; it is never killed when this program ends. The launcher deletes itself
+// once the program has ended (or failed to start): the pointer only serves to wait for that.
 QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& argomenti,
-                                const QString& cartella);
+                                const QString& cartella, const QString& senzaProgramma = {});
 
 // Starts the spreadsheet program on `file` (an absolute path), with the file's folder as
 // working folder, and returns at once: a spreadsheet may stay open for hours. When the program

@@ -128,4 +128,17 @@ TEST_F(CollegaOleTest, GliErroriLoDiconoENonAvvianoNulla) {
     }
 }
 
+// With no program set, the desktop's opener gets the DXF; when it finds no program for it,
+// the user is told so once it has ended.
+TEST_F(CollegaOleTest, SenzaProgrammaLApritoreODiceCheNessunoApreIDxf) {
+    const QString anonimo = StatoCAD.CartellaDisegni + "ANONIMO.DXF";
+    ImpostaProgramma("");
+    Programmi.ImpostaUscita(0);
+    Collega();
+    EXPECT_EQ(Programmi.AttendiRegistro(), QStringList({Casa.filePath("disegni"), anonimo}));
+    Programmi.ImpostaUscita(3);
+    EXPECT_EQ(TitoloETestoDelMessaggio([this] { Collega(); }),
+              (std::pair<QString, QString>("Errore", "Nessun programma associato ai file DXF")));
+}
+
 } // namespace

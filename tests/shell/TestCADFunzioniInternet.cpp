@@ -77,4 +77,13 @@ TEST_F(MailDisegnoTest, IlFileSalvatoVaAllAssistenza) {
     EXPECT_GT(salvato.size(), 100); // the drawing as saved, no longer the bare file
 }
 
+// No mail client: the composer gives up and the user is told why.
+TEST_F(MailDisegnoTest, SenzaProgrammaDiPostaLoDice) {
+    StatoCAD.FileDisegno = Disegno;
+    Composer.ImpostaUscita(3);
+    EXPECT_EQ(
+        TitoloETestoDelMessaggio([this] { Invia(); }),
+        (std::pair<QString, QString>("Errore", "Nessun programma di posta elettronica associato")));
+}
+
 } // namespace

@@ -1,11 +1,14 @@
 #include "support/Dialoghi.h"
 
+#include "platform/Interfaccia.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 void QuandoAppareDialogo(std::function<bool(QWidget*)> adatto,
@@ -56,4 +59,12 @@ void RispondiAlMessaggio(int risposta, QString* testo, QString* titolo) {
                             if (auto* pulsante = box->findChild<QAbstractButton*>(nome))
                                 pulsante->click();
                         });
+}
+
+std::pair<QString, QString> TitoloETestoDelMessaggio(const std::function<void()>& azione) {
+    QString testo, titolo;
+    RispondiAlMessaggio(IDOK, &testo, &titolo);
+    azione();
+    QTest::qWaitFor([&testo] { return !testo.isEmpty(); }, 60000);
+    return {titolo, testo};
 }

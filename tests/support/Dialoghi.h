@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -20,3 +21,7 @@ void PremiNelProssimoDialogo(const QString& nomePulsante);
 void ScegliFileNelProssimoDialogo(const QString& file);
 // The text of the next message box, answered with the button of the Win32 answer code.
 void RispondiAlMessaggio(int risposta, QString* testo = nullptr, QString* titolo = nullptr);
+// The caption and text of the message box that `azione` leads to, answered with OK; the box
+// may come later, from a program that ends after the action (empty texts after a minute
+// without it).
+std::pair<QString, QString> TitoloETestoDelMessaggio(const std::function<void()>& azione);

@@ -7,6 +7,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/FoglioCalcolo.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -37,9 +38,15 @@ std::array<int, 15> OpzioniCollegamento() {
 
 bool AvviaProgrammaCAD(const QString& file) {
     QStringList comando = QProcess::splitCommand(ProgrammaOLE.Valore().trimmed());
-    if (comando.isEmpty())
-        return UI().ApriConProgrammaAssociato(file);
-    return AvviaProgrammaCollegato(comando << file, QFileInfo(file).absolutePath()).isEmpty();
+    const QFileInfo informazioni(file);
+    if (comando.isEmpty()) {
+        // The desktop's opener: a file type with no program is said when it ends.
+        AvviaProgrammaEsterno(QStringLiteral("xdg-open"), {file}, informazioni.absolutePath(),
+                              TraduciFormato("Nessun programma associato ai file %s",
+                                             {informazioni.suffix().toUpper()}));
+        return true;
+    }
+    return AvviaProgrammaCollegato(comando << file, informazioni.absolutePath()).isEmpty();
 }
 
 } // namespace

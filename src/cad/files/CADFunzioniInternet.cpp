@@ -16,7 +16,8 @@ void InviaEMail(const QString& destinatario, const QString& oggetto, const QStri
         argomenti << "--attach" << allegato;
     if (!destinatario.trimmed().isEmpty())
         argomenti << destinatario.trimmed();
-    AvviaProgrammaEsterno("xdg-email", argomenti, StatoCAD.CartellaProgramma);
+    AvviaProgrammaEsterno("xdg-email", argomenti, StatoCAD.CartellaProgramma,
+                          Traduci("Nessun programma di posta elettronica associato"));
 }
 
 void InviaDisegnoEMail(const QString& destinatario, const QString& programma) {

@@ -6,7 +6,8 @@
 
 // Hands the message to the desktop's mail composer (xdg-email) and returns at once; the
 // attachments are full paths, in order. When the composer cannot start or refuses the
-// message (a missing attachment, no mail client), a box captioned "Errore" says why.
+// message (a missing attachment, no mail client: "Nessun programma di posta elettronica
+// associato"), a box captioned "Errore" says why.
 void InviaEMail(const QString& destinatario, const QString& oggetto, const QString& corpo,
                 const QStringList& allegati);
 
