@@ -206,6 +206,11 @@ QString SiglaUnitaAngoli() {
     return {};
 }
 
+QString TestoRotazioneOrizzontale() {
+    constexpr int CifreSignificative = 12;
+    return QString::number(ConvertiAngolo(AngoloInternoAUtente, 0), 'g', CifreSignificative);
+}
+
 void ScriviCoordinate(double e, double n, double q) {
     const QString primo = FormattaCoordinata(NordPrima() ? n : e);
     const QString secondo = FormattaCoordinata(NordPrima() ? e : n);

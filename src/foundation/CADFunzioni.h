@@ -47,6 +47,10 @@ double ConvertiAngolo(int modo, double valore);
 // The sign that follows an angle in the user's unit: " g." for gon, "°" for degrees, " rad"
 // for radians; empty for a unit that is none of them.
 QString SiglaUnitaAngoli();
+// The rotation of a text that reads across the sheet, in the user's angle unit and convention,
+// as a rotation box proposes it where the settings hold none: "0" in radians counter-clockwise
+// from East, "100" in grads clockwise from North.
+QString TestoRotazioneOrizzontale();
 
 // Prints a point as "(E,N,Q)", or "(N,E,Q)" when the coordinate order is north first.
 void ScriviCoordinate(double e, double n, double q);

@@ -147,6 +147,24 @@ TEST_F(AngoliTest, ConversioneTraAngoliDellUtenteEAngoliInterni) {
     }
 }
 
+// The rotation a box proposes for texts across the sheet, in each unit and convention.
+TEST_F(AngoliTest, RotazioneOrizzontaleNellaConvenzioneDellUtente) {
+    const struct {
+        double Fattore;
+        int Direzione, Senso;
+        const char* Testo;
+    } casi[] = {{1, 0, 0, "0"},         {pi / 200, 1, 1, "100"}, {pi / 180, 1, 1, "90"},
+                {pi / 200, 0, 0, "0"},  {pi / 180, 1, 0, "270"}, {1, 1, 1, "1.57079632679"},
+                {pi / 180, 2, 0, "180"}};
+    for (const auto& caso : casi) {
+        StatoCAD.FattoreAngoli = caso.Fattore;
+        StatoCAD.DirezioneAngoli = caso.Direzione;
+        StatoCAD.SensoAngoli = caso.Senso;
+        EXPECT_EQ(TestoRotazioneOrizzontale(), caso.Testo)
+            << caso.Fattore << " " << caso.Direzione << " " << caso.Senso;
+    }
+}
+
 TEST_F(AngoliTest, UnAngoloDigitatoTieneOttoDecimali) {
     StatoCAD.FattoreAngoli = pi / 180;
     const double interno = ConvertiAngolo(AngoloUtenteAInterno, 30);

@@ -470,7 +470,7 @@ int DisegnaTavola(const ImpostazioniDisegnoFacce& i, double rotazione, double al
 ImpostazioniDisegnoFacce LeggiImpostazioniDisegnoFacce(bool tavola, bool dialogo) {
     const QString generale = SezioneTriangoli(tavola), facce = SezioneFacce(tavola);
     ImpostazioniDisegnoFacce i;
-    i.NumRotazione = dialogo ? QStringLiteral("100") : QStringLiteral("0");
+    i.NumRotazione = dialogo ? TestoRotazioneOrizzontale() : QStringLiteral("0");
     ImpostazioniFacce.Leggi(i, {generale, facce});
     ImpostazioniStratoFacce.Leggi(i, generale);
     for (int c = 0; c < NumeroColoriFacce; ++c)

@@ -65,7 +65,8 @@ struct ImpostazioniDisegnoFacce {
     QString ElencoQuote;
     QStringList ModelliTavola; // the ticked display names (not stored)
 };
-// `dialogo` gives the rotation the dialog's default ("100") when the key is missing.
+// `dialogo` gives the rotation the dialog's default when the key is missing: the numbers
+// across the sheet, in the user's angle unit (TestoRotazioneOrizzontale).
 ImpostazioniDisegnoFacce LeggiImpostazioniDisegnoFacce(bool tavola, bool dialogo);
 bool ScriviImpostazioniDisegnoFacce(bool tavola, const ImpostazioniDisegnoFacce& i);
 

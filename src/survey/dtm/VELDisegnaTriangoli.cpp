@@ -286,7 +286,7 @@ const GruppoImpostazioni<RigheTavola> ImpostazioniRigheTavola{FileImpostazioniRi
 ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool dialogo) {
     const QString s = SezioneVariante(tavola);
     ImpostazioniDisegnoTriangoli i;
-    i.NumRotazione = dialogo ? QStringLiteral("100") : QStringLiteral("0");
+    i.NumRotazione = dialogo ? TestoRotazioneOrizzontale() : QStringLiteral("0");
     ImpostazioniTriangoli.Leggi(i, s);
     ImpostazioniStrato.Leggi(i, s);
     if (tavola)

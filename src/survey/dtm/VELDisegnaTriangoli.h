@@ -43,7 +43,8 @@ struct ImpostazioniDisegnoTriangoli {
     QString ElencoQuote;       // one character per model of the job, "1" ticked
     QStringList ModelliTavola; // the ticked display names, in the job's order (not stored)
 };
-// `dialogo` gives the rotation the dialog's default ("100") when the key is missing.
+// `dialogo` gives the rotation the dialog's default when the key is missing: the numbers
+// across the sheet, in the user's angle unit (TestoRotazioneOrizzontale).
 ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool dialogo);
 bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTriangoli& i);
 

@@ -37,7 +37,9 @@ constexpr Impostazione<int> Precisione{FileImpostazioniRilievo, "VOLUMI", "Preci
 constexpr Impostazione<int> Unita{FileImpostazioniRilievo, "VOLUMI", "Unita", 0};
 constexpr Impostazione<int> ScalaTesti{FileImpostazioniRilievo, "VOLUMI", "ScalaTesti", 2000};
 constexpr Impostazione<QString> HTesto{FileImpostazioniRilievo, "VOLUMI", "HTesto", "1.8"};
-constexpr Impostazione<QString> Rotazione{FileImpostazioniRilievo, "VOLUMI", "Rotazione", "100"};
+// Missing, the texts read across the sheet: their rotation in the user's angle unit.
+constexpr Impostazione<QString> Rotazione{FileImpostazioniRilievo, "VOLUMI", "Rotazione", "",
+                                          PredefinitoDalRecord};
 constexpr Impostazione<int> NuovoDisegno{FileImpostazioniRilievo, "VOLUMI", "NuovoDisegno", 0};
 } // namespace PianoIni
 const QString SezioneTestiDislivelli = QStringLiteral("TESTI-PLAN-DISLIVELLI");
@@ -347,7 +349,7 @@ ScelteSterriRiporti LeggiScelteSterriRiporti() {
         ScaleTestiSterriRiporti.end())
         s.Scala = 2000;
     s.HTesto = PianoIni::HTesto.Valore();
-    s.Rotazione = PianoIni::Rotazione.Valore();
+    s.Rotazione = PianoIni::Rotazione.ValoreOppure(TestoRotazioneOrizzontale());
     s.NuovoDisegno = PianoIni::NuovoDisegno.Valore();
     const QString legenda = SezioneLegenda(0);
     s.ColSterro = ColoreSterroLegenda.Valore(legenda);

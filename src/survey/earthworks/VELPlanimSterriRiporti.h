@@ -23,8 +23,8 @@ struct ScelteSterriRiporti {
     int ColSterro = 65535, ColPassaggio = 16777215, ColRiporto = 255;
     int Scala = 2000; // text scale denominator
     QString HTesto = QStringLiteral("1.8");
-    QString Rotazione = QStringLiteral("100"); // the user's angle unit
-    int Unita = 0;                             // 0 metres ... 3 millimetres
+    QString Rotazione; // the user's angle unit
+    int Unita = 0;     // 0 metres ... 3 millimetres
     QString Decimali = QStringLiteral("3");
     int NuovoDisegno = 0; // 0 new drawing, 1 over the drawing, 2 survey entities removed
 };

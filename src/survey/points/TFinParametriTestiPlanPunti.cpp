@@ -1,6 +1,7 @@
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 
 #include "forms/ControlliQt.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
@@ -147,7 +148,7 @@ TestiSlotPlanimetria TFinParametriTestiPlanPunti::TestiSlot(int slot) const {
     const bool pianoPunti = Modo == 1 || Modo == ModoTestiSezioni;
     TestiSlotPlanimetria testi;
     testi.Abilita = pianoPunti || slot >= 7;
-    testi.Rotazione = pianoPunti ? QStringLiteral("0") : QStringLiteral("100");
+    testi.Rotazione = pianoPunti ? QStringLiteral("0") : TestoRotazioneOrizzontale();
     ImpostazioniSlotTestoConPrefisso.Leggi(testi, {Sezione, QString::number(slot)});
     return testi;
 }

@@ -81,7 +81,7 @@ TEST_F(FinDisegnaFacceTest, DalMenuAlDisegno) {
     bool visto = false;
     QuandoAperto<TFinDisegnaFacce>([&](TFinDisegnaFacce& d) {
         visto = true;
-        EXPECT_EQ(d.Rotazione->text(), "100"); // the dialog's default
+        EXPECT_EQ(d.Rotazione->text(), "0"); // across the sheet, in the user's radians
         EXPECT_TRUE(d.ColoreButton[ColoreUnico]->isVisible());
         d.GruppoColore->button(FacceOrografia)->click();
         EXPECT_FALSE(d.ColoreButton[ColoreUnico]->isVisible());

@@ -110,9 +110,9 @@ TEST_F(FinElaboraTriangoliTest, DalMenuAlDisegnoDeiTriangoli) {
     Quando<TFinDisegnaTriangoli>(
         [](TFinDisegnaTriangoli& d) {
             EXPECT_EQ(d.windowTitle(), "Disegna triangoli");
-            EXPECT_EQ(d.Rotazione->text(), "100"); // the dialog's default
+            // Numbers across the sheet, in the user's radians, where the settings hold none.
+            EXPECT_EQ(d.Rotazione->text(), "0");
             d.GruppoNuovoDisegno->button(1)->click();
-            d.Rotazione->setText("0");
             d.OkButton->click();
         },
         &disegna);
@@ -129,6 +129,13 @@ TEST_F(FinElaboraTriangoliTest, DalMenuAlDisegnoDeiTriangoli) {
     for (const auto& e : StatoCAD.ListaEntita)
         linee += e->Tipo == 'L' && e->Stato == '*';
     EXPECT_EQ(linee, 5);
+    int numeri = 0;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Tipo == 'T') {
+            ++numeri;
+            EXPECT_EQ(e->Angolo1, 0) << e->Testo.toStdString();
+        }
+    EXPECT_EQ(numeri, 2);
     EXPECT_TRUE(QFile::exists(StatoCAD.CartellaDisegni + "FT_CAVA.dxf"));
 }
 

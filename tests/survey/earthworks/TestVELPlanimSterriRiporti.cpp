@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -97,6 +98,19 @@ class PianoSR : public ConModelliGriglia {
 };
 
 } // namespace
+
+// Without a rotation in the settings the texts read across the sheet, in the user's unit.
+TEST_F(PianoSR, SenzaRotazioneNelleImpostazioniITestiOrizzontali) {
+    EXPECT_EQ(LeggiScelteSterriRiporti().Rotazione, "0");
+    const double fattore = StatoCAD.FattoreAngoli;
+    const int direzione = StatoCAD.DirezioneAngoli, senso = StatoCAD.SensoAngoli;
+    StatoCAD.FattoreAngoli = std::numbers::pi / 200;
+    StatoCAD.DirezioneAngoli = StatoCAD.SensoAngoli = 1;
+    EXPECT_EQ(LeggiScelteSterriRiporti().Rotazione, "100");
+    StatoCAD.FattoreAngoli = fattore;
+    StatoCAD.DirezioneAngoli = direzione;
+    StatoCAD.SensoAngoli = senso;
+}
 
 TEST_F(PianoSR, LeClassiTaglianoIlTriangoloInPezziCheLoCoprono) {
     Triangoli({{0, 0, -0.3, 10, 0, 0.2, 0, 10, 0.9}});

@@ -77,13 +77,13 @@ TEST_F(ParametriTestiTest, NelModoDueIValoriDellaTabellaEIPrefissi) {
         EXPECT_EQ(d.ElencoTesti->count(), 9);
         EXPECT_EQ(d.ElencoTesti->item(0)->checkState(), Qt::Unchecked);
         EXPECT_EQ(d.ElencoTesti->item(7)->checkState(), Qt::Checked);
-        EXPECT_EQ(d.Rotazione->text(), "100");
+        EXPECT_EQ(d.Rotazione->text(), "0"); // across the sheet, in the user's radians
         EXPECT_TRUE(d.Prefisso->isVisible());
         d.OkButton->click();
     });
     const FileIni zov = Zov();
     EXPECT_EQ(zov.LeggiTesto("TESTI-PLAN-DISLIVELLI", "0-Abilita"), "0");
-    EXPECT_EQ(zov.LeggiTesto("TESTI-PLAN-DISLIVELLI", "0-Rotazione"), "100");
+    EXPECT_EQ(zov.LeggiTesto("TESTI-PLAN-DISLIVELLI", "0-Rotazione"), "0");
     EXPECT_TRUE(zov.EsisteChiave("TESTI-PLAN-DISLIVELLI", "0-Prefisso"));
 }
 
