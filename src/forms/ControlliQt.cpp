@@ -128,35 +128,54 @@ int LarghezzaTitoloColonna(const QHeaderView* testata, const QString& titolo) {
     return QFontMetrics(grassetto).horizontalAdvance(titolo);
 }
 
+// The rows a column is measured on: a job's table may hold a million, whose values have the
+// widths of the first ones.
+constexpr int RigheMisurate = 1000;
+
 // What a column needs for its title and its one-word values; the margins are the style's
 // around a header's text and a cell's.
-int LarghezzaTestiColonna(const QTableWidget* griglia, int colonna) {
+int LarghezzaTestiColonna(const QTableView* griglia, int colonna) {
+    const QAbstractItemModel* modello = griglia->model();
+    if (!modello)
+        return 0;
     const QHeaderView* testata = griglia->horizontalHeader();
     int larghezza = 0;
-    if (const QTableWidgetItem* titolo = griglia->horizontalHeaderItem(colonna))
-        larghezza = LarghezzaTitoloColonna(testata, titolo->text()) +
+    // A column without a title of its own shows its number.
+    if (const QVariant titolo = modello->headerData(colonna, Qt::Horizontal);
+        titolo.typeId() == QMetaType::QString)
+        larghezza = LarghezzaTitoloColonna(testata, titolo.toString()) +
                     2 * griglia->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) +
                     2;
     const int margineCella =
         2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1) + 2;
-    for (int r = 0; r < griglia->rowCount(); ++r) {
-        const QTableWidgetItem* cella = griglia->item(r, colonna);
-        if (cella && !cella->text().trimmed().contains(QLatin1Char(' ')))
-            larghezza = std::max(
-                larghezza, griglia->fontMetrics().horizontalAdvance(cella->text()) + margineCella);
+    const int righe = std::min(modello->rowCount(), RigheMisurate);
+    for (int r = 0; r < righe; ++r) {
+        const QString testo = modello->index(r, colonna).data().toString();
+        if (!testo.trimmed().contains(QLatin1Char(' ')))
+            larghezza =
+                std::max(larghezza, griglia->fontMetrics().horizontalAdvance(testo) + margineCella);
     }
     return larghezza;
 }
 
 } // namespace
 
-void AllargaColonnaAiTesti(QTableWidget* griglia, int colonna) {
+int LarghezzaPerTitolo(const QWidget& finestra, const QString& titolo) {
+    // What a title bar keeps beside its title.
+    constexpr int SpazioBarraTitolo = 100;
+    QFont grassetto = finestra.font();
+    grassetto.setBold(true);
+    return QFontMetrics(grassetto).horizontalAdvance(titolo) + SpazioBarraTitolo;
+}
+
+void AllargaColonnaAiTesti(QTableView* griglia, int colonna) {
     if (griglia->columnWidth(colonna) > 0 && !griglia->isColumnHidden(colonna))
         griglia->setColumnWidth(colonna, std::max(griglia->columnWidth(colonna),
                                                   LarghezzaTestiColonna(griglia, colonna)));
 }
 
-void AllargaColonneAiTesti(QTableWidget* griglia) {
-    for (int c = 0; c < griglia->columnCount(); ++c)
+void AllargaColonneAiTesti(QTableView* griglia) {
+    const int colonne = griglia->model() ? griglia->model()->columnCount() : 0;
+    for (int c = 0; c < colonne; ++c)
         AllargaColonnaAiTesti(griglia, c);
 }

@@ -78,8 +78,13 @@ QFormLayout* ModuloRighe(QWidget* riquadro,
 QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
                                std::initializer_list<QWidget*> destra);
 
+// The width a window needs to show its whole title: the title in bold, as window managers draw
+// it, beside the window's icon and its three buttons.
+int LarghezzaPerTitolo(const QWidget& finestra, const QString& titolo);
+
 // Widens each column of the grid that is narrower than its title, or than a value of one word
 // (a name, a date, a number), so that none shows cut at the program's font; columns made
-// zero wide stay hidden, and prose keeps the width it was given and shows elided.
-void AllargaColonneAiTesti(QTableWidget* griglia);
-void AllargaColonnaAiTesti(QTableWidget* griglia, int colonna);
+// zero wide stay hidden, and prose keeps the width it was given and shows elided. The values
+// are those of the grid's model, its first thousand rows for a table's.
+void AllargaColonneAiTesti(QTableView* griglia);
+void AllargaColonnaAiTesti(QTableView* griglia, int colonna);

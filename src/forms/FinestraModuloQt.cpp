@@ -26,13 +26,9 @@ QHBoxLayout* FinestraModulo::RigaPulsanti(std::initializer_list<QWidget*> sinist
 
 namespace {
 
-// What a title bar keeps beside its title: the window's icon and its buttons.
-constexpr int SpazioBarraTitolo = 100;
-
 // A form narrower than its title would show the title cut: it is widened to hold it.
 void LarghezzaPerIlTitolo(QDialog* finestra) {
-    const int necessaria =
-        finestra->fontMetrics().horizontalAdvance(finestra->windowTitle()) + SpazioBarraTitolo;
+    const int necessaria = LarghezzaPerTitolo(*finestra, finestra->windowTitle());
     if (finestra->windowTitle().isEmpty() || finestra->width() >= necessaria)
         return;
     if (QLayout* forma = finestra->layout();

@@ -1,6 +1,7 @@
 #include "shell/InterfacciaQt.h"
 
 #include "cad/edit/TFinColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/TFProgBar.h"
 #include "foundation/TFinAttesa.h"
@@ -136,7 +137,7 @@ int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsig
     // at half the screen; never wider than the box's own limit.
     if (auto* griglia = qobject_cast<QGridLayout*>(box.layout())) {
         const QFontMetrics misure = box.fontMetrics();
-        int larghezza = misure.horizontalAdvance(titolo) + 100;
+        int larghezza = LarghezzaPerTitolo(box, titolo);
         for (const QString& riga : testo.split(u'\n'))
             larghezza = std::max(larghezza, misure.horizontalAdvance(riga) + 80);
         griglia->addItem(new QSpacerItem(std::min(larghezza, LarghezzaMassimaRiquadro), 0,

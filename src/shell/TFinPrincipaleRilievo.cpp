@@ -99,7 +99,6 @@ const VoceRilievo MenuRilievo[] = {
     {2, "LavoriInputDxfPuntoNumNotaQuota", "DXF CON PUNTO, NU&M, NOTA, QUOTA...",
      LavoriInputDxfPuntoNumNotaQuotaClick},
     {2, "LavoriInputDxfFacce3D", "DXF CON FACCE &3D (TRIANGOLI)...", LavoriInputDxfFacce3DClick},
-    {1, "LavoriInputGriglia", "INPUT A &GRIGLIA...", LavoriInputGrigliaClick},
     {1, "LavoriInputExcel", "INPUT DA FILE DI E&XCEL (DBF IV)...", LavoriInputExcelClick},
     {1, "LavoriInputNbGps", "INPUT DA FILE DI TARVISK CE - NBG&PS...", LavoriInputNbGpsClick},
     {1, "LavoriInputGrafica", "AGGIORNA DA G&RAFICA"},

@@ -68,7 +68,9 @@ TEST_F(ComandiDisegnoTest, LineaTreClicPoiDestroDueLineeAnnullateInUnaVolta) {
 TEST_F(ComandiDisegnoTest, PolilineaChiusaConCHEPolilineaDiUnPuntoSparisce) {
     Menu("DisegnaPolilinea");
     Digita("0,0");
-    EXPECT_TRUE(Righe().last().startsWith("  oppure digitare:"));
+    EXPECT_EQ(Righe().last(), "  oppure digitare:  \"A\"=Arco(Auto) \"AD\"=Direzione arco "
+                              "\"L\"=Linea \"CH\"=Chiude");
+    EXPECT_EQ(Righe().last().size(), 76);
     Digita("10,0");
     Digita("10,500");
     Digita("ch");

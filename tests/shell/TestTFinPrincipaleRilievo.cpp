@@ -130,9 +130,10 @@ TEST_F(MenuRilievoTest, IMenuDelRilievoStannoTraEditaEUtilityComeNellaTabella) {
     }
     // As text, so that a failure shows the lines that differ.
     EXPECT_EQ(trovati.join('\n').toStdString(), attesi.Rilievo.join('\n').toStdString());
+    // One "INPUT A GRIGLIA...", the one that turns the grid into the job's points; the other
+    // variant of the grid window answers the typed command.
     EXPECT_EQ(trovati.filter(QRegularExpression("^\\tINPUT A &GRIGLIA\\.\\.\\.\\|")),
-              (QStringList{"\tINPUT A &GRIGLIA...|INPUTAGRIGLIARize",
-                           "\tINPUT A &GRIGLIA...|LavoriInputGriglia"}));
+              QStringList{"\tINPUT A &GRIGLIA...|INPUTAGRIGLIARize"});
 
     // The survey items of the CAD menus, in their order among the menu's own items.
     for (const auto& [titolo, voci] : attesi.MenuCAD) {
@@ -328,7 +329,6 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "Copiacontorno",
                                               "CreaContorno",
                                               "CopiaNuovoStrato",
-                                              "LavoriInputGriglia",
                                               "INPUTAGRIGLIARize",
                                               "PROIETTAPOLILINEASUDTM1",
                                               "PROIETTAPUNTISUDTM1",

@@ -1,5 +1,7 @@
 #include "support/TestiInteri.h"
 
+#include "forms/ControlliQt.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -19,9 +21,6 @@
 namespace {
 
 bool Sospeso = false;
-
-// What a title bar keeps beside its title: the window's icon and its three buttons.
-constexpr int SpazioBarraTitolo = 100;
 
 // The text as drawn: without the mnemonic marks.
 QString TestoVisibile(QString testo) {
@@ -78,32 +77,38 @@ int LarghezzaInGrassetto(const QWidget* w, const QString& testo) {
     return QFontMetrics(grassetto).horizontalAdvance(testo);
 }
 
-// A column whose header or one-word values are narrower than their text shows them cut.
-QStringList ColonneTagliate(const QTableWidget* t) {
+} // namespace
+
+QStringList ColonneTagliate(const QTableView* t) {
     QStringList tagliate;
+    const QAbstractItemModel* modello = t->model();
+    if (!modello)
+        return tagliate;
     const QHeaderView* testata = t->horizontalHeader();
     const int margine = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata);
-    const int righe = qMin(t->rowCount(), 50);
-    for (int c = 0; c < t->columnCount(); ++c) {
+    const int righe = qMin(modello->rowCount(), 50);
+    for (int c = 0; c < modello->columnCount(); ++c) {
         if (t->isColumnHidden(c) || t->columnWidth(c) == 0)
             continue;
         const int larghezza = t->columnWidth(c);
-        const QTableWidgetItem* titolo = t->horizontalHeaderItem(c);
-        if (testata->isVisible() && titolo &&
-            LarghezzaInGrassetto(testata, titolo->text()) + margine > larghezza)
-            tagliate << titolo->text();
+        const QVariant titolo = modello->headerData(c, Qt::Horizontal);
+        if (testata->isVisible() && titolo.typeId() == QMetaType::QString &&
+            LarghezzaInGrassetto(testata, titolo.toString()) + margine > larghezza)
+            tagliate << titolo.toString();
         for (int r = 0; r < righe; ++r) {
-            const QTableWidgetItem* cella = t->item(r, c);
+            const QString cella = modello->index(r, c).data().toString();
             // Prose may show elided; a value of one word (a name, a date, a number) may not.
-            if (cella && !cella->text().trimmed().contains(QLatin1Char(' ')) &&
-                t->fontMetrics().horizontalAdvance(cella->text()) + 6 > larghezza) {
-                tagliate << cella->text();
+            if (!cella.trimmed().contains(QLatin1Char(' ')) &&
+                t->fontMetrics().horizontalAdvance(cella) + 6 > larghezza) {
+                tagliate << cella;
                 break;
             }
         }
     }
     return tagliate;
 }
+
+namespace {
 
 QString Descrizione(const QWidget* finestra, const QWidget* w, const QString& testo) {
     return QStringLiteral("%1 (\"%2\"): \"%3\" in %4 px")
@@ -116,8 +121,7 @@ QString Descrizione(const QWidget* finestra, const QWidget* w, const QString& te
 
 void ControllaFinestra(const QWidget* finestra) {
     if (!finestra->windowTitle().isEmpty() &&
-        finestra->fontMetrics().horizontalAdvance(finestra->windowTitle()) + SpazioBarraTitolo >
-            finestra->width())
+        LarghezzaPerTitolo(*finestra, finestra->windowTitle()) > finestra->width())
         ADD_FAILURE() << "titolo tagliato: "
                       << Descrizione(finestra, finestra, finestra->windowTitle()).toStdString();
     for (const QLabel* l : finestra->findChildren<QLabel*>())

@@ -2,7 +2,16 @@
 // Every window a test opens is looked at as the user would see it at the default font: a
 // label, button or box whose text is wider than the room the layout gave it shows the text cut,
 // and the test that opened the window fails naming the window and the text.
+#include <QStringList>
+
 class QObject;
+class QTableView;
+
+// The texts a grid shows cut: the titles of its columns in bold, as the header draws the current
+// column's, and the values of one word (a name, a date, a number) of its first 50 rows, in
+// columns narrower than them. Windows are looked at for their table widgets; a grid over a
+// table model is looked at by the test that opens it.
+QStringList ColonneTagliate(const QTableView* griglia);
 
 // Installs the watcher on the application for the whole run.
 void ControllaTestiInteri(QObject* applicazione);

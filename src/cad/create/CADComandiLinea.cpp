@@ -95,9 +95,10 @@ void CancellaAnteprime() {
     StatoComando.AnteprimaPolilinea = false;
 }
 
+// The options apart by a blank: the line keeps its 76 characters.
 QString RigaOpzioni() {
-    return QStringLiteral("  ") + Traduci("oppure digitare:  \"A\"=Arco(Auto)\\\"AD\"=Direzione "
-                                          "arco\\\"L\"=Linea\\\"CH\"=Chiude");
+    return QStringLiteral("  ") + Traduci("oppure digitare:  \"A\"=Arco(Auto) \"AD\"=Direzione "
+                                          "arco \"L\"=Linea \"CH\"=Chiude");
 }
 
 void DisegnaSegmento(const PuntoComando3D& da, const PuntoComando3D& a, bool arco) {

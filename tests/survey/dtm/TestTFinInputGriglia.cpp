@@ -105,7 +105,10 @@ TEST_F(FinInputGrigliaTest, AnnullaRimetteGrigliaEPunti) {
         EXPECT_NE(ContenutoFile(File(".VEW")), punti);
         d.AnnullaButton->click();
     });
-    Menu("LavoriInputGriglia");
+    // The window with the export and import opens from the typed command (the menu's item
+    // opens the one that turns the grid into the job's points).
+    QTest::keyClicks(Finestra->Comando, "INPUTAGRIGLIA");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Return);
     EXPECT_TRUE(visto);
     EXPECT_EQ(ContenutoFile(File(".VEW")), punti);
     EXPECT_EQ(ContenutoFile(File(".ver")), griglia);
@@ -127,7 +130,7 @@ TEST_F(FinInputGrigliaTest, DefinizioneControllaICampi) {
         d.Definisci->click();
         d.AnnullaButton->click();
     });
-    Menu("LavoriInputGriglia");
+    EseguiComando(2005);
     ASSERT_GE(Ui.Messaggi.size(), 2);
     EXPECT_EQ(Ui.Messaggi[0].Testo, "Attenzione: il passo asse Est non è corretto");
     EXPECT_EQ(Ui.Messaggi[1].Testo, "Attenzione: il passo asse Nord deve essere maggiore di zero");
@@ -165,7 +168,7 @@ TEST_F(FinInputGrigliaTest, LeStampeVannoAlRapporto) {
         d.StampaQuoteMedie->click();
         d.AnnullaButton->click();
     });
-    Menu("LavoriInputGriglia");
+    EseguiComando(2005);
     ASSERT_EQ(Ui.StampeTesto.size(), 2);
     EXPECT_TRUE(Ui.StampeTesto[0].Righe.join('\n').contains("STAMPA LETTURE ALLA STADIA"));
     EXPECT_TRUE(Ui.StampeTesto[0].Righe.join('\n').contains(

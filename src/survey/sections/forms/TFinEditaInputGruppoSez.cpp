@@ -382,6 +382,12 @@ bool TFinEditaInputGruppoSez::FormShow() {
             ApolloGruppo.Salva();
         AggiornaStato();
     });
+    // The columns keep room for the names and values they show, as the rows change.
+    AllargaColonneAiTesti(GrigliaGruppo);
+    connect(Griglia.get(), &QAbstractItemModel::modelReset, this,
+            [this] { AllargaColonneAiTesti(GrigliaGruppo); });
+    connect(Griglia.get(), &QAbstractItemModel::dataChanged, this,
+            [this] { AllargaColonneAiTesti(GrigliaGruppo); });
     if (!PreparaOperazione()) {
         AvvisoFinestraGruppo(Traduci("ATTENZIONE: Operazione sconosciuta!!"));
         setWindowTitle(Traduci("Operazione sconosciuta"));
@@ -521,6 +527,7 @@ void TFinEditaInputGruppoSez::ImpostaButtonClick() {
     // The group window takes the settings back however the dialog is closed: its users expect
     // the font they just chose even when they leave with Annulla.
     ImpostaGriglia(GrigliaGruppo, ConfCanc, true);
+    AllargaColonneAiTesti(GrigliaGruppo);
 }
 
 bool TFinEditaInputGruppoSez::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -562,6 +569,7 @@ void TFinEditaInputGruppoSez::DopoOperazione() {
     UI().CursoreAttesa(false);
     Griglia->Ricarica();
     GrigliaGruppo->setModel(Griglia.get());
+    AllargaColonneAiTesti(GrigliaGruppo);
     connect(GrigliaGruppo->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { AggiornaStato(); });
     if (Griglia->rowCount() > 0)

@@ -253,8 +253,9 @@ int StampaDatiGruppoSez(QStringList campi) {
         // Let go before the report's dialog, which waits on the user.
         registro.Abbandona();
     }
+    // The PDF without a printer is named as the text file.
     if (scelta.TipoStampa == 0) {
-        StampaRapportoTesto(righe);
+        StampaRapportoTesto(righe, QFileInfo(FileStampaGruppoSez()).completeBaseName());
         return 0;
     }
     ConsegnaFileStampa(FileStampaGruppoSez(), righe, false, QString());

@@ -292,11 +292,13 @@ int StampaDatiSezione(int formato) {
         // Let go before the report's dialog, which waits on the user.
         sezione.Abbandona();
     }
+    // The PDF without a printer and the text file are named after the section.
+    const QString nome = lavoro + u'_' + scelta.NomeSez;
     if (scelta.TipoStampa == 0) {
-        StampaRapportoTesto(righe);
+        StampaRapportoTesto(righe, nome);
         return 0;
     }
-    const QString file = StatoCAD.CartellaTesti + lavoro + u'_' + scelta.NomeSez + ".txt";
+    const QString file = StatoCAD.CartellaTesti + nome + ".txt";
     if (!SalvaRighe(file, righe)) {
         MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {file}),
                      MB_OK | MB_ICONERROR);

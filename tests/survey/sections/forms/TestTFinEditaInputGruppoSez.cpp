@@ -4,6 +4,7 @@
 #include "survey/sections/forms/TFinEditaInputGruppoSez.h"
 
 #include "platform/FileIni.h"
+#include "support/TestiInteri.h"
 #include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/sections/SezioniSullaFinestraQt.h"
@@ -118,6 +119,7 @@ TEST_F(FinestraGruppoSez, InserisciCancellaEAggiungiRighe) {
     Apri(0);
     EXPECT_EQ(Gruppo->Modello()->Titolo(0), "Nome sezione");
     EXPECT_EQ(Gruppo->Modello()->Titolo(8), "Origine");
+    EXPECT_EQ(ColonneTagliate(Gruppo->GrigliaGruppo), QStringList());
     Riga(2);
     Gruppo->InserisciRigaCorrente();
     EXPECT_EQ(Sezioni(), (QStringList{"R1", "R2", "", "R3", "R4", "R5"}));
@@ -138,6 +140,7 @@ TEST_F(FinestraGruppoSez, InserisciCancellaEAggiungiRighe) {
     Gruppo->AggiungiButtonClick();
     Gruppo->AggiungiButtonClick();
     EXPECT_EQ(Sezioni().last(), "cava_001.vez");
+    EXPECT_EQ(ColonneTagliate(Gruppo->GrigliaGruppo), QStringList());
     EXPECT_EQ(Testi(),
               QStringList{"Attenzione: si possono aggiungere solo sezioni del lavoro corrente!"});
     Gruppo->OkButtonClick();
@@ -160,6 +163,8 @@ TEST_F(FinestraGruppoSez, IlFontGrassettoCorsivoSiPrendeConOkEConAnnulla) {
                 (conOk ? d->OkButton : d->AnnullaButton)->click();
             });
         Gruppo->ImpostaButtonClick();
+        // The larger font keeps the names and titles whole.
+        EXPECT_EQ(ColonneTagliate(Gruppo->GrigliaGruppo), QStringList());
         Gruppo->OkButtonClick();
         const FileIni ini(FileImpostazioniRilievo());
         EXPECT_EQ(ini.LeggiIntero("EDITAINPUTMANUALE", "StileFont", 0), 3);

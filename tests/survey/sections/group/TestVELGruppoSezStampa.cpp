@@ -77,3 +77,17 @@ TEST_F(StampaGruppoTest, DatiSuCartaESuFile) {
     EXPECT_EQ(undici[6].mid(14, 6), "******");
     EXPECT_EQ(undici[6].size(), 77);
 }
+
+// Without a printer the group's PDF is offered under the text file's name, not "Data".
+TEST_F(StampaGruppoTest, IlPdfSenzaStampantePortaIlNomeDelGruppo) {
+    ImpostaDialogoStampaGruppoSez([](int, SceltaStampaSezione& scelta) {
+        scelta.TipoStampa = 0;
+        return true;
+    });
+    Ui.StampantePresente = false;
+    EXPECT_EQ(StampaDatiGruppoSez({"PUNTO", "EST"}), 0);
+    ImpostaDialogoStampaGruppoSez(nullptr);
+    ASSERT_EQ(Ui.StampeTesto.size(), 1);
+    EXPECT_TRUE(Ui.StampeTesto[0].Pdf);
+    EXPECT_EQ(Ui.StampeTesto[0].FilePdf, "CAVA_GruppoSezioni");
+}

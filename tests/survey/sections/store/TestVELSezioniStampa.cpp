@@ -200,4 +200,10 @@ TEST_F(StampaSezioniTest, StampaOFileSecondoLaScelta) {
     EXPECT_EQ(StampaDatiSezione(3), 0);
     ASSERT_EQ(Ui.StampeTesto.size(), 1);
     EXPECT_TRUE(Ui.StampeTesto[0].Righe[0].startsWith("§S§6"));
+    // Without a printer the PDF offered is named after the section, as the text file.
+    Ui.StampantePresente = false;
+    EXPECT_EQ(StampaDatiSezione(3), 0);
+    ASSERT_EQ(Ui.StampeTesto.size(), 2);
+    EXPECT_TRUE(Ui.StampeTesto[1].Pdf);
+    EXPECT_EQ(Ui.StampeTesto[1].FilePdf, "CAVA_CAVA_001");
 }
