@@ -304,6 +304,51 @@ void EseguiZoomFinestra(double x1, double y1, double x2, double y2) {
     UI().CursoreAttesa(false);
 }
 
+QRect ParteScoperta(const QSize& disegno, const QRect& coperta) {
+    const QRect tutto(QPoint(0, 0), disegno);
+    const QRect sopra = coperta.intersected(tutto);
+    if (sopra.isEmpty())
+        return tutto;
+    const QRect strisce[] = {
+        QRect(QPoint(0, 0), QPoint(sopra.left() - 1, tutto.bottom())),
+        QRect(QPoint(sopra.right() + 1, 0), tutto.bottomRight()),
+        QRect(QPoint(0, 0), QPoint(tutto.right(), sopra.top() - 1)),
+        QRect(QPoint(0, sopra.bottom() + 1), tutto.bottomRight()),
+    };
+    QRect migliore;
+    for (const QRect& striscia : strisce)
+        if (!striscia.isEmpty() && (migliore.isEmpty() || striscia.width() * striscia.height() >
+                                                              migliore.width() * migliore.height()))
+            migliore = striscia;
+    return migliore;
+}
+
+void EseguiZoomFinestraScoperta(double x1, double y1, double x2, double y2, const QRect& coperta) {
+    const QSize disegno(LarghezzaImmagine(), AltezzaImmagine());
+    const QRect libera = ParteScoperta(disegno, coperta);
+    if (libera.isEmpty() || libera.size() == disegno) {
+        EseguiZoomFinestra(x1, y1, x2, y2);
+        return;
+    }
+    // From the strip's first pixel to its last, both ends in sight.
+    const double scala = std::max(std::abs(x2 - x1) / std::max(1, libera.width() - 1),
+                                  std::abs(y2 - y1) / std::max(1, libera.height() - 1));
+    if (scala < TolleranzaGeometrica) {
+        EseguiZoomFinestra(x1, y1, x2, y2);
+        return;
+    }
+    UI().CursoreAttesa(true);
+    // The window's centre on the strip's centre, in the pixels ConvertiXSchermo and
+    // ConvertiYSchermo give.
+    const double colonna = libera.left() + (libera.width() - 1) / 2.0;
+    const double riga = libera.top() + (libera.height() - 1) / 2.0;
+    StatoCAD.ScalaVista = scala;
+    StatoCAD.OrigineVistaX = (x1 + x2) / 2 - colonna * scala;
+    StatoCAD.OrigineVistaY = (y1 + y2) / 2 - (StatoCAD.AltezzaVista - 1 - riga) * scala;
+    RigeneraDisegno(false);
+    UI().CursoreAttesa(false);
+}
+
 bool EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto) {
     return ZoomEstensione(registraAnnulla, tutto, true, false);
 }

@@ -3,6 +3,7 @@
 // that other units call after adding entities, and the view changes of the main window's
 // wheel, middle-button drag, Ctrl pan and scroll bars. Every view change ends with a
 // regeneration; the commands are transparent, so a line can be zoomed in the middle of it.
+#include <QRect>
 #include <QString>
 
 // Command codes of the two commands with steps.
@@ -18,6 +19,15 @@ constexpr double ScalaMassimaVista = 1e11;
 // inside; the corners may come in any order. A window thinner than the finest scale is
 // refused with a message and the scale stays.
 void EseguiZoomFinestra(double x1, double y1, double x2, double y2);
+// The part of the drawing image (`disegno` pixels) that a window over it, `coperta` (pixels of
+// the image), leaves in sight: the largest of the strips on its left, right, top and bottom;
+// the whole image when `coperta` misses it, an empty rectangle when it hides all of it.
+QRect ParteScoperta(const QSize& disegno, const QRect& coperta);
+// The zoom window shown whole and centred in the part of the drawing image that `coperta`
+// leaves in sight (ParteScoperta), so that what it frames is not under that window; a
+// `coperta` that misses the image, or hides all of it, leaves the plain zoom window. A window
+// thinner than the finest scale is refused as there.
+void EseguiZoomFinestraScoperta(double x1, double y1, double x2, double y2, const QRect& coperta);
 // The view centred on the extents of the visible entities (`tutto` false) or of all of them,
 // with a 4% margin; logged for undo when `registraAnnulla`. False, the view unchanged, when
 // the drawing has no size to fit.

@@ -2,6 +2,7 @@
 // The only way computing code talks to the user. The program installs the Qt
 // implementation (InterfacciaQt); tests and headless tools install InterfacciaScriptata,
 // which records what was shown and answers as told.
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -192,6 +193,9 @@ class Interfaccia {
     // The drawing's popup menu at a pixel of the drawing surface; its "Proprietà" item
     // enabled or not.
     virtual void MostraMenuRapido(int x, int y, bool proprieta) = 0;
+    // Where the drawing surface lies on the screen (pixels of the screen): a window over the
+    // drawing knows what it hides. Empty where there is no screen.
+    virtual QRect AreaDisegnoSulloSchermo() const = 0;
 };
 
 // The interface in use; a recording one until the program installs its own.

@@ -74,6 +74,7 @@ class InterfacciaScriptata : public Interfaccia {
     std::optional<QPoint> MenuRapido;   // where the popup menu was opened
     bool MenuRapidoProprieta = false;   // whether its "Proprietà" item was enabled
     QStringList FileAperti;             // files handed to their associated program
+    QRect AreaDisegno;                  // the drawing surface on the screen, as told
     QList<QStringList> CartelleChieste; // each folder chooser: its title and starting folder
     QList<QStringList> FileChiesti;     // each file chooser: its title, proposal and filter
     bool Attesa = false;
@@ -165,4 +166,5 @@ class InterfacciaScriptata : public Interfaccia {
         FileAperti.append(file);
         return true;
     }
+    QRect AreaDisegnoSulloSchermo() const override { return AreaDisegno; }
 };

@@ -419,6 +419,10 @@ void InterfacciaQt::MostraMenuRapido(int x, int y, bool proprieta) {
     Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)), proprieta);
 }
 
+QRect InterfacciaQt::AreaDisegnoSulloSchermo() const {
+    return QRect(Principale->Disegno->mapToGlobal(QPoint(0, 0)), Principale->Disegno->size());
+}
+
 bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {
     // A web address goes to the browser as it stands; anything else is a file.
     const QUrl indirizzo(file.trimmed());

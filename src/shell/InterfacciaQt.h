@@ -64,6 +64,7 @@ class InterfacciaQt : public Interfaccia {
     void SvuotaRigaComando() override;
     void ProponiRigaComando(const QString& testo) override;
     void MostraMenuRapido(int x, int y, bool proprieta) override;
+    QRect AreaDisegnoSulloSchermo() const override;
     int PosizioneElencoBarra(int elenco) const override;
     void MostraPosizioneElencoBarra(int elenco, int posizione) override;
     QStringList ColoriElencoBarra() const override;

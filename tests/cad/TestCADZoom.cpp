@@ -102,6 +102,38 @@ TEST_F(ZoomTest, FinestraConAngoliInQualsiasiOrdine) {
     }
 }
 
+// A window over the drawing leaves in sight its widest strip; the zoom window goes whole
+// into that strip, off the window; a window missing the drawing leaves the plain zoom.
+TEST_F(ZoomTest, FinestraAccantoAUnaFinestraSopraIlDisegno) {
+    const QSize disegno(Larghezza, Altezza);
+    const struct {
+        QRect Coperta, Libera;
+    } casi[] = {
+        {QRect(), QRect(0, 0, 200, 100)},
+        {QRect(300, 0, 50, 50), QRect(0, 0, 200, 100)},
+        {QRect(60, 20, 80, 60), QRect(0, 0, 60, 100)},
+        {QRect(-10, -10, 60, 200), QRect(50, 0, 150, 100)},
+        {QRect(-10, 30, 400, 200), QRect(0, 0, 200, 30)},
+        {QRect(-1, -1, 300, 300), QRect()},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(ParteScoperta(disegno, caso.Coperta), caso.Libera) << caso.Coperta.x();
+
+    const double e1 = E0 + 100, n1 = N0 + 50, e2 = E0 + 110, n2 = N0 + 60;
+    EseguiZoomFinestraScoperta(e1, n1, e2, n2, QRect(60, 20, 80, 60));
+    EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, 10.0 / 59);
+    for (const double e : {e1, e2}) {
+        EXPECT_GE(ConvertiXSchermo(e), 0);
+        EXPECT_LE(ConvertiXSchermo(e), 59);
+    }
+    for (const double n : {n1, n2}) {
+        EXPECT_GE(ConvertiYSchermo(n), 0);
+        EXPECT_LE(ConvertiYSchermo(n), 99);
+    }
+    EseguiZoomFinestraScoperta(e1, n1, e2, n2, QRect(300, 0, 50, 50));
+    ConfrontaViste(VistaCorrente(), {10.0 / Altezza, e1, n1, 0});
+}
+
 TEST_F(ZoomTest, FinestraSenzaAmpiezzaRifiutata) {
     const double finestre[][4] = {{E0 + 5, N0 + 5, E0 + 5, N0 + 5},
                                   {E0 + 5, N0 + 5, E0 + 5 + 1e-6, N0 + 5 + 1e-6}};

@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "support/LavoroSulDisegno.h"
 #include "support/LettoreDbf.h"
+#include "support/TestiInteri.h"
 #include "survey/cogo/TFinListaRiferimenti.h"
 #include "survey/cogo/VELListaRiferimenti.h"
 #include "survey/contours/VELRuotaPiano.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,7 +84,10 @@ TEST_F(ListaRiferimentiTest, ClicSuiPuntiDelLavoro) {
     ASSERT_NE(finestra, nullptr);
     EXPECT_TRUE(finestra->isVisible());
     EXPECT_EQ(finestra->windowTitle(), "Crea lista caposaldi");
-    EXPECT_TRUE(finestra->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Over the main window, its own, and under the dialogs opened after it.
+    EXPECT_FALSE(finestra->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(finestra->windowType(), Qt::Tool);
+    EXPECT_EQ(finestra->windowHandle()->transientParent(), Finestra->windowHandle());
     EXPECT_EQ(finestra->size(), QSize(624, 442));
     EXPECT_EQ(StatoComando.Comando, ComandoListaRiferimenti);
     EXPECT_EQ(LettoDaFuori({Lista(ListaCaposaldi)}).value(Lista(ListaCaposaldi)).value(0),
@@ -113,6 +118,23 @@ TEST_F(ListaRiferimentiTest, ClicSuiPuntiDelLavoro) {
         EXPECT_EQ(righe[i]["QUOTA"], attese[i].Quota) << i;
     }
     EXPECT_TRUE(Testi().isEmpty()) << Testi().join('|').toStdString();
+}
+
+// Benchmarks of a real job: their names and coordinates stand whole in their columns.
+TEST_F(ListaRiferimentiTest, ValoriInteriNelleColonne) {
+    Tabella t;
+    ASSERT_TRUE(t.Crea(
+        Lista(ListaCaposaldi),
+        {{"NUM", 'C', 15, 0}, {"EST", 'N', 13, 3}, {"NORD", 'N', 13, 3}, {"QUOTA", 'N', 10, 3}}));
+    const int r = t.Aggiungi();
+    ASSERT_TRUE(t.ScriviTesto(r, "NUM", "CAPOSALDO_1234"));
+    ASSERT_TRUE(t.ScriviReale(r, "EST", 1512345.678));
+    ASSERT_TRUE(t.ScriviReale(r, "NORD", 5034567.891));
+    ASSERT_TRUE(t.ScriviReale(r, "QUOTA", 1234.567));
+    ASSERT_TRUE(t.Chiudi());
+    Menu("LavoriListaCaposaldi");
+    ASSERT_EQ(Griglia().model()->rowCount(), 1);
+    EXPECT_EQ(ColonneTagliate(&Griglia()), QStringList());
 }
 
 // The navigator on the third of five rows inserts a blank row there; a deletion packs the file

@@ -1,11 +1,13 @@
 // "ZOOM PUNTO", "ZOOM CONT/DISC" and "ZOOM TRIANGOLO" through the real main window: the list
 // of the job's items, a click on a row zooms the drawing behind the window to it with the
 // aperture as margin; the aperture kept in ZOV.ini; the strips along the screen's edges.
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
 #include "support/Dialoghi.h"
 #include "support/LavoroSulDisegno.h"
+#include "support/TestiInteri.h"
 #include "survey/contours/VELZoom.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -215,5 +217,26 @@ TEST_F(ZoomTest, StrisceLungoIBordiDelloSchermo) {
         EXPECT_EQ(finestra.frameGeometry().topRight(), area.topRight());
         EXPECT_EQ(finestra.geometry().size(), QSize(200, area.height() - 30));
         EXPECT_EQ(finestra.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    });
+}
+
+// The list lies over the middle of the drawing: the point chosen is shown whole, with its
+// aperture, beside the list and never under it; its coordinates stand whole in their columns.
+TEST_F(ZoomTest, IlPuntoSceltoNonFinisceSottoLaLista) {
+    Riempi(".vew", {{{{"NUM", "P1"}}, {{"EST", 1234567.891}, {"NORD", 4987654.321}}}});
+    Zoom("ZOOMPUNTO1", [this](QDialog& finestra, QTableView& griglia) {
+        EXPECT_EQ(ColonneTagliate(&griglia), QStringList());
+        const QRect lista = finestra.frameGeometry();
+        const QSize disegno(StatoCAD.ImmagineDisegno.width(), StatoCAD.AltezzaVista);
+        Ui.AreaDisegno =
+            QRect(lista.center() - QPoint(disegno.width(), disegno.height()) / 2, disegno);
+        ASSERT_TRUE(Ui.AreaDisegno.intersects(lista));
+        Scegli(griglia, 0);
+        for (const double e : {1234562.891, 1234567.891, 1234572.891})
+            for (const double n : {4987649.321, 4987654.321, 4987659.321}) {
+                const QPoint pixel(ConvertiXSchermo(e), ConvertiYSchermo(n));
+                EXPECT_TRUE(QRect(QPoint(0, 0), disegno).contains(pixel)) << e << " " << n;
+                EXPECT_FALSE(lista.contains(pixel + Ui.AreaDisegno.topLeft())) << e << " " << n;
+            }
     });
 }

@@ -33,10 +33,11 @@ void AggiornaFinestra() {
 
 } // namespace
 
+// A tool window of the main window: over it while the user clicks the points, under the
+// dialogs opened after it.
 TFinListaRiferimenti::TFinListaRiferimenti(QWidget* genitore)
-    : QDialog(genitore, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
-                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint) {
+    : QDialog(genitore, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("FinListaRiferimenti");
     DBGRef = Nominato(new QTableView(this), "DBGRef");
     QFont grassetto = DBGRef->font();
@@ -70,9 +71,14 @@ bool TFinListaRiferimenti::FormShow() {
     Modello = new ModelloTabella(TabellaListaRiferimenti(), this);
     Modello->ImpostaModificabile(true);
     DBGRef->setModel(Modello);
-    // What is typed into a cell is written at once.
-    connect(Modello, &QAbstractItemModel::dataChanged, this,
-            [] { TabellaListaRiferimenti().Salva(); });
+    // What is typed into a cell is written at once; the columns keep room for the values.
+    connect(Modello, &QAbstractItemModel::dataChanged, this, [this] {
+        TabellaListaRiferimenti().Salva();
+        AllargaColonneAiTesti(DBGRef);
+    });
+    connect(Modello, &QAbstractItemModel::modelReset, this,
+            [this] { AllargaColonneAiTesti(DBGRef); });
+    AllargaColonneAiTesti(DBGRef);
     AnnullaComando();
     StatoComando.Comando = ComandoListaRiferimenti;
     StatoComando.Passo = 0;

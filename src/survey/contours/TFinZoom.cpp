@@ -5,6 +5,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBGrid.h"
+#include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -167,6 +168,8 @@ void TFinZoom::ApplicaColonne() {
     for (const ColonnaNBGrid& c : LeggiColonneNBGrid(Elenco.Colonne))
         if (c.Larghezza > 0)
             Gz->setColumnWidth(c.Indice - 1, spazio * c.Larghezza / 100);
+    // A share of a narrow window never cuts a coordinate: the grid scrolls instead.
+    AllargaColonneAiTesti(Gz);
 }
 
 void TFinZoom::AggiornaTitolo() {
@@ -187,7 +190,11 @@ void TFinZoom::GzClick() {
     const double apertura = ConvertiTestoReale(Apzoom->text());
     MemorizzaVista();
     const FinestraZoom finestra = FinestraZoomRiga(Elenco, riga, apertura);
-    EseguiZoomFinestra(finestra.X1, finestra.Y1, finestra.X2, finestra.Y2);
+    // The item beside this window, never under it.
+    QRect coperta;
+    if (const QRect disegno = UI().AreaDisegnoSulloSchermo(); !disegno.isEmpty())
+        coperta = frameGeometry().translated(-disegno.topLeft());
+    EseguiZoomFinestraScoperta(finestra.X1, finestra.Y1, finestra.X2, finestra.Y2, coperta);
 }
 
 // The client area of `dimensione` with the window's frame (title bar and borders) starting at
