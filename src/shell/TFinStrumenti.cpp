@@ -9,12 +9,15 @@
 #include "shell/CADCommandi.h"
 #include "shell/CADTraduzioni.h"
 #include "shell/ImpostazioniProgramma.h"
+#include "shell/TFinPrincipale.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,8 +32,10 @@ QString FileBarreStrumenti() {
 
 namespace {
 
-// Buttons show their command's caption: wide enough for a few words.
+// Buttons show their command's caption: at least wide enough for a few words.
 constexpr int LarghezzaPulsante = 96;
+// Beside a button's caption: its frame and a little air.
+constexpr int MarginePulsante = 12;
 constexpr int AltezzaPulsanteFinestra = 23;
 constexpr int AltezzaPulsanteDock = 25;
 // The file says how many toolbars and slots there are: kept within what a screen can hold.
@@ -94,6 +99,34 @@ QString NomeBarra(int n) {
 
 QMainWindow* Principale() {
     return FinStrumenti ? qobject_cast<QMainWindow*>(FinStrumenti->parentWidget()) : nullptr;
+}
+
+// The main window's menu bar and, while shown, its main toolbar, on the screen.
+QRect TestataPrincipale(const QMainWindow& principale) {
+    QRect testata;
+    for (const QWidget* parte :
+         {principale.menuWidget(),
+          static_cast<QWidget*>(principale.findChild<QToolBar*>(QStringLiteral("BarraMenu")))})
+        if (parte && parte->isVisible())
+            testata |= QRect(parte->mapToGlobal(QPoint(0, 0)), parte->size());
+    return testata;
+}
+
+// A floating toolbar that would stand over the main window's menu bar or main toolbar goes
+// just below them.
+void FuoriDallaTestata(const QMainWindow& principale, QWidget& finestra) {
+    const QRect testata = TestataPrincipale(principale);
+    if (!testata.isEmpty() && finestra.frameGeometry().intersects(testata))
+        finestra.move(finestra.x(), testata.bottom() + 1);
+}
+
+// The keyboard back to the command line, where typed points go, after a toolbar's button.
+void TastieraAllaRigaComando() {
+    auto* principale = qobject_cast<TFinPrincipale*>(Principale());
+    if (!principale)
+        return;
+    principale->activateWindow();
+    principale->Comando->setFocus();
 }
 
 // A toolbar or a dock taken away. It may be the one whose button is running the command that
@@ -225,6 +258,7 @@ void CostruisciFinestra(QMainWindow& principale, int n, const InfoBarra& barra) 
     if (alto <= 0)
         alto = 5 * n + 10;
     finestra->move(sinistra, alto);
+    FuoriDallaTestata(principale, *finestra);
     finestra->show();
 }
 
@@ -284,13 +318,17 @@ void BarraPulsanti::AggiungiPulsante(int slot, int codice, const QString& descri
     pulsante->setAutoRaise(true);
     pulsante->setFocusPolicy(Qt::NoFocus);
     pulsante->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    pulsante->setFixedSize(Pulsante);
     pulsante->setToolTip(descrizione);
-    pulsante->setText(pulsante->fontMetrics()
-                          .elidedText(descrizione, Qt::ElideRight, Pulsante.width() - 6)
-                          .replace(u'&', QStringLiteral("&&")));
+    pulsante->setText(QString(descrizione).replace(u'&', QStringLiteral("&&")));
+    pulsante->setFixedSize(
+        std::max(Pulsante.width(),
+                 pulsante->fontMetrics().horizontalAdvance(descrizione) + MarginePulsante),
+        Pulsante.height());
     // The same as its menu item: through the registry, remembered for repetition.
-    connect(pulsante, &QToolButton::clicked, this, [codice] { EseguiComando(codice); });
+    connect(pulsante, &QToolButton::clicked, this, [codice] {
+        EseguiComando(codice);
+        TastieraAllaRigaComando();
+    });
     Righe->insertWidget(0, pulsante);
 }
 
@@ -308,8 +346,8 @@ void BarraPulsanti::mousePressEvent(QMouseEvent* evento) {
 }
 
 TFinStrumenti::TFinStrumenti(QMainWindow* principale, int numero, bool verticale)
-    : QWidget(principale, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(principale,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Numero(numero) {
     setObjectName(numero == 0 ? QStringLiteral("FinStrumenti") : NomeBarra(numero));
     ImpostaTestoTradotto(this, QStringLiteral("Strumenti"));
@@ -323,8 +361,22 @@ TFinStrumenti::TFinStrumenti(QMainWindow* principale, int numero, bool verticale
     SbExample = new QToolButton(this);
     SbExample->setObjectName(QStringLiteral("SbExample"));
     SbExample->hide();
-    if (numero == 0)
+    if (numero == 0) {
         CreaMenuFS();
+        principale->installEventFilter(this);
+    }
+}
+
+bool TFinStrumenti::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate && !PrincipaleAttivata &&
+        oggetto == parentWidget()) {
+        PrincipaleAttivata = true;
+        for (TFinStrumenti* barra : parentWidget()->findChildren<TFinStrumenti*>(
+                 QRegularExpression(QStringLiteral("^") + PrefissoBarra),
+                 Qt::FindDirectChildrenOnly))
+            FuoriDallaTestata(*static_cast<QMainWindow*>(parentWidget()), *barra);
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void TFinStrumenti::CreaMenuFS() {
@@ -387,14 +439,22 @@ void TFinStrumenti::FormDeactivate() {
 }
 
 void TFinStrumenti::AdattaDimensioneFinestra() {
-    const QSize pulsante = BoxBt->Pulsante;
-    const int pulsanti = BoxBt->ContaPulsanti();
-    int larghezza = pulsante.width(), altezza = pulsante.height();
-    if (pulsanti > 0) {
-        if (BoxBt->Verticale())
-            altezza = pulsanti * pulsante.height();
-        else
-            larghezza = pulsanti * pulsante.width();
+    // A row is as wide as its buttons together, a column as its widest button.
+    int larghezza = BoxBt->Pulsante.width(), altezza = BoxBt->Pulsante.height();
+    const QList<QToolButton*> pulsanti =
+        BoxBt->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pulsanti.isEmpty()) {
+        int somma = 0, massima = 0;
+        for (const QToolButton* p : pulsanti) {
+            somma += p->width();
+            massima = std::max(massima, p->width());
+        }
+        if (BoxBt->Verticale()) {
+            larghezza = massima;
+            altezza = static_cast<int>(pulsanti.size()) * BoxBt->Pulsante.height();
+        } else {
+            larghezza = somma;
+        }
     }
     resize(larghezza + 2 * BordoFinestra, altezza + 2 * BordoFinestra);
 }

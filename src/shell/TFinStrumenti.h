@@ -3,7 +3,10 @@
 // registry shown as buttons, floating in a small window that stays on top or docked at an edge
 // of the main window. The file is the only state: a toolbar is built again from it whenever it
 // is docked, floated, shown, hidden or refitted. No icons ship: a button shows its command's
-// caption, elided, and tells it whole as its tooltip.
+// caption whole, as wide as it needs, and tells it as its tooltip. A floating toolbar stays
+// over the main window, never over the dialogs opened after it, and never opens over the main
+// window's menu bar and main toolbar; after one of its buttons the keyboard is the command
+// line's again.
 #include <QWidget>
 
 class QAction;
@@ -75,9 +78,13 @@ class TFinStrumenti : public QWidget {
 
   protected:
     bool event(QEvent* evento) override;
+    // The template watches the main window's first activation: placed by then, its menu bar
+    // shows where the floating toolbars built before must not stand.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:
     void CreaMenuFS();
+    bool PrincipaleAttivata = false;
 };
 
 // The template, owned by the main window.

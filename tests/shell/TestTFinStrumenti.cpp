@@ -12,15 +12,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,8 @@ TEST_F(BarreStrumentiTest, PulsantiDaiCodiciDelRegistro) {
 // A floating toolbar stays on the screen whatever its place in the file.
 TEST_F(BarreStrumentiTest, FinestraTenutaSulloSchermo) {
     AvviaCon("[MAIN]\nNMaxWin=2\n");
+    // The main window's menu bar away from every place tried here.
+    Finestra->move(0, 300);
     const QRect schermo = Finestra->screen()->geometry();
     const struct {
         const char* Posto;
@@ -156,12 +161,52 @@ TEST_F(BarreStrumentiTest, FinestraTenutaSulloSchermo) {
         const TFinStrumenti* finestra = Flottante(2);
         ASSERT_NE(finestra, nullptr) << caso.Posto;
         EXPECT_TRUE(finestra->isVisible());
-        EXPECT_TRUE(finestra->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(finestra->x(), caso.X < 0 ? schermo.width() - finestra->width() : caso.X)
             << caso.Posto;
         EXPECT_EQ(finestra->y(), caso.Y < 0 ? schermo.height() - finestra->height() : caso.Y)
             << caso.Posto;
     }
+}
+
+// A floating toolbar placed over the main window's menu bar opens just below it and the main
+// toolbar; it stays over the main window only, under the dialogs opened later; its buttons
+// show their captions whole; after one of them the keyboard is the command line's.
+TEST_F(BarreStrumentiTest, DidascalieInteriFuoriDalMenuTastieraAllaRiga) {
+    AvviaCon("[MAIN]\nNMaxWin=1\n");
+    const QPoint menu = Finestra->menuBar()->mapToGlobal(QPoint(20, 2));
+    ScriviBarre(Barra(
+        1,
+        QStringLiteral("Visible=1\nButtons=400,101\nLeft=%1\nTop=%2").arg(menu.x()).arg(menu.y())));
+    CostruisciBarraStrumenti(1);
+    TFinStrumenti* barra = Flottante(1);
+    ASSERT_NE(barra, nullptr);
+    EXPECT_FALSE(barra->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(barra->windowHandle()->transientParent(), Finestra->windowHandle());
+    for (const QWidget* parte :
+         {static_cast<QWidget*>(Finestra->menuBar()), static_cast<QWidget*>(Finestra->BarraMenu)})
+        EXPECT_FALSE(barra->frameGeometry().intersects(
+            QRect(parte->mapToGlobal(QPoint(0, 0)), parte->size())))
+            << parte->objectName().toStdString();
+    int larghezze = 0;
+    QToolButton* interroga = nullptr;
+    for (QToolButton* p : barra->BoxBt->findChildren<QToolButton*>()) {
+        EXPECT_EQ(p->text(), p->toolTip());
+        EXPECT_LE(p->fontMetrics().horizontalAdvance(p->text()) + 6, p->width())
+            << p->text().toStdString();
+        larghezze += p->width();
+        if (p->text() == "Interroga coordinate")
+            interroga = p;
+    }
+    ASSERT_NE(interroga, nullptr);
+    EXPECT_GE(barra->BoxBt->width(), larghezze);
+
+    // The keyboard somewhere else in the main window, then the button.
+    Finestra->ElencoLayer->setFocus();
+    ASSERT_NE(Finestra->focusWidget(), Finestra->Comando);
+    QTest::mouseClick(interroga, Qt::LeftButton);
+    EXPECT_EQ(StatoCAD.UltimoComando, 400);
+    EXPECT_EQ(Finestra->focusWidget(), Finestra->Comando);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
 }
 
 // Docked at the top by the popup: the dock bar made, a second toolbar joining it, and gone
