@@ -1,5 +1,6 @@
 #include "shell/CADMainQt.h"
 
+#include "forms/DialoghiFileQt.h"
 #include "foundation/CADServizi.h"
 #include "platform/IstanzaSingolaQt.h"
 #include "platform/Percorsi.h"
@@ -19,16 +20,23 @@ bool CaricaTraduzioniQt() {
     static QTranslator traduzioni;
     if (!traduzioni.isEmpty())
         return true;
-    if (!traduzioni.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!traduzioni.load(LinguaProgramma(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     return QCoreApplication::installTranslator(&traduzioni);
+}
+
+bool ImpostaLinguaProgramma() {
+    // The dialogs' numbers, dates and names of file kinds; files and the command line keep
+    // "." whatever the locale.
+    QLocale::setDefault(LinguaProgramma());
+    return CaricaTraduzioniQt();
 }
 
 int EseguiProgramma(int argc, char* argv[]) {
     PreparaMotoreWeb();
     QApplication applicazione(argc, argv);
-    CaricaTraduzioniQt();
+    ImpostaLinguaProgramma();
     const QStringList argomenti = QApplication::arguments().mid(1);
 
     // A second start hands its arguments to the running program and ends, touching no

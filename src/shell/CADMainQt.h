@@ -7,3 +7,7 @@ int EseguiProgramma(int argc, char* argv[]);
 // "Chiudi") speak the program's language; false when they are not installed (Debian's
 // qt6-translations-l10n), and the dialogs stay in English.
 bool CaricaTraduzioniQt();
+// The program's language for everything Qt shows: the default locale (the numbers, dates and
+// names of file kinds of its dialogs) and Qt's own texts; false when the texts are not
+// installed.
+bool ImpostaLinguaProgramma();

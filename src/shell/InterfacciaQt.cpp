@@ -2,6 +2,7 @@
 
 #include "cad/edit/TFinColore.h"
 #include "forms/ControlliQt.h"
+#include "forms/DialoghiFileQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/TFProgBar.h"
 #include "foundation/TFinAttesa.h"
@@ -198,23 +199,45 @@ void InterfacciaQt::MostraEditor(const QString& file, const QString& fonte, bool
     EseguiEditor(FinestraSopra(), file, fonte, editabile, massimizzato);
 }
 
+namespace {
+
+// The program's file dialog over the window on top: `proposta` a folder to start in or a file
+// to propose; the files chosen, none when the user cancelled.
+QStringList DialogoFile(QWidget* sopra, const QString& titolo, const QString& proposta,
+                        const QString& filtro, QFileDialog::FileMode modo,
+                        QFileDialog::AcceptMode accettazione = QFileDialog::AcceptOpen) {
+    QFileDialog dialogo(sopra, titolo, proposta, filtro);
+    PreparaDialogoFile(dialogo);
+    dialogo.setFileMode(modo);
+    dialogo.setAcceptMode(accettazione);
+    if (modo == QFileDialog::Directory)
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles() : QStringList();
+}
+
+} // namespace
+
 QString InterfacciaQt::ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                           const QString& filtro) {
-    return QFileDialog::getOpenFileName(FinestraSopra(), titolo, cartella, filtro);
+    return DialogoFile(FinestraSopra(), titolo, cartella, filtro, QFileDialog::ExistingFile)
+        .value(0);
 }
 
 QStringList InterfacciaQt::ScegliPiuFileDaAprire(const QString& titolo, const QString& cartella,
                                                  const QString& filtro) {
-    return QFileDialog::getOpenFileNames(FinestraSopra(), titolo, cartella, filtro);
+    return DialogoFile(FinestraSopra(), titolo, cartella, filtro, QFileDialog::ExistingFiles);
 }
 
 QString InterfacciaQt::ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                            const QString& filtro) {
-    return QFileDialog::getSaveFileName(FinestraSopra(), titolo, file, filtro);
+    return DialogoFile(FinestraSopra(), titolo, file, filtro, QFileDialog::AnyFile,
+                       QFileDialog::AcceptSave)
+        .value(0);
 }
 
 QString InterfacciaQt::ScegliCartella(const QString& titolo, const QString& cartella) {
-    return QFileDialog::getExistingDirectory(FinestraSopra(), titolo, cartella);
+    return DialogoFile(FinestraSopra(), titolo, cartella, QString(), QFileDialog::Directory)
+        .value(0);
 }
 
 std::optional<int> InterfacciaQt::ScegliColore(int iniziale, bool daLayer, bool daBlocco) {

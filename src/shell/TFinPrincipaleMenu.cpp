@@ -15,6 +15,7 @@
 #include "cad/files/TFinSetCaratteri.h"
 #include "cad/files/TFinTipoControllo.h"
 #include "cad/input/CADSelezione.h"
+#include "forms/DialoghiFileQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -582,7 +583,7 @@ void TFinPrincipale::FileEsportaClick() {
     const QStringList estensioni = {QStringLiteral("dwg"), QStringLiteral("bmp"), QString()};
     QFileDialog dialogo(this, Traduci("Esporta"), StatoCAD.CartellaDisegni);
     dialogo.setObjectName("FinEsporta");
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    PreparaDialogoFile(dialogo);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setNameFilters(filtri);
     dialogo.selectNameFilter(filtri[0]);

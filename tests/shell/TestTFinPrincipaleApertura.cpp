@@ -3,6 +3,7 @@
 // shows around them.
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
+#include "forms/DialoghiFileQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -19,13 +20,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <array>
@@ -164,6 +169,72 @@ TEST_F(AperturaFinestraTest, DialogoDeiFileInItaliano) {
     Finestra->findChild<QAction*>("FileApri")->trigger();
     EXPECT_TRUE(pulsanti.contains("Apri")) << pulsanti.join(", ").toStdString();
     EXPECT_TRUE(pulsanti.contains("Annulla")) << pulsanti.join(", ").toStdString();
+}
+
+// Whatever the system's locale, the program's language is Italian: its file dialog shows the
+// sizes, dates and kinds of files in Italian, a kind with no Italian name after its extension.
+TEST_F(AperturaFinestraTest, DimensioniDateETipiDeiFileInItaliano) {
+    struct LinguaDiPrima {
+        QLocale Lingua;
+        ~LinguaDiPrima() { QLocale::setDefault(Lingua); }
+    } prima{QLocale()};
+    ImpostaLinguaProgramma();
+    EXPECT_EQ(QLocale().language(), QLocale::Italian);
+    Avvia();
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QDateTime modifica(QDate(2026, 12, 16), QTime(17, 45));
+    // A job's table: a DBF header and binary records, a type the database does not know.
+    QByteArray tabella(1536, '\0');
+    tabella[0] = '\x03';
+    for (const auto& [nome, contenuto] :
+         {std::pair{"tabella.vew", tabella}, {"note.txt", QByteArray("Caposaldo 1\n")}}) {
+        QFile file(cartella.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(modifica, QFileDevice::FileModificationTime));
+    }
+    QHash<QString, QStringList> righe;
+    bool interi = false;
+    QuandoAppareDialogo(
+        [](QWidget* dialogo) { return qobject_cast<QFileDialog*>(dialogo); },
+        [&righe, &interi](QWidget* dialogo) {
+            const auto* vista = dialogo->findChild<QTreeView*>("treeView");
+            const QAbstractItemModel* modello = vista->model();
+            QTest::qWaitFor([&] {
+                return modello->rowCount(vista->rootIndex()) == 2 &&
+                       !modello->index(0, 3, vista->rootIndex()).data().toString().isEmpty();
+            });
+            // The sizes, kinds and dates whole in their columns.
+            interi = QTest::qWaitFor([&] {
+                for (int r = 0; r < 2; ++r)
+                    for (int c = 1; c < 4; ++c)
+                        if (vista->fontMetrics().horizontalAdvance(
+                                modello->index(r, c, vista->rootIndex()).data().toString()) >
+                            vista->columnWidth(c))
+                            return false;
+                return true;
+            });
+            for (int r = 0; r < modello->rowCount(vista->rootIndex()); ++r) {
+                QStringList colonne;
+                for (int c = 1; c < 4; ++c)
+                    colonne << modello->index(r, c, vista->rootIndex()).data().toString();
+                righe.insert(modello->index(r, 0, vista->rootIndex()).data().toString(), colonne);
+            }
+            qobject_cast<QFileDialog*>(dialogo)->reject();
+        });
+    EXPECT_EQ(UI().ScegliFileDaAprire("Apri", cartella.path(), "Tutti (*)"), QString());
+    const QString data = LinguaProgramma().toString(modifica, QLocale::ShortFormat);
+    EXPECT_EQ(righe.value("tabella.vew"),
+              (QStringList{LinguaProgramma().formattedDataSize(1536), "File VEW", data}));
+    EXPECT_EQ(righe.value("tabella.vew").value(0), "1,50 KiB");
+    EXPECT_TRUE(interi);
+    ASSERT_EQ(righe.value("note.txt").size(), 3);
+    EXPECT_EQ(righe.value("note.txt")[2], data);
+    // The kind of a text file is the MIME database's Italian comment.
+    if (QFile(QStringLiteral("/usr/share/mime/text/plain.xml")).exists())
+        EXPECT_EQ(righe.value("note.txt")[1], "Documento in testo semplice");
 }
 
 // The wheel over the message list scrolls it and never zooms the drawing; the status
