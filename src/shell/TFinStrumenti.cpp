@@ -345,9 +345,11 @@ void BarraPulsanti::mousePressEvent(QMouseEvent* evento) {
     evento->accept();
 }
 
+// A tool window of the main window, over it and under the dialogs opened later; it never
+// takes the keyboard, which stays where typed points go.
 TFinStrumenti::TFinStrumenti(QMainWindow* principale, int numero, bool verticale)
-    : QWidget(principale,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(principale, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Numero(numero) {
     setObjectName(numero == 0 ? QStringLiteral("FinStrumenti") : NomeBarra(numero));
     ImpostaTestoTradotto(this, QStringLiteral("Strumenti"));
@@ -555,6 +557,10 @@ void SalvaPosizioneBarreStrumenti() {
     QMainWindow* principale = Principale();
     if (!principale)
         return;
+    // A floating toolbar that never took the keyboard was never deactivated either.
+    for (TFinStrumenti* finestra : principale->findChildren<TFinStrumenti*>())
+        if (finestra->isVisible())
+            finestra->FormDeactivate();
     for (QToolBar* dock : principale->findChildren<QToolBar*>()) {
         if (!dock->objectName().startsWith(PrefissoDock))
             continue;

@@ -94,5 +94,6 @@ extern TFinStrumenti* FinStrumenti;
 void CaricaBarreStrumenti();
 // Removes toolbar n wherever it is and builds it again from the file.
 void CostruisciBarraStrumenti(int n);
-// The place of every docked toolbar inside its dock, as "ILeft" and "ITop".
+// The place of every docked toolbar inside its dock, as "ILeft" and "ITop", and of every
+// floating toolbar shown, as "Left" and "Top".
 void SalvaPosizioneBarreStrumenti();

@@ -181,6 +181,7 @@ TEST_F(BarreStrumentiTest, DidascalieInteriFuoriDalMenuTastieraAllaRiga) {
     TFinStrumenti* barra = Flottante(1);
     ASSERT_NE(barra, nullptr);
     EXPECT_FALSE(barra->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(barra->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(barra->windowHandle()->transientParent(), Finestra->windowHandle());
     for (const QWidget* parte :
          {static_cast<QWidget*>(Finestra->menuBar()), static_cast<QWidget*>(Finestra->BarraMenu)})
@@ -285,7 +286,11 @@ TEST_F(BarreStrumentiTest, PosizioniScritte) {
     const QWidget* docked = Dock(1)->findChild<BarraPulsanti*>("TOOLSBAR2");
     ASSERT_NE(docked, nullptr);
     const QPoint posto = docked->pos();
+    // Moved without losing the activation, which it never takes: written at closing.
+    finestra->move(400, 222);
     Finestra->close();
+    EXPECT_EQ(Chiave("TOOLSBAR1", "Left"), "400");
+    EXPECT_EQ(Chiave("TOOLSBAR1", "Top"), "222");
     EXPECT_EQ(Chiave("TOOLSBAR2", "ILeft"), QString::number(posto.x()));
     EXPECT_EQ(Chiave("TOOLSBAR2", "ITop"), QString::number(posto.y()));
     EXPECT_NE(Chiave("TOOLSBAR2", "ILeft"), "77");
