@@ -48,20 +48,25 @@ QRect CentraSelezione(const QRect& quadrato, double mx, double my, double fattor
     return q;
 }
 
-QPoint PosizioneLente(const QRect& vista, const QSize& lente, const QRect& schermo,
-                      const QPoint& scelto) {
-    const int alto =
-        std::max(schermo.top(), schermo.top() + (schermo.height() - lente.height()) / 2);
-    int sinistra;
-    if (vista.right() + lente.width() <= schermo.right())
-        sinistra = vista.right() + 1;
-    else if (vista.left() - lente.width() >= schermo.left())
-        sinistra = vista.left() - lente.width();
-    else if (scelto.x() >= schermo.center().x())
-        sinistra = schermo.left();
-    else
-        sinistra = std::max(schermo.left(), schermo.right() + 1 - lente.width());
-    return {sinistra, alto};
+GeometriaLente PosizioneLente(const QRect& vista, int lato, const QSize& extra, int latoMinimo,
+                              const QRect& schermo, const QPoint& scelto) {
+    const int destra = schermo.right() - vista.right() - extra.width();
+    const int sinistra = vista.left() - schermo.left() - extra.width();
+    const int alto = schermo.height() - extra.height();
+    GeometriaLente g;
+    g.Lato = std::min({lato, std::max(destra, sinistra), alto});
+    if (g.Lato >= latoMinimo) {
+        g.Posto.setX(destra >= sinistra ? vista.right() + 1
+                                        : vista.left() - g.Lato - extra.width());
+    } else {
+        g.Lato = std::min(lato, alto);
+        g.Posto.setX(scelto.x() >= schermo.center().x()
+                         ? schermo.left()
+                         : std::max(schermo.left(), schermo.right() + 1 - g.Lato - extra.width()));
+    }
+    g.Posto.setY(
+        std::max(schermo.top(), schermo.top() + (schermo.height() - g.Lato - extra.height()) / 2));
+    return g;
 }
 
 PixelScelto PixelDellaLente(int x, int y, int lato, const QRect& q, int h) {

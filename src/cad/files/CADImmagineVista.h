@@ -30,12 +30,18 @@ QRect CentraSelezione(const QRect& quadrato, double mx, double my, double fattor
 // showing `quadrato` of a picture `h` pixels high.
 PixelScelto PixelDellaLente(int x, int y, int lato, const QRect& quadrato, int h);
 
-// Where the magnifier's frame of `lente` goes (its top-left corner, screen pixels): beside the
-// view's frame `vista`, on its right or else on its left, within the screen's area `schermo`;
-// with room on neither side, at the screen's edge away from `scelto`, the centre of the chosen
-// square on the screen, so that the square stays in sight. Vertically centred on the screen.
-QPoint PosizioneLente(const QRect& vista, const QSize& lente, const QRect& schermo,
-                      const QPoint& scelto);
+// The magnifier on the screen: its picture `lato` pixels a side at most, its frame `extra`
+// pixels wider and taller than the picture (the track bar, the borders, the title). It goes
+// beside the view's frame `vista`, on its right or else on its left, as large as the room
+// there allows down to `latoMinimo`; with less room on both sides, with its whole side at the
+// screen's edge away from `scelto`, the centre of the chosen square on the screen, so that
+// the square stays in sight. Vertically centred on the screen's area `schermo`.
+struct GeometriaLente {
+    QPoint Posto; // the frame's top-left corner
+    int Lato = 0; // the picture's side
+};
+GeometriaLente PosizioneLente(const QRect& vista, int lato, const QSize& extra, int latoMinimo,
+                              const QRect& schermo, const QPoint& scelto);
 
 // The raster view of a picture file to look at, fitted to the screen, modal.
 void MostraImmagineRaster(const QString& file);

@@ -51,8 +51,8 @@ TFImgZoom::TFImgZoom(TFImmaModifica& vista) : QDialog(&vista), Vista(vista) {
     riga->setContentsMargins(0, 0, 0, 0);
     riga->addWidget(MultiImg, 1);
     riga->addWidget(Ingrandi);
-    const int lato = std::max(200, (screen() ? screen()->geometry().width() : 800) / 2);
-    MultiImg->setFixedSize(lato, lato);
+    LatoPieno = std::max(200, (screen() ? screen()->geometry().width() : 800) / 2);
+    MultiImg->setFixedSize(LatoPieno, LatoPieno);
     connect(Ingrandi, &QSlider::valueChanged, this, [this](int posizione) {
         const int lato =
             std::max(1, static_cast<int>(std::lround(MultiImg->height() / 300.0 * posizione * 20)));
@@ -69,14 +69,26 @@ void TFImgZoom::MostraIngrandimento() {
     if (isVisible()) {
         setWindowTitle(Traduci("Selezione dettagliata del punto"));
     } else {
-        adjustSize();
-        const QRect schermo = Vista.screen() ? Vista.screen()->availableGeometry() : QRect();
-        const QPoint scelto =
-            Vista.PMImg->viewport()->mapToGlobal(Vista.PMImg->mapFromScene(QRectF(q).center()));
-        move(PosizioneLente(Vista.frameGeometry(), frameGeometry().size(), schermo, scelto));
+        Colloca();
     }
     show();
     raise();
+}
+
+void TFImgZoom::Colloca() {
+    // Smaller, a magnifier would show too little to pick a pixel.
+    constexpr int LatoMinimo = 300;
+    const QRect schermo = Vista.screen() ? Vista.screen()->availableGeometry() : QRect();
+    const QPoint scelto = Vista.PMImg->viewport()->mapToGlobal(
+        Vista.PMImg->mapFromScene(QRectF(Vista.RettangoloIngrandito).center()));
+    MultiImg->setFixedSize(LatoPieno, LatoPieno);
+    adjustSize();
+    const QSize extra = frameGeometry().size() - MultiImg->size();
+    const GeometriaLente g =
+        PosizioneLente(Vista.frameGeometry(), LatoPieno, extra, LatoMinimo, schermo, scelto);
+    MultiImg->setFixedSize(g.Lato, g.Lato);
+    adjustSize();
+    move(g.Posto);
 }
 
 bool TFImgZoom::eventFilter(QObject* oggetto, QEvent* evento) {

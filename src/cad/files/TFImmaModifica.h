@@ -30,7 +30,11 @@ class TFImgZoom : public QDialog {
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:
+    // Beside the view as large as the room there allows, or whole off the chosen square.
+    void Colloca();
+
     TFImmaModifica& Vista;
+    int LatoPieno = 0; // the picture's side with room enough: half the screen's width
 };
 
 class TFImmaModifica : public QDialog {

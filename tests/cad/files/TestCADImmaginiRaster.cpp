@@ -596,25 +596,32 @@ TEST(SceltaPixelImmagine, QuadratoDentroEPixelSotto) {
     EXPECT_EQ(CentraSelezione(q, 245, 60, 0.5, 500, 400).right(), 499);
 }
 
-// The magnifier beside the view, right before left; with no room beside it, on the screen's
-// side away from the chosen square; vertically centred, never above the screen.
+// The magnifier beside the view, right before left, as large as the room there allows; with
+// too little room on both sides, whole on the screen's side away from the chosen square;
+// vertically centred, never above the screen.
 TEST(SceltaPixelImmagine, LenteAccantoAllaVista) {
     const QRect schermo(0, 0, 1920, 1080);
+    const QSize extra(30, 40);
     const struct {
         QRect Vista;
-        QSize Lente;
+        int Lato;
         QPoint Scelto;
         QPoint Posto;
+        int LatoDato;
     } casi[] = {
-        {QRect(100, 100, 800, 600), QSize(500, 500), QPoint(300, 300), QPoint(900, 290)},
-        {QRect(1000, 100, 900, 600), QSize(500, 500), QPoint(1500, 300), QPoint(500, 290)},
-        {QRect(15, 15, 1890, 1050), QSize(990, 960), QPoint(1500, 300), QPoint(0, 60)},
-        {QRect(15, 15, 1890, 1050), QSize(990, 960), QPoint(300, 300), QPoint(930, 60)},
-        {QRect(15, 15, 1890, 1050), QSize(990, 1200), QPoint(300, 300), QPoint(930, 0)},
+        {QRect(100, 100, 800, 600), 500, QPoint(300, 300), QPoint(900, 270), 500},
+        {QRect(1000, 100, 900, 600), 500, QPoint(1500, 300), QPoint(470, 270), 500},
+        {QRect(455, 330, 1014, 350), 960, QPoint(600, 400), QPoint(0, 307), 425},
+        {QRect(15, 15, 1890, 1050), 960, QPoint(1500, 300), QPoint(0, 40), 960},
+        {QRect(15, 15, 1890, 1050), 960, QPoint(300, 300), QPoint(930, 40), 960},
+        {QRect(15, 15, 1890, 1050), 1200, QPoint(300, 300), QPoint(850, 0), 1040},
     };
-    for (const auto& caso : casi)
-        EXPECT_EQ(PosizioneLente(caso.Vista, caso.Lente, schermo, caso.Scelto), caso.Posto)
-            << caso.Vista.x() << " " << caso.Scelto.x();
+    for (const auto& caso : casi) {
+        const GeometriaLente g =
+            PosizioneLente(caso.Vista, caso.Lato, extra, 300, schermo, caso.Scelto);
+        EXPECT_EQ(g.Posto, caso.Posto) << caso.Vista.x() << " " << caso.Scelto.x();
+        EXPECT_EQ(g.Lato, caso.LatoDato) << caso.Vista.x() << " " << caso.Scelto.x();
+    }
 }
 
 // "F", "F" with 12.5 and abc: the second value is refused, the dialog comes back with the
