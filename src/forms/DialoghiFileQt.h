@@ -13,7 +13,8 @@ QLocale LinguaProgramma();
 
 // The kind of a file as the dialogs name it: the MIME type's Italian comment, or "File" and
 // the extension in capitals where there is none (a type the database does not know, or one
-// it names in other languages only). The comment follows the default locale.
+// it names in other languages only). The comment follows the default locale. GUI thread only:
+// the answers of the database's entries are kept for the run.
 QString TipoFileItaliano(const QFileInfo& file);
 
 // Makes `dialogo` Qt's own dialog, showing sizes, kinds and dates in the program's language.

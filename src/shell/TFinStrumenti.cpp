@@ -233,6 +233,16 @@ void CreaPulsanti(BarraPulsanti& barra, const QString& pulsanti) {
             barra.AggiungiPulsante(
                 slot, codice, StatoCAD.ElencoComandi[static_cast<size_t>(indice)]->Descrizione);
     }
+    // A column's buttons all as wide as its widest caption needs.
+    if (!barra.Verticale())
+        return;
+    const QList<QToolButton*> colonna =
+        barra.findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    int larghezza = 0;
+    for (const QToolButton* p : colonna)
+        larghezza = std::max(larghezza, p->width());
+    for (QToolButton* p : colonna)
+        p->setFixedWidth(larghezza);
 }
 
 void CostruisciFinestra(QMainWindow& principale, int n, const InfoBarra& barra) {

@@ -263,8 +263,13 @@ TEST_F(BarreStrumentiTest, AncoraggioDalMenuEDockCondiviso) {
     const QList<QToolButton*> colonna =
         Flottante(3)->BoxBt->findChildren<QToolButton*>(QRegularExpression("^Bt"));
     ASSERT_EQ(colonna.size(), 3);
-    for (const QToolButton* pulsante : colonna)
+    // One under the other, all as wide as the widest caption.
+    for (const QToolButton* pulsante : colonna) {
         EXPECT_EQ(pulsante->x(), colonna[0]->x());
+        EXPECT_EQ(pulsante->width(), colonna[0]->width());
+        EXPECT_LE(pulsante->fontMetrics().horizontalAdvance(pulsante->text()) + 6,
+                  pulsante->width());
+    }
     EXPECT_EQ(Pulsanti(Flottante(3)->BoxBt), (QStringList{"Bt1=1", "Bt2=2", "Bt3=3"}));
     EXPECT_GE(Flottante(3)->height(), 3 * colonna[0]->height());
 }
