@@ -4,6 +4,7 @@
 // files they leave before anything is timed.
 #include "CartellaLavoriBench.h"
 #include "FinestraBench.h"
+#include "IngressoBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -159,7 +160,8 @@ template <typename Cancella> void Misura(benchmark::State& stato, Cancella cance
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
     const LavoroTriangoli& lavoro = Prepara();
-    if (!StessiRisultati(lavoro, ui))
+    if (IngressoBench(stato, {{lavoro.Originale, 2 * Colonne * Righe}}) &&
+        !StessiRisultati(lavoro, ui))
         stato.SkipWithError("le due ricerche non cancellano le stesse righe");
     for (auto _ : stato) {
         stato.PauseTiming();

@@ -5,6 +5,7 @@
 //   every pair in the same order, with identical deletions;
 // - 10,000 elevations on the 200,000 triangles of the larger job, beside a scan of every
 //   triangle in table order for each, with identical answers.
+#include "IngressoBench.h"
 #include "LavoroBench.h"
 
 #include "foundation/CADGeometria.h"
@@ -56,8 +57,13 @@ QString FileLavoro(const QString& lavoro, const char* estensione) {
 }
 
 // The job "T<n>": the points of the benchmark job and their triangulation, in tables.
-QString LavoroTriangolato(int n) {
-    static std::map<int, QString> fatti;
+struct Triangolato {
+    QString Lavoro;
+    int Triangoli = 0; // those the front made, less the slivers
+};
+
+const Triangolato& LavoroTriangolato(int n) {
+    static std::map<int, Triangolato> fatti;
     if (const auto f = fatti.find(n); f != fatti.end())
         return f->second;
     const QString lavoro = "T" + QString::number(n);
@@ -91,8 +97,16 @@ QString LavoroTriangolato(int n) {
     QStringList errori;
     punti.Chiudi();
     ControllaTriangoli(lavoro, tabella, false, errori);
-    EliminaTriangoliAreaNulla(tabella);
-    return fatti[n] = lavoro;
+    const int schegge = EliminaTriangoliAreaNulla(tabella);
+    tabella.Chiudi();
+    return fatti[n] = {lavoro, int(modello.Triangoli.size()) - schegge};
+}
+
+// The job's points and triangles are in their tables, before anything is timed.
+bool LavoroIntero(benchmark::State& stato, int n) {
+    const Triangolato& t = LavoroTriangolato(n);
+    return IngressoBench(
+        stato, {{FileLavoro(t.Lavoro, ".vew"), n}, {FileLavoro(t.Lavoro, ".vet"), t.Triangoli}});
 }
 
 void DueLavori(benchmark::internal::Benchmark* b) {
@@ -100,7 +114,9 @@ void DueLavori(benchmark::internal::Benchmark* b) {
 }
 
 void ControlloPunti(benchmark::State& stato) {
-    const QString lavoro = LavoroTriangolato(int(stato.range(0)));
+    if (!LavoroIntero(stato, int(stato.range(0))))
+        return;
+    const QString lavoro = LavoroTriangolato(int(stato.range(0))).Lavoro;
     int risultato = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -120,7 +136,9 @@ void ControlloPunti(benchmark::State& stato) {
 BENCHMARK(ControlloPunti)->Apply(DueLavori)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly();
 
 void ControlloTriangoliConLati(benchmark::State& stato) {
-    const QString lavoro = LavoroTriangolato(int(stato.range(0)));
+    if (!LavoroIntero(stato, int(stato.range(0))))
+        return;
+    const QString lavoro = LavoroTriangolato(int(stato.range(0))).Lavoro;
     int risultato = 0, righe = 0;
     QStringList ultimi;
     for (auto _ : stato) {
@@ -172,6 +190,7 @@ QString LavoroTolleranza() {
             punti.ScriviReale(r, "EST", x);
             punti.ScriviReale(r, "NORD", y);
         }
+        punti.Chiudi();
         return nome;
     }();
     return lavoro;
@@ -215,9 +234,13 @@ void EliminaOgniCoppia(Tabella& punti, double tolleranza) {
     punti.Compatta();
 }
 
-// Runs the deletion on a fresh copy of the points each time (the copy outside the timing);
-// the names of the points left.
+// Runs the deletion on a fresh copy of the points each time (the copy outside the timing),
+// once the points and a copy are seen to hold all 20,000; the names of the points left.
 QStringList Elimina(benchmark::State& stato, void (*elimina)(Tabella&, double)) {
+    const QString originale = FileLavoro(LavoroTolleranza(), ".vew");
+    if (!IngressoBench(stato, {{originale, PuntiTolleranza},
+                               {CopiaTolleranza(), PuntiTolleranza, ImprontaTabella(originale)}}))
+        return {};
     QStringList restati;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -284,7 +307,9 @@ std::vector<double>& QuoteScansione() {
 // containment test, so the scan is ten times quicker than the plain one and the comparison
 // only harder.
 void QuoteConScansione(benchmark::State& stato) {
-    const QString lavoro = LavoroTriangolato(100000);
+    if (!LavoroIntero(stato, 100000))
+        return;
+    const QString lavoro = LavoroTriangolato(100000).Lavoro;
     const auto posizioni = Posizioni();
     int righe = 0;
     for (auto _ : stato) {
@@ -334,7 +359,9 @@ void QuoteConScansione(benchmark::State& stato) {
 BENCHMARK(QuoteConScansione)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void QuoteConIndice(benchmark::State& stato) {
-    const QString lavoro = LavoroTriangolato(100000);
+    if (!LavoroIntero(stato, 100000))
+        return;
+    const QString lavoro = LavoroTriangolato(100000).Lavoro;
     const auto posizioni = Posizioni();
     std::vector<double> quote;
     int fuori = 0;

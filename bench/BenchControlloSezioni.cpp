@@ -4,6 +4,7 @@
 // row that the index replaced (5,000 rows only: at 50,000 it runs for minutes), after a check
 // that both give the same row for every name (for every 100th name at 50,000).
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -80,6 +81,9 @@ bool StesseRighe(int righe, int passo) {
 void ControlloSezioneDaPunti(benchmark::State& stato) {
     const int righe = int(stato.range(0));
     CartellaLavoriBench& lavoro = Lavoro(righe);
+    if (!IngressoBench(stato,
+                       {{lavoro.Lavori + "AP.vew", righe}, {lavoro.Lavori + "AP_001.vez", righe}}))
+        return;
     if (!StesseRighe(righe, righe > 5000 ? 100 : 1)) {
         stato.SkipWithError("l'indice dei nomi non dà le righe della ricerca lineare");
         return;
@@ -107,6 +111,9 @@ BENCHMARK(ControlloSezioneDaPunti)->Apply(DueProfili)->ReportAggregatesOnly();
 void RicercaLineareDeiNomi(benchmark::State& stato) {
     const int righe = int(stato.range(0));
     CartellaLavoriBench& lavoro = Lavoro(righe);
+    if (!IngressoBench(stato,
+                       {{lavoro.Lavori + "AP.vew", righe}, {lavoro.Lavori + "AP_001.vez", righe}}))
+        return;
     Tabella punti, sezione;
     punti.Apri(RisolviPercorso(lavoro.Lavori + "AP.vew"));
     sezione.Apri(lavoro.Lavori + "AP_001.vez");

@@ -4,6 +4,7 @@
 // is timed the result is checked: one new point per vertex, named V1, V2 ...
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
+#include "IngressoBench.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
@@ -89,6 +90,10 @@ void CreaPuntiSuPolilinea(benchmark::State& stato) {
     const int n = int(stato.range(0)), vertici = n / 20;
     const QString& lavoro = Lavoro(n);
     Cartelle().Attiva();
+    if (!IngressoBench(stato, {{File(lavoro, ".originale"), n}})) {
+        ImpostaInterfaccia(prima);
+        return;
+    }
     GlobaliLavoro.NomeLavoro = lavoro;
     Prepara(lavoro, vertici);
     AvviaCreaPuntiSuPolilinee(Scelte());

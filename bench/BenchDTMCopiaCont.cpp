@@ -3,6 +3,7 @@
 // coincidence is a look-up of the exact end pair, so ten times the lines should cost about ten
 // times the time.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
@@ -60,6 +61,8 @@ void AggiornaContorniCoincidenti(benchmark::State& stato) {
     CartellaLavoriBench cartelle;
     const int linee = int(stato.range(0));
     const QString originale = Prepara(cartelle, linee);
+    // A row stopped here runs no iteration.
+    IngressoBench(stato, {{originale, 2 * linee}});
     for (auto _ : stato) {
         stato.PauseTiming();
         QFile::remove(FileLinee());

@@ -4,6 +4,7 @@
 // slope classes saved as DXF. Every pass only appends entities, so the time should grow with
 // the triangles alone: ten times the triangles, well under thirteen times the time.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADGlobali.h"
@@ -85,6 +86,11 @@ void Passaggio(int colorazione) {
 void Facce(benchmark::State& stato, int colorazione, bool dxf) {
     const int triangoli = int(stato.range(0));
     LavoroFacce(triangoli);
+    if (!IngressoBench(
+            stato, {{GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet", triangoli},
+                    {CreaNomeFileClassi(ClassiQuota, 1), 10},
+                    {CreaNomeFileClassi(ClassiPendenza, 0), 10}}))
+        return;
     const QString file = CartelleFacce().Programma + "facce.dxf";
     size_t entita = 0;
     for (auto _ : stato) {

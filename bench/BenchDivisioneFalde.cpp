@@ -7,6 +7,7 @@
 // balancing of a model against another on a triangle table of 100,000 rows of each, beside
 // one read of every row of that table: it should stay within one and a half times it.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -175,8 +176,9 @@ void PuntiInTriangoli(benchmark::State& stato, bool conIndice) {
                                                : PrimoNellaLista(t.Triangoli, x, y));
 }
 
-// The triangle table of job CAVA: `conta` triangles of QUOTA1 and as many of QUOTA2, 2.5 up.
-void TabellaCompenso(CartellaLavoriBench& cartelle, int conta) {
+// The triangle table of job CAVA: about `conta` triangles of QUOTA1 and as many of QUOTA2,
+// 2.5 up, seen in the table before anything is timed.
+bool TabellaCompenso(benchmark::State& stato, CartellaLavoriBench& cartelle, int conta) {
     cartelle.Attiva();
     GlobaliLavoro.NomeLavoro = "CAVA";
     const TerrenoProgetto t = Terreno(conta);
@@ -191,11 +193,13 @@ void TabellaCompenso(CartellaLavoriBench& cartelle, int conta) {
         r.QUOTA = k < n ? "QUOTA1" : "QUOTA2";
         return r;
     });
+    return IngressoBench(stato, {{cartelle.Lavori + "CAVA.vet", 2 * n}});
 }
 
 void LetturaTabellaTriangoli(benchmark::State& stato) {
     CartellaLavoriBench cartelle;
-    TabellaCompenso(cartelle, int(stato.range(0)));
+    if (!TabellaCompenso(stato, cartelle, int(stato.range(0))))
+        return;
     for (auto _ : stato) {
         Tabella tabella;
         tabella.Apri(cartelle.Lavori + "CAVA.vet");
@@ -209,7 +213,8 @@ void LetturaTabellaTriangoli(benchmark::State& stato) {
 
 void CompensoModello(benchmark::State& stato) {
     CartellaLavoriBench cartelle;
-    TabellaCompenso(cartelle, int(stato.range(0)));
+    if (!TabellaCompenso(stato, cartelle, int(stato.range(0))))
+        return;
     for (auto _ : stato) {
         const std::optional<double> b = CalcolaQuotaCompensoModello("QUOTA1", "QUOTA2");
         if (!b || std::abs(*b + 2.5) > 1e-6)

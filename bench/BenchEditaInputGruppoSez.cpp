@@ -4,6 +4,7 @@
 // another group on sections of 100 and 1,000 points; and the export to a new job of 30 and
 // 300 sections, whose archive is first checked against the plain search by coordinates.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -107,6 +108,8 @@ enum OperazioneBench { Piana, CancellaPunti, Amplifica, Ricerca, CopieEAnnulla }
 void GruppoOperazioni(benchmark::State& stato) {
     const int sezioni = int(stato.range(1));
     CartellaLavoriBench& lavoro = LavoroGruppo(sezioni, 100);
+    if (!SezioniBench(stato, lavoro.Lavori + "GE.veg", sezioni, 100))
+        return;
     const auto operazione = OperazioneBench(stato.range(0));
     // Bounds that hold no point and a factor of one: every run finds the same group.
     CriteriGruppo criteri;
@@ -157,6 +160,13 @@ void GruppoSomma(benchmark::State& stato) {
                         lavoro.Programma + NomeSezioneBench("GE", s) + ".vez");
         fatto[punti] = true;
     }
+    // The group's sections as each run starts from them, and the group added to them.
+    std::vector<TabellaAttesa> originali;
+    for (int s = 0; s < 3; ++s)
+        originali.push_back({lavoro.Programma + NomeSezioneBench("GE", s) + ".vez", punti});
+    if (!IngressoBench(stato, originali) ||
+        !SezioniBench(stato, lavoro.Lavori + "AL.veg", 3, punti))
+        return;
     int righe = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -224,6 +234,8 @@ QString CartellaEsportazione(const CartellaLavoriBench& lavoro, const QString& n
 void GruppoEsporta(benchmark::State& stato) {
     const int sezioni = int(stato.range(0));
     CartellaLavoriBench& lavoro = LavoroGruppo(sezioni, 100);
+    if (!SezioniBench(stato, lavoro.Lavori + "GE.veg", sezioni, 100))
+        return;
     static int lavori = 0;
     QString nuovo, cartella;
     for (auto _ : stato) {

@@ -5,6 +5,7 @@
 // on 100,000 triangles: the faces added and one regeneration, beside a face drawn at a time.
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
+#include "IngressoBench.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "platform/SostituzioneFile.h"
@@ -190,6 +191,8 @@ template <class Elimina> void Misura(benchmark::State& stato, const Caso& c, Eli
     ImpostaSincronizzazione(false);
     Prepara(c.Tipo, c.Righe);
     Cartelle().Attiva();
+    if (!IngressoBench(stato, {{Originale(c.Tipo, c.Righe), c.Righe}}))
+        return;
     if (c.Righe <= 10000 && !StessiRisultati(c))
         stato.SkipWithError("le due ricerche non cancellano le stesse righe");
     for (auto _ : stato) {
@@ -248,6 +251,8 @@ BENCHMARK(EliminaLineeRigaPerRiga)
 template <class Aggiungi> void MisuraAggiorna(benchmark::State& stato, Aggiungi aggiungi) {
     constexpr int Righe = 100000;
     Prepara("TRIANGOLI", Righe);
+    if (!IngressoBench(stato, {{Originale("TRIANGOLI", Righe), Righe}}))
+        return;
     Tabella t;
     t.Apri(Originale("TRIANGOLI", Righe));
     std::vector<int> righe(Righe);

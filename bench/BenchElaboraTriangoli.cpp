@@ -12,6 +12,7 @@
 // triangles in memory (the same passes, counted), and beside the triangulation of the same
 // job, whose resident memory at its peak the optimisation's is held against.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "LavoroBench.h"
 #include "MemoriaBench.h"
 
@@ -45,6 +46,7 @@ struct LavoroElaborato {
     QString Nome;
     size_t Attesi = 0;      // triangles made by the front on the same input, the ground's
     QByteArray Triangolata; // the triangle table as a triangulation wrote it, when one did
+    int Linee = 0;
     QString File(const char* estensione) const { return Cartella.Lavori + Nome + estensione; }
 };
 
@@ -62,6 +64,7 @@ LavoroElaborato& Lavoro(int n, bool dueModelli = false) {
     QSet<QString> sulleLinee;
     for (const ICont& c : dati.Lati)
         sulleLinee << c.NomeA << c.NomeB;
+    l.Linee = int(dati.Lati.size());
     {
         std::vector<ICont> aperto = dati.Aperto, lati = dati.Lati;
         ModelloTriangolato modello;
@@ -109,12 +112,20 @@ int RigheTriangoli(const LavoroElaborato& l) {
     return t.Apri(l.Cartella.Lavori + l.Nome + ".vet") ? t.ContaRecord() : -1;
 }
 
+// The job's points and lines are in their tables.
+bool PuntiELinee(benchmark::State& stato, const LavoroElaborato& l, int n) {
+    const QString base = l.Cartella.Lavori + l.Nome;
+    return IngressoBench(stato, {{base + ".vew", n}, {base + ".vec", l.Linee}});
+}
+
 void ElaborazioneTriangoli(benchmark::State& stato) {
     // A main window made by an earlier benchmark of the run installs the TIN drawing's dialog,
     // which the run would wait on: the drawing is declined, the run alone is timed.
     ImpostaDialogoDisegnaTriangoli(nullptr);
     LavoroElaborato& l = Lavoro(int(stato.range(0)));
     GlobaliLavoro.NomeLavoro = l.Nome;
+    if (!PuntiELinee(stato, l, int(stato.range(0))))
+        return;
     int esito = -1;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -141,6 +152,9 @@ void DisegnoTriangoliLinee(benchmark::State& stato) {
         CreaTabellaDaStruct("TRIANGOLI", l.Cartella.Lavori + l.Nome + ".vet");
         EseguiTriangolazione(-2);
     }
+    if (!PuntiELinee(stato, l, int(stato.range(0))) ||
+        !IngressoBench(stato, {{l.Cartella.Lavori + l.Nome + ".vet", int(l.Attesi)}}))
+        return;
     CreaListeDisegno();
     size_t linee = 0;
     for (auto _ : stato) {

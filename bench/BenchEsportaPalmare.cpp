@@ -6,6 +6,7 @@
 // export's label, and the rewrite's: a faster export must write the same bytes.
 #include "CartellaLavoriBench.h"
 #include "ImprontaDisegno.h"
+#include "IngressoBench.h"
 #include "MemoriaBench.h"
 
 #include "foundation/CADGlobali.h"
@@ -85,8 +86,20 @@ QString LavoroPalmare(int punti) {
     return nome;
 }
 
+// The job of the row's size, its points and triangles seen in their tables; empty when they
+// are not there (the row has stopped).
+QString LavoroPalmareIntero(benchmark::State& stato) {
+    const int punti = int(stato.range(0));
+    const QString nome = LavoroPalmare(punti);
+    const QString base = GlobaliLavoro.CartellaLavori + nome;
+    return IngressoBench(stato, {{base + ".vew", punti}, {base + ".vet", 2 * punti}}) ? nome
+                                                                                      : QString();
+}
+
 void EsportazionePalmare(benchmark::State& stato) {
-    const QString nome = LavoroPalmare(int(stato.range(0)));
+    const QString nome = LavoroPalmareIntero(stato);
+    if (nome.isEmpty())
+        return;
     const QString file = StatoCAD.CartellaTesti + nome + ".vce";
     for (auto _ : stato)
         if (!ScriviFilePalmare(file))
@@ -129,7 +142,9 @@ quint64 LeggiTabellePalmare(const QString& nome) {
 }
 
 void LetturaTabellePalmare(benchmark::State& stato) {
-    const QString nome = LavoroPalmare(int(stato.range(0)));
+    const QString nome = LavoroPalmareIntero(stato);
+    if (nome.isEmpty())
+        return;
     for (auto _ : stato)
         benchmark::DoNotOptimize(LeggiTabellePalmare(nome));
     stato.counters["punti"] = double(stato.range(0));
@@ -142,7 +157,9 @@ BENCHMARK(LetturaTabellePalmare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 // ends, so under a temporary name, synced and renamed over the previous copy as the export's
 // file is, with nothing read or built.
 void ScritturaBytePalmare(benchmark::State& stato) {
-    const QString nome = LavoroPalmare(int(stato.range(0)));
+    const QString nome = LavoroPalmareIntero(stato);
+    if (nome.isEmpty())
+        return;
     const QString esportato = StatoCAD.CartellaTesti + nome + ".vce";
     if (!ScriviFilePalmare(esportato)) {
         stato.SkipWithError("file non scritto");

@@ -7,6 +7,7 @@
 // - the zoom list of a job of 100,000 and 1,000,000 points beside one plain read of its points
 //   table (open, every EST and NORD read), which the list should cost at most three times.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
@@ -143,9 +144,17 @@ const CartellaLavoriBench& LavoroPunti(int punti) {
     return cartelle;
 }
 
+// The job of the row's size made current, its points seen in their table.
+bool LavoroPuntiIntero(benchmark::State& stato, int punti) {
+    LavoroPunti(punti);
+    return IngressoBench(
+        stato, {{GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew", punti}});
+}
+
 void LetturaTabellaPunti(benchmark::State& stato) {
     const int punti = static_cast<int>(stato.range(0));
-    LavoroPunti(punti);
+    if (!LavoroPuntiIntero(stato, punti))
+        return;
     const QString file = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew";
     for (auto _ : stato) {
         Tabella t;
@@ -168,7 +177,8 @@ BENCHMARK(LetturaTabellaPunti)
 void ElencoZoomPunti(benchmark::State& stato) {
     InterfacciaBench interfaccia;
     const int punti = static_cast<int>(stato.range(0));
-    LavoroPunti(punti);
+    if (!LavoroPuntiIntero(stato, punti))
+        return;
     for (auto _ : stato) {
         ElencoZoom elenco;
         if (CaricaElencoZoom(ZoomPunto, GlobaliLavoro.NomeLavoro, elenco) != ElencoZoomCaricato ||

@@ -7,6 +7,7 @@
 // against a plain walk of the drawing list), and the group's data printout of 300 sections
 // beside one plain read of the same fields.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -102,6 +103,8 @@ bool Scelta(int, ImpostazioniGruppoSezCalcola& scelta) {
 void GruppoVolumi(benchmark::State& stato) {
     const int sezioni = int(stato.range(0)), punti = int(stato.range(1));
     CartellaLavoriBench& lavoro = Lavoro(sezioni, punti);
+    if (!SezioniBench(stato, lavoro.Lavori + "GS.veg", sezioni, punti))
+        return;
     ImpostaDialogoGruppoSezCalcola(Scelta);
     // The survey commands registered by a main window made earlier in the run show the result
     // table in a modal viewer, which would wait: the computation alone is timed.
@@ -338,6 +341,8 @@ BENCHMARK(ProfiloMultiplo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisec
 // every section's fields.
 void StampaGruppo(benchmark::State& stato) {
     CartellaLavoriBench& lavoro = Lavoro(300, 100);
+    if (!SezioniBench(stato, lavoro.Lavori + "GS.veg", 300, 100))
+        return;
     const QStringList campi{"PUNTO", "EST", "NORD", "QUOTA1", "QUOTA2", "DPROG"};
     int righe = 0;
     for (auto _ : stato) {
@@ -351,6 +356,8 @@ BENCHMARK(StampaGruppo)->Unit(benchmark::kMillisecond);
 
 void LetturaGruppo(benchmark::State& stato) {
     CartellaLavoriBench& lavoro = Lavoro(300, 100);
+    if (!SezioniBench(stato, lavoro.Lavori + "GS.veg", 300, 100))
+        return;
     const QStringList campi{"PUNTO", "EST", "NORD", "QUOTA1", "QUOTA2", "DPROG"};
     qsizetype caratteri = 0;
     for (auto _ : stato) {

@@ -7,6 +7,7 @@
 //   rebuild of a 1,000,000-triangle table to new decimals, beside a plain copy of the file.
 // - The browser on 100,000 rows: opening with the first screen drawn, beside opening the
 //   table; then the cells of a screen at rows 50,000 and 99,960.
+#include "IngressoBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -57,7 +58,7 @@ CartelleInfo& Ambiente() {
 }
 
 // Job "T<n>" with n triangles spread over 5 models and one info row per model.
-QString LavoroConTriangoli(int triangoli) {
+QString CreaLavoroConTriangoli(int triangoli) {
     static std::map<int, QString> fatti;
     Ambiente();
     const QString nome = "T" + QString::number(triangoli);
@@ -89,6 +90,15 @@ QString LavoroConTriangoli(int triangoli) {
     return nome;
 }
 
+// The same made current, its triangles and info rows seen in their tables before a row times
+// anything; empty when they are not there (the row has stopped).
+QString LavoroConTriangoli(benchmark::State& stato, int triangoli) {
+    const QString nome = CreaLavoroConTriangoli(triangoli);
+    const QString base = GlobaliLavoro.CartellaLavori + nome;
+    return IngressoBench(stato, {{base + ".vet", triangoli}, {base + ".vef", Modelli}}) ? nome
+                                                                                        : QString();
+}
+
 // The totals of a walk of the triangles per model: what the one-walk routine must match.
 bool TotaliComeUnaPassataPerModello(const QString& nome) {
     Tabella t, info;
@@ -106,7 +116,9 @@ bool TotaliComeUnaPassataPerModello(const QString& nome) {
 }
 
 void AreeModelli(benchmark::State& stato) {
-    const QString nome = LavoroConTriangoli(int(stato.range(0)));
+    const QString nome = LavoroConTriangoli(stato, int(stato.range(0)));
+    if (nome.isEmpty())
+        return;
     AggiornaAreeInfoModelli(nullptr, nullptr);
     if (!TotaliComeUnaPassataPerModello(nome))
         stato.SkipWithError("totali diversi dalla passata per modello");
@@ -117,7 +129,9 @@ void AreeModelli(benchmark::State& stato) {
 BENCHMARK(AreeModelli)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void AperturaTriangoli(benchmark::State& stato) {
-    const QString nome = LavoroConTriangoli(int(stato.range(0)));
+    const QString nome = LavoroConTriangoli(stato, int(stato.range(0)));
+    if (nome.isEmpty())
+        return;
     for (auto _ : stato) {
         Tabella t;
         if (!t.Apri(GlobaliLavoro.CartellaLavori + nome + ".vet"))
@@ -133,7 +147,9 @@ BENCHMARK(AperturaTriangoli)
 
 // A job made current whose tables match the definitions: nothing is rewritten.
 void LavoroCorrenteAllineato(benchmark::State& stato) {
-    const QString nome = LavoroConTriangoli(1000000);
+    const QString nome = LavoroConTriangoli(stato, 1000000);
+    if (nome.isEmpty())
+        return;
     const QString vet = GlobaliLavoro.CartellaLavori + nome + ".vet";
     const QDateTime prima = QFileInfo(vet).lastModified();
     for (auto _ : stato)
@@ -145,7 +161,9 @@ BENCHMARK(LavoroCorrenteAllineato)->Unit(benchmark::kMillisecond)->Iterations(10
 
 // The triangles table rebuilt to other decimals of its areas at every iteration.
 void RicostruzioneTriangoli(benchmark::State& stato) {
-    const QString nome = LavoroConTriangoli(1000000);
+    const QString nome = LavoroConTriangoli(stato, 1000000);
+    if (nome.isEmpty())
+        return;
     FileIni struttura(StatoCAD.CartellaProgramma + "STRUCT.INF");
     int decimali = 6;
     for (auto _ : stato) {
@@ -166,7 +184,9 @@ void RicostruzioneTriangoli(benchmark::State& stato) {
 BENCHMARK(RicostruzioneTriangoli)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void CopiaTriangoli(benchmark::State& stato) {
-    const QString nome = LavoroConTriangoli(1000000);
+    const QString nome = LavoroConTriangoli(stato, 1000000);
+    if (nome.isEmpty())
+        return;
     const QString vet = GlobaliLavoro.CartellaLavori + nome + ".vet";
     const QString copia = StatoCAD.CartellaTemporanea + "copia.vet";
     for (auto _ : stato) {
@@ -178,8 +198,10 @@ void CopiaTriangoli(benchmark::State& stato) {
 }
 BENCHMARK(CopiaTriangoli)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+constexpr int RigheBrowse = 100000;
+
 // A points-like table of 100,000 rows for the browser.
-QString TabellaBrowse() {
+QString CreaTabellaBrowse() {
     static QString percorso;
     if (!percorso.isEmpty())
         return percorso;
@@ -190,7 +212,7 @@ QString TabellaBrowse() {
                       {"NORD", 'N', 14, 4},
                       {"QUOTA1", 'N', 10, 3},
                       {"DESCRIZION", 'C', 40, 0}});
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < RigheBrowse; ++i) {
         const int r = t.Aggiungi();
         t.ScriviTesto(r, "NUM", QString::number(i + 1));
         t.ScriviReale(r, "EST", 1500000 + i * 0.5);
@@ -202,8 +224,17 @@ QString TabellaBrowse() {
     return percorso;
 }
 
+// The same, its rows seen in it before a row times anything; empty when they are not there
+// (the row has stopped).
+QString TabellaBrowse(benchmark::State& stato) {
+    const QString percorso = CreaTabellaBrowse();
+    return IngressoBench(stato, {{percorso, RigheBrowse}}) ? percorso : QString();
+}
+
 void AperturaTabellaBrowse(benchmark::State& stato) {
-    const QString percorso = TabellaBrowse();
+    const QString percorso = TabellaBrowse(stato);
+    if (percorso.isEmpty())
+        return;
     for (auto _ : stato) {
         Tabella t;
         if (!t.Apri(percorso))
@@ -213,7 +244,9 @@ void AperturaTabellaBrowse(benchmark::State& stato) {
 BENCHMARK(AperturaTabellaBrowse)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BrowsePrimaSchermata(benchmark::State& stato) {
-    const QString percorso = TabellaBrowse();
+    const QString percorso = TabellaBrowse(stato);
+    if (percorso.isEmpty())
+        return;
     // The program's first window of the kind loads fonts and style once for the whole run:
     // that is not the browser's cost.
     PreparaBrowseTabella(percorso, "PUNTI.DBF", 1, true);
@@ -234,7 +267,10 @@ BENCHMARK(BrowsePrimaSchermata)->Unit(benchmark::kMillisecond)->Iterations(10);
 // model for them. Qt's painting of those cells costs the same at any row (about 1.5 ms here
 // on the first screen too) and is left out.
 void BrowseSchermata(benchmark::State& stato) {
-    PreparaBrowseTabella(TabellaBrowse(), "PUNTI.DBF", 1, true);
+    const QString percorso = TabellaBrowse(stato);
+    if (percorso.isEmpty())
+        return;
+    PreparaBrowseTabella(percorso, "PUNTI.DBF", 1, true);
     FinBrowse->resize(760, 480);
     FinBrowse->show();
     QApplication::processEvents();

@@ -15,6 +15,7 @@
 // import the 990,000 good points, its time within 1.2 times that of the clean file in the
 // same layout.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/EspressioneXBase.h"
@@ -134,6 +135,11 @@ QString Lavoro(int punti) {
     return fatti[punti] = nome;
 }
 
+// The job's points as every run starts from them.
+bool LavoroIntero(benchmark::State& stato, const QString& nome, int punti) {
+    return IngressoBench(stato, {{Cartella().Programma + "Copie/" + nome + ".VEW", punti}});
+}
+
 void RipristinaLavoro(const QString& nome) {
     const QDir copie(Cartella().Programma + "Copie");
     for (const QString& f : copie.entryList({nome + ".*"}, QDir::Files))
@@ -161,6 +167,8 @@ void Importa(benchmark::State& stato, int righe, int punti, int codice = 2, bool
     Cartella().Attiva();
     const QString file = FileAscii(righe, guaste);
     const QString lavoro = Lavoro(punti);
+    if (!LavoroIntero(stato, lavoro, punti))
+        return;
     if (punti > 0 && !StesseRisposte(lavoro)) {
         stato.SkipWithError("l'indice non trova il record della ricerca dal primo record");
         return;
@@ -229,6 +237,8 @@ void InputAscii100kEditor(benchmark::State& stato) {
     Cartella().Attiva();
     const QString file = FileAscii(RigheMedie);
     const QString lavoro = Lavoro(0);
+    if (!LavoroIntero(stato, lavoro, 0))
+        return;
     int righe = 0;
     for (auto _ : stato) {
         stato.PauseTiming();

@@ -7,6 +7,7 @@
 // on the smaller case: the text each point gets, the crossings found, the corner each face
 // takes, the names given.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "cad/files/CADDXF.h"
 #include "foundation/CADGeometria.h"
@@ -61,6 +62,15 @@ QString LavoroDxf(int nomi) {
     for (const QString& f : QDir(CartellaDxf().Lavori).entryList({nome + ".*"}, QDir::Files))
         QFile::copy(CartellaDxf().Lavori + f, CartellaDxf().Programma + "Copie/" + f);
     return fatti[nomi] = nome;
+}
+
+// The job of `nomi` points as every run starts from it, seen in its copy; empty when it is not
+// there (the row has stopped).
+QString LavoroDxfIntero(benchmark::State& stato, int nomi) {
+    const QString nome = LavoroDxf(nomi);
+    return IngressoBench(stato, {{CartellaDxf().Programma + "Copie/" + nome + ".VEW", nomi}})
+               ? nome
+               : QString();
 }
 
 void RipristinaLavoroDxf(const QString& nome) {
@@ -176,7 +186,9 @@ void DxfTestoQuota(benchmark::State& stato, int punti) {
         return;
     }
     const QString file = FileTesti(punti);
-    const QString lavoro = LavoroDxf(0);
+    const QString lavoro = LavoroDxfIntero(stato, 0);
+    if (lavoro.isEmpty())
+        return;
     int letti = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -362,11 +374,14 @@ bool FacceComeLaScansione() {
     return letti == QStringList(attesi.begin(), attesi.end());
 }
 
-// The pass timed on fresh copies of the list and of the job's tables (made outside the
-// timing); `misura` reads the result of the last run from the pass and the open table.
-void MisuraPasso(benchmark::State& stato, const QString& lavoro, const ListaInfoEntita& modello,
+// The pass timed on fresh copies of the list and of the job of `nomi` points (made outside
+// the timing); `misura` reads the result of the last run from the pass and the open table.
+void MisuraPasso(benchmark::State& stato, int nomi, const ListaInfoEntita& modello,
                  const Passo& passo,
                  const std::function<void(const EsitoEntita&, const Tabella&)>& misura) {
+    const QString lavoro = LavoroDxfIntero(stato, nomi);
+    if (lavoro.isEmpty())
+        return;
     for (auto _ : stato) {
         stato.PauseTiming();
         RipristinaLavoroDxf(lavoro);
@@ -388,7 +403,7 @@ void Croce(benchmark::State& stato, int linee) {
         stato.SkipWithError("gli incroci indicizzati non sono quelli della scansione");
         return;
     }
-    MisuraPasso(stato, LavoroDxf(0), Linee(linee), {69, 1, 0, false},
+    MisuraPasso(stato, 0, Linee(linee), {69, 1, 0, false},
                 [&](const EsitoEntita& e, const Tabella&) {
                     stato.counters["punti"] = e.Resoconto.Importati();
                 });
@@ -402,14 +417,14 @@ void Facce3D(benchmark::State& stato, int punti) {
         return;
     }
     MisuraPasso(
-        stato, LavoroDxf(0), Facce(punti), {75, 1, 0.01, true},
+        stato, 0, Facce(punti), {75, 1, 0.01, true},
         [&](const EsitoEntita& e, const Tabella&) { stato.counters["triangoli"] = e.Triangoli; });
 }
 
 void Nomi(benchmark::State& stato, int nomi) {
     CartellaDxf().Attiva();
     QString ultimo;
-    MisuraPasso(stato, LavoroDxf(nomi), PuntiSenzaNome(nomi / 10), {67, 1, 0.001, false},
+    MisuraPasso(stato, nomi, PuntiSenzaNome(nomi / 10), {67, 1, 0.001, false},
                 [&](const EsitoEntita&, const Tabella& t) {
                     ultimo = t.LeggiTesto(t.ContaRecord() - 1, "NUM").trimmed();
                 });

@@ -2,6 +2,7 @@
 // about 100,000 triangles, beside the walk of every triangle in table order for every node.
 // Both give the same readings, checked before anything is timed.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
@@ -139,9 +140,13 @@ template <class F> void Misura(benchmark::State& stato, F&& leggi) {
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
     const LavoroGriglia& lavoro = Prepara();
-    static const bool uguali = Uguali(LettureImportate(lavoro), LettureScorrendo(lavoro));
-    if (!uguali)
-        stato.SkipWithError("le due letture differiscono");
+    const QString altro = lavoro.Cartelle.Lavori + "ALTRO";
+    if (IngressoBench(stato,
+                      {{altro + ".vew", 4}, {altro + ".vet", 2 * (Lato - 1) * (Lato - 1)}})) {
+        static const bool uguali = Uguali(LettureImportate(lavoro), LettureScorrendo(lavoro));
+        if (!uguali)
+            stato.SkipWithError("le due letture differiscono");
+    }
     for (auto _ : stato)
         benchmark::DoNotOptimize(leggi(lavoro));
     stato.counters["nodi"] = NodiLato * NodiLato;

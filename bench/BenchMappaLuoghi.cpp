@@ -3,6 +3,7 @@
 // one batch, as the dialog does before the map shows them; beside one plain read of the same
 // table's fields in the same run. The map is a stand-in that only encodes the batch.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "foundation/CADGlobali.h"
 #include "gnss/MappaLuoghiQt.h"
 #include "gnss/TFGooMapSearch.h"
@@ -24,13 +25,8 @@ CartellaLavoriBench& CartelleMappa() {
     return cartelle;
 }
 
-// The job MAPPA: the points scattered over 20 km x 20 km of zone 32, made once.
-void PreparaLavoroMappa() {
-    static bool fatto = false;
-    CartelleMappa().Attiva();
-    GlobaliLavoro.NomeLavoro = "MAPPA";
-    if (std::exchange(fatto, true))
-        return;
+// The points of job MAPPA scattered over 20 km x 20 km of zone 32.
+void ScriviLavoroMappa() {
     Tabella tabella;
     if (!tabella.Crea(CartelleMappa().Lavori + "MAPPA.vew", {{"NUM", 'C', 10, 0},
                                                              {"DESCRIZION", 'C', 30, 0},
@@ -51,6 +47,17 @@ void PreparaLavoroMappa() {
     }
     if (!tabella.Chiudi())
         qFatal("%s", qPrintable(tabella.Errore()));
+}
+
+// The job MAPPA made current, written once, its points seen in their table before a row times
+// anything.
+bool PreparaLavoroMappa(benchmark::State& stato) {
+    static bool fatto = false;
+    CartelleMappa().Attiva();
+    GlobaliLavoro.NomeLavoro = "MAPPA";
+    if (!std::exchange(fatto, true))
+        ScriviLavoroMappa();
+    return IngressoBench(stato, {{CartelleMappa().Lavori + "MAPPA.vew", PuntiMappa}});
 }
 
 // Encodes the markers as the web page does, and keeps nothing else.
@@ -76,7 +83,8 @@ class MappaBench : public MappaLuoghi {
 };
 
 void AperturaMappaLuoghi(benchmark::State& stato) {
-    PreparaLavoroMappa();
+    if (!PreparaLavoroMappa(stato))
+        return;
     const CreatoreMappa precedente = CreatoreMappaLuoghi();
     CreatoreMappaLuoghi() = [](QWidget* genitore) -> std::unique_ptr<MappaLuoghi> {
         return std::make_unique<MappaBench>(genitore);
@@ -95,7 +103,8 @@ BENCHMARK(AperturaMappaLuoghi)->Unit(benchmark::kMillisecond);
 
 // The reference: the same fields of every record read once, nothing else.
 void LetturaTabellaMappa(benchmark::State& stato) {
-    PreparaLavoroMappa();
+    if (!PreparaLavoroMappa(stato))
+        return;
     for (auto _ : stato) {
         Tabella tabella;
         if (ApriTabella(tabella, CartelleMappa().Lavori + "MAPPA.vew") != 0) {

@@ -5,6 +5,7 @@
 // times the nodes. The grid itself is held four node columns at a time: the peak memory grows
 // with the faces added to the drawing, not with a grid.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int Celle = 158;
 
 CartellaLavoriBench& CartelleModello() {
     static CartellaLavoriBench cartelle;
@@ -33,7 +36,7 @@ void LavoroModello() {
     GlobaliLavoro.NomeLavoro = "DIGITALE";
     if (fatto)
         return;
-    const int celle = 158;
+    const int celle = Celle;
     const double lato = 1000.0 / celle;
     const auto z = [](int i, int j) {
         return 125 + 12.5 * std::sin(i * 0.05) + 12.5 * std::cos(j * 0.037);
@@ -86,6 +89,9 @@ double PiccoMemoria() {
 void ModelloDigitale(benchmark::State& stato) {
     const double passo = double(stato.range(0)) / 100;
     LavoroModello();
+    const QString lavoro = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro;
+    if (!IngressoBench(stato, {{lavoro + ".vet", 2 * Celle * Celle}, {lavoro + ".vew", 4}}))
+        return;
     size_t entita = 0;
     for (auto _ : stato) {
         stato.PauseTiming();

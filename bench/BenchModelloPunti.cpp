@@ -6,6 +6,7 @@
 // - a row inserted at the middle, beside the same on 10,000 points: the rows after it move
 //   once, so ten times the points cost about ten times as much.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -31,7 +32,7 @@ CartellaLavoriBench& Cartella() {
 }
 
 // The points table of job "P<n>", made once per run.
-QString TabellaPunti(int punti) {
+QString CreaTabellaPunti(int punti) {
     static std::map<int, QString> fatte;
     Cartella();
     const QString nome = "P" + QString::number(punti);
@@ -58,8 +59,17 @@ QString TabellaPunti(int punti) {
     return percorso;
 }
 
+// The same, its points seen in it before a row times anything; empty when they are not there
+// (the row has stopped).
+QString TabellaPunti(benchmark::State& stato, int punti) {
+    const QString percorso = CreaTabellaPunti(punti);
+    return IngressoBench(stato, {{percorso, punti}}) ? percorso : QString();
+}
+
 void AperturaTabella(benchmark::State& stato) {
-    const QString percorso = TabellaPunti(100000);
+    const QString percorso = TabellaPunti(stato, 100000);
+    if (percorso.isEmpty())
+        return;
     for (auto _ : stato) {
         Tabella t;
         t.Apri(percorso);
@@ -70,8 +80,11 @@ void AperturaTabella(benchmark::State& stato) {
 BENCHMARK(AperturaTabella)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void Schermata(benchmark::State& stato) {
+    const QString percorso = TabellaPunti(stato, 100000);
+    if (percorso.isEmpty())
+        return;
     Tabella t;
-    t.Apri(TabellaPunti(100000));
+    t.Apri(percorso);
     ModelloPunti modello(t, GlobaliLavoro.NomeLavoro);
     const int riga = int(stato.range(0));
     // The model shows what the table holds.
@@ -99,8 +112,11 @@ BENCHMARK(Schermata)
     ->Iterations(200);
 
 void ModificaCella(benchmark::State& stato) {
+    const QString percorso = TabellaPunti(stato, 100000);
+    if (percorso.isEmpty())
+        return;
     Tabella t;
-    t.Apri(TabellaPunti(100000));
+    t.Apri(percorso);
     ModelloPunti modello(t, GlobaliLavoro.NomeLavoro);
     const QModelIndex cella = modello.index(50000, t.PosizioneCampo("QUOTA1"));
     int volta = 0;
@@ -114,7 +130,9 @@ BENCHMARK(ModificaCella)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void Inserimento(benchmark::State& stato) {
     const int punti = int(stato.range(0));
-    const QString percorso = TabellaPunti(punti);
+    const QString percorso = TabellaPunti(stato, punti);
+    if (percorso.isEmpty())
+        return;
     const QString copia = percorso + ".copia";
     QFile::remove(copia);
     QFile::copy(percorso, copia);

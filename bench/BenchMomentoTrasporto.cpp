@@ -5,6 +5,7 @@
 // block paths ("Contorni e Discontinuità"). Then the cut/fill plan by classes on 100,000
 // triangles beside the overlay of the two models it starts from.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +39,7 @@ struct LavoroMomento {
     CartellaLavoriBench Cartelle;
     QString Grezza, Linee, LineeVuote;
     std::map<int, QString> Scomposte; // by side limit: split, with volumes, sorted
+    std::map<int, int> RigheScomposte;
 };
 
 QString Tmp(const QString& nome) {
@@ -115,10 +118,21 @@ LavoroMomento& Prepara() {
         Tabella t;
         t.Apri(vem);
         OrdinaTabella(t, ChiaveOrdinamentoMomento(0, maxE - minE > maxN - minN), false);
+        lavoro->RigheScomposte[lato] = t.ContaRecord();
         t.Chiudi();
         lavoro->Scomposte[lato] = vem;
     }
     return *lavoro;
+}
+
+// The hectare's tables, before a row times anything: its triangles, the lines and the split
+// tables.
+bool MomentoIntero(benchmark::State& stato, const LavoroMomento& lavoro) {
+    std::vector<TabellaAttesa> tabelle{
+        {lavoro.Grezza, 2 * Celle * Celle}, {lavoro.Linee, 2000}, {lavoro.LineeVuote, 0}};
+    for (const auto& [lato, vem] : lavoro.Scomposte)
+        tabelle.push_back({vem, lavoro.RigheScomposte.at(lato)});
+    return IngressoBench(stato, tabelle);
 }
 
 struct InterfacciaMuta {
@@ -221,6 +235,8 @@ void Scomposizione(benchmark::State& stato) {
     InterfacciaMuta muta;
     LavoroMomento& lavoro = Prepara();
     lavoro.Cartelle.Attiva();
+    if (!MomentoIntero(stato, lavoro))
+        return;
     if (!StessaScomposizione(lavoro.Grezza))
         stato.SkipWithError("la tabella percorsa e la memoria non danno la stessa scomposizione");
     const QString vem = Tmp("lavoro.vem");
@@ -239,6 +255,8 @@ void LetturaScritturaScomposta(benchmark::State& stato) {
     InterfacciaMuta muta;
     LavoroMomento& lavoro = Prepara();
     lavoro.Cartelle.Attiva();
+    if (!MomentoIntero(stato, lavoro))
+        return;
     const QString vem = Tmp("copia.vem");
     Copia(lavoro.Scomposte[int(stato.range(0))], vem);
     for (auto _ : stato) {
@@ -281,6 +299,8 @@ void LetturaScritturaValori(benchmark::State& stato) {
     InterfacciaMuta muta;
     LavoroMomento& lavoro = Prepara();
     lavoro.Cartelle.Attiva();
+    if (!MomentoIntero(stato, lavoro))
+        return;
     const QString vem = Tmp("valori.vem");
     Copia(lavoro.Scomposte[int(stato.range(0))], vem);
     for (auto _ : stato)
@@ -294,6 +314,8 @@ void Abbinamento(benchmark::State& stato) {
     InterfacciaMuta muta;
     LavoroMomento& lavoro = Prepara();
     lavoro.Cartelle.Attiva();
+    if (!MomentoIntero(stato, lavoro))
+        return;
     const QString vem = Tmp("abbina.vem"), vel = Tmp("abbina.vel");
     const int vincolo = int(stato.range(1));
     for (auto _ : stato) {
@@ -393,6 +415,8 @@ void AbbinamentoSullaTabella(benchmark::State& stato) {
     InterfacciaMuta muta;
     LavoroMomento& lavoro = Prepara();
     lavoro.Cartelle.Attiva();
+    if (!MomentoIntero(stato, lavoro))
+        return;
     if (!StessiMovimenti(lavoro))
         stato.SkipWithError("la tabella percorsa e la memoria non danno gli stessi movimenti");
     const QString vem = Tmp("abbina.vem"), vel = Tmp("abbina.vel");
@@ -408,15 +432,11 @@ BENCHMARK(AbbinamentoSullaTabella)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // ---- Cut/fill plan by classes ----
 
-// The job PIANO: 100,352 triangles of each of two models on one grid of 2 m cells, model 2
-// rolling about model 1 by up to 2 m, ten difference classes of 0.4 m. Made once.
-void LavoroPiano(CartellaLavoriBench& cartelle) {
-    static bool fatto = false;
-    cartelle.Attiva();
-    GlobaliLavoro.NomeLavoro = "PIANO";
-    if (fatto)
-        return;
-    fatto = true;
+constexpr int ColonnePiano = 224;
+constexpr int TriangoliModelloPiano = 2 * ColonnePiano * ColonnePiano;
+
+// The tables of job PIANO.
+void ScriviLavoroPiano() {
     QString vew = GlobaliLavoro.CartellaLavori + "PIANO.vew";
     CreaLavoro(nullptr, vew);
     {
@@ -426,8 +446,8 @@ void LavoroPiano(CartellaLavoriBench& cartelle) {
         AggiungiModelloPunti(punti, "PIANO", true, 0, QuotaSconosciuta);
         punti.Chiudi();
     }
-    constexpr int colonne = 224;
-    const int perModello = 2 * colonne * colonne;
+    constexpr int colonne = ColonnePiano;
+    const int perModello = TriangoliModelloPiano;
     const auto z = [](int modello, int i, int j) {
         return modello == 1 ? 100.0 : 100 + 2 * std::sin(i * 0.07) * std::cos(j * 0.05);
     };
@@ -462,6 +482,20 @@ void LavoroPiano(CartellaLavoriBench& cartelle) {
     t.Chiudi();
 }
 
+// The job PIANO: 100,352 triangles of each of two models on one grid of 2 m cells, model 2
+// rolling about model 1 by up to 2 m, ten difference classes of 0.4 m. Made once, seen in
+// its tables before a row times anything.
+bool LavoroPiano(benchmark::State& stato, CartellaLavoriBench& cartelle) {
+    static bool fatto = false;
+    cartelle.Attiva();
+    GlobaliLavoro.NomeLavoro = "PIANO";
+    if (!std::exchange(fatto, true))
+        ScriviLavoroPiano();
+    return IngressoBench(stato,
+                         {{GlobaliLavoro.CartellaLavori + "PIANO.vet", 2 * TriangoliModelloPiano},
+                          {CreaNomeFileClassi(ClassiDeltaQuota, 0), 10}});
+}
+
 CartellaLavoriBench& CartellePiano() {
     static CartellaLavoriBench cartelle;
     return cartelle;
@@ -469,7 +503,8 @@ CartellaLavoriBench& CartellePiano() {
 
 void PianoPerClassi(benchmark::State& stato) {
     InterfacciaMuta muta;
-    LavoroPiano(CartellePiano());
+    if (!LavoroPiano(stato, CartellePiano()))
+        return;
     StatoCAD.CartellaDisegni = CartellePiano().Programma;
     ScelteSterriRiporti s;
     s.Strato1 = "QUOTA1";
@@ -490,7 +525,8 @@ BENCHMARK(PianoPerClassi)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The yardstick: the overlay of the two models alone.
 void SovrapposizionePiano(benchmark::State& stato) {
     InterfacciaMuta muta;
-    LavoroPiano(CartellePiano());
+    if (!LavoroPiano(stato, CartellePiano()))
+        return;
     for (auto _ : stato) {
         PezziVolume pezzi;
         CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PIANO", nullptr, {}, {}, pezzi);

@@ -5,6 +5,7 @@
 // Before anything is timed the result is checked: 100 new points, named X<n+1> ... X<n+100>,
 // each with the grade of AB at its foot.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
@@ -139,6 +140,10 @@ template <typename Operazione> void Misura(benchmark::State& stato, Operazione o
     const int n = int(stato.range(0));
     const QString& lavoro = Lavoro(n);
     Cartelle().Attiva();
+    if (!IngressoBench(stato, {{Originale(lavoro), n}})) {
+        ImpostaInterfaccia(prima);
+        return;
+    }
     GlobaliLavoro.NomeLavoro = lavoro;
     StatoCAD.PrecisioneCoordinate = 3;
     Ripristina(lavoro);

@@ -9,6 +9,7 @@
 //   deletion by an East range, alternate points and near points of the same job.
 // Before anything is timed the results are checked.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
@@ -88,6 +89,14 @@ const QString& CoppiaLavori(int n) {
     return fatte[n] = nome;
 }
 
+// Both jobs as every run starts from them: n points each, the job to add with its 5,000 lines.
+bool CoppiaIntera(benchmark::State& stato, const QString& nome, int n) {
+    return IngressoBench(stato, {{OriginaleOpzioni("C" + nome, ".vew"), n},
+                                 {OriginaleOpzioni("C" + nome, ".vec"), 0},
+                                 {OriginaleOpzioni("S" + nome, ".vew"), n},
+                                 {OriginaleOpzioni("S" + nome, ".vec"), 5000}});
+}
+
 void RipristinaOpzioni(const QString& lavoro) {
     for (const char* e : {".vew", ".vec"}) {
         QFile::remove(FileOpzioni(lavoro, e));
@@ -159,6 +168,10 @@ template <typename Operazione> void MisuraSomma(benchmark::State& stato, Operazi
     const int n = int(stato.range(0));
     const QString& nome = CoppiaLavori(n);
     CartelleOpzioni().Attiva();
+    if (!CoppiaIntera(stato, nome, n)) {
+        ImpostaInterfaccia(prima);
+        return;
+    }
     RipristinaOpzioni("C" + nome);
     EsitoSommaLinee esito;
     if (!Somma(nome, &esito) || !SommaGiusta(nome, n, esito) || !ui.Messaggi.isEmpty())
@@ -256,6 +269,10 @@ template <typename Operazione> void MisuraPunti(benchmark::State& stato, Operazi
     ImpostaInterfaccia(&ui);
     const QString& nome = CoppiaLavori(100000);
     CartelleOpzioni().Attiva();
+    if (!CoppiaIntera(stato, nome, 100000)) {
+        ImpostaInterfaccia(prima);
+        return;
+    }
     RipristinaOpzioni("C" + nome);
     if (!RisultatiPuntiGiusti(nome) || !ui.Messaggi.isEmpty())
         stato.SkipWithError("calibrazione o cancellazione non danno i punti attesi");

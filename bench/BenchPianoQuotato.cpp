@@ -3,6 +3,7 @@
 // entities a point), then the drawing saved as DXF: 100,000 points (900,000 entities) beside
 // 10,000. The plan only appends entities, so its time should grow with the points alone.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -65,6 +66,9 @@ QString LavoroPiano(int punti) {
 void PianoQuotatoConDXF(benchmark::State& stato) {
     const int punti = int(stato.range(0));
     GlobaliLavoro.NomeLavoro = LavoroPiano(punti);
+    if (!IngressoBench(stato,
+                       {{CartellePiano().Lavori + GlobaliLavoro.NomeLavoro + ".vew", punti}}))
+        return;
     const QString file = CartellePiano().Programma + "piano.dxf";
     size_t entita = 0;
     for (auto _ : stato) {

@@ -4,6 +4,7 @@
 // grid over the triangles beside the plain way on the smaller model, where every segment
 // scans every triangle. Before anything is timed both give the same records.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/Tabella.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/contours/VELProiettaPolDTM.h"
@@ -154,6 +155,8 @@ bool StessiRecord(const std::vector<TriangoloProiezione>& triangoli) {
 
 template <typename Operazione> void Misura(benchmark::State& stato, Operazione operazione) {
     const auto& triangoli = Modello(int(stato.range(0)));
+    if (!IngressoBench(stato, {{TabellaPunti(), PuntiLavoro}}))
+        return;
     static const bool stessi = StessiRecord(Modello(100000));
     if (!stessi)
         stato.SkipWithError("la griglia non dà i record della scansione");

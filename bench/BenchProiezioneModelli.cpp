@@ -5,6 +5,7 @@
 // engine. The deletion of cut-only triangles and the regeneration of models on a table of
 // 1,000,000 rows, beside one plain read and rewrite of the job's tables.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
@@ -89,9 +90,9 @@ void ScriviModello(Tabella& punti, Tabella& triangoli, int modello, const Superf
 }
 
 // The job CAVA with the two models; its points and triangles kept aside as the originals of
-// every run.
-void PreparaModelli(CartellaLavoriBench& cartelle, const Superficie& s1, const Superficie& s2,
-                    bool volumi) {
+// every run, and seen in them before anything is timed.
+bool PreparaModelli(benchmark::State& stato, CartellaLavoriBench& cartelle, const Superficie& s1,
+                    const Superficie& s2, bool volumi) {
     cartelle.Attiva();
     GlobaliLavoro.NomeLavoro = LavoroModelli;
     QString percorso = cartelle.Lavori + LavoroModelli;
@@ -104,12 +105,17 @@ void PreparaModelli(CartellaLavoriBench& cartelle, const Superficie& s1, const S
     ScriviModello(punti, triangoli, 2, s2, volumi);
     punti.Chiudi();
     triangoli.Chiudi();
-    for (const char* e : {".vew", ".vet"})
+    // The points table under the name CreaLavoro gives it, upper case.
+    for (const char* e : {".VEW", ".vet"})
         QFile::copy(FileModelli(e), cartelle.Programma + "originale" + e);
+    const auto nodi = [](const Superficie& s) { return (s.Celle + 1) * (s.Celle + 1); };
+    const auto facce = [](const Superficie& s) { return 2 * s.Celle * s.Celle; };
+    return IngressoBench(stato, {{cartelle.Programma + "originale.VEW", nodi(s1) + nodi(s2)},
+                                 {cartelle.Programma + "originale.vet", facce(s1) + facce(s2)}});
 }
 
 void RimettiModelli(const CartellaLavoriBench& cartelle) {
-    for (const char* e : {".vew", ".vet"}) {
+    for (const char* e : {".VEW", ".vet"}) {
         QFile::remove(FileModelli(e));
         QFile::copy(cartelle.Programma + "originale" + e, FileModelli(e));
     }
@@ -117,16 +123,18 @@ void RimettiModelli(const CartellaLavoriBench& cartelle) {
 
 // Two models of about `triangoli` triangles each over one square, from different points,
 // crossing each other.
-void PreparaCoppia(CartellaLavoriBench& cartelle, int triangoli) {
-    const int celle = int(std::lround(std::sqrt(triangoli / 2.0)));
-    PreparaModelli(cartelle, {celle, "A", [](double x, double) { return 100 + 0.01 * x; }},
-                   {celle + 3, "B", [](double, double y) { return 105 - 0.01 * y; }}, false);
+bool PreparaCoppia(benchmark::State& stato, CartellaLavoriBench& cartelle) {
+    const int celle = int(std::lround(std::sqrt(double(stato.range(0)) / 2.0)));
+    return PreparaModelli(stato, cartelle,
+                          {celle, "A", [](double x, double) { return 100 + 0.01 * x; }},
+                          {celle + 3, "B", [](double, double y) { return 105 - 0.01 * y; }}, false);
 }
 
 void ProiezioneNelLavoro(benchmark::State& stato) {
     InterfacciaBench ui;
     CartellaLavoriBench cartelle;
-    PreparaCoppia(cartelle, int(stato.range(0)));
+    if (!PreparaCoppia(stato, cartelle))
+        return;
     for (auto _ : stato) {
         stato.PauseTiming();
         RimettiModelli(cartelle);
@@ -141,7 +149,8 @@ BENCHMARK(ProiezioneNelLavoro)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 void FusioneModelli(benchmark::State& stato) {
     InterfacciaBench ui;
     CartellaLavoriBench cartelle;
-    PreparaCoppia(cartelle, int(stato.range(0)));
+    if (!PreparaCoppia(stato, cartelle))
+        return;
     for (auto _ : stato) {
         ui.Ui.Risposte.enqueue(IDNO);
         if (ProiettaModelliScelti({"FUS", "QUOTA1", "QUOTA2"}, 1) != ProiezioneFatta)
@@ -158,7 +167,8 @@ BENCHMARK(FusioneModelli)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 void MotoreSullaCoppia(benchmark::State& stato) {
     InterfacciaBench ui;
     CartellaLavoriBench cartelle;
-    PreparaCoppia(cartelle, int(stato.range(0)));
+    if (!PreparaCoppia(stato, cartelle))
+        return;
     PezziVolume pezzi;
     for (auto _ : stato)
         if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", LavoroModelli, nullptr, {}, {}, pezzi) != 0)
@@ -168,15 +178,16 @@ void MotoreSullaCoppia(benchmark::State& stato) {
 BENCHMARK(MotoreSullaCoppia)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // 1,000,000 rows: two twin models of 500,000 triangles, cut where x > 500, fill elsewhere.
-void PreparaMilione(CartellaLavoriBench& cartelle) {
+bool PreparaMilione(benchmark::State& stato, CartellaLavoriBench& cartelle) {
     const auto quota = [](double x, double) { return 100 + 0.01 * x; };
-    PreparaModelli(cartelle, {500, "P", quota}, {500, "P", quota}, true);
+    return PreparaModelli(stato, cartelle, {500, "P", quota}, {500, "P", quota}, true);
 }
 
 void CancellaSoloSterro(benchmark::State& stato) {
     InterfacciaBench ui;
     CartellaLavoriBench cartelle;
-    PreparaMilione(cartelle);
+    if (!PreparaMilione(stato, cartelle))
+        return;
     for (auto _ : stato) {
         stato.PauseTiming();
         RimettiModelli(cartelle);
@@ -191,7 +202,8 @@ BENCHMARK(CancellaSoloSterro)->Unit(benchmark::kMillisecond)->Iterations(3);
 void RigeneraInviluppo(benchmark::State& stato) {
     InterfacciaBench ui;
     CartellaLavoriBench cartelle;
-    PreparaMilione(cartelle);
+    if (!PreparaMilione(stato, cartelle))
+        return;
     for (auto _ : stato) {
         ui.Ui.Risposte.enqueue(IDNO);
         if (RigeneraModelli({"RIGEN", "QUOTA1", "QUOTA2", 0}) != 0)
@@ -207,7 +219,8 @@ BENCHMARK(RigeneraInviluppo)->Unit(benchmark::kMillisecond)->Iterations(3);
 // and written back whole.
 void LeggiRiscriviMilione(benchmark::State& stato) {
     CartellaLavoriBench cartelle;
-    PreparaMilione(cartelle);
+    if (!PreparaMilione(stato, cartelle))
+        return;
     for (auto _ : stato)
         for (const char* e : {".vet", ".vew"}) {
             Tabella t;

@@ -5,6 +5,7 @@
 // into a new points table in the same run (the yardstick: the reading and writing that no
 // recomposition can avoid). Counters: the ratio to the copy and the rows written.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
@@ -90,6 +91,10 @@ void RicomposizioneDiDueModelli(benchmark::State& stato) {
     ImpostaInterfaccia(&ui);
     {
         LavoroRicomposizione lavoro(int(stato.range(0)));
+        // A row stopped here runs no iteration.
+        const QString base = GlobaliLavoro.CartellaLavori + "SCOMP";
+        IngressoBench(stato, {{base + ".vew", lavoro.Lato * lavoro.Lato},
+                              {base + ".vet", 2 * lavoro.Lato * lavoro.Lato}});
         double copia = 0;
         for (auto _ : stato) {
             stato.PauseTiming();

@@ -7,6 +7,7 @@
 // difference is what the routine costs a renumbering. Before anything is timed the result is
 // checked: every line end and triangle corner names the new name of the point it named before.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
@@ -157,7 +158,10 @@ void MisuraRinumera(benchmark::State& stato, int n, Operazione operazione) {
     const LavoroRinumera& lavoro = LavoroDaRinumerare(n);
     Cartelle().Attiva();
     RipristinaRinumera(lavoro);
-    if (!Rinumera(lavoro) || !RiferimentiGiusti(lavoro) || !ui.Messaggi.isEmpty())
+    const bool intero = IngressoBench(stato, {{Originale(lavoro.Nome, ".vew"), n},
+                                              {Originale(lavoro.Nome, ".vec"), n / 20},
+                                              {Originale(lavoro.Nome, ".vet"), 2 * n}});
+    if (intero && (!Rinumera(lavoro) || !RiferimentiGiusti(lavoro) || !ui.Messaggi.isEmpty()))
         stato.SkipWithError("la rinumerazione non rinomina i riferimenti come deve");
     for (auto _ : stato) {
         stato.PauseTiming();

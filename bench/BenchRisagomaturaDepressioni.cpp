@@ -8,6 +8,7 @@
 // written, every model triangulated, the balance) in seconds.
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
+#include "IngressoBench.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/Pausa.h"
 #include "platform/InterfacciaScriptata.h"
@@ -96,14 +97,20 @@ void EliminaDepressioniEDossi(benchmark::State& stato) {
         for (int k = 0; k < 10; ++k)
             ui.Risposte.enqueue(IDYES);
         LavoroConFosse(lato, stato.range(1) != 0);
+        const QString base = GlobaliLavoro.CartellaLavori + "DEPR";
         Progetto::TArrayPunto punti;
         Progetto::TArrayLinea linee;
         Progetto::TArrayTriangolo triangoli;
         int ultimo = 0;
-        if (!Progetto::LeggiPuntiModello(punti, ultimo, "QUOTA1") ||
+        if (!IngressoBench(stato,
+                           {{base + ".vew", lato * lato}, {base + ".vec", 4 * (lato - 1)}}) ||
+            !Progetto::LeggiPuntiModello(punti, ultimo, "QUOTA1") ||
             !Progetto::LeggiLineeModello(linee, "QUOTA1") ||
             !Progetto::LeggiTriangoliModello(triangoli, "QUOTA1")) {
             stato.SkipWithError("lavoro non letto");
+            // The scripted interface goes with this function: the one before it comes back.
+            GlobaliLavoro = TGlobaliLavoro{};
+            ImpostaInterfaccia(prima);
             return;
         }
         constexpr int Suddivisioni = 100;

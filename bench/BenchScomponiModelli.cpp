@@ -4,6 +4,7 @@
 // models written, beside the volume engine on the same pair in the same run (the
 // yardstick: the decomposition runs that engine, then works over its pieces and writes a
 // job). Counters: the ratio to the engine and the rows of the new job.
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
@@ -76,6 +77,7 @@ std::vector<ITri> GrigliaMossa(int triangoli, unsigned seme, const QString& quot
 // A program folder with the job BENCH holding both models.
 struct LavoroScomposizione {
     QTemporaryDir Cartella;
+    int Triangoli = 0; // of both models
     explicit LavoroScomposizione(int triangoli) {
         StatoCAD.CartellaProgramma = Cartella.path() + "/";
         QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
@@ -91,6 +93,7 @@ struct LavoroScomposizione {
         const std::vector<ITri> triangoli2 =
             GrigliaMossa(int(triangoli * 1.1), 99, "QUOTA2", ProgettoScomposto);
         triangoli1.insert(triangoli1.end(), triangoli2.begin(), triangoli2.end());
+        Triangoli = int(triangoli1.size());
         ScriviTabellaTriangoli(GlobaliLavoro.CartellaLavori + "BENCH.vet", triangoli1);
     }
 };
@@ -105,6 +108,8 @@ void ScomposizioneDiDueModelli(benchmark::State& stato) {
     ImpostaInterfaccia(&ui);
     {
         LavoroScomposizione lavoro(int(stato.range(0)));
+        // A row stopped here runs no iteration.
+        IngressoBench(stato, {{GlobaliLavoro.CartellaLavori + "BENCH.vet", lavoro.Triangoli}});
         double motore = 0;
         for (auto _ : stato) {
             stato.PauseTiming();

@@ -5,6 +5,7 @@
 // forth from its row, every crossing's duplicate looked for in the whole table), on 5,000
 // rows only, after a check that both leave the same file byte for byte.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -165,6 +166,8 @@ void DueSezioni(benchmark::internal::Benchmark* b) {
 void NuoviPuntiSezione(benchmark::State& stato) {
     const int righe = int(stato.range(0));
     CartellaLavoriBench& lavoro = Lavoro(righe);
+    if (!IngressoBench(stato, {{lavoro.Lavori + "SZ_001.vez", righe}}))
+        return;
     if (righe <= 5000) {
         CompletaPiano(Copia(lavoro, "SZ_PIANO"));
         Copia(lavoro, "SZ_002");
@@ -196,6 +199,8 @@ BENCHMARK(NuoviPuntiSezione)->Apply(DueSezioni)->ReportAggregatesOnly();
 void NuoviPuntiSezionePiano(benchmark::State& stato) {
     const int righe = int(stato.range(0));
     CartellaLavoriBench& lavoro = Lavoro(righe);
+    if (!IngressoBench(stato, {{lavoro.Lavori + "SZ_001.vez", righe}}))
+        return;
     for (auto _ : stato) {
         stato.PauseTiming();
         const QString copia = Copia(lavoro, "SZ_PIANO");
@@ -215,6 +220,8 @@ BENCHMARK(NuoviPuntiSezionePiano)
 void AreaSezione(benchmark::State& stato, bool quotaRiferimento) {
     const int righe = int(stato.range(0));
     CartellaLavoriBench& lavoro = Lavoro(righe);
+    if (!IngressoBench(stato, {{lavoro.Lavori + "SZ_001.vez", righe}}))
+        return;
     // The completed section is made once for each size.
     if (!QFile::exists(lavoro.Lavori + "SZ_003.vez")) {
         Copia(lavoro, "SZ_003");

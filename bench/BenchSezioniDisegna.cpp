@@ -7,6 +7,7 @@
 // 1,000,000 points beside 100,000.
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/Pausa.h"
@@ -75,6 +76,13 @@ QString LavoroSezioni(int sezioni) {
     return nome;
 }
 
+// The job of the row's size made current, its register and sections seen whole before
+// anything is timed.
+bool LavoroSezioniIntero(benchmark::State& stato, int sezioni) {
+    const QString nome = LavoroSezioni(sezioni);
+    return SezioniBench(stato, CartelleSezioni().Lavori + nome + ".veg", sezioni, RigheSezione);
+}
+
 void ImpostaDisegno() {
     StatoCAD.CartellaDisegni = CartelleSezioni().Programma;
     FileIni ini(FileImpostazioniRilievo());
@@ -95,7 +103,8 @@ void ImpostaDisegno() {
 
 void GruppoSezioni2D(benchmark::State& stato) {
     const int sezioni = int(stato.range(0));
-    LavoroSezioni(sezioni);
+    if (!LavoroSezioniIntero(stato, sezioni))
+        return;
     ImpostaDisegno();
     const QString rg = StatoCAD.CartellaDisegni + "RG_" + GlobaliLavoro.NomeLavoro + ".dxf";
     for (auto _ : stato) {
@@ -116,7 +125,8 @@ void GruppoSezioni2D(benchmark::State& stato) {
 // per section while the user watches, the pauses aside.
 void MostraSezione(benchmark::State& stato) {
     const int sezioni = int(stato.range(0));
-    LavoroSezioni(sezioni);
+    if (!LavoroSezioniIntero(stato, sezioni))
+        return;
     ImpostaDisegno();
     DisegnoVuotoBench(size_t(sezioni) * RigheSezione * 20);
     DisegnaGruppoSezioni2D(0);
@@ -128,7 +138,9 @@ void MostraSezione(benchmark::State& stato) {
 // The drawing core alone on the same sections and rows.
 void ProfiliSezioni2D(benchmark::State& stato) {
     const int sezioni = int(stato.range(0));
-    const QString lavoro = LavoroSezioni(sezioni);
+    if (!LavoroSezioniIntero(stato, sezioni))
+        return;
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
     ImpostaDisegno();
     QString errore;
     OpzioniProfilo2D opzioni;

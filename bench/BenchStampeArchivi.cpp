@@ -2,6 +2,7 @@
 // vertex coordinates and the hand checks of every triangle), each at a size and ten times
 // it, in nanoseconds per row; the lines are built whole before the print dialog opens.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 
 #include "foundation/CADGlobali.h"
@@ -68,6 +69,8 @@ QString TriangoliStampa(int triangoli) {
 
 void ListaPunti(benchmark::State& stato) {
     const QString file = PuntiStampa(int(stato.range(0)));
+    if (!IngressoBench(stato, {{file, int(stato.range(0))}}))
+        return;
     Tabella punti;
     punti.Apri(file);
     QStringList righe;
@@ -84,6 +87,8 @@ void ListaPunti(benchmark::State& stato) {
 
 void ListaTriangoliCompleta(benchmark::State& stato) {
     const QString file = TriangoliStampa(int(stato.range(0)));
+    if (!IngressoBench(stato, {{file, int(stato.range(0))}}))
+        return;
     Tabella triangoli;
     triangoli.Apri(file);
     QStringList righe;

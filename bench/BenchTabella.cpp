@@ -1,5 +1,6 @@
 // The table layer on a job of 100,000 points: open and read every field (beside the same on
 // 10,000, which shows the growth linear), sort by number, append 100,000 rows.
+#include "IngressoBench.h"
 #include "platform/Tabella.h"
 
 #include <QFile>
@@ -36,6 +37,8 @@ QString CreaPunti(const QTemporaryDir& cartella, const QString& nome, int punti 
 void ApriLeggiChiudi(benchmark::State& stato) {
     QTemporaryDir cartella;
     const QString percorso = CreaPunti(cartella, "LAVORO.vew", static_cast<int>(stato.range(0)));
+    if (!IngressoBench(stato, {{percorso, static_cast<int>(stato.range(0))}}))
+        return;
     for (auto _ : stato) {
         Tabella tabella;
         tabella.Apri(percorso);
@@ -56,6 +59,8 @@ void OrdinaPerNumero(benchmark::State& stato) {
     for (auto _ : stato) {
         stato.PauseTiming();
         const QString percorso = CreaPunti(cartella, "ORDINA.vew");
+        if (!IngressoBench(stato, {{percorso, Punti}}))
+            break;
         Tabella tabella;
         tabella.Apri(percorso);
         stato.ResumeTiming();

@@ -10,6 +10,7 @@
 //   with one regeneration.
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
+#include "IngressoBench.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -256,7 +257,9 @@ CartellaLavoriBench& LavoroSezioni(int sezioni) {
 }
 
 void PianoSezioni(benchmark::State& stato) {
-    LavoroSezioni(int(stato.range(0)));
+    const CartellaLavoriBench& lavoro = LavoroSezioni(int(stato.range(0)));
+    if (!SezioniBench(stato, lavoro.Lavori + "PS.veg", int(stato.range(0)), 200))
+        return;
     ImpostazioniPlanimetriaSezioni imp;
     LeggiImpostazioniPlanimetriaSezioni(imp);
     for (auto _ : stato) {

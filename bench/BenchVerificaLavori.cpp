@@ -2,6 +2,7 @@
 // jobs of 10,000 and 100,000 points with twice as many triangles and 20 sections, beside a
 // plain copy of the same files: what the rebuild costs over moving the bytes once.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -31,6 +33,10 @@ void Riempi(const QString& percorso, int righe, const std::function<void(Tabella
     for (int i = 0; i < righe; ++i)
         riga(tabella, tabella.Aggiungi());
     tabella.Chiudi();
+}
+
+QString NomeSezione(int s) {
+    return QString("CAVA_%1").arg(s, 3, 10, QChar('0'));
 }
 
 // A job "CAVA" with two models, `punti` points, twice as many triangles and 20 sections.
@@ -69,18 +75,18 @@ LavoroProva& LavoroDaVerificare(int punti) {
         for (const char* campo : {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC", "AREA"})
             t.ScriviReale(r, campo, 1000 + r * 0.25);
     });
+    // The register names each section by its file, as the section tools write it.
     Riempi(lavoro->Lavori + "CAVA.veg", Sezioni, [](Tabella& t, int r) {
-        t.ScriviTesto(r, "SEZIONE", QString("CAVA_%1").arg(r + 1, 3, 10, QChar('0')));
+        t.ScriviTesto(r, "SEZIONE", NomeSezione(r + 1) + ".vez");
         t.ScriviReale(r, "DISTANZA", r * 20.0);
     });
     for (int s = 1; s <= Sezioni; ++s) {
-        const QString sezione = lavoro->Lavori + QString("CAVA_%1.vez").arg(s, 3, 10, QChar('0'));
+        const QString sezione = lavoro->Lavori + NomeSezione(s) + ".vez";
         CreaTabellaDaStruct("SINGOLA_SEZ", sezione);
         {
             Tabella tabella;
             tabella.Apri(sezione);
-            AggiungiModelloSezione(tabella, "CAVA", 2, "CAVA_" + sezione.right(7).left(3),
-                                   999999.999);
+            AggiungiModelloSezione(tabella, "CAVA", 2, NomeSezione(s), 999999.999);
         }
         Riempi(sezione, PuntiSezione, [](Tabella& t, int r) {
             t.ScriviReale(r, "PUNTO", r + 1);
@@ -92,16 +98,30 @@ LavoroProva& LavoroDaVerificare(int punti) {
     return *lavoro;
 }
 
+// The job's tables hold the rows the size names.
+bool LavoroIntero(benchmark::State& stato, const LavoroProva& lavoro, int punti) {
+    return IngressoBench(stato, {{lavoro.Lavori + "CAVA.vew", punti},
+                                 {lavoro.Lavori + "CAVA.vet", 2 * punti}}) &&
+           SezioniBench(stato, lavoro.Lavori + "CAVA.veg", Sezioni, PuntiSezione);
+}
+
 void AggiornaStruttura(benchmark::State& stato) {
     const int punti = int(stato.range(0));
-    LavoroDaVerificare(punti);
+    const LavoroProva& lavoro = LavoroDaVerificare(punti);
+    if (!LavoroIntero(stato, lavoro, punti))
+        return;
+    const QString aggiornato = " - Il lavoro " + lavoro.Lavori + "CAVA è stato aggiornato!\n";
     for (auto _ : stato) {
         QString rapporto;
         AggiornaStrutturaLavoro("CAVA", 1, rapporto);
-        if (!rapporto.endsWith(QStringLiteral(" è stato aggiornato!\n")))
+        if (!rapporto.endsWith(aggiornato)) {
+            std::fprintf(stderr, "%s", qUtf8Printable(rapporto));
             stato.SkipWithError("il lavoro non è stato aggiornato");
+        }
     }
-    stato.counters["punti"] = punti;
+    // Every row is still there after the rebuilds.
+    if (LavoroIntero(stato, lavoro, punti))
+        stato.counters["punti"] = punti;
 }
 BENCHMARK(AggiornaStruttura)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,6 +129,8 @@ BENCHMARK(AggiornaStruttura)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 void CopiaSemplice(benchmark::State& stato) {
     const int punti = int(stato.range(0));
     const LavoroProva& lavoro = LavoroDaVerificare(punti);
+    if (!LavoroIntero(stato, lavoro, punti))
+        return;
     const QString copia = lavoro.Programma + "Copia/";
     QDir().mkpath(copia);
     const QStringList file = QDir(lavoro.Lavori).entryList(QDir::Files);

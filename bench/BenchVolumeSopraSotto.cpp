@@ -9,6 +9,7 @@
 // pieces to a triangle of the first model, shuffled), beside the same report numbered by
 // position; on the smaller, the labels against the plain table walk and exchange sort.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
@@ -119,6 +120,13 @@ const LavoroStrati& Strati(int triangoli) {
     return lavori.emplace(triangoli, std::move(lavoro)).first->second;
 }
 
+// The job's three models in its triangle table, before anything is timed.
+bool StratiInteri(benchmark::State& stato, const LavoroStrati& lavoro) {
+    const QString base = GlobaliLavoro.CartellaLavori + lavoro.Nome;
+    return IngressoBench(stato,
+                         {{base + ".vet", int(lavoro.Triangoli.size())}, {base + ".vew", 0}});
+}
+
 void DimensioniSopraSotto(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
@@ -168,6 +176,8 @@ bool RicercheComeLeScansioni(const std::vector<ITri>& triangoli) {
 
 void VolumeSopraSotto(benchmark::State& stato) {
     const LavoroStrati& lavoro = Strati(int(stato.range(0)));
+    if (!StratiInteri(stato, lavoro))
+        return;
     if (stato.range(0) <= 10000 && !RicercheComeLeScansioni(lavoro.Triangoli)) {
         stato.SkipWithError("le ricerche indicizzate differiscono dalle scansioni");
         return;
@@ -189,6 +199,8 @@ BENCHMARK(VolumeSopraSotto)->Apply(DimensioniSopraSotto);
 // The yardstick: the engine between the ground and the layer of the same job.
 void VolumiTraDueStrati(benchmark::State& stato) {
     const LavoroStrati& lavoro = Strati(int(stato.range(0)));
+    if (!StratiInteri(stato, lavoro))
+        return;
     PezziVolume pezzi;
     for (auto _ : stato)
         CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", lavoro.Nome, nullptr, {}, {}, pezzi);
@@ -254,6 +266,8 @@ QStringList EtichetteSemplici(const Tabella& tabella, std::vector<ITri> pezzi) {
 void RelazioneConNumerazione(benchmark::State& stato, int numerazione) {
     const int quanti = int(stato.range(0));
     const LavoroStrati& lavoro = Strati(quanti);
+    if (!StratiInteri(stato, lavoro))
+        return;
     const std::vector<ITri> pezzi = PezziRelazione(lavoro.Triangoli, quanti);
     Tabella tabella;
     tabella.Apri(GlobaliLavoro.CartellaLavori + lavoro.Nome + ".vet");

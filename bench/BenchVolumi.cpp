@@ -15,11 +15,12 @@
 // The models are held as their points and the vertex numbers of their triangles, as a
 // triangulation is, and handed to the engine one triangle at a time: as a list of records
 // the two models of a million triangles would take 800 MB of the process by themselves.
+#include "CartellaLavoriBench.h"
 #include "ImprontaDisegno.h"
+#include "IngressoBench.h"
 #include "MemoriaBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -31,7 +32,6 @@
 #include "survey/volumes/VELFunzioni.h"
 #include "survey/volumes/VELRelazioniVolumi.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -490,16 +490,13 @@ BENCHMARK(PianoDiProgettoSuTerreno)->Apply(DueDimensioni);
 
 // From the job's triangle table on disk to the row of the volume register.
 void DallaTabellaAlRegistro(benchmark::State& stato) {
-    QTemporaryDir cartella;
-    StatoCAD.CartellaProgramma = cartella.path() + "/";
-    QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
-                StatoCAD.CartellaProgramma + "STRUCT.INF");
-    GlobaliLavoro.CartellaLavori = StatoCAD.CartellaProgramma + "Dati/";
-    QDir().mkpath(GlobaliLavoro.CartellaLavori);
+    const CartellaLavoriBench cartella;
     const QString vet = GlobaliLavoro.CartellaLavori + "BENCH.vet";
     const QString vep = GlobaliLavoro.CartellaLavori + "BENCH.vep";
     const CoppiaBench& coppia = Coppia(int(stato.range(0)));
     ScriviTabellaTriangoli(vet, coppia.Conta(), [&](int i) { return coppia.Triangolo(i); });
+    if (!IngressoBench(stato, {{vet, coppia.Conta()}}))
+        return;
     CreaTabellaDaStruct("PIANI", vep);
     Tabella registro;
     registro.Apri(vep);
@@ -512,6 +509,8 @@ void DallaTabellaAlRegistro(benchmark::State& stato) {
     }
     stato.counters["sterro"] = registro.LeggiReale(riga, "STERRO");
     stato.counters["riporto"] = registro.LeggiReale(riga, "RIPORTO");
+    // The register's row was only the engine's place to write: nothing of it is kept.
+    registro.Abbandona();
 }
 BENCHMARK(DallaTabellaAlRegistro)->Apply(DueDimensioni);
 
@@ -616,15 +615,18 @@ BENCHMARK(RelazioneVolumiSuFile)->Apply(DueDimensioni);
 // there, the pieces read in that order. Its digest is the label.
 void RelazioneVolumiFaldaLettera(benchmark::State& stato) {
     const CoppiaBench& coppia = Coppia(int(stato.range(0)));
-    QTemporaryDir cartella;
-    const QString vet = cartella.path() + "/BENCH.vet";
+    // A program folder of its own: the table is made from its STRUCT.INF.
+    const CartellaLavoriBench cartella;
+    const QString vet = cartella.Lavori + "BENCH.vet";
     ScriviTabellaTriangoli(vet, coppia.Conta(), [&](int i) { return coppia.Triangolo(i); });
+    if (!IngressoBench(stato, {{vet, coppia.Conta()}}))
+        return;
     PezziVolume pezzi;
     if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi) != 0) {
         stato.SkipWithError("calcolo fallito");
         return;
     }
-    const QString relazione = cartella.path() + "/relazione.txt";
+    const QString relazione = cartella.Programma + "relazione.txt";
     double memoria = 0;
     for (auto _ : stato)
         memoria = MemoriaDi([&] {

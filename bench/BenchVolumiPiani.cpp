@@ -6,6 +6,7 @@
 // equal on 2,000 first, or the benchmark fails). The inclined plane through a point on
 // 5,000 and 50,000 lines whose ends are found by exact name and place.
 #include "CartellaLavoriBench.h"
+#include "IngressoBench.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
@@ -166,7 +167,8 @@ void PreparaLinee(CartellaLavoriBench& cartelle, int linee) {
     t.ScriviReale(r, "YC", 2);
     t.ScriviTesto(r, "QUOTA", "QUOTA1");
     t.Chiudi();
-    for (const char* e : {".vew", ".vec", ".vet", ".vef"})
+    // The points table under the name CreaLavoro gives it, upper case.
+    for (const char* e : {".VEW", ".vec", ".vet", ".vef"})
         QFile::copy(cartelle.Lavori + "CAVA" + e, cartelle.Programma + "originale" + e);
     FileIni ini(FileImpostazioniRilievo());
     for (const auto& [chiave, valore] : {std::pair{"Quota", "QUOTA1"},
@@ -185,9 +187,14 @@ void PianoPerUnPuntoSulleLinee(benchmark::State& stato) {
     CartellaLavoriBench cartelle;
     const int linee = int(stato.range(0));
     PreparaLinee(cartelle, linee);
+    // A row stopped here runs no iteration.
+    const QString originale = cartelle.Programma + "originale";
+    IngressoBench(
+        stato,
+        {{originale + ".VEW", linee + 1}, {originale + ".vec", linee}, {originale + ".vet", 1}});
     for (auto _ : stato) {
         stato.PauseTiming();
-        for (const char* e : {".vew", ".vec", ".vet", ".vef"}) {
+        for (const char* e : {".VEW", ".vec", ".vet", ".vef"}) {
             QFile::remove(cartelle.Lavori + "CAVA" + e);
             QFile::copy(cartelle.Programma + "originale" + e, cartelle.Lavori + "CAVA" + e);
         }
