@@ -1414,12 +1414,14 @@ TEST_F(TabellaFile, LettaInBlocchiComeApertaIntera) {
             const int r = t.Aggiungi();
             ASSERT_TRUE(t.ScriviTesto(r, "NUM", (i % 7 == 0 ? " P" : "P") + QString::number(i)));
             ASSERT_TRUE(t.ScriviReale(r, "EST", i * 0.5 - 1000));
-            if (i % 11 != 0) // blank otherwise
+            if (i % 11 != 0) { // blank otherwise
                 ASSERT_TRUE(t.ScriviReale(r, "QUOTA1", i / 3.0));
+            }
             ASSERT_TRUE(t.ScriviTesto(r, "NOTA1", QStringLiteral("città %1").arg(i % 5)));
             ASSERT_TRUE(t.ScriviTesto(r, "LUNGO", QString(i % 250, 'x')));
-            if (i % 13 == 0)
+            if (i % 13 == 0) {
                 ASSERT_TRUE(t.Cancella(r));
+            }
         }
         ASSERT_TRUE(t.Chiudi());
     }

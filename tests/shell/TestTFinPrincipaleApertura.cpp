@@ -202,7 +202,8 @@ TEST_F(AperturaFinestraTest, DimensioniDateETipiDeiFileInItaliano) {
         [&righe, &interi](QWidget* dialogo) {
             const auto* vista = dialogo->findChild<QTreeView*>("treeView");
             const QAbstractItemModel* modello = vista->model();
-            QTest::qWaitFor([&] {
+            // The rows read below tell whether the folder was listed in time.
+            (void)QTest::qWaitFor([&] {
                 return modello->rowCount(vista->rootIndex()) == 2 &&
                        !modello->index(0, 3, vista->rootIndex()).data().toString().isEmpty();
             });
@@ -233,8 +234,9 @@ TEST_F(AperturaFinestraTest, DimensioniDateETipiDeiFileInItaliano) {
     ASSERT_EQ(righe.value("note.txt").size(), 3);
     EXPECT_EQ(righe.value("note.txt")[2], data);
     // The kind of a text file is the MIME database's Italian comment.
-    if (QFile(QStringLiteral("/usr/share/mime/text/plain.xml")).exists())
+    if (QFile(QStringLiteral("/usr/share/mime/text/plain.xml")).exists()) {
         EXPECT_EQ(righe.value("note.txt")[1], "Documento in testo semplice");
+    }
 }
 
 // The wheel over the message list scrolls it and never zooms the drawing; the status

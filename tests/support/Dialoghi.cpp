@@ -65,6 +65,7 @@ std::pair<QString, QString> TitoloETestoDelMessaggio(const std::function<void()>
     QString testo, titolo;
     RispondiAlMessaggio(IDOK, &testo, &titolo);
     azione();
-    QTest::qWaitFor([&testo] { return !testo.isEmpty(); }, 60000);
+    // An empty text tells the caller that no message came.
+    (void)QTest::qWaitFor([&testo] { return !testo.isEmpty(); }, 60000);
     return {titolo, testo};
 }
