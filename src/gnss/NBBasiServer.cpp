@@ -434,10 +434,13 @@ bool ScaricaBaseRover(ServerBasi& server, QString& cellaBase, const QString& cel
         return false;
     }
     constexpr double Radianti = 3.141592653589793 / 180.0;
+    // The base goes into the rover's zone and hemisphere: their distance is taken on one plane.
     int32_t fuso = Datum::CalcolaFusoUTM(testata.Longitudine.toDouble() * Radianti);
+    int32_t emisferoSud = -1;
     double estRover = 0, nordRover = 0, estBase = 0, nordBase = 0;
     GeograficheInUTM(testata.Latitudine.toDouble() * Radianti,
-                     testata.Longitudine.toDouble() * Radianti, fuso, estRover, nordRover);
+                     testata.Longitudine.toDouble() * Radianti, fuso, emisferoSud, estRover,
+                     nordRover);
     AggiornaFinestraAttesa(AttesaProgresso, 10, QString());
     {
         // The list is read afresh: the base's position and kind as they stand now.
@@ -454,8 +457,8 @@ bool ScaricaBaseRover(ServerBasi& server, QString& cellaBase, const QString& cel
         Avvisa(TraduciFormato("Base %s non trovata sul server!", {base}));
         return false;
     }
-    GeograficheInUTM(trovata->Latitudine * Radianti, trovata->Longitudine * Radianti, fuso, estBase,
-                     nordBase);
+    GeograficheInUTM(trovata->Latitudine * Radianti, trovata->Longitudine * Radianti, fuso,
+                     emisferoSud, estBase, nordBase);
     AggiornaFinestraAttesa(AttesaProgresso, 20, QString());
     const Ora inizio = OraDaTesti(testata.PrimaData, testata.PrimaOra);
     const int fine = OraDaTesti(testata.UltimaData, testata.UltimaOra).Chiave();

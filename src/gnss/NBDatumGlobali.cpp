@@ -69,12 +69,6 @@ int32_t FusoNormale(int32_t fuso) {
     return static_cast<int32_t>(((static_cast<int64_t>(fuso) - 1) % 60 + 60) % 60 + 1);
 }
 
-// The central meridian of a UTM zone with the sign of its side of Greenwich: zones 1 to 30
-// lie west of it.
-double MeridianoFusoConSegno(int32_t fuso) {
-    return MeridianoCentraleFuso(fuso) * (FusoNormale(fuso) <= 30 ? -1 : 1);
-}
-
 bool GaussBoaga(int32_t tipo) {
     return tipo == 1 || tipo == 2;
 }
@@ -113,7 +107,7 @@ int32_t Datum::CalcolaFusoUTM(double longitudine) {
 }
 
 double MeridianoCentraleFuso(int32_t fuso) {
-    return std::abs(6.0 * FusoNormale(fuso) - 183) * RadiantiGrado;
+    return (6.0 * FusoNormale(fuso) - 183) * RadiantiGrado;
 }
 
 void Datum::ConvertiGeocentricheInGeografiche() {
@@ -167,7 +161,7 @@ void Datum::ConvertiGeograficheInPiane() {
     if (Tipo == 0 && PrimoUso) {
         // The zone of the first point holds for every later point of the series.
         Fuso = CalcolaFusoUTM(Longitudine);
-        trasversaMercatore(EllissoideWgs84, 500000, MeridianoFusoConSegno(Fuso));
+        trasversaMercatore(EllissoideWgs84, 500000, MeridianoCentraleFuso(Fuso));
     } else if (GaussBoaga(Tipo)) {
         const bool ovest = Fuso == 1;
         const double meridiano = (ovest ? MeridianoOvestDaMonteMario : MeridianoEstDaMonteMario) +
@@ -176,7 +170,7 @@ void Datum::ConvertiGeograficheInPiane() {
                            ovest ? FalsoEstFusoOvest : FalsoEstFusoEst, meridiano);
     } else if (UtmInFuso(Tipo)) {
         trasversaMercatore(Tipo == 3 ? EllissoideInternazionale : EllissoideWgs84, 500000,
-                           MeridianoFusoConSegno(Fuso));
+                           MeridianoCentraleFuso(Fuso));
     }
     ImpostaEllissoide();
     if (Tipo == 0 && TipoProiezione == 0) {
@@ -285,7 +279,8 @@ void Datum::ConvertiPianeInGeografiche() {
         FalsoEst = 500000;
         if (LongitudineOvest == -1)
             LongitudineOvest = FusoNormale(Fuso) <= 30 ? 1 : 0;
-        MeridianoCentrale = MeridianoCentraleFuso(Fuso) * (LongitudineOvest == 1 ? -1 : 1);
+        MeridianoCentrale =
+            std::abs(MeridianoCentraleFuso(Fuso)) * (LongitudineOvest == 1 ? -1 : 1);
         // Only the hemisphere flag counts the northing from the south false origin.
         if (EmisferoSud == 1) {
             y = FalsoNordSud - Nord;
@@ -340,13 +335,15 @@ void Datum::ConvertiPianeInGeografiche() {
     Longitudine = LongitudineNormale(Longitudine);
 }
 
-bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, double& est,
-                      double& nord) {
+bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, int32_t& emisferoSud,
+                      double& est, double& nord) {
     if (fuso < 0)
         fuso = Datum::CalcolaFusoUTM(longitudine);
+    if (emisferoSud < 0)
+        emisferoSud = latitudine > 0 ? 0 : 1;
     Datum d;
     d.Fuso = fuso;
-    d.EmisferoSud = latitudine > 0 ? 0 : 1;
+    d.EmisferoSud = emisferoSud == 1 ? 1 : 0;
     d.Tipo = d.EmisferoSud == 1 ? 5 : 4;
     d.Latitudine = latitudine;
     d.Longitudine = longitudine;
@@ -356,14 +353,14 @@ bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, doub
     return true;
 }
 
-bool GeocentricheInUTM(double x, double y, double z, int32_t& fuso, double& est, double& nord,
-                       double& quota) {
+bool GeocentricheInUTM(double x, double y, double z, int32_t& fuso, int32_t& emisferoSud,
+                       double& est, double& nord, double& quota) {
     Datum d;
     d.Tipo = 100;
     d.X = x, d.Y = y, d.Z = z;
     d.ConvertiGeocentricheInGeografiche();
     quota = d.Quota;
-    return GeograficheInUTM(d.Latitudine, d.Longitudine, fuso, est, nord);
+    return GeograficheInUTM(d.Latitudine, d.Longitudine, fuso, emisferoSud, est, nord);
 }
 
 bool UTMInGeografiche(int32_t fuso, double est, double nord, double& latitudine,

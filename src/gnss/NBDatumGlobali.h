@@ -88,19 +88,22 @@ class Datum {
     static int32_t CalcolaFusoUTM(double longitudine);
 };
 
-// The central meridian of a UTM zone, |6·zone − 183|°, in radians: always positive, whatever
-// the side of Greenwich.
+// The central meridian of a UTM zone, 6·zone − 183°, in radians: negative west of Greenwich
+// (zone 30 is at -3°, zone 1 at -177°), positive from zone 31 on.
 double MeridianoCentraleFuso(int32_t fuso);
 
 // WGS84 geocentric coordinates to UTM East, North and ellipsoidal height. A negative `fuso`
-// becomes the zone of the point's longitude (written back); points south of the equator take
-// the southern false northing. Always true.
-bool GeocentricheInUTM(double x, double y, double z, int32_t& fuso, double& est, double& nord,
-                       double& quota);
+// becomes the zone of the point's longitude, a negative `emisferoSud` its hemisphere (0 north
+// of the equator, 1 on it or south of it), both written back: a series of points passes the same
+// two variables on, so that every point after the first is in the first one's zone and hemisphere
+// and points a few metres apart across the equator stay a few metres apart. In the southern
+// hemisphere North counts from the false northing 10 000 000. Always true.
+bool GeocentricheInUTM(double x, double y, double z, int32_t& fuso, int32_t& emisferoSud,
+                       double& est, double& nord, double& quota);
 // WGS84 latitude and longitude (radians) to UTM East and North, as GeocentricheInUTM; the
 // height is not converted. Always true.
-bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, double& est,
-                      double& nord);
+bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, int32_t& emisferoSud,
+                      double& est, double& nord);
 // UTM East and North of the northern hemisphere in `fuso` to WGS84 latitude and longitude
 // (radians). Always true.
 bool UTMInGeografiche(int32_t fuso, double est, double nord, double& latitudine,

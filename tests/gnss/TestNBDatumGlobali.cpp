@@ -69,6 +69,16 @@ TEST(DatumGlobali, ZonaUtmDellaLongitudine) {
         EXPECT_EQ(Datum::CalcolaFusoUTM(Radianti(caso.Gradi)), caso.Fuso) << caso.Gradi;
 }
 
+TEST(DatumGlobali, MeridianoCentraleConIlSegnoDelLato) {
+    // West of Greenwich negative, east positive; zone numbers count round the globe.
+    const struct {
+        int Fuso;
+        double Gradi;
+    } casi[] = {{1, -177}, {17, -81}, {30, -3}, {31, 3}, {32, 9}, {60, 177}, {61, -177}, {0, 177}};
+    for (const auto& caso : casi)
+        EXPECT_NEAR(Gradi(MeridianoCentraleFuso(caso.Fuso)), caso.Gradi, 1e-12) << caso.Fuso;
+}
+
 TEST(DatumGlobali, UtmSulMeridianoCentraleESimmetrica) {
     const auto [est, nord] = Utm(45, 9, 32);
     EXPECT_NEAR(est, 500000, 1e-6);
@@ -360,9 +370,9 @@ TEST(DatumGlobali, BordiDelGlobo) {
         if (std::abs(caso.X) > 1) {
             EXPECT_NEAR(Gradi(d.Longitudine), caso.Longitudine, 1e-9) << caso.Z;
         } else {
-            int32_t fuso = 32;
+            int32_t fuso = 32, emisferoSud = -1;
             double est = 0, nord = 0, quota = 0;
-            GeocentricheInUTM(caso.X, caso.Y, caso.Z, fuso, est, nord, quota);
+            GeocentricheInUTM(caso.X, caso.Y, caso.Z, fuso, emisferoSud, est, nord, quota);
             EXPECT_NEAR(nord, caso.Nord, 0.001) << caso.Z;
         }
     }
@@ -428,10 +438,12 @@ TEST(DatumGlobali, GeocentricheInUtmScriveIlFuso) {
     const int fusi[] = {32, 60};
     for (size_t i = 0; i < geografiche.size(); ++i) {
         ASSERT_EQ(xyz[i].size(), 3u);
-        int32_t fuso = -1;
+        int32_t fuso = -1, emisferoSud = -1;
         double est = 0, nord = 0, quota = 0;
-        EXPECT_TRUE(GeocentricheInUTM(xyz[i][0], xyz[i][1], xyz[i][2], fuso, est, nord, quota));
+        EXPECT_TRUE(GeocentricheInUTM(xyz[i][0], xyz[i][1], xyz[i][2], fuso, emisferoSud, est, nord,
+                                      quota));
         EXPECT_EQ(fuso, fusi[i]);
+        EXPECT_EQ(emisferoSud, geografiche[i][1] < 0 ? 1 : 0);
         QStringList utm{"+proj=utm", QStringLiteral("+zone=%1").arg(fusi[i]), "+ellps=WGS84"};
         if (geografiche[i][1] < 0)
             utm << "+south";
@@ -443,11 +455,50 @@ TEST(DatumGlobali, GeocentricheInUtmScriveIlFuso) {
         EXPECT_NEAR(quota, geografiche[i][2], 0.001);
     }
     // A zone given is kept, also when the point lies in another.
-    int32_t dato = 33;
+    int32_t dato = 33, nord0 = 0;
     double est = 0, nord = 0, quota = 0;
-    GeocentricheInUTM(xyz[0][0], xyz[0][1], xyz[0][2], dato, est, nord, quota);
+    GeocentricheInUTM(xyz[0][0], xyz[0][1], xyz[0][2], dato, nord0, est, nord, quota);
     EXPECT_EQ(dato, 33);
     EXPECT_LT(est, 500000);
+}
+
+// A series passes its zone and hemisphere on: west of Greenwich, a few metres either side of
+// the equator, every point lies on the first one's plane as PROJ projects it there (a point
+// across the equator from the first has a northing below 0 or above 10 000 000).
+TEST(DatumGlobali, SerieNellEmisferoDelPrimoPunto) {
+    const struct {
+        double Latitudini[3];
+        double Longitudine;
+        int Fuso;
+        bool Sud;
+    } casi[] = {{{0.00005, -0.00004, -0.0001}, -78.5, 17, false},
+                {{-0.00004, 0.00005, 0.0001}, -78.5, 17, true},
+                {{0.0, 0.00003, -0.00002}, -3.2, 30, true},
+                {{0.00002, -0.00003, 0.00001}, -176.9, 1, false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Longitudine);
+        std::vector<std::array<double, 3>> geografiche;
+        for (const double latitudine : caso.Latitudini)
+            geografiche.push_back({caso.Longitudine, latitudine, 50});
+        const auto xyz = Proj(
+            {"+proj=latlong", "+ellps=WGS84", "+to", "+proj=geocent", "+ellps=WGS84"}, geografiche);
+        QStringList utm{"+proj=utm", QStringLiteral("+zone=%1").arg(caso.Fuso), "+ellps=WGS84"};
+        if (caso.Sud)
+            utm << "+south";
+        const auto attesi =
+            Proj(QStringList{"+proj=latlong", "+ellps=WGS84", "+to"} + utm, geografiche);
+        ASSERT_EQ(attesi.size(), 3u);
+        int32_t fuso = -1, emisferoSud = -1;
+        for (size_t i = 0; i < 3; ++i) {
+            double est = 0, nord = 0, quota = 0;
+            ASSERT_EQ(xyz[i].size(), 3u);
+            GeocentricheInUTM(xyz[i][0], xyz[i][1], xyz[i][2], fuso, emisferoSud, est, nord, quota);
+            EXPECT_EQ(fuso, caso.Fuso);
+            EXPECT_EQ(emisferoSud, caso.Sud ? 1 : 0);
+            EXPECT_NEAR(est, attesi[i][0], 0.001) << i;
+            EXPECT_NEAR(nord, attesi[i][1], 0.001) << i;
+        }
+    }
 }
 
 TEST(DatumGlobali, ComponentiLocaliComeCartConvert) {

@@ -50,7 +50,8 @@ void PosaPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QStr
     // The processing tells its own outcome: the account of the placing is not shown.
     ResocontoImportazione resoconto;
     PosaPuntiTabella posa(tabella, true, resoconto, static_cast<int>(punti.size()));
-    int32_t fuso = -1;
+    // The first point's zone and hemisphere hold for every point: one import, one plane.
+    int32_t fuso = -1, emisferoSud = -1;
     std::optional<std::array<double, 3>> origine;
     for (const RPtGPS& p : punti) {
         if (!p.Determinato) {
@@ -58,7 +59,7 @@ void PosaPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, const QStr
             continue;
         }
         double est = 0, nord = 0, quota = 0;
-        GeocentricheInUTM(p.X, p.Y, p.Z, fuso, est, nord, quota);
+        GeocentricheInUTM(p.X, p.Y, p.Z, fuso, emisferoSud, est, nord, quota);
         if (locali) {
             if (!origine)
                 origine = std::array<double, 3>{est, nord, quota};

@@ -335,16 +335,17 @@ constexpr double MassimaDistanzaMeridiano = 3.5;
 
 // The distance in degrees of a longitude (radians) from the central meridian of a UTM zone.
 double DistanzaMeridiano(double longitudine, int32_t fuso) {
-    const double centrale = 6.0 * fuso - 183.0;
-    return std::abs(std::remainder(longitudine * 180 / M_PI - centrale, 360.0));
+    return std::abs(std::remainder(longitudine - MeridianoCentraleFuso(fuso), 2 * M_PI)) * 180 /
+           M_PI;
 }
 
 // Codes 20 and 21: geocentric X, Y, Z (code 21: offsets from the first record's absolute
 // position), placed at their UTM East and North with the ellipsoidal height. One import is
-// one plane: every point goes into the job's zone, or without one into the zone of the first
-// point, two points a few metres apart across a zone's edge stay a few metres apart; a point
-// further than the projection keeps its precision from that zone's meridian is imported with
-// a warning.
+// one plane: every point goes into the job's zone and hemisphere (the job's UTM grid is the
+// northern one), or without one into the zone and hemisphere of the first point, so that two
+// points a few metres apart across a zone's edge or the equator stay a few metres apart; a
+// point further than the projection keeps its precision from that zone's meridian is
+// imported with a warning.
 void LeggiGeocentriche(int codice, const StagingAscii& s, int32_t fusoLavoro,
                        RicevitorePuntiAscii& r) {
     const LetturaRecord l(s, r);
@@ -353,6 +354,7 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, int32_t fusoLavoro,
     const char* const nomi[3] = {"X", "Y", "Z"};
     std::optional<std::array<double, 3>> base;
     int32_t fuso = fusoLavoro > 0 ? fusoLavoro : -1;
+    int32_t emisferoSud = fusoLavoro > 0 ? 0 : -1;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         // Every offset needs the first line's absolute position.
@@ -378,7 +380,8 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, int32_t fusoLavoro,
         geografiche.X = xyz[0], geografiche.Y = xyz[1], geografiche.Z = xyz[2];
         geografiche.ConvertiGeocentricheInGeografiche();
         p.Quota = geografiche.Quota;
-        GeograficheInUTM(geografiche.Latitudine, geografiche.Longitudine, fuso, p.Est, p.Nord);
+        GeograficheInUTM(geografiche.Latitudine, geografiche.Longitudine, fuso, emisferoSud, p.Est,
+                         p.Nord);
         if (const double distanza = DistanzaMeridiano(geografiche.Longitudine, fuso);
             distanza > MassimaDistanzaMeridiano)
             p.Avviso = TraduciFormato("a %s° dal meridiano centrale del fuso %s",

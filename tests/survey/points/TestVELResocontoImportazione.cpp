@@ -130,6 +130,23 @@ class ResocontoImportazioni : public TestConTabelleLavoro {
     QString Cartella() const { return CartellaProgramma + "Punti/"; }
     QString Letti() const { return CartellaProgramma + "Letti/"; }
 
+    // The file "geo.txt" of the folder with one geocentric point a line, "G1", "G2", ...
+    void ScriviGeocentriche(const std::vector<std::vector<double>>& punti) const {
+        QByteArray righe;
+        for (size_t i = 0; i < punti.size(); ++i) {
+            ASSERT_EQ(punti[i].size(), 3u);
+            righe += QStringLiteral("G%1,%2,%3,%4,\n")
+                         .arg(i + 1)
+                         .arg(punti[i][0], 0, 'f', 6)
+                         .arg(punti[i][1], 0, 'f', 6)
+                         .arg(punti[i][2], 0, 'f', 6)
+                         .toLatin1();
+        }
+        QFile file(Cartella() + "geo.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(righe);
+    }
+
     static void Impostazioni(std::initializer_list<std::pair<const char*, QString>> chiavi) {
         FileIni ini(FileImpostazioniRilievo());
         for (const auto& [chiave, valore] : chiavi)
@@ -665,21 +682,7 @@ TEST_F(ResocontoImportazioni, IPuntiGeocentriciNelFusoDelPrimo) {
         const CasoFuso& c = casi[k];
         SCOPED_TRACE(k);
         Ricomincia();
-        QByteArray righe;
-        for (int i = 0; i < 2; ++i) {
-            const auto& xyz = geocentriche[2 * k + size_t(i)];
-            ASSERT_EQ(xyz.size(), 3u);
-            righe += QStringLiteral("G%1,%2,%3,%4,\n")
-                         .arg(i + 1)
-                         .arg(xyz[0], 0, 'f', 6)
-                         .arg(xyz[1], 0, 'f', 6)
-                         .arg(xyz[2], 0, 'f', 6)
-                         .toLatin1();
-        }
-        QFile file(Cartella() + "geo.txt");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(righe);
-        file.close();
+        ScriviGeocentriche({geocentriche[2 * k], geocentriche[2 * k + 1]});
         Ui.Messaggi.clear();
         const ResocontoImportazione r = Ascii(20, "geo.txt");
         QStringList argomenti{
@@ -780,6 +783,55 @@ TEST_F(ResocontoImportazioni, IPuntiGeocentriciNelFusoDelLavoro) {
             EXPECT_TRUE(Testi()[0].contains("meridiano centrale del " + c.Fuso + ","))
                 << Testi()[0].toStdString();
             EXPECT_EQ(r.TitoloAvvisi, "Punti a più di 3.5° dal meridiano centrale del " + c.Fuso);
+        }
+    }
+}
+
+// One import, one hemisphere: points a few metres either side of the equator, west of
+// Greenwich, all go into the first point's hemisphere, or the northern one of the job's UTM
+// grid, within a millimetre of PROJ's cs2cs there; a point across the equator from the first
+// gets a northing below 0 or above 10,000,000, never one 10,000 km away from its neighbour.
+TEST_F(ResocontoImportazioni, IPuntiGeocentriciNellEmisferoDelPrimo) {
+    const struct {
+        QString Sistema; // the job's coordinates, empty unset
+        double Latitudini[2];
+        double Longitudine;
+        int Fuso;
+        bool Sud;
+    } casi[] = {
+        {"", {0.00005, -0.00004}, -78.5, 17, false},
+        {"", {-0.00004, 0.00005}, -78.5, 17, true},
+        {"", {-0.00002, 0.00003}, -2.9, 30, true},
+        {"UTM17", {-0.00004, 0.00005}, -78.5, 17, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Sistema.toStdString() + " " + std::to_string(c.Latitudini[0]));
+        Ricomincia();
+        if (!c.Sistema.isEmpty()) {
+            ASSERT_TRUE(Gmap::SistemaLavoro.Scrivi(c.Sistema));
+        }
+        const std::vector<std::array<double, 3>> geografiche = {
+            {c.Longitudine, c.Latitudini[0], 50.0},
+            {c.Longitudine + 0.00002, c.Latitudini[1], 50.0}};
+        const auto geocentriche = CalcoloEsterno(
+            "cs2cs",
+            {"+proj=longlat", "+datum=WGS84", "+to", "+proj=geocent", "+datum=WGS84", "-f", "%.6f"},
+            geografiche);
+        ASSERT_EQ(geocentriche.size(), 2u);
+        ScriviGeocentriche(geocentriche);
+        Ascii(20, "geo.txt");
+        QStringList argomenti{
+            "+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=" + QString::number(c.Fuso),
+            "+datum=WGS84"};
+        if (c.Sud)
+            argomenti << "+south";
+        const auto attesi =
+            CalcoloEsterno("cs2cs", argomenti + QStringList{"-f", "%.6f"}, geografiche);
+        const auto letti = RecordDaFuori(File(".vew"));
+        ASSERT_EQ(letti.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(letti[i]["EST"].toDouble(), attesi[size_t(i)][0], 0.001) << i;
+            EXPECT_NEAR(letti[i]["NORD"].toDouble(), attesi[size_t(i)][1], 0.001) << i;
         }
     }
 }
