@@ -101,29 +101,54 @@ double SecondoIntero(double tempo) {
     return std::isfinite(tempo) ? std::nearbyint(tempo) : 0;
 }
 
-// The marks as the epochs consult them: the last mark at or before an epoch's time, going
-// through the list in order and stopping at the first later one, decides. The running
-// maximum of the marks' times finds that stop by bisection, whatever the list's order.
-class MarcheEpoche {
+constexpr double SecondiSettimana = 604800;
+
+// Seconds of the week read in file order made one count: each is moved next to the one
+// before, so that a recording across the change of week goes on from 604799 s to 604800 s
+// and not back to 0. A time that is no number is left out of the count.
+class TempoContinuo {
   public:
-    explicit MarcheEpoche(std::vector<MarcaCinematica> marche) : Marche(std::move(marche)) {
-        int massimo = std::numeric_limits<int>::min();
-        for (const MarcaCinematica& m : Marche)
-            Massimi.push_back(massimo = std::max(massimo, m.Tempo));
+    double operator()(double tempo) {
+        tempo = TempoSettimanaVicino(tempo, Precedente);
+        if (std::isfinite(tempo))
+            Precedente = tempo;
+        return tempo;
     }
 
-    int NuovoStato(int stato, double tempoMarca) const {
-        const double t = SecondoIntero(tempoMarca);
-        const auto fermo = std::upper_bound(Massimi.begin(), Massimi.end(), t,
-                                            [](double a, int b) { return a < b; });
+  private:
+    double Precedente = std::numeric_limits<double>::quiet_NaN();
+};
+
+// The marks as the epochs consult them: the last mark at or before an epoch's time, going
+// through the list in order and stopping at the first later one, decides. The marks are
+// placed in the week of the first epoch asked about, the epochs' times counted on from it.
+// The running maximum of the marks' times finds that stop by bisection, whatever the list's
+// order.
+class MarcheEpoche {
+  public:
+    explicit MarcheEpoche(std::vector<MarcaCinematica> marche) : Marche(std::move(marche)) {}
+
+    int NuovoStato(int stato, double tempoMarca) {
+        const double t = SecondoIntero(Continuo(tempoMarca));
+        if (Massimi.size() != Marche.size())
+            Allinea(t);
+        const auto fermo = std::upper_bound(Massimi.begin(), Massimi.end(), t);
         const auto passate = fermo - Massimi.begin();
         const bool cinematica = passate > 0 && Marche[passate - 1].Cinematica;
         return (stato & ~2) + (cinematica ? 2 : 0);
     }
 
   private:
+    void Allinea(double primaEpoca) {
+        double massimo = -std::numeric_limits<double>::infinity();
+        for (const MarcaCinematica& m : Marche)
+            Massimi.push_back(massimo =
+                                  std::max(massimo, TempoSettimanaVicino(m.Tempo, primaEpoca)));
+    }
+
     std::vector<MarcaCinematica> Marche;
-    std::vector<int> Massimi;
+    std::vector<double> Massimi;
+    TempoContinuo Continuo;
 };
 
 // The sum of the bytes, eight at a time: each word's bytes are added in four 16-bit lanes,
@@ -148,7 +173,7 @@ quint32 SommaByte(const char* dati, qsizetype quanti) {
 }
 
 // The record with its new status and, in the "$" layout, its check sum made again.
-void Marca(char* record, qsizetype lunghezza, bool dollaro, const MarcheEpoche& marche) {
+void Marca(char* record, qsizetype lunghezza, bool dollaro, MarcheEpoche& marche) {
     const PosizioniCampi& c = dollaro ? CampiDollaro : CampiVecchi;
     if (lunghezza > c.Stato) {
         const EpocaGpb e = Decodifica(QByteArrayView(record, lunghezza), dollaro);
@@ -173,6 +198,12 @@ bool Rifiuta(const char* testo, const QString& percorso) {
 
 } // namespace
 
+double TempoSettimanaVicino(double tempo, double riferimento) {
+    if (!std::isfinite(tempo) || !std::isfinite(riferimento))
+        return tempo;
+    return tempo + SecondiSettimana * std::round((riferimento - tempo) / SecondiSettimana);
+}
+
 bool LeggiEpocheGpb(const QString& percorso, const std::function<void(const EpocaGpb&)>& ognuna,
                     bool* completo) {
     const Lettura esito = PercorriGpb(
@@ -195,10 +226,12 @@ bool CalcolaPosizioneMediaGpb(const QString& percorso, MediaGpb& media) {
     qint64 valide = 0;
     double ultimoLetto = 0;
     bool primoTrovato = false;
+    TempoContinuo continuo;
     PercorriGpb(
         percorso, [](QByteArrayView) {},
         [&](QByteArrayView record, bool dollaro) {
-            const EpocaGpb e = DecodificaPosizione(record, dollaro);
+            EpocaGpb e = DecodificaPosizione(record, dollaro);
+            e.TempoEpoca = continuo(e.TempoEpoca);
             const bool partecipa = e.Dollaro || e.Satelliti > 3;
             const bool valida =
                 partecipa && (std::abs(e.Latitudine) >= 1e-7 || std::abs(e.Longitudine) >= 1e-7 ||
@@ -267,7 +300,7 @@ bool ImpostaMarcheCinematicheGpb(const QString& percorso) {
     QFile fileStazione(stazione);
     if (!fileStazione.open(QIODevice::ReadOnly))
         return Rifiuta("Impossibile elaborare il file STA!\nFile %s non trovato", stazione);
-    const MarcheEpoche marche(
+    MarcheEpoche marche(
         LeggiMarcheCinematiche(QString::fromLatin1(fileStazione.readAll()).split(u'\n')));
     fileStazione.close();
 

@@ -29,7 +29,14 @@ struct EpocaGpb {
 bool LeggiEpocheGpb(const QString& percorso, const std::function<void(const EpocaGpb&)>& ognuna,
                     bool* completo = nullptr);
 
-// The mean position and the time span of a recording.
+// `tempo`, seconds of the GPS week, moved by whole weeks to within half a week of
+// `riferimento`: the seconds of the week start again from 0 at Saturday's midnight, and a time
+// so moved counts on from the reference across that change. A time or reference that is no
+// number leaves the time as it is.
+double TempoSettimanaVicino(double tempo, double riferimento);
+
+// The mean position and the time span of a recording; the times count on from the first
+// epoch's across a change of week, so the last may be above 604800.
 struct MediaGpb {
     double Latitudine = 0, Longitudine = 0, Quota = 0;
     double PrimoTempo = 0, UltimoTempo = 0;
@@ -51,7 +58,8 @@ struct MarcaCinematica {
 std::vector<MarcaCinematica> LeggiMarcheCinematiche(const QStringList& righe);
 
 // Rewrites the GPB `percorso` with every epoch marked by the last mark at or before its
-// mark time (rounded to a whole second; epochs before the first mark are static) and the
+// mark time (rounded to a whole second; epochs before the first mark are static; epochs and
+// marks counted on across a change of week, the marks from the first epoch's) and the
 // check sums of the "$" layout made again; the old file stays as `percorso` with extension
 // ".OLD". False when the file was rewritten; true when it was left as it was, told: the GPB
 // or its station file missing, the GPB cut short or damaged, the ".OLD" name taken.

@@ -114,10 +114,14 @@ bool StatistichePerProcessore(const QString& base, const QString& rover, const Q
 
 QString TestoStatisticheGpb(const QString& titolo, const QString& base, const MediaGpb& mb,
                             const QString& rover, const MediaGpb& mr) {
-    const double inizio = std::max(mb.PrimoTempo, mr.PrimoTempo);
-    const double fine = std::min(mb.UltimoTempo, mr.UltimoTempo);
+    // Seconds of the week: the rover's times are moved into the base's week, so that a rover
+    // begun after a change of week the base went across still meets it.
+    const double settimane = TempoSettimanaVicino(mr.PrimoTempo, mb.PrimoTempo) - mr.PrimoTempo;
+    const double primoRover = mr.PrimoTempo + settimane, ultimoRover = mr.UltimoTempo + settimane;
+    const double inizio = std::max(mb.PrimoTempo, primoRover);
+    const double fine = std::min(mb.UltimoTempo, ultimoRover);
     const double comune =
-        mb.PrimoTempo > mr.UltimoTempo || mr.PrimoTempo > mb.UltimoTempo ? -1 : fine - inizio;
+        mb.PrimoTempo > ultimoRover || primoRover > mb.UltimoTempo ? -1 : fine - inizio;
     const double dN = (mr.Latitudine - mb.Latitudine) * MetriGrado;
     const double dE = std::cos((mr.Latitudine + mb.Latitudine) / 2 * std::numbers::pi / 180) *
                       (mr.Longitudine - mb.Longitudine) * MetriGrado;

@@ -11,7 +11,8 @@
 
 struct MediaGpb;
 
-// The statistics entry of two GPB recordings from their means (lines ended by "\n").
+// The statistics entry of two GPB recordings from their means (lines ended by "\n"); their
+// times are seconds of the GPS week, the rover's moved by whole weeks next to the base's.
 QString TestoStatisticheGpb(const QString& titolo, const QString& base, const MediaGpb& mediaBase,
                             const QString& rover, const MediaGpb& mediaRover);
 

@@ -215,6 +215,77 @@ TEST_F(GpbTest, MarcheFuoriOrdine) {
         EXPECT_EQ(nuovo[202 + k * (68 + 44) + 3], casi[k].Cinematica ? '\x07' : '\x05') << k;
 }
 
+// Epoch times and marks are seconds of the GPS week, which start again from 0 at Saturday's
+// midnight: across that change epochs and marks count on, and a mark written just before the
+// change is the one in force for a recording begun just after it.
+TEST_F(GpbTest, MarcheACavalloDellaSettimana) {
+    const struct {
+        const char* Caso;
+        const char* Stazione;
+        std::vector<std::pair<double, bool>> Epoche; // mark time, kinematic after the rewrite
+    } casi[] = {
+        {"registrazione a cavallo",
+         "ID: \"KINEMATIC_MARK\" GTIM: 604790\nID: \"STATIC_MARK\" GTIM: 604797\n"
+         "ID: \"KINEMATIC_MARK\" GTIM: 1\n",
+         {{604795, true}, {604797, false}, {604799, false}, {0, false}, {1, true}, {3, true}}},
+        {"iniziata dopo il cambio",
+         "ID: \"KINEMATIC_MARK\" GTIM: 604790\nID: \"STATIC_MARK\" GTIM: 7\n",
+         {{5, true}, {6.4, true}, {6.6, false}, {9, false}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Caso);
+        QByteArray dati = TestataVecchia(G);
+        for (const auto& [tempo, cinematica] : c.Epoche)
+            dati += RecordVecchio({45, 9, 100, tempo, tempo, 0x05, 1}, G);
+        const QString gpb = Gpb(dati);
+        ScriviContenuto(CartellaProgramma + "Dati/ROVER.STA", c.Stazione);
+        QFile::remove(CartellaProgramma + "Dati/ROVER.OLD");
+        EXPECT_FALSE(ImpostaMarcheCinematicheGpb(gpb));
+        const QByteArray nuovo = ContenutoFile(gpb);
+        for (size_t k = 0; k < c.Epoche.size(); ++k)
+            EXPECT_EQ(nuovo[202 + qsizetype(k) * (68 + 44) + 3],
+                      c.Epoche[k].second ? '\x07' : '\x05')
+                << k;
+    }
+}
+
+// The mean's time span of a recording across the change of week: from its first epoch to
+// its last, counted on past 604800 s, in both layouts.
+TEST_F(GpbTest, DurataACavalloDellaSettimana) {
+    const double tempi[] = {604795, 604797, 604799, 1, 3, 4.5};
+    QByteArray vecchio = TestataVecchia(G), dollaro = TestataDollaro(G);
+    for (const double t : tempi) {
+        const Epoca e{45.5, 9.25, 100, t, t, 5, 6};
+        vecchio += RecordVecchio(e, G);
+        dollaro += RecordDollaro(e, 64, G);
+    }
+    for (const QByteArray& dati : {vecchio, dollaro}) {
+        MediaGpb m;
+        ASSERT_TRUE(CalcolaPosizioneMediaGpb(Gpb(dati), m));
+        EXPECT_EQ(m.PrimoTempo, 604795);
+        EXPECT_EQ(m.UltimoTempo, 604804.5);
+    }
+    // Moved by whole weeks to within half a week of the reference.
+    const struct {
+        double Tempo, Riferimento, Atteso;
+    } casi[] = {{0, 604799, 604800},
+                {604799, 0, -1},
+                {302399, 0, 302399},
+                {302401, 0, -302399},
+                {10, 1209590, 1209610},
+                {5, 5, 5},
+                {std::nan(""), 3, std::nan("")},
+                {7, std::nan(""), 7}};
+    for (const auto& c : casi) {
+        const double t = TempoSettimanaVicino(c.Tempo, c.Riferimento);
+        if (std::isnan(c.Atteso)) {
+            EXPECT_TRUE(std::isnan(t));
+        } else {
+            EXPECT_EQ(t, c.Atteso) << c.Tempo << " " << c.Riferimento;
+        }
+    }
+}
+
 // A GPB that cannot be rewritten stays as it was, with no work file or ".OLD" made.
 TEST_F(GpbTest, RiscritturaRifiutataLasciaIlFileComEra) {
     const Epoca e{45, 9, 100, 1500, 1500, 5, 5};

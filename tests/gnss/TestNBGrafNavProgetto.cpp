@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,47 @@ TEST(StatisticheGpb, TempiEDistanze) {
               "  Ora inizio: .....  8:30: 0\n"
               "  Ora fine: .......  9: 0: 0\n"
               "  Durata comune: .. 0 ore, 30 min,  0 sec\n\n\n");
+}
+
+// Times are seconds of the GPS week: a base across Saturday's midnight (23:30 to 0:30, its
+// end counted on past 604800 s) meets a rover read in either week, and a rover across it
+// meets a base of the new week; the blocks show each recording's own hours.
+TEST(StatisticheGpb, TempiACavalloDellaSettimana) {
+    constexpr double Settimana = 604800;
+    const MediaGpb attraverso{45.5, 9.25, 100, Settimana - 1800, Settimana + 1800};
+    const auto media = [](double inizio, double fine) {
+        return MediaGpb{45.5, 9.25, 100, inizio, fine};
+    };
+    const struct {
+        const char* Caso;
+        MediaGpb Base, Rover;
+        QStringList Righe;
+    } casi[] = {
+        {"rover della nuova settimana",
+         attraverso,
+         media(300, 3000),
+         {"  Ora inizio: .....  0: 5: 0", "  Ora inizio: ..... 23:30: 0",
+          "  Durata: ......... 1 ore, 0 min,  0 sec", "  Durata: ......... 0 ore, 45 min,  0 sec",
+          "  Durata comune: .. 0 ore, 25 min,  0 sec"}},
+        {"rover della settimana prima",
+         attraverso,
+         media(Settimana - 2400, Settimana - 600),
+         {"  Ora inizio: ..... 23:20: 0", "  Durata comune: .. 0 ore, 20 min,  0 sec"}},
+        {"rover a cavallo, base dopo",
+         media(300, 3000),
+         attraverso,
+         {"  Ora inizio: .....  0: 5: 0", "  Ora fine: .......  0:30: 0",
+          "  Durata comune: .. 0 ore, 25 min,  0 sec"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Caso);
+        const QString testo = TestoStatisticheGpb("T", "/a/BASE.GPB", c.Base, "/b/R.GPB", c.Rover);
+        const QStringList righe = testo.split('\n');
+        for (const QString& r : c.Righe)
+            EXPECT_TRUE(righe.contains(r)) << r.toStdString() << "\n" << testo.toStdString();
+        EXPECT_FALSE(testo.contains("NON COINCIDONO")) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QRegularExpression("-\\d"))) << testo.toStdString();
+    }
 }
 
 TEST_F(GrafNavTest, VerificaDelleRighe) {
