@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -50,6 +51,35 @@ struct DataOraRinex {
     QDateTime Momento() const {
         return Valida() ? QDateTime(Data, Ora, QTimeZone::utc()) : QDateTime();
     }
+    // Milliseconds from a fixed origin, for the steps between epochs.
+    qint64 Millisecondi() const {
+        return Data.toJulianDay() * 86400000 + Ora.msecsSinceStartOfDay();
+    }
+};
+
+// The steps between successive epochs, to find the recording's interval: a step is taken to
+// the hundredth of a second, so that epochs a millisecond off the whole second give one
+// interval.
+class PassiEpoche {
+  public:
+    void Aggiungi(const DataOraRinex& momento) {
+        const qint64 ora = momento.Millisecondi();
+        if (Precedente)
+            if (const qint64 passo = (ora - *Precedente + 5) / 10 * 10; passo > 0)
+                ++Conteggi[passo];
+        Precedente = ora;
+    }
+    // The most frequent step, the shorter on a tie; 0 without one.
+    qint64 Intervallo() const {
+        const auto frequente =
+            std::max_element(Conteggi.begin(), Conteggi.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        return frequente == Conteggi.end() ? 0 : frequente->first;
+    }
+
+  private:
+    std::optional<qint64> Precedente;
+    std::map<qint64, int> Conteggi;
 };
 
 // The moment of the fields year, month, day, hour, minute (columns of a line) and seconds.
@@ -270,6 +300,7 @@ bool SatelliteValido(const QByteArray& satellite, bool& gps) {
 // record is not one or the file ends inside one.
 QString LeggiEpoche(RigheRinex& righe, const TestataRinex& testata, InfoRinex& info,
                     DataOraRinex& inizio, DataOraRinex& fine) {
+    PassiEpoche passi;
     const bool rinex3 = testata.Versione == 3;
     if (!rinex3 && testata.TipiOsservazione <= 0)
         return Motivo("manca la riga # / TYPES OF OBSERV");
@@ -316,10 +347,12 @@ QString LeggiEpoche(RigheRinex& righe, const TestataRinex& testata, InfoRinex& i
         if (epoca->Evento == 6 || !conGps)
             continue;
         ++info.Epoche;
+        passi.Aggiungi(epoca->Momento);
         if (!inizio.Valida())
             inizio = epoca->Momento;
         fine = epoca->Momento;
     }
+    info.Intervallo = passi.Intervallo();
     return {};
 }
 
@@ -389,9 +422,8 @@ QString BloccoRegistrazione(const DatiStatistica& dati, bool conPosizioni, const
         testo += "  Longitudine media: ... " + Angolo(dati.Posizione->Longitudine) + "\n";
         testo += "  Quota media: ......... " + Numero1(dati.Posizione->Quota) + "\n";
     }
-    const auto teoricheEpoche = static_cast<long long>(std::trunc(Secondi(info.Inizio, info.Fine)));
     testo += "  Epoche trovate: ...... " + QString::number(info.Epoche) + "\n";
-    testo += QString(teoriche) + QString::number(teoricheEpoche) + "\n";
+    testo += QString(teoriche) + QString::number(EpocheTeoriche(info)) + "\n";
     testo += "  Sat. effem. GPS: ..... " + QString::number(info.SatellitiGPS) + " (" +
              info.ElencoGPS + ")\n";
     testo += "  Effem. GPS totali: ... " + QString::number(info.EffemeridiGPS) + "\n";
@@ -407,6 +439,14 @@ QString BloccoRegistrazione(const DatiStatistica& dati, bool conPosizioni, const
 
 } // namespace
 
+long long EpocheTeoriche(const InfoRinex& info) {
+    if (!info.Inizio.isValid() || !info.Fine.isValid() || info.Fine < info.Inizio)
+        return 0;
+    const qint64 passo = info.Intervallo > 0 ? info.Intervallo : 1000;
+    // A last epoch a little early, its clock a few milliseconds behind, still counts.
+    return (info.Inizio.msecsTo(info.Fine) + passo / 100) / passo + 1;
+}
+
 void AggiungiSatelliteUnico(std::vector<int>& elenco, int satellite) {
     if (std::find(elenco.begin(), elenco.end(), satellite) == elenco.end())
         elenco.push_back(satellite);
@@ -419,6 +459,7 @@ InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazione
     if (!info.Motivo.isEmpty()) {
         info.FileNonValido = osservazioni;
         info.Epoche = 0;
+        info.Intervallo = 0;
         info.Inizio = info.Fine = {};
         return info;
     }

@@ -19,6 +19,9 @@
 struct InfoRinex {
     QDateTime Inizio, Fine;
     int Epoche = 0;
+    // The interval of the recording: the most frequent step between successive epochs, to
+    // the hundredth of a second, in milliseconds; 0 with fewer than two epochs.
+    qint64 Intervallo = 0;
     int EffemeridiGPS = 0, SatellitiGPS = 0;
     QString ElencoGPS;
     int EffemeridiGlonass = 0, SatellitiGlonass = 0;
@@ -35,6 +38,10 @@ struct InfoRinex {
 // records do not read cannot be used.
 InfoRinex LeggiInfoRinex(const QString& osservazioni, const QString& navigazioneGPS,
                          const QString& navigazioneGlonass);
+
+// The epochs a recording holds when none is missing: its first, its last and one every
+// interval between them (every second when the interval is not known); 0 without times.
+long long EpocheTeoriche(const InfoRinex& info);
 
 // Appends `satellite` to `elenco` unless it is there already.
 void AggiungiSatelliteUnico(std::vector<int>& elenco, int satellite);

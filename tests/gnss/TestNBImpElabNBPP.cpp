@@ -258,11 +258,85 @@ TEST_F(RinexNBPP, EpocheContateDaiLoroRecord) {
         "/r/R.OBS", LeggiInfoRinex(Scrivi("R.OBS", Rinex3(120, {"G01"}, {}, 60)), "", ""),
         std::nullopt};
     const QString testo = TestoStatisticheBaseRover("T", base, rover);
-    EXPECT_TRUE(testo.contains("  Epoche teoriche: ..... 119\n")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("  Epoche teoriche: ..... 120\n")) << testo.toStdString();
     EXPECT_TRUE(testo.endsWith("  Ora inizio: .......... 08:01:00\n"
                                "  Ora fine: ............ 08:01:59\n"
                                "  Durata comune: ....... 0 ore, 0 min, 59 sec\n\n\n"))
         << testo.toStdString();
+}
+
+// The epochs a recording holds when none is missing: its first, its last and one every
+// interval between them, the interval being the most frequent step between its epochs; the
+// count goes on across midnight and across the change of GPS week (Saturday to Sunday).
+TEST_F(RinexNBPP, EpocheTeoricheDallIntervallo) {
+    const auto momento = [](int g, int o, int mi, double s) {
+        return QDateTime(QDate(2009, 3, g), QTime(o, mi, 0), QTimeZone::utc())
+            .addMSecs(std::llround(s * 1000));
+    };
+    // A RINEX 2.11 file of one GPS satellite an epoch at the moments given, the header's last
+    // time when given.
+    const auto rinex = [](const QList<QDateTime>& epoche, const QDateTime& ultima = {}) {
+        QByteArray testo =
+            Testata("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE") +
+            Testata("     3    C1    L1    D1", "# / TYPES OF OBSERV");
+        if (ultima.isValid()) {
+            const QDate d = ultima.date();
+            const QTime t = ultima.time();
+            testo += TempoTestata(d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                                  t.second() + t.msec() / 1000.0, "TIME OF LAST OBS");
+        }
+        testo += Testata("", "END OF HEADER");
+        for (const QDateTime& m : epoche) {
+            const QDate d = m.date();
+            const QTime t = m.time();
+            testo += Formato(" %02d %2d %2d %2d %2d%11.7f  0  1G05\n", d.year() % 100, d.month(),
+                             d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0) +
+                     Valori(3);
+        }
+        return testo;
+    };
+    const auto serie = [](const QDateTime& inizio, int quante, double passo) {
+        QList<QDateTime> epoche;
+        for (int k = 0; k < quante; ++k)
+            epoche << inizio.addMSecs(std::llround(k * passo * 1000));
+        return epoche;
+    };
+    // 7 March 2009 is a Saturday: its midnight ends GPS week 1521.
+    const struct {
+        const char* Caso;
+        QByteArray Testo;
+        int Trovate;
+        long long Teoriche;
+    } casi[] = {
+        {"1 s", rinex(serie(momento(5, 8, 0, 0), 40, 1)), 40, 40},
+        {"5 s, durata non multipla", rinex(serie(momento(5, 8, 0, 0), 3, 5), momento(5, 8, 0, 12)),
+         3, 3},
+        {"30 s con buchi",
+         rinex({momento(5, 8, 0, 0), momento(5, 8, 0, 30), momento(5, 8, 1, 0),
+                momento(5, 8, 2, 30), momento(5, 8, 3, 0)}),
+         5, 7},
+        {"10 Hz, orologio di un millesimo indietro",
+         rinex({momento(5, 8, 0, 0), momento(5, 8, 0, 0.099), momento(5, 8, 0, 0.2),
+                momento(5, 8, 0, 0.3), momento(5, 8, 0, 0.399)}),
+         5, 5},
+        {"mezzanotte", rinex(serie(momento(5, 23, 59, 50), 5, 5)), 5, 5},
+        {"cambio di settimana", rinex(serie(momento(7, 23, 59, 55), 11, 1)), 11, 11},
+        {"una sola epoca", rinex({momento(5, 8, 0, 0)}), 1, 1},
+        {"RINEX 3.03", Rinex3(120, {"G01"}), 120, 120},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Caso);
+        const InfoRinex info = LeggiInfoRinex(Scrivi("OSS.09O", c.Testo), "", "");
+        ASSERT_EQ(info.Motivo, "");
+        EXPECT_EQ(info.Epoche, c.Trovate);
+        EXPECT_EQ(EpocheTeoriche(info), c.Teoriche);
+        const QString testo = TestoStatisticheBaseRover("T", {"/b/B.OBS", info, std::nullopt},
+                                                        {"/r/R.OBS", info, std::nullopt});
+        EXPECT_TRUE(
+            testo.contains("  Epoche teoriche: ..... " + QString::number(c.Teoriche) + "\n"))
+            << testo.toStdString();
+    }
+    EXPECT_EQ(EpocheTeoriche(InfoRinex{}), 0);
 }
 
 // Files that are not usable RINEX give no counts and no times, and the reason.
@@ -346,7 +420,7 @@ TEST(StatisticheNBPP, TestoBaseRover) {
                                               "  File: ................ BS1.09O\n"
                                               "%1"
                                               "  Epoche trovate: ...... 3601\n"
-                                              "  Epoche teoriche: ..... 3600\n"
+                                              "  Epoche teoriche: ..... 3601\n"
                                               "  Sat. effem. GPS: ..... 2 (5-12)\n"
                                               "  Effem. GPS totali: ... 3\n"
                                               "  Sat. effem. Glonass: . 0 ()\n"
@@ -361,7 +435,7 @@ TEST(StatisticheNBPP, TestoBaseRover) {
                                               "  File: ................ ROV.OBS\n"
                                               "%2"
                                               "  Epoche trovate: ...... 5000\n"
-                                              "  Epoche teoriche ...... 5400\n"
+                                              "  Epoche teoriche ...... 5401\n"
                                               "  Sat. effem. GPS: ..... 0 ()\n"
                                               "  Effem. GPS totali: ... 0\n"
                                               "  Sat. effem. Glonass: . 1 (35)\n"
