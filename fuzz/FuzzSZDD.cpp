@@ -3,7 +3,7 @@
 // the copy writes the destination only when it succeeds, with the expanded bytes (any other
 // file unchanged).
 #include "Supporto.h"
-#include "gnss/varie.h"
+#include "platform/DecodificaSZDD.h"
 
 #include <QFile>
 
@@ -30,9 +30,9 @@ void Prova(const QByteArray& dati) {
     const QString sorgente = ScriviFileFuzz("DATI.EX_", dati);
     const QString destinazione = CartellaFuzz() + "DATI.EXE";
     QFile::remove(destinazione);
-    const bool fallita = CopiaFileLZ(sorgente, destinazione);
-    Verifica(fallita != QFile::exists(destinazione), "a copy that failed writes nothing");
-    if (!fallita)
+    const bool copiata = CopiaFileLZ(sorgente, destinazione);
+    Verifica(copiata == QFile::exists(destinazione), "a copy that failed writes nothing");
+    if (copiata)
         Verifica(Contenuto(destinazione) ==
                      (CompressoSZDD(dati) ? espanso.value_or(QByteArray()) : dati),
                  "the copy holds the expanded bytes");

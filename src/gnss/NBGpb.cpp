@@ -3,7 +3,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "gnss/NBImpElabGrafNav.h"
-#include "gnss/varie.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 
 #include <QDir>

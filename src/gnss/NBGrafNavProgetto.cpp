@@ -3,12 +3,12 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBDatumGlobali.h"
 #include "gnss/NBGpb.h"
-#include "gnss/NBStringheCat.h"
-#include "gnss/varie.h"
 #include "platform/ImpostazioniIni.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -346,14 +346,14 @@ QString ScriviProgettoGrafNav(const DatiProgettoGrafNav& dati) {
 bool LeggiPosizioneBase(const QString& testo, double& latitudine, double& longitudine,
                         double& quota, QString* motivo) {
     if (testo.contains(u',')) {
-        const QString lat = CampoTesto(testo, 1, QStringLiteral(","));
-        const QString lon = CampoTesto(testo, 2, QStringLiteral(","));
+        const QString lat = EstraiCampo(testo, 1, QStringLiteral(","));
+        const QString lon = EstraiCampo(testo, 2, QStringLiteral(","));
         QString unita;
         const std::optional<double> fi = ConvertiTestoAngolo(lat, UnitaDaTesto, unita);
         const std::optional<double> lambda = ConvertiTestoAngolo(lon, UnitaDaTesto, unita);
         if (motivo && (!fi || !lambda))
             *motivo = AngoloNonValido(fi ? lon : lat);
-        if (!fi || !lambda || !TestoNumero(CampoTesto(testo, 3, QStringLiteral(",")), quota))
+        if (!fi || !lambda || !TestoNumero(EstraiCampo(testo, 3, QStringLiteral(",")), quota))
             return false;
         latitudine = *fi * Gradi;
         longitudine = *lambda * Gradi;
@@ -362,9 +362,9 @@ bool LeggiPosizioneBase(const QString& testo, double& latitudine, double& longit
     if (!testo.contains(u';'))
         return false;
     Datum d;
-    if (!TestoNumero(CampoTesto(testo, 1, QStringLiteral(";")), d.X) ||
-        !TestoNumero(CampoTesto(testo, 2, QStringLiteral(";")), d.Y) ||
-        !TestoNumero(CampoTesto(testo, 3, QStringLiteral(";")), d.Z) ||
+    if (!TestoNumero(EstraiCampo(testo, 1, QStringLiteral(";")), d.X) ||
+        !TestoNumero(EstraiCampo(testo, 2, QStringLiteral(";")), d.Y) ||
+        !TestoNumero(EstraiCampo(testo, 3, QStringLiteral(";")), d.Z) ||
         std::hypot(d.X, d.Y, d.Z) < 1e6)
         return false;
     d.Tipo = 100;

@@ -1,7 +1,6 @@
 #include "gnss/NBGrid.h"
 
 #include "foundation/stringhe.h"
-#include "gnss/NBStringheCat.h"
 
 #include <algorithm>
 
@@ -13,17 +12,17 @@ std::vector<ColonnaNBGrid> LeggiColonneNBGrid(const QString& specifica) {
     std::vector<ColonnaNBGrid> colonne;
     const int voci = ContaCarattere(specifica, SeparatoreNBGrid) + 1;
     for (int v = 1; v <= voci; ++v) {
-        const QString voce = CampoTesto(specifica, v, SeparatoreNBGrid);
-        const QString indice = TogliSpazi(CampoTesto(voce, 1, ","));
+        const QString voce = EstraiCampo(specifica, v, SeparatoreNBGrid);
+        const QString indice = TogliSpazi(EstraiCampo(voce, 1, ","));
         if (!ControllaIntero(indice))
             continue;
         ColonnaNBGrid c;
         c.Indice = ConvertiTestoIntero(indice);
-        c.Titolo = CampoTesto(voce, 2, ",");
-        c.Larghezza = ConvertiTestoIntero(TogliSpazi(CampoTesto(voce, 3, ",")));
-        const QString tipo = ConvertiMaiuscolo(TogliSpazi(CampoTesto(voce, 4, ",")));
-        c.Tipo = CampoTesto(tipo, 1, ";");
-        const QString decimali = CampoTesto(tipo, 2, ";");
+        c.Titolo = EstraiCampo(voce, 2, ",");
+        c.Larghezza = ConvertiTestoIntero(TogliSpazi(EstraiCampo(voce, 3, ",")));
+        const QString tipo = ConvertiMaiuscolo(TogliSpazi(EstraiCampo(voce, 4, ",")));
+        c.Tipo = EstraiCampo(tipo, 1, ";");
+        const QString decimali = EstraiCampo(tipo, 2, ";");
         // No decimals given: one; more than a double holds make no sense.
         c.Decimali =
             ControllaIntero(decimali) ? std::clamp(ConvertiTestoIntero(decimali), 0, 15) : 1;

@@ -1,6 +1,6 @@
 #include "gnss/NBGridQt.h"
 
-#include "gnss/varie.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -211,7 +211,7 @@ void TNBGrid::ConCancellazione(bool intervallo) {
             ModoRighe();
         const QString domanda = intervallo ? Traduci("Cancellare le linee selezionate?")
                                            : Traduci("Cancellare la linea corrente?");
-        if (ChiediConfermaMsg(domanda, MB_OKCANCEL) == IDCANCEL)
+        if (MostraMessaggio(domanda, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL)
             return;
     }
     EliminaRighe(prima, ultima);

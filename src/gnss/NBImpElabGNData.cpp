@@ -1,8 +1,8 @@
 #include "gnss/NBImpElabGNData.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "gnss/varie.h"
 #include "platform/Interfaccia.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 

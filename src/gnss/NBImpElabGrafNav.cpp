@@ -2,10 +2,10 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "gnss/varie.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 
 #include <QDate>

@@ -5,7 +5,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBImpElabGrafNav.h"
-#include "gnss/NBStringheCat.h"
 #include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -101,7 +100,7 @@ int CelleSalvate() {
 // A number of the shift "#dx#dy#dz": 0 when the field is not one.
 double NumeroSpostamento(const QString& posizione, int campo) {
     bool valido = false;
-    const double valore = CampoTesto(posizione, campo, "#").trimmed().toDouble(&valido);
+    const double valore = EstraiCampo(posizione, campo, "#").trimmed().toDouble(&valido);
     return valido ? valore : 0;
 }
 
@@ -109,9 +108,9 @@ double NumeroSpostamento(const QString& posizione, int campo) {
 
 InfoRegistrazione InfoRegistrazione::Leggi(const QString& cella) {
     const QString testo = cella.isEmpty() ? CellaRegistrazioneVuota : cella;
-    return {CampoTesto(testo, 1, SeparatoreCella), CampoTesto(testo, 2, SeparatoreCella),
-            CampoTesto(testo, 3, SeparatoreCella), CampoTesto(testo, 4, SeparatoreCella),
-            CampoTesto(testo, 5, SeparatoreCella), CampoTesto(testo, 6, SeparatoreCella)};
+    return {EstraiCampo(testo, 1, SeparatoreCella), EstraiCampo(testo, 2, SeparatoreCella),
+            EstraiCampo(testo, 3, SeparatoreCella), EstraiCampo(testo, 4, SeparatoreCella),
+            EstraiCampo(testo, 5, SeparatoreCella), EstraiCampo(testo, 6, SeparatoreCella)};
 }
 
 QString InfoRegistrazione::Testo() const {
@@ -183,7 +182,7 @@ QString AltezzaAntennaStazione(const QString& registrazione) {
         const QString riga = QString::fromLatin1(file.readLine());
         if (!riga.contains("Hi:"))
             continue;
-        const QString valore = CampoTesto(riga, 2, ":").trimmed();
+        const QString valore = EstraiCampo(riga, 2, ":").trimmed();
         if (valore.left(2).trimmed().isEmpty())
             continue;
         const QString parola = valore.split(' ', Qt::SkipEmptyParts).value(0);

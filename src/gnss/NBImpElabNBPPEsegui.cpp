@@ -4,16 +4,17 @@
 #include "gnss/NBDatumGlobali.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBImpElabNBPP.h"
-#include "gnss/varie.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Codifica.h"
+#include "platform/DecodificaSZDD.h"
 #include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -118,7 +119,7 @@ bool PreparaNavigazione(const QString& osservazioni, const QString& estensione) 
     if (QFileInfo::exists(navigazione))
         return true;
     const QString riserva = RisolviPercorso(ConEstensione(osservazioni, estensione + "X"));
-    if (!QFileInfo::exists(riserva) || CopiaFileLZ(riserva, navigazione))
+    if (!QFileInfo::exists(riserva) || !CopiaFileLZ(riserva, navigazione))
         return false;
     Registra(navigazione);
     return true;
@@ -901,13 +902,13 @@ bool AccodaEffemeridi(const QString& sorgente, const QString& destinazione) {
     const bool esisteSorgente = QFileInfo::exists(sorgente);
     const bool esisteDestinazione = QFileInfo::exists(destinazione);
     if (!esisteDestinazione) {
-        if (!esisteSorgente || CopiaFileLZ(sorgente, destinazione))
+        if (!esisteSorgente || !CopiaFileLZ(sorgente, destinazione))
             return false;
         Registra(destinazione);
         return true;
     }
     if (!esisteSorgente) {
-        if (!CopiaFileLZ(destinazione, sorgente))
+        if (CopiaFileLZ(destinazione, sorgente))
             Registra(sorgente);
         return false;
     }

@@ -2,11 +2,11 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBGpb.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBImpElabGrafNav.h"
-#include "gnss/NBStringheCat.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -255,9 +255,9 @@ void VerificaRigheBaseRover(const QList<RigaVerificaBaseRover>& righe,
     for (int n = 1; n <= righe.size(); ++n) {
         const RigaVerificaBaseRover& riga = righe[n - 1];
         if (!riga.CellaBase.trimmed().isEmpty())
-            base = CampoTesto(riga.CellaBase, 2, sep).trimmed();
+            base = EstraiCampo(riga.CellaBase, 2, sep).trimmed();
         if (!riga.CellaRover.trimmed().isEmpty())
-            rover = CampoTesto(riga.CellaRover, 2, sep).trimmed();
+            rover = EstraiCampo(riga.CellaRover, 2, sep).trimmed();
         const QString inizio =
             Traduci("Impossibile elaborare la riga numero ") + QString::number(n) + '\n';
         const char* problema = nullptr;

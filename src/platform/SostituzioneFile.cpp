@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +32,10 @@ QByteArray Nome(const QString& percorso) {
 
 QString Cartella(const QString& percorso) {
     return QFileInfo(percorso).absolutePath();
+}
+
+QString ErroreScrittura(const QString& percorso) {
+    return QStringLiteral("impossibile scrivere il file %1 (%2)").arg(percorso, TestoErrno(errno));
 }
 
 bool Insuccesso(QString& errore, const QString& testo) {
@@ -146,6 +151,16 @@ bool SincronizzaDescrittore(int descrittore, QString& errore) {
 void AvviaScritturaSuDisco(int descrittore, qint64 da) {
     if (Sincronizzazione)
         ::sync_file_range(descrittore, off64_t(da), 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool CopiaSostituendo(const QString& sorgente, const QString& destinazione, QString& errore) {
+    const QString temporaneo = CopiaInTemporaneo(sorgente, destinazione, errore);
+    if (temporaneo.isEmpty())
+        return false;
+    if (SostituisciFile(temporaneo, destinazione, errore))
+        return true;
+    QFile::remove(temporaneo);
+    return false;
 }
 
 bool SincronizzaCartella(const QString& cartella, QString& errore) {
@@ -309,4 +324,72 @@ bool FileRegistro::Rimuovi(QString& errore) {
             QStringLiteral("impossibile rimuovere %1 (%2)").arg(Percorso, TestoErrno(errno)));
     Rilascia();
     return true;
+}
+
+// ---- FileSostitutivo -------------------------------------------------------------------------
+
+FileSostitutivo::FileSostitutivo(QString destinazione) : Destinazione(std::move(destinazione)) {}
+
+FileSostitutivo::~FileSostitutivo() {
+    if (Descrittore >= 0)
+        ::close(Descrittore);
+    if (!Temporaneo.isEmpty())
+        QFile::remove(Temporaneo);
+}
+
+bool FileSostitutivo::Apri(QString& errore) {
+    Temporaneo = CreaFileTemporaneo(Destinazione, errore);
+    if (Temporaneo.isEmpty())
+        return false;
+    if (!PassoFile(Temporaneo)) {
+        errore = ErroreScrittura(Destinazione);
+        return false;
+    }
+    Descrittore = ::open(QFile::encodeName(Temporaneo).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (Descrittore < 0) {
+        errore = ErroreScrittura(Destinazione);
+        return false;
+    }
+    return true;
+}
+
+bool FileSostitutivo::Scrivi(QByteArrayView dati, QString& errore) {
+    const char* p = dati.data();
+    qint64 resto = dati.size();
+    while (resto > 0) {
+        const ssize_t scritti = ::write(Descrittore, p, static_cast<size_t>(resto));
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0) {
+            if (scritti == 0)
+                errno = ENOSPC;
+            errore = ErroreScrittura(Destinazione);
+            return false;
+        }
+        p += scritti;
+        resto -= scritti;
+    }
+    return true;
+}
+
+bool FileSostitutivo::Concludi(QString& errore) {
+    if (!SincronizzaDescrittore(Descrittore, errore))
+        return false;
+    const int descrittore = std::exchange(Descrittore, -1);
+    if (::close(descrittore) != 0) {
+        errore = ErroreScrittura(Destinazione);
+        return false;
+    }
+    return true;
+}
+
+bool FileSostitutivo::Sostituisci(QString& errore) {
+    if (!SostituisciFile(Temporaneo, Destinazione, errore))
+        return false;
+    Temporaneo.clear();
+    return true;
+}
+
+bool FileSostitutivo::Conferma(QString& errore) {
+    return Concludi(errore) && Sostituisci(errore);
 }

@@ -11,6 +11,7 @@
 //
 // Failures return false (or an empty path) with an Italian reason in `errore`.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // ---- Failpoint ------------------------------------------------------------------------------
@@ -62,6 +63,9 @@ QString SpostaInTemporaneo(const QString& sorgente, const QString& destinazione,
 // once after the last (SincronizzaCartella). On failure both files stay as they were. A step.
 bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QString& errore,
                      bool sincronizza = true);
+// A whole copy of `sorgente` takes the place of `destinazione` (CopiaInTemporaneo, then
+// SostituisciFile), or nothing changes and no temporary is left.
+bool CopiaSostituendo(const QString& sorgente, const QString& destinazione, QString& errore);
 // Makes the renames and removals done in the folder survive a power cut.
 bool SincronizzaCartella(const QString& cartella, QString& errore);
 // Syncs the data of an open file descriptor to disk.
@@ -105,4 +109,29 @@ class FileRegistro {
 
     int Descrittore = -1;
     QString Percorso;
+};
+
+// A whole file written under a hidden temporary name beside its destination and put in its
+// place, synced, only by Conferma: until then, and on any failure, the destination stays as
+// it was, and the temporary goes when the object does.
+class FileSostitutivo {
+  public:
+    explicit FileSostitutivo(QString destinazione);
+    ~FileSostitutivo();
+    FileSostitutivo(const FileSostitutivo&) = delete;
+    FileSostitutivo& operator=(const FileSostitutivo&) = delete;
+
+    bool Apri(QString& errore);
+    bool Scrivi(QByteArrayView dati, QString& errore);
+    // The temporary, complete and synced, takes the destination's place.
+    bool Conferma(QString& errore);
+    // Only the writing, without the rename: Sostituisci does it (several files renamed once
+    // all are written).
+    bool Concludi(QString& errore);
+    bool Sostituisci(QString& errore);
+
+  private:
+    QString Destinazione;
+    QString Temporaneo;
+    int Descrittore = -1;
 };

@@ -113,6 +113,18 @@ TEST_P(TrasformazioniTest, LAzimutNonHaTolleranzaLAngoloDiDirezioneSi) {
     EXPECT_EQ(CalcolaAngoloDirezione(E(0), N(0), E(0) + passo, N(0)), 0);
 }
 
+// From the origin towards (β, α), east and north, the bearing is atan2(β, α) in [0, 2π).
+TEST_F(AngoliTest, AzimutComeArcotangenteDiEstSuNord) {
+    EXPECT_NEAR(CalcolaAzimut(2, 3, 2 + std::sqrt(3.0), 4), pi / 3, 1e-12);
+    for (const double beta : {-2.0, -0.5, 0.7, 3.0})
+        for (const double alfa : {-1.5, 0.25, 2.0}) {
+            double atteso = std::atan2(beta, alfa);
+            if (atteso < 0)
+                atteso += 2 * pi;
+            EXPECT_NEAR(CalcolaAzimut(0, 0, beta, alfa), atteso, 1e-12) << beta << " " << alfa;
+        }
+}
+
 TEST_F(AngoliTest, ConversioneTraAngoliDellUtenteEAngoliInterni) {
     struct Caso {
         double Fattore;

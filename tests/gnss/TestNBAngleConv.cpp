@@ -1,6 +1,7 @@
 // Angles typed in five units, angles written as degrees, minutes and seconds, the text helpers
 // of the GNSS forms and the texts of durations and dates.
 #include "foundation/Costanti.h"
+#include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBStringheCat.h"
@@ -124,11 +125,11 @@ TEST(AngoliETesti, FormattaAngoloDMS) {
 
 TEST(AngoliETesti, CampiEPercorsi) {
     const QString sezione = QStringLiteral("§");
-    EXPECT_EQ(CampoTesto("a§b§c", 2, sezione), "b");
-    EXPECT_EQ(CampoTesto("a§b§c", 3, sezione), "c");
-    EXPECT_EQ(CampoTesto("a§b§c", 4, sezione), "");
-    EXPECT_EQ(CampoTesto("a§b§c", 0, sezione), "");
-    EXPECT_EQ(CampoTesto("x,y", 2, ""), "y");
+    EXPECT_EQ(EstraiCampo("a§b§c", 2, sezione), "b");
+    EXPECT_EQ(EstraiCampo("a§b§c", 3, sezione), "c");
+    EXPECT_EQ(EstraiCampo("a§b§c", 4, sezione), "");
+    EXPECT_EQ(EstraiCampo("a§b§c", 0, sezione), "");
+    EXPECT_EQ(EstraiCampo("x,y", 2, ""), "y");
     EXPECT_EQ(TogliBarraFinale(" /dati/ "), "/dati");
     EXPECT_EQ(TogliBarraFinale("/dati"), "/dati");
     EXPECT_EQ(TogliBarraFinale("/dati//"), "/dati/");

@@ -397,6 +397,26 @@ TEST_F(RinexNBPP, FileNonUtilizzabili) {
     EXPECT_EQ(info.Motivo, "manca la riga END OF HEADER");
 }
 
+// Base and rover share ephemerides: a missing file becomes a copy of the other one, two files
+// take each other's records after their headers.
+TEST_F(RinexNBPP, EffemeridiCondivise) {
+    const QByteArray cinque = Navigazione("2.11", "N: GPS NAV DATA", {5});
+    const QByteArray dodici = Navigazione("2.11", "N: GPS NAV DATA", {12});
+    const QString base = Scrivi("B.NAV", cinque);
+    const QString rover = Cartella.filePath("R.NAV");
+    EXPECT_TRUE(AccodaEffemeridi(base, rover));
+    EXPECT_EQ(ContenutoFile(rover), cinque);
+
+    QFile::remove(base);
+    EXPECT_FALSE(AccodaEffemeridi(base, rover));
+    EXPECT_EQ(ContenutoFile(base), cinque);
+
+    Scrivi("R.NAV", dodici);
+    EXPECT_TRUE(AccodaEffemeridi(rover, base));
+    EXPECT_EQ(ContenutoFile(base), cinque + dodici.mid(dodici.indexOf("END OF HEADER\n") + 14));
+    EXPECT_FALSE(AccodaEffemeridi("", base));
+}
+
 TEST(StatisticheNBPP, TestoBaseRover) {
     InfoRinex base;
     base.Inizio = Ora(8, 0, 0);

@@ -165,6 +165,8 @@ TEST_F(CalibrazioneTest, RifiutiRiportanoAlDialogo) {
             d.Annulla->click();
     });
     EXPECT_EQ(Testi().last(), "Attenzione: numero di punti insufficiente per l'elaborazione");
+    EXPECT_TRUE(Ui.Messaggi.last().Titolo.startsWith("Errore "));
+    EXPECT_EQ(Ui.Messaggi.last().Flag, MB_OK | MB_ICONERROR);
 
     volte = 0;
     Calibra({{0, 0}, {0, 0}}, [&](TFinCalVettNP& d) {
@@ -177,6 +179,9 @@ TEST_F(CalibrazioneTest, RifiutiRiportanoAlDialogo) {
     });
     EXPECT_TRUE(Testi().last().startsWith(
         "Attenzione!! Impossibile effettuare il calcolo. Verificare che:\n"));
+    // A notice under the message title, OK only with the question icon.
+    EXPECT_TRUE(Ui.Messaggi.last().Titolo.startsWith("Messaggio "));
+    EXPECT_EQ(Ui.Messaggi.last().Flag, MB_OK | MB_ICONQUESTION);
 
     volte = 0;
     Calibra({{0, 0}, {10, 0}}, [&](TFinCalVettNP& d) {

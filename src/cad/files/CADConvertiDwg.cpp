@@ -82,17 +82,6 @@ bool RimuoviFileScambio(const QString& file) {
     return QFile::remove(file);
 }
 
-// A whole copy of `sorgente` takes the place of `destinazione` in one step, or nothing does.
-bool CopiaSostituendo(const QString& sorgente, const QString& destinazione, QString& errore) {
-    const QString temporaneo = CopiaInTemporaneo(sorgente, destinazione, errore);
-    if (temporaneo.isEmpty())
-        return false;
-    if (SostituisciFile(temporaneo, destinazione, errore))
-        return true;
-    QFile::remove(temporaneo);
-    return false;
-}
-
 // Runs the converter on the exchange files and waits until it exits, the wait runs out or
 // the user stops it (Esc, then Yes to `domanda`); true only when it exited with code 0.
 // Otherwise `motivo` says why.

@@ -5,7 +5,6 @@
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "gnss/varie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
@@ -227,9 +226,9 @@ bool TFinCalVettNP::LeggiRighe(std::vector<RigaCalibrazione>& righe) {
         if (ponderata)
             valida = valida && leggi(i, ColPeso, r.Peso) && r.Peso >= 0;
         if (!valida) {
-            MostraMsgErrore(TraduciFormato("Attenzione: valore non valido alla riga %s",
-                                           {QString::number(i + 1)}),
-                            MB_OK | MB_ICONERROR);
+            MostraErrore(TraduciFormato("Attenzione: valore non valido alla riga %s",
+                                        {QString::number(i + 1)}),
+                         MB_OK | MB_ICONERROR);
             return false;
         }
         r.ConDestinazione = !Cella(gp, i, ColNordDestin).trimmed().isEmpty() &&
@@ -277,8 +276,8 @@ bool TFinCalVettNP::Calcola() {
     const OpzioniCalibrazione opzioni{PesiPonderati->isChecked(), ScalaConforme->isChecked()};
     const RisultatoCalibrazione r = CalcolaRototraslazione(righe, opzioni);
     if (r.Esito == EsitoCalibrazione::PuntiInsufficienti) {
-        MostraMsgErrore(T("Attenzione: numero di punti insufficiente per l'elaborazione"),
-                        MB_OK | MB_ICONERROR);
+        MostraErrore(T("Attenzione: numero di punti insufficiente per l'elaborazione"),
+                     MB_OK | MB_ICONERROR);
         return true;
     }
     if (r.Esito == EsitoCalibrazione::Indeterminata) {
@@ -287,7 +286,7 @@ bool TFinCalVettNP::Calcola() {
                         T("- i punti noti non siano tutti paralleli agli assi N/E;)") + "\n";
         if (opzioni.Ponderata)
             testo += T("- che il peso attribuito ai punti sia esatto.");
-        ChiediConfermaMsg(testo, MB_OK);
+        MostraMessaggio(testo, MB_OK | MB_ICONQUESTION);
         return true;
     }
     RegistraUltimaCalibrazione(r);

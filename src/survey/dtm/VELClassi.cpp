@@ -368,11 +368,8 @@ bool CopiaClassi(const QString& sorgente, const QString& destinazione, bool cont
         }
     }
     QString errore;
-    const QString temporaneo = CopiaInTemporaneo(sorgente, destinazione, errore);
-    if (!temporaneo.isEmpty() && SostituisciFile(temporaneo, destinazione, errore))
+    if (CopiaSostituendo(sorgente, destinazione, errore))
         return true;
-    if (!temporaneo.isEmpty())
-        QFile::remove(temporaneo);
     MostraMessaggio(TraduciFormato("Attenzione: impossibile copiare il file %s", {sorgente}) +
                         "\n(" + errore + ")",
                     MB_OK | MB_ICONWARNING);
