@@ -81,9 +81,8 @@ constexpr GruppoImpostazioni<SS> ImpostazioniStrumento{FileStrumenti, CampiStrum
 
 // The highest n of the Master<n> and Rover<n> keys the settings file holds.
 int CelleSalvate() {
-    const FileIni ini(FileImpostazioniLavoro());
     int ultima = 0;
-    for (const QString& chiave : ini.LeggiChiavi(SezioneImporta)) {
+    for (const QString& chiave : CellaMaster.ChiaviSezione()) {
         for (const char* prefisso : {"MASTER", "ROVER"}) {
             const QString nome = chiave.trimmed().toUpper();
             if (!nome.startsWith(prefisso))
@@ -150,15 +149,15 @@ GrigliaRegistrazioni LeggiGrigliaLavoro() {
 }
 
 bool ScriviGrigliaLavoro(const GrigliaRegistrazioni& griglia) {
-    FileIni ini(FileImpostazioniLavoro());
-    ini.Raggruppa();
-    bool fatto = ini.ScriviIntero(SezioneImporta, "NRow", int(griglia.size()) + 1);
+    AccessoIni ini(FileImpostazioniLavoro());
+    const QString righe = QString::number(griglia.size() + 1);
+    ini.Scrivi(NRow.Voce, &righe);
     for (std::size_t n = 0; n < griglia.size(); ++n) {
-        const QString numero = QString::number(n + 1);
-        fatto = ini.ScriviTesto(SezioneImporta, "Master" + numero, griglia[n].Base) && fatto;
-        fatto = ini.ScriviTesto(SezioneImporta, "Rover" + numero, griglia[n].Rover) && fatto;
+        ini.ImpostaParte(QString::number(n + 1));
+        ini.Scrivi(CellaMaster.Voce, &griglia[n].Base);
+        ini.Scrivi(CellaRover.Voce, &griglia[n].Rover);
     }
-    return ini.Conferma() && fatto;
+    return ini.Conferma();
 }
 
 QString LeggiUltimaPoligonale() {

@@ -72,6 +72,18 @@ void AccessoIni::Scrivi(const VoceIni& voce, const void* valore) {
     }
 }
 
+QStringList AccessoIni::ChiaviSezione(const VoceIni& voce) const {
+    return Ini->LeggiChiavi(Nome(voce.Sezione));
+}
+
+void AccessoIni::Elimina(const VoceIni& voce) {
+    Ini->EliminaChiave(Nome(voce.Sezione), Nome(voce.Chiave));
+}
+
+void AccessoIni::EliminaSezione(const VoceIni& voce) {
+    Ini->EliminaSezione(Nome(voce.Sezione));
+}
+
 bool AccessoIni::Conferma() {
     return Ini->Conferma();
 }

@@ -17,7 +17,11 @@
 // stood before the read.
 // A section or key holding "%1" (and "%2") takes there the part given to the call (a model's
 // column, a variant's section, a slot's number), as a setting repeated per part.
+// A setting is read and written in the file its declaration names, or, through ValoreIn and
+// ScriviIn, in another file of the same kind (another job's settings, a copy that a commit
+// puts in the file's place).
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -78,6 +82,14 @@ class AccessoIni {
     // `valore` points at a variable of the setting's type (QString, int, bool, double).
     void Leggi(const VoceIni& voce, void* valore) const;
     void Scrivi(const VoceIni& voce, const void* valore);
+    // The keys the setting's section holds, as the file spells them: the parts of a setting
+    // repeated per key.
+    QStringList ChiaviSezione(const VoceIni& voce) const;
+    // The setting's key, or its whole section, removed.
+    void Elimina(const VoceIni& voce);
+    void EliminaSezione(const VoceIni& voce);
+    // What fills "%1" and "%2" of the settings read and written from now on.
+    void ImpostaParte(const ParteIni& parte) { Parte = parte; }
     // Replaces the file with what was written; false (the file as it was) when it cannot.
     bool Conferma();
 
@@ -123,11 +135,12 @@ template <class T> class Impostazione {
 
     // A missing value is the declared default, also for a setting declared
     // PredefinitoDalRecord (whose tables take the record's value instead).
-    T Valore(const ParteIni& parte = {}) const {
+    T Valore(const ParteIni& parte = {}) const { return ValoreIn(File(), parte); }
+    T ValoreIn(const QString& file, const ParteIni& parte = {}) const {
         T valore{};
         VoceIni voce = Voce;
         voce.Formato.DalRecord = false;
-        AccessoIni(File(), parte).Leggi(voce, &valore);
+        AccessoIni(file, parte).Leggi(voce, &valore);
         return valore;
     }
     // A missing value is `predefinito`, known only at run time.
@@ -139,8 +152,19 @@ template <class T> class Impostazione {
         return valore;
     }
     bool Scrivi(const T& valore, const ParteIni& parte = {}) const {
-        AccessoIni ini(File(), parte);
+        return ScriviIn(File(), valore, parte);
+    }
+    bool ScriviIn(const QString& file, const T& valore, const ParteIni& parte = {}) const {
+        AccessoIni ini(file, parte);
         ini.Scrivi(Voce, &valore);
+        return ini.Conferma();
+    }
+    QStringList ChiaviSezione(const ParteIni& parte = {}) const {
+        return AccessoIni(File(), parte).ChiaviSezione(Voce);
+    }
+    bool Elimina(const ParteIni& parte = {}) const {
+        AccessoIni ini(File(), parte);
+        ini.Elimina(Voce);
         return ini.Conferma();
     }
 

@@ -192,3 +192,31 @@ TEST_F(ImpostazioniIniTest, UnaScritturaCheNonRiesceLoDice) {
     EXPECT_FALSE(AttivoProva.Scrivi(false));
     EXPECT_EQ(GruppoProva.Leggi().Conteggio, 3);
 }
+
+// Another file of the same kind, the keys of a section listed, a key and a section removed.
+TEST_F(ImpostazioniIniTest, AltroFileChiaviEdEliminazioni) {
+    static constexpr Impostazione<QString> Cella{FileImpostazioniProva, "RIGHE", "Cella%1", ""};
+    const QString copia = CartellaProgramma + "COPIA.INI";
+    ASSERT_TRUE(AttivoProva.ScriviIn(copia, false));
+    ASSERT_TRUE(Cella.ScriviIn(copia, "a", "1"));
+    EXPECT_FALSE(QFile::exists(FileDiProva));
+    EXPECT_FALSE(AttivoProva.ValoreIn(copia));
+    EXPECT_TRUE(AttivoProva.Valore());
+    EXPECT_EQ(Cella.ValoreIn(copia, "1"), "a");
+
+    ScriviFile("ZOV.ini", "[Righe]\r\nCella2=b\r\ncella10=c\r\n[Varie]\r\nAttivo=0\r\n");
+    EXPECT_EQ(Cella.ChiaviSezione(), (QStringList{"Cella2", "cella10"}));
+    ASSERT_TRUE(Cella.Elimina("2"));
+    ASSERT_TRUE(Cella.Elimina("3")); // no such key: nothing to do
+    EXPECT_EQ(Contenuto(), "[Righe]\r\ncella10=c\r\n[Varie]\r\nAttivo=0\r\n");
+
+    // Several parts written in one replacement; a whole section removed.
+    AccessoIni ini(FileDiProva);
+    for (const QString parte : {"1", "2"}) {
+        ini.ImpostaParte(parte);
+        ini.Scrivi(Cella.Voce, &parte);
+    }
+    ini.EliminaSezione(AttivoProva.Voce);
+    ASSERT_TRUE(ini.Conferma());
+    EXPECT_EQ(Contenuto(), "[Righe]\r\ncella10=c\r\nCella1=1\r\nCella2=2\r\n");
+}

@@ -2,10 +2,8 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
@@ -23,7 +21,9 @@
 
 namespace {
 
-constexpr const char* SezioneProiezioni = "PROIEZIONI";
+// The model column a point was projected into, by the point's name: what the removal of the
+// projections puts back to an unknown elevation.
+constexpr Impostazione<QString> ColonnaProiettata{FileImpostazioniLavoro, "PROIEZIONI", "%1", ""};
 using Proiezione = ImpostazioniProiezione;
 constexpr CampoImpostazioni<Proiezione> CampiProiezione[] = {
     {"VOLUMI", "Proiez_QuotaScon", &Proiezione::QuotaScon, false},
@@ -36,10 +36,6 @@ DialogoProiezione DialogoProiezioneInstallato = nullptr;
 
 QString FileTabella(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QLatin1String(estensione);
-}
-
-FileIni ImpostazioniLavoro() {
-    return FileIni(RisolviPercorso(FileTabella(".VEN")));
 }
 
 void ErroreApertura() {
@@ -175,16 +171,20 @@ QStringList ScriviQuoteProiezione(Tabella& tabella, const std::vector<TPunto>& p
 }
 
 bool CercaEliminaProiezioni(bool elimina) {
-    FileIni impostazioni = ImpostazioniLavoro();
-    const QStringList registrati = impostazioni.LeggiChiavi(SezioneProiezioni);
+    AccessoIni impostazioni(ColonnaProiettata.File());
+    const QStringList registrati = impostazioni.ChiaviSezione(ColonnaProiettata.Voce);
     Tabella tabella;
     if (!tabella.Apri(FileTabella(".vew"))) {
         ErroreApertura();
         return false;
     }
     QHash<QString, QString> colonne;
-    for (const QString& nome : registrati)
-        colonne.insert(nome.trimmed(), impostazioni.LeggiTesto(SezioneProiezioni, nome, QString()));
+    for (const QString& nome : registrati) {
+        QString colonna;
+        impostazioni.ImpostaParte(nome);
+        impostazioni.Leggi(ColonnaProiettata.Voce, &colonna);
+        colonne.insert(nome.trimmed(), colonna);
+    }
     bool trovate = !registrati.isEmpty();
     {
         const FaseAttesa attesa(Traduci("Elaborazione in corso"), tabella.ContaRecord());
@@ -209,7 +209,9 @@ bool CercaEliminaProiezioni(bool elimina) {
         return trovate;
     }
     ScriviConTriangoli(tabella, Traduci("Eliminazione delle proiezioni"), [](const QString& copia) {
-        FileIni(copia).EliminaSezione(SezioneProiezioni);
+        AccessoIni impostazioni(copia);
+        impostazioni.EliminaSezione(ColonnaProiettata.Voce);
+        impostazioni.Conferma();
         return true;
     });
     return trovate;
@@ -258,10 +260,11 @@ int EseguiProiezioneTraModelli() {
                         MB_OK | MB_ICONWARNING);
     const bool scritto =
         ScriviConTriangoli(tabella, Traduci("Proiezione tra modelli"), [&](const QString& copia) {
-            FileIni impostazioni(copia);
-            impostazioni.Raggruppa();
-            for (const QString& nome : nomi)
-                impostazioni.ScriviTesto(SezioneProiezioni, nome, riferimento);
+            AccessoIni impostazioni(copia);
+            for (const QString& nome : nomi) {
+                impostazioni.ImpostaParte(nome);
+                impostazioni.Scrivi(ColonnaProiettata.Voce, &riferimento);
+            }
             return impostazioni.Conferma();
         });
     return scritto ? int(nomi.size()) : -1;

@@ -3,7 +3,7 @@
 // reference model's column, the elevation of the reference model's TIN at their position;
 // then every model is triangulated again, within the same change of the job (points, lines,
 // triangles and settings land together or not at all). The points projected are listed in the
-// job's settings file <job>.VEN, section [PROIEZIONI] (point name = reference column), which
+// job's settings file, section [PROIEZIONI] (point name = reference column), which
 // "Elimina precedenti proiezioni" reads to put exactly those values back to unknown. The
 // points' descriptions are not touched; the marks "Proiez QUOTAn" that older jobs wrote in
 // them are still recognised, and emptied by the removal.

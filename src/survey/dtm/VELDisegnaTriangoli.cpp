@@ -9,14 +9,13 @@
 #include "foundation/CADZoom.h"
 #include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELColoriLayer.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -375,8 +374,7 @@ void DisegnaTriangoliModelli(bool spostamento, int scala, int perModello, double
                 UI().PosizioneBarraStato(r + 1);
         }
     }
-    FileIni(RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".VEN"))
-        .ScriviTesto("DISEGNA_TRIANGOLI", "Linea/Polilinea", linee ? "0" : "1");
+    LavoroIni::TriangoliPolilinee.Scrivi(!linee);
     ChiudiTabella(t);
     UI().NascondiBarraStato();
     if (std::abs(pennello.MassimoX - NessunMassimo) > TolleranzaGeometrica)

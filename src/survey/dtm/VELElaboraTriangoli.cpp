@@ -7,7 +7,6 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
@@ -609,7 +608,7 @@ int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& 
 
 bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione, const QString& copia,
                                 const ModificaImpostazioni& modifica) {
-    const QString impostazioni = RisolviPercorso(PercorsoLavoro(".VEN"));
+    const QString impostazioni = FileImpostazioniLavoro();
     const bool esiste = QFile::exists(impostazioni);
     // A copy that could not be made or changed is removed: the commit then fails and says why.
     QFile::remove(copia);
@@ -624,7 +623,7 @@ bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
                             const QString& condizione, const ModificaImpostazioni& impostazioni) {
     // The record that the triangles are computed lands with them.
     const bool tabella = transazione.AggiungiCopia(triangoli, PercorsoLavoro(".vet"), condizione);
-    return AggiungiImpostazioniLavoro(transazione, triangoli.Percorso() + QStringLiteral(".ven"),
+    return AggiungiImpostazioniLavoro(transazione, FileImpostazioniDelLavoro(triangoli.Percorso()),
                                       [&](const QString& copia) {
                                           return RegistraTriangolazioneEseguitaIn(copia) &&
                                                  (!impostazioni || impostazioni(copia));

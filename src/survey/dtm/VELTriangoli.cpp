@@ -2,8 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
-#include "platform/Percorsi.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -18,6 +17,10 @@
 #include <cstring>
 
 namespace {
+
+// Set once a triangulation of the job has been written, cleared when its triangles go.
+constexpr Impostazione<bool> TriangolazioneEseguita{FileImpostazioniLavoro,
+                                                    "ELABORAZIONE_TRIANGOLI", "Eseguita", false};
 
 // A name, a model column or a line type as the front compares them.
 QString Nome(const Tabella& tabella, int riga, int campo) {
@@ -301,12 +304,11 @@ bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& mode
 
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita) {
     return RegistraTriangolazioneEseguitaIn(
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + nomeLavoro + ".VEN"), eseguita);
+        FileImpostazioniDelLavoro(GlobaliLavoro.CartellaLavori + nomeLavoro), eseguita);
 }
 
 bool RegistraTriangolazioneEseguitaIn(const QString& fileImpostazioni, bool eseguita) {
-    FileIni impostazioni(fileImpostazioni);
-    return impostazioni.ScriviTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", eseguita ? "1" : "0");
+    return TriangolazioneEseguita.ScriviIn(fileImpostazioni, eseguita);
 }
 
 namespace {

@@ -5,12 +5,12 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -461,8 +461,10 @@ class Scomposizione {
                 TraduciFormato("Attenzione: %s triangoli degeneri tolti: %s m² scartati",
                                {QString::number(scartati), QString::number(areaScartata, 'f', 6)}));
         return nuoviTriangoli.Chiudi() && nuoviPunti.Chiudi() &&
-               FileIni(nuovi.Preparato(FileLavoroScomposto(NomeCreato.toUpper(), ".VEN")))
-                   .ScriviIntero("SCOMPOSIZIONE", "Eseguita", 1);
+               LavoroIni::Scomposto.ScriviIn(
+                   nuovi.Preparato(FileImpostazioniDelLavoro(GlobaliLavoro.CartellaLavori +
+                                                             NomeCreato.toUpper())),
+                   true);
     }
 
     bool ScriviTriangoli(Tabella& tabella) {

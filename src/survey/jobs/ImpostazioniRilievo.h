@@ -1,7 +1,7 @@
 #pragma once
-// The settings of the survey settings file ZOV.ini that several rooms read or write, each
-// declared once with the spelling its writer uses. A setting of one feature is declared
-// beside that feature instead.
+// The settings of the survey settings file ZOV.ini, and of the job's settings file, that
+// several rooms read or write, each declared once with the spelling its writer uses. A
+// setting of one feature is declared beside that feature instead.
 #include "platform/ImpostazioniIni.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -89,3 +89,17 @@ inline QString TitoloColonna(const QString& chiave, const char* predefinito) {
 }
 
 } // namespace ZovIni
+
+// The settings of the job's settings file (FileImpostazioniLavoro) that several rooms share;
+// ValoreIn and ScriviIn reach another job's file.
+namespace LavoroIni {
+
+// Whether the triangles were last drawn as polylines (false: as lines, which the eraser of
+// drawn triangles cannot match).
+inline constexpr Impostazione<bool> TriangoliPolilinee{FileImpostazioniLavoro, "DISEGNA_TRIANGOLI",
+                                                       "Linea/Polilinea", false};
+// A job made by the decomposition of models, which the recomposition may join again.
+inline constexpr Impostazione<bool> Scomposto{FileImpostazioniLavoro, "SCOMPOSIZIONE", "Eseguita",
+                                              false};
+
+} // namespace LavoroIni

@@ -7,12 +7,12 @@
 #include "foundation/CADUndo.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -386,8 +386,7 @@ bool FormaTriangolo(const PolilineaSelezionata& polilinea) {
 }
 
 void EliminaTriangoli() {
-    const FileIni impostazioni(RisolviPercorso(FileLavoro(".VEN")));
-    if (impostazioni.LeggiIntero("DISEGNA_TRIANGOLI", "Linea/Polilinea", 0) == 0)
+    if (!LavoroIni::TriangoliPolilinee.Valore())
         return Rifiuta(Traduci(QStringLiteral(
                            "Questo comando non cancella i triangoli disegnati come linee.")) +
                        u'\n' + Traduci(QStringLiteral("Ridisegnare i triangoli come polilinee.")));

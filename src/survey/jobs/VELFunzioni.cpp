@@ -65,8 +65,12 @@ QString FileImpostazioniRilievo() {
     return StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo;
 }
 
+QString FileImpostazioniDelLavoro(const QString& lavoro) {
+    return RisolviPercorso(lavoro + '.' + QLatin1String(EstensioneImpostazioniLavoro));
+}
+
 QString FileImpostazioniLavoro() {
-    return RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".ven");
+    return FileImpostazioniDelLavoro(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro);
 }
 
 void CaricaColoriContDisc() {

@@ -21,7 +21,13 @@ bool LavoroImpostato();
 
 // The survey settings file (ZOV.ini) of the program folder.
 QString FileImpostazioniRilievo();
-// The current job's settings file: its name with ".ven" in the jobs folder.
+// The extension of a job's settings file, without its dot: the file is the job's path (its
+// folder and name) with it.
+inline constexpr char EstensioneImpostazioniLavoro[] = "VEN";
+// A job's settings file, `lavoro` the job's path without extension; spelled as the file on
+// disk is when it exists.
+QString FileImpostazioniDelLavoro(const QString& lavoro);
+// The current job's settings file, in the jobs folder.
 QString FileImpostazioniLavoro();
 
 // Boundary and break-line colours from [COLORI] of the survey settings file.

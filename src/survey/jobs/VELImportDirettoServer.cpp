@@ -163,10 +163,11 @@ QStringList FileLavoroDaInviare(const QString& cartella, const QString& lavoro) 
     };
     const auto sempre = [](const QString&) { return true; };
     prendi(schema("\\..*"), sempre);
-    // X_2.VEN beside X_2.VEW is the settings file of the job X_2.
-    prendi(schema("_.*\\.VEN"), [&](const QString& n) {
-        return !maiuscoli.contains(n.left(n.size() - 4).toUpper() + ".VEW");
-    });
+    // The settings file of a job X_2 that has its X_2.VEW is that job's, not the job X's.
+    prendi(schema(QStringLiteral("_.*\\.") + QLatin1String(EstensioneImpostazioniLavoro)),
+           [&](const QString& n) {
+               return !maiuscoli.contains(n.left(n.size() - 4).toUpper() + ".VEW");
+           });
     prendi(schema("_[0-9]{3}\\.VEZ"), sempre);
     prendi(schema("_[QPSR][12]?\\.CLS"), sempre);
     prendi(schema("_[12]\\.REF"), sempre);

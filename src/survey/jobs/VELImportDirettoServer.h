@@ -47,7 +47,7 @@ QString ControllaVoceGruppo(const QString& nome, const QString& codice,
 // "." nor "..", no "/" or "\".
 bool NomeFileSicuro(const QString& nome);
 // The files that an upload of the job sends from `cartella`, by name: every <job>.*, its
-// settings files <job>_*.VEN that belong to no other job (no <same name>.VEW beside them),
+// settings files <job>_* that belong to no other job (no <same name>.VEW beside them),
 // its sections <job>_nnn.VEZ, its class tables <job>_{Q,P,S,R}[1|2].CLS and its references
 // <job>_1.REF and <job>_2.REF: never the files of a job <job>_2.
 QStringList FileLavoroDaInviare(const QString& cartella, const QString& lavoro);

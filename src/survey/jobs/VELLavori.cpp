@@ -513,5 +513,6 @@ QStringList FileTabelleLavoro(const QString& nome, const QString& cartella) {
 }
 
 QStringList FileDelLavoro(const QString& nome, const QString& cartella) {
-    return FileLavoroIn(nome, cartella, EstensioniTabelle + QStringList{"VEN"});
+    return FileLavoroIn(nome, cartella,
+                        EstensioniTabelle + QStringList{EstensioneImpostazioniLavoro});
 }

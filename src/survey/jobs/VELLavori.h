@@ -54,7 +54,8 @@ class LavoriNuovi {
     int Prepara(QString& percorso, bool sostituisce = false);
     // The scratch file standing for the file `tabella` (a path of the jobs folder, such as the
     // one Prepara gave back, any extension of the job) of a prepared job. Besides the tables
-    // Prepara made, the caller may write the job's settings file (.ven) and its sections
+    // Prepara made, the caller may write the job's settings file (FileImpostazioniDelLavoro) and
+    // its sections
     // (<JOB>_nnn.vez) here: every file of the job found here goes in with Conferma.
     QString Preparato(const QString& tabella) const;
     // The display name of the model column `campo` of a prepared job, written with its record.
@@ -122,6 +123,6 @@ bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione,
 // whatever the case of their names. Only three digits may follow the job name in a
 // section's name, so that job X never takes the files of job X_2.
 QStringList FileTabelleLavoro(const QString& nome, const QString& cartella = QString());
-// The same with the job's settings file <JOB>.ven: what deleting or copying a job takes,
+// The same with the job's settings file: what deleting or copying a job takes,
 // so that a later job of that name inherits nothing.
 QStringList FileDelLavoro(const QString& nome, const QString& cartella = QString());

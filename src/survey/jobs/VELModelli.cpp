@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -21,6 +22,10 @@
 namespace {
 
 const QString PrefissoModello = QStringLiteral("QUOTA");
+
+// The reference model's column in the job's settings, when the volume results name it.
+constexpr Impostazione<QString> ModelloRiferimento{FileImpostazioniLavoro, "STRATUM",
+                                                   "RefStratum_Field", ""};
 
 bool CampoModello(const QString& nome) {
     return nome.left(5).toUpper() == PrefissoModello;
@@ -617,7 +622,7 @@ bool LeggiModelloRiferimento(QString& campo, QString& nome) {
     Tabella volumi;
     if (ApriTabella(volumi, lavoro + ".vep") != 0)
         return false;
-    campo = FileIni(lavoro + ".ven").LeggiTesto("STRATUM", "RefStratum_Field").trimmed();
+    campo = ModelloRiferimento.Valore().trimmed();
     if (campo.isEmpty() || !HaCampo(volumi, campo)) {
         campo.clear();
         // The volume results carry a column for every model but the reference one.

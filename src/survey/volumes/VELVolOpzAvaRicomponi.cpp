@@ -2,10 +2,10 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -107,8 +107,7 @@ bool CompletaRicomposizione(const LavoriNuovi& nuovi, const QString& percorso,
 } // namespace
 
 bool LavoroScomposto() {
-    return FileIni(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro.toUpper() + ".VEN")
-               .LeggiIntero("SCOMPOSIZIONE", "Eseguita", 0) != 0;
+    return LavoroIni::Scomposto.Valore();
 }
 
 int RicomponiModelli(const QString& nomeLavoro, const QString& scelta) {

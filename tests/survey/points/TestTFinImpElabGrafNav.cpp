@@ -52,7 +52,7 @@ class ImportaGpsTest : public TestConTabelleLavoro {
         TestConTabelleLavoro::TearDown();
     }
 
-    static QString Ven() { return File(".ven"); }
+    static QString Ven() { return File(".VEN"); }
 
     static QJsonObject SezioneDaFuori(const QString& file, const char* sezione) {
         return QJsonDocument::fromJson(EseguiScriptDati("leggi_ini.py", {file}))
