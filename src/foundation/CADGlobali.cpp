@@ -9,7 +9,7 @@
 #include "foundation/CADServizi.h"
 #include "foundation/CADStiliTesto.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -221,10 +221,13 @@ void SalvaImpostazioniChiusura() {
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
     AggiornaFileRecenti(StatoCAD.FileDisegno);
-    FileIni ini = ImpostazioniCAD();
-    for (int i = 0; i < MassimoFileRecenti; ++i)
-        ini.ScriviTesto("FILE", "R" + QString::number(i + 1), StatoCAD.FileRecenti.value(i));
-    ini.ScriviTesto("OSNAP", "LastOsnap", CampiOsnap(StatoCAD.ModiOsnap));
+    AccessoIni ini(FileImpostazioniCAD());
+    for (int i = 0; i < MassimoFileRecenti; ++i) {
+        ini.ImpostaParte(QString::number(i + 1));
+        ini.Scrivi(CadIni::FileRecente, StatoCAD.FileRecenti.value(i));
+    }
+    ini.Scrivi(CadIni::UltimiModiOsnap, CampiOsnap(StatoCAD.ModiOsnap));
+    ini.Conferma();
 }
 
 void InizializzaNuovoDisegno() {

@@ -9,7 +9,6 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -106,12 +105,7 @@ void PassoPreso(double passo) {
     RigeneraDisegno(true);
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
-    FileIni ini = ImpostazioniCAD();
-    ini.ScriviReale("GRIGLIA", "xMin", StatoCAD.GrigliaXMin);
-    ini.ScriviReale("GRIGLIA", "yMin", StatoCAD.GrigliaYMin);
-    ini.ScriviReale("GRIGLIA", "xMax", StatoCAD.GrigliaXMax);
-    ini.ScriviReale("GRIGLIA", "yMax", StatoCAD.GrigliaYMax);
-    ini.ScriviReale("GRIGLIA", "Passo", StatoCAD.GrigliaPasso);
+    CadIni::Griglia.Scrivi(StatoCAD);
 }
 
 // Typed corners are world East and North; the step any number.

@@ -39,59 +39,24 @@ bool EseguiComandoScorciatoia(const QString& nome) {
     return false;
 }
 
-void CaricaPuntiETipiLinea(const FileIni& ini) {
-    StatoCAD.DivisioneZero = ini.LeggiBooleano("ENVIROMENT", "DivisionBy0", false);
-    StatoCAD.ScalaPunto = ini.LeggiReale("PUNTO", "Scala", -1);
-    StatoCAD.TipoPunto = ini.LeggiIntero("PUNTO", "Tipo", 1);
-    StatoCAD.FileTipiLinea =
-        ini.LeggiTesto("TIPOLINEA", "Nome", StatoCAD.CartellaTipi + QStringLiteral("LINEE.LIN"));
-    StatoCAD.ScalaTipoLinea = ini.LeggiReale("TIPOLINEA", "Scala", 1);
-}
+// The 3-D view (from, to, up, field, ratio, near, far, light) and its interval in seconds.
+constexpr Impostazione<double> Vista3D[] = {
+    {FileImpostazioniCAD, "3D", "xFrom3D", 0}, {FileImpostazioniCAD, "3D", "yFrom3D", 0},
+    {FileImpostazioniCAD, "3D", "zFrom3D", 0}, {FileImpostazioniCAD, "3D", "xTo3D", 0},
+    {FileImpostazioniCAD, "3D", "yTo3D", 0},   {FileImpostazioniCAD, "3D", "zTo3D", 0},
+    {FileImpostazioniCAD, "3D", "xUp3D", 0},   {FileImpostazioniCAD, "3D", "yUp3D", 0},
+    {FileImpostazioniCAD, "3D", "zUp3D", 0},   {FileImpostazioniCAD, "3D", "Campo3D", 0},
+    {FileImpostazioniCAD, "3D", "Rapp3D", 0},  {FileImpostazioniCAD, "3D", "NearZ3D", 0},
+    {FileImpostazioniCAD, "3D", "FarZ3D", 0},  {FileImpostazioniCAD, "3D", "xLuce3D", 0},
+    {FileImpostazioniCAD, "3D", "yLuce3D", 0}, {FileImpostazioniCAD, "3D", "zLuce3D", 0}};
+constexpr Impostazione<int> Intervallo3D{FileImpostazioniCAD, "3D", "Intervallo3D", 1};
 
-void CaricaUnita(const FileIni& ini) {
-    StatoCAD.FattoreAngoli = FattoreDaFormatoAngoli(
-        ini.LeggiIntero("UNITAMISURA", "FormatoAngoli", 1), StatoCAD.FattoreAngoli);
-    StatoCAD.DirezioneAngoli = ini.LeggiIntero("UNITAMISURA", "DirezioneAngoli", 0);
-    StatoCAD.SensoAngoli = ini.LeggiIntero("UNITAMISURA", "SensoAngoli", 0);
-    StatoCAD.FormatoCoordinate = CadIni::FormatoCoordinate.ValoreOppure(
-        FormatoCoordinatePredefinito(StatoCAD.PrecisioneCoordinate));
-}
-
-void CaricaTratteggiEVarie(const FileIni& ini) {
-    StatoCAD.FileTratteggi =
-        ini.LeggiTesto("TRATTEGGIO", "Nome", StatoCAD.CartellaTipi + QStringLiteral("TRATTI.PAT"));
-    StatoCAD.ScalaTratteggio = ini.LeggiReale("TRATTEGGIO", "Scala", 1);
-    StatoCAD.FileFonte =
-        ini.LeggiTesto("FONTE", "Nome", StatoCAD.CartellaTipi + QStringLiteral("TXT.FNT"));
-    StatoCAD.ModalitaBozza = ini.LeggiBooleano("BOZZA", "Attivata", false);
-}
-
-void CaricaModiEGriglia(const FileIni& ini) {
-    StatoCAD.ModalitaOrto = ini.LeggiBooleano("ORTO", "Attivata", false);
-    StatoCAD.GrigliaAttiva = ini.LeggiBooleano("GRIGLIA", "Attivata", false);
-    StatoCAD.GrigliaXMin = ini.LeggiReale("GRIGLIA", "xMin", 0);
-    StatoCAD.GrigliaYMin = ini.LeggiReale("GRIGLIA", "yMin", 0);
-    StatoCAD.GrigliaXMax = ini.LeggiReale("GRIGLIA", "xMax", 0);
-    StatoCAD.GrigliaYMax = ini.LeggiReale("GRIGLIA", "yMax", 0);
-    StatoCAD.GrigliaPasso = ini.LeggiReale("GRIGLIA", "Passo", 0);
-    StatoCAD.SnapGriglia = ini.LeggiBooleano("SNAP", "Attivata", false);
-    StatoCAD.UcsAttivo = CadIni::UcsAttivo.Valore();
-    StatoCAD.UcsRotazione = ini.LeggiReale("UCS", "Rotazione", 0);
-    StatoCAD.UcsOrigineX = ini.LeggiReale("UCS", "xOrigine", 0);
-    StatoCAD.UcsOrigineY = ini.LeggiReale("UCS", "yOrigine", 0);
-    StatoCAD.UcsOrigineZ = ini.LeggiReale("UCS", "zOrigine", 0);
-    StatoCAD.UcsScalaX = ini.LeggiReale("UCS", "xScala", 1);
-    StatoCAD.UcsScalaY = ini.LeggiReale("UCS", "yScala", 1);
-    StatoCAD.UcsScalaZ = ini.LeggiReale("UCS", "zScala", 1);
-}
-
-void CaricaVista3D(const FileIni& ini) {
-    static const char* const Chiavi[] = {
-        "xFrom3D", "yFrom3D", "zFrom3D", "xTo3D",   "yTo3D",  "zTo3D",   "xUp3D",   "yUp3D",
-        "zUp3D",   "Campo3D", "Rapp3D",  "NearZ3D", "FarZ3D", "xLuce3D", "yLuce3D", "zLuce3D"};
+void CaricaVista3D() {
+    static_assert(std::size(Vista3D) == std::tuple_size_v<decltype(StatoCAD.Vista3D)>);
+    const AccessoIni ini(FileImpostazioniCAD());
     for (size_t i = 0; i < StatoCAD.Vista3D.size(); ++i)
-        StatoCAD.Vista3D[i] = ini.LeggiReale("3D", Chiavi[i], 0);
-    StatoCAD.Intervallo3D = ini.LeggiIntero("3D", "Intervallo3D", 1) * 1000;
+        StatoCAD.Vista3D[i] = ini.Leggi(Vista3D[i]);
+    StatoCAD.Intervallo3D = ini.Leggi(Intervallo3D) * 1000;
 }
 
 // Letters and digits only, upper-cased: "DejaVu Sans-Bold" and "DEJAVUSANS BOLD" agree.
@@ -151,10 +116,12 @@ void CaricaPrototipo(const QString& prototipo) {
     ScriviMessaggio(Traduci("Prototipo caricato correttamente"));
 }
 
-void CaricaFileRecenti(const FileIni& ini) {
+void CaricaFileRecenti() {
     StatoCAD.FileRecenti.clear();
+    AccessoIni ini(FileImpostazioniCAD());
     for (int i = 1; i <= MassimoFileRecenti; ++i) {
-        const QString file = ini.LeggiTesto("FILE", "R" + QString::number(i), QString());
+        ini.ImpostaParte(QString::number(i));
+        const QString file = ini.Leggi(CadIni::FileRecente);
         if (!file.trimmed().isEmpty())
             StatoCAD.FileRecenti << file;
     }
@@ -170,26 +137,17 @@ qint16 ModiOsnapDaCampi(const QString& campi) {
     return modi;
 }
 
-void CaricaOsnap(const FileIni& ini) {
-    TStatoCAD& s = StatoCAD;
-    s.MarcatoreOsnap = ini.LeggiBooleano("OSNAP", "ConPointer", true);
-    s.ColoreMarcatoreOsnap = ini.LeggiIntero("OSNAP", "ColorPointer", 65280);
-    s.DimensioneMarcatoreOsnap = ini.LeggiIntero("OSNAP", "DimPointer", 23);
-    s.CoordinateMarcatoreOsnap = ini.LeggiBooleano("OSNAP", "CoordPointer", true);
-    s.DescrizioneMarcatoreOsnap = ini.LeggiBooleano("OSNAP", "DescrPointer", false);
-    s.ModiOsnap = 0;
+void CaricaOsnap() {
+    CadIni::MarcatoreOsnap.Leggi(StatoCAD);
+    StatoCAD.ModiOsnap = 0;
     if (!CadIni::OsnapPredefinito.Valore())
-        s.ModiOsnap = ModiOsnapDaCampi(ini.LeggiTesto("OSNAP", "LastOsnap", QString()));
+        StatoCAD.ModiOsnap = ModiOsnapDaCampi(CadIni::UltimiModiOsnap.Valore());
 }
 
 } // namespace
 
 QString FileImpostazioniCAD() {
     return StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI");
-}
-
-FileIni ImpostazioniCAD() {
-    return FileIni(FileImpostazioniCAD());
 }
 
 namespace CadIni {
@@ -240,6 +198,52 @@ constexpr Impostazione<int> Lingua{FileImpostazioniCAD, "INTERNAZIONALE", "Lingu
 constexpr Impostazione<int> TipoEditor{FileImpostazioniCAD, "Editor", "Tipo", 0};
 constexpr Impostazione<QString> AltroEditor{FileImpostazioniCAD, "Editor", "AltroEdit",
                                             "WordPad.exe"};
+
+using S = StatoGeneraleCAD;
+constexpr CampoImpostazioni<S> CampiStilePunto[] = {
+    {"PUNTO", "Scala", &S::ScalaPunto, -1, CifreSignificative(6)},
+    {"PUNTO", "Tipo", &S::TipoPunto, 1},
+};
+constexpr GruppoImpostazioni<S> StilePunto{FileImpostazioniCAD, CampiStilePunto};
+constexpr CampoImpostazioni<S> CampiStileTratteggio[] = {
+    {"TRATTEGGIO", "Nome", &S::FileTratteggi, "", PredefinitoDalRecord},
+    {"TRATTEGGIO", "Scala", &S::ScalaTratteggio, 1, CifreSignificative(6)},
+};
+constexpr GruppoImpostazioni<S> StileTratteggio{FileImpostazioniCAD, CampiStileTratteggio};
+constexpr Impostazione<QString> FileTipiLinea{FileImpostazioniCAD, "TIPOLINEA", "Nome", "",
+                                              PredefinitoDalRecord};
+constexpr Impostazione<QString> ScalaTipoLinea{FileImpostazioniCAD, "TIPOLINEA", "Scala", "1"};
+constexpr Impostazione<int> FormatoAngoli{FileImpostazioniCAD, "UNITAMISURA", "FormatoAngoli", 1};
+constexpr Impostazione<int> DirezioneAngoli{FileImpostazioniCAD, "UNITAMISURA", "DirezioneAngoli",
+                                            0};
+constexpr Impostazione<int> SensoAngoli{FileImpostazioniCAD, "UNITAMISURA", "SensoAngoli", 0};
+constexpr Impostazione<bool> ModalitaBozza{FileImpostazioniCAD, "BOZZA", "Attivata", false};
+constexpr Impostazione<bool> ModalitaOrto{FileImpostazioniCAD, "ORTO", "Attivata", false};
+constexpr Impostazione<bool> GrigliaAttiva{FileImpostazioniCAD, "GRIGLIA", "Attivata", false};
+constexpr Impostazione<bool> SnapGriglia{FileImpostazioniCAD, "SNAP", "Attivata", false};
+constexpr CampoImpostazioni<S> CampiGriglia[] = {
+    {"GRIGLIA", "xMin", &S::GrigliaXMin, 0},   {"GRIGLIA", "yMin", &S::GrigliaYMin, 0},
+    {"GRIGLIA", "xMax", &S::GrigliaXMax, 0},   {"GRIGLIA", "yMax", &S::GrigliaYMax, 0},
+    {"GRIGLIA", "Passo", &S::GrigliaPasso, 0},
+};
+constexpr GruppoImpostazioni<S> Griglia{FileImpostazioniCAD, CampiGriglia};
+constexpr CampoImpostazioni<S> CampiUcs[] = {
+    {"UCS", "Rotazione", &S::UcsRotazione, 0}, {"UCS", "xOrigine", &S::UcsOrigineX, 0},
+    {"UCS", "yOrigine", &S::UcsOrigineY, 0},   {"UCS", "zOrigine", &S::UcsOrigineZ, 0},
+    {"UCS", "xScala", &S::UcsScalaX, 1},       {"UCS", "yScala", &S::UcsScalaY, 1},
+    {"UCS", "zScala", &S::UcsScalaZ, 1},
+};
+constexpr GruppoImpostazioni<S> Ucs{FileImpostazioniCAD, CampiUcs};
+constexpr CampoImpostazioni<S> CampiMarcatoreOsnap[] = {
+    {"OSNAP", "ConPointer", &S::MarcatoreOsnap, true},
+    {"OSNAP", "ColorPointer", &S::ColoreMarcatoreOsnap, 65280},
+    {"OSNAP", "DimPointer", &S::DimensioneMarcatoreOsnap, 23},
+    {"OSNAP", "CoordPointer", &S::CoordinateMarcatoreOsnap, true},
+    {"OSNAP", "DescrPointer", &S::DescrizioneMarcatoreOsnap, false},
+};
+constexpr GruppoImpostazioni<S> MarcatoreOsnap{FileImpostazioniCAD, CampiMarcatoreOsnap};
+constexpr Impostazione<QString> FileRecente{FileImpostazioniCAD, "FILE", "R%1", ""};
+constexpr Impostazione<QString> UltimiModiOsnap{FileImpostazioniCAD, "OSNAP", "LastOsnap", ""};
 } // namespace CadIni
 
 namespace {
@@ -266,6 +270,16 @@ const CampoImpostazioni<StatoGeneraleCAD> CampiDisegno[] = {
     {CadIni::PrecisionePolilinea, &StatoGeneraleCAD::PrecisionePolilinea},
     {CadIni::ArrotondamentoPolilinea, &StatoGeneraleCAD::ArrotondamentoPolilinea},
     {CadIni::ColoreSfondo3D, &StatoGeneraleCAD::ColoreSfondo3D},
+    {CadIni::FileTipiLinea, &StatoGeneraleCAD::FileTipiLinea},
+    {CadIni::DirezioneAngoli, &StatoGeneraleCAD::DirezioneAngoli},
+    {CadIni::SensoAngoli, &StatoGeneraleCAD::SensoAngoli},
+    {CadIni::ModalitaBozza, &StatoGeneraleCAD::ModalitaBozza},
+    {CadIni::ModalitaOrto, &StatoGeneraleCAD::ModalitaOrto},
+    {CadIni::GrigliaAttiva, &StatoGeneraleCAD::GrigliaAttiva},
+    {CadIni::SnapGriglia, &StatoGeneraleCAD::SnapGriglia},
+    {CadIni::UcsAttivo, &StatoGeneraleCAD::UcsAttivo},
+    {"ENVIROMENT", "DivisionBy0", &StatoGeneraleCAD::DivisioneZero, false},
+    {"FONTE", "Nome", &StatoGeneraleCAD::FileFonte, "", PredefinitoDalRecord},
 };
 const GruppoImpostazioni<StatoGeneraleCAD> ImpostazioniDisegno{FileImpostazioniCAD, CampiDisegno};
 
@@ -290,9 +304,8 @@ double FattoreDaFormatoAngoli(int formato, double precedente) {
 }
 
 void CaricaImpostazioniAvvio() {
-    const FileIni ini = ImpostazioniCAD();
-    CaricaFileRecenti(ini);
-    CaricaOsnap(ini);
+    CaricaFileRecenti();
+    CaricaOsnap();
     StatoCAD.DisegnoModificato = false;
 }
 
@@ -310,13 +323,21 @@ void AggiornaFileRecenti(const QString& nomeFile) {
 }
 
 void CaricaImpostazioniDisegno() {
-    const FileIni ini = ImpostazioniCAD();
+    // Missing files of styles are those of the program's types folder, known only now.
+    StatoCAD.FileTipiLinea = StatoCAD.CartellaTipi + QStringLiteral("LINEE.LIN");
+    StatoCAD.FileTratteggi = StatoCAD.CartellaTipi + QStringLiteral("TRATTI.PAT");
+    StatoCAD.FileFonte = StatoCAD.CartellaTipi + QStringLiteral("TXT.FNT");
     ImpostazioniDisegno.Leggi(StatoCAD);
-    CaricaPuntiETipiLinea(ini);
-    CaricaUnita(ini);
-    CaricaTratteggiEVarie(ini);
-    CaricaModiEGriglia(ini);
-    CaricaVista3D(ini);
+    CadIni::StilePunto.Leggi(StatoCAD);
+    CadIni::StileTratteggio.Leggi(StatoCAD);
+    CadIni::Griglia.Leggi(StatoCAD);
+    CadIni::Ucs.Leggi(StatoCAD);
+    StatoCAD.ScalaTipoLinea = ConvertiRealeIni(CadIni::ScalaTipoLinea.Valore(), 1);
+    StatoCAD.FattoreAngoli =
+        FattoreDaFormatoAngoli(CadIni::FormatoAngoli.Valore(), StatoCAD.FattoreAngoli);
+    StatoCAD.FormatoCoordinate = CadIni::FormatoCoordinate.ValoreOppure(
+        FormatoCoordinatePredefinito(StatoCAD.PrecisioneCoordinate));
+    CaricaVista3D();
 }
 
 void CaricaFontiSistema() {

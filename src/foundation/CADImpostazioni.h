@@ -6,14 +6,12 @@
 
 #include <functional>
 
-class FileIni;
+struct StatoGeneraleCAD;
 
 constexpr int MassimoFileRecenti = 9;
 
 // CAD.INI of the program folder.
 QString FileImpostazioniCAD();
-// That file opened, for what no declared setting covers: numbered keys, whole sections.
-FileIni ImpostazioniCAD();
 
 // The settings of CAD.INI that several units read or write, each declared once.
 namespace CadIni {
@@ -62,6 +60,40 @@ extern const Impostazione<int> Lingua;
 // program.
 extern const Impostazione<int> TipoEditor;
 extern const Impostazione<QString> AltroEditor;
+
+// What the drawing's style and mode commands set, taken again by every new drawing: the
+// groups are read into and written from the engine state's fields of the same names.
+// [PUNTO] Scala and Tipo: the points' look.
+extern const GruppoImpostazioni<StatoGeneraleCAD> StilePunto;
+// [TRATTEGGIO] Nome and Scala: the hatch patterns' file (the types folder's TRATTI.PAT when
+// missing) and the hatch scale.
+extern const GruppoImpostazioni<StatoGeneraleCAD> StileTratteggio;
+// [TIPOLINEA] Nome, the line types' file (LINEE.LIN of the types folder when missing), and
+// Scala, the line type scale as the user typed it.
+extern const Impostazione<QString> FileTipiLinea;
+extern const Impostazione<QString> ScalaTipoLinea;
+// [UNITAMISURA]: the angle unit (0 gon, 1 radian, 2 degree), where angles start and their
+// sense.
+extern const Impostazione<int> FormatoAngoli;
+extern const Impostazione<int> DirezioneAngoli;
+extern const Impostazione<int> SensoAngoli;
+// The switches of draft, ortho, grid and grid snap, [BOZZA] (...) Attivata, as UcsAttivo.
+extern const Impostazione<bool> ModalitaBozza;
+extern const Impostazione<bool> ModalitaOrto;
+extern const Impostazione<bool> GrigliaAttiva;
+extern const Impostazione<bool> SnapGriglia;
+// [GRIGLIA] xMin, yMin, xMax, yMax and Passo: the grid's corners and step.
+extern const GruppoImpostazioni<StatoGeneraleCAD> Griglia;
+// [UCS] Rotazione, x/y/zOrigine and x/y/zScala: the user coordinate system.
+extern const GruppoImpostazioni<StatoGeneraleCAD> Ucs;
+// [OSNAP] ConPointer, ColorPointer, DimPointer, CoordPointer and DescrPointer: the object
+// snap's marker.
+extern const GruppoImpostazioni<StatoGeneraleCAD> MarcatoreOsnap;
+
+// Kept when the program ends: [FILE] R1 ... R9, the recent drawings by slot, and [OSNAP]
+// LastOsnap, the object snap modes.
+extern const Impostazione<QString> FileRecente;
+extern const Impostazione<QString> UltimiModiOsnap;
 } // namespace CadIni
 
 // [COORDINATE] Formato when the file has none: both coordinates with `decimali` decimals.

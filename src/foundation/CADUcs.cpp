@@ -7,7 +7,6 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 
 #include <QFont>
@@ -258,12 +257,5 @@ void ImpostaValoriUcs(const ValoriUcs& v) {
     s.UcsScalaX = v.ScalaX;
     s.UcsScalaY = v.ScalaY;
     s.UcsScalaZ = v.ScalaZ;
-    FileIni ini = ImpostazioniCAD();
-    ini.ScriviReale("UCS", "Rotazione", v.Rotazione);
-    ini.ScriviReale("UCS", "xOrigine", v.OrigineX);
-    ini.ScriviReale("UCS", "yOrigine", v.OrigineY);
-    ini.ScriviReale("UCS", "zOrigine", v.OrigineZ);
-    ini.ScriviReale("UCS", "xScala", v.ScalaX);
-    ini.ScriviReale("UCS", "yScala", v.ScalaY);
-    ini.ScriviReale("UCS", "zScala", v.ScalaZ);
+    CadIni::Ucs.Scrivi(s);
 }

@@ -597,8 +597,9 @@ QVariant ChiediValoreEsteso(const QString& titolo, const QString& richiesta,
 
 bool ControllaPiattaformaNT() {
     constexpr int PiattaformaNT = 2;
-    const int tipo =
-        ImpostazioniCAD().LeggiIntero(QStringLiteral("CONFIG"), QStringLiteral("OSType"), -1);
+    // [CONFIG] OSType: the platform family the program is told it runs on, -1 when not told.
+    static constexpr Impostazione<int> TipoSistema{FileImpostazioniCAD, "CONFIG", "OSType", -1};
+    const int tipo = TipoSistema.Valore();
     return (tipo == -1 ? PiattaformaNT : tipo) == PiattaformaNT;
 }
 

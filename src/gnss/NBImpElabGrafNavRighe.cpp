@@ -150,12 +150,11 @@ GrigliaRegistrazioni LeggiGrigliaLavoro() {
 
 bool ScriviGrigliaLavoro(const GrigliaRegistrazioni& griglia) {
     AccessoIni ini(FileImpostazioniLavoro());
-    const QString righe = QString::number(griglia.size() + 1);
-    ini.Scrivi(NRow.Voce, &righe);
+    ini.Scrivi(NRow, QString::number(griglia.size() + 1));
     for (std::size_t n = 0; n < griglia.size(); ++n) {
         ini.ImpostaParte(QString::number(n + 1));
-        ini.Scrivi(CellaMaster.Voce, &griglia[n].Base);
-        ini.Scrivi(CellaRover.Voce, &griglia[n].Rover);
+        ini.Scrivi(CellaMaster, griglia[n].Base);
+        ini.Scrivi(CellaRover, griglia[n].Rover);
     }
     return ini.Conferma();
 }

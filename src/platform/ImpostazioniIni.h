@@ -26,6 +26,7 @@
 #include <cstddef>
 
 class FileIni;
+template <class T> class Impostazione;
 
 enum class TipoImpostazione : unsigned char { Testo, Intero, Booleano, Reale };
 
@@ -82,6 +83,12 @@ class AccessoIni {
     // `valore` points at a variable of the setting's type (QString, int, bool, double).
     void Leggi(const VoceIni& voce, void* valore) const;
     void Scrivi(const VoceIni& voce, const void* valore);
+    // The same through a setting's declaration, its type checked: the value read (the declared
+    // default when missing), the value written.
+    template <class T> T Leggi(const Impostazione<T>& impostazione) const;
+    template <class T> void Scrivi(const Impostazione<T>& impostazione, const T& valore) {
+        Scrivi(impostazione.Voce, &valore);
+    }
     // The keys the setting's section holds, as the file spells them: the parts of a setting
     // repeated per key.
     QStringList ChiaviSezione(const VoceIni& voce) const;
@@ -137,11 +144,7 @@ template <class T> class Impostazione {
     // PredefinitoDalRecord (whose tables take the record's value instead).
     T Valore(const ParteIni& parte = {}) const { return ValoreIn(File(), parte); }
     T ValoreIn(const QString& file, const ParteIni& parte = {}) const {
-        T valore{};
-        VoceIni voce = Voce;
-        voce.Formato.DalRecord = false;
-        AccessoIni(file, parte).Leggi(voce, &valore);
-        return valore;
+        return AccessoIni(file, parte).Leggi(*this);
     }
     // A missing value is `predefinito`, known only at run time.
     T ValoreOppure(const T& predefinito, const ParteIni& parte = {}) const {
@@ -156,7 +159,7 @@ template <class T> class Impostazione {
     }
     bool ScriviIn(const QString& file, const T& valore, const ParteIni& parte = {}) const {
         AccessoIni ini(file, parte);
-        ini.Scrivi(Voce, &valore);
+        ini.Scrivi(*this, valore);
         return ini.Conferma();
     }
     QStringList ChiaviSezione(const ParteIni& parte = {}) const {
@@ -171,6 +174,14 @@ template <class T> class Impostazione {
     PercorsoImpostazioni File;
     VoceIni Voce;
 };
+
+template <class T> T AccessoIni::Leggi(const Impostazione<T>& impostazione) const {
+    T valore{};
+    VoceIni voce = impostazione.Voce;
+    voce.Formato.DalRecord = false;
+    Leggi(voce, &valore);
+    return valore;
+}
 
 template <class S> class CampoImpostazioni {
   public:

@@ -5,7 +5,6 @@
 #include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADTela.h"
-#include "platform/FileIni.h"
 #include "print/CADFunzioniStampa.h"
 
 #include <QPolygonF>
@@ -44,11 +43,12 @@ void StampaImmagineRaster(int indice, Tela& pagina, bool smussa) {
     DisegnaBordoImmagine(indice, PennaCopia, pagina);
 }
 
+constexpr Impostazione<bool> SmussaImmaginiStampa{FileImpostazioniCAD, "STAMPA", "ImageOptimizer",
+                                                  true};
+
 void RegistraStampaImmaginiRaster() {
     ImpostaStampaImmaginiRaster([](Tela& pagina) {
-        const bool smussa =
-            FileIni(FileImpostazioniCAD())
-                .LeggiBooleano(QStringLiteral("STAMPA"), QStringLiteral("ImageOptimizer"), true);
+        const bool smussa = SmussaImmaginiStampa.Valore();
         const auto& lista = StatoCAD.ListaImmagini;
         for (size_t k = 0; k < lista.size(); ++k)
             if (!lista[k]->NomeFile.isEmpty() && !lista[k]->Congelata)

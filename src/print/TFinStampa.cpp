@@ -10,10 +10,11 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/CADPDFFunzioni.h"
+#include "print/CADStampaImmagini.h"
 #include "print/TFinAnteprima.h"
 
 #include <QApplication>
@@ -42,7 +43,23 @@
 
 namespace {
 
-const QString SezioneStampa = QStringLiteral("STAMPA");
+// CAD.INI [STAMPA]: the last print's choices (SmussaImmaginiStampa with them).
+namespace StampaIni {
+constexpr Impostazione<QString> Stampante{FileImpostazioniCAD, "STAMPA", "Stampante", ""};
+constexpr Impostazione<QString> Carta{FileImpostazioniCAD, "STAMPA", "Paper", ""};
+constexpr Impostazione<bool> Orizzontale{FileImpostazioniCAD, "STAMPA", "Orient", true};
+constexpr Impostazione<QString> OrigineX{FileImpostazioniCAD, "STAMPA", "OrigineX", "0"};
+constexpr Impostazione<QString> OrigineY{FileImpostazioniCAD, "STAMPA", "OrigineY", "0"};
+// 0 fit to sheet, N a preset, -V custom.
+constexpr Impostazione<QString> Scala{FileImpostazioniCAD, "STAMPA", "Scala", "0"};
+constexpr Impostazione<int> DimensioneLinee{FileImpostazioniCAD, "STAMPA", "DimLinee", 2};
+constexpr Impostazione<QString> CorrezioneX{FileImpostazioniCAD, "STAMPA", "CorrezioneX", "100"};
+constexpr Impostazione<QString> CorrezioneY{FileImpostazioniCAD, "STAMPA", "CorrezioneY", "100"};
+constexpr Impostazione<bool> ApriPdf{FileImpostazioniCAD, "STAMPA", "OpenPDF", true};
+// The PDFs' folder; the texts' folder when missing.
+constexpr Impostazione<QString> CartellaPdf{FileImpostazioniCAD, "STAMPA", "DirPDF", "",
+                                            PredefinitoDalRecord};
+} // namespace StampaIni
 constexpr int Presets[14] = {50,   100,  200,  250,  500,  1000, 1440,
                              1500, 2000, 2500, 2880, 4000, 5000, 10000};
 constexpr int IdPersonalizzata = 14;
@@ -356,7 +373,6 @@ void TFinStampa::FormShow() {
     }
     if (Tag != 1)
         return;
-    const FileIni cad = ImpostazioniCAD();
     Lingua = CadIni::Lingua.Valore();
     Scale->button(6)->setText(QStringLiteral("1 : %1").arg(ScalaPreset(6)));
     Scale->button(10)->setText(QStringLiteral("1 : %1").arg(ScalaPreset(10)));
@@ -368,7 +384,7 @@ void TFinStampa::FormShow() {
         Stampante.setOutputFormat(QPrinter::PdfFormat);
         Nome->setText(Traduci("Creazione PDF"));
     } else {
-        const QString nome = cad.LeggiTesto(SezioneStampa, QStringLiteral("Stampante"));
+        const QString nome = StampaIni::Stampante.Valore();
         if (!nome.isEmpty() && stampanti.contains(nome) &&
             Stampante.outputFormat() == QPrinter::NativeFormat)
             Stampante.setPrinterName(nome);
@@ -376,20 +392,18 @@ void TFinStampa::FormShow() {
         Nome->setText(Stampante.printerName());
     }
     AggiornaFormatoCarta();
-    const int carta = DimCarta->findText(cad.LeggiTesto(SezioneStampa, QStringLiteral("Paper")));
+    const int carta = DimCarta->findText(StampaIni::Carta.Valore());
     if (carta >= 0) {
         DimCarta->setCurrentIndex(carta);
         Stampante.setPageSize(DimCarta->currentData().value<QPageSize>());
     }
-    ImpostaOrientamento(cad.LeggiBooleano(SezioneStampa, QStringLiteral("Orient"), true));
-    OrX->setText(cad.LeggiTesto(SezioneStampa, QStringLiteral("OrigineX"), QStringLiteral("0")));
-    OrY->setText(cad.LeggiTesto(SezioneStampa, QStringLiteral("OrigineY"), QStringLiteral("0")));
+    ImpostaOrientamento(StampaIni::Orizzontale.Valore());
+    OrX->setText(StampaIni::OrigineX.Valore());
+    OrY->setText(StampaIni::OrigineY.Valore());
 
     // The scale: 0 fit to sheet, N a preset, -V custom; a value no preset has checks none.
     bool ok = false;
-    double scala = cad.LeggiTesto(SezioneStampa, QStringLiteral("Scala"), QStringLiteral("0"))
-                       .trimmed()
-                       .toDouble(&ok);
+    double scala = StampaIni::Scala.Valore().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(scala))
         scala = 0;
     Scale->setExclusive(false);
@@ -412,17 +426,13 @@ void TFinStampa::FormShow() {
     }
     ScalaAutoClick();
 
-    DimLinee->setValue(cad.LeggiIntero(SezioneStampa, QStringLiteral("DimLinee"), 2));
-    CorrezX->setText(
-        cad.LeggiTesto(SezioneStampa, QStringLiteral("CorrezioneX"), QStringLiteral("100")));
-    CorrezY->setText(
-        cad.LeggiTesto(SezioneStampa, QStringLiteral("CorrezioneY"), QStringLiteral("100")));
-    CBOttimizzaImg->setChecked(
-        cad.LeggiBooleano(SezioneStampa, QStringLiteral("ImageOptimizer"), true));
+    DimLinee->setValue(StampaIni::DimensioneLinee.Valore());
+    CorrezX->setText(StampaIni::CorrezioneX.Valore());
+    CorrezY->setText(StampaIni::CorrezioneY.Valore());
+    CBOttimizzaImg->setChecked(SmussaImmaginiStampa.Valore());
     if (ModoPdf) {
-        CBApriPdf->setChecked(cad.LeggiBooleano(SezioneStampa, QStringLiteral("OpenPDF"), true));
-        QString cartella =
-            cad.LeggiTesto(SezioneStampa, QStringLiteral("DirPDF"), StatoCAD.CartellaTesti);
+        CBApriPdf->setChecked(StampaIni::ApriPdf.Valore());
+        QString cartella = StampaIni::CartellaPdf.ValoreOppure(StatoCAD.CartellaTesti);
         if (cartella.isEmpty())
             cartella = StatoCAD.CartellaProgramma;
         if (!cartella.endsWith(u'/'))
@@ -452,25 +462,24 @@ bool TFinStampa::SalvaImpostazioniStampa() {
         MostraMessaggio(Traduci("Non e' stata specificata la scala"), MB_OK);
         return false;
     }
-    FileIni cad = ImpostazioniCAD();
+    AccessoIni cad(FileImpostazioniCAD());
     if (!ModoPdf)
-        cad.ScriviTesto(SezioneStampa, QStringLiteral("Stampante"), Stampante.printerName());
-    cad.ScriviTesto(SezioneStampa, QStringLiteral("Paper"), DimCarta->currentText());
-    cad.ScriviBooleano(SezioneStampa, QStringLiteral("Orient"), OrOrizzontale->isChecked());
-    cad.ScriviTesto(SezioneStampa, QStringLiteral("Scala"), scala);
-    cad.ScriviTesto(SezioneStampa, QStringLiteral("OrigineX"), OrX->text().trimmed());
-    cad.ScriviTesto(SezioneStampa, QStringLiteral("OrigineY"), OrY->text().trimmed());
-    cad.ScriviIntero(SezioneStampa, QStringLiteral("DimLinee"), DimLinee->value());
-    cad.ScriviTesto(SezioneStampa, QStringLiteral("CorrezioneX"), CorrezX->text().trimmed());
-    cad.ScriviTesto(SezioneStampa, QStringLiteral("CorrezioneY"), CorrezY->text().trimmed());
-    cad.ScriviBooleano(SezioneStampa, QStringLiteral("ImageOptimizer"),
-                       CBOttimizzaImg->isChecked());
+        cad.Scrivi(StampaIni::Stampante, Stampante.printerName());
+    cad.Scrivi(StampaIni::Carta, DimCarta->currentText());
+    cad.Scrivi(StampaIni::Orizzontale, OrOrizzontale->isChecked());
+    cad.Scrivi(StampaIni::Scala, scala);
+    cad.Scrivi(StampaIni::OrigineX, OrX->text().trimmed());
+    cad.Scrivi(StampaIni::OrigineY, OrY->text().trimmed());
+    cad.Scrivi(StampaIni::DimensioneLinee, DimLinee->value());
+    cad.Scrivi(StampaIni::CorrezioneX, CorrezX->text().trimmed());
+    cad.Scrivi(StampaIni::CorrezioneY, CorrezY->text().trimmed());
+    cad.Scrivi(SmussaImmaginiStampa, CBOttimizzaImg->isChecked());
     if (ModoPdf && !NomeF->text().trimmed().isEmpty()) {
-        cad.ScriviBooleano(SezioneStampa, QStringLiteral("OpenPDF"), CBApriPdf->isChecked());
+        cad.Scrivi(StampaIni::ApriPdf, CBApriPdf->isChecked());
         if (CBApriPdf->isChecked())
-            cad.ScriviTesto(SezioneStampa, QStringLiteral("DirPDF"),
-                            QFileInfo(NomeF->text().trimmed()).absolutePath());
+            cad.Scrivi(StampaIni::CartellaPdf, QFileInfo(NomeF->text().trimmed()).absolutePath());
     }
+    cad.Conferma();
     return true;
 }
 

@@ -20,7 +20,6 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
@@ -339,9 +338,8 @@ void TFinPrincipale::showEvent(QShowEvent* evento) {
 void TFinPrincipale::FormShow() {
     const QString cartella = StatoCAD.CartellaProgramma;
     StatoCAD.FileImpostazioniRilievo = "ZOV.ini";
-    const FileIni cad(cartella + "CAD.INI");
     StatoCAD.SelezioneTrasparente = CadIni::SelezioneTrasparente.Valore();
-    StatoCAD.SelezioneTrasparenteDimensioni = cad.LeggiBooleano("VARIE", "TraspSelTxtDim", true);
+    StatoCAD.SelezioneTrasparenteDimensioni = ProgrammaIni::SelezioneTrasparenteDimensioni.Valore();
     StatoCAD.IndiceLingua = CadIni::Lingua.Valore();
     StatoCAD.GancioRigenera = ProceduraVuota;
     Dizionario().Carica(RisolviPercorso(cartella + "ZOV.mld"));

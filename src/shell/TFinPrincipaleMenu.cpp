@@ -26,7 +26,6 @@
 #include "foundation/CADUcs.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
@@ -107,21 +106,21 @@ struct Modalita {
     const char* Titolo;   // its caption
     const char* Pulsante; // the panel's button and its caption
     const char* Testo;
-    const char* Sezione;   // CAD.INI section
-    const char* Messaggio; // translated with "attivata" / "disattivata" as one text
+    const Impostazione<bool>& Attivata; // where CAD.INI keeps it
+    const char* Messaggio;              // translated with "attivata" / "disattivata" as one text
     bool TStatoCAD::*Valore;
 };
 
 const Modalita Modi[] = {
-    {"VistaModalitaBozza", "Modalità &Bozza", "SpeedBozza", "BOZZA", "BOZZA", nullptr,
+    {"VistaModalitaBozza", "Modalità &Bozza", "SpeedBozza", "BOZZA", CadIni::ModalitaBozza, nullptr,
      &TStatoCAD::ModalitaBozza},
-    {"VistaModalitaOrto", "Modalità O&rto", "SpeedOrto", "ORTO", "ORTO", "Modalità orto ",
-     &TStatoCAD::ModalitaOrto},
-    {"VistaModalitaGriglia", "Modalità &Griglia", "SpeedGriglia", "GRIGLIA", "GRIGLIA",
+    {"VistaModalitaOrto", "Modalità O&rto", "SpeedOrto", "ORTO", CadIni::ModalitaOrto,
+     "Modalità orto ", &TStatoCAD::ModalitaOrto},
+    {"VistaModalitaGriglia", "Modalità &Griglia", "SpeedGriglia", "GRIGLIA", CadIni::GrigliaAttiva,
      "Modalità griglia ", &TStatoCAD::GrigliaAttiva},
-    {"VistaModalitaSnap", "Modalità &Snap", "SpeedSnap", "SNAP", "SNAP", "Modalità snap ",
-     &TStatoCAD::SnapGriglia},
-    {"VistaModalitaUcs", "Modalità &Ucs", "SpeedUcs", "UCS", "UCS", "Modalità UCS ",
+    {"VistaModalitaSnap", "Modalità &Snap", "SpeedSnap", "SNAP", CadIni::SnapGriglia,
+     "Modalità snap ", &TStatoCAD::SnapGriglia},
+    {"VistaModalitaUcs", "Modalità &Ucs", "SpeedUcs", "UCS", CadIni::UcsAttivo, "Modalità UCS ",
      &TStatoCAD::UcsAttivo},
 };
 
@@ -359,7 +358,7 @@ void TFinPrincipale::CreaModalitaVista(QMenu* vista) {
             voce->setChecked(valore);
             pulsante->setChecked(valore);
             ScriviMessaggio(MessaggioModalita(m, valore));
-            ImpostazioniCAD().ScriviBooleano(QString::fromLatin1(m.Sezione), "Attivata", valore);
+            m.Attivata.Scrivi(valore);
             if (m.Valore == &TStatoCAD::GrigliaAttiva) {
                 DisegnaGriglia();
                 UI().AggiornaAreaDisegno();

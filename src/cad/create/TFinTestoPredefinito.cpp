@@ -7,7 +7,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -36,7 +36,10 @@ namespace {
 
 TFinTestoPredefinito* Finestra = nullptr;
 
-const QString SezioneParametri = QStringLiteral("ParamTesti");
+// The last choices: the scale's index in the list, the height as typed, the scale factor.
+constexpr Impostazione<int> ScalaScelta{FileImpostazioniCAD, "ParamTesti", "Scala", 0};
+constexpr Impostazione<QString> AltezzaScritta{FileImpostazioniCAD, "ParamTesti", "HText", "1"};
+constexpr Impostazione<bool> FattoreScala{FileImpostazioniCAD, "ParamTesti", "FattoreScala", false};
 
 QToolButton* PulsanteIcona(QWidget* padre, const char* nome, const char* suggerimento,
                            QStyle::StandardPixmap icona) {
@@ -120,15 +123,14 @@ void TFinTestoPredefinito::MostraStile() {
 
 void TFinTestoPredefinito::FormShow() {
     MostraStile();
-    const FileIni ini = ImpostazioniCAD();
     // A scale the list does not hold falls back to the first one, 1:50.
-    int scala = ini.LeggiIntero(SezioneParametri, "Scala", 0);
+    int scala = ScalaScelta.Valore();
     if (scala < 0 || scala >= ScaleTestoPredefinito.size())
         scala = 0;
     Scale->button(scala)->setChecked(true);
-    const QString altezza = ini.LeggiTesto(SezioneParametri, "HText", QStringLiteral("1"));
+    const QString altezza = AltezzaScritta.Valore();
     EAltezza->setText(ControllaReale(altezza.trimmed()) ? altezza : QStringLiteral("1"));
-    CBFattoreScala->setChecked(ini.LeggiBooleano(SezioneParametri, "FattoreScala", false));
+    CBFattoreScala->setChecked(FattoreScala.Valore());
     if (const QScreen* schermo = screen()) {
         const QRect area = schermo->geometry();
         move(static_cast<int>(std::lround(area.width() * 11.0 / 16)),
@@ -205,10 +207,11 @@ void TFinTestoPredefinito::SBInserisciClick() {
         return rifiuta("L'altezza del testo deve essere maggiore di zero.");
     const int scala = std::max(0, Scale->checkedId());
     const double altezza = AltezzaTestoPredefinito(millimetri, scala);
-    FileIni ini = ImpostazioniCAD();
-    ini.ScriviTesto(SezioneParametri, "HText", EAltezza->text());
-    ini.ScriviIntero(SezioneParametri, "Scala", scala);
-    ini.ScriviBooleano(SezioneParametri, "FattoreScala", CBFattoreScala->isChecked());
+    AccessoIni ini(FileImpostazioniCAD());
+    ini.Scrivi(AltezzaScritta, EAltezza->text());
+    ini.Scrivi(ScalaScelta, scala);
+    ini.Scrivi(FattoreScala, CBFattoreScala->isChecked());
+    ini.Conferma();
     const QList<QListWidgetItem*> scelti = ListaTesti->selectedItems();
     const QString titolo = scelti.isEmpty() ? QString() : scelti.first()->text();
     PreparaTestoPredefinito(TitoloTestoPredefinito(titolo, scala, CBFattoreScala->isChecked()),

@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADUndo.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 
@@ -60,12 +59,7 @@ void ScriviImpostazioniOsnap(int id, const ImpostazioniOsnap& i) {
     s.DimensioneMarcatoreOsnap = i.DimensioneContrassegno;
     s.CoordinateMarcatoreOsnap = i.Coordinate;
     s.DescrizioneMarcatoreOsnap = i.Descrizione;
-    FileIni ini = ImpostazioniCAD();
-    ini.ScriviBooleano("OSNAP", "ConPointer", i.Contrassegno);
-    ini.ScriviIntero("OSNAP", "ColorPointer", i.ColoreContrassegno);
-    ini.ScriviIntero("OSNAP", "DimPointer", i.DimensioneContrassegno);
-    ini.ScriviBooleano("OSNAP", "CoordPointer", i.Coordinate);
-    ini.ScriviBooleano("OSNAP", "DescrPointer", i.Descrizione);
+    CadIni::MarcatoreOsnap.Scrivi(s);
     CadIni::OsnapPredefinito.Scrivi(i.OsnapDefault);
 }
 

@@ -1,8 +1,9 @@
 #include "cad/edit/CADImpostaStili.h"
 
+#include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADUndo.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 
 #include <cmath>
@@ -55,9 +56,7 @@ void ScriviStilePunto(int id, int tipo, double scala) {
     RegistraOperazioneAnnulla(id, CodiceStilePunto, 0, false, false);
     StatoCAD.TipoPunto = tipo;
     StatoCAD.ScalaPunto = scala;
-    FileIni ini = ImpostazioniCAD();
-    ini.ScriviTesto("PUNTO", "Scala", QString::number(scala));
-    ini.ScriviIntero("PUNTO", "Tipo", tipo);
+    CadIni::StilePunto.Scrivi(StatoCAD);
 }
 
 int FormatoAngoliDaFattore(double fattore) {
@@ -72,12 +71,13 @@ void ScriviUnitaMisura(int id, int formato, int direzione, int senso) {
     StatoCAD.FattoreAngoli = FattoreDaFormatoAngoli(formato, StatoCAD.FattoreAngoli);
     StatoCAD.DirezioneAngoli = direzione;
     StatoCAD.SensoAngoli = senso;
-    FileIni ini = ImpostazioniCAD();
+    AccessoIni ini(FileImpostazioniCAD());
     const int scritto = FormatoAngoliDaFattore(StatoCAD.FattoreAngoli);
     if (scritto >= 0)
-        ini.ScriviIntero("UNITAMISURA", "FormatoAngoli", scritto);
-    ini.ScriviIntero("UNITAMISURA", "DirezioneAngoli", direzione);
-    ini.ScriviIntero("UNITAMISURA", "SensoAngoli", senso);
+        ini.Scrivi(CadIni::FormatoAngoli, scritto);
+    ini.Scrivi(CadIni::DirezioneAngoli, direzione);
+    ini.Scrivi(CadIni::SensoAngoli, senso);
+    ini.Conferma();
 }
 
 QString NomeCodiceTratteggio(int codice) {
@@ -114,7 +114,5 @@ void ScriviStileTratteggio(int id, SceltaStileTratteggio& scelta) {
         codice = posizione;
     StatoCAD.CodiceTratteggio = static_cast<qint16>(codice);
     StatoCAD.ScalaTratteggio = scelta.Scala;
-    FileIni ini = ImpostazioniCAD();
-    ini.ScriviTesto("TRATTEGGIO", "Nome", StatoCAD.FileTratteggi);
-    ini.ScriviTesto("TRATTEGGIO", "Scala", QString::number(scelta.Scala));
+    CadIni::StileTratteggio.Scrivi(StatoCAD);
 }

@@ -8,7 +8,7 @@
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -298,9 +298,10 @@ void MostraGestioneTipoLinea() {
         RegistraOperazioneAnnulla(id, CodiceImpostazioniTipoLinea, 0, false, false);
         StatoCAD.TipoLineaCorrente = static_cast<int>(dialogo.Tag);
         StatoCAD.ScalaTipoLinea = dialogo.Scala;
-        FileIni ini = ImpostazioniCAD();
-        ini.ScriviTesto("TIPOLINEA", "Nome", StatoCAD.FileTipiLinea);
-        ini.ScriviTesto("TIPOLINEA", "Scala", dialogo.E_Scala->text().trimmed());
+        AccessoIni ini(FileImpostazioniCAD());
+        ini.Scrivi(CadIni::FileTipiLinea, StatoCAD.FileTipiLinea);
+        ini.Scrivi(CadIni::ScalaTipoLinea, dialogo.E_Scala->text().trimmed());
+        ini.Conferma();
         RigeneraDisegno(true);
     }
     AggiornaElencoTipiLinea();

@@ -7,7 +7,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
@@ -227,9 +226,8 @@ bool CodiceFamigliaAutoCAD(const QString& codice) {
 }
 
 QStringList CodiciAggancio() {
-    const FileIni cad(FileImpostazioniCAD());
     QStringList codici;
-    for (const QString& chiave : cad.LeggiChiavi(Aggancio::Voce.Voce.Sezione))
+    for (const QString& chiave : Aggancio::Voce.ChiaviSezione())
         if (chiave.startsWith('_'))
             codici << chiave.mid(1);
     codici.sort();
@@ -237,9 +235,7 @@ QStringList CodiciAggancio() {
 }
 
 bool EliminaVoceAggancio(const QString& codice) {
-    FileIni cad(FileImpostazioniCAD());
-    cad.EliminaChiave(Aggancio::Voce.Voce.Sezione, '_' + codice);
-    return cad.Conferma();
+    return Aggancio::Voce.Elimina(codice);
 }
 
 bool AggiornaApplicazioniCAD(int daVersione, bool azzera, QString& aggiunte) {

@@ -11,7 +11,7 @@
 #include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
@@ -25,7 +25,14 @@
 
 namespace {
 
-const QString SezioneProfili = QStringLiteral("COMPATIBILITA");
+// CAD.INI [COMPATIBILITA]: the export profiles C0 ... C<Num>, the one chosen last, and whether
+// the save offers no choice of them.
+constexpr Impostazione<QString> Profilo{FileImpostazioniCAD, "COMPATIBILITA", "C%1", "",
+                                        PredefinitoDalRecord};
+constexpr Impostazione<int> UltimoProfilo{FileImpostazioniCAD, "COMPATIBILITA", "Num", -1};
+constexpr Impostazione<int> ProfiloScelto{FileImpostazioniCAD, "COMPATIBILITA", "UltimaConf", 0};
+constexpr Impostazione<int> OpzioniNascoste{FileImpostazioniCAD, "COMPATIBILITA", "SaveDxfOptHide",
+                                            0};
 const QString SeparatoreProfilo = QStringLiteral("\u00A7");
 
 void MostraTitoloDisegno() {
@@ -85,9 +92,9 @@ int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
     return numero ? valore : predefinito;
 }
 
-ProfiloEsportazione LeggiProfilo(const FileIni& ini, int k) {
-    const QString chiave = "C" + QString::number(k);
-    const QString record = ini.LeggiTesto(SezioneProfili, chiave, "COMP" + QString::number(k));
+ProfiloEsportazione LeggiProfilo(int k) {
+    const QString numero = QString::number(k);
+    const QString record = Profilo.ValoreOppure("COMP" + numero, numero);
     const QStringList campi = record.split(SeparatoreProfilo);
     ProfiloEsportazione profilo;
     profilo.Nome = campi.value(0).trimmed();
@@ -260,24 +267,23 @@ void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo) {
 }
 
 ProfiloEsportazione LeggiProfiloEsportazione(int k) {
-    return LeggiProfilo(ImpostazioniCAD(), k);
+    return LeggiProfilo(k);
 }
 
 QStringList LeggiNomiProfiliEsportazione() {
-    const FileIni ini = ImpostazioniCAD();
-    const int ultimo = ini.LeggiIntero(SezioneProfili, "Num", -1);
+    const int ultimo = UltimoProfilo.Valore();
     QStringList nomi;
     for (int k = 0; k <= ultimo; ++k)
-        nomi << LeggiProfilo(ini, k).Nome;
+        nomi << LeggiProfilo(k).Nome;
     return nomi;
 }
 
 int ProfiloEsportazioneIniziale() {
-    return ImpostazioniCAD().LeggiIntero(SezioneProfili, "UltimaConf", 0);
+    return ProfiloScelto.Valore();
 }
 
 bool OpzioniEsportazioneNascoste() {
-    return ImpostazioniCAD().LeggiIntero(SezioneProfili, "SaveDxfOptHide", 0) == 1;
+    return OpzioniNascoste.Valore() == 1;
 }
 
 int RegistraProfiloEsportazione(const QString& nome, const ValoriProfilo& valori) {
@@ -286,13 +292,15 @@ int RegistraProfiloEsportazione(const QString& nome, const ValoriProfilo& valori
     int k = static_cast<int>(
         nomi.indexOf(QRegularExpression("^" + QRegularExpression::escape(nomeProfilo) + "$",
                                         QRegularExpression::CaseInsensitiveOption)));
-    FileIni ini = ImpostazioniCAD();
-    if (k < 0) {
-        k = ini.LeggiIntero(SezioneProfili, "Num", -1) + 1;
-        ini.ScriviIntero(SezioneProfili, "Num", k);
-    }
-    ini.ScriviTesto(SezioneProfili, "C" + QString::number(k), RecordProfilo(nomeProfilo, valori));
-    ini.ScriviIntero(SezioneProfili, "UltimaConf", k);
+    const bool nuovo = k < 0;
+    if (nuovo)
+        k = UltimoProfilo.Valore() + 1;
+    AccessoIni ini(FileImpostazioniCAD(), QString::number(k));
+    if (nuovo)
+        ini.Scrivi(UltimoProfilo, k);
+    ini.Scrivi(Profilo, RecordProfilo(nomeProfilo, valori));
+    ini.Scrivi(ProfiloScelto, k);
+    ini.Conferma();
     return k;
 }
 

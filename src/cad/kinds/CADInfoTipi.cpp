@@ -9,7 +9,7 @@
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUcs.h"
 #include "foundation/Costanti.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 
 #include <cmath>
@@ -311,8 +311,10 @@ void RiempiInfoBlocco(int testa, int fine, ValoriInfo& valori) {
     valori.ConAttributi = r.Sottotipo == SottotipoConAttributi;
     if (!valori.ConAttributi)
         return;
-    const FileIni ini = ImpostazioniCAD();
-    valori.ColonnaFlag = ini.LeggiBooleano("BLOCKS", "ShowAttType", false);
+    // [BLOCKS] ShowAttType: the attributes' list shows their flags too.
+    static constexpr Impostazione<bool> TipoAttributi{FileImpostazioniCAD, "BLOCKS", "ShowAttType",
+                                                      false};
+    valori.ColonnaFlag = TipoAttributi.Valore();
     RiempiAttributi(testa, fine, r, valori);
 }
 

@@ -180,10 +180,8 @@ bool CercaEliminaProiezioni(bool elimina) {
     }
     QHash<QString, QString> colonne;
     for (const QString& nome : registrati) {
-        QString colonna;
         impostazioni.ImpostaParte(nome);
-        impostazioni.Leggi(ColonnaProiettata.Voce, &colonna);
-        colonne.insert(nome.trimmed(), colonna);
+        colonne.insert(nome.trimmed(), impostazioni.Leggi(ColonnaProiettata));
     }
     bool trovate = !registrati.isEmpty();
     {
@@ -263,7 +261,7 @@ int EseguiProiezioneTraModelli() {
             AccessoIni impostazioni(copia);
             for (const QString& nome : nomi) {
                 impostazioni.ImpostaParte(nome);
-                impostazioni.Scrivi(ColonnaProiettata.Voce, &riferimento);
+                impostazioni.Scrivi(ColonnaProiettata, riferimento);
             }
             return impostazioni.Conferma();
         });
