@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // A warning by default: {testo}; an error box gives its flag and Errore.
 struct AvvisoCalcolo {
     QString Testo; // already translated; empty when there is nothing to tell
@@ -15,6 +17,14 @@ struct AvvisoCalcolo {
     explicit operator bool() const { return !Testo.isEmpty(); }
 };
 
+// What a computation has to tell, in the order the user is to read it.
+using AvvisiCalcolo = std::vector<AvvisoCalcolo>;
+
+// An error box's text: under the error title, with the error icon.
+inline AvvisoCalcolo ErroreCalcolo(const QString& testo) {
+    return {testo, MB_OK | MB_ICONERROR, true};
+}
+
 // Shows the text as MostraErrore or MostraMessaggio would; nothing when it is empty.
 inline void MostraAvvisoCalcolo(const AvvisoCalcolo& avviso) {
     if (!avviso)
@@ -23,4 +33,9 @@ inline void MostraAvvisoCalcolo(const AvvisoCalcolo& avviso) {
         MostraErrore(avviso.Testo, avviso.Flag);
     else
         MostraMessaggio(avviso.Testo, avviso.Flag);
+}
+
+inline void MostraAvvisiCalcolo(const AvvisiCalcolo& avvisi) {
+    for (const AvvisoCalcolo& avviso : avvisi)
+        MostraAvvisoCalcolo(avviso);
 }

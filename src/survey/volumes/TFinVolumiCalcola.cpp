@@ -1,6 +1,7 @@
 #include "survey/volumes/TFinVolumiCalcola.h"
 
 #include "forms/ControlliQt.h"
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -10,6 +11,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
+#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/VELEditaInputPunti.h"
@@ -222,8 +224,10 @@ AzioniNavigatore TFinVolumiCalcola::Azioni() {
 
 bool TFinVolumiCalcola::FormShow() {
     Clessidra clessidra;
-    if (!CopiaSicurezzaRegistroVolumi())
+    if (const EsitoVolumi copia = CopiaSicurezzaRegistroVolumi(); !copia.Fatto) {
+        MostraAvvisiCalcolo(copia.Avvisi);
         return false;
+    }
     CopiaPresa = true;
     ModelliLavoro = LeggiModelliVolumi(GlobaliLavoro.NomeLavoro);
     const ImpostazioniVolumi impostazioni = LeggiImpostazioniVolumi();
@@ -347,8 +351,11 @@ void TFinVolumiCalcola::CalcolaButtonClick(int tag) {
     }
     ChiudiModifica();
     const int riga = GrigliaPiani->currentIndex().row();
-    CalcolaRigaVolumi(ApolloPiani, RecordCorrente(), tag, NuovoLavoro->isChecked(),
-                      std::max(GruppoTipoStampa->checkedId(), 0), CBCercaNumTrian->currentIndex());
+    MostraAvvisiCalcolo(CalcolaRigaVolumi(ApolloPiani, RecordCorrente(), tag,
+                                          NuovoLavoro->isChecked(),
+                                          std::max(GruppoTipoStampa->checkedId(), 0),
+                                          CBCercaNumTrian->currentIndex())
+                            .Avvisi);
     Griglia->Ricarica();
     Vai(riga);
 }
@@ -378,7 +385,8 @@ void TFinVolumiCalcola::StampaAreeButtonClick() {
 
 void TFinVolumiCalcola::SBEliminaTriA0Click() {
     ChiudiModifica();
-    EliminaTriangoliAreaZero();
+    if (MostraMessaggioDomanda(DomandaEliminaTriangoliAreaZero(), 4) == IDYES)
+        MostraAvvisoCalcolo(EliminaTriangoliAreaZero().Avviso);
 }
 
 void TFinVolumiCalcola::ImpostaButtonClick() {
@@ -423,7 +431,7 @@ void TFinVolumiCalcola::AnnullaButtonClick() {
 void TFinVolumiCalcola::reject() {
     ChiudiRegistro();
     if (CopiaPresa)
-        RipristinaRegistroVolumi();
+        MostraAvvisiCalcolo(RipristinaRegistroVolumi().Avvisi);
     CopiaPresa = false;
     QDialog::reject();
 }

@@ -9,7 +9,6 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELControlloTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -60,43 +59,39 @@ QString FileLavoro(const QString& lavoro, const char* estensione) {
     return GlobaliLavoro.CartellaLavori + lavoro + QString::fromLatin1(estensione);
 }
 
-// The current job's triangles, held exclusively; false, the user told, when they are not
-// to be had. The hourglass meanwhile: a table of a million triangles a model takes seconds
-// to read before the computation's wait window comes.
-bool ApriTriangoliLavoro(Tabella& tabella) {
-    bool aperta = false;
-    {
-        Clessidra clessidra;
-        aperta = tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet"));
-    }
-    if (aperta)
-        return true;
-    MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"), MB_OK | MB_ICONWARNING);
-    return false;
+// The current job's triangles, held exclusively; why not, when they are not to be had. The
+// hourglass meanwhile: a table of a million triangles a model takes seconds to read before
+// the computation's wait window comes.
+AvvisoCalcolo ApriTriangoliLavoro(Tabella& tabella) {
+    Clessidra clessidra;
+    if (tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet")))
+        return {};
+    return AvvisoCalcolo{Traduci("Attenzione: impossibile accedere al lavoro")};
 }
 
 // Closes a table the new job's writing filled and its wait window; a write that failed, in
-// the rows or at the closing, is told with the table's reason.
-bool ConcludiScrittura(Tabella& tabella, bool scritti) {
+// the rows or at the closing, gives the table's reason.
+EsitoVolumi ConcludiScrittura(Tabella& tabella, bool scritti) {
     const QString errore = tabella.Errore();
     scritti = tabella.Chiudi() && scritti;
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     if (!scritti)
-        MostraErrore(errore.isEmpty() ? tabella.Errore() : errore, MB_OK | MB_ICONERROR);
-    return scritti;
+        return {false, {ErroreCalcolo(errore.isEmpty() ? tabella.Errore() : errore)}};
+    return {true, {}};
 }
 
 // The points with both elevations, the second in a model column added for it, into the
 // points table `file` of the new job `lavoro`.
-bool ScriviPuntiNuovoLavoro(const QString& file, const QString& lavoro, const PezziVolume& pezzi) {
+EsitoVolumi ScriviPuntiNuovoLavoro(const QString& file, const QString& lavoro,
+                                   const PezziVolume& pezzi) {
     Tabella tabella;
     if (ApriTabella(tabella, file) != 0)
-        return false;
+        return {};
     if (AggiungiModelloPunti(tabella, lavoro, true, 0, QuotaSconosciuta) > 0) {
         tabella.Chiudi();
-        MostraMessaggio(Traduci("Attenzione: errore durante l'accesso all'archivio dei punti"),
-                        MB_OK | MB_ICONWARNING);
-        return false;
+        return {false,
+                {AvvisoCalcolo{
+                    Traduci("Attenzione: errore durante l'accesso all'archivio dei punti")}}};
     }
     const qsizetype punti = pezzi.ContaPunti();
     AggiornaFinestraAttesa(AttesaApri, int(punti), Traduci("Salvataggio punti in corso..."));
@@ -116,10 +111,10 @@ bool ScriviPuntiNuovoLavoro(const QString& file, const QString& lavoro, const Pe
 
 // Each piece under QUOTA1 where the first surface is known and under QUOTA2 where the
 // second is, the table sorted by QUOTA, into the triangles table `file`.
-bool ScriviTriangoliNuovoLavoro(const QString& file, const PezziVolume& pezzi) {
+EsitoVolumi ScriviTriangoliNuovoLavoro(const QString& file, const PezziVolume& pezzi) {
     Tabella tabella;
     if (ApriTabella(tabella, file) != 0)
-        return false;
+        return {};
     const qsizetype conta = pezzi.ContaPezzi();
     AggiornaFinestraAttesa(AttesaApri, int(conta), Traduci("Salvataggio triangoli in corso..."));
     tabella.Riserva(int(2 * conta));
@@ -258,32 +253,29 @@ QString FileCopiaRegistroVolumi() {
     return CartellaTemporaneaTabelle() + GlobaliLavoro.NomeLavoro + QStringLiteral(".olp");
 }
 
-bool CopiaSicurezzaRegistroVolumi() {
+EsitoVolumi CopiaSicurezzaRegistroVolumi() {
     const QString copia = FileCopiaRegistroVolumi();
     QFile::remove(copia);
     if (!EsisteFile(FileRegistroVolumi()))
-        return true;
+        return {true, {}};
     QDir().mkpath(QFileInfo(copia).absolutePath());
     if (CopiaFileSovrascrivi(RisolviPercorso(FileRegistroVolumi()), copia))
-        return true;
-    MostraErrore(TraduciFormato("Impossibile fare la copia di sicurezza del file %s",
-                                {FileRegistroVolumi()}),
-                 MB_OK | MB_ICONERROR);
-    return false;
+        return {true, {}};
+    return {false,
+            {ErroreCalcolo(TraduciFormato("Impossibile fare la copia di sicurezza del file %s",
+                                          {FileRegistroVolumi()}))}};
 }
 
-bool RipristinaRegistroVolumi() {
+EsitoVolumi RipristinaRegistroVolumi() {
     const QString copia = FileCopiaRegistroVolumi();
     if (!QFile::exists(copia))
-        return true;
-    if (!CopiaFileSovrascrivi(copia, RisolviPercorso(FileRegistroVolumi()))) {
-        MostraErrore(TraduciFormato("Impossibile ripristinare il file %s dalla copia %s",
-                                    {FileRegistroVolumi(), copia}),
-                     MB_OK | MB_ICONERROR);
-        return false;
-    }
+        return {true, {}};
+    if (!CopiaFileSovrascrivi(copia, RisolviPercorso(FileRegistroVolumi())))
+        return {false,
+                {ErroreCalcolo(TraduciFormato("Impossibile ripristinare il file %s dalla copia %s",
+                                              {FileRegistroVolumi(), copia}))}};
     QFile::remove(copia);
-    return true;
+    return {true, {}};
 }
 
 bool PrecompilaRegistroVolumi(Tabella& registro, const ModelliVolumi& modelli) {
@@ -331,21 +323,20 @@ void ScriviImpostazioniVolumi(const ImpostazioniVolumi& i) {
     GruppoVolumi.Scrivi(i);
 }
 
-bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, int tipoStampa,
-                       int numerazione) {
+EsitoVolumi CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro,
+                              int tipoStampa, int numerazione) {
     const bool valida = riga >= 0 && riga < registro.ContaRecord();
     const QString a = valida ? NomeNormalizzato(registro.LeggiTesto(riga, "QUOTA_A")) : QString();
     const QString b = valida ? NomeNormalizzato(registro.LeggiTesto(riga, "QUOTA_B")) : QString();
-    if (a.isEmpty() || b.isEmpty()) {
-        MostraMessaggio(Traduci("Attenzione: impossibile accedere ad uno degli strati/modelli "
-                                "specificato"),
-                        MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    if (a.isEmpty() || b.isEmpty())
+        return {
+            false,
+            {AvvisoCalcolo{Traduci("Attenzione: impossibile accedere ad uno degli strati/modelli "
+                                   "specificato")}}};
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     Tabella triangoli;
-    if (!ApriTriangoliLavoro(triangoli))
-        return false;
+    if (AvvisoCalcolo inaccessibile = ApriTriangoliLavoro(triangoli))
+        return {false, {inaccessibile}};
     PezziVolume pezzi;
     int esito = 0;
     if (b == Sopra || b == Sotto) {
@@ -360,67 +351,66 @@ bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, i
     }
     triangoli.Chiudi();
     if (esito != 0)
-        return false;
+        return {};
     if (tag == TagCalcola) {
         if (nuovoLavoro)
-            SalvaNuovoLavoroVolumi(pezzi);
+            return {true, SalvaNuovoLavoroVolumi(pezzi).Avvisi};
     } else if (tag >= RelazioneMinima && tag <= RelazioneEstesa) {
         StampaRelazioneVolumi(pezzi, a, b, tag, tipoStampa, numerazione);
     } else {
-        MostraMessaggio(Traduci("Attenzione: operazione sconosciuta"), MB_OK | MB_ICONWARNING);
+        return {true, {AvvisoCalcolo{Traduci("Attenzione: operazione sconosciuta")}}};
     }
-    return true;
+    return {true, {}};
 }
 
-bool SalvaNuovoLavoroVolumi(const PezziVolume& pezzi) {
+EsitoVolumi SalvaNuovoLavoroVolumi(const PezziVolume& pezzi) {
     QString percorso =
         UI().ScegliFileDaSalvare(Traduci("Salva su un nuovo lavoro"), GlobaliLavoro.CartellaLavori,
                                  Traduci("Lavori velMAR (*.vew);;Tutti i files (*.*)"));
     if (percorso.trimmed().isEmpty())
-        return false;
+        return {};
     // Nothing of the new job is in the jobs folder before the commit: a stop leaves it either
     // missing, its name free, or whole and listed.
     LavoriNuovi nuovi(Traduci("Salva su un nuovo lavoro"));
     if (nuovi.Prepara(percorso) != 0)
-        return false;
+        return {};
     const QString nuovo = QFileInfo(percorso).completeBaseName();
     nuovi.NomeModello(percorso, QStringLiteral("QUOTA1"), Traduci("QUOTA1"));
     nuovi.NomeModello(percorso, QStringLiteral("QUOTA2"), Traduci("QUOTA") + QStringLiteral("2"));
     Clessidra clessidra;
-    if (ScriviPuntiNuovoLavoro(nuovi.Preparato(percorso), nuovo, pezzi) &&
-        ScriviTriangoliNuovoLavoro(nuovi.Preparato(FileLavoro(nuovo, ".vet")), pezzi) &&
-        nuovi.Conferma())
-        return true;
+    EsitoVolumi scritto = ScriviPuntiNuovoLavoro(nuovi.Preparato(percorso), nuovo, pezzi);
+    if (scritto.Fatto)
+        scritto = ScriviTriangoliNuovoLavoro(nuovi.Preparato(FileLavoro(nuovo, ".vet")), pezzi);
+    if (scritto.Fatto && nuovi.Conferma())
+        return {true, {}};
     // Once decided, the commit's own reason says that the job comes at the next opening.
     const QString motivo = nuovi.Errore().isEmpty() ? QString() : "\n(" + nuovi.Errore() + ")";
-    MostraMessaggio(nuovi.Decisa()
-                        ? nuovi.Errore()
-                        : TraduciFormato("Il lavoro %s non è stato creato", {nuovo}) + motivo,
-                    MB_OK | MB_ICONWARNING);
-    return false;
+    scritto.Fatto = false;
+    scritto.Avvisi.push_back(
+        {nuovi.Decisa() ? nuovi.Errore()
+                        : TraduciFormato("Il lavoro %s non è stato creato", {nuovo}) + motivo});
+    return scritto;
 }
 
-int EliminaTriangoliAreaZero() {
-    if (MostraMessaggioDomanda(Traduci("Eliminare tutti i triangoli con area piana uguale a 0 su "
-                                       "tutte le quote?"),
-                               4) != IDYES)
-        return -1;
+QString DomandaEliminaTriangoliAreaZero() {
+    return Traduci("Eliminare tutti i triangoli con area piana uguale a 0 su tutte le quote?");
+}
+
+TriangoliEliminati EliminaTriangoliAreaZero() {
     Clessidra clessidra;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     // The job's table stays held while its copy is checked; the copy replaces it whole only
     // after a check that reached every triangle.
     Tabella originale;
-    if (!ApriTriangoliLavoro(originale))
-        return -1;
+    if (AvvisoCalcolo inaccessibile = ApriTriangoliLavoro(originale))
+        return {-1, inaccessibile};
     const QString copia = CartellaTemporaneaTabelle() + lavoro + QStringLiteral("_A0.TMP");
     QDir().mkpath(QFileInfo(copia).absolutePath());
     QFile::remove(copia);
     Tabella lavorata;
     if (!QFile::copy(originale.Percorso(), copia) || !lavorata.Apri(copia)) {
         QFile::remove(copia);
-        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {copia}),
-                     MB_OK | MB_ICONERROR);
-        return -1;
+        return {-1, ErroreCalcolo(TraduciFormato("Impossibile scrivere il file %s", {copia}))};
     }
     QStringList errori;
     const int controllo = ControllaTriangoli(lavoro, lavorata, false, errori);
@@ -429,24 +419,20 @@ int EliminaTriangoliAreaZero() {
         QFile::remove(copia);
         const QString motivo = controllo == RisultatoInterrotto ? Traduci("Operazione interrotta!")
                                                                 : errori.join(u'\n');
-        MostraMessaggio(motivo + QStringLiteral("\n\n") +
-                            Traduci("Nessun triangolo è stato eliminato"),
-                        MB_OK | MB_ICONWARNING);
-        return -1;
+        return {-1,
+                {motivo + QStringLiteral("\n\n") + Traduci("Nessun triangolo è stato eliminato")}};
     }
     const int eliminati = EliminaTriangoliAreaNulla(lavorata);
     const bool pronta = lavorata.Chiudi();
     originale.Chiudi();
     if (!pronta || !CopiaFileSovrascrivi(copia, RisolviPercorso(FileLavoro(lavoro, ".vet")))) {
         QFile::remove(copia);
-        MostraErrore(
-            TraduciFormato("Impossibile scrivere il file %s", {FileLavoro(lavoro, ".vet")}),
-            MB_OK | MB_ICONERROR);
-        return -1;
+        return {-1, ErroreCalcolo(TraduciFormato("Impossibile scrivere il file %s",
+                                                 {FileLavoro(lavoro, ".vet")}))};
     }
     QFile::remove(copia);
-    MostraMessaggio(TraduciFormato("Operazione terminata!\n\nSono stato eliminati %s triangoli",
-                                   {QString::number(eliminati)}),
-                    MB_OK | MB_ICONINFORMATION);
-    return eliminati;
+    return {eliminati,
+            {TraduciFormato("Operazione terminata!\n\nSono stato eliminati %s triangoli",
+                            {QString::number(eliminati)}),
+             MB_OK | MB_ICONINFORMATION}};
 }

@@ -6,7 +6,9 @@
 // the backup that Annulla puts back and the dialog's settings.
 //
 // A row names its two models by their columns (QUOTA, QUOTA1 ...) or, in QUOTA_B, by the
-// words "SOPRA" and "SOTTO"; a computation rewrites the results of its own row only.
+// words "SOPRA" and "SOTTO"; a computation rewrites the results of its own row only. What
+// the user is to be told comes back to the dialog, which shows it.
+#include "foundation/AvvisoCalcolo.h"
 #include "survey/volumes/VELFunzioni.h"
 
 #include <QString>
@@ -34,13 +36,21 @@ QString ModelloMostrato(const ModelliVolumi& modelli, const QString& valore);
 // nothing when it matches none, and the field then keeps its value.
 std::optional<QString> ModelloDigitato(const ModelliVolumi& modelli, const QString& testo);
 
+// What a step of the dialog's work gives the dialog: whether it was done, and the messages
+// the dialog shows (why not, or what the user is told all the same). A step not done without
+// a message has told the user itself, or was given up by the user.
+struct EsitoVolumi {
+    bool Fatto = false;
+    AvvisiCalcolo Avvisi;
+};
+
 // <jobs folder><job>.vep and its backup <temporary folder><job>.olp.
 QString FileRegistroVolumi();
 QString FileCopiaRegistroVolumi();
-// The backup taken when the dialog opens; false (the user told why) when it failed.
-bool CopiaSicurezzaRegistroVolumi();
+// The backup taken when the dialog opens.
+EsitoVolumi CopiaSicurezzaRegistroVolumi();
 // Puts the backup back over the register (which must be closed) and removes it.
-bool RipristinaRegistroVolumi();
+EsitoVolumi RipristinaRegistroVolumi();
 
 // An empty register of a job with more than one model gets one row for each model after
 // the first, against the first: true when rows were added.
@@ -91,18 +101,25 @@ enum TagCalcoloVolumi { TagCalcola = 1 };
 
 // The command of the four buttons on the register's row `riga`: the volumes of its two
 // models written into the row, then, by the tag, the new job (1, when asked) or the prism
-// report at level 2 to 4 with the destination and numbering given. Every failure is shown;
-// a failed computation writes no row, report or job. True when the computation succeeded.
-bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, int tipoStampa,
-                       int numerazione);
+// report at level 2 to 4 with the destination and numbering given. A failed computation
+// writes no row, report or job. Done when the computation succeeded; the messages of a new
+// job that could not be saved come with it.
+EsitoVolumi CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro,
+                              int tipoStampa, int numerazione);
 
 // Saves the two surfaces of a computation as a new job chosen by the user in the jobs
 // folder: the points with both elevations (QUOTA1 named "QUOTA1", QUOTA2), the pieces as
 // triangles of QUOTA1 and, where the second surface is known, of QUOTA2, sorted by QUOTA. A
-// job that cannot be completed is taken away again and the user told. True when saved.
-bool SalvaNuovoLavoroVolumi(const PezziVolume& pezzi);
+// job that cannot be completed is taken away again. Done when saved.
+EsitoVolumi SalvaNuovoLavoroVolumi(const PezziVolume& pezzi);
 
-// After the question, checks the job's triangles against its points (which measures their
-// AREA) and deletes those of no plan area, in one rewrite of <job>.vet; a check stopped or
-// failed leaves the table as it was and says so. The number deleted, -1 when none was.
-int EliminaTriangoliAreaZero();
+// The question the dialog asks before EliminaTriangoliAreaZero.
+QString DomandaEliminaTriangoliAreaZero();
+// Checks the job's triangles against its points (which measures their AREA) and deletes
+// those of no plan area, in one rewrite of <job>.vet; a check stopped or failed leaves the
+// table as it was. The number deleted, -1 when none was, and what the user is told of it.
+struct TriangoliEliminati {
+    int Numero = -1;
+    AvvisoCalcolo Avviso;
+};
+TriangoliEliminati EliminaTriangoliAreaZero();

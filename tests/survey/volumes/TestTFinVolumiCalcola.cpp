@@ -355,4 +355,10 @@ TEST_F(DialogoVolumi, LaRimozioneDeiTriangoliPiattiChiedeDalPulsante) {
     Dialogo->SBEliminaTriA0->click();
     EXPECT_EQ(Testi(), QStringList{"Eliminare tutti i triangoli con area piana uguale a 0 su "
                                    "tutte le quote?"});
+    // Yes: the removal runs and the dialog tells what it did.
+    Ui.Risposte.enqueue(IDYES);
+    Dialogo->SBEliminaTriA0->click();
+    ASSERT_EQ(Testi().size(), 3);
+    EXPECT_EQ(Testi()[1], Testi()[0]);
+    EXPECT_TRUE(Testi()[2].startsWith("Operazione terminata!")) << Testi()[2].toStdString();
 }

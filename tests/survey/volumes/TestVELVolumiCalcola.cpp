@@ -47,8 +47,11 @@ class VolumiCalcola : public TestConTabelleLavoro {
         }
         ASSERT_TRUE(Registro.Salva());
     }
+    // As the dialog's buttons do: the computation, then its message shown.
     bool Calcola(int riga, int tag = TagCalcola, bool nuovo = false) {
-        return CalcolaRigaVolumi(Registro, riga, tag, nuovo, 0, 0);
+        const EsitoVolumi esito = CalcolaRigaVolumi(Registro, riga, tag, nuovo, 0, 0);
+        MostraAvvisiCalcolo(esito.Avvisi);
+        return esito.Fatto;
     }
     double Campo(int riga, const char* nome) const { return Registro.LeggiReale(riga, nome); }
 
@@ -153,12 +156,12 @@ TEST_F(VolumiCalcola, LaCopiaDiSicurezzaRimetteIlRegistroComEra) {
     Righe({{"QUOTA1", "QUOTA2"}});
     Registro.Chiudi();
     const QByteArray prima = ContenutoFile(File(".vep"));
-    ASSERT_TRUE(CopiaSicurezzaRegistroVolumi());
+    ASSERT_TRUE(CopiaSicurezzaRegistroVolumi().Fatto);
     ASSERT_TRUE(Registro.Apri(File(".vep")));
     ASSERT_TRUE(Calcola(0));
     Registro.Chiudi();
     EXPECT_NE(ContenutoFile(File(".vep")), prima);
-    EXPECT_TRUE(RipristinaRegistroVolumi());
+    EXPECT_TRUE(RipristinaRegistroVolumi().Fatto);
     EXPECT_EQ(ContenutoFile(File(".vep")), prima);
     EXPECT_FALSE(QFile::exists(FileCopiaRegistroVolumi()));
 }
@@ -266,40 +269,30 @@ TEST_F(VolumiCalcola, ITriangoliDiAreaZeroSiTolgonoSoloDopoUnControlloCompleto) 
     Triangoli({{"1", "2", "3"}, {"1", "4", "2"}, {"2", "5", "3"}, {"4", "2", "1"}});
     const QByteArray prima = ContenutoFile(File(".vet"));
 
-    // No: nothing happens.
-    Ui.Risposte.enqueue(IDNO);
-    EXPECT_EQ(EliminaTriangoliAreaZero(), -1);
-    EXPECT_EQ(ContenutoFile(File(".vet")), prima);
-
     // Stopped by Esc: the table as it was, and said so.
-    Ui.Messaggi.clear();
-    Ui.Risposte.enqueue(IDYES);
     Ui.Risposte.enqueue(IDYES); // "Terminare l'operazione?"
     Esc({false, true});
-    EXPECT_EQ(EliminaTriangoliAreaZero(), -1);
+    TriangoliEliminati esito = EliminaTriangoliAreaZero();
+    EXPECT_EQ(esito.Numero, -1);
     EXPECT_EQ(ContenutoFile(File(".vet")), prima);
-    EXPECT_TRUE(Testi().last().endsWith("Nessun triangolo è stato eliminato"));
+    EXPECT_TRUE(esito.Avviso.Testo.endsWith("Nessun triangolo è stato eliminato"));
 
     // The points held by another: the check fails, the table stays.
-    Ui.Messaggi.clear();
-    Ui.Risposte.enqueue(IDYES);
     Esc({});
     {
         Tabella punti;
         ASSERT_TRUE(punti.Apri(File(".vew")));
-        EXPECT_EQ(EliminaTriangoliAreaZero(), -1);
+        esito = EliminaTriangoliAreaZero();
+        EXPECT_EQ(esito.Numero, -1);
     }
     EXPECT_EQ(ContenutoFile(File(".vet")), prima);
-    EXPECT_TRUE(Testi().last().endsWith("Nessun triangolo è stato eliminato"));
+    EXPECT_TRUE(esito.Avviso.Testo.endsWith("Nessun triangolo è stato eliminato"));
 
-    // Yes: the two flat ones go, the others stay with their areas measured.
-    Ui.Messaggi.clear();
-    Ui.Risposte.enqueue(IDYES);
-    EXPECT_EQ(EliminaTriangoliAreaZero(), 2);
-    EXPECT_EQ(Testi().first(),
-              "Eliminare tutti i triangoli con area piana uguale a 0 su tutte le quote?");
-    EXPECT_EQ(Testi().last(), "Operazione terminata!\n\nSono stato eliminati 2 triangoli");
-    EXPECT_EQ(Ui.Messaggi.last().Flag & MB_MASCHERA_ICONA, MB_ICONINFORMATION);
+    // The two flat ones go, the others stay with their areas measured.
+    esito = EliminaTriangoliAreaZero();
+    EXPECT_EQ(esito.Numero, 2);
+    EXPECT_EQ(esito.Avviso.Testo, "Operazione terminata!\n\nSono stato eliminati 2 triangoli");
+    EXPECT_EQ(esito.Avviso.Flag & MB_MASCHERA_ICONA, MB_ICONINFORMATION);
     EXPECT_EQ(ColonnaDaFuori(File(".vet"), "VERTICE_B"), (QStringList{"2", "5"}));
     EXPECT_EQ(ColonnaDaFuori(File(".vet"), "AREA"), (QStringList{"50.0", "50.0"}));
     EXPECT_TRUE(QDir(CartellaTemporaneaTabelle()).entryList({"*_A0.TMP"}).isEmpty());

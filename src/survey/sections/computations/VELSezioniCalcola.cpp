@@ -322,10 +322,10 @@ RisultatoNuoviPunti ScriviSezione(Tabella& t, bool pronta) {
     }
     const QString motivo = t.Errore(), percorso = t.Percorso();
     t.Abbandona();
-    return {NuoviPuntiModello2Inesistente,
-            {TraduciFormato("Attenzione: impossibile salvare la sezione %s", {percorso}) +
-                 (motivo.isEmpty() ? QString() : "\n(" + motivo + ')'),
-             MB_OK | MB_ICONERROR, true}};
+    return {
+        NuoviPuntiModello2Inesistente,
+        ErroreCalcolo(TraduciFormato("Attenzione: impossibile salvare la sezione %s", {percorso}) +
+                      (motivo.isEmpty() ? QString() : "\n(" + motivo + ')'))};
 }
 
 // Sorted by DPROG, checked in mode 2 with rows of one distance merged, then written.

@@ -2,6 +2,7 @@
 // drawing, in a small window that stays on top while the user works in the main window.
 #include "cad/input/CADInputPunti.h"
 #include "forms/ControlliQt.h"
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
@@ -83,7 +84,11 @@ void TFinEditaInputSezioni::ImpostaDaPunti() {
 }
 
 bool TFinEditaInputSezioni::RegistraSezioneDaPunti() {
-    if (Aperta && RegistraSezione(ApolloSezione, Lavoro, NomeSezione, QStringLiteral("PB"))) {
+    const SezioneRegistrata registrata =
+        Aperta ? RegistraSezione(ApolloSezione, Lavoro, NomeSezione, QStringLiteral("PB"))
+               : SezioneRegistrata{};
+    MostraAvvisoCalcolo(registrata.Avviso);
+    if (registrata.Fatta) {
         // Nothing is left to save: the table stands on the file the change wrote.
         ApolloSezione.Abbandona();
         ScriviPosizioneEditorDaPunti(geometry());

@@ -1,7 +1,5 @@
 #include "survey/sections/store/VELSezioni.h"
 
-#include "foundation/FunzioniVarie.h"
-#include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -68,28 +66,28 @@ bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro) {
     return creata;
 }
 
-bool RegistraSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nome,
-                     const QString& origine, std::optional<double> distanza) {
+SezioneRegistrata RegistraSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nome,
+                                  const QString& origine, std::optional<double> distanza) {
     Tabella registro;
     if (ApriTabella(registro, GlobaliLavoro.CartellaLavori + nomeLavoro + ".veg") != 0)
-        return false;
+        return {};
     const int riga = registro.Aggiungi();
     const bool scritta = riga >= 0 && registro.ScriviTesto(riga, "SEZIONE", nome + ".vez") &&
                          registro.ScriviTesto(riga, "ORIGINE", origine) &&
                          (!distanza || registro.ScriviReale(riga, "DISTANZA", *distanza));
     if (!scritta) {
         registro.Abbandona();
-        return false;
+        return {};
     }
     // A section on file without its row, or a row without its section, is a broken job.
     TransazioneLavoro transazione(nomeLavoro, Traduci("Registrazione della sezione"));
     transazione.Aggiungi(sezione);
     transazione.Aggiungi(registro);
     const bool fatta = transazione.Conferma();
-    if (!fatta)
-        MostraErrore(
-            TraduciFormato("Impossibile salvare la sezione %s: %s", {nome, transazione.Errore()}),
-            MB_OK | MB_ICONERROR);
     registro.Abbandona();
-    return fatta || transazione.Decisa();
+    if (fatta)
+        return {true, {}};
+    return {transazione.Decisa(),
+            ErroreCalcolo(TraduciFormato("Impossibile salvare la sezione %s: %s",
+                                         {nome, transazione.Errore()}))};
 }

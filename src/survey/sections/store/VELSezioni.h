@@ -11,6 +11,8 @@
 // in order by ControllaSezioni (survey/jobs/VELControlloSezioni.h); the model columns are
 // added and dropped by AggiungiModelloSezione and EliminaModelloSezione (VELModelli.h); new
 // names come from CercaNomeSezioneLibero (VELRicerche.h).
+#include "foundation/AvvisoCalcolo.h"
+
 #include <QString>
 
 #include <optional>
@@ -42,10 +44,15 @@ bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro);
 // 3D polylines, "A1" section lines on the TIN or on drawing entities, "GE", "GN" grids along
 // East and North) and DISTANZA when the creator has one; the other fields stay empty. The
 // section's records and the register row land together (TransazioneLavoro), and the table
-// goes on with its file. False when the register does not open (a missing one is told to the
-// user), the row cannot be written or the change could not be made (the reason told): the
-// files are then as they were, and the table still holds its records. True also when the
-// change was decided but could not be finished (the reason told): the next opening of the job
-// finishes it, and the table has been closed.
-bool RegistraSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nome,
-                     const QString& origine, std::optional<double> distanza = std::nullopt);
+// goes on with its file. Not done when the register does not open (a missing one is told to
+// the user), the row cannot be written or the change could not be made (the reason given):
+// the files are then as they were, and the table still holds its records. Done also when the
+// change was decided but could not be finished (the reason given): the next opening of the job
+// finishes it, and the table has been closed. The caller shows the reason.
+struct SezioneRegistrata {
+    bool Fatta = false;
+    AvvisoCalcolo Avviso;
+};
+SezioneRegistrata RegistraSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nome,
+                                  const QString& origine,
+                                  std::optional<double> distanza = std::nullopt);

@@ -86,7 +86,10 @@ TEST_F(SezioniTest, RegistrareUnaSezioneAggiungeUnaRiga) {
         Tabella sezione;
         EXPECT_TRUE(sezione.Apri(FileSezione(nome)));
         sezione.ScriviTesto(sezione.Aggiungi(), "PUNTOBC", "P" + nome.right(1));
-        const bool fatta = RegistraSezione(sezione, "CAVA", nome, origine, distanza);
+        const SezioneRegistrata registrata =
+            RegistraSezione(sezione, "CAVA", nome, origine, distanza);
+        MostraAvvisoCalcolo(registrata.Avviso);
+        const bool fatta = registrata.Fatta;
         sezione.Abbandona();
         return fatta;
     };
@@ -119,7 +122,9 @@ TEST_F(SezioniTest, UnGuastoAOgniPassoLasciaSezioneERegistroPrimaODopo) {
         Tabella sezione;
         EXPECT_TRUE(sezione.Apri(FileSezione("CAVA_002")));
         sezione.ScriviTesto(sezione.Aggiungi(), "PUNTOBC", "P1");
-        const bool fatta = RegistraSezione(sezione, "CAVA", "CAVA_002", "PB");
+        const SezioneRegistrata registrata = RegistraSezione(sezione, "CAVA", "CAVA_002", "PB");
+        MostraAvvisoCalcolo(registrata.Avviso);
+        const bool fatta = registrata.Fatta;
         sezione.Abbandona();
         return fatta;
     });
