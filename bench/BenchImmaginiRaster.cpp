@@ -82,7 +82,7 @@ void CaricamentoJpeg(benchmark::State& stato) {
     const QString file = FileJpeg();
     for (auto _ : stato) {
         StatoCAD.ListaImmagini.clear();
-        benchmark::DoNotOptimize(CaricaImmagine(file));
+        benchmark::DoNotOptimize(CaricaImmagine(file).Indice);
     }
     StatoCAD.ListaImmagini.clear();
 }

@@ -23,21 +23,35 @@ namespace {
 constexpr qint64 PixelMoltiDaChiedere = 25'000'000;
 const QString Separatore = QStringLiteral("\u00A7");
 
-QString MessaggioFormato(const QString& file, const QString& motivo) {
-    return TraduciFormato(
-        QStringLiteral("Impossibile caricare l'immagine %s!\nIl formato non e' previsto oppure "
-                       "il file presenta problemi.\n%s"),
-        {file, motivo});
+// A message box of OK alone, without an icon.
+AvvisoCalcolo Messaggio(const QString& testo) {
+    return {testo, MB_OK};
 }
 
-void MessaggioMemoria(const QString& file) {
-    MostraMessaggio(
+EsitoImmagine Fallito(const QString& testo) {
+    return {false, Messaggio(testo)};
+}
+
+EsitoImmagine ErroreFormato(const QString& file, const QString& motivo) {
+    return Fallito(TraduciFormato(
+        QStringLiteral("Impossibile caricare l'immagine %s!\nIl formato non e' previsto oppure "
+                       "il file presenta problemi.\n%s"),
+        {file, motivo}));
+}
+
+EsitoImmagine ErroreMemoria(const QString& file) {
+    return Fallito(
         TraduciFormato(QStringLiteral("Impossibile caricare l'immagine %s!\nMemoria insufficente "
                                       "per eseguire l'operazione.\n\nConsigli: chiudere le altre "
                                       "applicazioni o aumentare la memoria RAM del sistema in "
                                       "uso."),
-                       {file}),
-        MB_OK);
+                       {file}));
+}
+
+// Whether the caller lets a picture of this size be decoded.
+bool Ammessa(QSize dimensione, const ConfermaGrandeImmagine& conferma) {
+    return static_cast<qint64>(dimensione.width()) * dimensione.height() <= PixelMoltiDaChiedere ||
+           !conferma || conferma(dimensione);
 }
 
 } // namespace
@@ -71,23 +85,18 @@ bool ImpostaBitmap(const QImage& letta, InfoImmagini& dati) {
     return true;
 }
 
-bool DecodificaJpegFile(const QString& file, const QByteArray& dati, InfoImmagini& record) {
+EsitoImmagine DecodificaJpegFile(const QString& file, const QByteArray& dati, InfoImmagini& record,
+                                 const ConfermaGrandeImmagine& conferma) {
     QString motivo;
     const QSize dimensione = DimensioneJpeg(dati, motivo);
-    if (!dimensione.isValid()) {
-        MostraMessaggio(MessaggioFormato(file, motivo), MB_OK);
-        return false;
-    }
-    if (!ConfermaRisoluzione(dimensione))
-        return false;
+    if (!dimensione.isValid())
+        return ErroreFormato(file, motivo);
+    if (!Ammessa(dimensione, conferma))
+        return {};
     const QImage letta = DecodificaJpeg(dati, motivo);
-    if (letta.isNull()) {
-        if (QImage(dimensione, QImage::Format_RGB32).isNull())
-            MessaggioMemoria(file);
-        else
-            MostraMessaggio(MessaggioFormato(file, motivo), MB_OK);
-        return false;
-    }
+    if (letta.isNull())
+        return QImage(dimensione, QImage::Format_RGB32).isNull() ? ErroreMemoria(file)
+                                                                 : ErroreFormato(file, motivo);
     record.TipoFile = QStringLiteral("JPEG");
     record.Compressione = QStringLiteral("JPEG");
     record.PaginaTif = 1;
@@ -97,26 +106,23 @@ bool DecodificaJpegFile(const QString& file, const QByteArray& dati, InfoImmagin
     record.BitPerPixel = 24;
     record.Piani = 1;
     record.NumeroColori = 1 << 24;
-    return true;
+    return {true, {}};
 }
 
-bool DecodificaPcxFile(const QString& file, const QByteArray& dati, InfoImmagini& record) {
+EsitoImmagine DecodificaPcxFile(const QString& file, const QByteArray& dati, InfoImmagini& record,
+                                const ConfermaGrandeImmagine& conferma) {
     QString motivo;
     const QImage letta = DecodificaPcx(dati, motivo);
-    if (letta.isNull()) {
-        MostraMessaggio(MessaggioFormato(file, motivo), MB_OK);
-        return false;
-    }
-    if (!ConfermaRisoluzione(letta.size()))
-        return false;
+    if (letta.isNull())
+        return ErroreFormato(file, motivo);
+    if (!Ammessa(letta.size(), conferma))
+        return {};
     record.TipoFile = QStringLiteral("PCX");
     record.Compressione = QStringLiteral("RLE");
     record.PaginaTif = 1;
-    if (!ImpostaBitmap(letta, record)) {
-        MessaggioMemoria(file);
-        return false;
-    }
-    return true;
+    if (!ImpostaBitmap(letta, record))
+        return ErroreMemoria(file);
+    return {true, {}};
 }
 
 QString NumeroMosaico(double valore) {
@@ -270,86 +276,81 @@ void LeggiSezione(const FileIni& ini, const QString& s, InfoImmagini& im) {
 
 } // namespace
 
-bool DecodificaImmagine(const QString& file, int pagina, InfoImmagini& dati) {
+EsitoImmagine DecodificaImmagine(const QString& file, int pagina, InfoImmagini& dati,
+                                 const ConfermaGrandeImmagine& conferma) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MostraMessaggio(MessaggioFormato(file, f.errorString()), MB_OK);
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return ErroreFormato(file, f.errorString());
     dati.Dimensione = static_cast<int>(std::min<qint64>(f.size(), INT_MAX));
     const QByteArray inizio = f.peek(128);
     if (SembraPcx(inizio))
-        return DecodificaPcxFile(file, f.readAll(), dati);
+        return DecodificaPcxFile(file, f.readAll(), dati, conferma);
     if (SembraJpeg(inizio))
-        return DecodificaJpegFile(file, f.readAll(), dati);
+        return DecodificaJpegFile(file, f.readAll(), dati, conferma);
     f.close();
     QImageReader lettore(file);
     lettore.setDecideFormatFromContent(true);
     // Pages first: the TIFF handler counts them wrongly once the size was read.
     const int pagine = lettore.imageCount();
     const QSize dimensione = lettore.size();
-    if (!lettore.canRead()) {
-        MostraMessaggio(MessaggioFormato(file, lettore.errorString()), MB_OK);
-        return false;
-    }
-    if (dimensione.isValid() && !ConfermaRisoluzione(dimensione))
-        return false;
+    if (!lettore.canRead())
+        return ErroreFormato(file, lettore.errorString());
+    if (dimensione.isValid() && !Ammessa(dimensione, conferma))
+        return {};
     dati.TipoFile = QString::fromLatin1(lettore.format()).toUpper();
     dati.Compressione = lettore.text(QStringLiteral("Compression"));
     dati.PaginaTif = std::max(1, pagine);
-    if (pagina > 0 && !lettore.jumpToImage(pagina)) {
-        MostraMessaggio(MessaggioFormato(file, lettore.errorString()), MB_OK);
-        return false;
-    }
+    if (pagina > 0 && !lettore.jumpToImage(pagina))
+        return ErroreFormato(file, lettore.errorString());
     QImage letta;
     try {
         letta = lettore.read();
     } catch (const std::bad_alloc&) {
-        MessaggioMemoria(file);
-        return false;
+        return ErroreMemoria(file);
     }
     if (letta.isNull()) {
         // A picture of a known size that cannot even be held failed for lack of memory.
         if (dimensione.isValid() && QImage(dimensione, QImage::Format_RGB32).isNull())
-            MessaggioMemoria(file);
-        else
-            MostraMessaggio(MessaggioFormato(file, lettore.errorString()), MB_OK);
-        return false;
+            return ErroreMemoria(file);
+        return ErroreFormato(file, lettore.errorString());
     }
-    if (!dimensione.isValid() && !ConfermaRisoluzione(letta.size()))
-        return false;
-    if (!ImpostaBitmap(letta, dati)) {
-        MessaggioMemoria(file);
-        return false;
-    }
-    return true;
+    if (!dimensione.isValid() && !Ammessa(letta.size(), conferma))
+        return {};
+    if (!ImpostaBitmap(letta, dati))
+        return ErroreMemoria(file);
+    return {true, {}};
 }
 
-int CaricaImmagine(const QString& file) {
+ImmagineCaricata CaricaImmagine(const QString& file, const ConfermaGrandeImmagine& conferma) {
     auto record = std::make_unique<InfoImmagini>();
     record->NomeFile = file;
-    if (!DecodificaImmagine(file, 0, *record))
-        return -1;
+    const EsitoImmagine decodificata = DecodificaImmagine(file, 0, *record, conferma);
+    if (!decodificata.Riuscito)
+        return {-1, decodificata.Avviso};
     StatoCAD.ListaImmagini.push_back(std::move(record));
-    return static_cast<int>(StatoCAD.ListaImmagini.size()) - 1;
+    return {static_cast<int>(StatoCAD.ListaImmagini.size()) - 1, {}};
 }
 
-void LeggiFileMosaico(const QString& fileSet) {
+AvvisiCalcolo LeggiFileMosaico(const QString& fileSet, const ConfermaGrandeImmagine& conferma) {
     const FileIni ini(fileSet);
     const QString cartella = QFileInfo(fileSet).absolutePath() + QLatin1Char('/');
     const int quante = ini.LeggiIntero(QStringLiteral("HEADER"), QStringLiteral("ImageCount"), 0);
+    AvvisiCalcolo avvisi;
     for (int n = 1; n <= quante; ++n) {
         const QString s = Sezione(n);
         if (!ini.EsisteSezione(s))
             continue;
-        const int indice =
-            CaricaImmagine(cartella + ini.LeggiTesto(s, QStringLiteral("ImgName")).trimmed());
-        if (indice >= 0)
-            LeggiSezione(ini, s, *StatoCAD.ListaImmagini[indice]);
+        const ImmagineCaricata caricata = CaricaImmagine(
+            cartella + ini.LeggiTesto(s, QStringLiteral("ImgName")).trimmed(), conferma);
+        if (caricata.Indice >= 0)
+            LeggiSezione(ini, s, *StatoCAD.ListaImmagini[caricata.Indice]);
+        else if (caricata.Avviso)
+            avvisi.push_back(caricata.Avviso);
     }
+    return avvisi;
 }
 
-bool ScriviFileMosaico(const QString& fileSet) {
+EsitoImmagine ScriviFileMosaico(const QString& fileSet) {
     FileIni ini(fileSet);
     const QString cartella = QFileInfo(fileSet).absolutePath() + QLatin1Char('/');
     const auto& lista = StatoCAD.ListaImmagini;
@@ -372,12 +373,12 @@ bool ScriviFileMosaico(const QString& fileSet) {
         ScriviSezione(ini, im, static_cast<int>(k) + 1, nome);
     }
     const bool scritto = ini.Conferma();
-    if (!falliti.isEmpty())
-        MostraMessaggio(TraduciFormato(QStringLiteral("Impossibile copiare le immagini nella "
-                                                      "cartella %s:\n%s"),
-                                       {QDir::toNativeSeparators(cartella), falliti.join('\n')}),
-                        MB_OK | MB_ICONWARNING);
-    return scritto;
+    if (falliti.isEmpty())
+        return {scritto, {}};
+    return {
+        scritto,
+        {TraduciFormato(QStringLiteral("Impossibile copiare le immagini nella cartella %s:\n%s"),
+                        {QDir::toNativeSeparators(cartella), falliti.join('\n')})}};
 }
 
 QString NomeFile24Bit(const QString& file) {
@@ -385,18 +386,16 @@ QString NomeFile24Bit(const QString& file) {
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_24bit.BMP");
 }
 
-bool ConvertiImmagine24Bit(const QString& sorgente, QString& destinazione, bool silenzioso) {
-    if (!QFileInfo::exists(sorgente)) {
-        if (!silenzioso)
-            MostraMessaggio(TraduciFormato(QStringLiteral("File non trovato: %s !"), {sorgente}),
-                            MB_OK);
-        return false;
-    }
+EsitoImmagine ConvertiImmagine24Bit(const QString& sorgente, QString& destinazione,
+                                    const ConfermaGrandeImmagine& conferma) {
+    if (!QFileInfo::exists(sorgente))
+        return Fallito(TraduciFormato(QStringLiteral("File non trovato: %s !"), {sorgente}));
     if (destinazione.isEmpty())
         destinazione = NomeFile24Bit(sorgente);
     InfoImmagini letta;
-    if (!DecodificaImmagine(sorgente, 0, letta))
-        return false;
+    if (EsitoImmagine decodificata = DecodificaImmagine(sorgente, 0, letta, conferma);
+        !decodificata.Riuscito)
+        return decodificata;
     QByteArray dati;
     QBuffer buffer(&dati);
     buffer.open(QIODevice::WriteOnly);
@@ -404,9 +403,8 @@ bool ConvertiImmagine24Bit(const QString& sorgente, QString& destinazione, bool 
     const bool salvato = letta.Bitmap.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP") &&
                          file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() &&
                          file.commit();
-    if (!salvato && !silenzioso)
-        MostraMessaggio(
-            TraduciFormato(QStringLiteral("Impossibile scrivere il file %s"), {destinazione}),
-            MB_OK);
-    return salvato;
+    if (!salvato)
+        return Fallito(
+            TraduciFormato(QStringLiteral("Impossibile scrivere il file %s"), {destinazione}));
+    return {true, {}};
 }

@@ -1,6 +1,7 @@
 #include "cad/files/TFImmaModifica.h"
 
 #include "cad/files/CADImmaginiRaster.h"
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 
@@ -122,7 +123,9 @@ TFImmaModifica::TFImmaModifica(const QString& file, bool selezione, QWidget* pad
     PMImg->setTransformationAnchor(QGraphicsView::NoAnchor);
     PMImg->viewport()->installEventFilter(this);
     InfoImmagini letta;
-    if (DecodificaImmagine(file, 0, letta))
+    const EsitoImmagine decodificata = DecodificaImmagine(file, 0, letta, ConfermaRisoluzione);
+    MostraAvvisoCalcolo(decodificata.Avviso);
+    if (decodificata.Riuscito)
         Figura = letta.Bitmap;
     Pixmap = Scena->addPixmap(QPixmap::fromImage(Figura));
 

@@ -5,6 +5,7 @@
 #include "cad/files/TFRasterCalN.h"
 #include "cad/files/TFRasterCalPar.h"
 #include "cad/files/TFRasterCalProi.h"
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -81,6 +82,14 @@ QComboBox* Elenco(QWidget* padre, const char* nome, bool modificabile) {
 InfoImmagini* Immagine(int indice) {
     auto& lista = StatoCAD.ListaImmagini;
     return indice >= 0 && indice < static_cast<int>(lista.size()) ? lista[indice].get() : nullptr;
+}
+
+// A picture added to the image list as the user adds one: a very large one asked first,
+// what went wrong told. Whether it was added.
+bool CaricaImmagineChiedendo(const QString& file) {
+    const ImmagineCaricata caricata = CaricaImmagine(file, ConfermaRisoluzione);
+    MostraAvvisoCalcolo(caricata.Avviso);
+    return caricata.Indice >= 0;
 }
 
 } // namespace
@@ -333,7 +342,10 @@ void TFPropImm::CaricaAnteprima(int pagina) {
     if (!im)
         return;
     InfoImmagini letta;
-    if (DecodificaImmagine(im->NomeFile, pagina, letta)) {
+    const EsitoImmagine decodificata =
+        DecodificaImmagine(im->NomeFile, pagina, letta, ConfermaRisoluzione);
+    MostraAvvisoCalcolo(decodificata.Avviso);
+    if (decodificata.Riuscito) {
         Anteprima = letta.Bitmap;
         PaginaScelta = true;
     } else {
@@ -532,7 +544,7 @@ void TFPropImm::InserisciClick() {
     if (file.isEmpty())
         return;
     MemorizzaDatiImmagine();
-    if (CaricaImmagine(file) >= 0)
+    if (CaricaImmagineChiedendo(file))
         RicostruisciSchede(static_cast<int>(StatoCAD.ListaImmagini.size()) - 1);
 }
 
@@ -545,7 +557,9 @@ void TFPropImm::CambiaClick() {
     if (file.isEmpty())
         return;
     InfoImmagini nuova;
-    if (!DecodificaImmagine(file, 0, nuova))
+    const EsitoImmagine decodificata = DecodificaImmagine(file, 0, nuova, ConfermaRisoluzione);
+    MostraAvvisoCalcolo(decodificata.Avviso);
+    if (!decodificata.Riuscito)
         return;
     im->NomeFile = file;
     im->TipoFile = nuova.TipoFile;
@@ -597,7 +611,7 @@ void TFPropImm::ApriClick() {
     if (file.isEmpty())
         return;
     MemorizzaDatiImmagine();
-    LeggiFileMosaico(file);
+    MostraAvvisiCalcolo(LeggiFileMosaico(file, ConfermaRisoluzione));
     RicostruisciSchede(static_cast<int>(StatoCAD.ListaImmagini.size()) - 1);
     ImpostaTitoloSet(file);
 }
@@ -615,7 +629,9 @@ void TFPropImm::SalvaClick() {
     if (QFileInfo(file).suffix().isEmpty())
         file += ".Mos";
     MemorizzaDatiImmagine();
-    if (ScriviFileMosaico(file))
+    const EsitoImmagine scritto = ScriviFileMosaico(file);
+    MostraAvvisoCalcolo(scritto.Avviso);
+    if (scritto.Riuscito)
         ImpostaTitoloSet(file);
     else
         MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {file}), MB_OK);
@@ -627,14 +643,16 @@ void TFPropImm::ConvertiClick() {
     if (file.isEmpty())
         return;
     QString destinazione;
-    if (!ConvertiImmagine24Bit(file, destinazione, false))
+    const EsitoImmagine convertita = ConvertiImmagine24Bit(file, destinazione, ConfermaRisoluzione);
+    MostraAvvisoCalcolo(convertita.Avviso);
+    if (!convertita.Riuscito)
         return;
     MostraMessaggio(
         TraduciFormato("Conversione terminata!\nImmagine salvata col nome: %s !", {destinazione}),
         MB_OK);
     if (static_cast<int>(StatoCAD.ListaImmagini.size()) < MaxImmagini) {
         MemorizzaDatiImmagine();
-        if (CaricaImmagine(destinazione) >= 0)
+        if (CaricaImmagineChiedendo(destinazione))
             RicostruisciSchede(static_cast<int>(StatoCAD.ListaImmagini.size()) - 1);
     }
 }
@@ -652,7 +670,7 @@ void InserisciImmagine() {
         return;
     const QString file =
         UI().ScegliFileDaAprire(Traduci("Inserisci Immagine"), QString(), FiltroImmagini());
-    if (file.isEmpty() || CaricaImmagine(file) < 0)
+    if (file.isEmpty() || !CaricaImmagineChiedendo(file))
         return;
     TFPropImm finestra(QApplication::activeWindow());
     finestra.RicostruisciSchede(static_cast<int>(StatoCAD.ListaImmagini.size()) - 1);

@@ -7,6 +7,7 @@
 #include "cad/files/CADInserisciDueValori.h"
 #include "cad/files/TFPropImm.h"
 #include "cad/input/CADInputPunti.h"
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
@@ -462,7 +463,9 @@ void TFRasterCalProi::BtCreaImgClick() {
                      MB_OK | MB_ICONERROR);
         return;
     }
-    const int nuova = CaricaImmagine(nome);
+    const ImmagineCaricata caricata = CaricaImmagine(nome, ConfermaRisoluzione);
+    MostraAvvisoCalcolo(caricata.Avviso);
+    const int nuova = caricata.Indice;
     if (nuova < 0) {
         QFile::remove(nome);
         return;

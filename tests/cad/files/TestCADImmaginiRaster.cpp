@@ -168,7 +168,7 @@ TEST_F(ImmaginiRasterTest, FormatiDecodificatiComeLaSorgente) {
         {"quadri.jpg", 1, 1}};
     for (const auto& caso : casi) {
         const QString file = Dato(caso.File);
-        const int indice = CaricaImmagine(file);
+        const int indice = CaricaImmagine(file).Indice;
         ASSERT_GE(indice, 0) << caso.File;
         const InfoImmagini& im = *StatoCAD.ListaImmagini[indice];
         EXPECT_EQ(im.NomeFile, file);
@@ -192,7 +192,7 @@ TEST_F(ImmaginiRasterTest, FormatiDecodificatiComeLaSorgente) {
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
     // The second page of the TIFF: 4 × 3 green.
     InfoImmagini pagina;
-    ASSERT_TRUE(DecodificaImmagine(Dato("quadri_due_pagine.tif"), 1, pagina));
+    ASSERT_TRUE(DecodificaImmagine(Dato("quadri_due_pagine.tif"), 1, pagina).Riuscito);
     EXPECT_EQ(pagina.Bitmap.size(), QSize(4, 3));
     EXPECT_EQ(pagina.Bitmap.pixel(2, 1) | 0xFF000000, qRgb(0, 200, 0));
 }
@@ -212,19 +212,20 @@ TEST_F(ImmaginiRasterTest, FileRovinatiNonAggiungonoNulla) {
                 {"vuoto.bmp", QByteArray()},
                 {"testo.tif", QByteArray("non e' un'immagine")}};
     for (const auto& caso : casi) {
-        Ui.Messaggi.clear();
         const QString file = ScriviContenuto(CartellaProgramma + caso.Nome, caso.Dati);
-        EXPECT_EQ(CaricaImmagine(file), -1) << caso.Nome;
+        const ImmagineCaricata caricata = CaricaImmagine(file);
+        EXPECT_EQ(caricata.Indice, -1) << caso.Nome;
         EXPECT_TRUE(StatoCAD.ListaImmagini.empty()) << caso.Nome;
-        ASSERT_EQ(Ui.Messaggi.size(), 1) << caso.Nome;
-        EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith(
+        EXPECT_TRUE(caricata.Avviso.Testo.startsWith(
             "Impossibile caricare l'immagine " + file +
             "!\nIl formato non e' previsto oppure il file presenta problemi.\n"))
-            << Ui.Messaggi[0].Testo.toStdString();
+            << caricata.Avviso.Testo.toStdString();
+        EXPECT_EQ(caricata.Avviso.Flag, unsigned(MB_OK));
     }
-    Ui.Messaggi.clear();
-    EXPECT_EQ(CaricaImmagine(CartellaProgramma + "manca.png"), -1);
-    EXPECT_EQ(Ui.Messaggi.size(), 1);
+    const ImmagineCaricata mancante = CaricaImmagine(CartellaProgramma + "manca.png");
+    EXPECT_EQ(mancante.Indice, -1);
+    EXPECT_TRUE(mancante.Avviso.Testo.contains("manca.png"));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
 
 // Above 25,000,000 pixels the user is asked first; No adds nothing and decodes nothing.
@@ -246,7 +247,9 @@ TEST_F(ImmaginiRasterTest, RisoluzioneAltissimaChiedePrima) {
     bmp[28] = 24;
     const QString file = ScriviContenuto(CartellaProgramma + "grande.bmp", bmp);
     Ui.Risposte.enqueue(IDNO);
-    EXPECT_EQ(CaricaImmagine(file), -1);
+    const ImmagineCaricata rifiutata = CaricaImmagine(file, ConfermaRisoluzione);
+    EXPECT_EQ(rifiutata.Indice, -1);
+    EXPECT_FALSE(rifiutata.Avviso);
     EXPECT_TRUE(StatoCAD.ListaImmagini.empty());
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_EQ(Ui.Messaggi[0].Testo,
@@ -258,7 +261,7 @@ TEST_F(ImmaginiRasterTest, RisoluzioneAltissimaChiedePrima) {
 TEST_F(ImmaginiRasterTest, ConversioneA24BitLettaDaGdal) {
     const QString foto = Copia("quadri.jpg", "dati/foto.jpg");
     QString destinazione;
-    ASSERT_TRUE(ConvertiImmagine24Bit(foto, destinazione, false));
+    ASSERT_TRUE(ConvertiImmagine24Bit(foto, destinazione).Riuscito);
     EXPECT_EQ(destinazione, CartellaProgramma + "dati/foto_24bit.BMP");
     bool ok = false;
     const QString info = EseguiEsterno("gdalinfo", {destinazione}, &ok);
@@ -268,15 +271,15 @@ TEST_F(ImmaginiRasterTest, ConversioneA24BitLettaDaGdal) {
     EXPECT_FALSE(info.contains("Band 4"));
 
     QString altra;
-    EXPECT_FALSE(ConvertiImmagine24Bit(CartellaProgramma + "manca.jpg", altra, false));
-    ASSERT_FALSE(Ui.Messaggi.isEmpty());
-    EXPECT_EQ(Ui.Messaggi.back().Testo, "File non trovato: " + CartellaProgramma + "manca.jpg !");
+    const EsitoImmagine mancante = ConvertiImmagine24Bit(CartellaProgramma + "manca.jpg", altra);
+    EXPECT_FALSE(mancante.Riuscito);
+    EXPECT_EQ(mancante.Avviso.Testo, "File non trovato: " + CartellaProgramma + "manca.jpg !");
 }
 
 // The set file as written, byte for byte where it matters, and read back.
 TEST_F(ImmaginiRasterTest, FileMosaicoScrittoERiletto) {
     const QString a = Copia("quadri.png", "origine/a.png");
-    ASSERT_EQ(CaricaImmagine(a), 0);
+    ASSERT_EQ(CaricaImmagine(a).Indice, 0);
     InfoImmagini& im = *StatoCAD.ListaImmagini[0];
     im.PuntiCalPar[0] = {"P1", 120, 455, 520.25, 832.75, 1};
     im.PuntiCalNP.push_back({"N0", 1, 2, 3, 4, 5});
@@ -286,7 +289,7 @@ TEST_F(ImmaginiRasterTest, FileMosaicoScrittoERiletto) {
     im.Congelata = true;
     const QString set = CartellaProgramma + "set/mosaico.Mos";
     QDir().mkpath(CartellaProgramma + "set");
-    ASSERT_TRUE(ScriviFileMosaico(set));
+    ASSERT_TRUE(ScriviFileMosaico(set).Riuscito);
     const QByteArray testo = ContenutoFile(set);
     EXPECT_TRUE(testo.contains("PNTCALPAR1=P1\xA7"
                                "120.0000\xA7"
@@ -309,7 +312,7 @@ TEST_F(ImmaginiRasterTest, FileMosaicoScrittoERiletto) {
     QDir().rename(CartellaProgramma + "set", CartellaProgramma + "spostato");
     QFile::remove(a);
     StatoCAD.ListaImmagini.clear();
-    LeggiFileMosaico(CartellaProgramma + "spostato/mosaico.Mos");
+    EXPECT_TRUE(LeggiFileMosaico(CartellaProgramma + "spostato/mosaico.Mos").empty());
     ASSERT_EQ(StatoCAD.ListaImmagini.size(), 1u);
     const InfoImmagini& letta = *StatoCAD.ListaImmagini[0];
     EXPECT_EQ(letta.NomeFile, CartellaProgramma + "spostato/a.png");
@@ -340,7 +343,7 @@ TEST_F(ImmaginiRasterTest, FileMosaicoIncompletoOAmmaccato) {
                                       "7\u00A7\r\n"
                                       "[IMG2]\r\nImgName=manca.png\r\n"
                                       "[IMG3]\r\nImgName=b.bmp\r\nScaleE=2.5\r\n");
-    LeggiFileMosaico(set);
+    const AvvisiCalcolo avvisi = LeggiFileMosaico(set);
     ASSERT_EQ(StatoCAD.ListaImmagini.size(), 2u);
     const InfoImmagini& a = *StatoCAD.ListaImmagini[0];
     EXPECT_EQ(a.OrigineE, 0);
@@ -355,8 +358,8 @@ TEST_F(ImmaginiRasterTest, FileMosaicoIncompletoOAmmaccato) {
     EXPECT_EQ(a.ScalaUtenteCalPB, "1.00");
     EXPECT_TRUE(a.AntialiasCalPB);
     EXPECT_EQ(StatoCAD.ListaImmagini[1]->ScalaE, 2.5);
-    ASSERT_EQ(Ui.Messaggi.size(), 1);
-    EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("manca.png"));
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_TRUE(avvisi[0].Testo.contains("manca.png"));
 }
 
 // Pixel sizes and origins of any precision come back as they were written, so that every
@@ -375,20 +378,20 @@ TEST_F(ImmaginiRasterTest, FileMosaicoRestituisceLaCollocazione) {
     const QString set = CartellaProgramma + "set/m.Mos";
     for (const auto& caso : casi) {
         StatoCAD.ListaImmagini.clear();
-        ASSERT_EQ(CaricaImmagine(foto), 0);
+        ASSERT_EQ(CaricaImmagine(foto).Indice, 0);
         InfoImmagini& im = *StatoCAD.ListaImmagini[0];
         im.OrigineE = caso.OrigineE;
         im.OrigineN = caso.OrigineN;
         im.ScalaE = caso.ScalaE;
         im.ScalaN = caso.ScalaN;
         im.Rotazione = 1234.5678;
-        ASSERT_TRUE(ScriviFileMosaico(set));
+        ASSERT_TRUE(ScriviFileMosaico(set).Riuscito);
         EXPECT_TRUE(ContenutoFile(set).contains(caso.Testo)) << ContenutoFile(set).toStdString();
         im.Larghezza = im.Altezza = 10000;
         double prima[8];
         CalcolaVerticiImmagine(0, prima, 0);
         StatoCAD.ListaImmagini.clear();
-        LeggiFileMosaico(set);
+        EXPECT_TRUE(LeggiFileMosaico(set).empty());
         ASSERT_EQ(StatoCAD.ListaImmagini.size(), 1u);
         InfoImmagini& letta = *StatoCAD.ListaImmagini[0];
         letta.Larghezza = letta.Altezza = 10000;
@@ -407,21 +410,21 @@ TEST_F(ImmaginiRasterTest, FileMosaicoRiscrittoEAccodato) {
     const QString due = Copia("quadri.gif", "due/foto.png");
     const QString tre = Copia("quadri.bmp", "tre/altra.bmp");
     for (const QString& file : {uno, due, tre})
-        ASSERT_GE(CaricaImmagine(file), 0);
+        ASSERT_GE(CaricaImmagine(file).Indice, 0);
     StatoCAD.ListaImmagini[1]->PuntiCalPB[0].Nome = "secondo";
     QDir().mkpath(CartellaProgramma + "set");
     const QString set = CartellaProgramma + "set/m.Mos";
-    ASSERT_TRUE(ScriviFileMosaico(set));
+    ASSERT_TRUE(ScriviFileMosaico(set).Riuscito);
     EXPECT_EQ(FileIni(set).LeggiTesto("IMG2", "ImgName"), "foto_2.png");
     EXPECT_EQ(ContenutoFile(CartellaProgramma + "set/foto_2.png"), ContenutoFile(due));
     EXPECT_EQ(ContenutoFile(CartellaProgramma + "set/foto.png"), ContenutoFile(uno));
 
     StatoCAD.ListaImmagini.pop_back();
-    ASSERT_TRUE(ScriviFileMosaico(set));
+    ASSERT_TRUE(ScriviFileMosaico(set).Riuscito);
     EXPECT_TRUE(FileIni(set).EsisteSezione("IMG3"));
 
     // Opened over two images of the drawing: they become the third and fourth.
-    LeggiFileMosaico(set);
+    EXPECT_TRUE(LeggiFileMosaico(set).empty());
     ASSERT_EQ(StatoCAD.ListaImmagini.size(), 4u);
     EXPECT_EQ(StatoCAD.ListaImmagini[2]->NomeFile, CartellaProgramma + "set/foto.png");
     EXPECT_EQ(StatoCAD.ListaImmagini[3]->NomeFile, CartellaProgramma + "set/foto_2.png");
@@ -433,7 +436,7 @@ TEST_F(ImmaginiRasterTest, FileMosaicoRiscrittoEAccodato) {
     // Written again from the set's own pictures: none is copied onto itself.
     StatoCAD.ListaImmagini.erase(StatoCAD.ListaImmagini.begin(),
                                  StatoCAD.ListaImmagini.begin() + 2);
-    ASSERT_TRUE(ScriviFileMosaico(set));
+    ASSERT_TRUE(ScriviFileMosaico(set).Riuscito);
     EXPECT_EQ(ContenutoFile(CartellaProgramma + "set/foto_2.png"), ContenutoFile(due));
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }

@@ -22,7 +22,7 @@ class SceltaPunti : public TestConDisegno {
         figura.fill(qRgb(40, 80, 120));
         const QString file = CartellaProgramma + "figura.png";
         EXPECT_TRUE(figura.save(file));
-        EXPECT_EQ(CaricaImmagine(file), 0);
+        EXPECT_EQ(CaricaImmagine(file).Indice, 0);
         return file;
     }
 

@@ -38,7 +38,7 @@ class GestioneImmagini : public TestConDisegno {
 
     void Apri(int immagini, int scheda = 0) {
         for (int k = 0; k < immagini; ++k)
-            ASSERT_GE(CaricaImmagine(Dato(k % 2 ? "quadri.bmp" : "quadri.png")), 0);
+            ASSERT_GE(CaricaImmagine(Dato(k % 2 ? "quadri.bmp" : "quadri.png")).Indice, 0);
         Finestra = std::make_unique<TFPropImm>();
         Finestra->RicostruisciSchede(scheda);
         Finestra->show();
@@ -180,7 +180,7 @@ TEST_F(GestioneImmagini, ComandoInserisciApreIlGestore) {
 
 // "Pagina TIF" 2 then Ok: the second page becomes the drawn picture, with its own size.
 TEST_F(GestioneImmagini, PaginaTifScelta) {
-    ASSERT_GE(CaricaImmagine(Dato("quadri_due_pagine.tif")), 0);
+    ASSERT_GE(CaricaImmagine(Dato("quadri_due_pagine.tif")).Indice, 0);
     Finestra = std::make_unique<TFPropImm>();
     Finestra->RicostruisciSchede(0);
     Finestra->show();

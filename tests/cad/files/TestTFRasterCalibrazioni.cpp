@@ -57,7 +57,7 @@ class CalibrazioniRaster : public TestConDisegno {
                     figura.setPixel(x, y, qRgb(40, 40, 200));
         const QString file = CartellaProgramma + "foto.png";
         EXPECT_TRUE(figura.save(file));
-        EXPECT_EQ(CaricaImmagine(file), 0);
+        EXPECT_EQ(CaricaImmagine(file).Indice, 0);
         Gestore = std::make_unique<TFPropImm>();
         Gestore->RicostruisciSchede(0);
         Gestore->show();
@@ -615,7 +615,7 @@ class CalibrazioneQuattroPunti : public CalibrazioniRaster {
             }
         const QString file = CartellaProgramma + "foto.png";
         EXPECT_TRUE(foto.save(file));
-        EXPECT_EQ(CaricaImmagine(file), 0);
+        EXPECT_EQ(CaricaImmagine(file).Indice, 0);
         Gestore = std::make_unique<TFPropImm>();
         Gestore->RicostruisciSchede(0);
         Gestore->show();
