@@ -3,6 +3,8 @@
 // recording a file holds, the little-endian numbers of raw recordings, the first and last fix
 // of a raw recording, the join of several recordings into one, and the texts of durations,
 // times and dates in the statistics and reports.
+#include "foundation/AvvisoCalcolo.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -278,13 +280,28 @@ struct ElencoRilievi {
 };
 ElencoRilievi CaricaElencoRilievi();
 
-// Stores the row as the survey `nome` (the rover's file name when blank), after asking, with
-// copies of both recordings and their companions (.LOG .OEM .IN .STA .EPP .GPB). A refusal
-// (a cell without recording, base and rover of one file name, a folder that cannot be made)
-// is told and changes nothing. True when stored; the survey is then added to `elenco`.
-bool SalvaRilievo(const RigaRegistrazioni& riga, const QString& nome, ElencoRilievi& elenco);
-// The row of the stored survey `nome` (case ignored); false after telling why there is none.
-bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegistrazioni& riga);
+// The row as the survey it would be stored as: its name (`nome` trimmed, the rover's file name
+// when blank), its folder in the archive and whether that folder holds a survey already; why
+// not, when the row cannot be stored (a cell without recording, base and rover of one file
+// name). Nothing is written.
+struct RilievoDaSalvare {
+    QString Nome, Cartella;
+    bool Esistente = false;
+    AvvisoCalcolo Rifiuto;
+};
+RilievoDaSalvare PreparaRilievo(const RigaRegistrazioni& riga, const QString& nome);
+// The questions the form asks first: the name, then, for a folder that holds a survey, the
+// overwriting.
+QString DomandaSalvaRilievo(const RilievoDaSalvare& rilievo);
+QString DomandaSovrascriviRilievo(const RilievoDaSalvare& rilievo);
+// Stores the row as the survey prepared, with copies of both recordings and their companions
+// (.LOG .OEM .IN .STA .EPP .GPB): nothing to tell when stored, the survey then added to
+// `elenco`; why not (a folder that cannot be made, a file that cannot be copied or written).
+AvvisoCalcolo SalvaRilievo(const RigaRegistrazioni& riga, const RilievoDaSalvare& rilievo,
+                           ElencoRilievi& elenco);
+// The row of the stored survey `nome` (case ignored); why there is none.
+AvvisoCalcolo LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco,
+                               RigaRegistrazioni& riga);
 
 // ---- Recordings from a field controller ---------------------------------------------------------
 
@@ -295,9 +312,24 @@ QString CartellaPalmare();
 QString CartellaScaricoPalmare();
 // The recordings of the controller's folder: the ".LOG" files, then the ".OEM" ones (any case).
 QStringList RegistrazioniPalmare(const QString& cartella);
-// Copies the recording `nome` of the controller's folder and its companions (".STA", ".IN" and,
-// unless `modo` is 1, ".PGP"; names matched whatever their case) into the download folder,
-// after asking when some of them are there already. Every file is copied under a temporary
-// name first and all take their places only once all are copied; on any refusal or failure
-// (told, naming the file) nothing changes there. The local recording's path, or empty.
-QString CopiaRegistrazionePalmare(const QString& nome, int modo);
+// The recording `nome` of the controller's folder and its companions (".STA", ".IN" and,
+// unless `modo` is 1, ".PGP"; names matched whatever their case) found for the download folder
+// (made when missing): the files and the names they take there, each file not found (a
+// message naming it), and whether some of them are in the download folder already.
+struct CopiaPalmare {
+    QString Radice, Scarico;
+    QStringList Sorgenti, Destinazioni;
+    AvvisiCalcolo Mancanti;
+    bool Presenti = false;
+};
+CopiaPalmare PreparaCopiaPalmare(const QString& nome, int modo);
+// The question the form asks when some of the files are in the download folder already.
+QString DomandaSostituisciPalmare(const CopiaPalmare& copia);
+// Copies the files prepared: every one under a temporary name first, and all take their places
+// only once all are copied; on a failure nothing changes there. The local recording's path
+// (empty when not copied) and the message: the failure naming the file, or the import's end.
+struct RegistrazioneCopiata {
+    QString Percorso;
+    AvvisoCalcolo Avviso;
+};
+RegistrazioneCopiata CopiaRegistrazionePalmare(const CopiaPalmare& copia);

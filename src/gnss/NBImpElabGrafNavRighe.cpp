@@ -11,7 +11,6 @@
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
@@ -293,12 +292,16 @@ namespace {
 const char* const EstensioniRilievo[] = {".LOG", ".OEM", ".IN", ".STA", ".EPP", ".GPB"};
 const char* const SezioniCelle[] = {"MASTER", "ROVER"};
 
-// The folder, made when missing (one level); false after telling.
-bool PreparaCartellaRilievi(const QString& percorso) {
+// A message box of OK alone with the question icon, as the import form's messages are.
+AvvisoCalcolo Messaggio(const QString& testo) {
+    return {testo, MB_OK | MB_ICONQUESTION};
+}
+
+// The folder, made when missing (one level); why not.
+AvvisoCalcolo PreparaCartellaRilievi(const QString& percorso) {
     if (QFileInfo(percorso).isDir() || QDir().mkdir(percorso))
-        return true;
-    MostraMessaggioDomanda(Traduci("Impossibile creare la directory ") + percorso, MB_OK);
-    return false;
+        return {};
+    return Messaggio(Traduci("Impossibile creare la directory ") + percorso);
 }
 
 QString AltraEstensione(const QString& percorso, const char* estensione) {
@@ -334,60 +337,66 @@ ElencoRilievi CaricaElencoRilievi() {
     return elenco;
 }
 
-bool SalvaRilievo(const RigaRegistrazioni& riga, const QString& nomeScritto,
-                  ElencoRilievi& elenco) {
+RilievoDaSalvare PreparaRilievo(const RigaRegistrazioni& riga, const QString& nome) {
     const InfoRegistrazione celle[] = {InfoRegistrazione::Leggi(riga.Base),
                                        InfoRegistrazione::Leggi(riga.Rover)};
+    RilievoDaSalvare rilievo;
     if (riga.Base.isEmpty() || celle[0].File.trimmed().isEmpty()) {
-        MostraMessaggioDomanda(Traduci("E' necessario selezionare il file della master"), MB_OK);
-        return false;
+        rilievo.Rifiuto = Messaggio(Traduci("E' necessario selezionare il file della master"));
+        return rilievo;
     }
     if (riga.Rover.isEmpty() || celle[1].File.trimmed().isEmpty()) {
-        MostraMessaggioDomanda(Traduci("E' necessario selezionare il file della rover"), MB_OK);
-        return false;
+        rilievo.Rifiuto = Messaggio(Traduci("E' necessario selezionare il file della rover"));
+        return rilievo;
     }
-    const QString base = celle[0].File.trimmed(), rover = celle[1].File.trimmed();
+    const QString rover = QFileInfo(celle[1].File.trimmed()).completeBaseName();
     // Both copies land in one folder under their own names: one name would leave one file.
-    if (QFileInfo(base).completeBaseName().compare(QFileInfo(rover).completeBaseName(),
-                                                   Qt::CaseInsensitive) == 0) {
-        MostraMessaggioDomanda(
+    if (QFileInfo(celle[0].File.trimmed()).completeBaseName().compare(rover, Qt::CaseInsensitive) ==
+        0) {
+        rilievo.Rifiuto = Messaggio(
             TraduciFormato("La base e la rover hanno lo stesso nome di file %s: rinominarne una "
                            "prima di salvare il rilievo",
-                           {QFileInfo(rover).completeBaseName()}),
-            MB_OK);
-        return false;
+                           {rover}));
+        return rilievo;
     }
-    QString nome = nomeScritto.trimmed();
-    if (nome.isEmpty())
-        nome = QFileInfo(rover).completeBaseName();
-    if (MostraMessaggioDomanda(
-            TraduciFormato("Salvare il rilevo/PF nell'archivio con il nome %s?", {nome}),
-            MB_YESNO) != IDYES)
-        return false;
-    const QString cartellaNome = NomeCartellaRilievo(nome);
+    rilievo.Nome = nome.trimmed().isEmpty() ? rover : nome.trimmed();
+    rilievo.Cartella = NomeCartellaRilievo(rilievo.Nome);
+    rilievo.Esistente = QFileInfo::exists(
+        RisolviPercorso(CartellaRilievi() + "/" + rilievo.Cartella + "/INFO.INI"));
+    return rilievo;
+}
+
+QString DomandaSalvaRilievo(const RilievoDaSalvare& rilievo) {
+    return TraduciFormato("Salvare il rilevo/PF nell'archivio con il nome %s?", {rilievo.Nome});
+}
+
+QString DomandaSovrascriviRilievo(const RilievoDaSalvare& rilievo) {
+    return TraduciFormato("Esistono già dei dati nella cartella %s!\n\nSi desidera continuare e "
+                          "sovrascivere i vecchi file?",
+                          {rilievo.Cartella});
+}
+
+AvvisoCalcolo SalvaRilievo(const RigaRegistrazioni& riga, const RilievoDaSalvare& rilievo,
+                           ElencoRilievi& elenco) {
+    const InfoRegistrazione celle[] = {InfoRegistrazione::Leggi(riga.Base),
+                                       InfoRegistrazione::Leggi(riga.Rover)};
+    const QString base = celle[0].File.trimmed(), rover = celle[1].File.trimmed();
+    const QString& nome = rilievo.Nome;
+    const QString& cartellaNome = rilievo.Cartella;
     const QString archivio = CartellaRilievi();
     const QString cartella = archivio + "/" + cartellaNome;
     const QString info = cartella + "/INFO.INI";
-    if (QFileInfo::exists(RisolviPercorso(info)) &&
-        MostraMessaggioDomanda(
-            TraduciFormato("Esistono già dei dati nella cartella %s!\n\nSi desidera continuare e "
-                           "sovrascivere i vecchi file?",
-                           {cartellaNome}),
-            MB_YESNO) != IDYES)
-        return false;
-    if (!PreparaCartellaRilievi(archivio) || !PreparaCartellaRilievi(cartella))
-        return false;
+    for (const QString& percorso : {archivio, cartella})
+        if (AvvisoCalcolo rifiuto = PreparaCartellaRilievi(percorso))
+            return rifiuto;
     for (const QString& registrazione : {base, rover})
         for (const char* estensione : EstensioniRilievo) {
             const QString sorgente = RisolviPercorso(AltraEstensione(registrazione, estensione));
             if (QFileInfo::exists(sorgente) &&
                 !CopiaFileSovrascrivi(
                     sorgente, AltraEstensione(cartella + "/" + QFileInfo(registrazione).fileName(),
-                                              estensione))) {
-                MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgente}),
-                                       MB_OK);
-                return false;
-            }
+                                              estensione)))
+                return Messaggio(TraduciFormato("Impossibile copiare il file %s", {sorgente}));
         }
     FileIni ini(RisolviPercorso(info));
     ini.Raggruppa();
@@ -410,35 +419,25 @@ bool SalvaRilievo(const RigaRegistrazioni& riga, const QString& nomeScritto,
         ini.ScriviTesto(SezioniCelle[c], "HAnt", cella.AltezzaAntenna);
         ini.ScriviTesto(SezioniCelle[c], "Feature", cella.Scelta);
     }
-    if (!ini.Conferma()) {
-        MostraMessaggioDomanda(TraduciFormato("Impossibile scrivere il file %s", {info}), MB_OK);
-        return false;
-    }
+    if (!ini.Conferma())
+        return Messaggio(TraduciFormato("Impossibile scrivere il file %s", {info}));
     elenco.Nomi << nome;
     elenco.Cartelle << cartellaNome;
-    return true;
+    return {};
 }
 
-bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegistrazioni& riga) {
-    if (nome.isEmpty()) {
-        MostraMessaggioDomanda(Traduci("E' necessario indicare il nome del rilievo da caricare"),
-                               MB_OK);
-        return false;
-    }
+AvvisoCalcolo LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco,
+                               RigaRegistrazioni& riga) {
+    if (nome.isEmpty())
+        return Messaggio(Traduci("E' necessario indicare il nome del rilievo da caricare"));
     const qsizetype indice = elenco.Nomi.indexOf(QRegularExpression(
         "^" + QRegularExpression::escape(nome) + "$", QRegularExpression::CaseInsensitiveOption));
-    if (indice < 0) {
-        MostraMessaggioDomanda(Traduci("Impossibile trovare il rilievo ") + "\"" + nome + "\"",
-                               MB_OK);
-        return false;
-    }
+    if (indice < 0)
+        return Messaggio(Traduci("Impossibile trovare il rilievo ") + "\"" + nome + "\"");
     const QString cartella = CartellaRilievi() + "/" + elenco.Cartelle[indice];
     const QString info = RisolviPercorso(cartella + "/INFO.INI");
-    if (!QFileInfo::exists(info)) {
-        MostraMessaggioDomanda(Traduci("Impossibile trovare i dati nella cartella ") + cartella,
-                               MB_OK);
-        return false;
-    }
+    if (!QFileInfo::exists(info))
+        return Messaggio(Traduci("Impossibile trovare i dati nella cartella ") + cartella);
     const FileIni ini(info);
     QString celle[2];
     for (int c = 0; c < 2; ++c) {
@@ -452,7 +451,7 @@ bool LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco, RigaRegi
                        .Testo();
     }
     riga = {celle[0], celle[1]};
-    return true;
+    return {};
 }
 
 // ---- Recordings from a field controller ---------------------------------------------------------
@@ -505,38 +504,45 @@ QStringList RegistrazioniPalmare(const QString& cartella) {
     return nomi;
 }
 
-QString CopiaRegistrazionePalmare(const QString& nome, int modo) {
+CopiaPalmare PreparaCopiaPalmare(const QString& nome, int modo) {
     const QString cartella = CartellaPalmare();
-    const QString scarico = CartellaScaricoPalmare();
-    QDir().mkdir(scarico);
-    const QString radice = QFileInfo(nome).completeBaseName();
+    CopiaPalmare copia;
+    copia.Scarico = CartellaScaricoPalmare();
+    QDir().mkdir(copia.Scarico);
+    copia.Radice = QFileInfo(nome).completeBaseName();
     const bool oem = nome.toUpper().contains(".OEM");
     QStringList estensioni = {oem ? ".OEM" : ".LOG", ".STA", ".IN"};
     if (modo != 1)
         estensioni << ".PGP";
-    QStringList sorgenti, destinazioni;
-    bool mancante = false;
     for (qsizetype i = 0; i < estensioni.size(); ++i) {
-        const QString cercato = i == 0 ? nome : radice + estensioni[i];
+        const QString cercato = i == 0 ? nome : copia.Radice + estensioni[i];
         const QString trovato = FileSenzaMaiuscole(cartella, cercato);
-        if (trovato.isEmpty()) {
-            MostraMessaggioDomanda(
-                TraduciFormato("File %s non trovato sul palmare", {cartella + cercato}), MB_OK);
-            mancante = true;
-        }
-        sorgenti << trovato;
-        destinazioni << scarico + radice + estensioni[i];
+        if (trovato.isEmpty())
+            copia.Mancanti.push_back(
+                Messaggio(TraduciFormato("File %s non trovato sul palmare", {cartella + cercato})));
+        copia.Sorgenti << trovato;
+        copia.Destinazioni << copia.Scarico + copia.Radice + estensioni[i];
     }
-    if (mancante)
-        return {};
-    const bool presenti = std::any_of(destinazioni.begin(), destinazioni.end(),
-                                      [](const QString& d) { return QFileInfo::exists(d); });
-    if (presenti &&
-        MostraMessaggioDomanda(TraduciFormato("Alcuni file del lavoro %s esistono già in %s.\n\nSi "
-                                              "desidera continuare ed eliminarli?",
-                                              {radice, scarico}),
-                               MB_YESNO) != IDYES)
-        return {};
+    copia.Presenti = std::any_of(copia.Destinazioni.begin(), copia.Destinazioni.end(),
+                                 [](const QString& d) { return QFileInfo::exists(d); });
+    return copia;
+}
+
+QString DomandaSostituisciPalmare(const CopiaPalmare& copia) {
+    return TraduciFormato("Alcuni file del lavoro %s esistono già in %s.\n\nSi "
+                          "desidera continuare ed eliminarli?",
+                          {copia.Radice, copia.Scarico});
+}
+
+RegistrazioneCopiata CopiaRegistrazionePalmare(const CopiaPalmare& copia) {
+    const QStringList& sorgenti = copia.Sorgenti;
+    const QStringList& destinazioni = copia.Destinazioni;
+    const auto fallita = [&](qsizetype i, const QString& errore) {
+        return RegistrazioneCopiata{
+            {},
+            Messaggio(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) + "\n" +
+                      errore)};
+    };
     // All copies first, then all renames: a copy failing half-way leaves the download folder
     // as it was instead of old and new files of one recording side by side.
     QStringList temporanei;
@@ -545,10 +551,7 @@ QString CopiaRegistrazionePalmare(const QString& nome, int modo) {
         const QString t = CopiaInTemporaneo(sorgenti[i], destinazioni[i], errore);
         if (t.isEmpty()) {
             RimuoviTemporanei(temporanei);
-            MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) +
-                                       "\n" + errore,
-                                   MB_OK);
-            return {};
+            return fallita(i, errore);
         }
         temporanei << t;
     }
@@ -556,15 +559,11 @@ QString CopiaRegistrazionePalmare(const QString& nome, int modo) {
         QString errore;
         if (!SostituisciFile(temporanei[i], destinazioni[i], errore)) {
             RimuoviTemporanei(temporanei.mid(i));
-            MostraMessaggioDomanda(TraduciFormato("Impossibile copiare il file %s", {sorgenti[i]}) +
-                                       "\n" + errore,
-                                   MB_OK);
-            return {};
+            return fallita(i, errore);
         }
     }
-    MostraMessaggioDomanda(TraduciFormato("Importazione terminata con successo!\n\nI file del "
-                                          "lavoro %s sono stati importati nella dir %s",
-                                          {radice, scarico}),
-                           MB_OK);
-    return destinazioni.front();
+    return {destinazioni.front(),
+            Messaggio(TraduciFormato("Importazione terminata con successo!\n\nI file del "
+                                     "lavoro %s sono stati importati nella dir %s",
+                                     {copia.Radice, copia.Scarico}))};
 }

@@ -1,5 +1,6 @@
 #include "survey/points/TFinImpElabGrafNav.h"
 
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
 #include "gnss/NBBasiServer.h"
 #include "gnss/NBGrafNavProgetto.h"
@@ -665,15 +666,26 @@ void TFinImpElabGrafNav::SBSalvaRilClick() {
         MostraMessaggioDomanda(Traduci("Selezionare una voce dalla tabella per salvarla"), MB_OK);
         return;
     }
+    const RigaRegistrazioni registrazioni = Griglia()[static_cast<std::size_t>(riga - 1)];
+    const RilievoDaSalvare rilievo = PreparaRilievo(registrazioni, CBRil->currentText());
+    if (rilievo.Rifiuto)
+        return MostraAvvisoCalcolo(rilievo.Rifiuto);
+    if (MostraMessaggioDomanda(DomandaSalvaRilievo(rilievo), MB_YESNO) != IDYES ||
+        (rilievo.Esistente &&
+         MostraMessaggioDomanda(DomandaSovrascriviRilievo(rilievo), MB_YESNO) != IDYES))
+        return;
     const qsizetype prima = Rilievi.Nomi.size();
-    if (SalvaRilievo(Griglia()[static_cast<std::size_t>(riga - 1)], CBRil->currentText(), Rilievi))
+    const AvvisoCalcolo rifiuto = SalvaRilievo(registrazioni, rilievo, Rilievi);
+    MostraAvvisoCalcolo(rifiuto);
+    if (!rifiuto)
         CBRil->addItems(Rilievi.Nomi.mid(prima));
 }
 
 void TFinImpElabGrafNav::SBAppendiRilClick() {
     RigaRegistrazioni riga;
-    if (!LeggiRigaRilievo(CBRil->currentText().trimmed(), Rilievi, riga))
-        return;
+    if (const AvvisoCalcolo rifiuto =
+            LeggiRigaRilievo(CBRil->currentText().trimmed(), Rilievi, riga))
+        return MostraAvvisoCalcolo(rifiuto);
     GrigliaRegistrazioni griglia = Griglia();
     griglia.push_back(riga);
     ImpostaGriglia(griglia);
@@ -1220,7 +1232,15 @@ QString ImportaFileDaPalmare(int modo) {
     scelte.exec();
     if (scelte.Tag < 0 || scelte.Tag >= scelte.Lista->count())
         return {};
-    return CopiaRegistrazionePalmare(scelte.Lista->item(scelte.Tag)->text(), modo);
+    const CopiaPalmare copia = PreparaCopiaPalmare(scelte.Lista->item(scelte.Tag)->text(), modo);
+    MostraAvvisiCalcolo(copia.Mancanti);
+    if (!copia.Mancanti.empty() ||
+        (copia.Presenti &&
+         MostraMessaggioDomanda(DomandaSostituisciPalmare(copia), MB_YESNO) != IDYES))
+        return {};
+    const RegistrazioneCopiata copiata = CopiaRegistrazionePalmare(copia);
+    MostraAvvisoCalcolo(copiata.Avviso);
+    return copiata.Percorso;
 }
 
 void ApriImportaPostElaborazione() {

@@ -450,11 +450,10 @@ TEST_F(ImportaGpsTest, ArchivioDeiRilieviSalvaEAppende) {
         {{"B§" + cartella + "ROV0012.OEM§§§§§", riga.Rover}, "ROV0012"},
     };
     for (const auto& rifiuto : rifiuti) {
-        Ui.Messaggi.clear();
-        EXPECT_FALSE(SalvaRilievo(rifiuto.Riga, "x", elenco));
-        ASSERT_EQ(Ui.Messaggi.size(), 1);
-        EXPECT_TRUE(Ui.Messaggi[0].Testo.contains(rifiuto.Messaggio))
-            << Ui.Messaggi[0].Testo.toStdString();
+        const RilievoDaSalvare rilievo = PreparaRilievo(rifiuto.Riga, "x");
+        EXPECT_TRUE(rilievo.Rifiuto.Testo.contains(rifiuto.Messaggio))
+            << rilievo.Rifiuto.Testo.toStdString();
+        EXPECT_EQ(rilievo.Rifiuto.Flag, MB_OK | MB_ICONQUESTION);
         EXPECT_FALSE(QFileInfo::exists(archivio));
     }
 
@@ -467,8 +466,14 @@ TEST_F(ImportaGpsTest, ArchivioDeiRilieviSalvaEAppende) {
                  "a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q"},
                 {"  ", "ROV0012", "ROV0012"}};
     for (const auto& caso : casi) {
-        Ui.Risposte.enqueue(IDYES);
-        ASSERT_TRUE(SalvaRilievo(riga, caso.Nome, elenco)) << caso.Nome;
+        const RilievoDaSalvare rilievo = PreparaRilievo(riga, caso.Nome);
+        ASSERT_FALSE(rilievo.Rifiuto) << caso.Nome;
+        EXPECT_FALSE(rilievo.Esistente) << caso.Nome;
+        EXPECT_EQ(DomandaSalvaRilievo(rilievo),
+                  QStringLiteral("Salvare il rilevo/PF nell'archivio con il nome %1?")
+                      .arg(caso.Mostrato));
+        ASSERT_FALSE(SalvaRilievo(riga, rilievo, elenco)) << caso.Nome;
+        EXPECT_TRUE(PreparaRilievo(riga, caso.Nome).Esistente) << caso.Nome;
         const QString info = archivio + caso.Cartella + "/INFO.INI";
         ASSERT_TRUE(QFileInfo::exists(info)) << caso.Cartella;
         EXPECT_EQ(SezioneDaFuori(info, "INFO").value("OriginalName").toString(), caso.Mostrato);
@@ -484,15 +489,13 @@ TEST_F(ImportaGpsTest, ArchivioDeiRilieviSalvaEAppende) {
     const ElencoRilievi letti = CaricaElencoRilievi();
     EXPECT_TRUE(letti.Nomi.contains("Scavo 3/2024.bis"));
     RigaRegistrazioni prima, seconda;
-    ASSERT_TRUE(LeggiRigaRilievo("scavo 3/2024.BIS", letti, prima));
-    ASSERT_TRUE(LeggiRigaRilievo("Scavo 3/2024.bis", letti, seconda));
+    ASSERT_FALSE(LeggiRigaRilievo("scavo 3/2024.BIS", letti, prima));
+    ASSERT_FALSE(LeggiRigaRilievo("Scavo 3/2024.bis", letti, seconda));
     EXPECT_EQ(prima, seconda);
     EXPECT_TRUE(prima.Base.endsWith("§1.5§§")) << prima.Base.toStdString();
     EXPECT_EQ(prima.Rover, "R§" + archivio + "Scavo 3_2024_bis/ROV0012.LOG§AUTO§AUTO§1.2§0§");
-    Ui.Messaggi.clear();
-    EXPECT_FALSE(LeggiRigaRilievo("nessuno", letti, prima));
-    ASSERT_EQ(Ui.Messaggi.size(), 1);
-    EXPECT_EQ(Ui.Messaggi[0].Testo, "Impossibile trovare il rilievo \"nessuno\"");
+    EXPECT_EQ(LeggiRigaRilievo("nessuno", letti, prima).Testo,
+              "Impossibile trovare il rilievo \"nessuno\"");
 }
 
 TEST_F(ImportaGpsTest, RegistrazioneDalPalmareCopiataTuttaONiente) {
