@@ -11,6 +11,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELImportaPunti.h"
@@ -26,13 +27,65 @@
 #include <numbers>
 #include <optional>
 
+namespace {
+
+QString FilePuntiLavoro() {
+    return RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
+}
+
+// The current job's points held, or the user told why not.
+bool ApriPuntiLavoro(Tabella& punti) {
+    return ApriTabellaSpiegando(punti, FilePuntiLavoro(),
+                                Traduci("Errore durante l'apertura del lavoro"));
+}
+
+AvvisoCalcolo Messaggio(const QString& testo) {
+    return {testo, MB_OK | MB_ICONQUESTION};
+}
+
+} // namespace
+
+bool LavoroConPunti() {
+    Tabella punti;
+    return punti.Apri(FilePuntiLavoro()) && punti.ContaRecord() > 0;
+}
+
+ModelloCaricamentoGPS PreparaModelloCaricamentoGPS(const QString& nome, bool nuovo) {
+    Tabella punti;
+    ModelloCaricamentoGPS destinazione;
+    if (!nuovo) {
+        if (ApriPuntiLavoro(punti))
+            destinazione.Modello = CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
+        destinazione.Nota = ColonnaNotaModello(destinazione.Modello);
+        return destinazione;
+    }
+    const int esito = ApriPuntiLavoro(punti) ? AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro,
+                                                                    true, 0, QuotaSconosciuta)
+                                             : 1;
+    if (esito > 0) {
+        destinazione.Avviso = Messaggio(Traduci("Errore nella creazione della nuova quota!"));
+        return destinazione;
+    }
+    destinazione.Modello = "QUOTA" + QString::number(-esito);
+    destinazione.Nota = "NOTA" + QString::number(-esito);
+    destinazione.Nuovo = true;
+    return destinazione;
+}
+
+AvvisoCalcolo EliminaModelloCaricamentoVuoto(const QString& modello) {
+    Tabella punti;
+    if (!ApriPuntiLavoro(punti) ||
+        EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, modello) > 0)
+        return {};
+    return Messaggio(
+        TraduciFormato("Nessun punto importato: il nuovo modello %s è stato eliminato", {modello}));
+}
+
 bool RinumeraPuntiLavoro(int numerazione) {
     if (numerazione == 0)
         return true;
     Tabella punti;
-    const QString percorso =
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
-    if (!ApriTabellaSpiegando(punti, percorso, Traduci("Errore durante l'apertura del lavoro")))
+    if (!ApriPuntiLavoro(punti))
         return false;
     const bool fatto = RinumeraPunti(punti, GlobaliLavoro.NomeLavoro, QString(), QString());
     punti.Chiudi();
@@ -134,8 +187,7 @@ bool SostituisciPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, con
 bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& modello,
                            const QString& nota, bool locali, QStringList& scartati, bool svuota) {
     Tabella tabella;
-    const QString percorso =
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
+    const QString percorso = FilePuntiLavoro();
     if (!tabella.Apri(percorso)) {
         MostraMessaggio(TraduciFormato("Impossibile aprire il file %s", {percorso}),
                         MB_OK | MB_ICONERROR);

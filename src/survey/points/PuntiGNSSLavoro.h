@@ -1,10 +1,28 @@
 #pragma once
 // The points of a GNSS processing written into the current job, and their renumbering.
+#include "foundation/AvvisoCalcolo.h"
 #include "gnss/NBImpElabNBPP.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+// Whether the current job's points table holds records; false also when it cannot be held.
+bool LavoroConPunti();
+
+// The model column a GNSS load goes into and its note column: the job's model named `nome`,
+// or, with `nuovo`, a model made for the load (Nuovo then true). Modello is empty when there is
+// none to load into: a points table that did not open has been told, a model that could not be
+// made gives its message.
+struct ModelloCaricamentoGPS {
+    QString Modello, Nota;
+    bool Nuovo = false;
+    AvvisoCalcolo Avviso;
+};
+ModelloCaricamentoGPS PreparaModelloCaricamentoGPS(const QString& nome, bool nuovo);
+// A model made for a load that received no point goes again, so that no model of unknown
+// elevations stays behind a load that imported nothing; what the user is told of it.
+AvvisoCalcolo EliminaModelloCaricamentoVuoto(const QString& modello);
 
 // With `numerazione` not 0 (the import form's numbering choice), names the current job's
 // points 1, 2, 3 ... by record number, their lines and triangles following; 0 leaves the job

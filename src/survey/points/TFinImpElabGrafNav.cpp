@@ -10,8 +10,6 @@
 #include "gnss/TFinScelte.h"
 #include "gnss/TSUtilityQt.h"
 #include "platform/Interfaccia.h"
-#include "platform/Percorsi.h"
-#include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/base/ScelteRadioQt.h"
@@ -1043,10 +1041,7 @@ void TFinImpElabGrafNav::CaricaModelli() {
     CBNomeStrato->clear();
     CBNomeStrato->addItem(VoceNuovoModello());
     CBNomeStrato->addItems(LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro));
-    Tabella punti;
-    const bool aperta = punti.Apri(
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew"));
-    const bool conDati = aperta && punti.ContaRecord() > 0;
+    const bool conDati = LavoroConPunti();
     RGMantieniDati->setEnabled(conDati);
     SelezionaScelta(MantieniDati, 0);
     CBNomeStrato->setCurrentIndex(!conDati && CBNomeStrato->count() > 1 ? 1 : 0);
@@ -1069,48 +1064,6 @@ OpzioniElaborazioneGPS TFinImpElabGrafNav::OpzioniElaborazione() const {
 
 namespace {
 
-// The model column the load goes into and its note column; a new model made first when
-// asked (`nuovo` then says so). False after telling the user.
-bool PreparaModelloDestinazione(const QString& nome, bool nuovoChiesto, QString& modello,
-                                QString& nota, bool& nuovo) {
-    Tabella punti;
-    const QString file =
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
-    nuovo = false;
-    if (!nuovoChiesto) {
-        if (ApriTabellaSpiegando(punti, file, Traduci("Errore durante l'apertura del lavoro")))
-            modello = CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
-        nota = ColonnaNotaModello(modello);
-        return !modello.isEmpty();
-    }
-    const int esito =
-        ApriTabellaSpiegando(punti, file, Traduci("Errore durante l'apertura del lavoro"))
-            ? AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta)
-            : 1;
-    if (esito > 0) {
-        MostraMessaggioDomanda(Traduci("Errore nella creazione della nuova quota!"), MB_OK);
-        return false;
-    }
-    modello = "QUOTA" + QString::number(-esito);
-    nota = "NOTA" + QString::number(-esito);
-    nuovo = true;
-    return true;
-}
-
-// A new model that received no point goes again, so that no model of unknown elevations
-// stays behind a load that imported nothing.
-void EliminaModelloVuoto(const QString& modello) {
-    Tabella punti;
-    const QString file =
-        RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew");
-    if (ApriTabellaSpiegando(punti, file, Traduci("Errore durante l'apertura del lavoro")) &&
-        EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, modello) <= 0)
-        MostraMessaggioDomanda(
-            TraduciFormato("Nessun punto importato: il nuovo modello %s è stato eliminato",
-                           {modello}),
-            MB_OK);
-}
-
 bool SalvaRapportoGps(const QString& file, const QStringList& righe) {
     QFile uscita(file);
     if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -1130,15 +1083,20 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
     // leaves no model behind. The other maker's processor writes no point: no model either.
     if (!opzioni.GrafNav && !PreparaModuliElaborazione())
         return;
-    QString modello, nota;
-    bool nuovo = false;
     const bool nuovoChiesto =
         CBNomeStrato->currentIndex() <= 0 || CBNomeStrato->currentText().trimmed().isEmpty();
-    if (!opzioni.GrafNav && !PreparaModelloDestinazione(CBNomeStrato->currentText(), nuovoChiesto,
-                                                        modello, nota, nuovo)) {
-        PulisciFileElaborazione(opzioni.EliminaTemporanei);
-        return;
+    ModelloCaricamentoGPS destinazioneModello;
+    if (!opzioni.GrafNav) {
+        destinazioneModello =
+            PreparaModelloCaricamentoGPS(CBNomeStrato->currentText(), nuovoChiesto);
+        MostraAvvisoCalcolo(destinazioneModello.Avviso);
+        if (destinazioneModello.Modello.isEmpty()) {
+            PulisciFileElaborazione(opzioni.EliminaTemporanei);
+            return;
+        }
     }
+    const QString& modello = destinazioneModello.Modello;
+    const QString& nota = destinazioneModello.Nota;
 
     const std::vector<RigaDaElaborare> righe = RigheDaElaborare(Griglia());
     const QAbstractButton* coordinate = TipoCoord->checkedButton();
@@ -1191,8 +1149,8 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
     }
     if (!opzioni.GrafNav)
         PulisciFileElaborazione(opzioni.EliminaTemporanei);
-    if (nuovo && !importato)
-        EliminaModelloVuoto(modello);
+    if (destinazioneModello.Nuovo && !importato)
+        MostraAvvisoCalcolo(EliminaModelloCaricamentoVuoto(modello));
     RinumeraPuntiLavoro(CBNumerazione->currentIndex());
     SegnaLavoroImportato();
     setProperty("Tag", CBFinito->currentIndex());

@@ -453,3 +453,27 @@ TEST_F(ElaborazioneGPSTest, LavoroSvuotatoSoloConIPuntiNuovi) {
     EXPECT_FALSE(QFile::exists(GlobaliLavoro.CartellaLavori + "CAVA_gps.tmp"));
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
+
+// The model made for a load goes again when the load brought no point; the points' table held
+// elsewhere gives nothing to load into.
+TEST_F(ElaborazioneGPSTest, ModelloDelCaricamento) {
+    EXPECT_FALSE(LavoroConPunti());
+    Punti({{"1", 10, 20, {5}}});
+    EXPECT_TRUE(LavoroConPunti());
+    const ModelloCaricamentoGPS nuovo = PreparaModelloCaricamentoGPS("< Nuovo >", true);
+    ASSERT_TRUE(nuovo.Nuovo);
+    EXPECT_FALSE(nuovo.Avviso);
+    EXPECT_TRUE(CampiDaFuori(File(".vew")).contains(nuovo.Modello));
+    const AvvisoCalcolo tolto = EliminaModelloCaricamentoVuoto(nuovo.Modello);
+    EXPECT_EQ(tolto.Testo,
+              "Nessun punto importato: il nuovo modello " + nuovo.Modello + " è stato eliminato");
+    EXPECT_EQ(tolto.Flag, MB_OK | MB_ICONQUESTION);
+    EXPECT_FALSE(CampiDaFuori(File(".vew")).contains(nuovo.Modello));
+
+    Tabella occupata;
+    ASSERT_TRUE(occupata.Apri(File(".vew")));
+    EXPECT_FALSE(LavoroConPunti());
+    const ModelloCaricamentoGPS negato = PreparaModelloCaricamentoGPS("< Nuovo >", true);
+    EXPECT_TRUE(negato.Modello.isEmpty());
+    EXPECT_EQ(negato.Avviso.Testo, "Errore nella creazione della nuova quota!");
+}
