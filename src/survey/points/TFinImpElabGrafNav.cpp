@@ -114,8 +114,22 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
 
     Pagine = Nominato(new QTabWidget(this), "Pagine");
     Pagine->tabBar()->hide();
+    Pagine->addTab(CreaPaginaStandard(), Traduci("NORMALE"));
+    Pagine->addTab(CreaPaginaMultipla(), QString());
+    Pagine->addTab(CreaPaginaPoligonali(), Traduci("Poligonali"));
+    Pagine->addTab(CreaPaginaImpostazioni(), Traduci("Impostazioni"));
+    PgUtility = Nominato(new TSUtility, "TSUtility");
+    Pagine->addTab(PgUtility, Traduci("Utility"));
+    // Leaving the traverses' page stores the traverse on it.
+    connect(Pagine, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (PaginaPrecedente == Pagine->indexOf(PgPoligon))
+            SalvaPoligonaleCorrente();
+        PaginaPrecedente = pagina;
+    });
+    CreaPiede();
+}
 
-    // ---- PgStandard
+QWidget* TFinImpElabGrafNav::CreaPaginaStandard() {
     PgStandard = Nominato(new QWidget, "PgStandard");
     EdFileBase = CampoNominato(PgStandard, "EdFileBase");
     SbSfogliaBase = PulsanteImporta(PgStandard, "SbSfogliaBase", "Sfoglia");
@@ -151,8 +165,14 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
         griglia->addWidget(BtVerificaNorm, 6, 1);
         griglia->addWidget(BtImporta, 6, 2);
     }
+    connect(BtVerificaNorm, &QPushButton::clicked, this, &TFinImpElabGrafNav::BtVerificaNormClick);
+    connect(SBMemPosMaster, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMemPosMasterClick);
+    connect(SBPosMediaMaster, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SBPosMediaMasterClick);
+    return PgStandard;
+}
 
-    // ---- PgBatch
+QWidget* TFinImpElabGrafNav::CreaPaginaMultipla() {
     PgBatch = Nominato(new QWidget, "PgBatch");
     SGFile = Nominato(new QTableWidget(2, 2, PgBatch), "SGFile");
     SGFile->setToolTip(Traduci(
@@ -170,7 +190,82 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     SBCancella = PulsanteImporta(PgBatch, "SBCancella", "Cancella riga corrente");
     SBMultiAddPol = PulsanteImporta(PgBatch, "SBMultiAddPol",
                                     "Aggiungi poligonale riferita alla rover selezionata");
+    CreaInfoRegistrazione();
+    CreaRichiamoRilievi();
+    RGMantieniDati = RiquadroScelte(
+        PgBatch, "RGMantieniDati", Traduci("Il lavoro contiene già dei dati:"),
+        {Traduci("Aggiungi i nuovi dati"), Traduci("Cancella i dati esistenti")}, MantieniDati);
+    GBImporta = RiquadroNominato(PgBatch, "GBImporta", "Importa come strato/modello:");
+    CBNomeStrato = ElencoNominato(GBImporta, "CBNomeStrato");
+    Impila(GBImporta, {CBNomeStrato});
+    RGTipoCoord = RiquadroScelte(PgBatch, "RGTipoCoord", Traduci("Tipo coordinate"),
+                                 {Traduci("Locali"), Traduci("UTM")}, TipoCoord);
+    BtCheckMultiplo = Pulsante(PgBatch, "BtCheckMultiplo", "Verifica",
+                               "Controllo preliminare dei dati di base e rover");
+    BTCaricaMultiplo = Pulsante(PgBatch, "BTCaricaMultiplo", "Carica");
+    {
+        auto* colonna = new QVBoxLayout(PgBatch);
+        auto* righe = new QHBoxLayout;
+        righe->addWidget(SGFile, 1);
+        auto* pulsanti = new QVBoxLayout;
+        for (QWidget* w : {SBAggiungi, SBAppendi, SBCancella, SBMultiAddPol})
+            pulsanti->addWidget(w);
+        pulsanti->addStretch();
+        righe->addLayout(pulsanti);
+        colonna->addLayout(righe, 1);
+        colonna->addWidget(GBInfo);
+        colonna->addWidget(GBPuntinoti);
+        auto* fondo = new QHBoxLayout;
+        fondo->addWidget(RGMantieniDati);
+        fondo->addWidget(GBImporta);
+        fondo->addWidget(RGTipoCoord);
+        auto* azioni = new QVBoxLayout;
+        azioni->addWidget(BtCheckMultiplo);
+        azioni->addWidget(BTCaricaMultiplo);
+        fondo->addLayout(azioni);
+        colonna->addLayout(fondo);
+    }
+    CollegaPaginaMultipla();
+    return PgBatch;
+}
 
+void TFinImpElabGrafNav::CollegaPaginaMultipla() {
+    connect(SGFile, &QTableWidget::currentCellChanged, this,
+            [this](int riga, int colonna, int, int) { SGFileCellaScelta(riga, colonna); });
+    connect(SGFile, &QTableWidget::cellClicked, this, &TFinImpElabGrafNav::SGFileCellaScelta);
+    connect(SBAggiungi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAggiungiClick);
+    connect(SBAppendi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiClick);
+    connect(SBCancella, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBCancellaClick);
+    connect(SBFileBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBFileBatClick);
+    connect(SBPalmBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPalmBatClick);
+    connect(SBSalvaRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaRilClick);
+    connect(SBAppendiRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiRilClick);
+    connect(BTCaricaMultiplo, &QPushButton::clicked, this,
+            &TFinImpElabGrafNav::BTCaricaMultiploClick);
+    connect(BtCheckMultiplo, &QPushButton::clicked, this,
+            &TFinImpElabGrafNav::BtCheckMultiploClick);
+    connect(SBSalvaPosBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
+    connect(SBSalvaAgg, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
+    connect(SBPosMediabat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPosMediabatClick);
+    connect(SBMultiAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiAddPolClick);
+    connect(SBMultiDownLDL, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiDownLDLClick);
+    connect(SBMultiDownLServer, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SBMultiDownLServerClick);
+    connect(CBFileBat, &QComboBox::editTextChanged, this,
+            [this](const QString& testo) { CBFileBat->setToolTip(testo); });
+    connect(CBFileBat->lineEdit(), &QLineEdit::returnPressed, this,
+            &TFinImpElabGrafNav::FileRegistrazioneUscita);
+    connect(CBHAntBat, &QComboBox::currentTextChanged, this,
+            &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
+    connect(CBFeature, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
+    for (QComboBox* elenco : {CBCodFile, CBFileBat, CBPosBat, CBNomeBat}) {
+        elenco->installEventFilter(this);
+        elenco->lineEdit()->installEventFilter(this);
+    }
+}
+
+void TFinImpElabGrafNav::CreaInfoRegistrazione() {
     GBInfo = RiquadroNominato(PgBatch, "GBInfo", "Info file:");
     CBCodFile = ElencoImporta(GBInfo, "CBCodFile",
                               {"BASE", "BASE1", "BASE2", "BASE3", "ROVER", "ROVER1", "ROVER2",
@@ -234,7 +329,9 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     GBInfo->hide();
     // Shown while a rover cell is edited.
     SBMultiAddPol->hide();
+}
 
+void TFinImpElabGrafNav::CreaRichiamoRilievi() {
     GBPuntinoti = RiquadroNominato(PgBatch, "GBPuntinoti", "Richiama rilievi e PF");
     CBRil = ElencoImporta(GBPuntinoti, "CBRil", {}, true);
     SBSalvaRil =
@@ -248,42 +345,9 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
         riga->addWidget(SBAppendiRil);
     }
     GBPuntinoti->hide();
+}
 
-    RGMantieniDati = RiquadroScelte(
-        PgBatch, "RGMantieniDati", Traduci("Il lavoro contiene già dei dati:"),
-        {Traduci("Aggiungi i nuovi dati"), Traduci("Cancella i dati esistenti")}, MantieniDati);
-    GBImporta = RiquadroNominato(PgBatch, "GBImporta", "Importa come strato/modello:");
-    CBNomeStrato = ElencoNominato(GBImporta, "CBNomeStrato");
-    Impila(GBImporta, {CBNomeStrato});
-    RGTipoCoord = RiquadroScelte(PgBatch, "RGTipoCoord", Traduci("Tipo coordinate"),
-                                 {Traduci("Locali"), Traduci("UTM")}, TipoCoord);
-    BtCheckMultiplo = Pulsante(PgBatch, "BtCheckMultiplo", "Verifica",
-                               "Controllo preliminare dei dati di base e rover");
-    BTCaricaMultiplo = Pulsante(PgBatch, "BTCaricaMultiplo", "Carica");
-    {
-        auto* colonna = new QVBoxLayout(PgBatch);
-        auto* righe = new QHBoxLayout;
-        righe->addWidget(SGFile, 1);
-        auto* pulsanti = new QVBoxLayout;
-        for (QWidget* w : {SBAggiungi, SBAppendi, SBCancella, SBMultiAddPol})
-            pulsanti->addWidget(w);
-        pulsanti->addStretch();
-        righe->addLayout(pulsanti);
-        colonna->addLayout(righe, 1);
-        colonna->addWidget(GBInfo);
-        colonna->addWidget(GBPuntinoti);
-        auto* fondo = new QHBoxLayout;
-        fondo->addWidget(RGMantieniDati);
-        fondo->addWidget(GBImporta);
-        fondo->addWidget(RGTipoCoord);
-        auto* azioni = new QVBoxLayout;
-        azioni->addWidget(BtCheckMultiplo);
-        azioni->addWidget(BTCaricaMultiplo);
-        fondo->addLayout(azioni);
-        colonna->addLayout(fondo);
-    }
-
-    // ---- PgPoligon
+QWidget* TFinImpElabGrafNav::CreaPaginaPoligonali() {
     PgPoligon = Nominato(new QWidget, "PgPoligon");
     CBPolig = ElencoImporta(PgPoligon, "CBPolig", {}, true);
     SBAddPol = PulsanteImporta(PgPoligon, "SBAddPol", "Aggiungi poligonale");
@@ -329,8 +393,26 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
         colonna->addLayout(corpo, 1);
     }
     ImpostaRighePoligonale({RigaPoligonaleVuota()});
+    connect(CBPolig, &QComboBox::activated, this, &TFinImpElabGrafNav::CBPoligClick);
+    connect(SBAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAddPolClick);
+    connect(SBDelPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBDelPolClick);
+    connect(SbPoligSalva, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
+    connect(SBPolAddBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolAddBaseClick);
+    connect(SBPolApendBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolApendBaseClick);
+    connect(SBPolDelBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolDelBaseClick);
+    connect(SBPoligImpFile, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpFileClick);
+    connect(SBPoligImpPPC, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpPPCClick);
+    connect(SBPoligImpServer, &QToolButton::clicked, this,
+            &TFinImpElabGrafNav::SBPoligImpServerClick);
+    connect(SBPoligCalcola, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligCalcolaClick);
+    connect(SBPoligStampa, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligStampaClick);
+    CBPolig->installEventFilter(this);
+    CBPolig->lineEdit()->installEventFilter(this);
+    return PgPoligon;
+}
 
-    // ---- PgImposta
+QWidget* TFinImpElabGrafNav::CreaPaginaImpostazioni() {
     PgImposta = Nominato(new QWidget, "PgImposta");
     CBProgPostProc =
         ElencoImporta(PgImposta, "CBProgPostProc",
@@ -371,42 +453,43 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     CBDelTmpFile->hide();
     CBStatica->hide();
     CBFinito = ElencoImporta(PgImposta, "CBFinito", {"Interrompi", "Edita", "Elabora e disegna"});
-    {
-        auto* griglia = new QGridLayout(PgImposta);
-        int r = 0;
-        RigaEtichettata(griglia, r, "Elabora dati con:", CBProgPostProc);
-        griglia->addWidget(SBVersGN, r++, 2);
-        griglia->addWidget(LbDirPP, r, 0);
-        griglia->addWidget(SBDirPP, r++, 2);
-        griglia->addWidget(LbInfoProgPP, r++, 0, 1, 3);
-        for (const auto& [etichetta, elenco] :
-             std::initializer_list<std::pair<const char*, QComboBox*>>{
-                 {"Profilo di calcolo:", CBProfil},
-                 {"Elevazione minima satelliti:", CbElevSat},
-                 {"Nome del punto:", CBNomePt},
-                 {"Nota del punto:", CBNotaPt},
-                 {"Elaborazione per:", CBModExport},
-                 {"Importa matrice GPS:", CBMatrice},
-                 {"Fusione di stazioni:", CBFusioneSt},
-                 {"Numerazione:", CBNumerazione},
-                 {"Sposta base su primo punto:", CBSpostaBase},
-                 {"Usa satelliti Glonass:", CBGlonass},
-                 {"Elabora in modalità KAR:", CBKAR},
-                 {"Precisione\\tempo:", CBPrecisTempo},
-                 {"Al termine:", CBFinito}})
-            RigaEtichettata(griglia, r++, etichetta, elenco);
-        griglia->addWidget(CBDelTmpFile, r++, 0, 1, 2);
-        griglia->addWidget(CBStatica, r, 0, 1, 2);
-    }
+    DisponiImpostazioni();
+    connect(CBProgPostProc, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::CBProgPostProcCambiato);
+    connect(CBModExport, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::CBProgPostProcCambiato);
+    return PgImposta;
+}
 
-    PgUtility = Nominato(new TSUtility, "TSUtility");
+void TFinImpElabGrafNav::DisponiImpostazioni() {
+    auto* griglia = new QGridLayout(PgImposta);
+    int r = 0;
+    RigaEtichettata(griglia, r, "Elabora dati con:", CBProgPostProc);
+    griglia->addWidget(SBVersGN, r++, 2);
+    griglia->addWidget(LbDirPP, r, 0);
+    griglia->addWidget(SBDirPP, r++, 2);
+    griglia->addWidget(LbInfoProgPP, r++, 0, 1, 3);
+    for (const auto& [etichetta, elenco] :
+         std::initializer_list<std::pair<const char*, QComboBox*>>{
+             {"Profilo di calcolo:", CBProfil},
+             {"Elevazione minima satelliti:", CbElevSat},
+             {"Nome del punto:", CBNomePt},
+             {"Nota del punto:", CBNotaPt},
+             {"Elaborazione per:", CBModExport},
+             {"Importa matrice GPS:", CBMatrice},
+             {"Fusione di stazioni:", CBFusioneSt},
+             {"Numerazione:", CBNumerazione},
+             {"Sposta base su primo punto:", CBSpostaBase},
+             {"Usa satelliti Glonass:", CBGlonass},
+             {"Elabora in modalità KAR:", CBKAR},
+             {"Precisione\\tempo:", CBPrecisTempo},
+             {"Al termine:", CBFinito}})
+        RigaEtichettata(griglia, r++, etichetta, elenco);
+    griglia->addWidget(CBDelTmpFile, r++, 0, 1, 2);
+    griglia->addWidget(CBStatica, r, 0, 1, 2);
+}
 
-    Pagine->addTab(PgStandard, Traduci("NORMALE"));
-    Pagine->addTab(PgBatch, QString());
-    Pagine->addTab(PgPoligon, Traduci("Poligonali"));
-    Pagine->addTab(PgImposta, Traduci("Impostazioni"));
-    Pagine->addTab(PgUtility, Traduci("Utility"));
-
+void TFinImpElabGrafNav::CreaPiede() {
     BtChiudi = Pulsante(this, "BtChiudi", "Chiudi", nullptr, InvioPulsante::AncheAttivo);
     SBUltimaElab = PulsanteImporta(this, "SBUltimaElab",
                                    "Visualizza dati ultima elaborazione di questo lavoro");
@@ -418,75 +501,11 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Pagine, 1);
     colonna->addLayout(RigaPulsantiPiede({SBUltimaElab, SBEditaPos, BtSommaFileGps}, {BtChiudi}));
-
-    connect(SGFile, &QTableWidget::currentCellChanged, this,
-            [this](int riga, int colonna, int, int) { SGFileCellaScelta(riga, colonna); });
-    connect(SGFile, &QTableWidget::cellClicked, this, &TFinImpElabGrafNav::SGFileCellaScelta);
-    connect(SBAggiungi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAggiungiClick);
-    connect(SBAppendi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiClick);
-    connect(SBCancella, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBCancellaClick);
-    connect(SBFileBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBFileBatClick);
-    connect(SBPalmBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPalmBatClick);
-    connect(SBSalvaRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaRilClick);
-    connect(SBAppendiRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiRilClick);
     connect(SBUltimaElab, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBUltimaElabClick);
-    connect(BTCaricaMultiplo, &QPushButton::clicked, this,
-            &TFinImpElabGrafNav::BTCaricaMultiploClick);
     // "Chiudi" stores the traverse on the page before the form goes.
     connect(BtChiudi, &QPushButton::clicked, this, &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
     connect(BtChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtCheckMultiplo, &QPushButton::clicked, this,
-            &TFinImpElabGrafNav::BtCheckMultiploClick);
-    connect(BtVerificaNorm, &QPushButton::clicked, this, &TFinImpElabGrafNav::BtVerificaNormClick);
-    connect(SBMemPosMaster, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMemPosMasterClick);
-    connect(SBPosMediaMaster, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SBPosMediaMasterClick);
     connect(SBEditaPos, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBEditaPosClick);
-    connect(SBSalvaPosBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
-    connect(SBSalvaAgg, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
-    connect(SBPosMediabat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPosMediabatClick);
-    connect(SBMultiAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiAddPolClick);
-    connect(SBMultiDownLDL, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiDownLDLClick);
-    connect(SBMultiDownLServer, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SBMultiDownLServerClick);
-    connect(CBPolig, &QComboBox::activated, this, &TFinImpElabGrafNav::CBPoligClick);
-    connect(SBAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAddPolClick);
-    connect(SBDelPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBDelPolClick);
-    connect(SbPoligSalva, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
-    connect(SBPolAddBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolAddBaseClick);
-    connect(SBPolApendBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolApendBaseClick);
-    connect(SBPolDelBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolDelBaseClick);
-    connect(SBPoligImpFile, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpFileClick);
-    connect(SBPoligImpPPC, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpPPCClick);
-    connect(SBPoligImpServer, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SBPoligImpServerClick);
-    connect(SBPoligCalcola, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligCalcolaClick);
-    connect(SBPoligStampa, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligStampaClick);
-    // Leaving the traverses' page stores the traverse on it.
-    connect(Pagine, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (PaginaPrecedente == Pagine->indexOf(PgPoligon))
-            SalvaPoligonaleCorrente();
-        PaginaPrecedente = pagina;
-    });
-    CBPolig->installEventFilter(this);
-    CBPolig->lineEdit()->installEventFilter(this);
-    connect(CBFileBat, &QComboBox::editTextChanged, this,
-            [this](const QString& testo) { CBFileBat->setToolTip(testo); });
-    connect(CBFileBat->lineEdit(), &QLineEdit::returnPressed, this,
-            &TFinImpElabGrafNav::FileRegistrazioneUscita);
-    connect(CBHAntBat, &QComboBox::currentTextChanged, this,
-            &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
-    connect(CBFeature, &QComboBox::currentIndexChanged, this,
-            &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
-    connect(CBProgPostProc, &QComboBox::currentIndexChanged, this,
-            &TFinImpElabGrafNav::CBProgPostProcCambiato);
-    connect(CBModExport, &QComboBox::currentIndexChanged, this,
-            &TFinImpElabGrafNav::CBProgPostProcCambiato);
-    for (QComboBox* elenco : {CBCodFile, CBFileBat, CBPosBat, CBNomeBat}) {
-        elenco->installEventFilter(this);
-        elenco->lineEdit()->installEventFilter(this);
-    }
 }
 
 TFinImpElabGrafNav::~TFinImpElabGrafNav() = default;
@@ -1085,24 +1104,33 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
         return;
     const bool nuovoChiesto =
         CBNomeStrato->currentIndex() <= 0 || CBNomeStrato->currentText().trimmed().isEmpty();
-    ModelloCaricamentoGPS destinazioneModello;
+    ModelloCaricamentoGPS modello;
     if (!opzioni.GrafNav) {
-        destinazioneModello =
-            PreparaModelloCaricamentoGPS(CBNomeStrato->currentText(), nuovoChiesto);
-        MostraAvvisoCalcolo(destinazioneModello.Avviso);
-        if (destinazioneModello.Modello.isEmpty()) {
+        modello = PreparaModelloCaricamentoGPS(CBNomeStrato->currentText(), nuovoChiesto);
+        MostraAvvisoCalcolo(modello.Avviso);
+        if (modello.Modello.isEmpty()) {
             PulisciFileElaborazione(opzioni.EliminaTemporanei);
             return;
         }
     }
-    const QString& modello = destinazioneModello.Modello;
-    const QString& nota = destinazioneModello.Nota;
-
     const std::vector<RigaDaElaborare> righe = RigheDaElaborare(Griglia());
     const QAbstractButton* coordinate = TipoCoord->checkedButton();
     QStringList rapporto = TestataRapportoGPS(GlobaliLavoro.NomeLavoro, int(righe.size()),
                                               coordinate ? coordinate->text() : QString(),
                                               CBNomeStrato->currentText());
+    const bool importato = ElaboraRighe(righe, opzioni, modello, rapporto);
+    if (!opzioni.GrafNav)
+        PulisciFileElaborazione(opzioni.EliminaTemporanei);
+    if (modello.Nuovo && !importato)
+        MostraAvvisoCalcolo(EliminaModelloCaricamentoVuoto(modello.Modello));
+    RinumeraPuntiLavoro(CBNumerazione->currentIndex());
+    SegnaLavoroImportato();
+    MostraCaricamento(rapporto);
+}
+
+bool TFinImpElabGrafNav::ElaboraRighe(const std::vector<RigaDaElaborare>& righe,
+                                      const OpzioniElaborazioneGPS& opzioni,
+                                      const ModelloCaricamentoGPS& modello, QStringList& rapporto) {
     // "Cancella i dati esistenti" goes with each row until one has been imported: a first
     // row that fails must not make the later ones add to data the user chose to delete.
     bool svuota = MantieniDati->checkedId() == 1;
@@ -1126,33 +1154,35 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
             continue;
         }
         rapporto << RigheRapportoRigaGPS(riga);
-        CoppiaRegistrazioniGPS coppia;
-        coppia.Base = riga.Base;
-        coppia.Rover = riga.Rover;
-        coppia.NomeBase = riga.NomeBase;
-        coppia.PosizioneBase = riga.PosizioneBase;
-        coppia.AltezzaBase = riga.AltezzaBase.trimmed().toDouble();
-        DestinazionePuntiGPS destinazione;
-        destinazione.ColonnaModello = modello;
-        destinazione.ColonnaNota = nota;
-        destinazione.Titolo = titolo;
-        destinazione.ModoCoordinate = CBModExport->currentIndex() + 1;
-        destinazione.SvuotaLavoro = svuota;
-        OpzioniElaborazioneGPS opzioniRiga = opzioni;
-        opzioniRiga.Sorgente = riga.Scelta;
-        if (ElaboraFileGPS(coppia, destinazione, opzioniRiga, rapporto)) {
+        if (ElaboraRiga(
+                riga, opzioni,
+                {modello.Modello, modello.Nota, titolo, CBModExport->currentIndex() + 1, svuota},
+                rapporto)) {
             importato = true;
             svuota = false;
         }
-        // The master shift has no effect on the points in this system: the row was
-        // processed on the mean position, which is what the report says.
     }
-    if (!opzioni.GrafNav)
-        PulisciFileElaborazione(opzioni.EliminaTemporanei);
-    if (destinazioneModello.Nuovo && !importato)
-        MostraAvvisoCalcolo(EliminaModelloCaricamentoVuoto(modello));
-    RinumeraPuntiLavoro(CBNumerazione->currentIndex());
-    SegnaLavoroImportato();
+    return importato;
+}
+
+bool TFinImpElabGrafNav::ElaboraRiga(const RigaDaElaborare& riga,
+                                     const OpzioniElaborazioneGPS& opzioni,
+                                     const DestinazionePuntiGPS& destinazione,
+                                     QStringList& rapporto) const {
+    CoppiaRegistrazioniGPS coppia;
+    coppia.Base = riga.Base;
+    coppia.Rover = riga.Rover;
+    coppia.NomeBase = riga.NomeBase;
+    coppia.PosizioneBase = riga.PosizioneBase;
+    coppia.AltezzaBase = riga.AltezzaBase.trimmed().toDouble();
+    OpzioniElaborazioneGPS opzioniRiga = opzioni;
+    opzioniRiga.Sorgente = riga.Scelta;
+    // The master shift has no effect on the points in this system: the row is processed on
+    // the mean position, which is what the report says.
+    return ElaboraFileGPS(coppia, destinazione, opzioniRiga, rapporto);
+}
+
+void TFinImpElabGrafNav::MostraCaricamento(const QStringList& rapporto) {
     setProperty("Tag", CBFinito->currentIndex());
     hide();
     const QString dpp = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".DPP";

@@ -9,10 +9,13 @@
 #include "gnss/NBPoligonali.h"
 
 #include <memory>
+#include <vector>
 
 class QTabWidget;
 class ServerBasi;
 class TSUtility;
+struct DestinazionePuntiGPS;
+struct ModelloCaricamentoGPS;
 struct OpzioniElaborazioneGPS;
 
 class TFinImpElabGrafNav : public FinestraModulo {
@@ -115,6 +118,26 @@ class TFinImpElabGrafNav : public FinestraModulo {
     void BTCaricaMultiploClick();
 
   private:
+    // The pages and the foot, each made with its handlers.
+    QWidget* CreaPaginaStandard();
+    QWidget* CreaPaginaMultipla();
+    void CreaInfoRegistrazione();
+    void CreaRichiamoRilievi();
+    QWidget* CreaPaginaPoligonali();
+    QWidget* CreaPaginaImpostazioni();
+    void DisponiImpostazioni();
+    void CreaPiede();
+    void CollegaPaginaMultipla();
+
+    // "Carica": every row processed into `modello`, the report appended to; whether any row
+    // brought points. Then the report saved and shown with the points editor.
+    bool ElaboraRighe(const std::vector<RigaDaElaborare>& righe,
+                      const OpzioniElaborazioneGPS& opzioni, const ModelloCaricamentoGPS& modello,
+                      QStringList& rapporto);
+    bool ElaboraRiga(const RigaDaElaborare& riga, const OpzioniElaborazioneGPS& opzioni,
+                     const DestinazionePuntiGPS& destinazione, QStringList& rapporto) const;
+    void MostraCaricamento(const QStringList& rapporto);
+
     void SGFileCellaScelta(int riga, int colonna);
     void SBAggiungiClick();
     void SBAppendiClick();
