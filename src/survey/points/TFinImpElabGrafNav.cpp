@@ -118,406 +118,438 @@ TFinImpElabGrafNav::TFinImpElabGrafNav(QWidget* genitore)
     Pagine->addTab(CreaPaginaMultipla(), QString());
     Pagine->addTab(CreaPaginaPoligonali(), Traduci("Poligonali"));
     Pagine->addTab(CreaPaginaImpostazioni(), Traduci("Impostazioni"));
-    PgUtility = Nominato(new TSUtility, "TSUtility");
-    Pagine->addTab(PgUtility, Traduci("Utility"));
+    PaginaUtilita = Nominato(new TSUtility, "TSUtility");
+    Pagine->addTab(PaginaUtilita, Traduci("Utility"));
     // Leaving the traverses' page stores the traverse on it.
     connect(Pagine, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (PaginaPrecedente == Pagine->indexOf(PgPoligon))
+        if (PaginaPrecedente == Pagine->indexOf(PaginaPoligonali))
             SalvaPoligonaleCorrente();
         PaginaPrecedente = pagina;
     });
     CreaPiede();
 }
 
+QToolButton* TFinImpElabGrafNav::PulsanteAzione(QWidget* genitore, const char* nome,
+                                                const char* testo,
+                                                void (TFinImpElabGrafNav::*gestore)()) {
+    QToolButton* pulsante = PulsanteImporta(genitore, nome, testo);
+    connect(pulsante, &QToolButton::clicked, this, gestore);
+    return pulsante;
+}
+
 QWidget* TFinImpElabGrafNav::CreaPaginaStandard() {
-    PgStandard = Nominato(new QWidget, "PgStandard");
-    EdFileBase = CampoNominato(PgStandard, "EdFileBase");
-    SbSfogliaBase = PulsanteImporta(PgStandard, "SbSfogliaBase", "Sfoglia");
-    SBPPCBase = PulsanteImporta(PgStandard, "SBPPCBase", "Importa da palmare");
-    CBPosBase = ElencoImporta(PgStandard, "CBPosBase", {"AUTO"}, true);
-    SBMemPosMaster = PulsanteImporta(PgStandard, "SBMemPosMaster", "Memorizza posizione");
-    SBPosMediaMaster =
-        PulsanteImporta(PgStandard, "SBPosMediaMaster", "Calcola posizione media del punto");
-    CBNomeBase = ElencoImporta(PgStandard, "CBNomeBase", NomiStazioneImporta, true);
-    CbHAntBase = ElencoImporta(PgStandard, "CbHAntBase", AltezzeAntennaImporta, true);
-    EdFileRover = CampoNominato(PgStandard, "EdFileRover");
-    SBSfogliaRover = PulsanteImporta(PgStandard, "SBSfogliaRover", "Sfoglia");
-    SbPPCRover = PulsanteImporta(PgStandard, "SbPPCRover", "Importa da palmare");
-    CbHAntRover = ElencoImporta(PgStandard, "CbHAntRover", AltezzeAntennaImporta, true);
-    CbHAntRover->hide();
-    BtVerificaNorm = Pulsante(PgStandard, "BtVerificaNorm", "Verifica",
+    PaginaCoppia = Nominato(new QWidget, "PaginaCoppia");
+    FileBase = CampoNominato(PaginaCoppia, "FileBase");
+    SfogliaBase = PulsanteImporta(PaginaCoppia, "SfogliaBase", "Sfoglia");
+    PalmareBase = PulsanteImporta(PaginaCoppia, "PalmareBase", "Importa da palmare");
+    PosizioneBase = ElencoImporta(PaginaCoppia, "PosizioneBase", {"AUTO"}, true);
+    MemorizzaBase = PulsanteAzione(PaginaCoppia, "MemorizzaBase", "Memorizza posizione",
+                                   &TFinImpElabGrafNav::MemorizzaBaseClick);
+    PosizioneMediaBase =
+        PulsanteAzione(PaginaCoppia, "PosizioneMediaBase", "Calcola posizione media del punto",
+                       &TFinImpElabGrafNav::PosizioneMediaBaseClick);
+    NomeBase = ElencoImporta(PaginaCoppia, "NomeBase", NomiStazioneImporta, true);
+    AltezzaAntennaBase =
+        ElencoImporta(PaginaCoppia, "AltezzaAntennaBase", AltezzeAntennaImporta, true);
+    FileRover = CampoNominato(PaginaCoppia, "FileRover");
+    SfogliaRover = PulsanteImporta(PaginaCoppia, "SfogliaRover", "Sfoglia");
+    PalmareRover = PulsanteImporta(PaginaCoppia, "PalmareRover", "Importa da palmare");
+    AltezzaAntennaRover =
+        ElencoImporta(PaginaCoppia, "AltezzaAntennaRover", AltezzeAntennaImporta, true);
+    AltezzaAntennaRover->hide();
+    VerificaCoppia = Pulsante(PaginaCoppia, "VerificaCoppia", "Verifica",
                               "Controllo preliminare dei dati di base e rover");
-    BtImporta = Pulsante(PgStandard, "BtImporta", "Carica");
+    CaricaCoppia = Pulsante(PaginaCoppia, "CaricaCoppia", "Carica");
     {
-        auto* griglia = new QGridLayout(PgStandard);
-        RigaEtichettata(griglia, 0, "Nome del file:", EdFileBase);
-        griglia->addWidget(SbSfogliaBase, 0, 2);
-        griglia->addWidget(SBPPCBase, 0, 3);
-        RigaEtichettata(griglia, 1, "Posizione della base:", CBPosBase);
-        griglia->addWidget(SBMemPosMaster, 1, 2);
-        griglia->addWidget(SBPosMediaMaster, 1, 3);
-        RigaEtichettata(griglia, 2, "Nome della base:", CBNomeBase);
-        RigaEtichettata(griglia, 3, "Altezza antenna:", CbHAntBase);
-        RigaEtichettata(griglia, 4, "Nome del file:", EdFileRover);
-        griglia->addWidget(SBSfogliaRover, 4, 2);
-        griglia->addWidget(SbPPCRover, 4, 3);
-        griglia->addWidget(CbHAntRover, 5, 1);
-        griglia->addWidget(BtVerificaNorm, 6, 1);
-        griglia->addWidget(BtImporta, 6, 2);
+        auto* griglia = new QGridLayout(PaginaCoppia);
+        RigaEtichettata(griglia, 0, "Nome del file:", FileBase);
+        griglia->addWidget(SfogliaBase, 0, 2);
+        griglia->addWidget(PalmareBase, 0, 3);
+        RigaEtichettata(griglia, 1, "Posizione della base:", PosizioneBase);
+        griglia->addWidget(MemorizzaBase, 1, 2);
+        griglia->addWidget(PosizioneMediaBase, 1, 3);
+        RigaEtichettata(griglia, 2, "Nome della base:", NomeBase);
+        RigaEtichettata(griglia, 3, "Altezza antenna:", AltezzaAntennaBase);
+        RigaEtichettata(griglia, 4, "Nome del file:", FileRover);
+        griglia->addWidget(SfogliaRover, 4, 2);
+        griglia->addWidget(PalmareRover, 4, 3);
+        griglia->addWidget(AltezzaAntennaRover, 5, 1);
+        griglia->addWidget(VerificaCoppia, 6, 1);
+        griglia->addWidget(CaricaCoppia, 6, 2);
     }
-    connect(BtVerificaNorm, &QPushButton::clicked, this, &TFinImpElabGrafNav::BtVerificaNormClick);
-    connect(SBMemPosMaster, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMemPosMasterClick);
-    connect(SBPosMediaMaster, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SBPosMediaMasterClick);
-    return PgStandard;
+    connect(VerificaCoppia, &QPushButton::clicked, this, &TFinImpElabGrafNav::VerificaCoppiaClick);
+    return PaginaCoppia;
 }
 
 QWidget* TFinImpElabGrafNav::CreaPaginaMultipla() {
-    PgBatch = Nominato(new QWidget, "PgBatch");
-    SGFile = Nominato(new QTableWidget(2, 2, PgBatch), "SGFile");
-    SGFile->setToolTip(Traduci(
+    PaginaMultipla = Nominato(new QWidget, "PaginaMultipla");
+    Registrazioni = Nominato(new QTableWidget(2, 2, PaginaMultipla), "Registrazioni");
+    Registrazioni->setToolTip(Traduci(
         "Per sessioni con 1 base e tante rover inserire inserire una riga completa seguite da "
         "righe con solo rover. Per sessioni con tante basi e 1 rover fare il contrario."));
-    SGFile->horizontalHeader()->hide();
-    SGFile->verticalHeader()->hide();
-    SGFile->verticalHeader()->setDefaultSectionSize(20);
-    SGFile->horizontalHeader()->setDefaultSectionSize(298);
-    SGFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SGFile->setSelectionMode(QAbstractItemView::SingleSelection);
-    SGFile->setItemDelegate(new DelegatoRegistrazioni(SGFile));
-    SBAggiungi = PulsanteImporta(PgBatch, "SBAggiungi", "Inserimento riga");
-    SBAppendi = PulsanteImporta(PgBatch, "SBAppendi", "Appendi riga");
-    SBCancella = PulsanteImporta(PgBatch, "SBCancella", "Cancella riga corrente");
-    SBMultiAddPol = PulsanteImporta(PgBatch, "SBMultiAddPol",
-                                    "Aggiungi poligonale riferita alla rover selezionata");
+    Registrazioni->horizontalHeader()->hide();
+    Registrazioni->verticalHeader()->hide();
+    Registrazioni->verticalHeader()->setDefaultSectionSize(20);
+    Registrazioni->horizontalHeader()->setDefaultSectionSize(298);
+    Registrazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Registrazioni->setSelectionMode(QAbstractItemView::SingleSelection);
+    Registrazioni->setItemDelegate(new DelegatoRegistrazioni(Registrazioni));
+    InserisciRiga = PulsanteAzione(PaginaMultipla, "InserisciRiga", "Inserimento riga",
+                                   &TFinImpElabGrafNav::InserisciRigaClick);
+    AppendiRiga = PulsanteAzione(PaginaMultipla, "AppendiRiga", "Appendi riga",
+                                 &TFinImpElabGrafNav::AppendiRigaClick);
+    CancellaRiga = PulsanteAzione(PaginaMultipla, "CancellaRiga", "Cancella riga corrente",
+                                  &TFinImpElabGrafNav::CancellaRigaClick);
+    PoligonaleDellaRover = PulsanteAzione(PaginaMultipla, "PoligonaleDellaRover",
+                                          "Aggiungi poligonale riferita alla rover selezionata",
+                                          &TFinImpElabGrafNav::PoligonaleDellaRoverClick);
     CreaInfoRegistrazione();
     CreaRichiamoRilievi();
-    RGMantieniDati = RiquadroScelte(
-        PgBatch, "RGMantieniDati", Traduci("Il lavoro contiene già dei dati:"),
+    RiquadroDatiEsistenti = RiquadroScelte(
+        PaginaMultipla, "RiquadroDatiEsistenti", Traduci("Il lavoro contiene già dei dati:"),
         {Traduci("Aggiungi i nuovi dati"), Traduci("Cancella i dati esistenti")}, MantieniDati);
-    GBImporta = RiquadroNominato(PgBatch, "GBImporta", "Importa come strato/modello:");
-    CBNomeStrato = ElencoNominato(GBImporta, "CBNomeStrato");
-    Impila(GBImporta, {CBNomeStrato});
-    RGTipoCoord = RiquadroScelte(PgBatch, "RGTipoCoord", Traduci("Tipo coordinate"),
-                                 {Traduci("Locali"), Traduci("UTM")}, TipoCoord);
-    BtCheckMultiplo = Pulsante(PgBatch, "BtCheckMultiplo", "Verifica",
-                               "Controllo preliminare dei dati di base e rover");
-    BTCaricaMultiplo = Pulsante(PgBatch, "BTCaricaMultiplo", "Carica");
+    RiquadroModello =
+        RiquadroNominato(PaginaMultipla, "RiquadroModello", "Importa come strato/modello:");
+    NomeModello = ElencoNominato(RiquadroModello, "NomeModello");
+    Impila(RiquadroModello, {NomeModello});
+    RiquadroTipoCoordinate =
+        RiquadroScelte(PaginaMultipla, "RiquadroTipoCoordinate", Traduci("Tipo coordinate"),
+                       {Traduci("Locali"), Traduci("UTM")}, TipoCoordinate);
+    Verifica = Pulsante(PaginaMultipla, "Verifica", "Verifica",
+                        "Controllo preliminare dei dati di base e rover");
+    Carica = Pulsante(PaginaMultipla, "Carica", "Carica");
     {
-        auto* colonna = new QVBoxLayout(PgBatch);
+        auto* colonna = new QVBoxLayout(PaginaMultipla);
         auto* righe = new QHBoxLayout;
-        righe->addWidget(SGFile, 1);
+        righe->addWidget(Registrazioni, 1);
         auto* pulsanti = new QVBoxLayout;
-        for (QWidget* w : {SBAggiungi, SBAppendi, SBCancella, SBMultiAddPol})
+        for (QWidget* w : {InserisciRiga, AppendiRiga, CancellaRiga, PoligonaleDellaRover})
             pulsanti->addWidget(w);
         pulsanti->addStretch();
         righe->addLayout(pulsanti);
         colonna->addLayout(righe, 1);
-        colonna->addWidget(GBInfo);
-        colonna->addWidget(GBPuntinoti);
+        colonna->addWidget(RiquadroRegistrazione);
+        colonna->addWidget(RiquadroRilievi);
         auto* fondo = new QHBoxLayout;
-        fondo->addWidget(RGMantieniDati);
-        fondo->addWidget(GBImporta);
-        fondo->addWidget(RGTipoCoord);
+        fondo->addWidget(RiquadroDatiEsistenti);
+        fondo->addWidget(RiquadroModello);
+        fondo->addWidget(RiquadroTipoCoordinate);
         auto* azioni = new QVBoxLayout;
-        azioni->addWidget(BtCheckMultiplo);
-        azioni->addWidget(BTCaricaMultiplo);
+        azioni->addWidget(Verifica);
+        azioni->addWidget(Carica);
         fondo->addLayout(azioni);
         colonna->addLayout(fondo);
     }
     CollegaPaginaMultipla();
-    return PgBatch;
+    return PaginaMultipla;
 }
 
 void TFinImpElabGrafNav::CollegaPaginaMultipla() {
-    connect(SGFile, &QTableWidget::currentCellChanged, this,
-            [this](int riga, int colonna, int, int) { SGFileCellaScelta(riga, colonna); });
-    connect(SGFile, &QTableWidget::cellClicked, this, &TFinImpElabGrafNav::SGFileCellaScelta);
-    connect(SBAggiungi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAggiungiClick);
-    connect(SBAppendi, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiClick);
-    connect(SBCancella, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBCancellaClick);
-    connect(SBFileBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBFileBatClick);
-    connect(SBPalmBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPalmBatClick);
-    connect(SBSalvaRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaRilClick);
-    connect(SBAppendiRil, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAppendiRilClick);
-    connect(BTCaricaMultiplo, &QPushButton::clicked, this,
-            &TFinImpElabGrafNav::BTCaricaMultiploClick);
-    connect(BtCheckMultiplo, &QPushButton::clicked, this,
-            &TFinImpElabGrafNav::BtCheckMultiploClick);
-    connect(SBSalvaPosBat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
-    connect(SBSalvaAgg, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBSalvaPosBatClick);
-    connect(SBPosMediabat, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPosMediabatClick);
-    connect(SBMultiAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiAddPolClick);
-    connect(SBMultiDownLDL, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBMultiDownLDLClick);
-    connect(SBMultiDownLServer, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SBMultiDownLServerClick);
-    connect(CBFileBat, &QComboBox::editTextChanged, this,
-            [this](const QString& testo) { CBFileBat->setToolTip(testo); });
-    connect(CBFileBat->lineEdit(), &QLineEdit::returnPressed, this,
+    connect(Registrazioni, &QTableWidget::currentCellChanged, this,
+            [this](int riga, int colonna, int, int) { RegistrazioniCellaScelta(riga, colonna); });
+    connect(Registrazioni, &QTableWidget::cellClicked, this,
+            &TFinImpElabGrafNav::RegistrazioniCellaScelta);
+    connect(Carica, &QPushButton::clicked, this, &TFinImpElabGrafNav::CaricaClick);
+    connect(Verifica, &QPushButton::clicked, this, &TFinImpElabGrafNav::VerificaClick);
+    connect(FileRegistrazione, &QComboBox::editTextChanged, this,
+            [this](const QString& testo) { FileRegistrazione->setToolTip(testo); });
+    connect(FileRegistrazione->lineEdit(), &QLineEdit::returnPressed, this,
             &TFinImpElabGrafNav::FileRegistrazioneUscita);
-    connect(CBHAntBat, &QComboBox::currentTextChanged, this,
+    connect(AltezzaAntenna, &QComboBox::currentTextChanged, this,
             &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
-    connect(CBFeature, &QComboBox::currentIndexChanged, this,
+    connect(PuntiDaImportare, &QComboBox::currentIndexChanged, this,
             &TFinImpElabGrafNav::MemorizzaDatiRegistrazione);
-    for (QComboBox* elenco : {CBCodFile, CBFileBat, CBPosBat, CBNomeBat}) {
+    for (QComboBox* elenco :
+         {CodiceRegistrazione, FileRegistrazione, PosizioneRegistrazione, NomeStazione}) {
         elenco->installEventFilter(this);
         elenco->lineEdit()->installEventFilter(this);
     }
 }
 
 void TFinImpElabGrafNav::CreaInfoRegistrazione() {
-    GBInfo = RiquadroNominato(PgBatch, "GBInfo", "Info file:");
-    CBCodFile = ElencoImporta(GBInfo, "CBCodFile",
-                              {"BASE", "BASE1", "BASE2", "BASE3", "ROVER", "ROVER1", "ROVER2",
-                               "ROVER3", "ROVER4", "ROVER5"},
-                              true);
-    CBCodFile->setEnabled(false);
-    CBFileBat = ElencoImporta(GBInfo, "CBFileBat", {}, true);
-    SBFileBat = PulsanteImporta(GBInfo, "SBFileBat", "Sfoglia");
-    SBPalmBat = PulsanteImporta(GBInfo, "SBPalmBat", "Importa da palmare");
-    LbPosBat = EtichettaNominata(GBInfo, "LbPosBat");
-    CBPosBat = ElencoImporta(GBInfo, "CBPosBat", {"AUTO"}, true);
-    CBPosBat->setToolTip(
+    RiquadroRegistrazione = RiquadroNominato(PaginaMultipla, "RiquadroRegistrazione", "Info file:");
+    CodiceRegistrazione = ElencoImporta(RiquadroRegistrazione, "CodiceRegistrazione",
+                                        {"BASE", "BASE1", "BASE2", "BASE3", "ROVER", "ROVER1",
+                                         "ROVER2", "ROVER3", "ROVER4", "ROVER5"},
+                                        true);
+    CodiceRegistrazione->setEnabled(false);
+    FileRegistrazione = ElencoImporta(RiquadroRegistrazione, "FileRegistrazione", {}, true);
+    SfogliaRegistrazione = PulsanteAzione(RiquadroRegistrazione, "SfogliaRegistrazione", "Sfoglia",
+                                          &TFinImpElabGrafNav::SfogliaRegistrazioneClick);
+    PalmareRegistrazione =
+        PulsanteAzione(RiquadroRegistrazione, "PalmareRegistrazione", "Importa da palmare",
+                       &TFinImpElabGrafNav::PalmareRegistrazioneClick);
+    EtichettaPosizione = EtichettaNominata(RiquadroRegistrazione, "EtichettaPosizione");
+    PosizioneRegistrazione =
+        ElencoImporta(RiquadroRegistrazione, "PosizioneRegistrazione", {"AUTO"}, true);
+    PosizioneRegistrazione->setToolTip(
         Traduci("AUTO=posizione mediata, LAT,LON,QUOTA=inserimento in geografiche WGS84, "
                 "X;Y;Z=inserimento in geocentriche; #dx#dy#dz sposta master"));
-    SBSalvaPosBat = PulsanteImporta(GBInfo, "SBSalvaPosBat", "Memorizza posizione");
-    SBPosMediabat = PulsanteImporta(GBInfo, "SBPosMediabat", "Calcola posizione media del punto");
-    LbFeature = EtichettaNominata(GBInfo, "LbFeature", "Importa :");
-    CBFeature =
-        ElencoImporta(GBInfo, "CBFeature",
+    SalvaPosizione = PulsanteAzione(RiquadroRegistrazione, "SalvaPosizione", "Memorizza posizione",
+                                    &TFinImpElabGrafNav::SalvaPosizioneClick);
+    CalcolaPosizioneMedia = PulsanteAzione(RiquadroRegistrazione, "CalcolaPosizioneMedia",
+                                           "Calcola posizione media del punto",
+                                           &TFinImpElabGrafNav::CalcolaPosizioneMediaClick);
+    EtichettaPuntiDaImportare =
+        EtichettaNominata(RiquadroRegistrazione, "EtichettaPuntiDaImportare", "Importa :");
+    PuntiDaImportare =
+        ElencoImporta(RiquadroRegistrazione, "PuntiDaImportare",
                       {"Solo punti utente - FEATURES (consigliato)", "Solo sessioni STATICHE",
                        "Tutte le EPOCHE registrate (sconsigliato)"});
-    LBNomeBat = EtichettaNominata(GBInfo, "LBNomeBat", "Stazione:");
-    CBNomeBat = ElencoImporta(GBInfo, "CBNomeBat", NomiStazioneImporta, true);
-    LbHAntBat = EtichettaNominata(GBInfo, "LbHAntBat", "Altezza antenna:");
-    CBHAntBat = ElencoImporta(GBInfo, "CBHAntBat", AltezzeAntennaImporta, true);
-    SBSalvaAgg = PulsanteImporta(GBInfo, "SBSalvaAgg", "Memorizza i dati");
-    SBMultiDownLDL =
-        PulsanteImporta(GBInfo, "SBMultiDownLDL",
-                        "Carica automaticamente da NBDatalogger la base riferita alla rover");
-    SBMultiDownLServer =
-        PulsanteImporta(GBInfo, "SBMultiDownLServer",
-                        "Scarica automaticamente dal server la base riferita alla rover");
+    EtichettaNomeStazione =
+        EtichettaNominata(RiquadroRegistrazione, "EtichettaNomeStazione", "Stazione:");
+    NomeStazione = ElencoImporta(RiquadroRegistrazione, "NomeStazione", NomiStazioneImporta, true);
+    EtichettaAltezzaAntenna =
+        EtichettaNominata(RiquadroRegistrazione, "EtichettaAltezzaAntenna", "Altezza antenna:");
+    AltezzaAntenna =
+        ElencoImporta(RiquadroRegistrazione, "AltezzaAntenna", AltezzeAntennaImporta, true);
+    MemorizzaDati = PulsanteAzione(RiquadroRegistrazione, "MemorizzaDati", "Memorizza i dati",
+                                   &TFinImpElabGrafNav::SalvaPosizioneClick);
+    BaseDaDatalogger =
+        PulsanteAzione(RiquadroRegistrazione, "BaseDaDatalogger",
+                       "Carica automaticamente da NBDatalogger la base riferita alla rover",
+                       &TFinImpElabGrafNav::BaseDaDataloggerClick);
+    BaseDaServer = PulsanteAzione(RiquadroRegistrazione, "BaseDaServer",
+                                  "Scarica automaticamente dal server la base riferita alla rover",
+                                  &TFinImpElabGrafNav::BaseDaServerClick);
     {
-        auto* griglia = new QGridLayout(GBInfo);
-        RigaEtichettata(griglia, 0, "Nome registrazione:", CBCodFile);
-        RigaEtichettata(griglia, 1, "File registrazione GPS:", CBFileBat);
-        griglia->addWidget(SBFileBat, 1, 2);
-        griglia->addWidget(SBPalmBat, 1, 3);
-        griglia->addWidget(LbPosBat, 2, 0);
-        griglia->addWidget(CBPosBat, 2, 1);
-        griglia->addWidget(SBSalvaPosBat, 2, 2);
-        griglia->addWidget(SBPosMediabat, 2, 3);
-        griglia->addWidget(LBNomeBat, 3, 0);
-        griglia->addWidget(CBNomeBat, 3, 1);
-        griglia->addWidget(SBMultiDownLDL, 3, 2);
-        griglia->addWidget(SBMultiDownLServer, 3, 3);
-        griglia->addWidget(LbHAntBat, 4, 0);
-        griglia->addWidget(CBHAntBat, 4, 1);
-        griglia->addWidget(SBSalvaAgg, 4, 2);
-        griglia->addWidget(LbFeature, 5, 0);
-        griglia->addWidget(CBFeature, 5, 1);
+        auto* griglia = new QGridLayout(RiquadroRegistrazione);
+        RigaEtichettata(griglia, 0, "Nome registrazione:", CodiceRegistrazione);
+        RigaEtichettata(griglia, 1, "File registrazione GPS:", FileRegistrazione);
+        griglia->addWidget(SfogliaRegistrazione, 1, 2);
+        griglia->addWidget(PalmareRegistrazione, 1, 3);
+        griglia->addWidget(EtichettaPosizione, 2, 0);
+        griglia->addWidget(PosizioneRegistrazione, 2, 1);
+        griglia->addWidget(SalvaPosizione, 2, 2);
+        griglia->addWidget(CalcolaPosizioneMedia, 2, 3);
+        griglia->addWidget(EtichettaNomeStazione, 3, 0);
+        griglia->addWidget(NomeStazione, 3, 1);
+        griglia->addWidget(BaseDaDatalogger, 3, 2);
+        griglia->addWidget(BaseDaServer, 3, 3);
+        griglia->addWidget(EtichettaAltezzaAntenna, 4, 0);
+        griglia->addWidget(AltezzaAntenna, 4, 1);
+        griglia->addWidget(MemorizzaDati, 4, 2);
+        griglia->addWidget(EtichettaPuntiDaImportare, 5, 0);
+        griglia->addWidget(PuntiDaImportare, 5, 1);
         griglia->setColumnStretch(1, 1);
         // Paths and positions are long: the boxes show a useful part of them.
-        for (QComboBox* elenco : {CBFileBat, CBPosBat}) {
+        for (QComboBox* elenco : {FileRegistrazione, PosizioneRegistrazione}) {
             elenco->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             elenco->setMinimumContentsLength(40);
         }
     }
-    LbFeature->hide();
-    CBFeature->hide();
-    GBInfo->hide();
+    EtichettaPuntiDaImportare->hide();
+    PuntiDaImportare->hide();
+    RiquadroRegistrazione->hide();
     // Shown while a rover cell is edited.
-    SBMultiAddPol->hide();
+    PoligonaleDellaRover->hide();
 }
 
 void TFinImpElabGrafNav::CreaRichiamoRilievi() {
-    GBPuntinoti = RiquadroNominato(PgBatch, "GBPuntinoti", "Richiama rilievi e PF");
-    CBRil = ElencoImporta(GBPuntinoti, "CBRil", {}, true);
-    SBSalvaRil =
-        PulsanteImporta(GBPuntinoti, "SBSalvaRil", "Salva il rilievo/PF nella dir dei rilievi");
-    SBAppendiRil = PulsanteImporta(GBPuntinoti, "SBAppendiRil", "Appendi il rilievo selezionato");
+    RiquadroRilievi = RiquadroNominato(PaginaMultipla, "RiquadroRilievi", "Richiama rilievi e PF");
+    NomeRilievo = ElencoImporta(RiquadroRilievi, "NomeRilievo", {}, true);
+    MemorizzaRilievo = PulsanteAzione(RiquadroRilievi, "MemorizzaRilievo",
+                                      "Salva il rilievo/PF nella dir dei rilievi",
+                                      &TFinImpElabGrafNav::MemorizzaRilievoClick);
+    AppendiRilievo =
+        PulsanteAzione(RiquadroRilievi, "AppendiRilievo", "Appendi il rilievo selezionato",
+                       &TFinImpElabGrafNav::AppendiRilievoClick);
     {
-        auto* riga = new QHBoxLayout(GBPuntinoti);
-        riga->addWidget(EtichettaNominata(GBPuntinoti, "LbRil", "Rilievo:"));
-        riga->addWidget(CBRil, 1);
-        riga->addWidget(SBSalvaRil);
-        riga->addWidget(SBAppendiRil);
+        auto* riga = new QHBoxLayout(RiquadroRilievi);
+        riga->addWidget(EtichettaNominata(RiquadroRilievi, "EtichettaRilievo", "Rilievo:"));
+        riga->addWidget(NomeRilievo, 1);
+        riga->addWidget(MemorizzaRilievo);
+        riga->addWidget(AppendiRilievo);
     }
-    GBPuntinoti->hide();
+    RiquadroRilievi->hide();
 }
 
 QWidget* TFinImpElabGrafNav::CreaPaginaPoligonali() {
-    PgPoligon = Nominato(new QWidget, "PgPoligon");
-    CBPolig = ElencoImporta(PgPoligon, "CBPolig", {}, true);
-    SBAddPol = PulsanteImporta(PgPoligon, "SBAddPol", "Aggiungi poligonale");
-    SBDelPol = PulsanteImporta(PgPoligon, "SBDelPol", "Cancella poligonale");
-    SbPoligSalva = PulsanteImporta(PgPoligon, "SbPoligSalva", "Salva dati poligonale");
-    SGBasi = Nominato(new QTableWidget(2, ColonnePoligonale, PgPoligon), "SGBasi");
-    SGBasi->setToolTip(Traduci("Basi della poligonale"));
-    SGBasi->horizontalHeader()->hide();
-    SGBasi->verticalHeader()->hide();
-    SGBasi->verticalHeader()->setDefaultSectionSize(20);
+    PaginaPoligonali = Nominato(new QWidget, "PaginaPoligonali");
+    Poligonale = ElencoImporta(PaginaPoligonali, "Poligonale", {}, true);
+    AggiungiPoligonale =
+        PulsanteAzione(PaginaPoligonali, "AggiungiPoligonale", "Aggiungi poligonale",
+                       &TFinImpElabGrafNav::AggiungiPoligonaleClick);
+    EliminaPoligonale = PulsanteAzione(PaginaPoligonali, "EliminaPoligonale", "Cancella poligonale",
+                                       &TFinImpElabGrafNav::EliminaPoligonaleClick);
+    MemorizzaPoligonale =
+        PulsanteImporta(PaginaPoligonali, "MemorizzaPoligonale", "Salva dati poligonale");
+    StazioniPoligonale =
+        Nominato(new QTableWidget(2, ColonnePoligonale, PaginaPoligonali), "StazioniPoligonale");
+    StazioniPoligonale->setToolTip(Traduci("Basi della poligonale"));
+    StazioniPoligonale->horizontalHeader()->hide();
+    StazioniPoligonale->verticalHeader()->hide();
+    StazioniPoligonale->verticalHeader()->setDefaultSectionSize(20);
     {
         const int larghezze[ColonnePoligonale] = {100, 70, 70, 70, 90, 400, 80,
                                                   80,  80, 60, 60, 60, 60};
         for (int c = 0; c < ColonnePoligonale; ++c)
-            SGBasi->setColumnWidth(c, larghezze[c]);
+            StazioniPoligonale->setColumnWidth(c, larghezze[c]);
     }
-    SBPolAddBase = PulsanteImporta(PgPoligon, "SBPolAddBase", "Inserimento riga");
-    SBPolApendBase = PulsanteImporta(PgPoligon, "SBPolApendBase", "Appendi riga");
-    SBPolDelBase = PulsanteImporta(PgPoligon, "SBPolDelBase", "Cancella riga corrente");
-    SBPoligImpFile = PulsanteImporta(PgPoligon, "SBPoligImpFile", "Cerca file nel computer");
-    SBPoligImpPPC = PulsanteImporta(PgPoligon, "SBPoligImpPPC", "Carica file da palmare");
-    SBPoligImpServer = PulsanteImporta(PgPoligon, "SBPoligImpServer",
-                                       "Carica file dal server registrazione di una base");
-    SBPoligCalcola = PulsanteImporta(PgPoligon, "SBPoligCalcola",
-                                     "Calcolo di tutti i delta dalla base principale");
-    SBPoligStampa = PulsanteImporta(PgPoligon, "SBPoligStampa", "Stampa dati poligonale");
+    InserisciStazione = PulsanteAzione(PaginaPoligonali, "InserisciStazione", "Inserimento riga",
+                                       &TFinImpElabGrafNav::InserisciStazioneClick);
+    AppendiStazione = PulsanteAzione(PaginaPoligonali, "AppendiStazione", "Appendi riga",
+                                     &TFinImpElabGrafNav::AppendiStazioneClick);
+    EliminaStazione = PulsanteAzione(PaginaPoligonali, "EliminaStazione", "Cancella riga corrente",
+                                     &TFinImpElabGrafNav::EliminaStazioneClick);
+    StazioneDaFile = PulsanteAzione(PaginaPoligonali, "StazioneDaFile", "Cerca file nel computer",
+                                    &TFinImpElabGrafNav::StazioneDaFileClick);
+    StazioneDaPalmare =
+        PulsanteAzione(PaginaPoligonali, "StazioneDaPalmare", "Carica file da palmare",
+                       &TFinImpElabGrafNav::StazioneDaPalmareClick);
+    StazioneDaServer = PulsanteAzione(PaginaPoligonali, "StazioneDaServer",
+                                      "Carica file dal server registrazione di una base",
+                                      &TFinImpElabGrafNav::StazioneDaServerClick);
+    CalcolaPoligonale = PulsanteAzione(PaginaPoligonali, "CalcolaPoligonale",
+                                       "Calcolo di tutti i delta dalla base principale",
+                                       &TFinImpElabGrafNav::CalcolaPoligonaleClick);
+    StampaDatiPoligonale =
+        PulsanteAzione(PaginaPoligonali, "StampaDatiPoligonale", "Stampa dati poligonale",
+                       &TFinImpElabGrafNav::StampaDatiPoligonaleClick);
     {
-        auto* colonna = new QVBoxLayout(PgPoligon);
+        auto* colonna = new QVBoxLayout(PaginaPoligonali);
         auto* testa = new QHBoxLayout;
-        testa->addWidget(EtichettaNominata(PgPoligon, "LbPolig", "Poligonale:"));
-        testa->addWidget(CBPolig, 1);
-        for (QWidget* w : {SBAddPol, SBDelPol, SbPoligSalva})
+        testa->addWidget(EtichettaNominata(PaginaPoligonali, "EtichettaPoligonale", "Poligonale:"));
+        testa->addWidget(Poligonale, 1);
+        for (QWidget* w : {AggiungiPoligonale, EliminaPoligonale, MemorizzaPoligonale})
             testa->addWidget(w);
         colonna->addLayout(testa);
         auto* corpo = new QHBoxLayout;
-        corpo->addWidget(SGBasi, 1);
+        corpo->addWidget(StazioniPoligonale, 1);
         auto* pulsanti = new QVBoxLayout;
-        for (QWidget* w : {SBPolAddBase, SBPolApendBase, SBPolDelBase, SBPoligImpFile,
-                           SBPoligImpPPC, SBPoligImpServer, SBPoligCalcola, SBPoligStampa})
+        for (QWidget* w :
+             {InserisciStazione, AppendiStazione, EliminaStazione, StazioneDaFile,
+              StazioneDaPalmare, StazioneDaServer, CalcolaPoligonale, StampaDatiPoligonale})
             pulsanti->addWidget(w);
         pulsanti->addStretch();
         corpo->addLayout(pulsanti);
         colonna->addLayout(corpo, 1);
     }
     ImpostaRighePoligonale({RigaPoligonaleVuota()});
-    connect(CBPolig, &QComboBox::activated, this, &TFinImpElabGrafNav::CBPoligClick);
-    connect(SBAddPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBAddPolClick);
-    connect(SBDelPol, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBDelPolClick);
-    connect(SbPoligSalva, &QToolButton::clicked, this,
+    connect(Poligonale, &QComboBox::activated, this, &TFinImpElabGrafNav::PoligonaleClick);
+    connect(MemorizzaPoligonale, &QToolButton::clicked, this,
             &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
-    connect(SBPolAddBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolAddBaseClick);
-    connect(SBPolApendBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolApendBaseClick);
-    connect(SBPolDelBase, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPolDelBaseClick);
-    connect(SBPoligImpFile, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpFileClick);
-    connect(SBPoligImpPPC, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligImpPPCClick);
-    connect(SBPoligImpServer, &QToolButton::clicked, this,
-            &TFinImpElabGrafNav::SBPoligImpServerClick);
-    connect(SBPoligCalcola, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligCalcolaClick);
-    connect(SBPoligStampa, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBPoligStampaClick);
-    CBPolig->installEventFilter(this);
-    CBPolig->lineEdit()->installEventFilter(this);
-    return PgPoligon;
+    Poligonale->installEventFilter(this);
+    Poligonale->lineEdit()->installEventFilter(this);
+    return PaginaPoligonali;
 }
 
 QWidget* TFinImpElabGrafNav::CreaPaginaImpostazioni() {
-    PgImposta = Nominato(new QWidget, "PgImposta");
-    CBProgPostProc =
-        ElencoImporta(PgImposta, "CBProgPostProc",
+    PaginaImpostazioni = Nominato(new QWidget, "PaginaImpostazioni");
+    PostProcessore =
+        ElencoImporta(PaginaImpostazioni, "PostProcessore",
                       {"NORBA Post Processing", "GRAFNAV (richiede installazione del programma)"});
-    SBVersGN = PulsanteImporta(PgImposta, "SBVersGN",
-                               "Visualizza versione del programma di post-processing");
-    LbDirPP =
-        EtichettaNominata(PgImposta, "LbDirPP", "Directory del programma di post-processing:");
-    SBDirPP = PulsanteImporta(PgImposta, "SBDirPP",
-                              "Imposta cartella di lavoro del programma di post-processing");
-    LbInfoProgPP = EtichettaNominata(PgImposta, "LbInfoProgPP", "Info prog");
-    LbInfoProgPP->setStyleSheet("color: navy");
-    CBProfil = ElencoImporta(PgImposta, "CBProfil", {""}, true);
-    CbElevSat = ElencoImporta(PgImposta, "CbElevSat",
-                              {"7.0", "9.0", "10.0", "11.0", "12.0", "13.0", "15.0"}, true);
+    VersionePostProcessore =
+        PulsanteImporta(PaginaImpostazioni, "VersionePostProcessore",
+                        "Visualizza versione del programma di post-processing");
+    EtichettaCartellaPostProcessore =
+        EtichettaNominata(PaginaImpostazioni, "EtichettaCartellaPostProcessore",
+                          "Directory del programma di post-processing:");
+    CartellaPostProcessore =
+        PulsanteImporta(PaginaImpostazioni, "CartellaPostProcessore",
+                        "Imposta cartella di lavoro del programma di post-processing");
+    InfoPostProcessore = EtichettaNominata(PaginaImpostazioni, "InfoPostProcessore", "Info prog");
+    InfoPostProcessore->setStyleSheet("color: navy");
+    ProfiloCalcolo = ElencoImporta(PaginaImpostazioni, "ProfiloCalcolo", {""}, true);
+    ElevazioneMinima = ElencoImporta(PaginaImpostazioni, "ElevazioneMinima",
+                                     {"7.0", "9.0", "10.0", "11.0", "12.0", "13.0", "15.0"}, true);
     const QStringList stringhe = {"Stringa in nome punto (Station)",
                                   "Stringa in osservazione (Remarks)",
                                   "Stringa in descrizione (Description)"};
-    CBNomePt =
-        ElencoImporta(PgImposta, "CBNomePt", QStringList{"Numerazione automatica"} + stringhe);
-    CBNotaPt = ElencoImporta(PgImposta, "CBNotaPt", QStringList{"Nessuna nota"} + stringhe);
-    CBModExport =
-        ElencoImporta(PgImposta, "CBModExport",
+    NomePunto = ElencoImporta(PaginaImpostazioni, "NomePunto",
+                              QStringList{"Numerazione automatica"} + stringhe);
+    NotaPunto =
+        ElencoImporta(PaginaImpostazioni, "NotaPunto", QStringList{"Nessuna nota"} + stringhe);
+    ElaborazionePer =
+        ElencoImporta(PaginaImpostazioni, "ElaborazionePer",
                       {"Locali", "UTM", "Pregeo", "Locali (dislivello)", "UTM (dislivello)"});
-    CBMatrice = ElencoImporta(PgImposta, "CBMatrice", {"No", "Si"});
-    CBFusioneSt = ElencoImporta(PgImposta, "CBFusioneSt", {"No", "Si "});
-    CBNumerazione = ElencoImporta(PgImposta, "CBNumerazione",
-                                  {"No (mantieni nomi originali)", "Aggiungi una lettera",
-                                   "Prosegui dalla prima rover", "Progressiva (rinomina tutti)"});
-    CBSpostaBase = ElencoImporta(PgImposta, "CBSpostaBase", {"No", "Si "});
-    CBGlonass = ElencoImporta(PgImposta, "CBGlonass",
-                              {"Default", "Automatico", "Forza solo GPS", "Forza GPS+GLONASS"});
-    CBKAR = ElencoImporta(PgImposta, "CBKAR", {"Default", "Automatico", "Si", "No", "Manuale"});
-    CBPrecisTempo = ElencoImporta(PgImposta, "CBPrecisTempo",
-                                  {"Rapida (sconsigliata)", "Standard", "Precisa (consigliata)"});
-    CBDelTmpFile = CasellaNominata(PgImposta, "CBDelTmpFile", "Elimina file temporanei");
-    CBStatica = CasellaNominata(PgImposta, "CBStatica", "Importa punti di posizionamento statico");
-    CBDelTmpFile->hide();
-    CBStatica->hide();
-    CBFinito = ElencoImporta(PgImposta, "CBFinito", {"Interrompi", "Edita", "Elabora e disegna"});
+    MatriceGps = ElencoImporta(PaginaImpostazioni, "MatriceGps", {"No", "Si"});
+    FusioneStazioni = ElencoImporta(PaginaImpostazioni, "FusioneStazioni", {"No", "Si "});
+    Numerazione = ElencoImporta(PaginaImpostazioni, "Numerazione",
+                                {"No (mantieni nomi originali)", "Aggiungi una lettera",
+                                 "Prosegui dalla prima rover", "Progressiva (rinomina tutti)"});
+    SpostaBase = ElencoImporta(PaginaImpostazioni, "SpostaBase", {"No", "Si "});
+    UsaGlonass = ElencoImporta(PaginaImpostazioni, "UsaGlonass",
+                               {"Default", "Automatico", "Forza solo GPS", "Forza GPS+GLONASS"});
+    ModalitaKAR = ElencoImporta(PaginaImpostazioni, "ModalitaKAR",
+                                {"Default", "Automatico", "Si", "No", "Manuale"});
+    PrecisioneTempo = ElencoImporta(PaginaImpostazioni, "PrecisioneTempo",
+                                    {"Rapida (sconsigliata)", "Standard", "Precisa (consigliata)"});
+    CancellaTemporanei =
+        CasellaNominata(PaginaImpostazioni, "CancellaTemporanei", "Elimina file temporanei");
+    Statica =
+        CasellaNominata(PaginaImpostazioni, "Statica", "Importa punti di posizionamento statico");
+    CancellaTemporanei->hide();
+    Statica->hide();
+    AlTermine = ElencoImporta(PaginaImpostazioni, "AlTermine",
+                              {"Interrompi", "Edita", "Elabora e disegna"});
     DisponiImpostazioni();
-    connect(CBProgPostProc, &QComboBox::currentIndexChanged, this,
-            &TFinImpElabGrafNav::CBProgPostProcCambiato);
-    connect(CBModExport, &QComboBox::currentIndexChanged, this,
-            &TFinImpElabGrafNav::CBProgPostProcCambiato);
-    return PgImposta;
+    connect(PostProcessore, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::PostProcessoreCambiato);
+    connect(ElaborazionePer, &QComboBox::currentIndexChanged, this,
+            &TFinImpElabGrafNav::PostProcessoreCambiato);
+    return PaginaImpostazioni;
 }
 
 void TFinImpElabGrafNav::DisponiImpostazioni() {
-    auto* griglia = new QGridLayout(PgImposta);
+    auto* griglia = new QGridLayout(PaginaImpostazioni);
     int r = 0;
-    RigaEtichettata(griglia, r, "Elabora dati con:", CBProgPostProc);
-    griglia->addWidget(SBVersGN, r++, 2);
-    griglia->addWidget(LbDirPP, r, 0);
-    griglia->addWidget(SBDirPP, r++, 2);
-    griglia->addWidget(LbInfoProgPP, r++, 0, 1, 3);
+    RigaEtichettata(griglia, r, "Elabora dati con:", PostProcessore);
+    griglia->addWidget(VersionePostProcessore, r++, 2);
+    griglia->addWidget(EtichettaCartellaPostProcessore, r, 0);
+    griglia->addWidget(CartellaPostProcessore, r++, 2);
+    griglia->addWidget(InfoPostProcessore, r++, 0, 1, 3);
     for (const auto& [etichetta, elenco] :
          std::initializer_list<std::pair<const char*, QComboBox*>>{
-             {"Profilo di calcolo:", CBProfil},
-             {"Elevazione minima satelliti:", CbElevSat},
-             {"Nome del punto:", CBNomePt},
-             {"Nota del punto:", CBNotaPt},
-             {"Elaborazione per:", CBModExport},
-             {"Importa matrice GPS:", CBMatrice},
-             {"Fusione di stazioni:", CBFusioneSt},
-             {"Numerazione:", CBNumerazione},
-             {"Sposta base su primo punto:", CBSpostaBase},
-             {"Usa satelliti Glonass:", CBGlonass},
-             {"Elabora in modalità KAR:", CBKAR},
-             {"Precisione\\tempo:", CBPrecisTempo},
-             {"Al termine:", CBFinito}})
+             {"Profilo di calcolo:", ProfiloCalcolo},
+             {"Elevazione minima satelliti:", ElevazioneMinima},
+             {"Nome del punto:", NomePunto},
+             {"Nota del punto:", NotaPunto},
+             {"Elaborazione per:", ElaborazionePer},
+             {"Importa matrice GPS:", MatriceGps},
+             {"Fusione di stazioni:", FusioneStazioni},
+             {"Numerazione:", Numerazione},
+             {"Sposta base su primo punto:", SpostaBase},
+             {"Usa satelliti Glonass:", UsaGlonass},
+             {"Elabora in modalità KAR:", ModalitaKAR},
+             {"Precisione\\tempo:", PrecisioneTempo},
+             {"Al termine:", AlTermine}})
         RigaEtichettata(griglia, r++, etichetta, elenco);
-    griglia->addWidget(CBDelTmpFile, r++, 0, 1, 2);
-    griglia->addWidget(CBStatica, r, 0, 1, 2);
+    griglia->addWidget(CancellaTemporanei, r++, 0, 1, 2);
+    griglia->addWidget(Statica, r, 0, 1, 2);
 }
 
 void TFinImpElabGrafNav::CreaPiede() {
-    BtChiudi = Pulsante(this, "BtChiudi", "Chiudi", nullptr, InvioPulsante::AncheAttivo);
-    SBUltimaElab = PulsanteImporta(this, "SBUltimaElab",
-                                   "Visualizza dati ultima elaborazione di questo lavoro");
-    SBEditaPos = PulsanteImporta(this, "SBEditaPos", "Edita archivio delle posizioni");
-    BtSommaFileGps =
-        PulsanteImporta(this, "BtSommaFileGps", "Somma file registrazioni gps in unico file");
-    SBEditaPos->hide();
-    BtSommaFileGps->hide();
+    Chiudi = Pulsante(this, "Chiudi", "Chiudi", nullptr, InvioPulsante::AncheAttivo);
+    UltimaElaborazione = PulsanteAzione(this, "UltimaElaborazione",
+                                        "Visualizza dati ultima elaborazione di questo lavoro",
+                                        &TFinImpElabGrafNav::UltimaElaborazioneClick);
+    EditaPosizioni = PulsanteAzione(this, "EditaPosizioni", "Edita archivio delle posizioni",
+                                    &TFinImpElabGrafNav::EditaPosizioniClick);
+    SommaRegistrazioni =
+        PulsanteImporta(this, "SommaRegistrazioni", "Somma file registrazioni gps in unico file");
+    EditaPosizioni->hide();
+    SommaRegistrazioni->hide();
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Pagine, 1);
-    colonna->addLayout(RigaPulsantiPiede({SBUltimaElab, SBEditaPos, BtSommaFileGps}, {BtChiudi}));
-    connect(SBUltimaElab, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBUltimaElabClick);
+    colonna->addLayout(
+        RigaPulsantiPiede({UltimaElaborazione, EditaPosizioni, SommaRegistrazioni}, {Chiudi}));
     // "Chiudi" stores the traverse on the page before the form goes.
-    connect(BtChiudi, &QPushButton::clicked, this, &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
-    connect(BtChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SBEditaPos, &QToolButton::clicked, this, &TFinImpElabGrafNav::SBEditaPosClick);
+    connect(Chiudi, &QPushButton::clicked, this, &TFinImpElabGrafNav::SalvaPoligonaleCorrente);
+    connect(Chiudi, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFinImpElabGrafNav::~TFinImpElabGrafNav() = default;
 
 bool TFinImpElabGrafNav::eventFilter(QObject* oggetto, QEvent* evento) {
     // The traverse on the page is stored before another one is chosen.
-    if (evento->type() == QEvent::FocusIn && (oggetto == CBPolig || oggetto == CBPolig->lineEdit()))
+    if (evento->type() == QEvent::FocusIn &&
+        (oggetto == Poligonale || oggetto == Poligonale->lineEdit()))
         SalvaPoligonaleCorrente();
-    if (evento->type() == QEvent::FocusOut && GBInfo->isVisible()) {
-        if (oggetto == CBPosBat || oggetto == CBPosBat->lineEdit())
-            CBPosBatUscita();
-        else if (oggetto == CBFileBat || oggetto == CBFileBat->lineEdit())
+    if (evento->type() == QEvent::FocusOut && RiquadroRegistrazione->isVisible()) {
+        if (oggetto == PosizioneRegistrazione || oggetto == PosizioneRegistrazione->lineEdit())
+            PosizioneRegistrazioneUscita();
+        else if (oggetto == FileRegistrazione || oggetto == FileRegistrazione->lineEdit())
             FileRegistrazioneUscita();
         else
             MemorizzaDatiRegistrazione();
@@ -526,11 +558,11 @@ bool TFinImpElabGrafNav::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 int TFinImpElabGrafNav::RigaCorrente() const {
-    return SGFile->currentRow();
+    return Registrazioni->currentRow();
 }
 
 QString TFinImpElabGrafNav::TestoCella(int riga, int colonna) const {
-    const QTableWidgetItem* item = SGFile->item(riga, colonna);
+    const QTableWidgetItem* item = Registrazioni->item(riga, colonna);
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
@@ -538,153 +570,157 @@ void TFinImpElabGrafNav::ImpostaCella(int riga, int colonna, const QString& test
     auto* item =
         new QTableWidgetItem(testo.isEmpty() ? QString() : InfoRegistrazione::Leggi(testo).Codice);
     item->setData(Qt::UserRole, testo);
-    SGFile->setItem(riga, colonna, item);
+    Registrazioni->setItem(riga, colonna, item);
 }
 
 GrigliaRegistrazioni TFinImpElabGrafNav::Griglia() const {
     GrigliaRegistrazioni griglia;
-    for (int r = 1; r < SGFile->rowCount(); ++r)
+    for (int r = 1; r < Registrazioni->rowCount(); ++r)
         griglia.push_back({TestoCella(r, 0), TestoCella(r, 1)});
     return griglia;
 }
 
 void TFinImpElabGrafNav::ImpostaGriglia(const GrigliaRegistrazioni& griglia) {
-    const QSignalBlocker blocco(SGFile);
-    SGFile->setRowCount(int(griglia.size()) + 1);
+    const QSignalBlocker blocco(Registrazioni);
+    Registrazioni->setRowCount(int(griglia.size()) + 1);
     const char* testata[] = {"MASTER", "ROVER"};
     for (int c = 0; c < 2; ++c) {
         auto* item = new QTableWidgetItem(Traduci(testata[c]));
         item->setFlags(Qt::ItemIsEnabled);
-        SGFile->setItem(0, c, item);
+        Registrazioni->setItem(0, c, item);
     }
     for (std::size_t n = 0; n < griglia.size(); ++n) {
         ImpostaCella(int(n) + 1, 0, griglia[n].Base);
         ImpostaCella(int(n) + 1, 1, griglia[n].Rover);
     }
-    SGFile->viewport()->update();
+    Registrazioni->viewport()->update();
 }
 
 void TFinImpElabGrafNav::MostraDatiRegistrazione(const QString& cella, bool base) {
     const InfoRegistrazione info = InfoRegistrazione::Leggi(cella);
     {
-        const QSignalBlocker b1(CBHAntBat), b2(CBFeature);
-        GBInfo->show();
-        CBCodFile->setEditText(info.Codice);
-        CBFileBat->setEditText(info.File);
-        CBFileBat->setToolTip(info.File);
-        FileRegistrazione = info.File;
-        CBHAntBat->setEditText(info.AltezzaAntenna);
-        CBFeature->setCurrentIndex(0);
-        CBPosBat->setEditText(info.Posizione);
-        CBNomeBat->setEditText(info.Stazione);
+        const QSignalBlocker b1(AltezzaAntenna), b2(PuntiDaImportare);
+        RiquadroRegistrazione->show();
+        CodiceRegistrazione->setEditText(info.Codice);
+        FileRegistrazione->setEditText(info.File);
+        FileRegistrazione->setToolTip(info.File);
+        RegistrazioneMostrata = info.File;
+        AltezzaAntenna->setEditText(info.AltezzaAntenna);
+        PuntiDaImportare->setCurrentIndex(0);
+        PosizioneRegistrazione->setEditText(info.Posizione);
+        NomeStazione->setEditText(info.Stazione);
     }
-    LbPosBat->setText(base ? Traduci("Posizione del master:")
-                           : Traduci("Posizione di inizializzazione della rover:"));
+    EtichettaPosizione->setText(base ? Traduci("Posizione del master:")
+                                     : Traduci("Posizione di inizializzazione della rover:"));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             CBHAntBat, LbHAntBat, CBPosBat, LbPosBat, SBSalvaPosBat, SBPosMediabat, CBNomeBat,
-             LBNomeBat, SBMultiDownLDL, SBMultiDownLServer})
+             AltezzaAntenna, EtichettaAltezzaAntenna, PosizioneRegistrazione, EtichettaPosizione,
+             SalvaPosizione, CalcolaPosizioneMedia, NomeStazione, EtichettaNomeStazione,
+             BaseDaDatalogger, BaseDaServer})
         w->setVisible(base);
-    SBMultiAddPol->setVisible(!base);
+    PoligonaleDellaRover->setVisible(!base);
 }
 
 void TFinImpElabGrafNav::MemorizzaDatiRegistrazione() {
-    const int riga = SGFile->currentRow(), colonna = SGFile->currentColumn();
-    if (!GBInfo->isVisible() || riga < 1 || colonna < 0)
+    const int riga = Registrazioni->currentRow(), colonna = Registrazioni->currentColumn();
+    if (!RiquadroRegistrazione->isVisible() || riga < 1 || colonna < 0)
         return;
     const InfoRegistrazione info{
-        CBCodFile->currentText(), CBFileBat->currentText(),
-        CBPosBat->currentText(),  CBNomeBat->currentText(),
-        CBHAntBat->currentText(), QString::number(CBFeature->currentIndex())};
+        CodiceRegistrazione->currentText(),    FileRegistrazione->currentText(),
+        PosizioneRegistrazione->currentText(), NomeStazione->currentText(),
+        AltezzaAntenna->currentText(),         QString::number(PuntiDaImportare->currentIndex())};
     ImpostaCella(riga, colonna, info.Testo());
-    SGFile->viewport()->update();
+    Registrazioni->viewport()->update();
 }
 
 void TFinImpElabGrafNav::MostraCellaCorrente() {
-    const int riga = SGFile->currentRow(), colonna = std::max(0, SGFile->currentColumn());
+    const int riga = Registrazioni->currentRow(),
+              colonna = std::max(0, Registrazioni->currentColumn());
     if (riga < 1)
         return;
     MostraDatiRegistrazione(TestoCella(riga, colonna), colonna == 0);
 }
 
-void TFinImpElabGrafNav::SGFileCellaScelta(int riga, int colonna) {
+void TFinImpElabGrafNav::RegistrazioniCellaScelta(int riga, int colonna) {
     if (riga < 1 || colonna < 0)
         return;
     MostraCellaCorrente();
 }
 
-void TFinImpElabGrafNav::SBAggiungiClick() {
-    const int riga = std::max(1, RigaCorrente()), colonna = std::max(0, SGFile->currentColumn());
+void TFinImpElabGrafNav::InserisciRigaClick() {
+    const int riga = std::max(1, RigaCorrente()),
+              colonna = std::max(0, Registrazioni->currentColumn());
     GrigliaRegistrazioni griglia = Griglia();
     InserisciRigaRegistrazioni(griglia, riga - 1);
     ImpostaGriglia(griglia);
-    SGFile->setCurrentCell(riga, colonna);
+    Registrazioni->setCurrentCell(riga, colonna);
     MostraCellaCorrente();
 }
 
-void TFinImpElabGrafNav::SBAppendiClick() {
+void TFinImpElabGrafNav::AppendiRigaClick() {
     GrigliaRegistrazioni griglia = Griglia();
     griglia.push_back({});
-    const int colonna = std::max(0, SGFile->currentColumn());
+    const int colonna = std::max(0, Registrazioni->currentColumn());
     const int riga = std::max(1, RigaCorrente());
     ImpostaGriglia(griglia);
-    SGFile->setCurrentCell(riga, colonna);
+    Registrazioni->setCurrentCell(riga, colonna);
     MostraCellaCorrente();
 }
 
-void TFinImpElabGrafNav::SBCancellaClick() {
+void TFinImpElabGrafNav::CancellaRigaClick() {
     const int riga = RigaCorrente();
-    if (riga < 1 || SGFile->rowCount() <= 1)
+    if (riga < 1 || Registrazioni->rowCount() <= 1)
         return;
-    const int colonna = std::max(0, SGFile->currentColumn());
+    const int colonna = std::max(0, Registrazioni->currentColumn());
     GrigliaRegistrazioni griglia = Griglia();
     const int corrente = CancellaRigaRegistrazioni(griglia, riga - 1);
     ImpostaGriglia(griglia);
-    SGFile->setCurrentCell(corrente + 1, colonna);
+    Registrazioni->setCurrentCell(corrente + 1, colonna);
     MostraCellaCorrente();
 }
 
 void TFinImpElabGrafNav::RegistrazioneScelta() {
-    FileRegistrazione = CBFileBat->currentText();
-    const QString altezza = AltezzaAntennaStazione(CBFileBat->currentText());
+    RegistrazioneMostrata = FileRegistrazione->currentText();
+    const QString altezza = AltezzaAntennaStazione(FileRegistrazione->currentText());
     if (!altezza.isEmpty())
-        CBHAntBat->setEditText(altezza);
-    CBCodFile->setEditText(QFileInfo(CBFileBat->currentText()).completeBaseName());
+        AltezzaAntenna->setEditText(altezza);
+    CodiceRegistrazione->setEditText(
+        QFileInfo(FileRegistrazione->currentText()).completeBaseName());
     MemorizzaDatiRegistrazione();
 }
 
 void TFinImpElabGrafNav::FileRegistrazioneUscita() {
-    if (CBFileBat->currentText() == FileRegistrazione)
+    if (FileRegistrazione->currentText() == RegistrazioneMostrata)
         MemorizzaDatiRegistrazione();
     else
         RegistrazioneScelta();
 }
 
-void TFinImpElabGrafNav::SBFileBatClick() {
-    const QString attuale = CBFileBat->currentText();
+void TFinImpElabGrafNav::SfogliaRegistrazioneClick() {
+    const QString attuale = FileRegistrazione->currentText();
     const QString scelto = UI().ScegliFileDaAprire(Traduci("Registrazione"),
                                                    QFileInfo::exists(attuale) ? attuale : QString(),
                                                    Traduci(FiltroRegistrazioniImporta));
     if (scelto.isEmpty())
         return;
-    CBFileBat->setEditText(scelto);
+    FileRegistrazione->setEditText(scelto);
     RegistrazioneScelta();
 }
 
 void TFinImpElabGrafNav::CaricaElencoRilievi() {
     Rilievi = ::CaricaElencoRilievi();
-    CBRil->clear();
-    CBRil->addItems(Rilievi.Nomi);
-    CBRil->setEditText(QString());
+    NomeRilievo->clear();
+    NomeRilievo->addItems(Rilievi.Nomi);
+    NomeRilievo->setEditText(QString());
 }
 
-void TFinImpElabGrafNav::SBSalvaRilClick() {
+void TFinImpElabGrafNav::MemorizzaRilievoClick() {
     const int riga = RigaCorrente();
     if (riga < 1) {
         MostraMessaggioDomanda(Traduci("Selezionare una voce dalla tabella per salvarla"), MB_OK);
         return;
     }
     const RigaRegistrazioni registrazioni = Griglia()[static_cast<std::size_t>(riga - 1)];
-    const RilievoDaSalvare rilievo = PreparaRilievo(registrazioni, CBRil->currentText());
+    const RilievoDaSalvare rilievo = PreparaRilievo(registrazioni, NomeRilievo->currentText());
     if (rilievo.Rifiuto)
         return MostraAvvisoCalcolo(rilievo.Rifiuto);
     if (MostraMessaggioDomanda(DomandaSalvaRilievo(rilievo), MB_YESNO) != IDYES ||
@@ -695,58 +731,58 @@ void TFinImpElabGrafNav::SBSalvaRilClick() {
     const AvvisoCalcolo rifiuto = SalvaRilievo(registrazioni, rilievo, Rilievi);
     MostraAvvisoCalcolo(rifiuto);
     if (!rifiuto)
-        CBRil->addItems(Rilievi.Nomi.mid(prima));
+        NomeRilievo->addItems(Rilievi.Nomi.mid(prima));
 }
 
-void TFinImpElabGrafNav::SBAppendiRilClick() {
+void TFinImpElabGrafNav::AppendiRilievoClick() {
     RigaRegistrazioni riga;
     if (const AvvisoCalcolo rifiuto =
-            LeggiRigaRilievo(CBRil->currentText().trimmed(), Rilievi, riga))
+            LeggiRigaRilievo(NomeRilievo->currentText().trimmed(), Rilievi, riga))
         return MostraAvvisoCalcolo(rifiuto);
     GrigliaRegistrazioni griglia = Griglia();
     griglia.push_back(riga);
     ImpostaGriglia(griglia);
 }
 
-void TFinImpElabGrafNav::SBPalmBatClick() {
+void TFinImpElabGrafNav::PalmareRegistrazioneClick() {
     const QString copiata = ImportaFileDaPalmare(0);
     if (!copiata.isEmpty())
-        CBFileBat->setEditText(copiata);
+        FileRegistrazione->setEditText(copiata);
     RegistrazioneScelta();
 }
 
-void TFinImpElabGrafNav::SBUltimaElabClick() {
+void TFinImpElabGrafNav::UltimaElaborazioneClick() {
     ApriFileEditor(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".DPP", "Courier",
                    false, true);
 }
 
-void TFinImpElabGrafNav::CBPosBatUscita() {
-    CBPosBat->setEditText(PosizioneSenzaNome(CBPosBat->currentText()));
+void TFinImpElabGrafNav::PosizioneRegistrazioneUscita() {
+    PosizioneRegistrazione->setEditText(PosizioneSenzaNome(PosizioneRegistrazione->currentText()));
     MemorizzaDatiRegistrazione();
 }
 
-void TFinImpElabGrafNav::CBProgPostProcCambiato() {
-    const QString scelto = CBProgPostProc->currentText().toUpper();
+void TFinImpElabGrafNav::PostProcessoreCambiato() {
+    const QString scelto = PostProcessore->currentText().toUpper();
     const bool grafNav = scelto.contains("GRAFNAV");
-    if (CBProgPostProc->currentIndex() != UltimoPostProcessore) {
-        SBDirPP->setVisible(grafNav);
-        LbDirPP->setVisible(grafNav);
-        LbInfoProgPP->setVisible(scelto.contains("NORBA"));
-        UltimoPostProcessore = CBProgPostProc->currentIndex();
+    if (PostProcessore->currentIndex() != UltimoPostProcessore) {
+        CartellaPostProcessore->setVisible(grafNav);
+        EtichettaCartellaPostProcessore->setVisible(grafNav);
+        InfoPostProcessore->setVisible(scelto.contains("NORBA"));
+        UltimoPostProcessore = PostProcessore->currentIndex();
     }
-    for (QComboBox* elenco : {CBProfil, CBNomePt, CBNotaPt, CBKAR})
+    for (QComboBox* elenco : {ProfiloCalcolo, NomePunto, NotaPunto, ModalitaKAR})
         elenco->setVisible(grafNav);
-    CBPrecisTempo->setVisible(!grafNav);
-    const bool pregeo = CBModExport->currentText().toUpper().contains("PREGEO");
-    CBNumerazione->setEnabled(pregeo);
-    CBMatrice->setEnabled(pregeo);
+    PrecisioneTempo->setVisible(!grafNav);
+    const bool pregeo = ElaborazionePer->currentText().toUpper().contains("PREGEO");
+    Numerazione->setEnabled(pregeo);
+    MatriceGps->setEnabled(pregeo);
 }
 
 void TFinImpElabGrafNav::RiempiElenchiPosizioni() {
     const std::optional<QStringList> voci = CaricaElencoPosizioni();
     if (!voci)
         return;
-    for (QComboBox* elenco : {CBPosBat, CBPosBase}) {
+    for (QComboBox* elenco : {PosizioneRegistrazione, PosizioneBase}) {
         const QString testo = elenco->currentText();
         const QSignalBlocker blocco(elenco);
         elenco->clear();
@@ -771,47 +807,47 @@ bool TFinImpElabGrafNav::PosizioneMedia(const QString& registrazione, QComboBox*
     return posizione.has_value();
 }
 
-void TFinImpElabGrafNav::BtCheckMultiploClick() {
+void TFinImpElabGrafNav::VerificaClick() {
     MemorizzaDatiRegistrazione();
     QList<RigaVerificaBaseRover> righe;
     for (const RigaRegistrazioni& riga : Griglia())
         righe.push_back({riga.Base, riga.Rover});
     VerificaRigheBaseRover(righe, OpzioniElaborazione());
 }
-void TFinImpElabGrafNav::BtVerificaNormClick() {
-    VerificaCoppiaBaseRover(EdFileBase->text(), EdFileRover->text(), OpzioniElaborazione());
+void TFinImpElabGrafNav::VerificaCoppiaClick() {
+    VerificaCoppiaBaseRover(FileBase->text(), FileRover->text(), OpzioniElaborazione());
 }
-void TFinImpElabGrafNav::SBSalvaPosBatClick() {
-    MemorizzaPosizione(CBPosBat);
+void TFinImpElabGrafNav::SalvaPosizioneClick() {
+    MemorizzaPosizione(PosizioneRegistrazione);
     MemorizzaDatiRegistrazione();
 }
-void TFinImpElabGrafNav::SBMemPosMasterClick() {
-    MemorizzaPosizione(CBPosBase);
+void TFinImpElabGrafNav::MemorizzaBaseClick() {
+    MemorizzaPosizione(PosizioneBase);
 }
-void TFinImpElabGrafNav::SBEditaPosClick() {
+void TFinImpElabGrafNav::EditaPosizioniClick() {
     EditaArchivioPosizioni();
     RiempiElenchiPosizioni();
 }
-void TFinImpElabGrafNav::SBPosMediabatClick() {
-    if (PosizioneMedia(CBFileBat->currentText(), CBPosBat))
+void TFinImpElabGrafNav::CalcolaPosizioneMediaClick() {
+    if (PosizioneMedia(FileRegistrazione->currentText(), PosizioneRegistrazione))
         MemorizzaDatiRegistrazione();
 }
-void TFinImpElabGrafNav::SBPosMediaMasterClick() {
-    PosizioneMedia(EdFileBase->text(), CBPosBase);
+void TFinImpElabGrafNav::PosizioneMediaBaseClick() {
+    PosizioneMedia(FileBase->text(), PosizioneBase);
 }
-void TFinImpElabGrafNav::SBMultiAddPolClick() {
+void TFinImpElabGrafNav::PoligonaleDellaRoverClick() {
     MemorizzaDatiRegistrazione();
     QList<QStringList> griglia;
     for (const RigaRegistrazioni& riga : Griglia())
         griglia.append({riga.Base, riga.Rover});
-    const int riga = RigaCorrente() - 1, colonna = SGFile->currentColumn();
+    const int riga = RigaCorrente() - 1, colonna = Registrazioni->currentColumn();
     if (!AggiungiPoligonaleARover(griglia, riga, colonna, RighePoligonaleGriglia()))
         return;
     GrigliaRegistrazioni nuova;
     for (const QStringList& celle : griglia)
         nuova.push_back({celle.value(0), celle.value(1)});
     ImpostaGriglia(nuova);
-    SGFile->setCurrentCell(riga + 1, colonna);
+    Registrazioni->setCurrentCell(riga + 1, colonna);
     MostraCellaCorrente();
 }
 
@@ -823,12 +859,12 @@ ServerBasi& TFinImpElabGrafNav::Basi() {
 
 void TFinImpElabGrafNav::BaseScaricata(int riga, const QString& cellaBase) {
     ImpostaCella(riga, 0, cellaBase);
-    SGFile->setCurrentCell(riga, 0);
+    Registrazioni->setCurrentCell(riga, 0);
     MostraDatiRegistrazione(cellaBase, true);
-    SGFile->viewport()->update();
+    Registrazioni->viewport()->update();
 }
 
-void TFinImpElabGrafNav::SBMultiDownLDLClick() {
+void TFinImpElabGrafNav::BaseDaDataloggerClick() {
     MemorizzaDatiRegistrazione();
     const int riga = RigaCorrente();
     if (riga < 1)
@@ -838,7 +874,7 @@ void TFinImpElabGrafNav::SBMultiDownLDLClick() {
         BaseScaricata(riga, base);
 }
 
-void TFinImpElabGrafNav::SBMultiDownLServerClick() {
+void TFinImpElabGrafNav::BaseDaServerClick() {
     MemorizzaDatiRegistrazione();
     const int riga = RigaCorrente();
     if (riga < 1)
@@ -850,10 +886,10 @@ void TFinImpElabGrafNav::SBMultiDownLServerClick() {
 
 RighePoligonale TFinImpElabGrafNav::RighePoligonaleGriglia() const {
     RighePoligonale righe;
-    for (int r = 1; r < SGBasi->rowCount(); ++r) {
+    for (int r = 1; r < StazioniPoligonale->rowCount(); ++r) {
         QStringList riga;
         for (int c = 0; c < ColonnePoligonale; ++c) {
-            const QTableWidgetItem* item = SGBasi->item(r, c);
+            const QTableWidgetItem* item = StazioniPoligonale->item(r, c);
             riga.append(item ? item->text() : QString());
         }
         righe.append(riga);
@@ -865,8 +901,8 @@ void TFinImpElabGrafNav::ImpostaRighePoligonale(const RighePoligonale& righe, in
     static const char* const testata[ColonnePoligonale] = {
         "BASE", "DELTA X", "DELTA Y", "DELTA Z", "DIST/DISL", "FILE MASTER", "X",
         "Y",    "Z",       "SQM E",   "SQM N",   "SQM Q",     "EPOCHE"};
-    SGBasi->setRowCount(int(righe.size()) + 1);
-    QFont grassetto = SGBasi->font();
+    StazioniPoligonale->setRowCount(int(righe.size()) + 1);
+    QFont grassetto = StazioniPoligonale->font();
     grassetto.setBold(true);
     for (int c = 0; c < ColonnePoligonale; ++c) {
         auto* item = new QTableWidgetItem(Traduci(testata[c]));
@@ -874,7 +910,7 @@ void TFinImpElabGrafNav::ImpostaRighePoligonale(const RighePoligonale& righe, in
         item->setFont(grassetto);
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(QColor(192, 192, 192));
-        SGBasi->setItem(0, c, item);
+        StazioniPoligonale->setItem(0, c, item);
     }
     // The principal station's unused cells in grey, its others pink, the stations cyan.
     for (int r = 0; r < righe.size(); ++r)
@@ -884,61 +920,62 @@ void TFinImpElabGrafNav::ImpostaRighePoligonale(const RighePoligonale& righe, in
             item->setBackground(r > 0     ? QColor(170, 255, 255)
                                 : inutile ? QColor(128, 128, 128)
                                           : QColor(255, 204, 204));
-            SGBasi->setItem(r + 1, c, item);
+            StazioniPoligonale->setItem(r + 1, c, item);
         }
-    SGBasi->setCurrentCell(std::clamp(corrente, 0, std::max(0, int(righe.size()) - 1)) + 1,
-                           std::max(0, SGBasi->currentColumn()));
+    StazioniPoligonale->setCurrentCell(std::clamp(corrente, 0, std::max(0, int(righe.size()) - 1)) +
+                                           1,
+                                       std::max(0, StazioniPoligonale->currentColumn()));
 }
 
 int TFinImpElabGrafNav::RigaPoligonaleCorrente() const {
-    return SGBasi->currentRow() - 1;
+    return StazioniPoligonale->currentRow() - 1;
 }
 
 void TFinImpElabGrafNav::SalvaPoligonaleCorrente() const {
-    SalvaPoligonale(CBPolig->currentText(), RighePoligonaleGriglia());
+    SalvaPoligonale(Poligonale->currentText(), RighePoligonaleGriglia());
 }
 
 void TFinImpElabGrafNav::ElencaPoligonaliCombo() {
-    const QString nome = CBPolig->currentText();
-    CBPolig->clear();
-    CBPolig->addItems(ElencaPoligonali());
-    CBPolig->setEditText(nome);
+    const QString nome = Poligonale->currentText();
+    Poligonale->clear();
+    Poligonale->addItems(ElencaPoligonali());
+    Poligonale->setEditText(nome);
 }
 
-void TFinImpElabGrafNav::CBPoligClick() {
-    ImpostaRighePoligonale(CaricaPoligonale(CBPolig->currentText()));
+void TFinImpElabGrafNav::PoligonaleClick() {
+    ImpostaRighePoligonale(CaricaPoligonale(Poligonale->currentText()));
 }
 
-void TFinImpElabGrafNav::SBAddPolClick() {
+void TFinImpElabGrafNav::AggiungiPoligonaleClick() {
     SalvaPoligonaleCorrente();
     ElencaPoligonaliCombo();
 }
 
-void TFinImpElabGrafNav::SBDelPolClick() {
-    QString nome = CBPolig->currentText();
+void TFinImpElabGrafNav::EliminaPoligonaleClick() {
+    QString nome = Poligonale->currentText();
     RighePoligonale righe = RighePoligonaleGriglia();
     if (!CancellaPoligonale(nome, righe))
         return;
-    CBPolig->setEditText(nome);
+    Poligonale->setEditText(nome);
     ElencaPoligonaliCombo();
     ImpostaRighePoligonale(righe);
 }
 
-void TFinImpElabGrafNav::SBPolAddBaseClick() {
+void TFinImpElabGrafNav::InserisciStazioneClick() {
     const int corrente = std::max(0, RigaPoligonaleCorrente());
     RighePoligonale righe = RighePoligonaleGriglia();
     InserisciRigaPoligonale(righe, corrente);
     ImpostaRighePoligonale(righe, corrente);
 }
 
-void TFinImpElabGrafNav::SBPolApendBaseClick() {
+void TFinImpElabGrafNav::AppendiStazioneClick() {
     const int corrente = std::max(0, RigaPoligonaleCorrente());
     RighePoligonale righe = RighePoligonaleGriglia();
     righe.append(RigaPoligonaleVuota());
     ImpostaRighePoligonale(righe, corrente);
 }
 
-void TFinImpElabGrafNav::SBPolDelBaseClick() {
+void TFinImpElabGrafNav::EliminaStazioneClick() {
     int corrente = RigaPoligonaleCorrente();
     if (corrente < 0)
         return;
@@ -947,14 +984,14 @@ void TFinImpElabGrafNav::SBPolDelBaseClick() {
     ImpostaRighePoligonale(righe, corrente);
 }
 
-void TFinImpElabGrafNav::SBPoligImpFileClick() {
+void TFinImpElabGrafNav::StazioneDaFileClick() {
     const int corrente = RigaPoligonaleCorrente();
     RighePoligonale righe = RighePoligonaleGriglia();
-    if (corrente >= 0 && ScegliFilePoligonale(CBPolig->currentText(), righe, corrente))
+    if (corrente >= 0 && ScegliFilePoligonale(Poligonale->currentText(), righe, corrente))
         ImpostaRighePoligonale(righe, corrente);
 }
 
-void TFinImpElabGrafNav::SBPoligImpPPCClick() {
+void TFinImpElabGrafNav::StazioneDaPalmareClick() {
     const int corrente = RigaPoligonaleCorrente();
     if (corrente < 0)
         return;
@@ -967,15 +1004,15 @@ void TFinImpElabGrafNav::SBPoligImpPPCClick() {
     SalvaPoligonaleCorrente();
 }
 
-void TFinImpElabGrafNav::SBPoligImpServerClick() {
+void TFinImpElabGrafNav::StazioneDaServerClick() {
     const int corrente = RigaPoligonaleCorrente();
     RighePoligonale righe = RighePoligonaleGriglia();
-    if (corrente >= 0 && ScaricaBaseStazione(Basi(), CBPolig->currentText(), righe, corrente,
+    if (corrente >= 0 && ScaricaBaseStazione(Basi(), Poligonale->currentText(), righe, corrente,
                                              ChiediDataRegistrazione))
         ImpostaRighePoligonale(righe, corrente);
 }
 
-void TFinImpElabGrafNav::SBPoligCalcolaClick() {
+void TFinImpElabGrafNav::CalcolaPoligonaleClick() {
     const int corrente = std::max(0, RigaPoligonaleCorrente());
     RighePoligonale righe = RighePoligonaleGriglia();
     const OpzioniElaborazioneGPS opzioni = OpzioniElaborazione();
@@ -983,101 +1020,102 @@ void TFinImpElabGrafNav::SBPoligCalcolaClick() {
         CalcolaPoligonaleGrafNav(righe);
         return;
     }
-    if (CalcolaPoligonaleInterna(CBPolig->currentText(), righe, opzioni.SoloGPS,
+    if (CalcolaPoligonaleInterna(Poligonale->currentText(), righe, opzioni.SoloGPS,
                                  opzioni.ElevazioneMinima))
         ImpostaRighePoligonale(righe, corrente);
 }
 
-void TFinImpElabGrafNav::SBPoligStampaClick() {
-    StampaPoligonale(CBPolig->currentText(), RighePoligonaleGriglia());
+void TFinImpElabGrafNav::StampaDatiPoligonaleClick() {
+    StampaPoligonale(Poligonale->currentText(), RighePoligonaleGriglia());
 }
 
 void TFinImpElabGrafNav::CaricaImpostazioniImportaGps() {
     const ImpostazioniImportaGps zov = LeggiImpostazioniImportaGps();
     RiempiElenchiPosizioni();
-    CBProfil->clear();
-    CBProfil->addItems(CaricaProfiliGrafNav());
-    EdFileBase->setText(zov.BaseFile);
-    CBPosBase->setEditText(zov.BasePos);
-    CBNomeBase->setEditText(zov.BaseName);
-    CbHAntBase->setEditText(zov.BaseHAnt);
-    EdFileRover->setText(zov.RoverFile);
-    CbHAntRover->setEditText(zov.RoverHAnt);
+    ProfiloCalcolo->clear();
+    ProfiloCalcolo->addItems(CaricaProfiliGrafNav());
+    FileBase->setText(zov.BaseFile);
+    PosizioneBase->setEditText(zov.BasePos);
+    NomeBase->setEditText(zov.BaseName);
+    AltezzaAntennaBase->setEditText(zov.BaseHAnt);
+    FileRover->setText(zov.RoverFile);
+    AltezzaAntennaRover->setEditText(zov.RoverHAnt);
     // The settings page holds the same values at every opening.
-    CBProgPostProc->setCurrentIndex(0);
-    CBModExport->setCurrentIndex(2);
-    CbElevSat->setEditText("10.0");
-    CBProfil->setEditText(QString());
-    for (QComboBox* elenco : {CBFusioneSt, CBSpostaBase, CBFinito, CBNumerazione, CBGlonass, CBKAR})
+    PostProcessore->setCurrentIndex(0);
+    ElaborazionePer->setCurrentIndex(2);
+    ElevazioneMinima->setEditText("10.0");
+    ProfiloCalcolo->setEditText(QString());
+    for (QComboBox* elenco :
+         {FusioneStazioni, SpostaBase, AlTermine, Numerazione, UsaGlonass, ModalitaKAR})
         elenco->setCurrentIndex(0);
-    CBPrecisTempo->setCurrentIndex(2);
-    CBDelTmpFile->setChecked(zov.DelTmpFile);
-    CBStatica->setChecked(zov.ImportStatic);
-    Pagine->setCurrentWidget(PgBatch);
-    SelezionaScelta(TipoCoord, std::clamp(zov.CoordType, 0, 1));
+    PrecisioneTempo->setCurrentIndex(2);
+    CancellaTemporanei->setChecked(zov.DelTmpFile);
+    Statica->setChecked(zov.ImportStatic);
+    Pagine->setCurrentWidget(PaginaMultipla);
+    SelezionaScelta(TipoCoordinate, std::clamp(zov.CoordType, 0, 1));
     ImpostaGriglia(LeggiGrigliaLavoro());
-    CBPolig->addItems(ElencaPoligonali());
-    CBPolig->setEditText(LeggiUltimaPoligonale());
-    ImpostaRighePoligonale(CaricaPoligonale(CBPolig->currentText()));
+    Poligonale->addItems(ElencaPoligonali());
+    Poligonale->setEditText(LeggiUltimaPoligonale());
+    ImpostaRighePoligonale(CaricaPoligonale(Poligonale->currentText()));
     const ScelteImportaStrumento strumento = LeggiScelteImportaStrumento();
-    CBNomePt->setCurrentIndex(std::clamp(strumento.ImportName, 0, CBNomePt->count() - 1));
-    CBNotaPt->setCurrentIndex(std::clamp(strumento.ImportNote, 0, CBNotaPt->count() - 1));
-    CBMatrice->setCurrentIndex(std::clamp(strumento.ImportMatrix, 0, CBMatrice->count() - 1));
-    CBProgPostProcCambiato();
+    NomePunto->setCurrentIndex(std::clamp(strumento.ImportName, 0, NomePunto->count() - 1));
+    NotaPunto->setCurrentIndex(std::clamp(strumento.ImportNote, 0, NotaPunto->count() - 1));
+    MatriceGps->setCurrentIndex(std::clamp(strumento.ImportMatrix, 0, MatriceGps->count() - 1));
+    PostProcessoreCambiato();
 }
 
 void TFinImpElabGrafNav::SalvaImpostazioniImportaGps() const {
     ImpostazioniImportaGps zov = LeggiImpostazioniImportaGps();
-    zov.BaseFile = EdFileBase->text();
-    zov.BasePos = CBPosBase->currentText();
-    zov.BaseName = CBNomeBase->currentText();
-    zov.BaseHAnt = CbHAntBase->currentText();
-    zov.RoverFile = EdFileRover->text();
-    zov.RoverHAnt = CbHAntRover->currentText();
-    zov.DelTmpFile = CBDelTmpFile->isChecked();
-    zov.ImportStatic = CBStatica->isChecked();
-    zov.CoordType = std::max(0, TipoCoord->checkedId());
-    zov.UsedPostProc = CBProgPostProc->currentIndex();
+    zov.BaseFile = FileBase->text();
+    zov.BasePos = PosizioneBase->currentText();
+    zov.BaseName = NomeBase->currentText();
+    zov.BaseHAnt = AltezzaAntennaBase->currentText();
+    zov.RoverFile = FileRover->text();
+    zov.RoverHAnt = AltezzaAntennaRover->currentText();
+    zov.DelTmpFile = CancellaTemporanei->isChecked();
+    zov.ImportStatic = Statica->isChecked();
+    zov.CoordType = std::max(0, TipoCoordinate->checkedId());
+    zov.UsedPostProc = PostProcessore->currentIndex();
     zov.PCMode = zov.PageNum = Pagine->currentIndex();
-    zov.ModExport = CBModExport->currentIndex();
-    zov.MinElevSat = CbElevSat->currentText();
-    zov.DefProfil = CBProfil->currentText();
-    zov.StFusion = CBFusioneSt->currentIndex();
-    zov.BaseMove = CBSpostaBase->currentIndex();
-    zov.ActionToEnd = CBFinito->currentIndex();
-    zov.Numbering = CBNumerazione->currentIndex();
-    zov.Precis_Time = CBPrecisTempo->currentIndex();
-    zov.UseGlonass = CBGlonass->currentIndex();
-    zov.UseKAR = CBKAR->currentIndex();
+    zov.ModExport = ElaborazionePer->currentIndex();
+    zov.MinElevSat = ElevazioneMinima->currentText();
+    zov.DefProfil = ProfiloCalcolo->currentText();
+    zov.StFusion = FusioneStazioni->currentIndex();
+    zov.BaseMove = SpostaBase->currentIndex();
+    zov.ActionToEnd = AlTermine->currentIndex();
+    zov.Numbering = Numerazione->currentIndex();
+    zov.Precis_Time = PrecisioneTempo->currentIndex();
+    zov.UseGlonass = UsaGlonass->currentIndex();
+    zov.UseKAR = ModalitaKAR->currentIndex();
     ScriviImpostazioniImportaGps(zov);
     ScriviGrigliaLavoro(Griglia());
-    ScriviUltimaPoligonale(CBPolig->currentText());
+    ScriviUltimaPoligonale(Poligonale->currentText());
     ScriviScelteImportaStrumento(
-        {CBNomePt->currentIndex(), CBNotaPt->currentIndex(), CBMatrice->currentIndex()});
+        {NomePunto->currentIndex(), NotaPunto->currentIndex(), MatriceGps->currentIndex()});
 }
 
 void TFinImpElabGrafNav::CaricaModelli() {
-    CBNomeStrato->clear();
-    CBNomeStrato->addItem(VoceNuovoModello());
-    CBNomeStrato->addItems(LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro));
+    NomeModello->clear();
+    NomeModello->addItem(VoceNuovoModello());
+    NomeModello->addItems(LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro));
     const bool conDati = LavoroConPunti();
-    RGMantieniDati->setEnabled(conDati);
+    RiquadroDatiEsistenti->setEnabled(conDati);
     SelezionaScelta(MantieniDati, 0);
-    CBNomeStrato->setCurrentIndex(!conDati && CBNomeStrato->count() > 1 ? 1 : 0);
+    NomeModello->setCurrentIndex(!conDati && NomeModello->count() > 1 ? 1 : 0);
 }
 
 OpzioniElaborazioneGPS TFinImpElabGrafNav::OpzioniElaborazione() const {
     OpzioniElaborazioneGPS opzioni;
-    opzioni.GrafNav = CBProgPostProc->currentText().toUpper().contains("GRAFNAV");
-    opzioni.SoloGPS = CBGlonass->currentIndex() == 2;
+    opzioni.GrafNav = PostProcessore->currentText().toUpper().contains("GRAFNAV");
+    opzioni.SoloGPS = UsaGlonass->currentIndex() == 2;
     bool numero = false;
-    const double elevazione = CbElevSat->currentText().trimmed().toDouble(&numero);
+    const double elevazione = ElevazioneMinima->currentText().trimmed().toDouble(&numero);
     opzioni.ElevazioneMinima = numero ? elevazione : 10;
-    opzioni.PrecisioneTempo = CBPrecisTempo->currentIndex();
-    opzioni.Covarianza = CBMatrice->isEnabled() ? CBMatrice->currentIndex() : 0;
-    opzioni.PuntiStatici = CBStatica->isChecked();
-    opzioni.Locali = TipoCoord->checkedId() == 0;
-    opzioni.EliminaTemporanei = CBDelTmpFile->isChecked();
+    opzioni.PrecisioneTempo = PrecisioneTempo->currentIndex();
+    opzioni.Covarianza = MatriceGps->isEnabled() ? MatriceGps->currentIndex() : 0;
+    opzioni.PuntiStatici = Statica->isChecked();
+    opzioni.Locali = TipoCoordinate->checkedId() == 0;
+    opzioni.EliminaTemporanei = CancellaTemporanei->isChecked();
     return opzioni;
 }
 
@@ -1094,8 +1132,8 @@ bool SalvaRapportoGps(const QString& file, const QStringList& righe) {
 
 } // namespace
 
-void TFinImpElabGrafNav::BTCaricaMultiploClick() {
-    if (GBInfo->isVisible())
+void TFinImpElabGrafNav::CaricaClick() {
+    if (RiquadroRegistrazione->isVisible())
         MemorizzaDatiRegistrazione();
     const OpzioniElaborazioneGPS opzioni = OpzioniElaborazione();
     // The modules are checked before anything changes in the job: a load that cannot run
@@ -1103,10 +1141,10 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
     if (!opzioni.GrafNav && !PreparaModuliElaborazione())
         return;
     const bool nuovoChiesto =
-        CBNomeStrato->currentIndex() <= 0 || CBNomeStrato->currentText().trimmed().isEmpty();
+        NomeModello->currentIndex() <= 0 || NomeModello->currentText().trimmed().isEmpty();
     ModelloCaricamentoGPS modello;
     if (!opzioni.GrafNav) {
-        modello = PreparaModelloCaricamentoGPS(CBNomeStrato->currentText(), nuovoChiesto);
+        modello = PreparaModelloCaricamentoGPS(NomeModello->currentText(), nuovoChiesto);
         MostraAvvisoCalcolo(modello.Avviso);
         if (modello.Modello.isEmpty()) {
             PulisciFileElaborazione(opzioni.EliminaTemporanei);
@@ -1114,16 +1152,16 @@ void TFinImpElabGrafNav::BTCaricaMultiploClick() {
         }
     }
     const std::vector<RigaDaElaborare> righe = RigheDaElaborare(Griglia());
-    const QAbstractButton* coordinate = TipoCoord->checkedButton();
-    QStringList rapporto = TestataRapportoGPS(GlobaliLavoro.NomeLavoro, int(righe.size()),
-                                              coordinate ? coordinate->text() : QString(),
-                                              CBNomeStrato->currentText());
+    const QAbstractButton* coordinate = TipoCoordinate->checkedButton();
+    QStringList rapporto =
+        TestataRapportoGPS(GlobaliLavoro.NomeLavoro, int(righe.size()),
+                           coordinate ? coordinate->text() : QString(), NomeModello->currentText());
     const bool importato = ElaboraRighe(righe, opzioni, modello, rapporto);
     if (!opzioni.GrafNav)
         PulisciFileElaborazione(opzioni.EliminaTemporanei);
     if (modello.Nuovo && !importato)
         MostraAvvisoCalcolo(EliminaModelloCaricamentoVuoto(modello.Modello));
-    RinumeraPuntiLavoro(CBNumerazione->currentIndex());
+    RinumeraPuntiLavoro(Numerazione->currentIndex());
     SegnaLavoroImportato();
     MostraCaricamento(rapporto);
 }
@@ -1149,15 +1187,15 @@ bool TFinImpElabGrafNav::ElaboraRighe(const std::vector<RigaDaElaborare>& righe,
         if (opzioni.GrafNav) {
             ElaboraConGrafNav({riga.Base, riga.NomeBase, riga.PosizioneBase, riga.AltezzaBase,
                                riga.Rover, riga.AltezzaRover, titolo,
-                               CBModExport->currentIndex() + 1, CBProfil->currentText(),
-                               CbElevSat->currentText()});
+                               ElaborazionePer->currentIndex() + 1, ProfiloCalcolo->currentText(),
+                               ElevazioneMinima->currentText()});
             continue;
         }
         rapporto << RigheRapportoRigaGPS(riga);
-        if (ElaboraRiga(
-                riga, opzioni,
-                {modello.Modello, modello.Nota, titolo, CBModExport->currentIndex() + 1, svuota},
-                rapporto)) {
+        if (ElaboraRiga(riga, opzioni,
+                        {modello.Modello, modello.Nota, titolo, ElaborazionePer->currentIndex() + 1,
+                         svuota},
+                        rapporto)) {
             importato = true;
             svuota = false;
         }
@@ -1183,7 +1221,7 @@ bool TFinImpElabGrafNav::ElaboraRiga(const RigaDaElaborare& riga,
 }
 
 void TFinImpElabGrafNav::MostraCaricamento(const QStringList& rapporto) {
-    setProperty("Tag", CBFinito->currentIndex());
+    setProperty("Tag", AlTermine->currentIndex());
     hide();
     const QString dpp = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".DPP";
     if (!SalvaRapportoGps(dpp, rapporto))

@@ -25,66 +25,72 @@ class TFinImpElabGrafNav : public FinestraModulo {
     ~TFinImpElabGrafNav() override;
 
     QTabWidget* Pagine = nullptr;
-    QWidget *PgStandard = nullptr, *PgBatch = nullptr, *PgPoligon = nullptr, *PgImposta = nullptr;
-    TSUtility* PgUtility = nullptr;
+    QWidget *PaginaCoppia = nullptr, *PaginaMultipla = nullptr, *PaginaPoligonali = nullptr,
+            *PaginaImpostazioni = nullptr;
+    TSUtility* PaginaUtilita = nullptr;
 
-    // PgStandard (hidden): one base and one rover.
-    QLineEdit *EdFileBase = nullptr, *EdFileRover = nullptr;
-    QComboBox *CBPosBase = nullptr, *CBNomeBase = nullptr, *CbHAntBase = nullptr,
-              *CbHAntRover = nullptr;
-    QToolButton *SbSfogliaBase = nullptr, *SBPPCBase = nullptr, *SBMemPosMaster = nullptr,
-                *SBPosMediaMaster = nullptr, *SBSfogliaRover = nullptr, *SbPPCRover = nullptr;
-    QPushButton *BtVerificaNorm = nullptr, *BtImporta = nullptr;
+    // PaginaCoppia (hidden): one base and one rover.
+    QLineEdit *FileBase = nullptr, *FileRover = nullptr;
+    QComboBox *PosizioneBase = nullptr, *NomeBase = nullptr, *AltezzaAntennaBase = nullptr,
+              *AltezzaAntennaRover = nullptr;
+    QToolButton *SfogliaBase = nullptr, *PalmareBase = nullptr, *MemorizzaBase = nullptr,
+                *PosizioneMediaBase = nullptr, *SfogliaRover = nullptr, *PalmareRover = nullptr;
+    QPushButton *VerificaCoppia = nullptr, *CaricaCoppia = nullptr;
 
-    // PgBatch: the recording grid (row 0 the header) and its row editor.
-    QTableWidget* SGFile = nullptr;
-    QToolButton *SBAggiungi = nullptr, *SBAppendi = nullptr, *SBCancella = nullptr,
-                *SBMultiAddPol = nullptr;
-    QGroupBox* GBInfo = nullptr;
-    QComboBox *CBCodFile = nullptr, *CBFileBat = nullptr, *CBPosBat = nullptr, *CBFeature = nullptr,
-              *CBNomeBat = nullptr, *CBHAntBat = nullptr;
-    QLabel *LbPosBat = nullptr, *LbFeature = nullptr, *LBNomeBat = nullptr, *LbHAntBat = nullptr;
-    QToolButton *SBFileBat = nullptr, *SBPalmBat = nullptr, *SBSalvaPosBat = nullptr,
-                *SBPosMediabat = nullptr, *SBSalvaAgg = nullptr, *SBMultiDownLDL = nullptr,
-                *SBMultiDownLServer = nullptr;
-    QGroupBox* GBPuntinoti = nullptr; // "Richiama rilievi e PF", hidden
-    QComboBox* CBRil = nullptr;
-    QToolButton *SBSalvaRil = nullptr, *SBAppendiRil = nullptr;
-    QGroupBox* RGMantieniDati = nullptr;
+    // PaginaMultipla: the recording grid (row 0 the header) and its row editor.
+    QTableWidget* Registrazioni = nullptr;
+    QToolButton *InserisciRiga = nullptr, *AppendiRiga = nullptr, *CancellaRiga = nullptr,
+                *PoligonaleDellaRover = nullptr;
+    QGroupBox* RiquadroRegistrazione = nullptr;
+    QComboBox *CodiceRegistrazione = nullptr, *FileRegistrazione = nullptr,
+              *PosizioneRegistrazione = nullptr, *PuntiDaImportare = nullptr,
+              *NomeStazione = nullptr, *AltezzaAntenna = nullptr;
+    QLabel *EtichettaPosizione = nullptr, *EtichettaPuntiDaImportare = nullptr,
+           *EtichettaNomeStazione = nullptr, *EtichettaAltezzaAntenna = nullptr;
+    QToolButton *SfogliaRegistrazione = nullptr, *PalmareRegistrazione = nullptr,
+                *SalvaPosizione = nullptr, *CalcolaPosizioneMedia = nullptr,
+                *MemorizzaDati = nullptr, *BaseDaDatalogger = nullptr, *BaseDaServer = nullptr;
+    QGroupBox* RiquadroRilievi = nullptr; // "Richiama rilievi e PF", hidden
+    QComboBox* NomeRilievo = nullptr;
+    QToolButton *MemorizzaRilievo = nullptr, *AppendiRilievo = nullptr;
+    QGroupBox* RiquadroDatiEsistenti = nullptr;
     QButtonGroup* MantieniDati = nullptr;
-    QGroupBox* GBImporta = nullptr;
-    QComboBox* CBNomeStrato = nullptr;
-    QGroupBox* RGTipoCoord = nullptr;
-    QButtonGroup* TipoCoord = nullptr;
-    QPushButton *BtCheckMultiplo = nullptr, *BTCaricaMultiplo = nullptr;
+    QGroupBox* RiquadroModello = nullptr;
+    QComboBox* NomeModello = nullptr;
+    QGroupBox* RiquadroTipoCoordinate = nullptr;
+    QButtonGroup* TipoCoordinate = nullptr;
+    QPushButton *Verifica = nullptr, *Carica = nullptr;
 
-    // PgPoligon (hidden): the current traverse, its stations in SGBasi (row 0 the header).
-    QComboBox* CBPolig = nullptr;
-    QTableWidget* SGBasi = nullptr;
-    QToolButton *SBAddPol = nullptr, *SBDelPol = nullptr, *SbPoligSalva = nullptr,
-                *SBPolAddBase = nullptr, *SBPolApendBase = nullptr, *SBPolDelBase = nullptr,
-                *SBPoligImpFile = nullptr, *SBPoligImpPPC = nullptr, *SBPoligImpServer = nullptr,
-                *SBPoligCalcola = nullptr, *SBPoligStampa = nullptr;
+    // PaginaPoligonali (hidden): the current traverse, its stations in StazioniPoligonale (row 0
+    // the header).
+    QComboBox* Poligonale = nullptr;
+    QTableWidget* StazioniPoligonale = nullptr;
+    QToolButton *AggiungiPoligonale = nullptr, *EliminaPoligonale = nullptr,
+                *MemorizzaPoligonale = nullptr, *InserisciStazione = nullptr,
+                *AppendiStazione = nullptr, *EliminaStazione = nullptr, *StazioneDaFile = nullptr,
+                *StazioneDaPalmare = nullptr, *StazioneDaServer = nullptr,
+                *CalcolaPoligonale = nullptr, *StampaDatiPoligonale = nullptr;
 
-    // PgImposta (hidden): the post-processor and the processing settings.
-    QComboBox *CBProgPostProc = nullptr, *CBProfil = nullptr, *CbElevSat = nullptr,
-              *CBNomePt = nullptr, *CBNotaPt = nullptr, *CBModExport = nullptr,
-              *CBMatrice = nullptr, *CBFusioneSt = nullptr, *CBNumerazione = nullptr,
-              *CBSpostaBase = nullptr, *CBGlonass = nullptr, *CBKAR = nullptr,
-              *CBPrecisTempo = nullptr, *CBFinito = nullptr;
-    QLabel *LbDirPP = nullptr, *LbInfoProgPP = nullptr;
-    QToolButton *SBVersGN = nullptr, *SBDirPP = nullptr;
-    QCheckBox *CBDelTmpFile = nullptr, *CBStatica = nullptr;
+    // PaginaImpostazioni (hidden): the post-processor and the processing settings.
+    QComboBox *PostProcessore = nullptr, *ProfiloCalcolo = nullptr, *ElevazioneMinima = nullptr,
+              *NomePunto = nullptr, *NotaPunto = nullptr, *ElaborazionePer = nullptr,
+              *MatriceGps = nullptr, *FusioneStazioni = nullptr, *Numerazione = nullptr,
+              *SpostaBase = nullptr, *UsaGlonass = nullptr, *ModalitaKAR = nullptr,
+              *PrecisioneTempo = nullptr, *AlTermine = nullptr;
+    QLabel *EtichettaCartellaPostProcessore = nullptr, *InfoPostProcessore = nullptr;
+    QToolButton *VersionePostProcessore = nullptr, *CartellaPostProcessore = nullptr;
+    QCheckBox *CancellaTemporanei = nullptr, *Statica = nullptr;
 
     // Below the pages.
-    QPushButton* BtChiudi = nullptr;
-    QToolButton *SBUltimaElab = nullptr, *SBEditaPos = nullptr, *BtSommaFileGps = nullptr;
+    QPushButton* Chiudi = nullptr;
+    QToolButton *UltimaElaborazione = nullptr, *EditaPosizioni = nullptr,
+                *SommaRegistrazioni = nullptr;
 
     // The settings into the controls, the fixed values of the settings page, the job's grid.
     void CaricaImpostazioniImportaGps();
     // The controls back into ZOV.ini, the job's settings file and Drv/STRUM.INI.
     void SalvaImpostazioniImportaGps() const;
-    // The job's models into CBNomeStrato, "< Nuovo >" first; RGMantieniDati by the points.
+    // The job's models into NomeModello, "< Nuovo >" first; RiquadroDatiEsistenti by the points.
     void CaricaModelli();
 
     // The row editor shows `cella` (the base's when `base`).
@@ -104,18 +110,18 @@ class TFinImpElabGrafNav : public FinestraModulo {
     RighePoligonale RighePoligonaleGriglia() const;
     void ImpostaRighePoligonale(const RighePoligonale& righe, int corrente = 0);
     int RigaPoligonaleCorrente() const;
-    // The traverse on the page into its store; the store's traverses into CBPolig.
+    // The traverse on the page into its store; the store's traverses into Poligonale.
     void SalvaPoligonaleCorrente() const;
     void ElencaPoligonaliCombo();
 
-    // The stored surveys into CBRil.
+    // The stored surveys into NomeRilievo.
     void CaricaElencoRilievi();
-    // The current row stored as the survey named in CBRil; a stored survey appended.
-    void SBSalvaRilClick();
-    void SBAppendiRilClick();
+    // The current row stored as the survey named in NomeRilievo; a stored survey appended.
+    void MemorizzaRilievoClick();
+    void AppendiRilievoClick();
 
     // "Carica": every row processed into the chosen model, the report, the points editor.
-    void BTCaricaMultiploClick();
+    void CaricaClick();
 
   private:
     // The pages and the foot, each made with its handlers.
@@ -128,6 +134,9 @@ class TFinImpElabGrafNav : public FinestraModulo {
     void DisponiImpostazioni();
     void CreaPiede();
     void CollegaPaginaMultipla();
+    // A tool button of the form that runs `gestore` when clicked.
+    QToolButton* PulsanteAzione(QWidget* genitore, const char* nome, const char* testo,
+                                void (TFinImpElabGrafNav::*gestore)());
 
     // "Carica": every row processed into `modello`, the report appended to; whether any row
     // brought points. Then the report saved and shown with the points editor.
@@ -138,53 +147,53 @@ class TFinImpElabGrafNav : public FinestraModulo {
                      const DestinazionePuntiGPS& destinazione, QStringList& rapporto) const;
     void MostraCaricamento(const QStringList& rapporto);
 
-    void SGFileCellaScelta(int riga, int colonna);
-    void SBAggiungiClick();
-    void SBAppendiClick();
-    void SBCancellaClick();
-    void SBFileBatClick();
-    void SBPalmBatClick();
-    void SBUltimaElabClick();
-    void CBPosBatUscita();
-    void CBProgPostProcCambiato();
+    void RegistrazioniCellaScelta(int riga, int colonna);
+    void InserisciRigaClick();
+    void AppendiRigaClick();
+    void CancellaRigaClick();
+    void SfogliaRegistrazioneClick();
+    void PalmareRegistrazioneClick();
+    void UltimaElaborazioneClick();
+    void PosizioneRegistrazioneUscita();
+    void PostProcessoreCambiato();
     // The known base positions into both position lists, their texts kept.
     void RiempiElenchiPosizioni();
     // "Memorizza posizione" of a position list; "Calcola posizione media del punto" of a
     // recording into its list. True when the list's text changed.
     void MemorizzaPosizione(QComboBox* elenco);
     bool PosizioneMedia(const QString& registrazione, QComboBox* elenco);
-    void BtVerificaNormClick();
-    void SBMemPosMasterClick();
-    void SBPosMediaMasterClick();
-    void SBEditaPosClick();
+    void VerificaCoppiaClick();
+    void MemorizzaBaseClick();
+    void PosizioneMediaBaseClick();
+    void EditaPosizioniClick();
     // A recording chosen for the row editor: its antenna height, its code, the cell.
     void RegistrazioneScelta();
     // Leaving "File registrazione GPS": a path typed there is taken as if chosen with
     // "Sfoglia"; otherwise the cell only stores the editor.
     void FileRegistrazioneUscita();
-    void BtCheckMultiploClick();
-    void SBSalvaPosBatClick();
-    void SBPosMediabatClick();
-    void SBMultiAddPolClick();
-    void SBMultiDownLDLClick();
-    void SBMultiDownLServerClick();
+    void VerificaClick();
+    void SalvaPosizioneClick();
+    void CalcolaPosizioneMediaClick();
+    void PoligonaleDellaRoverClick();
+    void BaseDaDataloggerClick();
+    void BaseDaServerClick();
     // A base cell rewritten by a download: into the grid, current and shown.
     void BaseScaricata(int riga, const QString& cellaBase);
     // The bases' server, connected on first use and kept open.
     ServerBasi& Basi();
 
     // The "Poligonali" page.
-    void CBPoligClick();
-    void SBAddPolClick();
-    void SBDelPolClick();
-    void SBPolAddBaseClick();
-    void SBPolApendBaseClick();
-    void SBPolDelBaseClick();
-    void SBPoligImpFileClick();
-    void SBPoligImpPPCClick();
-    void SBPoligImpServerClick();
-    void SBPoligCalcolaClick();
-    void SBPoligStampaClick();
+    void PoligonaleClick();
+    void AggiungiPoligonaleClick();
+    void EliminaPoligonaleClick();
+    void InserisciStazioneClick();
+    void AppendiStazioneClick();
+    void EliminaStazioneClick();
+    void StazioneDaFileClick();
+    void StazioneDaPalmareClick();
+    void StazioneDaServerClick();
+    void CalcolaPoligonaleClick();
+    void StampaDatiPoligonaleClick();
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void MostraCellaCorrente();
@@ -194,7 +203,7 @@ class TFinImpElabGrafNav : public FinestraModulo {
     int UltimoPostProcessore = -1;
     int PaginaPrecedente = -1;
     // The recording the row editor showed or took last.
-    QString FileRegistrazione;
+    QString RegistrazioneMostrata;
     std::unique_ptr<ServerBasi> ServerBasiAperto;
 };
 

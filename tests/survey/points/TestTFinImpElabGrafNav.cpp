@@ -72,7 +72,7 @@ class ImportaGpsTest : public TestConTabelleLavoro {
         QuandoAperto<TFinImpElabGrafNav>([azione](TFinImpElabGrafNav& f) {
             azione(f);
             if (f.isVisible())
-                f.BtChiudi->click();
+                f.Chiudi->click();
         });
         ApriImportaPostElaborazione();
     }
@@ -94,8 +94,11 @@ class ImportaGpsTest : public TestConTabelleLavoro {
     }
 
     static QString Cella(const TFinImpElabGrafNav& f, int riga, int colonna) {
-        return riga == 0 ? f.SGFile->item(0, colonna)->text() : f.TestoCella(riga, colonna);
+        return riga == 0 ? f.Registrazioni->item(0, colonna)->text() : f.TestoCella(riga, colonna);
     }
+
+    QString ElaboratoreCanned();
+    static void RigheNelLavoro(int rover);
 
     // A program of the processing replaced by a script.
     QString Script(const char* nome, const char* chiave, const QByteArray& corpo) {
@@ -109,40 +112,41 @@ class ImportaGpsTest : public TestConTabelleLavoro {
 
 TEST_F(ImportaGpsTest, GrigliaVuotaEditorERigheSalvateNelLavoro) {
     Apri([](TFinImpElabGrafNav& f) {
-        EXPECT_EQ(f.Pagine->currentWidget(), f.PgBatch);
-        ASSERT_EQ(f.SGFile->rowCount(), 2);
+        EXPECT_EQ(f.Pagine->currentWidget(), f.PaginaMultipla);
+        ASSERT_EQ(f.Registrazioni->rowCount(), 2);
         EXPECT_EQ(Cella(f, 0, 0), "MASTER");
         EXPECT_EQ(Cella(f, 0, 1), "ROVER");
-        EXPECT_FALSE(f.GBInfo->isVisible());
-        f.SGFile->setCurrentCell(1, 0);
-        ASSERT_TRUE(f.GBInfo->isVisible());
-        const QStringList mostrati = {f.CBCodFile->currentText(), f.CBFileBat->currentText(),
-                                      f.CBPosBat->currentText(), f.CBNomeBat->currentText(),
-                                      f.CBHAntBat->currentText()};
+        EXPECT_FALSE(f.RiquadroRegistrazione->isVisible());
+        f.Registrazioni->setCurrentCell(1, 0);
+        ASSERT_TRUE(f.RiquadroRegistrazione->isVisible());
+        const QStringList mostrati = {
+            f.CodiceRegistrazione->currentText(), f.FileRegistrazione->currentText(),
+            f.PosizioneRegistrazione->currentText(), f.NomeStazione->currentText(),
+            f.AltezzaAntenna->currentText()};
         EXPECT_EQ(mostrati, (QStringList{"", "", "AUTO", "AUTO", "0.00"}));
-        EXPECT_TRUE(f.CBNomeBat->isVisible());
-        Esci(f.CBNomeBat);
+        EXPECT_TRUE(f.NomeStazione->isVisible());
+        Esci(f.NomeStazione);
         EXPECT_EQ(Cella(f, 1, 0), "§§AUTO§AUTO§0.00§0§");
         EXPECT_FALSE(InfoRegistrazione::Leggi(Cella(f, 1, 0)).Compilata());
         // A rover cell: no station, no position; a listed position loses its name.
-        f.SGFile->setCurrentCell(1, 1);
-        EXPECT_FALSE(f.CBNomeBat->isVisible());
-        f.SGFile->setCurrentCell(1, 0);
-        f.CBPosBat->setEditText("45 30 10.000,9 10 20.000,120.5 (Base Nord)");
-        Esci(f.CBPosBat);
+        f.Registrazioni->setCurrentCell(1, 1);
+        EXPECT_FALSE(f.NomeStazione->isVisible());
+        f.Registrazioni->setCurrentCell(1, 0);
+        f.PosizioneRegistrazione->setEditText("45 30 10.000,9 10 20.000,120.5 (Base Nord)");
+        Esci(f.PosizioneRegistrazione);
         EXPECT_EQ(InfoRegistrazione::Leggi(Cella(f, 1, 0)).Posizione,
                   "45 30 10.000,9 10 20.000,120.5");
         // Rows: append two, delete the middle one; the header row deletes nothing.
-        f.SBAppendi->click();
-        f.SBAppendi->click();
-        ASSERT_EQ(f.SGFile->rowCount(), 4);
+        f.AppendiRiga->click();
+        f.AppendiRiga->click();
+        ASSERT_EQ(f.Registrazioni->rowCount(), 4);
         f.ImpostaCella(3, 1, "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
-        f.SGFile->setCurrentCell(2, 1);
-        f.SBCancella->click();
-        ASSERT_EQ(f.SGFile->rowCount(), 3);
+        f.Registrazioni->setCurrentCell(2, 1);
+        f.CancellaRiga->click();
+        ASSERT_EQ(f.Registrazioni->rowCount(), 3);
         EXPECT_EQ(Cella(f, 2, 1), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
-        f.SBAggiungi->click();
-        ASSERT_EQ(f.SGFile->rowCount(), 4);
+        f.InserisciRiga->click();
+        ASSERT_EQ(f.Registrazioni->rowCount(), 4);
         EXPECT_EQ(Cella(f, 2, 1), "");
         EXPECT_EQ(Cella(f, 3, 1), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
     });
@@ -153,13 +157,13 @@ TEST_F(ImportaGpsTest, GrigliaVuotaEditorERigheSalvateNelLavoro) {
 
     // Back at the next opening; deleting down to the only row empties it.
     Apri([](TFinImpElabGrafNav& f) {
-        ASSERT_EQ(f.SGFile->rowCount(), 4);
+        ASSERT_EQ(f.Registrazioni->rowCount(), 4);
         EXPECT_EQ(Cella(f, 3, 1), "R3§/r3.LOG§AUTO§AUTO§1.5§0§");
         for (int i = 0; i < 3; ++i) {
-            f.SGFile->setCurrentCell(1, 0);
-            f.SBCancella->click();
+            f.Registrazioni->setCurrentCell(1, 0);
+            f.CancellaRiga->click();
         }
-        ASSERT_EQ(f.SGFile->rowCount(), 2);
+        ASSERT_EQ(f.Registrazioni->rowCount(), 2);
         EXPECT_EQ(Cella(f, 1, 0), "");
         EXPECT_EQ(Cella(f, 1, 1), "");
     });
@@ -174,8 +178,8 @@ TEST_F(ImportaGpsTest, PercorsoScrittoPresoComeDaSfoglia) {
     const QString rover = GlobaliLavoro.CartellaLavori + "ROV2.LOG";
     ScriviFile(GlobaliLavoro.CartellaLavori + "BASE7.STA", "Hi: 1.565 m\n");
     Apri([&](TFinImpElabGrafNav& f) {
-        QLineEdit* campo = f.CBFileBat->lineEdit();
-        f.SGFile->setCurrentCell(1, 0);
+        QLineEdit* campo = f.FileRegistrazione->lineEdit();
+        f.Registrazioni->setCurrentCell(1, 0);
         campo->clear();
         QTest::keyClicks(campo, base);
         Esci(campo);
@@ -183,12 +187,12 @@ TEST_F(ImportaGpsTest, PercorsoScrittoPresoComeDaSfoglia) {
         EXPECT_EQ(cella.File, base);
         EXPECT_EQ(cella.Codice, "BASE7");
         EXPECT_EQ(cella.AltezzaAntenna, "1.565");
-        f.CBCodFile->setEditText("MIO");
-        Esci(f.CBCodFile);
+        f.CodiceRegistrazione->setEditText("MIO");
+        Esci(f.CodiceRegistrazione);
         Esci(campo);
         EXPECT_EQ(InfoRegistrazione::Leggi(Cella(f, 1, 0)).Codice, "MIO");
 
-        f.SGFile->setCurrentCell(1, 1);
+        f.Registrazioni->setCurrentCell(1, 1);
         campo->clear();
         QTest::keyClicks(campo, rover);
         QTest::keyClick(campo, Qt::Key_Return);
@@ -250,10 +254,10 @@ TEST_F(ImportaGpsTest, ModelliOffertiSecondoIPunti) {
         if (conPunti)
             Punti({{"A", 1, 1, {5}}});
         Apri([conPunti](TFinImpElabGrafNav& f) {
-            ASSERT_GE(f.CBNomeStrato->count(), 3);
-            EXPECT_EQ(f.CBNomeStrato->itemText(0), VoceNuovoModello());
-            EXPECT_EQ(f.CBNomeStrato->currentIndex(), conPunti ? 0 : 1);
-            EXPECT_EQ(f.RGMantieniDati->isEnabled(), conPunti);
+            ASSERT_GE(f.NomeModello->count(), 3);
+            EXPECT_EQ(f.NomeModello->itemText(0), VoceNuovoModello());
+            EXPECT_EQ(f.NomeModello->currentIndex(), conPunti ? 0 : 1);
+            EXPECT_EQ(f.RiquadroDatiEsistenti->isEnabled(), conPunti);
             EXPECT_EQ(f.MantieniDati->checkedId(), 0);
         });
     }
@@ -309,35 +313,55 @@ constexpr const char* SoluzioneCanned =
 
 } // namespace
 
-TEST_F(ImportaGpsTest, CaricaOgniRigaNelNuovoModelloERapporto) {
-    IscriviLavoroInArchivio(); // one model, QUOTA1: the new one is QUOTA2
-    Punti({{"A", 1, 1, {5}}});
+// The processor replaced by a script that writes SoluzioneCanned and logs its arguments (the
+// log's path returned); the base BS and the rovers R1 (station Q1) and R2 (Q2) in the job's
+// folder.
+QString ImportaGpsTest::ElaboratoreCanned() {
     const QString cartella = GlobaliLavoro.CartellaLavori;
     ScriviFile(cartella + "canned.pos", SoluzioneCanned);
     const QString argomenti = cartella + "argomenti.txt";
     Script("elabora.sh", "ElaboratoreGNSS",
            "echo \"$@\" >> '" + argomenti.toUtf8() +
-               "'\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; shift; done\ncp '" +
+               "'\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; shift; "
+               "done\ncp '" +
                (cartella + "canned.pos").toUtf8() + "' \"$out\"");
     Script("converti.sh", "ConvertitoreGNSS", "exit 1");
     for (const char* nome : {"BS.OBS", "R1.OBS", "R2.OBS"})
         ScriviFile(cartella + nome, "x");
     ScriviFile(cartella + "R1.STA", "STA {\nID: Q1\nGTIM: 129601\nHI: 1.5\n}\n");
     ScriviFile(cartella + "R2.STA", "STA {\nID: Q2\nGTIM: 129602\nHI: 1.5\n}\n");
-    const QString base =
-        "BS§" + cartella + "BS.OBS§4420979.3984;713667.0750;4526555.1525§BASE1§1.565§0§";
+    return argomenti;
+}
+
+// The job's grid: base BS on row 1, the rovers R1 ... R`rover` one a row.
+void ImportaGpsTest::RigheNelLavoro(int rover) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
     FileIni ven(Ven());
-    ASSERT_TRUE(ven.ScriviIntero("IMPNBGPSLOG", "NRow", 3));
-    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Master1", base));
-    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover1", "R1§" + cartella + "R1.OBS§§§0§0§"));
-    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Master2", ""));
-    ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover2", "R2§" + cartella + "R2.OBS§§§0§0§"));
+    ASSERT_TRUE(ven.ScriviIntero("IMPNBGPSLOG", "NRow", rover + 1));
+    for (int r = 1; r <= rover; ++r) {
+        const QString numero = QString::number(r);
+        ASSERT_TRUE(ven.ScriviTesto(
+            "IMPNBGPSLOG", "Master" + numero,
+            r > 1 ? QString()
+                  : "BS§" + cartella +
+                        "BS.OBS§4420979.3984;713667.0750;4526555.1525§BASE1§1.565§0§"));
+        ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover" + numero,
+                                    "R" + numero + "§" + cartella + "R" + numero + ".OBS§§§0§0§"));
+    }
+}
+
+TEST_F(ImportaGpsTest, CaricaOgniRigaNelNuovoModelloERapporto) {
+    IscriviLavoroInArchivio(); // one model, QUOTA1: the new one is QUOTA2
+    Punti({{"A", 1, 1, {5}}});
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QString argomenti = ElaboratoreCanned();
+    RigheNelLavoro(2);
 
     bool editor = false;
     Apri([&](TFinImpElabGrafNav& f) {
-        f.CBNomeStrato->setCurrentIndex(0);
+        f.NomeModello->setCurrentIndex(0);
         ChiudiEditorPunti(&editor);
-        f.BTCaricaMultiplo->click();
+        f.Carica->click();
     });
     EXPECT_TRUE(editor);
 
@@ -373,6 +397,40 @@ TEST_F(ImportaGpsTest, CaricaOgniRigaNelNuovoModelloERapporto) {
     EXPECT_FALSE(Ui.Editor.back().Editabile);
 }
 
+// "Cancella i dati esistenti" into a model of the job: the base and the rovers' stations
+// replace the job's points and triangles, their heights in that model, and no model is added.
+TEST_F(ImportaGpsTest, CancellaIDatiEsistentiNelModelloScelto) {
+    IscriviLavoroInArchivio();
+    Modelli(2);
+    Punti({{"A", 1, 1, {5, 6}}, {"B", 2, 1, {5, 6}}, {"C", 1, 2, {5, 6}}});
+    Triangoli({{"A", "B", "C"}});
+    ElaboratoreCanned();
+    RigheNelLavoro(2);
+
+    Apri([](TFinImpElabGrafNav& f) {
+        ASSERT_TRUE(f.RiquadroDatiEsistenti->isEnabled());
+        f.NomeModello->setCurrentIndex(2);
+        f.MantieniDati->button(1)->click();
+        ChiudiEditorPunti(nullptr);
+        f.Carica->click();
+    });
+
+    const auto punti = RecordDaFuori(File(".vew"));
+    QStringList nomi;
+    for (const auto& p : punti) {
+        nomi << p["NUM"];
+        EXPECT_EQ(p["QUOTA1"].toDouble(), QuotaSconosciuta) << p["NUM"].toStdString();
+        EXPECT_NE(p["QUOTA2"].toDouble(), QuotaSconosciuta) << p["NUM"].toStdString();
+    }
+    nomi.sort();
+    EXPECT_EQ(nomi, QStringList({"BASE1", "Q1", "Q2"}));
+    EXPECT_TRUE(RecordDaFuori(File(".vet")).empty());
+    Tabella tabella;
+    ASSERT_TRUE(tabella.Apri(File(".vew")));
+    EXPECT_EQ(ContaModelliTabella(tabella), 2);
+    ASSERT_TRUE(tabella.Chiudi());
+}
+
 TEST_F(ImportaGpsTest, RigaVuotaRapportoSoloTestataENuovoModelloTolto) {
     IscriviLavoroInArchivio();
     Modelli(2);
@@ -385,9 +443,9 @@ TEST_F(ImportaGpsTest, RigaVuotaRapportoSoloTestataENuovoModelloTolto) {
     }
     const auto prima = RecordDaFuori(File(".vew"));
     Apri([](TFinImpElabGrafNav& f) {
-        f.CBNomeStrato->setCurrentIndex(0);
+        f.NomeModello->setCurrentIndex(0);
         ChiudiEditorPunti(nullptr);
-        f.BTCaricaMultiplo->click();
+        f.Carica->click();
     });
     ASSERT_FALSE(Ui.Messaggi.isEmpty());
     EXPECT_EQ(Ui.Messaggi[0].Testo,
@@ -420,8 +478,8 @@ TEST_F(ImportaGpsTest, ModuliMancantiNonToccanoIlLavoro) {
         .ScriviTesto("Programmi", "ElaboratoreGNSS", GlobaliLavoro.CartellaLavori + "manca.sh");
     const auto prima = ContenutoTabelleModelli(File(""));
     Apri([](TFinImpElabGrafNav& f) {
-        f.CBNomeStrato->setCurrentIndex(0);
-        f.BTCaricaMultiplo->click();
+        f.NomeModello->setCurrentIndex(0);
+        f.Carica->click();
         EXPECT_TRUE(f.isVisible());
     });
     EXPECT_EQ(ContenutoTabelleModelli(File("")), prima);
@@ -534,14 +592,14 @@ TEST_F(ImportaGpsTest, RegistrazioneDalPalmareCopiataTuttaONiente) {
 
     // B.OEM with its three companions, byte for byte; the row editor takes it.
     Apri([&](TFinImpElabGrafNav& f) {
-        f.SGFile->setCurrentCell(1, 0);
+        f.Registrazioni->setCurrentCell(1, 0);
         scegli(1);
         Ui.Messaggi.clear();
-        f.SBPalmBat->click();
+        f.PalmareRegistrazione->click();
         EXPECT_EQ(lista, (QStringList{"A.LOG", "B.OEM"}));
-        EXPECT_EQ(f.CBFileBat->currentText(), scarico + "B.OEM");
-        EXPECT_EQ(f.CBCodFile->currentText(), "B");
-        EXPECT_EQ(f.CBHAntBat->currentText(), "1.8");
+        EXPECT_EQ(f.FileRegistrazione->currentText(), scarico + "B.OEM");
+        EXPECT_EQ(f.CodiceRegistrazione->currentText(), "B");
+        EXPECT_EQ(f.AltezzaAntenna->currentText(), "1.8");
         EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).File, scarico + "B.OEM");
     });
     for (const auto& [locale, originale] :
@@ -585,7 +643,7 @@ namespace {
 
 // The other maker's post-processor chosen on the hidden settings page, as no user can.
 void ScegliGrafNav(TFinImpElabGrafNav& f) {
-    f.CBProgPostProc->setCurrentIndex(1);
+    f.PostProcessore->setCurrentIndex(1);
     ASSERT_TRUE(f.OpzioniElaborazione().GrafNav);
 }
 
@@ -624,11 +682,11 @@ TEST_F(ImportaGpsTest, VerificaDelleCoppieDalleDuePagine) {
     Apri([&](TFinImpElabGrafNav& f) {
         ScegliGrafNav(f);
         ImpostaInterfaccia(&multipla);
-        f.BtCheckMultiplo->click();
-        f.EdFileBase->setText(cartella + "BASE.GPB");
-        f.EdFileRover->setText(cartella + "R1.GPB");
+        f.Verifica->click();
+        f.FileBase->setText(cartella + "BASE.GPB");
+        f.FileRover->setText(cartella + "R1.GPB");
         ImpostaInterfaccia(&singola);
-        f.BtVerificaNorm->click();
+        f.VerificaCoppia->click();
         ImpostaInterfaccia(&Ui);
     });
 
@@ -668,26 +726,26 @@ TEST_F(ImportaGpsTest, PosizioniDellaBaseMemorizzateEMedie) {
 
     Apri([&](TFinImpElabGrafNav& f) {
         // No archive yet: the lists offer "AUTO" alone.
-        EXPECT_EQ(Voci(f.CBPosBat), QStringList{"AUTO"});
-        EXPECT_EQ(Voci(f.CBPosBase), QStringList{"AUTO"});
-        f.SGFile->setCurrentCell(1, 0);
-        f.CBPosBat->setEditText(posizione);
+        EXPECT_EQ(Voci(f.PosizioneRegistrazione), QStringList{"AUTO"});
+        EXPECT_EQ(Voci(f.PosizioneBase), QStringList{"AUTO"});
+        f.Registrazioni->setCurrentCell(1, 0);
+        f.PosizioneRegistrazione->setEditText(posizione);
         Ui.RisposteValori.enqueue(QStringList{"Base Nord", posizione});
-        f.SBSalvaPosBat->click();
+        f.SalvaPosizione->click();
         ASSERT_EQ(Ui.FinestreValori.size(), 1);
         EXPECT_EQ(Ui.FinestreValori[0].Titolo, "Salva posizione master");
-        for (const QComboBox* elenco : {f.CBPosBat, f.CBPosBase})
+        for (const QComboBox* elenco : {f.PosizioneRegistrazione, f.PosizioneBase})
             EXPECT_EQ(Voci(elenco), (QStringList{"AUTO", voce}))
                 << elenco->objectName().toStdString();
         // Chosen and left: the box and the cell keep the bare position.
-        f.CBPosBat->setCurrentIndex(1);
-        Esci(f.CBPosBat);
-        EXPECT_EQ(f.CBPosBat->currentText(), posizione);
+        f.PosizioneRegistrazione->setCurrentIndex(1);
+        Esci(f.PosizioneRegistrazione);
+        EXPECT_EQ(f.PosizioneRegistrazione->currentText(), posizione);
         EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).Posizione, posizione);
 
         // The mean of a recording: asked, Yes into box and cell, No leaves both.
         ScegliGrafNav(f);
-        f.CBFileBat->setEditText(gpb);
+        f.FileRegistrazione->setEditText(gpb);
         const struct {
             int Risposta;
             QString Attesa;
@@ -695,39 +753,39 @@ TEST_F(ImportaGpsTest, PosizioniDellaBaseMemorizzateEMedie) {
         for (const auto& caso : medie) {
             Ui.Messaggi.clear();
             Ui.Risposte.enqueue(caso.Risposta);
-            f.SBPosMediabat->click();
+            f.CalcolaPosizioneMedia->click();
             ASSERT_EQ(Ui.Messaggi.size(), 1);
             EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("\nLatitudine: 45 30 14.99760 \n"))
                 << Ui.Messaggi[0].Testo.toStdString();
-            EXPECT_EQ(f.CBPosBat->currentText(), caso.Attesa);
+            EXPECT_EQ(f.PosizioneRegistrazione->currentText(), caso.Attesa);
             EXPECT_EQ(InfoRegistrazione::Leggi(f.TestoCella(1, 0)).Posizione, caso.Attesa);
         }
 
         // The single page's buttons: the mean into the base's box, then stored under a name.
-        f.EdFileBase->setText(gpb);
+        f.FileBase->setText(gpb);
         Ui.Risposte.enqueue(IDYES);
-        f.SBPosMediaMaster->click();
-        EXPECT_EQ(f.CBPosBase->currentText(), media);
+        f.PosizioneMediaBase->click();
+        EXPECT_EQ(f.PosizioneBase->currentText(), media);
         Ui.RisposteValori.enqueue(QStringList{"Media", media});
-        f.SBMemPosMaster->click();
-        EXPECT_EQ(Voci(f.CBPosBase), (QStringList{"AUTO", voce, media + " (Media)"}));
-        EXPECT_EQ(f.CBPosBase->currentText(), media);
-        EXPECT_EQ(f.CBPosBat->currentText(), media);
+        f.MemorizzaBase->click();
+        EXPECT_EQ(Voci(f.PosizioneBase), (QStringList{"AUTO", voce, media + " (Media)"}));
+        EXPECT_EQ(f.PosizioneBase->currentText(), media);
+        EXPECT_EQ(f.PosizioneRegistrazione->currentText(), media);
 
         // Edited by hand in the viewer: the lists follow.
         ScriviFile(archivio, ContenutoFile(archivio) + "1,2,3$Sud\r\n");
-        f.SBEditaPos->click();
+        f.EditaPosizioni->click();
         ASSERT_FALSE(Ui.Editor.isEmpty());
         EXPECT_EQ(Ui.Editor.back().File, archivio);
         EXPECT_TRUE(Ui.Editor.back().Editabile);
-        EXPECT_EQ(Voci(f.CBPosBat).value(3), "1,2,3 (Sud)");
+        EXPECT_EQ(Voci(f.PosizioneRegistrazione).value(3), "1,2,3 (Sud)");
     });
     EXPECT_EQ(ContenutoFile(archivio),
               (posizione + "$Base Nord\r\n" + media + "$Media\r\n1,2,3$Sud\r\n").toLatin1());
     // Listed again at the next opening.
     Apri([&](TFinImpElabGrafNav& f) {
-        EXPECT_EQ(Voci(f.CBPosBase), Voci(f.CBPosBat));
-        EXPECT_EQ(Voci(f.CBPosBase).value(1), voce);
+        EXPECT_EQ(Voci(f.PosizioneBase), Voci(f.PosizioneRegistrazione));
+        EXPECT_EQ(Voci(f.PosizioneBase).value(1), voce);
     });
 }
 
@@ -750,12 +808,12 @@ TEST_F(ImportaGpsTest, CaricaConLAltroProcessorePreparaIlProgettoELasciaIlLavoro
     const auto prima = ContenutoTabelleModelli(File(""));
 
     Apri([&](TFinImpElabGrafNav& f) {
-        EXPECT_EQ(Voci(f.CBProfil), (QStringList{"", "Alfa", "Beta"}));
+        EXPECT_EQ(Voci(f.ProfiloCalcolo), (QStringList{"", "Alfa", "Beta"}));
         ScegliGrafNav(f);
-        f.CBProfil->setCurrentIndex(1);
-        f.CBNomeStrato->setCurrentIndex(0);
+        f.ProfiloCalcolo->setCurrentIndex(1);
+        f.NomeModello->setCurrentIndex(0);
         ChiudiEditorPunti(nullptr);
-        f.BTCaricaMultiplo->click();
+        f.Carica->click();
     });
     const QString progetto = CartellaProgramma + "Tmp/CAVA.CFG";
     ASSERT_FALSE(Ui.Messaggi.isEmpty());
@@ -790,11 +848,11 @@ TEST_F(ImportaGpsTest, PaginaPoligonaliSalvaCaricaECalcola) {
     const QString registrazione = GlobaliLavoro.CartellaLavori + "PRINC.OEM";
     ScriviFile(registrazione, "oem");
     const auto cella = [](const TFinImpElabGrafNav& f, int riga, int colonna) {
-        const QTableWidgetItem* item = f.SGBasi->item(riga, colonna);
+        const QTableWidgetItem* item = f.StazioniPoligonale->item(riga, colonna);
         return item ? item->text() : QString("?");
     };
     const auto scrivi = [](TFinImpElabGrafNav& f, int riga, int colonna, const QString& testo) {
-        f.SGBasi->item(riga, colonna)->setText(testo);
+        f.StazioniPoligonale->item(riga, colonna)->setText(testo);
     };
     const auto riga = [](const QString& nome, const QString& file) {
         QStringList celle = RigaPoligonaleVuota();
@@ -809,58 +867,58 @@ TEST_F(ImportaGpsTest, PaginaPoligonaliSalvaCaricaECalcola) {
         return testi;
     };
     Apri([&](TFinImpElabGrafNav& f) {
-        f.Pagine->setCurrentWidget(f.PgPoligon);
-        ASSERT_EQ(f.SGBasi->columnCount(), 13);
-        ASSERT_EQ(f.SGBasi->rowCount(), 2);
+        f.Pagine->setCurrentWidget(f.PaginaPoligonali);
+        ASSERT_EQ(f.StazioniPoligonale->columnCount(), 13);
+        ASSERT_EQ(f.StazioniPoligonale->rowCount(), 2);
         EXPECT_EQ(cella(f, 0, 0), "BASE");
         EXPECT_EQ(cella(f, 0, 5), "FILE MASTER");
         EXPECT_EQ(cella(f, 0, 12), "EPOCHE");
-        f.CBPolig->setEditText("P1");
+        f.Poligonale->setEditText("P1");
         scrivi(f, 1, PolNome, "PRINC");
         scrivi(f, 1, PolFile, registrazione);
         // Rows: two appended, one inserted above the second, then deleted again.
-        f.SBPolApendBase->click();
-        f.SBPolApendBase->click();
-        ASSERT_EQ(f.SGBasi->rowCount(), 4);
+        f.AppendiStazione->click();
+        f.AppendiStazione->click();
+        ASSERT_EQ(f.StazioniPoligonale->rowCount(), 4);
         scrivi(f, 2, PolNome, "S2");
         scrivi(f, 3, PolNome, "S3");
-        f.SGBasi->setCurrentCell(2, 0);
-        f.SBPolAddBase->click();
-        ASSERT_EQ(f.SGBasi->rowCount(), 5);
+        f.StazioniPoligonale->setCurrentCell(2, 0);
+        f.InserisciStazione->click();
+        ASSERT_EQ(f.StazioniPoligonale->rowCount(), 5);
         EXPECT_EQ(cella(f, 2, PolNome), "");
         EXPECT_EQ(cella(f, 3, PolNome), "S2");
-        f.SBPolDelBase->click();
-        ASSERT_EQ(f.SGBasi->rowCount(), 4);
+        f.EliminaStazione->click();
+        ASSERT_EQ(f.StazioniPoligonale->rowCount(), 4);
         EXPECT_EQ(cella(f, 2, PolNome), "S2");
-        f.SBAddPol->click();
-        EXPECT_EQ(voci(f.CBPolig), QStringList{"P1"});
+        f.AggiungiPoligonale->click();
+        EXPECT_EQ(voci(f.Poligonale), QStringList{"P1"});
         const QJsonObject p1 = SezioneDaFuori(FileStorePoligonali(), "P1");
         EXPECT_EQ(p1.value("R1").toString(), riga("PRINC", registrazione));
         EXPECT_EQ(p1.value("R3").toString(), riga("S3", ""));
         EXPECT_FALSE(p1.contains("R4"));
 
         // A second traverse; choosing the first loads it again.
-        f.CBPolig->setEditText("P2");
-        f.SGBasi->setCurrentCell(1, 0);
-        f.SBPolDelBase->click();
-        f.SBPolDelBase->click();
-        f.SBPolDelBase->click();
-        ASSERT_EQ(f.SGBasi->rowCount(), 2);
+        f.Poligonale->setEditText("P2");
+        f.StazioniPoligonale->setCurrentCell(1, 0);
+        f.EliminaStazione->click();
+        f.EliminaStazione->click();
+        f.EliminaStazione->click();
+        ASSERT_EQ(f.StazioniPoligonale->rowCount(), 2);
         EXPECT_EQ(cella(f, 1, PolNome), "");
         scrivi(f, 1, PolNome, "ALTRO");
-        f.SBAddPol->click();
-        EXPECT_EQ(voci(f.CBPolig), (QStringList{"P1", "P2"}));
-        f.CBPolig->setCurrentIndex(0);
-        Q_EMIT f.CBPolig->activated(0);
-        ASSERT_EQ(f.SGBasi->rowCount(), 4);
+        f.AggiungiPoligonale->click();
+        EXPECT_EQ(voci(f.Poligonale), (QStringList{"P1", "P2"}));
+        f.Poligonale->setCurrentIndex(0);
+        Q_EMIT f.Poligonale->activated(0);
+        ASSERT_EQ(f.StazioniPoligonale->rowCount(), 4);
         EXPECT_EQ(cella(f, 1, PolFile), registrazione);
 
         // Leaving the page stores the hand edits.
         scrivi(f, 3, PolNome, "S3X");
-        f.Pagine->setCurrentWidget(f.PgImposta);
+        f.Pagine->setCurrentWidget(f.PaginaImpostazioni);
         EXPECT_EQ(SezioneDaFuori(FileStorePoligonali(), "P1").value("R3").toString(),
                   riga("S3X", ""));
-        f.Pagine->setCurrentWidget(f.PgPoligon);
+        f.Pagine->setCurrentWidget(f.PaginaPoligonali);
 
         // The computation checks every row before anything, on both processors.
         struct Caso {
@@ -878,14 +936,14 @@ TEST_F(ImportaGpsTest, PaginaPoligonaliSalvaCaricaECalcola) {
              "questo sistema."},
         };
         for (const Caso& caso : casi) {
-            f.CBProgPostProc->setCurrentIndex(caso.Processore);
-            while (f.SGBasi->rowCount() > caso.Righe + 1) {
-                f.SGBasi->setCurrentCell(f.SGBasi->rowCount() - 1, 0);
-                f.SBPolDelBase->click();
+            f.PostProcessore->setCurrentIndex(caso.Processore);
+            while (f.StazioniPoligonale->rowCount() > caso.Righe + 1) {
+                f.StazioniPoligonale->setCurrentCell(f.StazioniPoligonale->rowCount() - 1, 0);
+                f.EliminaStazione->click();
             }
             const RighePoligonale prima = f.RighePoligonaleGriglia();
             Ui.Messaggi.clear();
-            f.SBPoligCalcola->click();
+            f.CalcolaPoligonale->click();
             ASSERT_EQ(Ui.Messaggi.size(), 1) << caso.Processore;
             EXPECT_EQ(Ui.Messaggi[0].Testo, caso.Messaggio);
             EXPECT_EQ(f.RighePoligonaleGriglia(), prima);
@@ -893,7 +951,7 @@ TEST_F(ImportaGpsTest, PaginaPoligonaliSalvaCaricaECalcola) {
 
         // The report in the text output folder, shown in the editor.
         Ui.Editor.clear();
-        f.SBPoligStampa->click();
+        f.StampaDatiPoligonale->click();
         ASSERT_EQ(Ui.Editor.size(), 1);
         EXPECT_TRUE(Ui.Editor[0].File.endsWith("GPSBasePolyg.TXT"));
         EXPECT_EQ(ContenutoFile(Ui.Editor[0].File).split('\n').value(1).trimmed(),
@@ -901,16 +959,16 @@ TEST_F(ImportaGpsTest, PaginaPoligonaliSalvaCaricaECalcola) {
 
         // Deleting asks first; then the store's first traverse takes the page.
         Ui.Risposte.enqueue(IDNO);
-        f.SBDelPol->click();
-        EXPECT_EQ(voci(f.CBPolig), (QStringList{"P1", "P2"}));
+        f.EliminaPoligonale->click();
+        EXPECT_EQ(voci(f.Poligonale), (QStringList{"P1", "P2"}));
         Ui.Risposte.enqueue(IDYES);
-        f.SBDelPol->click();
-        EXPECT_EQ(voci(f.CBPolig), QStringList{"P2"});
-        EXPECT_EQ(f.CBPolig->currentText(), "P2");
+        f.EliminaPoligonale->click();
+        EXPECT_EQ(voci(f.Poligonale), QStringList{"P2"});
+        EXPECT_EQ(f.Poligonale->currentText(), "P2");
         EXPECT_EQ(cella(f, 1, PolNome), "ALTRO");
 
         // A new name typed and edited is stored by "Chiudi".
-        f.CBPolig->setEditText("P3");
+        f.Poligonale->setEditText("P3");
         scrivi(f, 1, PolNome, "NUOVA");
     });
     EXPECT_FALSE(SezioneDaFuori(FileStorePoligonali(), "P1").contains("R1"));
@@ -935,21 +993,21 @@ TEST_F(ImportaGpsTest, PoligonaleAggiuntaAllaRoverSelezionata) {
         stazioni[1][PolDeltaX + 2] = "0.25";
         f.ImpostaRighePoligonale(stazioni);
         const GrigliaRegistrazioni prima = f.Griglia();
-        f.SGFile->setCurrentCell(1, 0);
+        f.Registrazioni->setCurrentCell(1, 0);
         Ui.Messaggi.clear();
-        f.SBMultiAddPol->click();
+        f.PoligonaleDellaRover->click();
         ASSERT_EQ(Ui.Messaggi.size(), 1);
         EXPECT_EQ(Ui.Messaggi[0].Testo, "Operazione fallita!\nE' necessario selezionare una rover");
         EXPECT_EQ(f.Griglia(), prima);
 
-        f.SGFile->setCurrentCell(1, 1);
-        f.SBMultiAddPol->click();
+        f.Registrazioni->setCurrentCell(1, 1);
+        f.PoligonaleDellaRover->click();
         const GrigliaRegistrazioni attesa = {{"PRINC§§AUTO§AUTO§0.0§0§", cellaRover},
                                              {"S2§§#10.5#-2#0.25§AUTO§0.0§0§", cellaRover},
                                              {"", "ALTRA§/a.OEM§§§§§"}};
         EXPECT_EQ(f.Griglia(), attesa);
-        EXPECT_EQ(f.SGFile->currentRow(), 1);
-        EXPECT_EQ(f.SGFile->currentColumn(), 1);
+        EXPECT_EQ(f.Registrazioni->currentRow(), 1);
+        EXPECT_EQ(f.Registrazioni->currentColumn(), 1);
     });
 }
 
@@ -978,9 +1036,9 @@ TEST_F(ImportaGpsTest, StazioneDellaPoligonaleDalServer) {
     };
     const QString atteso = CartellaScaricoBasi() + "ROMA/ROMA_20090305_08_2H.OEM";
     Apri([&](TFinImpElabGrafNav& f) {
-        f.Pagine->setCurrentWidget(f.PgPoligon);
-        f.CBPolig->setEditText("SRV");
-        f.SGBasi->item(1, PolNome)->setText("BS1@ROMA");
+        f.Pagine->setCurrentWidget(f.PaginaPoligonali);
+        f.Poligonale->setEditText("SRV");
+        f.StazioniPoligonale->item(1, PolNome)->setText("BS1@ROMA");
         for (const bool conferma : {false, true}) {
             QuandoAperto<TFElabGNData>([&](TFElabGNData& d) {
                 scegli(d.CBGiorno, "05");
@@ -990,8 +1048,8 @@ TEST_F(ImportaGpsTest, StazioneDellaPoligonaleDalServer) {
                 scegli(d.CBDurata, "2");
                 (conferma ? d.Button1 : d.BtnOk)->click();
             });
-            f.SBPoligImpServer->click();
-            EXPECT_EQ(f.SGBasi->item(1, PolFile)->text(), conferma ? atteso : QString())
+            f.StazioneDaServer->click();
+            EXPECT_EQ(f.StazioniPoligonale->item(1, PolFile)->text(), conferma ? atteso : QString())
                 << conferma;
         }
     });
@@ -1022,23 +1080,23 @@ TEST_F(ImportaGpsTest, BaseDellaRoverDalDataloggerNellaGriglia) {
         f.ImpostaGriglia({{"B§f§P§STAZ§1.2§0§", "R§" + vuota + "§AUTO§AUTO§0.0§0§"},
                           {"B§f§P§STAZ§1.2§0§", "R§" + rover + "§AUTO§AUTO§0.0§0§"}});
         const GrigliaRegistrazioni prima = f.Griglia();
-        f.SGFile->setCurrentCell(1, 0);
+        f.Registrazioni->setCurrentCell(1, 0);
         Ui.Messaggi.clear();
-        f.SBMultiDownLDL->click();
+        f.BaseDaDatalogger->click();
         ASSERT_EQ(Ui.Messaggi.size(), 1);
         EXPECT_EQ(Ui.Messaggi[0].Testo,
                   "Non è possibile ricavare informazioni dal file della rover " + vuota);
         EXPECT_EQ(f.Griglia(), prima);
 
-        f.SGFile->setCurrentCell(2, 1);
-        f.SGFile->setCurrentCell(2, 0);
+        f.Registrazioni->setCurrentCell(2, 1);
+        f.Registrazioni->setCurrentCell(2, 0);
         Ui.FileScelti.enqueue(cartella);
-        f.SBMultiDownLDL->click();
+        f.BaseDaDatalogger->click();
         EXPECT_EQ(f.TestoCella(2, 0), "DL02_BASE§" + unito + "§P§STAZ§1.2§0§");
         EXPECT_EQ(f.TestoCella(1, 0), prima[0].Base);
-        EXPECT_EQ(f.SGFile->currentRow(), 2);
-        EXPECT_EQ(f.SGFile->currentColumn(), 0);
-        EXPECT_EQ(f.CBFileBat->currentText(), unito);
+        EXPECT_EQ(f.Registrazioni->currentRow(), 2);
+        EXPECT_EQ(f.Registrazioni->currentColumn(), 0);
+        EXPECT_EQ(f.FileRegistrazione->currentText(), unito);
     });
     EXPECT_EQ(ContenutoFile(unito), base);
 }
