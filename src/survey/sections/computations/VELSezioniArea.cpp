@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <optional>
@@ -495,7 +496,8 @@ bool EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella
             FaseAttesa attesa(Traduci("Stampa su carta in corso..."), t.ContaRecord());
             righe = carta(t, contesto);
         }
-        StampaRapportoTesto(righe);
+        // The PDF without a printer is named as the text file.
+        StampaRapportoTesto(righe, QFileInfo(fileTesto).completeBaseName());
     }
     return scelta.GeneraDxf;
 }

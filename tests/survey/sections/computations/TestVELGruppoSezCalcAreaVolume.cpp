@@ -329,6 +329,7 @@ TEST_F(GruppoSezTest, RelazioneSuFileCartaEDisegno) {
     SceltaProva.StampaFile = SceltaProva.StampaCarta = SceltaProva.GeneraDxf = true;
     ScriviImpostazioniGruppoSezCalcola(SceltaProva);
     Ui.Risposte.enqueue(IDYES);
+    Ui.StampantePresente = false;
     ASSERT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezEseguito);
     const QString nome1 = LeggiNomeModello("CAVA", "QUOTA1"),
                   nome2 = LeggiNomeModello("CAVA", "QUOTA2");
@@ -351,6 +352,9 @@ TEST_F(GruppoSezTest, RelazioneSuFileCartaEDisegno) {
 
     ASSERT_EQ(Ui.StampeTesto.size(), 1);
     EXPECT_TRUE(Ui.StampeTesto[0].Righe[0].startsWith("§S§6§"));
+    // Without a printer the PDF is offered under the text file's name, not "Data".
+    EXPECT_TRUE(Ui.StampeTesto[0].Pdf);
+    EXPECT_EQ(Ui.StampeTesto[0].FilePdf, "CAVA_GrupSez_CalcoloVolume");
     Tabella lavoro;
     ASSERT_TRUE(lavoro.Apri(FileVolumeGruppoSez()));
     const QStringList carta = RigheStampaGruppoSez(lavoro, 1, "CAVA", nome1, nome2);
