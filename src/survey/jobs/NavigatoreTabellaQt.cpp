@@ -124,5 +124,15 @@ bool EliminaRigaGriglia(QTableView* griglia, bool chiedi,
         UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Eliminare la riga corrente?"),
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    return elimina(griglia->currentIndex().row());
+    const QModelIndex corrente = griglia->currentIndex();
+    if (!elimina(corrente.row()))
+        return false;
+    // The row that took the deleted one's place becomes current (the last row when the last
+    // was deleted), also where the model was reloaded whole and lost the cursor: the next
+    // deletion must not fall on the first row.
+    const int righe = griglia->model() ? griglia->model()->rowCount() : 0;
+    if (righe > 0)
+        griglia->setCurrentIndex(griglia->model()->index(std::min(corrente.row(), righe - 1),
+                                                         std::max(corrente.column(), 0)));
+    return true;
 }

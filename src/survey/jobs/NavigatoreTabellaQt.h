@@ -42,6 +42,7 @@ bool TastoGrigliaNavigatore(const QKeyEvent* tasto, const QTableView* griglia,
 void InserisciRigaGriglia(QTableView* griglia, bool inFondo,
                           const std::function<bool(int riga)>& inserisci);
 // The current row deleted by `elimina`, after "Eliminare la riga corrente?" when `chiedi`
-// (No keeps it); the edit in progress is dropped. False when nothing was deleted.
+// (No keeps it); the edit in progress is dropped; the row after it becomes current. False when
+// nothing was deleted.
 bool EliminaRigaGriglia(QTableView* griglia, bool chiedi,
                         const std::function<bool(int riga)>& elimina);

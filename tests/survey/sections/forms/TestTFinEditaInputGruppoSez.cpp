@@ -132,6 +132,15 @@ TEST_F(FinestraGruppoSez, InserisciCancellaEAggiungiRighe) {
     Ui.Risposte.enqueue(IDYES);
     Gruppo->EliminaRigaCorrente();
     EXPECT_EQ(Sezioni(), (QStringList{"R2", "", "R3", "R4", "R5"}));
+    // The row after a deleted one becomes current, the last row after the last: each deletion
+    // takes the row shown as current, never the first.
+    Riga(2);
+    for (int i = 0; i < 3; ++i) {
+        Ui.Risposte.enqueue(IDYES);
+        Gruppo->EliminaRigaCorrente();
+    }
+    EXPECT_EQ(Sezioni(), (QStringList{"R2", ""}));
+    EXPECT_EQ(Gruppo->GrigliaGruppo->currentIndex().row(), 1);
 
     DuePunti("CAVA_001");
     Ui.Messaggi.clear();
@@ -145,7 +154,7 @@ TEST_F(FinestraGruppoSez, InserisciCancellaEAggiungiRighe) {
               QStringList{"Attenzione: si possono aggiungere solo sezioni del lavoro corrente!"});
     Gruppo->OkButtonClick();
     EXPECT_TRUE(Copie().isEmpty());
-    EXPECT_EQ(Sezioni().size(), 6);
+    EXPECT_EQ(Sezioni().size(), 3);
 }
 
 TEST_F(FinestraGruppoSez, IlFontGrassettoCorsivoSiPrendeConOkEConAnnulla) {
