@@ -159,6 +159,7 @@ void CreaStileStandard() {
     LiberaElementiLista(StatoCAD.ListaStili);
     AggiungiStileTesto(QStringLiteral("STANDARD"), FontePredefinitaStile(), StatoCAD.ListaStili, 0,
                        1);
+    StatoCAD.ListaStili[0]->NomeFonte = NomeFontePredefinitaStile();
     StatoCAD.StileTestoCorrente = 0;
 }
 

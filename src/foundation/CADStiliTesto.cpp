@@ -149,6 +149,21 @@ int FontePredefinitaStile() {
     return forma > 0 ? forma : 1;
 }
 
+QString NomeFontePredefinitaStile() {
+    // Without an installed font the shipped shape font draws the style, and is its name.
+    if (FontePredefinitaStile() > 0)
+        return {};
+    const QFileInfo info = SenzaCartella(CadIni::FontePredefinita.Valore());
+    if (!info.suffix().isEmpty())
+        return info.fileName();
+    const QString nome = info.fileName();
+    for (const FileWindows& file : FileDiWindows)
+        if (nome.compare(QLatin1String(file.Radice), Qt::CaseInsensitive) == 0 ||
+            nome.compare(QLatin1String(file.Famiglia), Qt::CaseInsensitive) == 0)
+            return QLatin1String(file.Radice) + QStringLiteral(".ttf");
+    return {};
+}
+
 FonteRisolta RisolviFonteStile(const QString& nome) {
     const QFileInfo info = SenzaCartella(nome);
     if (info.fileName().isEmpty())

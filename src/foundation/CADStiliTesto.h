@@ -18,3 +18,9 @@ FonteRisolta RisolviFonteStile(const QString& nome);
 // The font of a style that names none: CAD.INI [TESTO] Default as the system resolves it,
 // else the shipped shape font when no installed font answers.
 int FontePredefinitaStile();
+
+// The font name a style made with that default writes in a drawing: the file CAD.INI names,
+// or the Windows file of a Windows family ("ARIAL" is "arial.ttf"), which other programs
+// find where this machine's stand-in means nothing; empty for the others, whose installed
+// file names them, and when no installed font answers.
+QString NomeFontePredefinitaStile();

@@ -107,18 +107,20 @@ TEST_F(StiliTestoTest, NomiDiFontiEFamigliaCheLiDisegna) {
 }
 
 // A new drawing's standard style takes CAD.INI's font as the system draws it: ARIAL is
-// Liberation Sans, never the first family in alphabetical order.
+// Liberation Sans, never the first family in alphabetical order; its file still names Arial.
 TEST_F(StiliTestoTest, StileStandardDelNuovoDisegno) {
     if (!Installata("Liberation Sans") || FcMatch("Arial") != "Liberation Sans")
         GTEST_SKIP() << "serve fonts-liberation (./zov lo installa)";
     const struct {
         QString Predefinita; // empty: no key
         QString Famiglia;
+        QString NomeScritto; // the font its drawing file names; empty: the installed file's
     } casi[] = {
-        {"", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"DejaVu Sans", "DejaVu Sans"},
-        {"Nessuna Fonte Cosi", FcMatch("sans-serif")},
+        {"", "Liberation Sans", "arial.ttf"},
+        {"Times New Roman", "Liberation Serif", "times.ttf"},
+        {"C:\\Windows\\Fonts\\verdana.TTF", FcMatch("Verdana"), "verdana.TTF"},
+        {"DejaVu Sans", "DejaVu Sans", ""},
+        {"Nessuna Fonte Cosi", FcMatch("sans-serif"), ""},
     };
     for (const auto& caso : casi) {
         ScriviFile("CAD.INI", caso.Predefinita.isEmpty()
@@ -127,7 +129,7 @@ TEST_F(StiliTestoTest, StileStandardDelNuovoDisegno) {
         InizializzaNuovoDisegno();
         const int fonte = StatoCAD.ListaStili[0]->Fonte;
         EXPECT_EQ(Famiglia(fonte), caso.Famiglia) << caso.Predefinita.toStdString();
-        EXPECT_TRUE(StatoCAD.ListaStili[0]->NomeFonte.isEmpty());
+        EXPECT_EQ(StatoCAD.ListaStili[0]->NomeFonte, caso.NomeScritto);
         EXPECT_EQ(FontePredefinitaStile(), fonte);
     }
 }

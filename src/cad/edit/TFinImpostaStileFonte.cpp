@@ -293,6 +293,8 @@ void TFinImpostaStileFonte::AggiungiButtonClick() {
     auto stile = std::make_unique<InfoStile>();
     stile->Nome = TogliSpazi(NuovoModifica->Nome->text()).toUpper();
     stile->Fonte = NuovoModifica->FonteScelta();
+    if (stile->Fonte == FontePredefinitaStile())
+        stile->NomeFonte = NomeFontePredefinitaStile();
     stile->Altezza = ConvertiTestoReale(NuovoModifica->Altezza->text());
     stile->FattoreLarghezza = ConvertiTestoReale(NuovoModifica->Larghezza->text());
     StatoCAD.ListaStili.push_back(std::move(stile));
