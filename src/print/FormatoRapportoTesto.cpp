@@ -189,8 +189,10 @@ std::optional<RapportoAnalizzato> AnalizzaRapporto(const QStringList& righe, QSt
             for (const Colonna& colonna : std::as_const(rapporto.Colonne)) {
                 if (colonna.Nascosta || colonna.Allineamento != u'r')
                     continue;
+                // A blank cell holds no value (a triangle's height on a side of no length):
+                // it prints blank in its column.
                 const QString cella = Campo(campi, colonna.NumeroColonna + 1);
-                if (!CellaNumerica(cella, colonna.Decimali)) {
+                if (!cella.trimmed().isEmpty() && !CellaNumerica(cella, colonna.Decimali)) {
                     errore = TraduciFormato(
                         QStringLiteral("riga %s: la cella %s \"%s\" non e' un numero"),
                         {QString::number(i), QString::number(colonna.NumeroColonna), cella});

@@ -76,9 +76,9 @@ struct RapportoAnalizzato {
 };
 
 // Checks the whole report before anything is printed, so that a fault stops the run with
-// nothing half done: column numbers, widths, decimals, size factors, numeric cells and
-// the column lines announced. On a fault nullopt, and in `errore` the reason naming the
-// line (counted from 0).
+// nothing half done: column numbers, widths, decimals, size factors, numeric cells (a blank
+// one holds no value and prints blank) and the column lines announced. On a fault nullopt, and in
+// `errore` the reason naming the line (counted from 0).
 std::optional<RapportoAnalizzato> AnalizzaRapporto(const QStringList& righe, QString& errore);
 
 // The copy of the lines that the print dialog works on: four blanks after line 0 (one

@@ -108,7 +108,7 @@ TEST(FormatoRapportoTesto, AnalisiFermaSuValoriNonNumerici) {
         {RigheProva({"|S|1", "|C|1|A|largo|S"}), "larghezza"},
         {RigheProva({"|S|1", "|C|1|A|10|Rx"}), "decimali"},
         {RigheProva({"|S|1", "|C|1|A|10|R2", "|abc|"}), "riga 2"},
-        {RigheProva({"|S|1", "|C|1|A|10|R2", "|1.5|", "||"}), "riga 3"},
+        {RigheProva({"|S|1", "|C|1|A|10|R2", "|1.5|", "|1,5|"}), "riga 3"},
         {RigheProva({"|S|1", "|C|1|A|10|S", "titolo|C|0|0|0|0|due"}), "riga 2"},
         {RigheProva({"|S|4", "|C|1|A|10|S"}), "4"},
     };
@@ -117,9 +117,13 @@ TEST(FormatoRapportoTesto, AnalisiFermaSuValoriNonNumerici) {
         EXPECT_FALSE(AnalizzaRapporto(caso.Righe, errore)) << caso.Righe.join('/').toStdString();
         EXPECT_TRUE(errore.contains(QString::fromUtf8(caso.Parola))) << errore.toStdString();
     }
-    // A hidden numeric column is not printed, so its cells are not checked.
+    // A hidden numeric column is not printed, so its cells are not checked; a blank cell
+    // holds no value.
     QString errore;
     EXPECT_TRUE(AnalizzaRapporto(RigheProva({"|S|1", "|X|1|A|10|R2", "|abc|"}), errore));
+    EXPECT_TRUE(
+        AnalizzaRapporto(RigheProva({"|S|1", "|C|1|A|10|R2", "|1.5|", "||", "| |"}), errore))
+        << errore.toStdString();
     const std::optional<RapportoAnalizzato> esempio = AnalizzaRapporto(Esempio, errore);
     ASSERT_TRUE(esempio);
     EXPECT_EQ(esempio->Colonne.size(), 3);

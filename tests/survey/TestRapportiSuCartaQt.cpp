@@ -45,6 +45,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -541,6 +542,54 @@ TEST_F(RapportiSuCarta, OgniNumeroInteroSullaPaginaStampata) {
         for (const QString& p : EseguiEsterno("pdftotext", {"-bbox", pdf, "-"}).split("</page>"))
             EXPECT_EQ(ParoleFuoriOSovrapposte(p, Impostazioni), QStringList());
         EXPECT_EQ(PagineRitagliate(pdf), 0);
+    }
+}
+
+// A triangle standing upright, its vertices A and B one above the other, has no height on AB:
+// its height cells are empty. The listing with every column ticked still prints, each value of
+// that row under its own caption, right-aligned where the same column's values of the other
+// rows are.
+TEST_F(RapportiSuCarta, CelleNumericheVuoteAlloroPosto) {
+    ITri pieno = Prisma(0, 1, 0, 0, 0, 0, false);
+    pieno.VERTICE_A = "1234567890", pieno.VERTICE_B = "123457", pieno.VERTICE_C = "P3";
+    pieno.QUOTA = "QUOTA1";
+    ITri verticale = pieno;
+    verticale.XB = verticale.XA, verticale.YB = verticale.YA, verticale.ZB = 12.5;
+    TriangoliCompleti({pieno, verticale});
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vet")));
+        const double aree[2][2] = {{50, 51}, {0, 62.5}};
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_TRUE(t.ScriviReale(r, "AREA", aree[r][0]));
+            ASSERT_TRUE(t.ScriviReale(r, "AREA_INCL", aree[r][1]));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    const Rapporto rapporto =
+        Archivio(".vet", [](const Tabella& t, QStringList& righe, QString& errore) {
+            return RigheStampaTriangoli(t, "CAVA", {"QUOTA1"}, {false, false, true}, righe, errore);
+        });
+    const QString pdf = CartellaProgramma + "triangoli.pdf";
+    ASSERT_TRUE(Stampa(rapporto, pdf));
+    const QStringList pagina = TestoPdf(pdf).remove(u'\f').split(u'\n');
+    EXPECT_EQ(NumeriMancanti(rapporto.File, pagina), QStringList())
+        << pagina.join(u'\n').toStdString();
+    // The right edge of each word of the page where it first stands (the rows come before
+    // the totals), by its text.
+    static const QRegularExpression parola(
+        R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<)re");
+    std::map<QString, double> destre;
+    for (const QRegularExpressionMatch& w :
+         parola.globalMatch(EseguiEsterno("pdftotext", {"-bbox", pdf, "-"})))
+        destre.try_emplace(w.captured(2), w.captured(1).toDouble());
+    // AREA_P and AREA_I of the upright triangle under those of the whole one; its H_I under
+    // the caption's column, where the whole triangle's stands.
+    for (const auto& [pieni, vuoti] :
+         {std::pair{"50.00000", "0.00000"}, std::pair{"51.00000", "62.50000"},
+          std::pair{"10.200", "10.870"}}) {
+        ASSERT_TRUE(destre.count(pieni) && destre.count(vuoti)) << pieni << " " << vuoti;
+        EXPECT_NEAR(destre[pieni], destre[vuoti], 0.5) << pieni << " " << vuoti;
     }
 }
 
