@@ -397,7 +397,8 @@ QStringList AppoggiAbbandonati(const QString& temporanea) {
     const QFileInfoList voci =
         dir.entryInfoList({AppoggioSezioneVuota, AppoggioBozzaSezione, AppoggioSezioneInCostruzione,
                            AppoggioCopiaSezioneInCostruzione, AppoggioCopiaSezioneVuota,
-                           AppoggioFiguraPunti, AppoggioFiguraTriangoli},
+                           AppoggioFiguraPunti, AppoggioFiguraTriangoli, AppoggioAggiuntaModello,
+                           AppoggioEliminazioneModello, AppoggioEliminazioneModelloSezione},
                           QDir::Files) +
         dir.entryInfoList({modello(AppoggioLavoriNuovi), modello(AppoggioAnnullaCancellazione)},
                           QDir::Dirs | QDir::NoDotAndDotDot);

@@ -89,7 +89,8 @@ void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro
 // A change that builds files in the temporary folder before its commit names them here: the
 // section writer's empty section and draft; an empty section while it takes the job's models,
 // and the copy its rebuild leaves (earlier versions left it under the writer's name); the
-// points and triangles of a new sphere or cone surface; the folders where new jobs are
+// points and triangles of a new sphere or cone surface; the points or section table rebuilt
+// with a model column added or removed; the folders where new jobs are
 // prepared, and those keeping the tables as they were before a survey erase, for its undo
 // (made from the patterns by QTemporaryDir).
 inline constexpr const char* AppoggioSezioneVuota = "SEZNUOVA.TMZ";
@@ -99,6 +100,9 @@ inline constexpr const char* AppoggioCopiaSezioneInCostruzione = "SEZVUOTA.ba$";
 inline constexpr const char* AppoggioCopiaSezioneVuota = "SEZNUOVA.ba$";
 inline constexpr const char* AppoggioFiguraPunti = "FIGURA__.TMP";
 inline constexpr const char* AppoggioFiguraTriangoli = "FIGURA__.TRI";
+inline constexpr const char* AppoggioAggiuntaModello = "AGGQUO__.TMP";
+inline constexpr const char* AppoggioEliminazioneModello = "ELIQUO__.TMP";
+inline constexpr const char* AppoggioEliminazioneModelloSezione = "ELIQUO__.TMZ";
 inline constexpr const char* AppoggioLavoriNuovi = "nuovi-XXXXXX";
 inline constexpr const char* AppoggioAnnullaCancellazione = "annulla-XXXXXX";
 // This program holds the scratch file or folder `percorso` (`inUso`) from its making until it

@@ -398,9 +398,9 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
     numero = NumeroNuovoModello(punti, numero);
     if (numero > punti.Struttura().size())
         return ModelloNonAggiungibile();
-    const Esito esito =
-        AggiungiColonne(punti, CampiModelloPunti(numero, conNota), FileTemporaneo("AGGQUO__.TMP"),
-                        FileTemporaneo(nomeLavoro + ".bak"), riempimento);
+    const Esito esito = AggiungiColonne(punti, CampiModelloPunti(numero, conNota),
+                                        FileTemporaneo(AppoggioAggiuntaModello),
+                                        FileTemporaneo(nomeLavoro + ".bak"), riempimento);
     if (esito == Esito::Fatto)
         NominaNuovoModello(nomeLavoro, numero);
     return Segnala(esito, numero, MessaggiAggiunta);
@@ -495,7 +495,7 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
         const QList<DefinizioneCampo> nuovi{
             CampoDaModello("SINGOLA_SEZ", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3}),
             CampoDaModello("SINGOLA_SEZ", "C12", "E_QUOTA" + n, {"E_QUOTA1", 'C', 18, 0})};
-        const Esito esito = AggiungiColonne(sezione, nuovi, FileTemporaneo("AGGQUO__.TMP"),
+        const Esito esito = AggiungiColonne(sezione, nuovi, FileTemporaneo(AppoggioAggiuntaModello),
                                             CopiaSezioneRicostruita(nomeSezione), riempimento);
         if (esito != Esito::Fatto)
             return Segnala(esito, numero,
@@ -508,9 +508,9 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
 
 int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
-    const Esito esito =
-        TogliColonne(punti, ColonneModelloPunti(modello), FileTemporaneo("ELIQUO__.TMP"),
-                     FileTemporaneo(nomeLavoro + ".bak"));
+    const Esito esito = TogliColonne(punti, ColonneModelloPunti(modello),
+                                     FileTemporaneo(AppoggioEliminazioneModello),
+                                     FileTemporaneo(nomeLavoro + ".bak"));
     return Segnala(esito, NumeroModello(modello), MessaggiEliminazione);
 }
 
@@ -526,7 +526,7 @@ int PreparaSenzaModelliPunti(Tabella& punti, const QStringList& campi, const QSt
 
 int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
-    const QString temporaneo = FileTemporaneo("ELIQUO__.TMP");
+    const QString temporaneo = FileTemporaneo(AppoggioEliminazioneModello);
     Tabella nuova;
     Esito esito = Esito::NonCreata;
     {
@@ -551,9 +551,9 @@ int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QStrin
 
 int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
-    const Esito esito =
-        TogliColonne(sezione, {modello, "E_" + modello}, FileTemporaneo("ELIQUO__.TMZ"),
-                     CopiaSezioneRicostruita(nomeSezione));
+    const Esito esito = TogliColonne(sezione, {modello, "E_" + modello},
+                                     FileTemporaneo(AppoggioEliminazioneModelloSezione),
+                                     CopiaSezioneRicostruita(nomeSezione));
     return Segnala(esito, NumeroModello(modello),
                    {2, 3, 1, "Errore (2) durante l'eliminazione della quota",
                     "Errore (3) durante l'eliminazione della quota",

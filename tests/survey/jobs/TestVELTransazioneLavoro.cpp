@@ -776,12 +776,19 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
         };
         // What a stopped section writer, a stopped preparation of new jobs, a sphere or cone
         // figure killed half-way, an empty section's making (and the copy every grid section
-        // run of earlier versions left) and the undo of a survey erase leave: files, and the
+        // run of earlier versions left), a model column added to or removed from the points or
+        // a section table half-way and the undo of a survey erase leave: files, and the
         // folders holding the last ones.
-        const QStringList file{AppoggioSezioneVuota,         AppoggioBozzaSezione,
-                               AppoggioSezioneInCostruzione, AppoggioCopiaSezioneInCostruzione,
-                               AppoggioCopiaSezioneVuota,    AppoggioFiguraPunti,
-                               AppoggioFiguraTriangoli};
+        const QStringList file{AppoggioSezioneVuota,
+                               AppoggioBozzaSezione,
+                               AppoggioSezioneInCostruzione,
+                               AppoggioCopiaSezioneInCostruzione,
+                               AppoggioCopiaSezioneVuota,
+                               AppoggioFiguraPunti,
+                               AppoggioFiguraTriangoli,
+                               "AGGQUO__.TMP",
+                               "ELIQUO__.TMP",
+                               "ELIQUO__.TMZ"};
         QStringList appoggi, tenuti;
         for (const QString& nome : file)
             tenuti.append(scrivi(nome));
@@ -790,8 +797,10 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
             appoggi.append(scrivi(QString(cartella) + "/LAVORO.VEW"));
             tenuti.append(temporanea + cartella);
         }
-        // Not theirs: another name, a file of the folders' pattern, a folder of another.
-        const QStringList altri{scrivi("SEZNUOVA.TXT"), scrivi("nuovi-abcdef"),
+        // Not theirs: another name, a job's table of a scratch file's name, a file of the
+        // folders' pattern, a folder of another.
+        const QStringList altri{scrivi("SEZNUOVA.TXT"),         scrivi("ELIQUO__.vew"),
+                                scrivi("AGGQUO__.olw"),         scrivi("nuovi-abcdef"),
                                 scrivi("nuovi-abc/LAVORO.VEW"), scrivi("annulla-abc/CAVA.vet")};
         QLockFile altroProgramma(temporanea + ".zov.lck");
         altroProgramma.setStaleLockTime(0);
