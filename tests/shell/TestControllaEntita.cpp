@@ -7,6 +7,7 @@
 #include "foundation/CADControlloDisegno.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADStiliTesto.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -263,6 +264,44 @@ TEST_F(ControllaEntitaTest, NessunaCorrezioneSoloRapporto) {
     EXPECT_EQ(Gestori(), std::vector<qint64>({0, 5}));
     EXPECT_EQ(Operazioni(), operazioni);
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
+
+// A style whose font is past the drawing's fonts is repaired with the font its file named, or
+// with the one a new style takes when it named none, as reading the drawing would have chosen.
+TEST_F(ControllaEntitaTest, StileConFonteFuoriElencoPrendeLaFontePredefinita) {
+    struct Caso {
+        const char* Nome;
+        int Fonte;
+        QString NomeFonte;
+    };
+    const int forme = static_cast<int>(StatoCAD.ListaFonti.size());
+    const int sistema = static_cast<int>(StatoCAD.FontiSistema.size());
+    const Caso casi[] = {{"fonte di forma oltre l'elenco", forme + 3, {}},
+                         {"fonte di sistema oltre l'elenco", -(sistema + 2), {}},
+                         {"fonte nominata dal file", forme + 1, "romans.shx"}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Svuota();
+        Linea(1);
+        StatoCAD.ContatoreHandle = 100;
+        const int stile = AggiungiStileTesto("RILIEVO", 1, StatoCAD.ListaStili, 0, 1);
+        StatoCAD.ListaStili[stile]->Fonte = caso.Fonte;
+        StatoCAD.ListaStili[stile]->NomeFonte = caso.NomeFonte;
+        const int attesa = caso.NomeFonte.isEmpty() ? FontePredefinitaStile()
+                                                    : RisolviFonteStile(caso.NomeFonte).Fonte;
+        const QString rapporto = Controlla(0);
+        EXPECT_TRUE(rapporto.contains("Errore: Stile testo \"RILIEVO\" con fonte non corretta"))
+            << rapporto.toStdString();
+        EXPECT_EQ(StatoCAD.ListaStili[stile]->Fonte, attesa);
+        EXPECT_EQ(StatoCAD.ListaStili[stile]->NomeFonte, caso.NomeFonte);
+        // What the new drawing's own style, made with the default font, draws with.
+        if (caso.NomeFonte.isEmpty()) {
+            EXPECT_EQ(StatoCAD.ListaStili[0]->Fonte, attesa);
+        }
+        // Not merely the first installed family, which the default font is not here.
+        EXPECT_NE(attesa, -1);
+        StatoCAD.ListaStili.erase(StatoCAD.ListaStili.begin() + stile);
+    }
 }
 
 // A report longer than a message box holds shows the findings that fit, how many more there

@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
+#include "foundation/CADStiliTesto.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
@@ -31,10 +32,12 @@ void ControllaImpostazioni(ControlloDisegno& c) {
         s.LayerCorrente = 0;
     const int forme = static_cast<int>(s.ListaFonti.size());
     const int sistema = static_cast<int>(s.FontiSistema.size());
+    // A repaired style draws with the font its file named, else with the one a new style
+    // takes, as the drawing's reading would have resolved it.
     for (const auto& stile : s.ListaStili)
         if ((stile->Fonte > forme || -stile->Fonte > sistema) &&
             c.Errore("Errore: Stile testo \"%s\" con fonte non corretta", stile->Nome, -1, -1))
-            stile->Fonte = -1;
+            stile->Fonte = RisolviFonteStile(stile->NomeFonte).Fonte;
     if ((s.StileTestoCorrente < 0 ||
          s.StileTestoCorrente >= static_cast<int>(s.ListaStili.size())) &&
         c.Errore("Errore: Stile testo corrente non valido", {}, -1, -1))
