@@ -72,6 +72,18 @@ QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& arg
     return processo;
 }
 
+QProcess* ApriConProgrammaDesktop(const QString& file, const QString& senzaProgramma) {
+    const QFileInfo informazioni(file);
+    // A web address has no folder of its own: the opener starts in the program's.
+    const QString cartella =
+        informazioni.isAbsolute() ? informazioni.absolutePath() : StatoCAD.CartellaProgramma;
+    return AvviaProgrammaEsterno(
+        QStringLiteral("xdg-open"), {file}, cartella,
+        senzaProgramma.isEmpty()
+            ? TraduciFormato("Impossibile aprire %s: nessun programma associato", {file})
+            : senzaProgramma);
+}
+
 QProcess* ApriFoglioCalcolo(const QString& file) {
     QStringList comando = ComandoFoglioCalcolo();
     const QString programma = comando.takeFirst();

@@ -25,6 +25,12 @@ QString MessaggioAperturaFallita(int codice);
 QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& argomenti,
                                 const QString& cartella, const QString& senzaProgramma = {});
 
+// Hands `file` (a path, or a web address) to the desktop's opener, xdg-open, which finds the
+// program the desktop associates with it, and returns at once, as AvviaProgrammaEsterno does.
+// When the opener finds no program for it, a box captioned "Errore" says `senzaProgramma`, or
+// names the file: "Impossibile aprire %s: nessun programma associato".
+QProcess* ApriConProgrammaDesktop(const QString& file, const QString& senzaProgramma = {});
+
 // Starts the spreadsheet program on `file` (an absolute path), with the file's folder as
 // working folder, and returns at once: a spreadsheet may stay open for hours. When the program
 // cannot start, or ends with one of the codes above, a box captioned "Errore" says why. The

@@ -188,8 +188,11 @@ class Interfaccia {
     // The command line offers a step's default: the text, all of it selected, with the focus,
     // so that Enter takes it and typing replaces it.
     virtual void ProponiRigaComando(const QString& testo) = 0;
-    // Opens a file with the program the desktop associates with it; false when none did.
-    virtual bool ApriConProgrammaAssociato(const QString& file) = 0;
+    // Opens a file (or a web address) with the program the desktop associates with it, and
+    // returns at once; when none opens it, a box says `senzaProgramma`, or that no program
+    // opens the file, naming it.
+    virtual void ApriConProgrammaAssociato(const QString& file,
+                                           const QString& senzaProgramma = {}) = 0;
     // The drawing's popup menu at a pixel of the drawing surface; its "Proprietà" item
     // enabled or not.
     virtual void MostraMenuRapido(int x, int y, bool proprieta) = 0;

@@ -162,9 +162,8 @@ class InterfacciaScriptata : public Interfaccia {
         PosizioniElenchi.at(elenco) = posizione;
         PosizioniApplicate.append({elenco, posizione});
     }
-    bool ApriConProgrammaAssociato(const QString& file) override {
+    void ApriConProgrammaAssociato(const QString& file, const QString&) override {
         FileAperti.append(file);
-        return true;
     }
     QRect AreaDisegnoSulloSchermo() const override { return AreaDisegno; }
 };

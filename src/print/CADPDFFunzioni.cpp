@@ -84,7 +84,5 @@ bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore) {
 }
 
 void ApriPdf(const QString& file) {
-    if (!UI().ApriConProgrammaAssociato(file))
-        MostraInformazione(Traduci("Informazione"),
-                           Traduci("Adobe Acrobat Reader non e' installato."));
+    UI().ApriConProgrammaAssociato(file, Traduci("Adobe Acrobat Reader non e' installato."));
 }

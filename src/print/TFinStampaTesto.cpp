@@ -974,11 +974,10 @@ void TFinStampaTesto::BtExcelClick() {
     if (!Esporta(QStringLiteral("\t"), true))
         return;
     const QString file = LbLastFile->text();
-    if (!UI().ApriConProgrammaAssociato(file))
-        MostraErrore(TraduciFormato(QStringLiteral("Impossibile avviare il foglio di calcolo per "
-                                                   "il file %s"),
-                                    {file}),
-                     MB_OK | MB_ICONERROR);
+    UI().ApriConProgrammaAssociato(
+        file, TraduciFormato(QStringLiteral("Impossibile avviare il foglio di calcolo per "
+                                            "il file %s"),
+                             {file}));
 }
 
 void TFinStampaTesto::EdEditaClick() {

@@ -4,6 +4,7 @@
 #include "forms/ControlliQt.h"
 #include "forms/DialoghiFileQt.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/FoglioCalcolo.h"
 #include "foundation/TFProgBar.h"
 #include "foundation/TFinAttesa.h"
 #include "foundation/TFinInserisciValore.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -32,13 +32,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpacerItem>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -446,15 +444,10 @@ QRect InterfacciaQt::AreaDisegnoSulloSchermo() const {
     return QRect(Principale->Disegno->mapToGlobal(QPoint(0, 0)), Principale->Disegno->size());
 }
 
-bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {
-    // A web address goes to the browser as it stands; anything else is a file.
-    const QUrl indirizzo(file.trimmed());
-    const QString schema = indirizzo.scheme().toLower();
-    // A platform without a browser of its own (no desktop session) leaves it to xdg-open.
-    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
-        return QDesktopServices::openUrl(indirizzo) ||
-               QProcess::startDetached(QStringLiteral("xdg-open"), {indirizzo.toString()});
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+void InterfacciaQt::ApriConProgrammaAssociato(const QString& file, const QString& senzaProgramma) {
+    // The desktop's opener itself, whose exit says when no program took the file: Qt's own
+    // call reports only that the opener started.
+    ApriConProgrammaDesktop(file.trimmed(), senzaProgramma);
 }
 
 namespace {

@@ -70,7 +70,7 @@ class InterfacciaQt : public Interfaccia {
     QStringList ColoriElencoBarra() const override;
     void AggiungiColoreElencoBarra(const QString& etichetta, int colore) override;
     void ApplicaPosizioneElencoBarra(int elenco, int posizione) override;
-    bool ApriConProgrammaAssociato(const QString& file) override;
+    void ApriConProgrammaAssociato(const QString& file, const QString& senzaProgramma) override;
 
   private:
     void AggiornaFiltroEsc();

@@ -4,6 +4,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
+#include "print/CADPDFFunzioni.h"
 #include "shell/TFinPresent2.h"
 #include "support/Ambiente.h"
 #include "support/ApritoreFinto.h"
@@ -321,4 +322,31 @@ TEST_F(PresentazioneFinestraTest, InformazioniDalMenu) {
     Finestra->findChild<QAction*>("HelpInformazioni")->trigger();
     EXPECT_TRUE(vista);
     EXPECT_TRUE(apritore.AttendiRegistro().contains("https://www.esempio.it/zov"));
+}
+
+// What the desktop's opener gets goes to it as it stands; when it finds no program for it the
+// user is told, the file named, or in the words of the caller that knows what is missing.
+TEST_F(PresentazioneFinestraTest, UnFileCheNessunProgrammaApreLoDice) {
+    Avvia();
+    ApritoreFinto apritore;
+    const QString file = Cartella + "rilievo.xyz";
+    const QString sito = "https://www.esempio.it/zov";
+    const struct {
+        std::function<void()> Apri;
+        QString Aperto, Messaggio;
+    } casi[] = {
+        {[&] { UI().ApriConProgrammaAssociato(file); }, file,
+         "Impossibile aprire " + file + ": nessun programma associato"},
+        {[&] { UI().ApriConProgrammaAssociato(sito); }, sito,
+         "Impossibile aprire " + sito + ": nessun programma associato"},
+        {[&] { ApriPdf(Cartella + "Data.PDF"); }, Cartella + "Data.PDF",
+         "Adobe Acrobat Reader non e' installato."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Aperto.toStdString());
+        apritore.ImpostaUscita(3);
+        EXPECT_EQ(TitoloETestoDelMessaggio(caso.Apri),
+                  (std::pair<QString, QString>("Errore", caso.Messaggio)));
+        EXPECT_EQ(apritore.AttendiRegistro().value(1), caso.Aperto);
+    }
 }

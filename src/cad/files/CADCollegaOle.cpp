@@ -41,9 +41,8 @@ bool AvviaProgrammaCAD(const QString& file) {
     const QFileInfo informazioni(file);
     if (comando.isEmpty()) {
         // The desktop's opener: a file type with no program is said when it ends.
-        AvviaProgrammaEsterno(QStringLiteral("xdg-open"), {file}, informazioni.absolutePath(),
-                              TraduciFormato("Nessun programma associato ai file %s",
-                                             {informazioni.suffix().toUpper()}));
+        ApriConProgrammaDesktop(file, TraduciFormato("Nessun programma associato ai file %s",
+                                                     {informazioni.suffix().toUpper()}));
         return true;
     }
     return AvviaProgrammaCollegato(comando << file, informazioni.absolutePath()).isEmpty();

@@ -456,8 +456,10 @@ void CopiaDatiLavoro(const QString& sorgente, const QString& destinazione) {
 
 int ApriFileAssociato(const QString& file) {
     constexpr int Aperto = 42, NonTrovato = 2;
-    return EsisteFile(file) && UI().ApriConProgrammaAssociato(RisolviPercorso(file)) ? Aperto
-                                                                                     : NonTrovato;
+    if (!EsisteFile(file))
+        return NonTrovato;
+    UI().ApriConProgrammaAssociato(RisolviPercorso(file));
+    return Aperto;
 }
 
 int CercaOCreaLayer(const QString& nome) {
