@@ -174,6 +174,40 @@ void AllargaColonnaAiTesti(QTableView* griglia, int colonna) {
                                                   LarghezzaTestiColonna(griglia, colonna)));
 }
 
+void AllargaColonneAlModello(QTableView* griglia) {
+    AllargaColonneAiTesti(griglia);
+    // A column shown again (a model's page chosen) is measured then: hidden, it was left out.
+    QHeaderView* testata = griglia->horizontalHeader();
+    if (!testata->property("AllargaColonneMostrate").toBool()) {
+        testata->setProperty("AllargaColonneMostrate", true);
+        QObject::connect(testata, &QHeaderView::sectionResized, griglia,
+                         [griglia](int colonna, int prima, int dopo) {
+                             if (prima == 0 && dopo > 0)
+                                 AllargaColonnaAiTesti(griglia, colonna);
+                         });
+    }
+    const QAbstractItemModel* modello = griglia->model();
+    if (!modello)
+        return;
+    // The columns of the cells changed only: an edit measures one column, not the grid.
+    const auto colonne = [griglia](int prima, int ultima) {
+        for (int c = prima; c <= ultima; ++c)
+            AllargaColonnaAiTesti(griglia, c);
+    };
+    const auto tutte = [griglia] { AllargaColonneAiTesti(griglia); };
+    QObject::connect(modello, &QAbstractItemModel::dataChanged, griglia,
+                     [colonne](const QModelIndex& da, const QModelIndex& a) {
+                         colonne(da.column(), a.column());
+                     });
+    QObject::connect(modello, &QAbstractItemModel::headerDataChanged, griglia,
+                     [colonne](Qt::Orientation verso, int prima, int ultima) {
+                         if (verso == Qt::Horizontal)
+                             colonne(prima, ultima);
+                     });
+    QObject::connect(modello, &QAbstractItemModel::modelReset, griglia, tutte);
+    QObject::connect(modello, &QAbstractItemModel::rowsInserted, griglia, tutte);
+}
+
 void AllargaColonneAiTesti(QTableView* griglia) {
     const int colonne = griglia->model() ? griglia->model()->columnCount() : 0;
     for (int c = 0; c < colonne; ++c)

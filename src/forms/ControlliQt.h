@@ -88,3 +88,7 @@ int LarghezzaPerTitolo(const QWidget& finestra, const QString& titolo);
 // are those of the grid's model, its first thousand rows for a table's.
 void AllargaColonneAiTesti(QTableView* griglia);
 void AllargaColonnaAiTesti(QTableView* griglia, int colonna);
+// AllargaColonneAiTesti now, and again for the columns whose titles or values change and for
+// the rows the model gains or takes anew, until the grid shows another model: for a grid over
+// a job's table, whose values come and change while it is shown.
+void AllargaColonneAlModello(QTableView* griglia);

@@ -169,6 +169,7 @@ TFGooMapSearch::TFGooMapSearch(QWidget* padre) : FinestraModulo(padre, Apertura:
     SGPunti->setModel(Modello);
     for (int c = 0; c < Modello->columnCount(); ++c)
         SGPunti->setColumnWidth(c, Colonne[c].Larghezza * 2);
+    AllargaColonneAlModello(SGPunti);
     SGPunti->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGPunti->setSelectionMode(QAbstractItemView::SingleSelection);
     SGPunti->setEditTriggers(QAbstractItemView::NoEditTriggers);

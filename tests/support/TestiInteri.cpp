@@ -16,7 +16,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -132,7 +132,7 @@ void ControllaFinestra(const QWidget* finestra) {
         if (b->isVisibleTo(finestra) && PulsanteTagliato(b))
             ADD_FAILURE() << "testo tagliato: "
                           << Descrizione(finestra, b, b->text()).toStdString();
-    for (const QTableWidget* t : finestra->findChildren<QTableWidget*>())
+    for (const QTableView* t : finestra->findChildren<QTableView*>())
         if (t->isVisibleTo(finestra))
             for (const QString& testo : ColonneTagliate(t))
                 ADD_FAILURE() << "testo tagliato: "

@@ -9,8 +9,8 @@ class QTableView;
 
 // The texts a grid shows cut: the titles of its columns in bold, as the header draws the current
 // column's, and the values of one word (a name, a date, a number) of its first 50 rows, in
-// columns narrower than them. Windows are looked at for their table widgets; a grid over a
-// table model is looked at by the test that opens it.
+// columns narrower than them. Windows are looked at for every grid, a table widget's or one
+// over a job's table.
 QStringList ColonneTagliate(const QTableView* griglia);
 
 // Installs the watcher on the application for the whole run.

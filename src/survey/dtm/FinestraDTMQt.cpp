@@ -163,6 +163,7 @@ bool FinestraDTM::FormShow() {
     // Columns as wide as their titles and the rows in view (the settings may widen them).
     if (!Grafico())
         Griglia->resizeColumnsToContents();
+    AllargaColonneAlModello(Griglia);
     if (Modello->rowCount() > 0)
         Griglia->setCurrentIndex(Modello->index(0, 0));
     AggiornaStatoLavoro();

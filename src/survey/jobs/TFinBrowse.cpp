@@ -334,6 +334,7 @@ void PreparaBrowseTabella(const QString& percorso, const QString& titolo, int mo
     f.GrigliaDBF->setSelectionBehavior(modificabile == 1 ? QAbstractItemView::SelectItems
                                                          : QAbstractItemView::SelectRows);
     f.GrigliaDBF->show();
+    AllargaColonneAlModello(f.GrigliaDBF);
     QObject::connect(f.GrigliaDBF->selectionModel(), &QItemSelectionModel::currentChanged, &f,
                      [&f](const QModelIndex& attuale, const QModelIndex& precedente) {
                          if (attuale.row() != precedente.row())

@@ -109,6 +109,7 @@ bool TFinInfoLavoro::FormShow() {
     connect(GrigliaInfo->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ApolloInfo.Salva(); });
     ImpostaColonneInfo();
+    AllargaColonneAlModello(GrigliaInfo);
     if (QAbstractButton* voce = GruppoTipoStampa->button(LeggiTipoStampaInfo()))
         voce->setChecked(true);
     return true;

@@ -133,6 +133,7 @@ void FinestraPunti::MostraGriglia(std::unique_ptr<ModelloPunti> modello, const Q
             [this] { AggiornaStatoLavoro(); });
     NascondiColonneServizio();
     RiempiPagineModelli(Pagine, *Griglia, fissi);
+    AllargaColonneAlModello(GrigliaPunti);
     AggiornaStatoLavoro();
 }
 

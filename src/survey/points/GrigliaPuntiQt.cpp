@@ -1,5 +1,6 @@
 #include "survey/points/GrigliaPuntiQt.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/points/ModelloPunti.h"
 
@@ -26,4 +27,6 @@ void MostraColonneModello(QTableView* vista, const ModelloPunti& griglia, const 
 void ApplicaFontGriglia(QTableView* vista, const QFont& font) {
     vista->setFont(font);
     vista->horizontalHeader()->setFont(font);
+    // A larger font needs wider columns for the same titles and values.
+    AllargaColonneAiTesti(vista);
 }

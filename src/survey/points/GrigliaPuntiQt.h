@@ -15,5 +15,5 @@ void RiempiPagineModelli(QTabBar* pagine, ModelloPunti& griglia, const QStringLi
 // On the tab of the model with this display name only the point's name and coordinates, the
 // model's column and its note show.
 void MostraColonneModello(QTableView* vista, const ModelloPunti& griglia, const QString& pagina);
-// The grid and its column titles in the font.
+// The grid and its column titles in the font, the columns widened to them.
 void ApplicaFontGriglia(QTableView* vista, const QFont& font);

@@ -309,6 +309,7 @@ void TFinEditaInputPunti::RiapriGriglia() {
     NascondiColonneServizio();
     AggiornaPagineModelli();
     PagineChange(0);
+    AllargaColonneAlModello(GrigliaPunti);
 }
 
 bool TFinEditaInputPunti::AggiornaPagineModelli() {

@@ -265,6 +265,7 @@ void TFinVolumiCalcola::ImpostaGriglia() {
     GrigliaPiani->setModel(Griglia.get());
     for (int c = 0; c < Griglia->columnCount(); ++c)
         GrigliaPiani->setColumnWidth(c, LarghezzaColonnaRegistro(c));
+    AllargaColonneAlModello(GrigliaPiani);
     connect(GrigliaPiani->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         ApolloPiani.Salva();
         AggiornaStato();

@@ -328,6 +328,7 @@ void TFinEditaInputSezioni::RicreaModello() {
                     AggiornaInfoSezione();
             });
     AggiornaTitoliSezione();
+    AllargaColonneAlModello(GrigliaSezione);
 }
 
 void TFinEditaInputSezioni::AggiornaTitoliSezione() {
