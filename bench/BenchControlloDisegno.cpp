@@ -5,9 +5,9 @@
 // the removal of the 11 empty layers of 1,000 under 1,000,000 lines, and its undo, each beside one
 // pass that rewrites every record's layer index.
 #include "DisegnoBench.h"
-#include "cad/files/CADControllaEntita.h"
-#include "cad/files/CADEliminaLayerVuoti.h"
 #include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/tools/CADControllaEntita.h"
+#include "cad/tools/CADEliminaLayerVuoti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

@@ -6,8 +6,8 @@
 // the page's, whatever the picture's size).
 #include "DisegnoBench.h"
 
-#include "cad/files/CADDisegnoImmagini.h"
-#include "cad/files/CADImmaginiRaster.h"
+#include "cad/raster/CADDisegnoImmagini.h"
+#include "cad/raster/CADImmaginiRaster.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "print/CADStampaImmagini.h"

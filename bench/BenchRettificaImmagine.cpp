@@ -3,7 +3,7 @@
 // many pixels (the floor of any per-pixel work) and a plain per-pixel version of the same
 // steps (QImage::pixel and setPixel, the blend written out), whose output must be
 // byte-identical to the library's.
-#include "cad/files/CADImmagineCalibraProsp.h"
+#include "cad/raster/CADImmagineCalibraProsp.h"
 
 #include <QImage>
 #include <algorithm>

@@ -20,8 +20,8 @@ set(NON_RAGGIUNTI
     "/print/CADPDFFunzioni\\."
     "/cad/create/(CADInterroga|CADTestoPredefinito)\\."
     "/cad/edit/(CADArea|CADLayer|CADScegliColore|CADTipiLinea)\\."
-    "/cad/files/CADImmaginiRaster\\."
-    "/cad/files/CADImmagineCalibraProsp\\."
+    "/cad/raster/CADImmaginiRaster\\."
+    "/cad/raster/CADImmagineCalibraProsp\\."
     "/foundation/CADProgressBar\\."
     "/gnss/NBGrid\\."
     "/gnss/NBStringheCat\\.")

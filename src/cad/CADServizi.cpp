@@ -6,6 +6,7 @@
 #include "cad/create/CADComandiLinea.h"
 #include "cad/create/CADComandiPunto.h"
 #include "cad/create/CADComandiTratteggio.h"
+#include "cad/dwg/CADConvertiDwg.h"
 #include "cad/edit/CADArrotonda.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADCongela.h"
@@ -20,7 +21,6 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
 #include "cad/files/CADDXF.h"
-#include "cad/files/CADDisegnoImmagini.h"
 #include "cad/files/CADSalva.h"
 #include "cad/input/CADOsnap.h"
 #include "cad/kinds/CADBlocchi.h"
@@ -30,6 +30,7 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
+#include "cad/raster/CADDisegnoImmagini.h"
 #include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADServizi.h"
 
@@ -91,6 +92,7 @@ void RegistraServiziDisegno() {
     });
     ServiziDisegno.ConfermaAbbandono.Registra([] { return ConfermaAbbandonoDisegno(); });
     ServiziDisegno.ApriDisegno.Registra(ApriDisegno);
+    ImpostaImportazioneDwg(ImportaDisegnoDWG);
     ServiziDisegno.AgganciaPunto.Registra(
         [](double& x, double& y, double& z) { CercaPuntoOsnap(-1, x, y, z, x, y); });
 }

@@ -2,7 +2,7 @@
 // The drawing check while it walks the drawing list: the repairs the user allowed, the
 // report with its counters, the entities logged for undo before their first repair, and the
 // checks every kind shares (layer, line type, handle). Each kind's own checks are its
-// `Controlla` answer (CADRisposteTipo.h); the walk is cad/files/CADControllaEntita.h.
+// `Controlla` answer (CADRisposteTipo.h); the walk is cad/tools/CADControllaEntita.h.
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 

@@ -330,7 +330,7 @@ struct RisposteTipo {
     void (*LeggiInfo)(int testa, int fine, const ValoriInfo& valori,
                       const ValoriInfo& prima) = nullptr;
 
-    // ---- The block manager's listing of records (cad/files/CADGestioneBlocchi.h) ----
+    // ---- The block manager's listing of records (cad/blocks/CADGestioneBlocchi.h) ----
     // The record's numbers it writes, and whether the record's text follows them.
     CampiElencoRecord Elenco{};
     bool ElencoConTesto = false;

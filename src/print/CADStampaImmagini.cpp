@@ -1,6 +1,6 @@
 #include "print/CADStampaImmagini.h"
 
-#include "cad/files/CADDisegnoImmagini.h"
+#include "cad/raster/CADDisegnoImmagini.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADImpostazioni.h"

@@ -1,5 +1,6 @@
 #include "shell/CADCommandi.h"
 
+#include "cad/blocks/TFBlocchi.h"
 #include "cad/create/CADArea.h"
 #include "cad/create/CADComandiArco.h"
 #include "cad/create/CADComandiCerchio.h"
@@ -32,10 +33,9 @@
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/edit/TFinUnitaMisura.h"
-#include "cad/files/CADGestioneImmagini.h"
 #include "cad/files/CADSalva.h"
-#include "cad/files/TFBlocchi.h"
 #include "cad/input/CADComandiSelezione.h"
+#include "cad/raster/CADGestioneImmagini.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"

@@ -1,5 +1,6 @@
 #include "shell/CADEventi.h"
 
+#include "cad/blocks/CADGestioneBlocchi.h"
 #include "cad/create/CADComandiArco.h"
 #include "cad/create/CADComandiCerchio.h"
 #include "cad/create/CADComandiEllisse.h"
@@ -25,9 +26,8 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
-#include "cad/files/CADGestioneBlocchi.h"
-#include "cad/files/CADGestioneImmagini.h"
 #include "cad/input/CADComandiSelezione.h"
+#include "cad/raster/CADGestioneImmagini.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -4,11 +4,11 @@
 #include "foundation/CADUcs.h"
 
 #include "cad/create/CADComandiTesto.h"
+#include "cad/dwg/TFinConvertiDwg.h"
 #include "cad/files/CADSalva.h"
-#include "cad/files/TFinAggancioCAD.h"
-#include "cad/files/TFinConvertiDwg.h"
 #include "cad/files/TFinSalva.h"
 #include "cad/input/CADSelezione.h"
+#include "cad/links/TFinAggancioCAD.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"

@@ -2,9 +2,9 @@
 // stand-in program that records its working folder and arguments; the script AGGANCIO.SCR as
 // written, the DXF read back by ezdxf's strict reader, the files beside it and the drawing
 // left as they were on every refusal.
-#include "cad/files/CADAggancio.h"
 #include "cad/files/CADSalva.h"
-#include "cad/files/TFinAggancioCAD.h"
+#include "cad/links/CADAggancio.h"
+#include "cad/links/TFinAggancioCAD.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "platform/FileIni.h"

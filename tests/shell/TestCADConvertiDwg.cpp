@@ -1,9 +1,9 @@
 // DWG drawings read and written through a stand-in converter: a script the test writes, named
 // in CAD.INI [DWG] Convertitore, that records its working folder and arguments and writes (or
 // fails to write) the output exchange file.
-#include "cad/files/CADConvertiDwg.h"
+#include "cad/dwg/CADConvertiDwg.h"
+#include "cad/dwg/TFinConvertiDwg.h"
 #include "cad/files/CADSalva.h"
-#include "cad/files/TFinConvertiDwg.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "platform/FileIni.h"

@@ -3,7 +3,7 @@
 // preset, the check without dialog, the report that changes nothing, and one undo read back by
 // python3-ezdxf.
 #include "cad/files/CADDXF.h"
-#include "cad/files/TFinTipoControllo.h"
+#include "cad/tools/TFinTipoControllo.h"
 #include "foundation/CADControlloDisegno.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

@@ -2,9 +2,9 @@
 // offered, the records renumbered in the drawing and in the block definitions, one undo,
 // and the choices that change nothing. The drawing saved is read by python3-ezdxf.
 #include "cad/files/CADDXF.h"
-#include "cad/files/CADEliminaLayerVuoti.h"
-#include "cad/files/TFinEliminaLayer.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/tools/CADEliminaLayerVuoti.h"
+#include "cad/tools/TFinEliminaLayer.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

@@ -3,9 +3,9 @@
 // insert reaches them, previewed, and inserted at typed coordinates or at the points given to
 // command 20. The drawings saved are read by python3-ezdxf, whose own block transform places
 // the inserted entities.
+#include "cad/blocks/CADGestioneBlocchi.h"
+#include "cad/blocks/TFBlocchi.h"
 #include "cad/files/CADDXF.h"
-#include "cad/files/CADGestioneBlocchi.h"
-#include "cad/files/TFBlocchi.h"
 #include "cad/kinds/CADBlocchi.h"
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "cad/kinds/CADFunzioniTesto.h"

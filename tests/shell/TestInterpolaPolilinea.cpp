@@ -1,7 +1,7 @@
 // "INTERPOLA POLILINEA" through the "&UTILITY" item of the real main window: the vertices'
 // elevations by plan distance from the given ends or slope, checked by hand geometry, one
 // undo per run, the polylines stepped through, and the refusals.
-#include "cad/files/TFinInterpola.h"
+#include "cad/tools/TFinInterpola.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "support/Dialoghi.h"

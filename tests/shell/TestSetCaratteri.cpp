@@ -1,6 +1,6 @@
 // "Set Di &Caratteri..." through the "Impo&sta" item of the real main window: the labels of
 // each page, the paging limits, and the cells painted from a shape font by hand geometry.
-#include "cad/files/TFinSetCaratteri.h"
+#include "cad/tools/TFinSetCaratteri.h"
 #include "foundation/CADGlobali.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"

@@ -1,5 +1,5 @@
+#include "cad/blocks/TFBlocchi.h"
 #include "cad/edit/TFinImpostaStileFonte.h"
-#include "cad/files/TFBlocchi.h"
 #include "cad/kinds/CADBlocchi.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"

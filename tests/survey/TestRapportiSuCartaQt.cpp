@@ -4,7 +4,7 @@
 // the report's text file stands whole, with its sign, on the painted page, in its row's line
 // (a free text may go on over the next lines); no word lies outside the margins or runs into
 // another; and the pages clip nothing, so that nothing painted is cut.
-#include "cad/files/CADImmagineCalibra.h"
+#include "cad/raster/CADImmagineCalibra.h"
 #include "platform/Codifica.h"
 #include "print/EsportaTesto.h"
 #include "print/FormatoRapportoTesto.h"

@@ -1,4 +1,4 @@
-#include "cad/files/CADGestioneBlocchi.h"
+#include "cad/blocks/CADGestioneBlocchi.h"
 
 #include "cad/files/CADDXF.h"
 #include "cad/input/CADInputPunti.h"

@@ -1,6 +1,6 @@
-#include "cad/files/TFBlocchi.h"
+#include "cad/blocks/TFBlocchi.h"
 
-#include "cad/files/CADGestioneBlocchi.h"
+#include "cad/blocks/CADGestioneBlocchi.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

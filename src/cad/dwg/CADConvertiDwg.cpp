@@ -1,4 +1,4 @@
-#include "cad/files/CADConvertiDwg.h"
+#include "cad/dwg/CADConvertiDwg.h"
 
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"

@@ -1,4 +1,4 @@
-#include "cad/files/TFinConvertiDwg.h"
+#include "cad/dwg/TFinConvertiDwg.h"
 
 #include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"

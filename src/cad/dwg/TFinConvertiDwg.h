@@ -1,6 +1,6 @@
 #pragma once
 // "Converti dwg": the converter's choices before a DWG is read (tag 1) or written (tag 2).
-#include "cad/files/CADConvertiDwg.h"
+#include "cad/dwg/CADConvertiDwg.h"
 #include "forms/FinestraModuloQt.h"
 
 #include <array>

@@ -1,6 +1,5 @@
 #include "cad/files/CADSalva.h"
 
-#include "cad/files/CADConvertiDwg.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADDisegnoAccantonato.h"
@@ -69,6 +68,7 @@ bool SalvaConNomeSenzaDialogo() {
 }
 
 DialogoSalvaConNome DialogoInstallato = SalvaConNomeSenzaDialogo;
+ImportazioneDwg ImportazioneDwgInstallata = nullptr;
 
 // The format each file was last written in this session ("Salva Con Nome" with a profile, the
 // precision given): "Salva" writes the drawing again in the same, not in the full dialect.
@@ -148,9 +148,10 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     // later save must overwrite.
     file = RisolviPercorso(file);
     // A DWG is read through the DXF its conversion writes beside it.
-    if (QFileInfo(file).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
+    if (ImportazioneDwgInstallata &&
+        QFileInfo(file).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
         QString dxf;
-        if (!ImportaDisegnoDWG(file, dxf))
+        if (!ImportazioneDwgInstallata(file, dxf))
             return;
         file = dxf;
     }
@@ -264,6 +265,10 @@ bool SalvaDisegnoConNome() {
 
 void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo) {
     DialogoInstallato = dialogo ? dialogo : SalvaConNomeSenzaDialogo;
+}
+
+void ImpostaImportazioneDwg(ImportazioneDwg importa) {
+    ImportazioneDwgInstallata = importa;
 }
 
 ProfiloEsportazione LeggiProfiloEsportazione(int k) {

@@ -14,6 +14,11 @@ bool FileDXFDiTesto(const QString& nomeFile, QString& errore);
 // its own: a file that cannot be read leaves the current drawing, its name and its picture as
 // they were. Every outcome is told to the user.
 void CaricaFileDisegno(const QString& nomeFile, bool apri);
+// How the open reads a DWG: converted into the DXF beside it (`fileDxf`), which the open then
+// reads; false when cancelled or failed, as told to the user. The DWG conversion installs it
+// at start-up; without it a DWG is refused as a file that is no DXF text.
+using ImportazioneDwg = bool (*)(const QString& fileDwg, QString& fileDxf);
+void ImpostaImportazioneDwg(ImportazioneDwg importa);
 void ApriDisegno();
 void ImportaDisegno();
 

@@ -1,6 +1,5 @@
-#include "cad/files/CADAggancio.h"
+#include "cad/links/CADAggancio.h"
 
-#include "cad/files/CADCollegaOle.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADAnnulla.h"
@@ -11,6 +10,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -299,6 +299,13 @@ QString AvviaProgrammaCollegato(QStringList comando, const QString& cartella) {
     if (!QProcess::startDetached(eseguibile, comando, cartella))
         return Traduci("Errore imprevisto");
     return QString();
+}
+
+QString FileCollegamentoCAD() {
+    const QString file = StatoCAD.FileDisegno.trimmed();
+    if (!file.isEmpty())
+        return file;
+    return QDir(StatoCAD.CartellaDisegni).filePath(Traduci("ANONIMO.DXF"));
 }
 
 std::optional<RispostaSovrascrittura> ChiediSovrascritturaCollegamento(const QString& fileDxf,

@@ -84,6 +84,10 @@ QString SostituisciModelloAggancio(const QString& modello, const QString& fileDx
 // trovato", "Formato dell'eseguibile non corretto", "Errore imprevisto" (translated).
 QString AvviaProgrammaCollegato(QStringList comando, const QString& cartella);
 
+// The DXF handed over: the drawing's own file, or "ANONIMO.DXF" in the drawings folder for a
+// drawing without a name.
+QString FileCollegamentoCAD();
+
 // The files of a hand-over that earlier ones left: a DXF of the drawing's own name (not
 // ANONIMO.DXF) and the DWG beside it are replaced only when the user says "Si"; nothing when
 // the user cancels.

@@ -1,9 +1,8 @@
-#include "cad/files/CADCollegaOle.h"
-
-#include "cad/files/CADAggancio.h"
+#include "cad/links/CADCollegaOle.h"
 
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
+#include "cad/links/CADAggancio.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -13,7 +12,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -49,13 +47,6 @@ bool AvviaProgrammaCAD(const QString& file) {
 }
 
 } // namespace
-
-QString FileCollegamentoCAD() {
-    const QString file = StatoCAD.FileDisegno.trimmed();
-    if (!file.isEmpty())
-        return file;
-    return QDir(StatoCAD.CartellaDisegni).filePath(Traduci("ANONIMO.DXF"));
-}
 
 bool TrasferisciDisegnoOle() {
     const QString file = FileCollegamentoCAD();

@@ -4,10 +4,6 @@
 // none is set, by the desktop's opener for DXF files.
 #include <QString>
 
-// The DXF handed over: the drawing's own file, or "ANONIMO.DXF" in the drawings folder for a
-// drawing without a name.
-QString FileCollegamentoCAD();
-
 // The whole hand-over. A named drawing whose file exists asks first whether to rewrite it
 // ("No" hands over the file as it is, "Annulla" stops); nothing is deleted, and the drawing's
 // name and modified flag stay as they were. True when the program was started; failures are

@@ -1,7 +1,7 @@
-#include "cad/files/TFinAggancioCAD.h"
+#include "cad/links/TFinAggancioCAD.h"
 
-#include "cad/files/CADAggancio.h"
 #include "cad/files/CADSalva.h"
+#include "cad/links/CADAggancio.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"

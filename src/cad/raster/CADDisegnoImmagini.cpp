@@ -1,4 +1,4 @@
-#include "cad/files/CADDisegnoImmagini.h"
+#include "cad/raster/CADDisegnoImmagini.h"
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

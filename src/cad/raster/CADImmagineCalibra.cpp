@@ -1,4 +1,4 @@
-#include "cad/files/CADImmagineCalibra.h"
+#include "cad/raster/CADImmagineCalibra.h"
 
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/stringhe.h"

@@ -1,4 +1,4 @@
-#include "cad/files/CADImmagineCalibra3P.h"
+#include "cad/raster/CADImmagineCalibra3P.h"
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

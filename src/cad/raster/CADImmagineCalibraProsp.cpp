@@ -1,4 +1,4 @@
-#include "cad/files/CADImmagineCalibraProsp.h"
+#include "cad/raster/CADImmagineCalibraProsp.h"
 
 #include <QFileInfo>
 #include <QImage>

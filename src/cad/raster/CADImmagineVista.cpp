@@ -1,4 +1,4 @@
-#include "cad/files/CADImmagineVista.h"
+#include "cad/raster/CADImmagineVista.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "cad/files/CADImmaginiRaster.h"
+#include "cad/raster/CADImmaginiRaster.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"

@@ -1,4 +1,4 @@
-#include "cad/files/CADInserisciDueValori.h"
+#include "cad/raster/CADInserisciDueValori.h"
 
 #include "foundation/CADDueValori.h"
 

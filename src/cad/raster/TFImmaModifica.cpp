@@ -1,6 +1,6 @@
-#include "cad/files/TFImmaModifica.h"
+#include "cad/raster/TFImmaModifica.h"
 
-#include "cad/files/CADImmaginiRaster.h"
+#include "cad/raster/CADImmaginiRaster.h"
 #include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"

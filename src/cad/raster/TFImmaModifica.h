@@ -1,6 +1,6 @@
 #pragma once
 // The raster view's window and its magnifier (the picking arithmetic is CADImmagineVista.h).
-#include "cad/files/CADImmagineVista.h"
+#include "cad/raster/CADImmagineVista.h"
 
 #include <QDialog>
 #include <QImage>

@@ -2,7 +2,7 @@
 // The image manager "Gestione immagini": one tab per raster image of the image list, where
 // each is placed, styled, replaced, deleted, converted, and where the whole list is saved
 // as an image set and opened from one.
-#include "cad/files/CADGestioneImmagini.h"
+#include "cad/raster/CADGestioneImmagini.h"
 
 #include "forms/FinestraModuloQt.h"
 

@@ -1,8 +1,8 @@
-#include "cad/files/TFRasterCalN.h"
+#include "cad/raster/TFRasterCalN.h"
 
-#include "cad/files/CADImmagineCalibra.h"
-#include "cad/files/CADImmagineVista.h"
 #include "cad/input/CADInputPunti.h"
+#include "cad/raster/CADImmagineCalibra.h"
+#include "cad/raster/CADImmagineVista.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

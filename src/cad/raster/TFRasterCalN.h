@@ -2,8 +2,8 @@
 // "Calibrazione per N punti": a picture placed by a weighted similarity fitted on any number
 // of control points, each picked on the picture and typed or picked on the drawing. The
 // points stay with the picture; the result fills the image manager's fields on consent.
-#include "cad/files/CADGestioneImmagini.h"
-#include "cad/files/TFRasterCalibrazione.h"
+#include "cad/raster/CADGestioneImmagini.h"
+#include "cad/raster/TFRasterCalibrazione.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "cad/files/TFRasterCalPar.h"
+#include "cad/raster/TFRasterCalPar.h"
 
-#include "cad/files/CADImmagineCalibra3P.h"
-#include "cad/files/CADImmagineVista.h"
-#include "cad/files/TFPropImm.h"
 #include "cad/input/CADInputPunti.h"
+#include "cad/raster/CADImmagineCalibra3P.h"
+#include "cad/raster/CADImmagineVista.h"
+#include "cad/raster/TFPropImm.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"

@@ -2,8 +2,8 @@
 // "Calibrazione per parametri": a scanned map placed from three corners of a rectangle
 // aligned with the real axes, picked on the picture (P1, P2, P3) and, for P1 and P3, typed or
 // picked on the drawing; the result fills the image manager's fields on consent.
-#include "cad/files/CADGestioneImmagini.h"
-#include "cad/files/TFRasterCalibrazione.h"
+#include "cad/raster/CADGestioneImmagini.h"
+#include "cad/raster/TFRasterCalibrazione.h"
 
 class TFRasterCalPar : public TFRasterCalibrazione {
     Q_OBJECT

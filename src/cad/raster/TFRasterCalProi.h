@@ -3,8 +3,8 @@
 // rectified on four control points, picked on the picture and typed, picked on the drawing or
 // given as a rectangle's size, into a new north-up picture beside it, added to the images
 // with its place set. The points and options stay with the picture.
-#include "cad/files/CADGestioneImmagini.h"
-#include "cad/files/TFRasterCalibrazione.h"
+#include "cad/raster/CADGestioneImmagini.h"
+#include "cad/raster/TFRasterCalibrazione.h"
 
 class QCheckBox;
 class QComboBox;

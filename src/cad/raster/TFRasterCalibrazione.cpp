@@ -1,7 +1,7 @@
-#include "cad/files/TFRasterCalibrazione.h"
+#include "cad/raster/TFRasterCalibrazione.h"
 
-#include "cad/files/TFPropImm.h"
 #include "cad/input/CADSelezione.h"
+#include "cad/raster/TFPropImm.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"

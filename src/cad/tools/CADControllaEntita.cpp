@@ -1,4 +1,4 @@
-#include "cad/files/CADControllaEntita.h"
+#include "cad/tools/CADControllaEntita.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

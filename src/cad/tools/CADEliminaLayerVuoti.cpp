@@ -1,4 +1,4 @@
-#include "cad/files/CADEliminaLayerVuoti.h"
+#include "cad/tools/CADEliminaLayerVuoti.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

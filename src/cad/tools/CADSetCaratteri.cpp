@@ -1,4 +1,4 @@
-#include "cad/files/CADSetCaratteri.h"
+#include "cad/tools/CADSetCaratteri.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/Codifica.h"

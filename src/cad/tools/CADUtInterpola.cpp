@@ -1,4 +1,4 @@
-#include "cad/files/CADUtInterpola.h"
+#include "cad/tools/CADUtInterpola.h"
 
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"

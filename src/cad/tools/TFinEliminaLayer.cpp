@@ -1,6 +1,6 @@
-#include "cad/files/TFinEliminaLayer.h"
+#include "cad/tools/TFinEliminaLayer.h"
 
-#include "cad/files/CADEliminaLayerVuoti.h"
+#include "cad/tools/CADEliminaLayerVuoti.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"

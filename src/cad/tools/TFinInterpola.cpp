@@ -1,6 +1,6 @@
-#include "cad/files/TFinInterpola.h"
+#include "cad/tools/TFinInterpola.h"
 
-#include "cad/files/CADUtInterpola.h"
+#include "cad/tools/CADUtInterpola.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"

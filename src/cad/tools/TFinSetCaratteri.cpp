@@ -1,6 +1,6 @@
-#include "cad/files/TFinSetCaratteri.h"
+#include "cad/tools/TFinSetCaratteri.h"
 
-#include "cad/files/CADSetCaratteri.h"
+#include "cad/tools/CADSetCaratteri.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"

@@ -1,6 +1,6 @@
-#include "cad/files/TFinTipoControllo.h"
+#include "cad/tools/TFinTipoControllo.h"
 
-#include "cad/files/CADControllaEntita.h"
+#include "cad/tools/CADControllaEntita.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

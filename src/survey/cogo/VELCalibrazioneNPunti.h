@@ -4,7 +4,7 @@
 // (operation 701), their true coordinates typed in the dialog's grid or taken from the job's
 // points or the known-points file POINTS.TXT of the program folder; the fit is
 // CalcolaRototraslazione's, and its application one undoable operation.
-#include "cad/files/CADImmagineCalibra.h"
+#include "cad/raster/CADImmagineCalibra.h"
 
 #include <QString>
 #include <QStringList>

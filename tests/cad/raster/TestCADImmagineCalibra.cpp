@@ -1,6 +1,6 @@
 // The weighted plane similarity fitted on control points: numpy's least squares as truth,
 // hand-computed fits, and the cases it must refuse.
-#include "cad/files/CADImmagineCalibra.h"
+#include "cad/raster/CADImmagineCalibra.h"
 #include "support/Ezdxf.h"
 
 #include <QStringList>

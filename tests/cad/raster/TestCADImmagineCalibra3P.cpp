@@ -1,6 +1,6 @@
 // The placement of a scanned map from three corners of an axis-aligned rectangle, against
 // placements known beforehand and against the refusals of figures that fix none.
-#include "cad/files/CADImmagineCalibra3P.h"
+#include "cad/raster/CADImmagineCalibra3P.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImmaginiRaster.h"
 

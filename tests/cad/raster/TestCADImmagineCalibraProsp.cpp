@@ -1,7 +1,7 @@
 // The projective and bilinear fits of the four-point raster calibration, their linear solver
 // and the bilinear sampling, against maps built by hand, Qt's own quad-to-quad transform and
 // numpy.
-#include "cad/files/CADImmagineCalibraProsp.h"
+#include "cad/raster/CADImmagineCalibraProsp.h"
 #include "support/Ezdxf.h"
 
 #include <QImage>

@@ -1,11 +1,11 @@
 // The raster images: where they lie, how their pictures are decoded, the image-set file, and
 // how they are drawn under the entities.
-#include "cad/files/CADDisegnoImmagini.h"
-#include "cad/files/CADImmagineVista.h"
-#include "cad/files/CADImmaginiRaster.h"
-#include "cad/files/CADInserisciDueValori.h"
 #include "cad/kinds/CADFunzioniEllisse.h"
 #include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/raster/CADDisegnoImmagini.h"
+#include "cad/raster/CADImmagineVista.h"
+#include "cad/raster/CADImmaginiRaster.h"
+#include "cad/raster/CADInserisciDueValori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImmaginiRaster.h"

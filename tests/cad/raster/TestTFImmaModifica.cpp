@@ -1,6 +1,6 @@
 // Picking pixels on a picture through the raster view and its magnifier.
-#include "cad/files/CADImmaginiRaster.h"
-#include "cad/files/TFImmaModifica.h"
+#include "cad/raster/CADImmaginiRaster.h"
+#include "cad/raster/TFImmaModifica.h"
 #include "foundation/CADGlobali.h"
 #include "support/Dialoghi.h"
 #include "support/DisegnoVuoto.h"

@@ -1,8 +1,8 @@
 // The image manager driven through its widgets, and the two commands that open it.
-#include "cad/files/CADGestioneImmagini.h"
-#include "cad/files/CADImmaginiRaster.h"
-#include "cad/files/TFPropImm.h"
-#include "cad/files/TFRasterCalProi.h"
+#include "cad/raster/CADGestioneImmagini.h"
+#include "cad/raster/CADImmaginiRaster.h"
+#include "cad/raster/TFPropImm.h"
+#include "cad/raster/TFRasterCalProi.h"
 #include "foundation/CADGlobali.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"

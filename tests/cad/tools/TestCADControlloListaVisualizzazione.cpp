@@ -1,7 +1,7 @@
 // The drawing check on a drawing on screen brings the display list up to date by recording
 // again only the entities it repaired or removed: the list is the one a rebuild records, and
 // paints the same image. The same for the update alone, on tables of changed and removed rows.
-#include "cad/files/CADControllaEntita.h"
+#include "cad/tools/CADControllaEntita.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
