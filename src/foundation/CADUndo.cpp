@@ -428,12 +428,6 @@ Esito RipristinaConMessaggi(int id, bool impostazioni, bool layer, bool stili,
 
 } // namespace
 
-int RipristinaOperazioneAnnulla(int id, bool impostazioni, bool layer, bool stili,
-                                bool cancellaCreate) {
-    RipristinaConMessaggi(id, impostazioni, layer, stili, cancellaCreate);
-    return 0;
-}
-
 void AnnullaUltimaOperazione() {
     const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
     if (!operazioni.empty())

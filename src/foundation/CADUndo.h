@@ -50,8 +50,3 @@ void AnnullaUltimaOperazione();
 // logged.
 void AnnullaOperazione(int id);
 
-// Takes back operation `id`: the settings snapshot, the layer and style tables it copied,
-// the entities it created, as the switches say; its saved copies always go back at the end
-// of the drawing list. Always 0.
-int RipristinaOperazioneAnnulla(int id, bool impostazioni, bool layer, bool stili,
-                                bool cancellaCreate);

@@ -603,11 +603,6 @@ bool ControllaPiattaformaNT() {
     return (tipo == -1 ? PiattaformaNT : tipo) == PiattaformaNT;
 }
 
-bool ControllaProcessoWow64() {
-    return Architettura64(QSysInfo::currentCpuArchitecture()) &&
-           !Architettura64(QSysInfo::buildCpuArchitecture());
-}
-
 QString DescriviSistemaOperativo() {
     QString nome = QSysInfo::prettyProductName();
     if (Architettura64(QSysInfo::currentCpuArchitecture()))

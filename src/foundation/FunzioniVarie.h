@@ -109,8 +109,6 @@ QVariant ChiediValoreEsteso(const QString& titolo, const QString& richiesta,
 // Operating system. CAD.INI [CONFIG] OSType, when not -1, says which platform family
 // to assume (2 = the modern one, ours).
 bool ControllaPiattaformaNT();
-// True for a 32-bit build running on a 64-bit kernel.
-bool ControllaProcessoWow64();
 // The system's name, with " 64 Bit" on a 64-bit kernel.
 QString DescriviSistemaOperativo();
 // True while a debugger is attached to the process.

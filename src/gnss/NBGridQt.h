@@ -39,7 +39,6 @@ class TNBGrid : public QTableWidget {
     // Header rows: 1, or 2 when the titles read "top;bottom".
     int RigheFisse = 1;
 
-    QString GetColonne() const { return Colonne; }
     // Stores the column layout; it takes effect when the grid is shown, at once when
     // it already is.
     void SetColonne(const QString& colonne);
@@ -47,8 +46,6 @@ class TNBGrid : public QTableWidget {
     // The rows from the anchor of the selection to its end, as a context menu command acts on
     // them; the current row when no rows are selected.
     void EseguiComando(int comando);
-    // The context menu, ours: its items set the commands 1 to 5 in order.
-    QMenu* MenuContestuale() const { return Menu; }
 
   protected:
     void showEvent(QShowEvent* evento) override;
@@ -81,6 +78,7 @@ class TNBGrid : public QTableWidget {
     QString Colonne;
     std::vector<ColonnaNBGrid> Specifica;
     bool PrimoDisegno = true;
+    // The context menu, ours: its items set the commands 1 to 5 in order.
     QMenu* Menu = nullptr;
     QPoint Ancora, FineTrascinamento; // the selection's anchor and end: x column, y row
     bool TrascinamentoRighe = false;  // the right button is down over the grid

@@ -27,7 +27,6 @@ class ClienteFtp {
 
     // Logs in when not connected; true when the session is up.
     bool Connetti();
-    bool Connesso() const { return Aperto; }
     // Drops the session (a transfer under way ends with it).
     void Chiudi();
 

@@ -461,10 +461,6 @@ void TFinPrincipale::RidisponiDisegno() {
     Disegno->update();
 }
 
-bool TFinPrincipale::FileSalvaClick() {
-    return SalvaDisegno();
-}
-
 // Closing after a failed or cancelled save would lose the drawing: the window stays.
 bool TFinPrincipale::FormCloseQuery() {
     return ConfermaAbbandonoDisegno();

@@ -57,8 +57,6 @@ class TFinPrincipale : public QMainWindow {
     // repetition nor marking the drawing modified.
     void EditaListaClick();
     void ModificaProprietaMultiploClick();
-    // Saves the drawing; false when it was not saved.
-    bool FileSalvaClick();
     // The circle, arc and ellipse items follow the user system (off: enabled), and the
     // command registry is built again for it.
     void AggiornaMenuUcs();

@@ -220,24 +220,12 @@ bool TFinDatiGenerali::ControllaData(QLineEdit* data) {
     return false;
 }
 
-void TFinDatiGenerali::DataCommissDblClick() {
-    AggiornaData(DataCommiss);
-}
-
 void TFinDatiGenerali::DataCommissExit() {
     ControllaData(DataCommiss);
 }
 
-void TFinDatiGenerali::DataInizioDblClick() {
-    AggiornaData(DataInizio);
-}
-
 void TFinDatiGenerali::DataInizioExit() {
     ControllaData(DataInizio);
-}
-
-void TFinDatiGenerali::DataFineDblClick() {
-    AggiornaData(DataFine);
 }
 
 void TFinDatiGenerali::DataFineExit() {

@@ -16,11 +16,8 @@ class TFinDatiGenerali : public FinestraModulo {
     void FormShow() override;
     void ChiudiButtonClick();
     void PagSuccButtonClick();
-    void DataCommissDblClick();
     void DataCommissExit();
-    void DataInizioDblClick();
     void DataInizioExit();
-    void DataFineDblClick();
     void DataFineExit();
     void NominativoTecnicoChange();
     void NominativoTecnicoExit();

@@ -751,7 +751,3 @@ void ApriInputPuntiExcel(int variante) {
 void ApriInputPuntiGpsLog(int variante) {
     MostraFinestraPunti<TFinEditaInputPunti>(150 + variante);
 }
-
-void ApriInputPuntiGrafNav(int variante) {
-    MostraFinestraPunti<TFinEditaInputPunti>(160 + variante);
-}

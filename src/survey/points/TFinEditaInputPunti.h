@@ -285,4 +285,3 @@ void ApriInputPuntiCatasto(int variante);
 void ApriInputPuntiVersionePrec(int variante);
 void ApriInputPuntiExcel(int variante);
 void ApriInputPuntiGpsLog(int variante);
-void ApriInputPuntiGrafNav(int variante);

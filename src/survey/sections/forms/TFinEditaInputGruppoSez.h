@@ -23,7 +23,6 @@ class TFinEditaInputGruppoSez : public EditorGriglia {
     ~TFinEditaInputGruppoSez() override;
 
     int Tag() const { return Operazione; }
-    bool RegistroAperto() const { return Aperto; }
     // Backups, register, titles, font, the panel of the Tag. False when the backups could not
     // be taken (the user was told): the window must not be shown. A register that does not
     // open is told and leaves the window with nothing to do but Annulla.
@@ -61,7 +60,6 @@ class TFinEditaInputGruppoSez : public EditorGriglia {
     bool ControllaNumero(QLineEdit* edit);
 
     ModelloTabella* Modello() const { return Griglia.get(); }
-    const QStringList& ModelliGruppo() const { return Modelli; }
 
     QTableView* GrigliaGruppo;
     Tabella ApolloGruppo;

@@ -147,10 +147,6 @@ void TFinEditaInputSezioni::LasciaGriglia() {
     Griglia.reset();
 }
 
-bool TFinEditaInputSezioni::Avanzata() const {
-    return TagOperazioneAvanzataValido(Operazione);
-}
-
 void TFinEditaInputSezioni::CostruisciPannelloManuale() {
     QWidget* p = PannelloInputManuale;
     auto* riga = new QHBoxLayout(p);

@@ -159,7 +159,6 @@ class TFinEditaInputSezioni : public EditorGriglia, public ComandiQuota {
     bool Modifica() const { return Operazione >= 0 && Operazione <= 6; }
     // The Tags whose grid the user types in and whose rows the navigator keys insert and delete.
     bool Modificabile() const { return Modifica() || Operazione == TagInputDaPunti; }
-    bool Avanzata() const;
     void CostruisciPannelloManuale();
     void CostruisciPannelloCreaDaPunti();
     // Ok of the input from points: the section and its register row "PB" written together,

@@ -151,7 +151,3 @@ int MostraImportaSezione(ScelteImportaSezione& scelte) {
     scelte = LeggiScelteImportaSezione(scelte.Dimensione);
     return 0;
 }
-
-TFinSezioniImportaDxf* FinestraImportaSezione() {
-    return Tenuta.get();
-}

@@ -35,5 +35,3 @@ class TFinSezioniImportaDxf : public FinestraModulo {
 struct ScelteImportaSezione;
 // The import's hook: 0 with the choices, 1 cancelled, 2 waiting in the drawing.
 int MostraImportaSezione(ScelteImportaSezione& scelte);
-// The form kept between "Definisci..." and the return, or null.
-TFinSezioniImportaDxf* FinestraImportaSezione();
