@@ -202,10 +202,8 @@ bool CercaEliminaProiezioni(bool elimina) {
             attesa.Avanza(r + 1);
         }
     }
-    if (!elimina) {
-        tabella.Abbandona();
+    if (!elimina)
         return trovate;
-    }
     ScriviConTriangoli(tabella, Traduci("Eliminazione delle proiezioni"), [](const QString& copia) {
         AccessoIni impostazioni(copia);
         impostazioni.EliminaSezione(ColonnaProiettata.Voce);

@@ -550,8 +550,6 @@ bool ScriviNuoviLavori(const DivisioneArea& d, QString& generati) {
         if (ApriTabella(punti, nuovi.Preparato(percorso)) != 0 ||
             ApriTabella(linee, nuovi.Preparato(FileMultiplo(lavoro, ".vec"))) != 0) {
             MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-            punti.Abbandona();
-            linee.Abbandona();
             return false;
         }
         // The piece's elevations go into the new job's first model.
