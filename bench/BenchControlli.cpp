@@ -12,7 +12,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloDati.h"

@@ -10,7 +10,7 @@
 #include "foundation/CADRigenera.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELEditaInputContDisc.h"
 #include "survey/dtm/VELEditaInputTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"

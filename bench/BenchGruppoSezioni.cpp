@@ -11,7 +11,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"

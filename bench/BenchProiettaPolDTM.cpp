@@ -6,7 +6,7 @@
 #include "CartellaLavoriBench.h"
 #include "IngressoBench.h"
 #include "platform/Tabella.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/FunzioniDBase.h"

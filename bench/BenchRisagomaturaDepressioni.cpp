@@ -18,7 +18,7 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 #include "survey/volumes/VELRisagomatura.h"
 
 #include <benchmark/benchmark.h>

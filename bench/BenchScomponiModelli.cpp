@@ -15,7 +15,7 @@
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/volumes/PezziVolume.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QDir>
 #include <QFile>

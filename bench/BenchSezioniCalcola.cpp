@@ -9,7 +9,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"

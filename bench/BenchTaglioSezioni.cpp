@@ -16,7 +16,7 @@
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"
 #include "platform/Tabella.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"

@@ -29,7 +29,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/volumes/PezziVolume.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 #include "survey/volumes/VELRelazioniVolumi.h"
 
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/Costanti.h"
 #include "foundation/FunzioniVarie.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/TFinInputContDiscDaNota.h"
 #include "survey/dtm/TFinLegendaCD.h"
 #include "survey/dtm/TFinOpzAvanzateContDisc.h"

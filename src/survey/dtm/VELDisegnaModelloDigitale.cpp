@@ -9,7 +9,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"

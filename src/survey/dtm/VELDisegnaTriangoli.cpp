@@ -12,7 +12,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"

@@ -5,7 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <cstring>

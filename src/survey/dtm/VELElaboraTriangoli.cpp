@@ -9,7 +9,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELOttimizzaTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"

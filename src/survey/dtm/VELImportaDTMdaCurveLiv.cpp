@@ -6,7 +6,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/dtm/VELTriangoli.h"

@@ -18,7 +18,7 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELRicerche.h"

@@ -13,7 +13,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"

@@ -11,7 +11,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/jobs/FunzioniDBase.h"

@@ -8,7 +8,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -16,7 +16,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/volumes/PezziVolume.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 #include "survey/volumes/VELSovrapposizione.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloDati.h"

@@ -29,7 +29,7 @@
 // and as records they would fill some 7 GB. The store owns everything it holds; a reader
 // owns the records it is given.
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QString>
 

@@ -13,7 +13,7 @@
 #include "foundation/CADGlobali.h"
 #include "survey/base/IndiciVolumi.h"
 #include "survey/dtm/VELTriangolazione.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <array>
 #include <functional>

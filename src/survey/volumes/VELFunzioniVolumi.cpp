@@ -1,4 +1,4 @@
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -7,7 +7,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "survey/base/IndiciVolumi.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"

@@ -1,7 +1,7 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include "foundation/CADGeometria.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELModelli.h"
 
 namespace {

@@ -7,8 +7,8 @@
 // sides or outside one, two segments are called apart only when their boxes are more
 // than 1e-6 m apart; everything nearer is asked of the kernel itself.
 #include "foundation/CADGlobali.h"
-#include "survey/base/VELFunzioni.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The volume engine between two models: loading, sorting, refinement of each model with
 // the other's vertices, the overlay, the prisms and the totals of the volume register.
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -10,7 +10,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELCellaVolumi.h"

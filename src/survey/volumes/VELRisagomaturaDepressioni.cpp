@@ -18,7 +18,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/contours/VELCurveLivello.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"

@@ -7,7 +7,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"

@@ -16,7 +16,7 @@
 // The cut of the common pieces runs on a few threads where the machine has them, while the
 // calling thread registers their polygons in the order of A: the store is the same, bit for
 // bit, as one thread alone fills it. The gauge and the polls of Esc stay on the calling thread.
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELGrigliaPiana.h"
 #include "survey/jobs/VELModelli.h"

@@ -9,7 +9,7 @@
 //
 // Every step works in memory; the lookups over the job's triangles and over the pieces go
 // through plan indexes that give the answers of the plain walks the computation describes.
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 // words "SOPRA" and "SOTTO"; a computation rewrites the results of its own row only. What
 // the user is to be told comes back to the dialog, which shows it.
 #include "foundation/AvvisoCalcolo.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QString>
 #include <QStringList>

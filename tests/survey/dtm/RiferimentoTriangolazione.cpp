@@ -1,7 +1,7 @@
 #include "RiferimentoTriangolazione.h"
 
 #include "foundation/CADGeometria.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "survey/dtm/VELTriangoli.h"
 
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 
 #include "RiferimentoTriangolazione.h"
 #include "foundation/CADGlobali.h"

@@ -13,7 +13,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/RiferimentoVolumi.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "survey/jobs/VELControlloContDisc.h"
 
 #include "support/TabelleLavoro.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 
 #include <QDir>
 #include <QRandomGenerator>

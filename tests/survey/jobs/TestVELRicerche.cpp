@@ -4,7 +4,7 @@
 #include "foundation/CADEntita.h"
 #include "foundation/FunzioniVarie.h"
 #include "support/TabelleLavoro.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 
 #include <QRandomGenerator>
 

@@ -3,7 +3,7 @@
 // its section register, and what python3-dbfread reads back.
 #include "foundation/CADGlobali.h"
 #include "support/TabelleLavoro.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/sections/store/VELSezioni.h"
 
 struct RigaSezioneProva {

@@ -3,7 +3,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/FunzioniVarie.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"

@@ -3,7 +3,7 @@
 // lists and with the kernel's own tests, as the reference that the indexed routines must
 // match piece for piece, name for name; and random models made by the terrain
 // triangulation for the comparisons and the truth tests.
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QString>
 

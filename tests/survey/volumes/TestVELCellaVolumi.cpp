@@ -1,4 +1,4 @@
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include "RiferimentoVolumi.h"
 

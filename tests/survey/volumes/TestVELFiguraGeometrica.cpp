@@ -10,7 +10,7 @@
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 

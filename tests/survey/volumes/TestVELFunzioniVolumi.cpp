@@ -1,4 +1,4 @@
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include "foundation/CADFunzioni.h"
 #include "survey/volumes/VELGeometriaVolumi.h"

@@ -1,4 +1,4 @@
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include "RiferimentoVolumi.h"
 #include "platform/Percorsi.h"
@@ -6,7 +6,7 @@
 #include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
 #include "support/LettoreDbf.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/volumes/PezziVolume.h"

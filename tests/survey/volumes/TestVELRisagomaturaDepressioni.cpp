@@ -13,7 +13,7 @@
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 #include "survey/volumes/VELVolumiCrea.h"
 
 #include <QFileInfo>

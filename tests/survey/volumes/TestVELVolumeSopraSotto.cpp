@@ -6,7 +6,7 @@
 #include "RiferimentoVolumi.h"
 #include "foundation/CADGlobali.h"
 #include "support/TabelleLavoro.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -14,7 +14,7 @@
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QDir>
 #include <QFile>

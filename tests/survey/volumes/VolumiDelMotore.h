@@ -5,7 +5,7 @@
 #include "platform/Tabella.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/volumes/PezziVolume.h"
-#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"

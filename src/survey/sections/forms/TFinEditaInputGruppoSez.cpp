@@ -9,7 +9,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/PulsantiLavoriQt.h"
 #include "survey/base/TFinImpostaEditaInputPunti.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VARFinG.h"

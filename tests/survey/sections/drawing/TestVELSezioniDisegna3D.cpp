@@ -5,7 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "support/Ezdxf.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/TabelleSezioni.h"
 

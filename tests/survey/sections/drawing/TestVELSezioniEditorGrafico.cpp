@@ -10,7 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/SostituzioneFile.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/sections/TabelleSezioni.h"

@@ -6,7 +6,7 @@
 #include "survey/sections/SezioniSullaFinestraQt.h"
 
 #include "platform/FileIni.h"
-#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/sections/drawing/VELSezioniEditorGrafico.h"
 #include "survey/sections/forms/TFinSezioniDisegna2D.h"
 #include "survey/sections/forms/TFinSezioniEditGrafPropGriglia.h"
