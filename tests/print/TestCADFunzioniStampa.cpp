@@ -302,9 +302,16 @@ TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
         int Flag;
         double Y;
     } attributi[] = {{"VISIBILE", 0, 300}, {"NASCOSTO", 1, 280}};
-    for (const auto& a : attributi)
-        AggiungiTestoAttributo(-5, a.Flag, a.Testo, 150, a.Y, 0, 150, a.Y + 4, 0, "TAG", "?", 0, 1,
-                               stile, 0, 0, 0, 0, ' ', 0, 0, 0);
+    for (const auto& a : attributi) {
+        DatiTesto attributo{.Sottotipo = -5,
+                            .Flag = a.Flag,
+                            .Testo = a.Testo,
+                            .Etichetta = "TAG",
+                            .Richiesta = "?",
+                            .Stile = stile};
+        attributo.X1 = attributo.X2 = 150, attributo.Y1 = a.Y, attributo.Y2 = a.Y + 4;
+        AggiungiTestoAttributo(attributo, 0, 0, 0, 0, ' ', 0, 0, 0);
+    }
     ASSERT_EQ(StatoCAD.ListaEntita.back()->Ruolo, 'C');
     const QString testo = TestoPdf(Stampa(Finestra1000()));
     EXPECT_TRUE(testo.contains("VISIBILE")) << testo.toStdString();

@@ -122,8 +122,10 @@ class GestioneBlocchiTest : public TestModificaSulDisegno {
         NelBlocco();
         if (!conAttributo)
             return;
-        AggiungiTestoAttributo(6, 0, "1", 2, 0, 0, 2, 0.5, 0, "NUM", "Numero", 0, 1, 0, 0, -1, 0, 0,
-                               ' ', 0, 0, 0);
+        DatiTesto attributo{
+            .Sottotipo = 6, .Testo = "1", .Etichetta = "NUM", .Richiesta = "Numero"};
+        attributo.X1 = attributo.X2 = 2, attributo.Y2 = 0.5;
+        AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
         NelBlocco();
     }
 

@@ -205,11 +205,15 @@ QString Inserisci(const InserimentoLetto& letto) {
         const InfoEntita posto = RecordPiazzato(d, letto.Piazzamento);
         const QString valore =
             static_cast<qsizetype>(a) < letto.Valori.size() ? letto.Valori[a] : attributi[a].Valore;
-        AggiungiTestoAttributo(-5, d.Flag, valore, posto.X1, posto.Y1, posto.Z1, posto.X2, posto.Y2,
-                               posto.Z2, d.Etichetta, d.Richiesta, posto.Angolo1, posto.Fattore,
-                               static_cast<int>(d.TipoLinea), static_cast<int>(d.Layer),
-                               static_cast<int>(d.Colore), d.Nascosto, 0, d.Stato, d.Gruppo,
-                               ComandoInserisciBlocco, id);
+        DatiTesto dati = DatiDiTesto(posto);
+        dati.Sottotipo = -5;
+        dati.Flag = d.Flag;
+        dati.Testo = valore;
+        dati.Etichetta = d.Etichetta;
+        dati.Richiesta = d.Richiesta;
+        dati.Stile = static_cast<int>(d.TipoLinea);
+        AggiungiTestoAttributo(dati, static_cast<int>(d.Layer), static_cast<int>(d.Colore),
+                               d.Nascosto, 0, d.Stato, d.Gruppo, ComandoInserisciBlocco, id);
     }
     StatoCAD.DisegnoModificato = true;
     RigeneraDisegno(true);

@@ -121,10 +121,15 @@ void DefinizioneFinita(const QString& valore) {
     DeselezionaTutto(false);
     StatoComando.Passo = 0;
     UI().SvuotaRigaComando();
-    AggiungiTestoAttributo(SottotipoDefinizioneAttributo, 0, valore, p1.X, p1.Y, p1.Z, p2.X, p2.Y,
-                           p2.Z, {}, {}, StatoTesto.Rotazione, 1, StatoCAD.StileTestoCorrente,
-                           StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, 1, ' ', 0,
-                           ComandoDefinizioneCodice, StatoCAD.IdOperazioneAnnulla);
+    DatiTesto definizione;
+    definizione.Sottotipo = SottotipoDefinizioneAttributo;
+    definizione.Testo = valore;
+    definizione.X1 = p1.X, definizione.Y1 = p1.Y, definizione.Z1 = p1.Z;
+    definizione.X2 = p2.X, definizione.Y2 = p2.Y, definizione.Z2 = p2.Z;
+    definizione.Rotazione = StatoTesto.Rotazione;
+    definizione.Stile = StatoCAD.StileTestoCorrente;
+    AggiungiTestoAttributo(definizione, StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, 1, ' ',
+                           0, ComandoDefinizioneCodice, StatoCAD.IdOperazioneAnnulla);
     StatoCAD.ContatoreSelezionati = 1;
     MostraInfoEntitaSelezionate(0, 0);
     DeselezionaTutto(false);

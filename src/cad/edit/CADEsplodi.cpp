@@ -128,10 +128,10 @@ void EsplodiInserimento(int testa, int fine, const Esplosione& e) {
             continue;
         Registra(e.Codice, e.Id, r, r);
         const InfoEntita& a = Riga(r);
-        AggiungiTestoAttributo(5, a.Flag, a.Testo, a.X1, a.Y1, a.Z1, a.X2, a.Y2, a.Z2, a.Etichetta,
-                               a.Richiesta, a.Angolo1, a.Fattore, Intero(a.TipoLinea),
-                               Intero(a.Layer), Intero(a.Colore), 0, 0, ' ', a.Gruppo, e.Codice,
-                               e.Id);
+        DatiTesto dati = DatiDiTesto(a);
+        dati.Sottotipo = 5;
+        AggiungiTestoAttributo(dati, Intero(a.Layer), Intero(a.Colore), 0, 0, ' ', a.Gruppo,
+                               e.Codice, e.Id);
     }
 }
 

@@ -865,11 +865,12 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
         if (a.Tipo != 'T')
             continue;
         const double altezza = CalcolaDistanza2D(a.X1, a.Y1, a.X2, a.Y2);
-        AggiungiTestoAttributo(-5, a.Flag, a.Testo, a.X1 + d.X, a.Y1 + d.Y, a.Z1 + d.Z, a.X1 + d.X,
-                               a.Y1 + d.Y + altezza, a.Z1 + d.Z, a.Etichetta, a.Richiesta,
-                               a.Angolo1, a.Fattore, ValoreIntero(a.TipoLinea),
-                               ValoreIntero(a.Layer), ValoreIntero(a.Colore), 0, 0, ' ', a.Gruppo,
-                               c.Codice, c.Id);
+        DatiTesto dati = DatiDiTesto(a);
+        dati.Sottotipo = -5;
+        dati.X1 += d.X, dati.Y1 += d.Y, dati.Z1 += d.Z;
+        dati.X2 = dati.X1, dati.Y2 = dati.Y1 + altezza, dati.Z2 = dati.Z1;
+        AggiungiTestoAttributo(dati, ValoreIntero(a.Layer), ValoreIntero(a.Colore), 0, 0, ' ',
+                               a.Gruppo, c.Codice, c.Id);
     }
 }
 

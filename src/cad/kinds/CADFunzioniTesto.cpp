@@ -488,31 +488,32 @@ void CompilaTesto(InfoEntita& record, const DatiTesto& dati) {
     record.Misura = CalcolaDistanza2D(dati.X1, dati.Y1, dati.X2, dati.Y2);
 }
 
+DatiTesto DatiDiTesto(const InfoEntita& r) {
+    DatiTesto dati{.Sottotipo = r.Sottotipo,
+                   .Flag = r.Flag,
+                   .Testo = r.Testo,
+                   .Etichetta = r.Etichetta,
+                   .Richiesta = r.Richiesta};
+    dati.X1 = r.X1, dati.Y1 = r.Y1, dati.Z1 = r.Z1;
+    dati.X2 = r.X2, dati.Y2 = r.Y2, dati.Z2 = r.Z2;
+    dati.Rotazione = r.Angolo1, dati.Fattore = r.Fattore, dati.Stile = ValoreIntero(r.TipoLinea);
+    return dati;
+}
+
 void AggiungiTesto(const QString& testo, int stile, int layer, double x1, double y1, double z1,
                    double x2, double y2, double z2, double rotazione, double fattore, int colore,
                    qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceComando,
                    int idOperazione) {
-    AggiungiTestoAttributo(0, 0, testo, x1, y1, z1, x2, y2, z2, {}, {}, rotazione, fattore, stile,
-                           layer, colore, nascosto, marca, stato, gruppo, codiceComando,
+    DatiTesto dati{.Testo = testo, .Rotazione = rotazione, .Fattore = fattore, .Stile = stile};
+    dati.X1 = x1, dati.Y1 = y1, dati.Z1 = z1;
+    dati.X2 = x2, dati.Y2 = y2, dati.Z2 = z2;
+    AggiungiTestoAttributo(dati, layer, colore, nascosto, marca, stato, gruppo, codiceComando,
                            idOperazione);
 }
 
-void AggiungiTestoAttributo(int sottotipo, qint32 flag, const QString& testo, double x1, double y1,
-                            double z1, double x2, double y2, double z2, const QString& etichetta,
-                            const QString& richiesta, double rotazione, double fattore, int stile,
-                            int layer, int colore, qint16 nascosto, qint16 marca, char stato,
-                            int gruppo, int codiceComando, int idOperazione) {
-    DatiTesto dati;
-    dati.Sottotipo = sottotipo;
-    dati.Flag = flag;
-    dati.Testo = testo;
-    dati.Etichetta = etichetta;
-    dati.Richiesta = richiesta;
-    dati.X1 = x1, dati.Y1 = y1, dati.Z1 = z1;
-    dati.X2 = x2, dati.Y2 = y2, dati.Z2 = z2;
-    dati.Rotazione = rotazione;
-    dati.Fattore = fattore;
-    dati.Stile = stile;
+void AggiungiTestoAttributo(const DatiTesto& dati, int layer, int colore, qint16 nascosto,
+                            qint16 marca, char stato, int gruppo, int codiceComando,
+                            int idOperazione) {
     auto record =
         NuovoRecordEntita('E', 'T', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
     CompilaTesto(*record, dati);
@@ -594,11 +595,11 @@ void DuplicaTesto(int testa, int, const Copia& c) {
     // An attribute (definition or stand-alone) stays one: its tag, prompt and flags are
     // what makes it an attribute. Any other text becomes a plain text.
     if (t.Sottotipo == 5 || t.Sottotipo == 6) {
-        AggiungiTestoAttributo(t.Sottotipo, t.Flag, t.Testo, t.X1 + d.X, t.Y1 + d.Y, t.Z1 + d.Z,
-                               t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Etichetta, t.Richiesta,
-                               t.Angolo1, t.Fattore, ValoreIntero(t.TipoLinea),
-                               ValoreIntero(t.Layer), ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo,
-                               c.Codice, c.Id);
+        DatiTesto dati = DatiDiTesto(t);
+        dati.X1 += d.X, dati.Y1 += d.Y, dati.Z1 += d.Z;
+        dati.X2 += d.X, dati.Y2 += d.Y, dati.Z2 += d.Z;
+        AggiungiTestoAttributo(dati, ValoreIntero(t.Layer), ValoreIntero(t.Colore), 0, 0, ' ',
+                               t.Gruppo, c.Codice, c.Id);
         return;
     }
     AggiungiTesto(t.Testo, ValoreIntero(t.TipoLinea), ValoreIntero(t.Layer), t.X1 + d.X, t.Y1 + d.Y,

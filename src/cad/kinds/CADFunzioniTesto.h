@@ -19,8 +19,8 @@ struct InfoStile;
 struct DatiTesto {
     int Sottotipo = 0; // 0 TEXT, 1 MTEXT, 5 ATTRIB, 6 ATTDEF, -5 attribute after an insert
     qint32 Flag = 0;   // DXF group 70 of attributes
-    QString Testo;
-    QString Etichetta, Richiesta; // attribute tag and prompt
+    QString Testo{};
+    QString Etichetta{}, Richiesta{}; // attribute tag and prompt
     double X1 = 0, Y1 = 0, Z1 = 0;
     double X2 = 0, Y2 = 0, Z2 = 0;
     double Rotazione = 0;
@@ -28,6 +28,8 @@ struct DatiTesto {
     int Stile = 0;
 };
 void CompilaTesto(InfoEntita& record, const DatiTesto& dati);
+// The text fields of a text record: what a copy of it starts from.
+DatiTesto DatiDiTesto(const InfoEntita& record);
 
 // The text style of row `stile`: the first style for a row past the list; null when there is
 // no style at all.
@@ -56,11 +58,9 @@ void AggiungiTesto(const QString& testo, int stile, int layer, double x1, double
                    int idOperazione);
 // The same for a text carrying attribute data; subtype -5 makes it a continuation of the
 // block insert before it, not counted but still added to the extents.
-void AggiungiTestoAttributo(int sottotipo, qint32 flag, const QString& testo, double x1, double y1,
-                            double z1, double x2, double y2, double z2, const QString& etichetta,
-                            const QString& richiesta, double rotazione, double fattore, int stile,
-                            int layer, int colore, qint16 nascosto, qint16 marca, char stato,
-                            int gruppo, int codiceComando, int idOperazione);
+void AggiungiTestoAttributo(const DatiTesto& dati, int layer, int colore, qint16 nascosto,
+                            qint16 marca, char stato, int gruppo, int codiceComando,
+                            int idOperazione);
 
 // Draws a text with its style's font: an installed font drawn by the painter, or a shape
 // font of the style files stroke by stroke (dotted when asked). The height is the plane

@@ -210,12 +210,11 @@ bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double
            PuntiCoincidenti(x2, y2, x3, y3) || PuntiCoincidenti(x2, y2, x4, y4);
 }
 
-bool ControllaTriangoliIntersecanti(double xa1, double ya1, double, double xb1, double yb1, double,
-                                    double xc1, double yc1, double, double xa2, double ya2, double,
-                                    double xb2, double yb2, double, double xc2, double yc2,
-                                    double) {
-    const double x1[4] = {xa1, xb1, xc1, xa1}, y1[4] = {ya1, yb1, yc1, ya1};
-    const double x2[4] = {xa2, xb2, xc2, xa2}, y2[4] = {ya2, yb2, yc2, ya2};
+bool ControllaTriangoliIntersecanti(const TriangoloXYZ& uno, const TriangoloXYZ& due) {
+    const double x1[4] = {uno[0].X, uno[1].X, uno[2].X, uno[0].X};
+    const double y1[4] = {uno[0].Y, uno[1].Y, uno[2].Y, uno[0].Y};
+    const double x2[4] = {due[0].X, due[1].X, due[2].X, due[0].X};
+    const double y2[4] = {due[0].Y, due[1].Y, due[2].Y, due[0].Y};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             if (SegmentiConEstremoComune(x1[i], y1[i], x1[i + 1], y1[i + 1], x2[j], y2[j],
@@ -282,13 +281,8 @@ bool ConfrontaLineeNomi(const QString& a1, const QString& b1, const QString& a2,
     return (a2 == a1 && b2 == b1) || (a2 == b1 && b2 == a1);
 }
 
-bool ConfrontaTriangoliCoordinate(double xa1, double ya1, double za1, double xb1, double yb1,
-                                  double zb1, double xc1, double yc1, double zc1, double xa2,
-                                  double ya2, double za2, double xb2, double yb2, double zb2,
-                                  double xc2, double yc2, double zc2) {
-    const Vertice uno[3] = {{xa1, ya1, za1}, {xb1, yb1, zb1}, {xc1, yc1, zc1}};
-    const Vertice due[3] = {{xa2, ya2, za2}, {xb2, yb2, zb2}, {xc2, yc2, zc2}};
-    auto uguali = [](const Vertice& p, const Vertice& q) {
+bool ConfrontaTriangoliCoordinate(const TriangoloXYZ& uno, const TriangoloXYZ& due) {
+    auto uguali = [](const PuntoXYZ& p, const PuntoXYZ& q) {
         return Coincidono(p.X, q.X) && Coincidono(p.Y, q.Y) && Coincidono(p.Z, q.Z);
     };
     int ordine[3] = {0, 1, 2};

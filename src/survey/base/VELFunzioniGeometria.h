@@ -7,11 +7,13 @@
 // X is East, Y North, Z the elevation, in metres. Every test uses the engine tolerance
 // TolleranzaGeometrica (1e-7): two values coincide when they differ by less than it. The
 // measures allocate nothing: they run once per triangle inside loops over whole models.
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -32,11 +34,10 @@ double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, d
 // P inside ABC or on its boundary (plan).
 bool ControllaPuntoInTriangolo(double xp, double yp, double zp, double xa, double ya, double za,
                                double xb, double yb, double zb, double xc, double yc, double zc);
-// The sides of the two triangles cross; sides sharing an end point are not compared.
-bool ControllaTriangoliIntersecanti(double xa1, double ya1, double za1, double xb1, double yb1,
-                                    double zb1, double xc1, double yc1, double zc1, double xa2,
-                                    double ya2, double za2, double xb2, double yb2, double zb2,
-                                    double xc2, double yc2, double zc2);
+// A triangle by its vertices A, B, C.
+using TriangoloXYZ = std::array<PuntoXYZ, 3>;
+// The sides of the two triangles cross in plan; sides sharing an end point are not compared.
+bool ControllaTriangoliIntersecanti(const TriangoloXYZ& uno, const TriangoloXYZ& due);
 bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double x3, double y3,
                               double x4, double y4);
 // Number of common points (0, 1 or 2) of segments 1-2 and 3-4: the first in (xp, yp), the
@@ -89,10 +90,7 @@ bool ConfrontaTriangoliNomi(const QString& a1, const QString& b1, const QString&
                             const QString& a2, const QString& b2, const QString& c2);
 bool ConfrontaLineeNomi(const QString& a1, const QString& b1, const QString& a2, const QString& b2);
 // Same triangle (segment) by coordinates, every X, Y and Z within the tolerance.
-bool ConfrontaTriangoliCoordinate(double xa1, double ya1, double za1, double xb1, double yb1,
-                                  double zb1, double xc1, double yc1, double zc1, double xa2,
-                                  double ya2, double za2, double xb2, double yb2, double zb2,
-                                  double xc2, double yc2, double zc2);
+bool ConfrontaTriangoliCoordinate(const TriangoloXYZ& uno, const TriangoloXYZ& due);
 bool ConfrontaLineeCoordinate(double x1, double y1, double z1, double x2, double y2, double z2,
                               double x3, double y3, double z3, double x4, double y4, double z4);
 // ZA + (ZB - ZA) |AP| / |AB| in plan; P is not projected on AB. ZA when A and B coincide.

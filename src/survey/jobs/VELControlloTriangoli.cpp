@@ -63,6 +63,10 @@ struct InfoTri {
                                    0, V[2].X, V[2].Y, 0);
     }
 
+    TriangoloXYZ Vertici() const {
+        return {{{V[0].X, V[0].Y, V[0].Z}, {V[1].X, V[1].Y, V[1].Z}, {V[2].X, V[2].Y, V[2].Z}}};
+    }
+
     RettangoloPiano Scatola() const {
         RettangoloPiano r = RettangoloPiano::DaPunti(V[0].X, V[0].Y, V[2].X, V[2].Y);
         r.Includi(V[1].X, V[1].Y);
@@ -77,15 +81,11 @@ QString ConfrontaTriangoli(const InfoTri& i, const InfoTri& j, QString& codice) 
     const auto& a = i.V;
     const auto& b = j.V;
     if (ConfrontaTriangoliNomi(a[0].Nome, a[1].Nome, a[2].Nome, b[0].Nome, b[1].Nome, b[2].Nome) ||
-        ConfrontaTriangoliCoordinate(a[0].X, a[0].Y, a[0].Z, a[1].X, a[1].Y, a[1].Z, a[2].X, a[2].Y,
-                                     a[2].Z, b[0].X, b[0].Y, b[0].Z, b[1].X, b[1].Y, b[1].Z, b[2].X,
-                                     b[2].Y, b[2].Z)) {
+        ConfrontaTriangoliCoordinate(i.Vertici(), j.Vertici())) {
         codice = "6";
         return QStringLiteral("Triangoli coincidenti alle linee %s e %s");
     }
-    if (ControllaTriangoliIntersecanti(a[0].X, a[0].Y, a[0].Z, a[1].X, a[1].Y, a[1].Z, a[2].X,
-                                       a[2].Y, a[2].Z, b[0].X, b[0].Y, b[0].Z, b[1].X, b[1].Y,
-                                       b[1].Z, b[2].X, b[2].Y, b[2].Z)) {
+    if (ControllaTriangoliIntersecanti(i.Vertici(), j.Vertici())) {
         codice = "7";
         return QStringLiteral("Triangoli intersecanti alle linee %s e %s");
     }

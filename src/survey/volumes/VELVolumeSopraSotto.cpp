@@ -380,6 +380,10 @@ std::vector<std::array<double, 3>> CercaQuoteModelloSuPezzi(const std::vector<IT
 }
 
 std::vector<std::vector<int>> CercaPezziCoincidenti(const std::vector<ITri>& pezzi) {
+    // Pieces lie in plan: their elevations are not compared.
+    const auto InPiano = [](const ITri& t) {
+        return TriangoloXYZ{{{t.XA, t.YA, 0}, {t.XB, t.YB, 0}, {t.XC, t.YC, 0}}};
+    };
     // Two triangles whose vertices coincide within the tolerance have centroids within it
     // too: the centroids' index offers every coinciding piece, and few others.
     IndicePuntiVicini baricentri(Tol);
@@ -391,8 +395,7 @@ std::vector<std::vector<int>> CercaPezziCoincidenti(const std::vector<ITri>& pez
         const ITri& p = pezzi[i];
         baricentri.PercorriVicini((p.XA + p.XB + p.XC) / 3, (p.YA + p.YB + p.YC) / 3, [&](int j) {
             const ITri& q = pezzi[size_t(j)];
-            if (ConfrontaTriangoliCoordinate(p.XA, p.YA, 0, p.XB, p.YB, 0, p.XC, p.YC, 0, q.XA,
-                                             q.YA, 0, q.XB, q.YB, 0, q.XC, q.YC, 0))
+            if (ConfrontaTriangoliCoordinate(InPiano(p), InPiano(q)))
                 coincidenti[i].push_back(j);
         });
         std::sort(coincidenti[i].begin(), coincidenti[i].end());

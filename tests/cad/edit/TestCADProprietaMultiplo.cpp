@@ -27,8 +27,8 @@ class ProprietaMultiploTest : public TestConDisegno {
         CreaDefinizioneBlocco("B2", "", 0, 0, 0, 0, -1);
         AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", {}, 1, 0, 255, 0, 0, 1, ' ', 0,
                                   0, 0); // 6
-        AggiungiTestoAttributo(-5, 0, "v", 0, 0, 0, 0, 1, 0, "A", "", 0, 1, 0, 0, -1, 0, 1, ' ', 0,
-                               0, 0); // 7
+        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = "v", .Etichetta = "A", .Y2 = 1}, 0, -1, 0,
+                               1, ' ', 0, 0, 0); // 7
         StatoCAD.ContatoreSelezionati = 5;
         for (const auto& e : StatoCAD.ListaEntita)
             Prima.push_back(*e);

@@ -147,8 +147,10 @@ TEST_F(SpostaDuplicaRuotaTest, DuplicaCopieUgualiSpostate) {
     AggiungiLatoTratteggio(' ', 0, 0, 0, 0, 0, 3, 0, 0, 0);
     AggiungiLatoTratteggio(' ', 0, 0, 3, 0, 0, 3, 3, 0, 0);
     AreaConForo();
-    AggiungiTestoAttributo(6, 3, "VAL", 1, 1, 0, 1, 2, 0, "TAG", "Prompt?", 0, 1, 0, 0, -1, 0, 0,
-                           ' ', 0, 0, 0);
+    DatiTesto attributo{
+        .Sottotipo = 6, .Flag = 3, .Testo = "VAL", .Etichetta = "TAG", .Richiesta = "Prompt?"};
+    attributo.X1 = 1, attributo.Y1 = 1, attributo.X2 = 1, attributo.Y2 = 2;
+    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
     SelezionaTutte();
     const size_t righe = StatoCAD.ListaEntita.size();
     DuplicaEntitaSelezionate(ComandoDuplica, Nuovo(), 0, 0, 0, 100, 50, 2);

@@ -139,8 +139,8 @@ TEST_F(FinestraInfoTest, GrigliaAttributiCostantiEColonnaFlag) {
     AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 1, 0, -1, 0, 0, 0, ' ',
                               0, 0, 0);
     for (const char* valore : {"uno", "due"})
-        AggiungiTestoAttributo(-5, 0, valore, 0, 0, 0, 0, 1, 0, "T", "", 0, 1, 0, 0, -1, 0, 0, ' ',
-                               0, 0, 0);
+        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = valore, .Etichetta = "T", .Y2 = 1}, 0, -1,
+                               0, 0, ' ', 0, 0, 0);
     AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 0, 0, -1, 0, 0, 0, ' ',
                               0, 0, 0);
     SelezionaTutto();

@@ -141,8 +141,14 @@ TEST_F(TestoTest, RecordDelleAggiunte) {
 
     // An attribute of an insert is a continuation record: not counted, measured all the same.
     const int contatore = StatoCAD.ContatoreEntita;
-    AggiungiTestoAttributo(-5, 1, "valore", 50, 50, 0, 50, 52, 0, "TAG", "Domanda?", 0, 1,
-                           Installata, 0, -1, 0, 0, ' ', 0, 0, 0);
+    DatiTesto attributo{.Sottotipo = -5,
+                        .Flag = 1,
+                        .Testo = "valore",
+                        .Etichetta = "TAG",
+                        .Richiesta = "Domanda?",
+                        .Stile = Installata};
+    attributo.X1 = attributo.Y1 = attributo.X2 = 50, attributo.Y2 = 52;
+    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
     EXPECT_EQ(Ultimo().Ruolo, 'C');
     EXPECT_EQ(Ultimo().Etichetta, "TAG");
     EXPECT_EQ(Ultimo().Richiesta, "Domanda?");
@@ -150,8 +156,8 @@ TEST_F(TestoTest, RecordDelleAggiunte) {
     EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxY, 52);
     // A definition is a head.
-    AggiungiTestoAttributo(6, 0, "", 0, 0, 0, 0, 1, 0, "T", "", 0, 1, Installata, 0, -1, 0, 1, ' ',
-                           0, 0, 0);
+    AggiungiTestoAttributo({.Sottotipo = 6, .Etichetta = "T", .Y2 = 1, .Stile = Installata}, 0, -1,
+                           0, 1, ' ', 0, 0, 0);
     EXPECT_EQ(Ultimo().Ruolo, 'E');
     EXPECT_EQ(Ultimo().Sottotipo, 6);
     EXPECT_EQ(StatoCAD.ContatoreEntita, contatore + 1);

@@ -59,8 +59,14 @@ TEST_F(InfoEntitaTest, PassoPassoTitoliPulsantiEUnAnnullaPerTutto) {
 TEST_F(InfoEntitaTest, VistoSenzaModificheNonCambiaNulla) {
     CreaEntitaLinea(0, -1, -1, 0.123456789, 1, 2, 3.987654321, 4, 5, 0, 0, ' ', 0, 0, 0);
     AggiungiArco(0, -1, -1, 0, 0, 0, 2.7182818, 6.1, 0.3, 0, 0, ' ', 0, 0, 0);
-    AggiungiTestoAttributo(6, 4 | 1, "V", 1.23456789, 0, 0, 1.23456789, 3, 0, "TAG", "R", 0.1234567,
-                           1, 0, 0, -1, 0, 0, ' ', 0, 0, 0);
+    DatiTesto attributo{.Sottotipo = 6,
+                        .Flag = 4 | 1,
+                        .Testo = "V",
+                        .Etichetta = "TAG",
+                        .Richiesta = "R",
+                        .Rotazione = 0.1234567};
+    attributo.X1 = attributo.X2 = 1.23456789, attributo.Y2 = 3;
+    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
     const Campi prima[] = {CampiDi(0), CampiDi(1), CampiDi(2)};
     Copione = {{{}, InfoSuccessivo}, {{}, InfoSuccessivo}, {{}, InfoChiudi}};
     Lista();
@@ -200,8 +206,9 @@ TEST_F(InfoEntitaTest, InclinazioneComeZenitConNordOrario) {
 }
 
 TEST_F(InfoEntitaTest, FlagSoloInvisibileECostante) {
-    AggiungiTestoAttributo(6, 4, "V", 0, 0, 0, 0, 1, 0, "TAG", "R", 0, 1, 0, 0, -1, 0, 0, ' ', 0, 0,
-                           0);
+    AggiungiTestoAttributo(
+        {.Sottotipo = 6, .Flag = 4, .Testo = "V", .Etichetta = "TAG", .Richiesta = "R", .Y2 = 1}, 0,
+        -1, 0, 0, ' ', 0, 0, 0);
     Copione = {{[](ValoriInfo& v) {
                     v.Invisibile = true;
                     v.Costante = true;
@@ -234,8 +241,8 @@ TEST_F(InfoEntitaTest, AttributiDelBloccoRigheEScrittura) {
                               0, 0, 0);
     StatoCAD.ListaEntita.back()->Handle = 0x2A;
     for (const char* valore : {"uno", "due"})
-        AggiungiTestoAttributo(-5, 0, valore, 0, 0, 0, 0, 1, 0, "T", "", 0, 1, 0, 0, -1, 0, 0, ' ',
-                               0, 0, 0);
+        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = valore, .Etichetta = "T", .Y2 = 1}, 0, -1,
+                               0, 0, ' ', 0, 0, 0);
     // The insert of an unknown block keeps its name.
     AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "IGNOTO", "0", piazzamento, 0, 0, -1, 0, 0, 0,
                               ' ', 0, 0, 0);

@@ -81,12 +81,10 @@ TEST(KernelDTM, PuntoInTriangoloEIntersezioni) {
     EXPECT_FALSE(dentro(6, 6));
     EXPECT_FALSE(dentro(-1, 3));
     // Sharing a side: not intersecting; crossing sides: intersecting; identical: not.
-    EXPECT_FALSE(
-        ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0));
-    EXPECT_TRUE(
-        ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 2, 2, 0, 12, 2, 0, 2, 12, 0));
-    EXPECT_FALSE(
-        ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 10, 0));
+    const TriangoloXYZ angolo{{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}};
+    EXPECT_FALSE(ControllaTriangoliIntersecanti(angolo, {{{10, 0, 0}, {0, 10, 0}, {10, 10, 0}}}));
+    EXPECT_TRUE(ControllaTriangoliIntersecanti(angolo, {{{2, 2, 0}, {12, 2, 0}, {2, 12, 0}}}));
+    EXPECT_FALSE(ControllaTriangoliIntersecanti(angolo, angolo));
     EXPECT_TRUE(SegmentiConEstremoComune(0, 0, 1, 1, 1, 1 + 5e-8, 3, 3));
     EXPECT_FALSE(SegmentiConEstremoComune(0, 0, 1, 1, 2, 2, 3, 3));
 }
@@ -98,10 +96,10 @@ TEST(KernelDTM, IdentitaPerNomiECoordinate) {
     EXPECT_FALSE(ConfrontaTriangoliNomi("P1", "P2", "P3", "P1", "P2", "P2"));
     EXPECT_TRUE(ConfrontaLineeNomi("A", "B", "B", "A"));
     EXPECT_FALSE(ConfrontaLineeNomi("A", "B", "A ", "B"));
+    const TriangoloXYZ triangolo{{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}}};
     EXPECT_TRUE(
-        ConfrontaTriangoliCoordinate(0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 2 + 5e-8, 0, 1, 3, 0, 0, 1));
-    EXPECT_FALSE(
-        ConfrontaTriangoliCoordinate(0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 2.001, 0, 1, 3, 0, 0, 1));
+        ConfrontaTriangoliCoordinate(triangolo, {{{1, 0, 2 + 5e-8}, {0, 1, 3}, {0, 0, 1}}}));
+    EXPECT_FALSE(ConfrontaTriangoliCoordinate(triangolo, {{{1, 0, 2.001}, {0, 1, 3}, {0, 0, 1}}}));
     EXPECT_TRUE(ConfrontaLineeCoordinate(0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0));
     EXPECT_FALSE(ConfrontaLineeCoordinate(0, 0, 0, 1, 1, 1, 1, 1, 2, 0, 0, 0));
 }

@@ -272,6 +272,9 @@ TEST_F(VolumeSopraSotto, LeRicercheIndicizzateDannoLeRisposteDelleScansioni) {
 
     const auto quote = CercaQuoteModelloSuPezzi(ordinati, "QUOTA2", pezzi);
     const auto coincidenti = CercaPezziCoincidenti(pezzi);
+    const auto InPiano = [](const ITri& t) {
+        return TriangoloXYZ{{{t.XA, t.YA, 0}, {t.XB, t.YB, 0}, {t.XC, t.YC, 0}}};
+    };
     ASSERT_EQ(quote.size(), pezzi.size());
     int trovate = 0;
     for (size_t i = 0; i < pezzi.size(); ++i) {
@@ -294,8 +297,7 @@ TEST_F(VolumeSopraSotto, LeRicercheIndicizzateDannoLeRisposteDelleScansioni) {
         std::vector<int> attesi;
         for (size_t j = 0; j < pezzi.size(); ++j) {
             const ITri& q = pezzi[j];
-            if (ConfrontaTriangoliCoordinate(p.XA, p.YA, 0, p.XB, p.YB, 0, p.XC, p.YC, 0, q.XA,
-                                             q.YA, 0, q.XB, q.YB, 0, q.XC, q.YC, 0))
+            if (ConfrontaTriangoliCoordinate(InPiano(p), InPiano(q)))
                 attesi.push_back(int(j));
         }
         ASSERT_EQ(coincidenti[i], attesi) << i;
