@@ -342,10 +342,6 @@ void BarraPulsanti::AggiungiPulsante(int slot, int codice, const QString& descri
     Righe->insertWidget(0, pulsante);
 }
 
-int BarraPulsanti::ContaPulsanti() const {
-    return static_cast<int>(findChildren<QToolButton*>().size());
-}
-
 void BarraPulsanti::mousePressEvent(QMouseEvent* evento) {
     if (evento->button() != Qt::RightButton || !FinStrumenti) {
         QWidget::mousePressEvent(evento);

@@ -27,7 +27,6 @@ class BarraPulsanti : public QWidget {
 
     // Button "Bt" + slot for the command, before the buttons already there.
     void AggiungiPulsante(int slot, int codice, const QString& descrizione);
-    int ContaPulsanti() const;
     // One button per row.
     bool Verticale() const;
 
