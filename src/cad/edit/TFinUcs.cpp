@@ -29,7 +29,6 @@ TFinUcs* Finestra = nullptr;
 
 constexpr int TastoEsc = 27;
 constexpr int CursorePresa = 4;
-constexpr int CursoreNormale = 1;
 
 QLineEdit* Campo(QWidget* padre, const char* nome) {
     auto* campo = new QLineEdit(padre);

@@ -35,7 +35,6 @@ constexpr int ComandoEliminaTriangoli = 801;
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
 constexpr int LineaPiena = -2;
-constexpr int NonRiempito = -1;
 constexpr int Riempito = -2;
 
 TFinEditaInputTriangoli* Aperto = nullptr;

@@ -113,13 +113,14 @@ TFinInputAsciiImpostazioni::TFinInputAsciiImpostazioni(int tag, QWidget* genitor
         {FattEst, &TFinInputAsciiImpostazioni::FattEstExit},
         {FattNord, &TFinInputAsciiImpostazioni::FattNordExit},
         {FattQuota, &TFinInputAsciiImpostazioni::FattQuotaExit}};
-    for (const auto& [fattore, uscita] : fattori)
-        connect(fattore, &QLineEdit::editingFinished, this, [this, fattore, uscita] {
-            if (fattore->isModified()) {
-                fattore->setModified(false);
-                (this->*uscita)();
-            }
-        });
+    for (const auto& coppia : fattori)
+        connect(coppia.first, &QLineEdit::editingFinished, this,
+                [this, fattore = coppia.first, uscita = coppia.second] {
+                    if (fattore->isModified()) {
+                        fattore->setModified(false);
+                        (this->*uscita)();
+                    }
+                });
 }
 
 // Only the controls of the layout get a place; the others stay hidden.
