@@ -3,8 +3,9 @@
 # optimisation, the drawings of triangles and points, the points' model, index and export,
 # printing to PDF and the work of the CAD's interactive dialogs. Should a target come to reach
 # one, its link fails here and the source leaves this list; a new source no target reaches
-# joins it, or the fuzz build compiles it for nothing. The entries are joined into one CMake
-# regular expression, which holds at most nine groups: new entries name their files one by one.
+# joins it, or the fuzz build makes its code for nothing. The sources listed are compiled for
+# their syntax alone (src/CMakeLists.txt). The entries are joined into one CMake regular
+# expression, which holds at most nine groups: new entries name their files one by one.
 set(NON_RAGGIUNTI
     "/survey/volumes/"
     "/survey/contours/"

@@ -14,9 +14,13 @@ export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/zov-ccache}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 mapfile -t bersagli < <(sed -n 's/^zov_fuzz(\([a-z0-9]*\) .*/\1/p' fuzz/CMakeLists.txt)
+# Each source of the libraries compiles alone (ZOV_FILE_PER_UNITA=1), and those no target
+# reaches, the forms and the shell for their syntax (sintassi_non_raggiunti, sintassi_forme): a
+# file that uses what only a neighbour of its unit includes stops this build, which the unity
+# builds of the tests never show.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZOV_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target "${bersagli[@]}"
+  -DZOV_FUZZ=ON -DBUILD_TESTING=OFF -DZOV_FILE_PER_UNITA=1 >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" --target "${bersagli[@]}" sintassi_non_raggiunti sintassi_forme
 
 # Leaks inside the system's font library (its caches live as long as the process) are not ours.
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
