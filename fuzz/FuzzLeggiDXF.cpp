@@ -1,7 +1,9 @@
 // Arbitrary bytes as a DXF file: the reader must end every input with a result and never
-// crash, hang or touch memory it does not own. The first byte picks the reading mode; after
-// an open the drawing is regenerated, measured and every insert exploded, so that what the
-// reader accepted is also drawn.
+// crash, hang or touch memory it does not own. The first byte picks the reading mode (its two
+// low bits) and how the display list is recorded (the next bit: in blocks of the program's
+// rows, or of two rows, so that a drawing of four rows is recorded by several threads as one
+// of ten thousand is); after an open the drawing is drawn, its display list recorded and
+// replayed, measured and every insert exploded, so that what the reader accepted is also drawn.
 #include "cad/CADServizi.h"
 #include "cad/files/CADDXF.h"
 #include "cad/kinds/CADBlocchi.h"
@@ -29,13 +31,20 @@ QString& FileProva() {
     return file;
 }
 
-void DisegnaEdEsplodi() {
+// The rows of a block of the display list's recording that the program uses.
+int RighePerBloccoProgramma = 0;
+
+void DisegnaEdEsplodi(bool blocchiPiccoli) {
     TelaSchermo().Rilascia();
     StatoCAD.ImmagineDisegno = QImage(64, 64, QImage::Format_RGB32);
     StatoCAD.AltezzaVista = 64;
     StatoCAD.ScalaVista = 1;
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
+    BlocchiRegistrazione(blocchiPiccoli ? 2 : RighePerBloccoProgramma);
+    StatoCAD.ModoVisualizzazione = 1;
+    RigeneraDisegno(true);
+    StatoCAD.ModoVisualizzazione = 0;
     CalcolaEstensioneTotale();
     const size_t righe = StatoCAD.ListaEntita.size();
     for (size_t r = 0; r < righe; ++r) {
@@ -60,6 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FileProva() = cartella.filePath("prova.dxf");
     ImpostaInterfaccia(&Ui());
     RegistraServiziCAD();
+    RighePerBloccoProgramma = BlocchiRegistrazione(0);
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     return 0;
@@ -85,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     LeggiFileDXF(modo, FileProva(), lista,
                  modo == 10 ? QStringLiteral("PLOTKF") : QStringLiteral("*"), errore, 1, 3);
     if (modo == 0 || modo == 1)
-        DisegnaEdEsplodi();
+        DisegnaEdEsplodi((dati[0] / 4) % 2 != 0);
     return 0;
 }

@@ -47,6 +47,24 @@ esegui() {
   fi
 }
 
+# The drawings of other programs that the tests open (tests/data/esterno_*.dxf), those of
+# 9,000 records among them, each opened once as a drawing under the sanitizers before the
+# fuzzing: a fault after the read, where the display list of a large drawing is recorded by
+# several threads, shows at the sizes the fuzzer's short inputs never reach. The first byte
+# picks the open with the program's own recording.
+esterni="$radice/build-fuzz/esterni"
+rm -rf "$esterni"
+mkdir -p "$esterni"
+for f in tests/data/esterno_*.dxf; do
+  { printf '\0'; cat "$f"; } >"$esterni/$(basename "$f")"
+done
+if ! (cd "$esterni" && "$radice/build-fuzz/fuzz/fuzzdxf" ./*.dxf >"$esterni/esito.log" 2>&1); then
+  grep -E 'ERROR|runtime error|SUMMARY|Running' "$esterni/esito.log" | tail -n 20
+  echo "fuzzdxf: un disegno di tests/data non si apre sotto i sanitizzatori" >&2
+  exit 1
+fi
+echo "fuzzdxf: $(ls "$esterni"/*.dxf | wc -l) disegni di altri programmi aperti"
+
 # As many targets at once as the processors hold, each on its `lavori` processes: every target
 # still fuzzes for the whole time, and CI on two cores waits half as long.
 insieme=$(( $(nproc) / lavori ))

@@ -33,6 +33,25 @@ they mean it (tests/data/vista_ezdxf.py prints ezdxf's own view of them):
                             with end tangents;
   esterno_testi_allineati.dxf a TEXT for every alignment ezdxf knows, at 0 and 30 degrees;
   esterno_varie.dxf         entities of kinds a surveyor does not draw (XLINE, RAY).
+
+Four drawings of 9,000 surveyed points on the national grid (E 1,512,000, N 5,034,000), each
+with one insert of a block holding a filled area, so that the display list is recorded by
+several threads (from 8,192 rows):
+  esterno_9000_quota.dxf     a linear dimension with closed filled arrows (SOLIDs in its block);
+  esterno_9000_solido.dxf    a block holding a SOLID;
+  esterno_9000_tratteggio.dxf a block holding a solid HATCH;
+  esterno_9000_annidato.dxf  a block holding the insert of a block that holds a SOLID.
+
+And a sheet on the national grid whose extents ezdxf's bbox module measures
+(tests/data/estensione_ezdxf.py), each edge set by a dimension, a leader or a block insert:
+  esterno_griglia_quote.dxf  a linear dimension at the south, an aligned and a radial one
+                            inside, a leader whose last vertex is the eastmost point, a title
+                            block turned 30 degrees and halved at the west, a block inserted
+                            by a block at the north, and small inserts turned and scaled.
+
+Names on the command line write only those files:
+
+    /usr/bin/python3 tools/genera_dxf_esterni.py tests/data esterno_9000_quota.dxf
 """
 import math
 import sys
@@ -287,21 +306,118 @@ def varie():
     return doc
 
 
+# The sheet of the large drawings, on the national grid.
+E0, N0 = 1512000, 5034000
+
+
+def rilievo(punti=9000):
+    """A drawing of `punti` surveyed points on a 100 x 90 grid 2 m apart, layer PUNTI."""
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("PUNTI", color=7)
+    doc.layers.add("RIEMPIMENTI", color=1)
+    msp = doc.modelspace()
+    for k in range(punti):
+        msp.add_point((E0 + 2 * (k % 100), N0 + 2 * (k // 100), 250 + (k % 7) * 0.25),
+                      dxfattribs={"layer": "PUNTI"})
+    return doc
+
+
+def quota_9000():
+    doc = rilievo()
+    doc.layers.add("QUOTE", color=1)
+    doc.modelspace().add_linear_dim(base=(E0 + 20, N0 - 10), p1=(E0, N0), p2=(E0 + 140, N0),
+                                    dimstyle="Standard",
+                                    override={"dimasz": 2.5, "dimtxt": 2.5},
+                                    dxfattribs={"layer": "QUOTE"}).render()
+    return doc
+
+
+def solido_9000():
+    doc = rilievo()
+    blocco = doc.blocks.new(name="PIENO")
+    blocco.add_solid([(0, 0), (6, 0), (0, 4), (6, 4)], dxfattribs={"layer": "RIEMPIMENTI"})
+    doc.modelspace().add_blockref("PIENO", (E0 + 50, N0 + 60), dxfattribs={"layer": "PUNTI"})
+    return doc
+
+
+def tratteggio_9000():
+    doc = rilievo()
+    blocco = doc.blocks.new(name="CAMPITO")
+    blocco.add_hatch(color=1, dxfattribs={"layer": "RIEMPIMENTI"}).paths.add_polyline_path(
+        [(0, 0), (6, 0), (6, 4), (0, 4)])
+    doc.modelspace().add_blockref("CAMPITO", (E0 + 50, N0 + 60), dxfattribs={"layer": "PUNTI"})
+    return doc
+
+
+def annidato_9000():
+    doc = rilievo()
+    interno = doc.blocks.new(name="INTERNO")
+    interno.add_solid([(0, 0), (6, 0), (0, 4), (6, 4)], dxfattribs={"layer": "RIEMPIMENTI"})
+    esterno = doc.blocks.new(name="ESTERNO")
+    esterno.add_line((0, 0), (10, 0))
+    esterno.add_blockref("INTERNO", (2, 1))
+    doc.modelspace().add_blockref("ESTERNO", (E0 + 48, N0 + 59), dxfattribs={"layer": "PUNTI"})
+    return doc
+
+
+def griglia_quote():
+    doc = ezdxf.new("R2000", setup=True)
+    doc.layers.add("QUOTE", color=1)
+    doc.layers.add("BLOCCHI", color=3)
+    picchetto = doc.blocks.new(name="PICCHETTO")
+    picchetto.add_line((-1, 0), (1, 0))
+    picchetto.add_line((0, -1), (0, 1.5))
+    picchetto.add_circle((0, 0), 0.5)
+    cartiglio = doc.blocks.new(name="CARTIGLIO")
+    for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 20)), ((40, 20), (0, 20)), ((0, 20), (0, 0))):
+        cartiglio.add_line(a, b)
+    cartiglio.add_text("Rilievo", dxfattribs={"height": 3, "insert": (5, 8)})
+    gruppo = doc.blocks.new(name="GRUPPO")
+    gruppo.add_line((0, 0), (20, 0))
+    gruppo.add_blockref("PICCHETTO", (10, 2), dxfattribs={"xscale": 3, "yscale": 3})
+    msp = doc.modelspace()
+    stile = {"dimstyle": "EZDXF", "override": {"dimasz": 2, "dimtxt": 2.5, "dimexe": 1.5}}
+    quote = {"layer": "QUOTE"}
+    msp.add_linear_dim(base=(E0 + 70, N0 - 15), p1=(E0 + 20, N0 + 10), p2=(E0 + 120, N0 + 10),
+                       dxfattribs=quote, **stile).render()
+    msp.add_aligned_dim(p1=(E0 + 30, N0 + 30), p2=(E0 + 90, N0 + 70), distance=6,
+                        dxfattribs=quote, **stile).render()
+    msp.add_radius_dim(center=(E0 + 110, N0 + 50), radius=12, angle=60, dxfattribs=quote,
+                       **stile).render()
+    msp.add_circle((E0 + 110, N0 + 50), 12)
+    msp.add_leader([(E0 + 150, N0 + 50), (E0 + 160, N0 + 62), (E0 + 176.25, N0 + 62)],
+                   dimstyle="EZDXF", override={"dimasz": 2}, dxfattribs=quote)
+    msp.add_blockref("CARTIGLIO", (E0 - 30, N0 + 20), dxfattribs={
+        "layer": "BLOCCHI", "rotation": 30, "xscale": 0.5, "yscale": 0.5})
+    msp.add_blockref("GRUPPO", (E0 + 60, N0 + 95), dxfattribs={"layer": "BLOCCHI"})
+    for k, (x, y) in enumerate(((E0 + 10, N0 + 40), (E0 + 70, N0 + 20), (E0 + 130, N0 + 80))):
+        msp.add_blockref("PICCHETTO", (x, y), dxfattribs={
+            "layer": "BLOCCHI", "rotation": 25 * k, "xscale": 1 + k, "yscale": 1 + k})
+        msp.add_point((x + 3, y + 3, 0))
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
-    for versione, nome in (("R12", "esterno_r12.dxf"), ("R2000", "esterno_r2000.dxf")):
-        disegno(versione).saveas(cartella / nome)
-    for crea, nome in ((estrusione, "esterno_estrusione.dxf"), (maglie, "esterno_maglie.dxf"),
-                       (spline, "esterno_spline.dxf"), (r2018, "esterno_r2018.dxf"),
-                       (blocco_layer0, "esterno_blocco_layer0.dxf"),
-                       (tratteggio, "esterno_tratteggio.dxf"),
-                       (mtext_riquadro, "esterno_mtext_riquadro.dxf"),
-                       (curve_tratteggi, "esterno_curve_tratteggi.dxf"),
-                       (quote, "esterno_quote.dxf"), (modelli, "esterno_modelli.dxf"),
-                       (testi_allineati, "esterno_testi_allineati.dxf"),
-                       (varie, "esterno_varie.dxf")):
-        crea().saveas(cartella / nome)
-    r12_cp1251().saveas(cartella / "esterno_r12_cp1251.dxf")
+    scelti = set(sys.argv[2:])
+    disegni = [(lambda: disegno("R12"), "esterno_r12.dxf"),
+               (lambda: disegno("R2000"), "esterno_r2000.dxf"),
+               (estrusione, "esterno_estrusione.dxf"), (maglie, "esterno_maglie.dxf"),
+               (spline, "esterno_spline.dxf"), (r2018, "esterno_r2018.dxf"),
+               (blocco_layer0, "esterno_blocco_layer0.dxf"),
+               (tratteggio, "esterno_tratteggio.dxf"),
+               (mtext_riquadro, "esterno_mtext_riquadro.dxf"),
+               (curve_tratteggi, "esterno_curve_tratteggi.dxf"),
+               (quote, "esterno_quote.dxf"), (modelli, "esterno_modelli.dxf"),
+               (testi_allineati, "esterno_testi_allineati.dxf"),
+               (varie, "esterno_varie.dxf"), (r12_cp1251, "esterno_r12_cp1251.dxf"),
+               (quota_9000, "esterno_9000_quota.dxf"), (solido_9000, "esterno_9000_solido.dxf"),
+               (tratteggio_9000, "esterno_9000_tratteggio.dxf"),
+               (annidato_9000, "esterno_9000_annidato.dxf"),
+               (griglia_quote, "esterno_griglia_quote.dxf")]
+    for crea, nome in disegni:
+        if not scelti or nome in scelti:
+            crea().saveas(cartella / nome)
 
 
 if __name__ == "__main__":

@@ -1203,9 +1203,9 @@ void CopiaZoneToccate(const QImage& da, QImage& a) {
 
 } // namespace
 
-void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
-                              const QString& testo, double x1, double y1, double, double x2,
-                              double y2, double) {
+RFRigen& AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore,
+                                  qint32 valore, const QString& testo, double x1, double y1, double,
+                                  double x2, double y2, double) {
     RFRigen& elemento = ListaDestinazione().emplace_back();
     elemento.Tipo = static_cast<qint16>(tipo);
     elemento.StilePenna = static_cast<qint16>(stilePenna);
@@ -1222,6 +1222,7 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
     elemento.Y1 = y1;
     elemento.X2 = x2;
     elemento.Y2 = y2;
+    return elemento;
 }
 
 int BlocchiRegistrazione(int righePerBlocco) {

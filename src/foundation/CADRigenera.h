@@ -57,10 +57,11 @@ void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci, bool
 // replay culls segments on X1..X2 without sorting them. The elevations are always 0 and are
 // not kept. While the list is rebuilt, an entity that would leave many primitives (a circle's
 // chords, a block's parts) is kept as one record of kind 5 that the replay draws again with
-// the entity's own drawer.
-void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
-                              const QString& testo, double x1, double y1, double z1, double x2,
-                              double y2, double z2);
+// the entity's own drawer. Returns the record appended: while several threads record, each
+// into a list of its own, it is not the display list's last record.
+RFRigen& AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore,
+                                  qint32 valore, const QString& testo, double x1, double y1,
+                                  double z1, double x2, double y2, double z2);
 
 // The row of the last continuation record of the entity whose head is at `riga`.
 int UltimaContinuazione(int riga);

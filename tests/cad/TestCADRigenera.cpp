@@ -14,6 +14,7 @@
 #include "support/Ambiente.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
+#include "support/RegistrazioneLista.h"
 
 #include <QFile>
 #include <QPainterPath>
@@ -21,9 +22,12 @@
 
 namespace {
 
-// A 100 x 80 image, one world unit per pixel, origin at national-grid coordinates.
-class RigeneraTest : public TestConDisegno {
+// A 100 x 80 image, one world unit per pixel, origin at national-grid coordinates; the display
+// list recorded below and above the row count from which several threads record it.
+class RigeneraTest : public TestConDisegno, public ::testing::WithParamInterface<LatoSoglia> {
   protected:
+    const SogliaRegistrazione Soglia{GetParam()};
+
     void SetUp() override {
         TestConDisegno::SetUp();
         PreparaVista(100, 80, 1, E0, N0);
@@ -53,7 +57,9 @@ class RigeneraTest : public TestConDisegno {
 
 } // namespace
 
-TEST_F(RigeneraTest, LineeDisegnateDirettamenteEDallaListaUguali) {
+INSTANTIATE_TEST_SUITE_P(Soglia, RigeneraTest, ::testing::ValuesIn(LatiSoglia), NomeLatoSoglia);
+
+TEST_P(RigeneraTest, LineeDisegnateDirettamenteEDallaListaUguali) {
     Linea(10, 10, 60, 10);
     Linea(20, 5, 20, 70);
     Polilinea({{30, 30}, {50, 30}, {50, 50}});
@@ -79,7 +85,7 @@ TEST_F(RigeneraTest, LineeDisegnateDirettamenteEDallaListaUguali) {
 // A circle's chords and a contour's many segments are kept as one record each, drawn again
 // by their kind's drawer: the picture is the one the entities give, and an entity whose box is
 // off the image is passed over.
-TEST_F(RigeneraTest, EntitaDaMoltiSegmentiRegistrateUnaVolta) {
+TEST_P(RigeneraTest, EntitaDaMoltiSegmentiRegistrateUnaVolta) {
     Linea(5, 5, 90, 5);
     AggiungiCerchio(0, -1, -1, E0 + 30, N0 + 40, 0, 12, 0, 0, ' ', 0, 0, 0);
     Polilinea({{50, 20}, {60, 30}, {70, 20}, {80, 30}, {90, 20}, {95, 40}, {60, 60}});
@@ -110,7 +116,7 @@ TEST_F(RigeneraTest, EntitaDaMoltiSegmentiRegistrateUnaVolta) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
 }
 
-TEST_F(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {
+TEST_P(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {
     AggiungiLayer("FERMO", 0xFFFFFF, 2, StatoCAD.ListaLayer, 1);
     Polilinea({{10, 10}, {60, 10}}, 1);
     Linea(10, 50, 60, 50, 1);
@@ -122,7 +128,7 @@ TEST_F(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {
     EXPECT_FALSE(Acceso(30, 50));
 }
 
-TEST_F(RigeneraTest, PolilineeDegeneriNonDisturbanoLeAltre) {
+TEST_P(RigeneraTest, PolilineeDegeneriNonDisturbanoLeAltre) {
     Polilinea({{10, 10}});                     // a single vertex draws nothing
     CreaTestaPolilinea(0, 0, ' ', 0, 0);       // a head without vertices
     Linea(10, 40, 60, 40);                     // drawn normally after it
@@ -134,7 +140,7 @@ TEST_F(RigeneraTest, PolilineeDegeneriNonDisturbanoLeAltre) {
     EXPECT_TRUE(Acceso(40, 65));
 }
 
-TEST_F(RigeneraTest, SegmentiSottoIlPixelDallaLista) {
+TEST_P(RigeneraTest, SegmentiSottoIlPixelDallaLista) {
     StatoCAD.ModoVisualizzazione = 1;
     Linea(30, 30, 30, 30); // zero length
     Linea(50.1, 20.1, 50.2, 20.1);
@@ -144,7 +150,7 @@ TEST_F(RigeneraTest, SegmentiSottoIlPixelDallaLista) {
     EXPECT_TRUE(Acceso(50, 20));
 }
 
-TEST_F(RigeneraTest, SenzaListaLaRicostruzioneNonFaNulla) {
+TEST_P(RigeneraTest, SenzaListaLaRicostruzioneNonFaNulla) {
     StatoCAD.ModoVisualizzazione = 0;
     Linea(10, 10, 60, 10);
     RigeneraListaVisualizzazione();
@@ -155,7 +161,7 @@ TEST_F(RigeneraTest, SenzaListaLaRicostruzioneNonFaNulla) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno, senza);
 }
 
-TEST_F(RigeneraTest, EstensioniDelDisegno) {
+TEST_P(RigeneraTest, EstensioniDelDisegno) {
     StatoCAD.EstensioneMinX = -5;
     StatoCAD.EstensioneMaxX = 5;
     CalcolaEstensioneTotale(); // empty drawing: extents kept
@@ -174,7 +180,7 @@ TEST_F(RigeneraTest, EstensioniDelDisegno) {
     EXPECT_EQ(StatoCAD.EstensioneMaxY, N0 + 70);
 }
 
-TEST_F(RigeneraTest, RettangoloSelezioneDisegnatoDueVolteSparisce) {
+TEST_P(RigeneraTest, RettangoloSelezioneDisegnatoDueVolteSparisce) {
     const QImage prima = StatoCAD.ImmagineDisegno.copy();
     DisegnaRettangoloSelezione(10, 10, 50, 40, 1);
     EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
@@ -198,7 +204,7 @@ TEST_F(RigeneraTest, RettangoloSelezioneDisegnatoDueVolteSparisce) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
 }
 
-TEST_F(RigeneraTest, LineaSuUnaPaginaPdf) {
+TEST_P(RigeneraTest, LineaSuUnaPaginaPdf) {
     // The same drawer paints on a print target: a PDF page through QPdfWriter.
     const QString file = CartellaProgramma + "pagina.pdf";
     {
@@ -220,7 +226,7 @@ TEST_F(RigeneraTest, LineaSuUnaPaginaPdf) {
     EXPECT_FALSE(Acceso(30, 10));
 }
 
-TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLinea) {
+TEST_P(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLinea) {
     // A circle of radius 1e85 with a line type of half-unit dashes: every chord would ask for
     // the whole limit of pieces; the limit counted over the curve leaves it one segment's work.
     QString errore;
@@ -239,7 +245,7 @@ TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLine
             EXPECT_FALSE(Acceso(de, dn)) << de << " " << dn;
 }
 
-TEST_F(RigeneraTest, TestoAltoPiuDiOgniSchermoDisegnatoSenzaTraboccare) {
+TEST_P(RigeneraTest, TestoAltoPiuDiOgniSchermoDisegnatoSenzaTraboccare) {
     // A file may give a text a height of 1e85: its pixel size must stay a count a font takes.
     QString errore;
     ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("testo_altezza_enorme.dxf"), errore))
@@ -254,7 +260,7 @@ TEST_F(RigeneraTest, TestoAltoPiuDiOgniSchermoDisegnatoSenzaTraboccare) {
 
 // The repaints and list rebuilds asked while a feature adds its entities are made once, at
 // the end of the outermost hold, with the rebuild that one of them asked for.
-TEST_F(RigeneraTest, UnaRigenerazioneAllaFineDellAttesa) {
+TEST_P(RigeneraTest, UnaRigenerazioneAllaFineDellAttesa) {
     Linea(10, 10, 60, 10);
     StatoCAD.ModoVisualizzazione = 1;
     static int ridisegni = 0;
@@ -282,48 +288,6 @@ TEST_F(RigeneraTest, UnaRigenerazioneAllaFineDellAttesa) {
 }
 
 namespace {
-
-// A primitive of the display list as text, every field, numbers to the last bit.
-QString DescriviPrimitiva(const RFRigen& e) {
-    auto numero = [](double v) { return QString::number(v, 'g', 17); };
-    QStringList campi{QString::number(e.Tipo),
-                      QString::number(e.StilePenna),
-                      QString::number(e.Handle),
-                      QString::number(e.Colore),
-                      QString::number(e.Valore),
-                      numero(e.X1),
-                      numero(e.Y1),
-                      numero(e.X2),
-                      numero(e.Y2),
-                      '"' + QString(e.Testo) + '"'};
-    if (e.Regione)
-        for (const QPolygonF& anello : e.Regione->toSubpathPolygons())
-            for (const QPointF& p : anello)
-                campi << numero(p.x()) + ',' + numero(p.y());
-    return campi.join(' ');
-}
-
-QStringList DescriviListaRigenera() {
-    QStringList righe;
-    for (const RFRigen& e : StatoCAD.ListaRigenera)
-        righe << DescriviPrimitiva(e);
-    return righe;
-}
-
-// The first difference of two display lists, for the message of a failed comparison.
-std::string PrimaDifferenza(const QStringList& attesa, const QStringList& trovata) {
-    for (qsizetype i = 0; i < std::min(attesa.size(), trovata.size()); ++i)
-        if (attesa[i] != trovata[i])
-            return "primitiva " + std::to_string(i) + ": attesa " + attesa[i].toStdString() +
-                   ", trovata " + trovata[i].toStdString();
-    return "lunghezze " + std::to_string(attesa.size()) + " e " + std::to_string(trovata.size());
-}
-
-// The display list as recorded and the picture replayed from it.
-struct Registrazione {
-    QStringList Lista;
-    QImage Immagine;
-};
 
 // Every kind the display list records, several times over side by side, so that blocks of a
 // few rows begin on every kind and inside every run of continuation records: the complete
@@ -381,30 +345,14 @@ class RegistrazioneParallelaTest : public TestConDisegno {
         StatoCAD.ModoVisualizzazione = 1;
     }
 
-    void TearDown() override {
-        BlocchiRegistrazione(RighePredefinite);
-        TestConDisegno::TearDown();
-    }
-
-    // The rows of a block the program records with, given back at the end.
-    const int RighePredefinite = BlocchiRegistrazione(0);
-
-    // The list recorded with blocks of `righe` rows (0: one thread) and its picture.
-    static Registrazione Registra(int righe) {
-        BlocchiRegistrazione(righe);
-        StatoCAD.ImmagineDisegno.fill(Qt::black);
-        RigeneraDisegno(true);
-        return {DescriviListaRigenera(), StatoCAD.ImmagineDisegno.copy()};
-    }
-
     // Blocks of every size up to a few rows, so that their first rows fall on every row.
     static constexpr int Blocchi[] = {1, 2, 3, 5, 7, 11};
 
     static void ConfrontaBlocchi(const char* caso) {
-        const Registrazione attesa = Registra(0);
+        const Registrazione attesa = RegistraABlocchi(0);
         ASSERT_GT(attesa.Lista.size(), 40) << caso;
         for (const int righe : Blocchi) {
-            const Registrazione trovata = Registra(righe);
+            const Registrazione trovata = RegistraABlocchi(righe);
             EXPECT_EQ(trovata.Lista, attesa.Lista) << caso << ", blocchi di " << righe << " righe, "
                                                    << PrimaDifferenza(attesa.Lista, trovata.Lista);
             EXPECT_EQ(trovata.Immagine, attesa.Immagine)
@@ -456,7 +404,7 @@ TEST_F(RegistrazioneParallelaTest, LAggiornamentoDopoUnaRegistrazioneInParallelo
         e.clear();
         for (const auto& record : originale)
             e.push_back(std::make_unique<InfoEntita>(*record));
-        Registra(righe);
+        RegistraABlocchi(righe);
         EXPECT_TRUE(ListaVisualizzazioneAggiornabile());
         std::vector<Cambiamento> cambiamenti(e.size(), Cambiamento::Nessuno);
         for (size_t r = 0; r < e.size(); ++r)

@@ -24,7 +24,6 @@
 #include "foundation/CADStiliTesto.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
@@ -2686,14 +2685,13 @@ class LettoreDXF {
     QStringList FontiMancanti;
 };
 
-// One message for every font the styles name and the installation lacks.
+// One line of the message list names every font the styles name and the installation lacks:
+// a drawing from another program opens at once, without a box to close first.
 void SegnalaFontiMancanti(const QStringList& fonti) {
     if (fonti.isEmpty())
         return;
-    const QString testo = TraduciFormato(
-        "Fonti non disponibili, sostituite con la fonte predefinita: %s", {fonti.join(", ")});
-    ScriviMessaggio(testo);
-    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+    ScriviMessaggio(TraduciFormato("Fonti non disponibili, sostituite con la fonte predefinita: %s",
+                                   {fonti.join(", ")}));
 }
 
 bool DxfBinario(const QByteArray& dati) {

@@ -362,10 +362,9 @@ bool DaDisegnare(const InfoEntita& testa) {
     return true;
 }
 
-// Widens the drawing extents with each entity of the definition at `testa` through its
-// kind's routine, as the records stand (the first sets them when `modo` is 0, else even the
-// first widens them); returns how many entities it measured.
-int MisuraDefinizione(int testa, int modo) {
+// Sets the drawing extents to the box of the entities of the definition at `testa`, each
+// through its kind's routine, as the records stand; returns how many entities it measured.
+int MisuraDefinizione(int testa) {
     const int fine = FineDefinizioneBlocco(testa);
     int contatore = 0;
     for (int r = testa + 1; r < fine; ++r) {
@@ -381,7 +380,7 @@ int MisuraDefinizione(int testa, int modo) {
         copie.front()->Ruolo = 'E';
         const RecordInPrestito misurate(std::move(copie));
         ++contatore;
-        EstensioneTipoRegistrato(misurate.Riga, modo == 0 ? contatore : contatore + 1);
+        EstensioneTipoRegistrato(misurate.Riga, contatore);
         r = ultima;
     }
     return contatore;
@@ -489,18 +488,25 @@ int CopieInPrestitoMassime() {
 }
 
 // Placed copies as an insert on `layer` in `colore` draws them; the fill of an area or a
-// face by block takes the insert's colour as its outline would (a SOLID in a dimension's
-// block).
+// face by block or by layer takes the colour its outline would in that colour (a SOLID in a
+// dimension's block, a SOLID on a layer of its own), worked out before the copy moves to the
+// insert's layer.
 ListaInfoEntita CopieDisegnate(ListaInfoEntita copie, int layer, int colore, qint64 handle) {
     for (auto& copia : copie) {
         if (copia->Ruolo == 'E' && (copia->Tipo == 'R' || copia->Tipo == 'F') &&
-            copia->Angolo2 == ColoreDaBlocco) {
+            (copia->Angolo2 == ColoreDaBlocco || copia->Angolo2 == ColoreDaLayer)) {
             const qint64 contorno = copia->Colore;
-            copia->Colore = ColoreDaBlocco;
+            copia->Colore = static_cast<qint64>(copia->Angolo2);
             copia->Angolo2 = ColoreDisegno(*copia, layer, colore);
             copia->Colore = contorno;
         }
-        copia->Colore = ColoreDisegno(*copia, layer, colore);
+        // An insert whose parts keep their own colours, inside one of the same, leaves them
+        // theirs too: a SOLID on a layer of its own stays in that layer's colour however deep
+        // its block is placed.
+        const bool proprieInProprie = copia->Ruolo == 'E' && copia->Tipo == 'K' &&
+                                      copia->Colore == ColoreDaBlocco && colore == ColoreDaBlocco;
+        if (!proprieInProprie)
+            copia->Colore = ColoreDisegno(*copia, layer, colore);
         copia->Layer = layer;
         copia->Handle = handle;
     }
@@ -710,43 +716,32 @@ void DisegnaBlocco(const QString& nome, int layer, int colore, const Piazzamento
 
 void CalcolaIngombroBlocco(int riga, int modo) {
     const InfoEntita& inserimento = *StatoCAD.ListaEntita[riga];
-    const int testa = CercaBlocco(inserimento.Testo);
-    if (testa < 0)
-        return;
-    const GuardiaAnnidamento guardia(NomeNormalizzato(inserimento.Testo));
-    if (!guardia.Ammesso)
+    if (CercaBlocco(inserimento.Testo) < 0)
         return;
     const PiazzamentoBlocco piazzamento = PiazzamentoDi(inserimento);
-    const int attributi = inserimento.Sottotipo;
-    const double minX = StatoCAD.EstensioneMinX, minY = StatoCAD.EstensioneMinY;
-    const double minZ = StatoCAD.EstensioneMinZ, maxX = StatoCAD.EstensioneMaxX;
-    const double maxY = StatoCAD.EstensioneMaxY, maxZ = StatoCAD.EstensioneMaxZ;
     const double scala = StatoCAD.ScalaVista;
-    ImpostaEstensione(0, 0, 0);
-
-    MisuraDefinizione(testa, modo);
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-
-    double angoli[4][3] = {
-        {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ},
-        {StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ},
-        {StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ},
-        {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ}};
-    for (auto& angolo : angoli)
-        TrasformaPuntoBlocco(angolo[0], angolo[1], angolo[2], piazzamento);
-    if (modo < 2) {
-        ImpostaEstensione(angoli[0][0], angoli[0][1], angoli[0][2]);
-    } else {
-        StatoCAD.EstensioneMinX = minX, StatoCAD.EstensioneMinY = minY;
-        StatoCAD.EstensioneMinZ = minZ, StatoCAD.EstensioneMaxX = maxX;
-        StatoCAD.EstensioneMaxY = maxY, StatoCAD.EstensioneMaxZ = maxZ;
-    }
-    for (const auto& angolo : angoli)
-        EstendiEstensione(angolo[0], angolo[1], angolo[2]);
+    // The box of what the insert draws, each part measured where it is placed: the first part
+    // sets the extents when the insert must, every other widens them. A dimension's block
+    // holds its lines at their own coordinates, inserted at the origin, which stays out.
+    bool misurato = false;
+    PercorriParti(inserimento.Testo, piazzamento, [&](ListaInfoEntita copie) {
+        if (!DaDisegnare(*copie.front()))
+            return true;
+        const RecordInPrestito misurate(std::move(copie));
+        if (EstensioneTipoRegistrato(misurate.Riga, misurato || modo >= 2 ? 2 : 1) >= 0)
+            misurato = true;
+        return true;
+    });
     StatoCAD.ScalaVista = scala;
+    // An insert that draws nothing stands at its insertion point.
+    if (!misurato && modo < 2)
+        ImpostaEstensione(piazzamento.X, piazzamento.Y, piazzamento.Z);
+    else if (!misurato)
+        EstendiEstensione(piazzamento.X, piazzamento.Y, piazzamento.Z);
 
-    if (attributi != 1)
+    if (inserimento.Sottotipo != 1)
         return;
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     for (int r = riga + 1;
          r < static_cast<int>(lista.size()) && lista[r]->Ruolo == 'C' && lista[r]->Tipo == 'T'; ++r)
         EstensioneTipoRegistrato(r, 2);
@@ -758,7 +753,7 @@ int MisuraDefinizioneBlocco(const QString& nome) {
         return -1;
     const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
     ImpostaEstensione(0, 0, 0);
-    return guardia.Ammesso ? MisuraDefinizione(testa, 0) : 0;
+    return guardia.Ammesso ? MisuraDefinizione(testa) : 0;
 }
 
 bool BloccoUsato(const QString& nome) {

@@ -77,8 +77,9 @@ void DisegnaBlocco(const QString& nome, int layer, int colore, const Piazzamento
                    qint64 handle = 0);
 
 // Sets (modo < 2) or widens (modo >= 2) the drawing extents with the insert at `riga`
-// of the drawing list, its attributes included. With modo 0 the box is that of the
-// entities only; otherwise the definition's origin is inside it.
+// of the drawing list: the box of what it draws, each part as it is placed (nested inserts
+// through their own parts), and its attributes; an insert that draws nothing adds its
+// insertion point. A name that no definition bears leaves the extents as they are.
 void CalcolaIngombroBlocco(int riga, int modo);
 
 // Sets the drawing extents to the box of the definition's own entities as they stand, the

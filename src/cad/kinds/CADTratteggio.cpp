@@ -615,9 +615,9 @@ bool RegistraRiempimento(int indice, int modo, char tipo, const Tela& tela,
                                  0, 0, 0, 0, 0);
         return true;
     }
-    AggiungiElementoRigenera(4, Qt::SolidLine, 0, ColoreRiempimento(testa), -1, QString(tipo), modo,
-                             0, 0, 0, 0, 0);
-    StatoCAD.ListaRigenera.back().Regione = std::make_unique<const QPainterPath>(
+    RFRigen& riempimento = AggiungiElementoRigenera(4, Qt::SolidLine, 0, ColoreRiempimento(testa),
+                                                    -1, QString(tipo), modo, 0, 0, 0, 0, 0);
+    riempimento.Regione = std::make_unique<const QPainterPath>(
         RegioneDaContorno(ContornoRiempimento(indice, tipo, lati, lista)));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "support/Ambiente.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
+#include "support/RegistrazioneLista.h"
 
 #include <QFile>
 #include <cmath>
@@ -36,14 +37,19 @@ int Palette(int indice) {
     return colore;
 }
 
-class LetturaDXFTest : public TestConDisegno {
+// Every drawing is opened, and its display list recorded, below and above the row count from
+// which several threads record it.
+class LetturaDXFTest : public TestConDisegno, public ::testing::WithParamInterface<LatoSoglia> {
   protected:
-    // Opens the text as the drawing; the read must succeed.
+    const SogliaRegistrazione Soglia{GetParam()};
+
+    // Opens the text as the drawing and records its display list; the read must succeed.
     void Apri(const QString& contenuto) {
         const QString file = ScriviFile("prova.dxf", contenuto);
         QString errore = "vecchio";
         ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
         EXPECT_TRUE(errore.isEmpty());
+        RegistraDalLato(Soglia.Lato);
     }
 
     // Extracts the entities of the text in mode 10 with the filter.
@@ -69,7 +75,9 @@ class LetturaDXFTest : public TestConDisegno {
 
 } // namespace
 
-TEST_F(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
+INSTANTIATE_TEST_SUITE_P(Soglia, LetturaDXFTest, ::testing::ValuesIn(LatiSoglia), NomeLatoSoglia);
+
+TEST_P(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
     const struct {
         const char* Tipo;
         const char* Colore; // groups after 8, '|'-separated; empty: no colour group
@@ -120,7 +128,7 @@ TEST_F(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
     EXPECT_EQ(colore("VERO"), Rgb(0, 0, 255));
 }
 
-TEST_F(LetturaDXFTest, IntestazioneETipiLinea) {
+TEST_P(LetturaDXFTest, IntestazioneETipiLinea) {
     Apri(Righe("0|SECTION|2|HEADER|9|$ACADVER|1|AC1009|9|$ANGBASE|50|90|9|$AUNITS|70|2|"
                "9|$LTSCALE|40|0|9|$THICKNESS|40|12.5|"
                "9|$EXTMIN|10|1e11|20|-5|30|-1e12|9|$EXTMAX|10|2e10|20|50|30|3e10|0|ENDSEC|"
@@ -158,7 +166,7 @@ TEST_F(LetturaDXFTest, IntestazioneETipiLinea) {
     EXPECT_EQ(el[3].Tipo, 2);
 }
 
-TEST_F(LetturaDXFTest, TipoLineaConTroppiElementiLimitatoConMessaggio) {
+TEST_P(LetturaDXFTest, TipoLineaConTroppiElementiLimitatoConMessaggio) {
     QString elementi;
     for (int i = 0; i < 400; ++i)
         elementi += "|49|0.5";
@@ -170,7 +178,7 @@ TEST_F(LetturaDXFTest, TipoLineaConTroppiElementiLimitatoConMessaggio) {
     EXPECT_TRUE(Ui.Righe.join('\n').contains("piu' di 150 elementi"));
 }
 
-TEST_F(LetturaDXFTest, QuotaMancanteEFiltro) {
+TEST_P(LetturaDXFTest, QuotaMancanteEFiltro) {
     ScriviFile("CAD.INI", "[QUOTA]\r\nDefault=4.25\r\n");
     const QString punti =
         SezioneEntita("0|POINT|8|rilievo|10|1|20|2|0|POINT|8|rilievo|10|3|20|4|30|7");
@@ -188,7 +196,7 @@ TEST_F(LetturaDXFTest, QuotaMancanteEFiltro) {
 
 // A name of an entity type standing as a value (a layer "POINT", a text "TEXT") is a value,
 // and an entity the reader does not know is passed over whole.
-TEST_F(LetturaDXFTest, NomiDiTipoComeValoriNonIngannanoIlLettore) {
+TEST_P(LetturaDXFTest, NomiDiTipoComeValoriNonIngannanoIlLettore) {
     const QString contenuto = SezioneEntita("0|LINE|8|POINT|10|0|20|0|11|5|21|5|"
                                             "0|HATCH|8|0|2|SOLID|1|TEXT|3|POINT|"
                                             "0|TEXT|8|ENDSEC|10|1|20|1|40|2|1|LINE|"
@@ -208,7 +216,7 @@ TEST_F(LetturaDXFTest, NomiDiTipoComeValoriNonIngannanoIlLettore) {
     EXPECT_TRUE(Estrai(contenuto, "").empty());
 }
 
-TEST_F(LetturaDXFTest, TestoRicompostoEAttributi) {
+TEST_P(LetturaDXFTest, TestoRicompostoEAttributi) {
     Apri(SezioneEntita("0|TEXT|8|T|10|1|20|2|30|3|40|2.5|41|0.8|50|90|3|Prima |3|seconda |1|fine|"
                        "0|ATTDEF|8|T|10|0|20|0|3|Numero?|2|NUM|70|1|1|P1|"
                        "0|MTEXT|8|T|10|0|20|0|3|abc|1|def"));
@@ -231,7 +239,7 @@ TEST_F(LetturaDXFTest, TestoRicompostoEAttributi) {
 // The width factor of a text is its 41; a multiline text with its subclass marker (another
 // program's, or ours) gives there the width it wraps in and its factor as a leading width
 // code; one without the marker is our older dialect, whose 41 is the factor.
-TEST_F(LetturaDXFTest, FattoreDiLarghezzaDeiTestiEDeiTestiMultiriga) {
+TEST_P(LetturaDXFTest, FattoreDiLarghezzaDeiTestiEDeiTestiMultiriga) {
     const QString mtext = "0|MTEXT|100|AcDbEntity|8|T|100|AcDbMText|10|0|20|0|40|1|41|30|1|";
     const struct {
         const char* Caso;
@@ -263,7 +271,7 @@ TEST_F(LetturaDXFTest, FattoreDiLarghezzaDeiTestiEDeiTestiMultiriga) {
     }
 }
 
-TEST_F(LetturaDXFTest, Facce3DConTreOQuattroLati) {
+TEST_P(LetturaDXFTest, Facce3DConTreOQuattroLati) {
     Apri(SezioneEntita(
         "0|3DFACE|8|F|10|0|20|0|30|0|11|1|21|0|31|0|12|1|22|1|32|0|13|1|23|1|33|0|"
         "0|3DFACE|8|F|62|3|63|5|10|0|20|0|30|0|11|1|21|0|31|0|12|1|22|1|32|0|13|0|23|1|33|0|"
@@ -288,7 +296,7 @@ TEST_F(LetturaDXFTest, Facce3DConTreOQuattroLati) {
     EXPECT_EQ(E(5).Angolo2, Palette(5));
 }
 
-TEST_F(LetturaDXFTest, TratteggioEAreaPropriRiletti) {
+TEST_P(LetturaDXFTest, TratteggioEAreaPropriRiletti) {
     Apri(Righe(
         "0|SECTION|2|BLOCKS|"
         "0|BLOCK|8|0|2|CONTRATTEGGIO|70|0|10|5|20|5|30|0|3|CONTRATTEGGIO|1||999|con campitura|"
@@ -339,7 +347,7 @@ TEST_F(LetturaDXFTest, TratteggioEAreaPropriRiletti) {
 // A definition keeps the inserts nested in it as its own parts (their attributes dropped)
 // and its multiline texts (a dimension's text is one), and skips the inner borders it cannot
 // hold.
-TEST_F(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
+TEST_P(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
     Apri(Righe(
         "0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|FOGLIA|10|0|20|0|0|POINT|8|0|10|1|20|1|0|ENDBLK|"
         "0|BLOCK|8|0|2|RAMO|10|0|20|0|0|INSERT|8|0|2|FOGLIA|66|1|10|2|20|0|41|3|"
@@ -366,7 +374,7 @@ TEST_F(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
     EXPECT_EQ(E(1).X1, 102);
 }
 
-TEST_F(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
+TEST_P(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
     Apri(SezioneEntita(
         "0|POLYLINE|8|P|62|3|66|1|70|1|0|VERTEX|8|P|10|0|20|0|42|0.5|0|VERTEX|8|P|62|5|10|4|20|0|"
         "0|VERTEX|8|P|70|8|10|9|20|9|0|VERTEX|8|P|10|4|20|4|0|SEQEND|"
@@ -390,7 +398,7 @@ TEST_F(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
     EXPECT_EQ(StatoCAD.EstensioneMaxX, 9);
 }
 
-TEST_F(LetturaDXFTest, HandleConservatiSoloNellApertura) {
+TEST_P(LetturaDXFTest, HandleConservatiSoloNellApertura) {
     const QString contenuto = SezioneEntita("0|LINE|5|1A|8|0|10|0|20|0|11|1|21|1|"
                                             "0|LINE|5|FFFFFFFFF|8|0|10|0|20|0|11|1|21|1|"
                                             "0|POINT|5|7|8|0|10|0|20|0");
@@ -407,7 +415,7 @@ TEST_F(LetturaDXFTest, HandleConservatiSoloNellApertura) {
 
 // The entities of the definitions keep their handles too: new ones from the counter could
 // equal handles that the entity section keeps afterwards.
-TEST_F(LetturaDXFTest, HandleDeiBlocchiConservatiNellApertura) {
+TEST_P(LetturaDXFTest, HandleDeiBlocchiConservatiNellApertura) {
     Apri(Righe("0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|B|10|0|20|0|0|LINE|5|30|8|0|10|0|20|0|11|1|21|1|"
                "0|POINT|8|0|10|0|20|0|0|ENDBLK|0|ENDSEC|"
                "0|SECTION|2|ENTITIES|0|LINE|5|1|8|0|10|0|20|0|11|1|21|1|"
@@ -424,7 +432,7 @@ TEST_F(LetturaDXFTest, HandleDeiBlocchiConservatiNellApertura) {
     EXPECT_FALSE(StatoCAD.ConservaHandle);
 }
 
-TEST_F(LetturaDXFTest, ImportazioneMarcaIRecordELasciaITabelle) {
+TEST_P(LetturaDXFTest, ImportazioneMarcaIRecordELasciaITabelle) {
     AggiungiLayer("MURI", 0x00FF00, 2, StatoCAD.ListaLayer, 0);
     CreaDefinizioneBlocco("ALBERO", "", 0, 0, 0, 0, 0);
     const QString file = ScriviFile(
@@ -450,7 +458,7 @@ TEST_F(LetturaDXFTest, ImportazioneMarcaIRecordELasciaITabelle) {
     EXPECT_EQ(E(2).Testo, "12");
 }
 
-TEST_F(LetturaDXFTest, FileDiBlocchiNonToccaIlDisegno) {
+TEST_P(LetturaDXFTest, FileDiBlocchiNonToccaIlDisegno) {
     Apri(SezioneEntita("0|LINE|8|0|10|0|20|0|11|1|21|1"));
     const double maxX = StatoCAD.EstensioneMaxX;
     const int contatore = StatoCAD.ContatoreEntita;
@@ -472,22 +480,24 @@ TEST_F(LetturaDXFTest, FileDiBlocchiNonToccaIlDisegno) {
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
 }
 
-TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
+TEST_P(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
     StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
     Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|STYLE|0|STYLE|2|tecnico|70|0|40|2|41|0.9|3|romans.shx|"
                "0|STYLE|2|FORMA|70|1|3|ltypeshp.shx|0|STYLE|2|strano|70|0|3|font.pfb|"
                "0|STYLE|2|VUOTO|70|0|3||0|ENDTAB|0|ENDSEC|"
                "0|SECTION|2|ENTITIES|0|TEXT|8|0|7|TECNICO|10|0|20|0|1|x|0|ENDSEC|0|EOF"));
     // A style that names no font is read silently with the default one; the fonts that
-    // cannot be had are named as the drawing names them, in one message at the end. The
-    // program's shape font stands in for a shape font.
-    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    // cannot be had are named as the drawing names them, in one line of the message list at
+    // the end, and no box stops the opening. The program's shape font stands in for a shape
+    // font.
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
     ASSERT_GE(CercaStileTesto("VUOTO", StatoCAD.ListaStili), 0);
     EXPECT_EQ(StatoCAD.ListaStili[CercaStileTesto("VUOTO", StatoCAD.ListaStili)]->Fonte,
               FontePredefinitaStile());
-    EXPECT_EQ(Ui.Messaggi[0].Testo,
-              "Fonti non disponibili, sostituite con la fonte predefinita: romans.shx, font.pfb");
-    EXPECT_EQ(Ui.Righe.filter("Fonti non disponibili").size(), 1);
+    EXPECT_EQ(
+        Ui.Righe.filter("Fonti non disponibili"),
+        QStringList{
+            "Fonti non disponibili, sostituite con la fonte predefinita: romans.shx, font.pfb"});
     const int stile = CercaStileTesto("TECNICO", StatoCAD.ListaStili);
     ASSERT_GE(stile, 0);
     const int forma = StatoCAD.ListaStili[stile]->Fonte;
@@ -500,9 +510,9 @@ TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
     EXPECT_EQ(E(0).TipoLinea, stile);
 }
 
-// Twenty styles on fonts this installation lacks give one message naming each once; the
+// Twenty styles on fonts this installation lacks give one line naming each once; the
 // installed ones are found by any file of their family or by family and style.
-TEST_F(LetturaDXFTest, FontiMancantiInUnSoloMessaggio) {
+TEST_P(LetturaDXFTest, FontiMancantiInUnSoloMessaggio) {
     CaricaFontiSistema();
     StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
     QString tabella = "0|SECTION|2|TABLES|0|TABLE|2|STYLE|";
@@ -517,9 +527,10 @@ TEST_F(LetturaDXFTest, FontiMancantiInUnSoloMessaggio) {
     tabella += "0|STYLE|2|ANCORA|70|0|3|MANCA1.TTF|0|STYLE|2|GRASSETTO|70|0|3|DejaVuSans-Bold.ttf|"
                "0|STYLE|2|FAMIGLIA|70|0|3|DejaVu Sans Bold|0|STYLE|2|FORMA|70|0|3|txt.shx|";
     Apri(Righe(tabella + "0|ENDTAB|0|ENDSEC|0|EOF"));
-    ASSERT_EQ(Ui.Messaggi.size(), 1);
-    EXPECT_EQ(Ui.Messaggi[0].Testo,
-              "Fonti non disponibili, sostituite con la fonte predefinita: " + attese.join(", "));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Righe.filter("Fonti non disponibili"),
+              QStringList{"Fonti non disponibili, sostituite con la fonte predefinita: " +
+                          attese.join(", ")});
     for (const char* nome : {"GRASSETTO", "FAMIGLIA"}) {
         const int stile = CercaStileTesto(nome, StatoCAD.ListaStili);
         ASSERT_GE(stile, 0) << nome;
@@ -530,7 +541,7 @@ TEST_F(LetturaDXFTest, FontiMancantiInUnSoloMessaggio) {
     EXPECT_GT(StatoCAD.ListaStili[CercaStileTesto("FORMA", StatoCAD.ListaStili)]->Fonte, 0);
 }
 
-TEST_F(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
+TEST_P(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
     const struct {
         const char* Nome;
         QByteArray Contenuto;
@@ -566,14 +577,14 @@ TEST_F(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
 
 // Some programs leave the last ENDSEC out: the EOF marker still ends the file cleanly,
 // while a file cut short without it is a truncated one.
-TEST_F(LetturaDXFTest, EofSenzaUltimoEndsec) {
+TEST_P(LetturaDXFTest, EofSenzaUltimoEndsec) {
     Apri(Righe("0|SECTION|2|ENTITIES|0|POINT|8|0|10|1|20|2|0|EOF"));
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
     EXPECT_EQ(E(0).Y1, 2);
 }
 
 // The opening at start-up leaves an empty drawing without a name after a failed read.
-TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
+TEST_P(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
     const QString file = ScriviFile(
         "rotto.dxf", SezioneEntita("0|LINE|8|0|10|0|20|0|11|1|21|1|0|LINE|8|0|10|x|20|0"));
     StatoCAD.FileDisegno = "vecchio.dxf";
@@ -589,7 +600,7 @@ TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
 // Files written by another program (ezdxf, tools/genera_dxf_esterni.py): every kind the
 // reader takes arrives with its layer, colour, line type and coordinates; CLASSES and OBJECTS
 // are passed over, a HATCH becomes the program's hatch, a DIMENSION the insert of its block.
-TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
+TEST_P(LetturaDXFTest, FileDiAltriProgrammi) {
     for (const char* nome : {"esterno_r12.dxf", "esterno_r2000.dxf"}) {
         SCOPED_TRACE(nome);
         const bool r2000 = QString(nome).contains("2000");
@@ -682,7 +693,7 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
 // group 62, no version in the header, a rounded polyline and a multiline text), opens as it
 // did, its styles that name no font on the default one: zov_precedente_letto.txt describes
 // that opening record by record.
-TEST_F(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
+TEST_P(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
     QString errore;
     ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest("zov_precedente.dxf"), errore))
         << errore.toStdString();
@@ -699,7 +710,7 @@ TEST_F(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
 // By layer and by block by their standard names and by the program's own names of old; the
 // cross marks of a line type named by the program's own data, other applications' data
 // passed over.
-TEST_F(LetturaDXFTest, NomiStandardDeiTipiLineaECrociNeiDatiPropri) {
+TEST_P(LetturaDXFTest, NomiStandardDeiTipiLineaECrociNeiDatiPropri) {
     Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|LTYPE|0|LTYPE|2|RECINTO|73|3|40|2|"
                "49|1|49|-0.5|49|0.5|1001|ALTRO|1071|0|1001|ZOV|1000|CROCI|1071|2|1071|9|"
                "0|ENDTAB|0|ENDSEC|0|SECTION|2|ENTITIES|"
@@ -720,7 +731,7 @@ TEST_F(LetturaDXFTest, NomiStandardDeiTipiLineaECrociNeiDatiPropri) {
 
 // A 2-D polyline lies at the elevation of its head: vertices that other programs leave at
 // 0 or without Z take it, a vertex with a Z of its own keeps it; a 3-D polyline keeps its.
-TEST_F(LetturaDXFTest, PolilineaPianaAllaQuotaDellaTesta) {
+TEST_P(LetturaDXFTest, PolilineaPianaAllaQuotaDellaTesta) {
     Apri(SezioneEntita("0|POLYLINE|8|0|66|1|10|0|20|0|30|7.5|70|0|"
                        "0|VERTEX|8|0|10|0|20|0|30|0|0|VERTEX|8|0|10|1|20|0|"
                        "0|VERTEX|8|0|10|2|20|0|30|3|0|SEQEND|"
@@ -736,7 +747,7 @@ TEST_F(LetturaDXFTest, PolilineaPianaAllaQuotaDellaTesta) {
 // A polyface mesh: the survey importers asking for 3-D faces get its faces (with the face
 // record's colour), those asking for polylines nothing; an extraction writes no line in
 // the message list, an open says what it left out.
-TEST_F(LetturaDXFTest, MagliaEstrattaComeFacce) {
+TEST_P(LetturaDXFTest, MagliaEstrattaComeFacce) {
     const QString maglia = SezioneEntita(
         "0|POLYLINE|8|TIN|66|1|70|64|71|3|72|1|"
         "0|VERTEX|8|TIN|10|0|20|0|30|1|70|192|0|VERTEX|8|TIN|10|1|20|0|30|2|70|192|"
@@ -761,7 +772,7 @@ TEST_F(LetturaDXFTest, MagliaEstrattaComeFacce) {
 }
 
 // Inside a block definition too: what the reader does not take there is counted.
-TEST_F(LetturaDXFTest, EntitaNonLetteNeiBlocchi) {
+TEST_P(LetturaDXFTest, EntitaNonLetteNeiBlocchi) {
     Apri(Righe("0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|B|10|0|20|0|0|XLINE|8|0|10|0|20|0|"
                "0|SOLID|8|0|0|LINE|8|0|10|0|20|0|11|1|21|1|0|ENDBLK|0|ENDSEC|"
                "0|SECTION|2|ENTITIES|0|SOLID|8|0|0|ENDSEC|0|EOF"));
@@ -770,7 +781,7 @@ TEST_F(LetturaDXFTest, EntitaNonLetteNeiBlocchi) {
 
 // Angles of any turn: an arc is held with its start in the first turn and its end above it by
 // at most one turn, as the picking and the intersections expect.
-TEST_F(LetturaDXFTest, ArchiDiPiuGiriRicondottiAUnGiro) {
+TEST_P(LetturaDXFTest, ArchiDiPiuGiriRicondottiAUnGiro) {
     Apri(SezioneEntita("0|ARC|8|0|10|0|20|0|40|1|50|-90|51|90|"
                        "0|ARC|8|0|10|0|20|0|40|1|50|400|51|30|"
                        "0|ARC|8|0|10|0|20|0|40|1|50|30|51|-690"));
@@ -783,7 +794,7 @@ TEST_F(LetturaDXFTest, ArchiDiPiuGiriRicondottiAUnGiro) {
     }
 }
 
-TEST_F(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
+TEST_P(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
     // A POLYLINE ending at once and an LWPOLYLINE of no vertex: nothing to draw, and a head
     // alone would vanish at the next save, so the drawing would change on a round trip.
     QFile file(FileDatiTest("polilinee_senza_vertici.dxf"));
@@ -798,7 +809,7 @@ TEST_F(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
 // points or decrease, a weight of 0, fit points that are one point, an edge of no known type,
 // counts the groups do not hold) is left out whole and counted as not read; one with no knots of
 // its own takes the open uniform ones, a straight one of degree 1 stays on its line.
-TEST_F(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
+TEST_P(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
     const QString quadrato = "92|2|72|0|73|1|93|4|10|0|20|0|10|1|20|0|10|1|20|1|10|0|20|1|97|0";
     const struct {
         const char* Entita;
@@ -853,7 +864,7 @@ TEST_F(LetturaDXFTest, CurveETratteggiGuastiNonLetti) {
 // A file of many megabytes is read through its mapping a window at a time, the pages ahead
 // entered and those behind given back: every entity comes out whole and in order, as the
 // drawing and as an extraction into a list of the caller's.
-TEST_F(LetturaDXFTest, FileDiMoltiMegabyteLettoPerIntero) {
+TEST_P(LetturaDXFTest, FileDiMoltiMegabyteLettoPerIntero) {
     constexpr int Linee = 32000; // about 12 MB with the polylines between them
     const auto numero = [](double v) { return QByteArray::number(v, 'f', 3); };
     QByteArray testo = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";

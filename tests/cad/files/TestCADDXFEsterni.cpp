@@ -13,11 +13,13 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
+#include "foundation/CADZoom.h"
 #include "platform/Percorsi.h"
 #include "support/Ambiente.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
 #include "support/ProgrammiEsterni.h"
+#include "support/RegistrazioneLista.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -88,7 +90,9 @@ double DifferenzaAngoli(double gradiA, double gradiB) {
     return std::min(d, 360 - d);
 }
 
-class LetturaEsterniTest : public TestConDisegno {
+// Every file is opened, and its display list recorded, below and above the row count from
+// which several threads record it.
+class LetturaEsterniTest : public TestConDisegno, public ::testing::WithParamInterface<LatoSoglia> {
   protected:
     void SetUp() override {
         TestConDisegno::SetUp();
@@ -96,12 +100,28 @@ class LetturaEsterniTest : public TestConDisegno {
             GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
     }
 
-    // Opens the file as the drawing and returns ezdxf's view of it.
-    QJsonObject Apri(const QString& nome) {
-        const QString file = FileDatiTest(nome);
+    const SogliaRegistrazione Soglia{GetParam()};
+
+    // Opens the file of tests/data as the drawing and records its display list.
+    void Leggi(const QString& nome) {
         QString errore;
-        EXPECT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
-        const QByteArray uscita = EseguiScriptDati("vista_ezdxf.py", {file});
+        EXPECT_TRUE(LeggiFileDXF(0, FileDatiTest(nome), errore)) << errore.toStdString();
+        RegistraDalLato(Soglia.Lato);
+    }
+
+    // What the script of tests/data prints for the file: once, for both sides.
+    static QByteArray UscitaScript(const QString& script, const QString& nome) {
+        static QHash<QString, QByteArray> uscite;
+        const QString chiave = script + '|' + nome;
+        if (!uscite.contains(chiave))
+            uscite.insert(chiave, EseguiScriptDati(script, {FileDatiTest(nome)}));
+        return uscite.value(chiave);
+    }
+
+    // Opens the file as the drawing, records its display list and returns ezdxf's view of it.
+    QJsonObject Apri(const QString& nome) {
+        Leggi(nome);
+        const QByteArray uscita = UscitaScript("vista_ezdxf.py", nome);
         QJsonParseError esito;
         const QJsonDocument vista = QJsonDocument::fromJson(uscita, &esito);
         EXPECT_EQ(esito.error, QJsonParseError::NoError) << uscita.toStdString();
@@ -220,9 +240,12 @@ class LetturaEsterniTest : public TestConDisegno {
 
 } // namespace
 
+INSTANTIATE_TEST_SUITE_P(Soglia, LetturaEsterniTest, ::testing::ValuesIn(LatiSoglia),
+                         NomeLatoSoglia);
+
 // Extrusion 0,0,-1 (the plan seen from below) mirrors arcs, circles, polylines, texts,
 // ellipses and inserts; a circle in a tilted plane becomes the 3-D polyline of its chords.
-TEST_F(LetturaEsterniTest, EstrusioneApplicataComeInEzdxf) {
+TEST_P(LetturaEsterniTest, EstrusioneApplicataComeInEzdxf) {
     const QJsonArray vista = Apri("esterno_estrusione.dxf")["entita"].toArray();
     const std::vector<int> teste = Teste();
     ASSERT_EQ(teste.size(), static_cast<size_t>(vista.size()));
@@ -284,7 +307,7 @@ TEST_F(LetturaEsterniTest, EstrusioneApplicataComeInEzdxf) {
 
 // A polyface mesh and a polygon mesh: each face a 3-D face with ezdxf's corners; the
 // faces of the polyface keep the colour of their face records.
-TEST_F(LetturaEsterniTest, MaglieLetteComeFacce3D) {
+TEST_P(LetturaEsterniTest, MaglieLetteComeFacce3D) {
     const QJsonArray vista = Apri("esterno_maglie.dxf")["entita"].toArray();
     std::vector<QJsonArray> facce;
     std::vector<int> colori;
@@ -315,7 +338,7 @@ TEST_F(LetturaEsterniTest, MaglieLetteComeFacce3D) {
 }
 
 // A spline-fitted polyline is the points of its curve, its control frame left out.
-TEST_F(LetturaEsterniTest, PolilineaAdattataLettaDallaCurva) {
+TEST_P(LetturaEsterniTest, PolilineaAdattataLettaDallaCurva) {
     const QJsonArray vista = Apri("esterno_spline.dxf")["entita"].toArray();
     ASSERT_EQ(vista.size(), 1);
     ASSERT_EQ(Teste().size(), 1u);
@@ -325,7 +348,7 @@ TEST_F(LetturaEsterniTest, PolilineaAdattataLettaDallaCurva) {
 
 // UTF-8 from version 2007 on, and the code page of $DWGCODEPAGE before: names and texts
 // as ezdxf decodes them, "\U+" escapes included.
-TEST_F(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
+TEST_P(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
     for (const char* nome : {"esterno_r2018.dxf", "esterno_r12_cp1251.dxf"}) {
         SCOPED_TRACE(nome);
         const QJsonObject vista = Apri(nome);
@@ -357,7 +380,7 @@ TEST_F(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
 // Parts of a block on layer 0 take the insert's layer: by layer they are drawn in its
 // colour, by block in the insert's, fixed colours and other layers as they are; each line
 // is drawn in the colour ezdxf resolves for it.
-TEST_F(LetturaEsterniTest, PartiSulLayerZeroNelColoreDelLayerDellInserimento) {
+TEST_P(LetturaEsterniTest, PartiSulLayerZeroNelColoreDelLayerDellInserimento) {
     const QJsonArray vista = Apri("esterno_blocco_layer0.dxf")["entita"].toArray();
     ASSERT_EQ(vista.size(), 1);
     const QJsonArray parti = vista[0].toObject()["parti"].toArray();
@@ -377,7 +400,7 @@ TEST_F(LetturaEsterniTest, PartiSulLayerZeroNelColoreDelLayerDellInserimento) {
 }
 
 // Kinds the reader does not take are counted in the message list, none dropped silently.
-TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
+TEST_P(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
     const QJsonObject conteggi = Apri("esterno_varie.dxf")["conteggi"].toObject();
     QStringList nonLette;
     for (auto c = conteggi.begin(); c != conteggi.end(); ++c)
@@ -401,7 +424,7 @@ TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
 
 // A text's group 41 is its whole width, its style's width only the default of new texts:
 // read and written as ezdxf reads and writes it, whatever the style's width (0.8 here).
-TEST_F(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
+TEST_P(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
     const QString altro = CartellaProgramma + "larghezze.dxf";
     const QByteArray creato = EseguiScriptDati("testi_stili_ezdxf.py", {"crea", altro});
     ASSERT_FALSE(creato.startsWith("ERRORE")) << creato.toStdString();
@@ -437,7 +460,7 @@ TEST_F(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
 
 // Styles name their font by its file alone, as other programs expect, and the drawing read
 // back finds each font again through the program's own font search.
-TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
+TEST_P(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
     CaricaFontiSistema();
     StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
     CaricaFileFonte(StatoCAD.CartellaTipi + "TXT.FNT");
@@ -480,7 +503,7 @@ TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
 // texts with letters, in the family fontconfig's fc-match chooses for the font or in the
 // program's shape font for a shape font; saved without edits, every style names its font as
 // the drawing did, as ezdxf reads it.
-TEST_F(LetturaEsterniTest, FontiDiAltriProgrammiDisegnateERiscritteComeErano) {
+TEST_P(LetturaEsterniTest, FontiDiAltriProgrammiDisegnateERiscritteComeErano) {
     CaricaFontiSistema();
     StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
     const QString altro = CartellaProgramma + "stranieri.dxf";
@@ -532,7 +555,7 @@ TEST_F(LetturaEsterniTest, FontiDiAltriProgrammiDisegnateERiscritteComeErano) {
 // SPLINEs given by control points become polylines through points of the curve ezdxf makes
 // of them, no chord farther from it than a unit of the last coordinate decimal shown; the
 // rational quarter circle lies on its circle, the closed curve closes the polyline.
-TEST_F(LetturaEsterniTest, SplineLetteSullaCurvaDiEzdxf) {
+TEST_P(LetturaEsterniTest, SplineLetteSullaCurvaDiEzdxf) {
     const QJsonArray vista = Apri("esterno_curve_tratteggi.dxf")["entita"].toArray();
     EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
     std::vector<int> polilinee;
@@ -559,7 +582,7 @@ TEST_F(LetturaEsterniTest, SplineLetteSullaCurvaDiEzdxf) {
 // makes of them (polyline paths with bulges, edge paths of lines, arcs either way, an
 // elliptic arc and a spline; islands too), with the solid fill or the pattern they name;
 // the solid one is drawn filled round its island, which stays empty.
-TEST_F(LetturaEsterniTest, TratteggiSuiContorniDiEzdxf) {
+TEST_P(LetturaEsterniTest, TratteggiSuiContorniDiEzdxf) {
     const QJsonArray vista = Apri("esterno_curve_tratteggi.dxf")["entita"].toArray();
     std::vector<int> tratteggi;
     for (int riga : Teste())
@@ -661,7 +684,7 @@ std::vector<std::pair<Punto3, Punto3>> SegmentiTratteggio(int riga) {
 // leader the insert of a definition of its path and arrow (the arrow's tip on the first vertex,
 // as long as its style's arrow size), a SOLID an area filled in its colour, its corners in
 // ezdxf's drawing order.
-TEST_F(LetturaEsterniTest, QuoteDirettriciESolidiDisegnatiComeInEzdxf) {
+TEST_P(LetturaEsterniTest, QuoteDirettriciESolidiDisegnatiComeInEzdxf) {
     const QJsonArray vista = Apri("esterno_quote.dxf")["entita"].toArray();
     EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
     PerOgniEntita(vista, [](const QJsonObject& v, int riga) {
@@ -752,7 +775,7 @@ TEST_F(LetturaEsterniTest, QuoteDirettriciESolidiDisegnatiComeInEzdxf) {
 // dashes, turned and scaled, drawn with the lines ezdxf stores and the very dashes ezdxf's
 // hatching draws. Splines given by their fit points alone follow ezdxf's curve through them,
 // without and with end tangents, within the chords' tolerance.
-TEST_F(LetturaEsterniTest, ModelliDiTratteggioESplineDiPassaggioComeInEzdxf) {
+TEST_P(LetturaEsterniTest, ModelliDiTratteggioESplineDiPassaggioComeInEzdxf) {
     const QJsonArray vista = Apri("esterno_modelli.dxf")["entita"].toArray();
     EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
     PerOgniEntita(vista, [](const QJsonObject& v, int riga) {
@@ -823,7 +846,7 @@ TEST_F(LetturaEsterniTest, ModelliDiTratteggioESplineDiPassaggioComeInEzdxf) {
 // centred, right, middle, top and bottom texts are placed so that, as drawn, that point is
 // where the alignment puts it; aligned and fitted ones run from their first point to the
 // alignment point.
-TEST_F(LetturaEsterniTest, TestiAllineatiAlPuntoDiAllineamento) {
+TEST_P(LetturaEsterniTest, TestiAllineatiAlPuntoDiAllineamento) {
     const QJsonArray vista = Apri("esterno_testi_allineati.dxf")["entita"].toArray();
     PerOgniEntita(vista, [](const QJsonObject& v, int riga) {
         const InfoEntita& r = E(riga);
@@ -865,7 +888,7 @@ TEST_F(LetturaEsterniTest, TestiAllineatiAlPuntoDiAllineamento) {
 // its dimensions, leaders, hatches and solids, the hatches' patterns by name, and its dimension
 // styles; the file is read without an error or a repair. Saved again in the program's own
 // dialect and opened, the drawing has the same entities, patterns and pattern lines.
-TEST_F(LetturaEsterniTest, SalvatiInVersione2000ComeLOriginale) {
+TEST_P(LetturaEsterniTest, SalvatiInVersione2000ComeLOriginale) {
     const auto conteggi = [](const QJsonObject& vista) {
         QStringList tipi;
         const QJsonObject c = vista["conteggi"].toObject();
@@ -935,7 +958,7 @@ TEST_F(LetturaEsterniTest, SalvatiInVersione2000ComeLOriginale) {
 // A dimension moved in the drawing is written where it now stands: the definition points
 // ezdxf reads and the lines of its block move with it. A leader copied is a leader too, its
 // vertices where the copy stands.
-TEST_F(LetturaEsterniTest, QuotaSpostataEDirettriceCopiataScritteDoveStanno) {
+TEST_P(LetturaEsterniTest, QuotaSpostataEDirettriceCopiataScritteDoveStanno) {
     const QJsonObject originale = Apri("esterno_quote.dxf");
     const int quota = Teste().front();
     ASSERT_EQ(E(quota).Flag, InserimentoQuotaDXF);
@@ -977,4 +1000,80 @@ TEST_F(LetturaEsterniTest, QuotaSpostataEDirettriceCopiataScritteDoveStanno) {
     const QJsonArray a = lineePrima[0].toObject()["punti"].toArray();
     const QJsonArray b = lineeDopo[0].toObject()["punti"].toArray();
     EXPECT_TRUE(Vicini(Punto(b[0]), spostato(Punto(a[0]))));
+}
+
+namespace {
+
+// The sheet of the large drawings of tools/genera_dxf_esterni.py.
+constexpr double EstFoglio = 1512000, NordFoglio = 5034000;
+
+} // namespace
+
+// Drawings of 9,000 surveyed points, so that the program records their display list on several
+// threads, each with one insert of a block holding a filled area: a dimension's closed filled
+// arrows, a SOLID, a solid hatch, a SOLID in a block inserted by a block. Each opens, its list
+// is the one a single thread records, and its fill is drawn in the red of its layer.
+TEST_F(TestConDisegno, DisegniDiNovemilaPuntiConRiempimentiInUnBlocco) {
+    const struct {
+        const char* File;
+        double E, N; // a point inside the fill
+    } casi[] = {
+        {"esterno_9000_quota.dxf", EstFoglio + 1.5, NordFoglio - 10},
+        {"esterno_9000_solido.dxf", EstFoglio + 53, NordFoglio + 61},
+        {"esterno_9000_tratteggio.dxf", EstFoglio + 53, NordFoglio + 61},
+        {"esterno_9000_annidato.dxf", EstFoglio + 53, NordFoglio + 61},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.File);
+        QString errore;
+        ASSERT_TRUE(LeggiFileDXF(0, FileDatiTest(caso.File), errore)) << errore.toStdString();
+        ASSERT_GT(StatoCAD.ListaEntita.size(), 9000u);
+        // Twenty pixels a unit round the point.
+        PreparaVista(200, 160, 0.05, caso.E - 5, caso.N - 4);
+        StatoCAD.ModoVisualizzazione = 1;
+        const Registrazione programma = RegistraABlocchi();
+        const Registrazione unFilo = RegistraABlocchi(0);
+        EXPECT_EQ(programma.Lista, unFilo.Lista) << PrimaDifferenza(unFilo.Lista, programma.Lista);
+        EXPECT_EQ(programma.Immagine, unFilo.Immagine);
+        EXPECT_EQ(programma.Immagine.pixel(100, 159 - 80), qRgb(255, 0, 0));
+    }
+}
+
+// The extents of drawings of other programs are those ezdxf's bbox module measures: the parts
+// of dimensions, leaders and inserts (turned, scaled, nested) where they are placed, never the
+// insertion point at the origin of a dimension's block. On the national grid, where an origin
+// taken in would make the sheet a dot, Zoom tutto fills the image with the drawing. (Each
+// edge of these drawings is a line or a fill: a text's box depends on the font each program
+// measures it with.)
+TEST_P(LetturaEsterniTest, EstensioneComeNelBboxDiEzdxf) {
+    for (const char* nome :
+         {"esterno_griglia_quote.dxf", "esterno_9000_solido.dxf", "esterno_9000_tratteggio.dxf",
+          "esterno_9000_annidato.dxf", "esterno_blocco_layer0.dxf"}) {
+        SCOPED_TRACE(nome);
+        Leggi(nome);
+        const QJsonObject bbox =
+            QJsonDocument::fromJson(UscitaScript("estensione_ezdxf.py", nome)).object();
+        const Punto3 minimo = Punto(bbox["min"]), massimo = Punto(bbox["max"]);
+        const double misura = std::max(massimo.X - minimo.X, massimo.Y - minimo.Y);
+        ASSERT_GT(misura, 0);
+        CalcolaEstensioneTotale();
+        EXPECT_NEAR(StatoCAD.EstensioneMinX, minimo.X, 1e-6 * misura);
+        EXPECT_NEAR(StatoCAD.EstensioneMinY, minimo.Y, 1e-6 * misura);
+        EXPECT_NEAR(StatoCAD.EstensioneMaxX, massimo.X, 1e-6 * misura);
+        EXPECT_NEAR(StatoCAD.EstensioneMaxY, massimo.Y, 1e-6 * misura);
+
+        constexpr int larghezza = 400, altezza = 300;
+        PreparaVista(larghezza, altezza, 1);
+        StatoCAD.ModoVisualizzazione = 1;
+        EseguiZoomTutto();
+        int sinistra = larghezza, destra = -1, alto = altezza, basso = -1;
+        for (int y = 0; y < altezza; ++y)
+            for (int x = 0; x < larghezza; ++x)
+                if (StatoCAD.ImmagineDisegno.pixel(x, y) != qRgb(0, 0, 0)) {
+                    sinistra = std::min(sinistra, x), destra = std::max(destra, x);
+                    alto = std::min(alto, y), basso = std::max(basso, y);
+                }
+        EXPECT_TRUE(destra - sinistra > 0.9 * larghezza || basso - alto > 0.9 * altezza)
+            << "disegno da " << sinistra << "," << alto << " a " << destra << "," << basso;
+    }
 }

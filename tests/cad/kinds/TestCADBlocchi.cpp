@@ -167,19 +167,19 @@ TEST_F(BlocchiTest, RicercheDopoOgniCambiamentoDellaListaComePercorrendola) {
 }
 
 // The base point (5, 5) plays no part: the definition's origin lands on the insertion point.
+// The extents are those of what the insert draws, its insertion point outside them.
 TEST_F(BlocchiTest, IngombroDellInserimento) {
     CreaDefinizioneBlocco("B", "", 0, 5, 5, 0, 0);
     Linea(1, 1, 3, 2);
     const int riga = Inserisci("B", {100, 100, 0, 2, 1, 1, 0});
-    CalcolaIngombroBlocco(riga, 0);
-    EXPECT_EQ(StatoCAD.EstensioneMinX, 102);
-    EXPECT_EQ(StatoCAD.EstensioneMinY, 101);
-    EXPECT_EQ(StatoCAD.EstensioneMaxX, 106);
-    EXPECT_EQ(StatoCAD.EstensioneMaxY, 102);
-    CalcolaIngombroBlocco(riga, 1);
-    EXPECT_EQ(StatoCAD.EstensioneMinX, 100);
-    EXPECT_EQ(StatoCAD.EstensioneMinY, 100);
-    EXPECT_EQ(StatoCAD.EstensioneMaxX, 106);
+    for (const int modo : {0, 1}) {
+        ImpostaEstensione(-50, 500, 0);
+        CalcolaIngombroBlocco(riga, modo);
+        EXPECT_EQ(StatoCAD.EstensioneMinX, 102);
+        EXPECT_EQ(StatoCAD.EstensioneMinY, 101);
+        EXPECT_EQ(StatoCAD.EstensioneMaxX, 106);
+        EXPECT_EQ(StatoCAD.EstensioneMaxY, 102);
+    }
 
     ImpostaEstensione(-50, 500, 0);
     CalcolaIngombroBlocco(riga, 2);
@@ -189,7 +189,7 @@ TEST_F(BlocchiTest, IngombroDellInserimento) {
 
     // The whole drawing's extents go through the insert kind.
     CalcolaEstensioneTotale();
-    EXPECT_EQ(StatoCAD.EstensioneMinX, 100);
+    EXPECT_EQ(StatoCAD.EstensioneMinX, 102);
     EXPECT_EQ(StatoCAD.EstensioneMaxY, 102);
 
     const int assente = Inserisci("NESSUNO", {7, 7, 0});
