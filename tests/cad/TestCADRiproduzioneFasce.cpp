@@ -8,6 +8,7 @@
 #include "foundation/CADRisposteTipo.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
+#include "support/RegistrazioneLista.h"
 
 #include <map>
 #include <numbers>
@@ -17,8 +18,13 @@ namespace {
 
 constexpr double Larghezza = 400, Altezza = 300; // the drawing's world box from (0, 0)
 
-class RiproduzioneFasceTest : public TestConDisegno {
+// The display list recorded below and above the row count from which several threads record
+// it, then replayed in bands.
+class RiproduzioneFasceTest : public TestConDisegno,
+                              public ::testing::WithParamInterface<LatoSoglia> {
   protected:
+    const SogliaRegistrazione Soglia{GetParam()};
+
     void TearDown() override {
         ImpostaFasceRiproduzione(0);
         TestConDisegno::TearDown();
@@ -339,13 +345,16 @@ std::vector<const InfoEntita*> Righe() {
 
 } // namespace
 
+INSTANTIATE_TEST_SUITE_P(Soglia, RiproduzioneFasceTest, ::testing::ValuesIn(LatiSoglia),
+                         NomeLatoSoglia);
+
 struct VistaFasce {
     const char* Nome;
     int Larghezza, Altezza;
     double Scala, X, Y;
 };
 
-TEST_F(RiproduzioneFasceTest, LeFasceDipingonoLaStessaImmagineDiUnaSola) {
+TEST_P(RiproduzioneFasceTest, LeFasceDipingonoLaStessaImmagineDiUnaSola) {
     PreparaTabelle();
     PreparaEntita();
     const VistaFasce viste[] = {
@@ -382,7 +391,7 @@ TEST_F(RiproduzioneFasceTest, LeFasceDipingonoLaStessaImmagineDiUnaSola) {
 // face, texts' points shown) paints the same in bands; with a patterned hatch, whose drawer
 // talks to the user while it draws, it is replayed in one band whatever is asked, and paints
 // what one replay paints.
-TEST_F(RiproduzioneFasceTest, IlDisegnoDiOgniTipoInFasceEConUnTratteggioInUna) {
+TEST_P(RiproduzioneFasceTest, IlDisegnoDiOgniTipoInFasceEConUnTratteggioInUna) {
     PreparaDisegnoCompleto();
     StatoCAD.DisegnaTestiPunti = true;
     ConfrontaFasce(200, 150, 0.4, -10, -10, true);
@@ -399,7 +408,7 @@ TEST_F(RiproduzioneFasceTest, IlDisegnoDiOgniTipoInFasceEConUnTratteggioInUna) {
 
 // The plus of a text's point, replayed from the list, is painted in the text's colour as the
 // text's drawer paints it, not in the pen the primitive before it left (here a grey circle's).
-TEST_F(RiproduzioneFasceTest, IlPuntoDiUnTestoDallaListaComeDisegnatoDirettamente) {
+TEST_P(RiproduzioneFasceTest, IlPuntoDiUnTestoDallaListaComeDisegnatoDirettamente) {
     PreparaTabelle();
     StatoCAD.DisegnaTestiPunti = true;
     Record('E', 'C', 0, 0x808080, 30, 30).Misura = 10;
@@ -425,7 +434,7 @@ TEST_F(RiproduzioneFasceTest, IlPuntoDiUnTestoDallaListaComeDisegnatoDirettament
 // many vertices, attributes, the list's last records an insert's attributes), selected few or
 // all, each drawn by the band it reaches beside the others: the image is one replay's, and the
 // drawing list ends as it was, every record in its row.
-TEST_F(RiproduzioneFasceTest, InserimentiAnnidatiInFasceComeInUna) {
+TEST_P(RiproduzioneFasceTest, InserimentiAnnidatiInFasceComeInUna) {
     PreparaTabelle();
     PreparaBlocchiAnnidati();
     PreparaInserimenti(1101);
@@ -467,7 +476,7 @@ TEST_F(RiproduzioneFasceTest, InserimentiAnnidatiInFasceComeInUna) {
 // its length: a list without room for them moves to a larger buffer, and the map of its last
 // recording follows it, so that the next command still brings the display list up to date in
 // place.
-TEST_F(RiproduzioneFasceTest, LaListaSpostataDalleRigheMesseDaParteRestaAggiornabile) {
+TEST_P(RiproduzioneFasceTest, LaListaSpostataDalleRigheMesseDaParteRestaAggiornabile) {
     PreparaTabelle();
     PreparaBlocchiAnnidati();
     PreparaInserimenti(60);

@@ -6,6 +6,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "support/DisegnoVuoto.h"
+#include "support/RegistrazioneLista.h"
 
 #include <QColor>
 #include <algorithm>
@@ -405,12 +406,17 @@ TEST_F(TratteggioTest, RigenerazioneDisegnaRiempimentiEDallaLista) {
     EXPECT_EQ(Pixel(70, 54), QColor(0, 255, 0));
     EXPECT_EQ(Pixel(70, 56), QColor(Qt::black));
 
-    StatoCAD.ModoVisualizzazione = 1;
-    RigeneraDisegno(true);
-    EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
-    const auto& lista = StatoCAD.ListaRigenera;
-    EXPECT_EQ(std::count_if(lista.begin(), lista.end(), [](const auto& e) { return e.Tipo == 4; }),
-              2);
+    // Recorded by one thread and by several, each fill is one record.
+    for (const LatoSoglia lato : LatiSoglia) {
+        const SogliaRegistrazione soglia(lato);
+        StatoCAD.ModoVisualizzazione = 1;
+        RigeneraDisegno(true);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
+        const auto& lista = StatoCAD.ListaRigenera;
+        EXPECT_EQ(
+            std::count_if(lista.begin(), lista.end(), [](const auto& e) { return e.Tipo == 4; }),
+            2);
+    }
     // An area being drawn while its command is suspended is not filled yet.
     StatoCAD.ModoVisualizzazione = 0;
     StatoCAD.ComandoSospeso.Comando = 11;
