@@ -22,6 +22,7 @@
 #include "support/RegistrazioneLista.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -1000,6 +1001,32 @@ TEST_P(LetturaEsterniTest, QuotaSpostataEDirettriceCopiataScritteDoveStanno) {
     const QJsonArray a = lineePrima[0].toObject()["punti"].toArray();
     const QJsonArray b = lineeDopo[0].toObject()["punti"].toArray();
     EXPECT_TRUE(Vicini(Punto(b[0]), spostato(Punto(a[0]))));
+}
+
+namespace {
+
+class CorpusEsterniTest : public TestConDisegno, public ::testing::WithParamInterface<LatoSoglia> {
+  protected:
+    const SogliaRegistrazione Soglia{GetParam()};
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Soglia, CorpusEsterniTest, ::testing::ValuesIn(LatiSoglia),
+                         NomeLatoSoglia);
+
+// Every drawing of other programs that the tests hold opens and records its display list, on
+// one thread and on several.
+TEST_P(CorpusEsterniTest, OgniDisegnoSiApreESiRegistra) {
+    const QFileInfoList disegni =
+        QDir(FileDatiTest(QString())).entryInfoList({"esterno_*.dxf"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(disegni.isEmpty());
+    for (const QFileInfo& disegno : disegni) {
+        SCOPED_TRACE(disegno.fileName().toStdString());
+        QString errore;
+        ASSERT_TRUE(LeggiFileDXF(0, disegno.filePath(), errore)) << errore.toStdString();
+        EXPECT_FALSE(RegistraDalLato(GetParam()).Lista.isEmpty());
+    }
 }
 
 namespace {
