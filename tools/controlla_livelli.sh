@@ -22,7 +22,7 @@ function livello_cartella(c) {
 }
 function livello_supporto(nome) {
   if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|GpbSintetico|InterfacciaRapporto|InterpretePython|LettoreCsv|LettoreDbf|LimiteFile|ProcessoFiglio|ProgrammiEsterni|RegistrazioniOEM|SalvataggiDimenticati|ServerFtp|StampaQt)\./) return 1
-  if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest)\./) return 2
+  if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest|RegistrazioneLista)\./) return 2
   if (nome ~ /^(LavoroVuoto|RapportoProva|StatoIntatto|TabelleLavoro)\./) return 4
   return 5
 }
