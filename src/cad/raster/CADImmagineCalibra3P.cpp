@@ -4,8 +4,10 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -22,6 +24,32 @@ double AzimutGon(double x1, double y1, double x2, double y2) {
     return CalcolaAzimut(x1, y1, x2, y2) * GonPerRadiante;
 }
 
+// A pick is a whole pixel: points closer than half a pixel are one.
+constexpr double MezzoPixel = 0.5;
+
+double Distanza(const InfoImgPtCal& a, const InfoImgPtCal& b) {
+    return std::hypot(b.XImmagine - a.XImmagine, b.YImmagine - a.YImmagine);
+}
+
+// What fixes no rectangle on the picture: two points on one pixel, or the three on one line
+// (the triangle's least height, twice its area over its longest side, below half a pixel).
+std::optional<EsitoTrePunti> FiguraSulRaster(const InfoImgPtCal& p1, const InfoImgPtCal& p2,
+                                             const InfoImgPtCal& p3) {
+    const double d12 = Distanza(p1, p2), d13 = Distanza(p1, p3), d23 = Distanza(p2, p3);
+    if (d12 < MezzoPixel)
+        return EsitoTrePunti::P1P2Coincidenti;
+    if (d13 < MezzoPixel)
+        return EsitoTrePunti::P1P3Coincidenti;
+    if (d23 < MezzoPixel)
+        return EsitoTrePunti::P2P3Coincidenti;
+    const double doppiaArea =
+        std::abs((p2.XImmagine - p1.XImmagine) * (p3.YImmagine - p1.YImmagine) -
+                 (p2.YImmagine - p1.YImmagine) * (p3.XImmagine - p1.XImmagine));
+    if (doppiaArea / std::max({d12, d13, d23}) < MezzoPixel)
+        return EsitoTrePunti::Allineati;
+    return std::nullopt;
+}
+
 } // namespace
 
 RisultatoTrePunti CalcolaParametriTrePunti(const std::array<InfoImgPtCal, 3>& punti, double n1,
@@ -33,10 +61,11 @@ RisultatoTrePunti CalcolaParametriTrePunti(const std::array<InfoImgPtCal, 3>& pu
     if (e3 == e1 || n3 == n1)
         return r;
     const InfoImgPtCal &p1 = punti[0], &p2 = punti[1], &p3 = punti[2];
-    r.Esito = EsitoTrePunti::RasterCoincidenti;
-    const double d13 = std::hypot(p3.XImmagine - p1.XImmagine, p3.YImmagine - p1.YImmagine);
-    if (d13 == 0)
+    if (const std::optional<EsitoTrePunti> figura = FiguraSulRaster(p1, p2, p3)) {
+        r.Esito = *figura;
         return r;
+    }
+    const double d13 = Distanza(p1, p3);
     const double beta13 = AzimutGon(p1.XImmagine, p1.YImmagine, p3.XImmagine, p3.YImmagine);
     const double beta12 = AzimutGon(p1.XImmagine, p1.YImmagine, p2.XImmagine, p2.YImmagine);
     const double alfa = GiroUnico(100 - beta12);

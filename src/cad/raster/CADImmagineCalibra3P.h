@@ -7,12 +7,17 @@
 
 struct InfoImgPtCal;
 
+// Points of the picture less than half a pixel apart are on one pixel, and three points are on
+// one line when one of them is less than half a pixel off the line through the other two.
 enum class EsitoTrePunti {
     Calcolata,
     TuttiZero,          // the four real values all 0: nothing was typed
     AssiNonDistinti,    // P1 and P3 share their East or their North
-    RasterCoincidenti,  // P1 and P3 on one pixel
-    RettangoloDegenere, // P3 on the line of P1 and P2, or square to it at P1: a scale of 0
+    P1P2Coincidenti,    // P1 and P2 on one pixel
+    P1P3Coincidenti,    // P1 and P3 on one pixel
+    P2P3Coincidenti,    // P2 and P3 on one pixel
+    Allineati,          // P1, P2 and P3 on one line of the picture
+    RettangoloDegenere, // P3 square to the line P1-P2 at P1: a scale of 0
 };
 
 struct RisultatoTrePunti {

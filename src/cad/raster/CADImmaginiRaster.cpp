@@ -129,13 +129,15 @@ QString NumeroMosaico(double valore) {
     return QString::asprintf("%.4f", valore);
 }
 
-// A placement value with every decimal it needs to read back as it is, and at least four: a
-// pixel of 0.123456 m kept as 0.1235 would move the far edge of a picture 10,000 pixels wide
-// by 0.44 m.
-QString NumeroMosaicoEsatto(double valore) {
+// A placement value with every decimal it needs to read back as it is, and at least
+// `decimali`: a pixel of 0.123456 m kept as 0.1235 would move the far edge of a picture
+// 10,000 pixels wide by 0.44 m, and a turn cut to 1e-11 radians its far corner by 0.01 mm.
+QString NumeroMosaicoEsatto(double valore, int decimali = 4) {
     const QString esatto = QString::number(valore, 'f', QLocale::FloatingPointShortest);
     const qsizetype punto = esatto.indexOf(u'.');
-    return punto >= 0 && esatto.size() - punto - 1 > 4 ? esatto : NumeroMosaico(valore);
+    return punto >= 0 && esatto.size() - punto - 1 > decimali
+               ? esatto
+               : QString::asprintf("%.*f", decimali, valore);
 }
 
 QString RigaPunto(const QString& nome, const double valori[5]) {
@@ -204,7 +206,7 @@ void ScriviSezione(FileIni& ini, const InfoImmagini& im, int n, const QString& n
     ini.ScriviTesto(s, QStringLiteral("OriginN"), NumeroMosaicoEsatto(im.OrigineN));
     ini.ScriviTesto(s, QStringLiteral("ScaleE"), NumeroMosaicoEsatto(im.ScalaE));
     ini.ScriviTesto(s, QStringLiteral("ScaleN"), NumeroMosaicoEsatto(im.ScalaN));
-    ini.ScriviTesto(s, QStringLiteral("Rotation"), QString::asprintf("%.7f", im.Rotazione));
+    ini.ScriviTesto(s, QStringLiteral("Rotation"), NumeroMosaicoEsatto(im.Rotazione, 7));
     ini.ScriviIntero(s, QStringLiteral("Transparence"), im.LivelloTrasparenza);
     ini.ScriviIntero(s, QStringLiteral("InsType"), im.ModoInserimento);
     ini.ScriviIntero(s, QStringLiteral("Border"), im.TipoBordo);

@@ -289,14 +289,17 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
     connect(CalibraParamBt, &QPushButton::clicked, this, [this] {
         NascondiPerCalibrazione();
         MostraCalibrazioneTrePunti(this);
+        AggiornaDimensioniImmagine();
     });
     connect(CalibraNPBt, &QPushButton::clicked, this, [this] {
         NascondiPerCalibrazione();
         MostraCalibrazioneNPuntiRaster(this);
+        AggiornaDimensioniImmagine();
     });
     connect(CalibraProiettiva, &QPushButton::clicked, this, [this] {
         NascondiPerCalibrazione();
         MostraCalibrazioneProiettiva(this);
+        AggiornaDimensioniImmagine();
     });
     connect(VediImg, &QPushButton::clicked, this, [this] {
         if (!FileAnteprima.isEmpty())
@@ -390,13 +393,14 @@ void TFPropImm::MostraDatiImmagine() {
     if (im && !im->NomeFile.isEmpty()) {
         Titolo->setText(im->NomeFile);
         Congela->setChecked(im->Congelata);
-        Est->setText(TestoNumero(im->OrigineE));
-        Nord->setText(TestoNumero(im->OrigineN));
-        MoltX->setEditText(TestoNumero(im->ScalaE));
-        MoltY->setEditText(TestoNumero(im->ScalaN));
+        MostraValoreCampo(Est, im->OrigineE, TestoNumero(im->OrigineE));
+        MostraValoreCampo(Nord, im->OrigineN, TestoNumero(im->OrigineN));
+        MostraValoreCampo(MoltX->lineEdit(), im->ScalaE, TestoNumero(im->ScalaE));
+        MostraValoreCampo(MoltY->lineEdit(), im->ScalaN, TestoNumero(im->ScalaN));
         const double angolo =
             ConvertiAngolo(AngoloInternoAUtente, im->Rotazione / FattoreRotazione);
-        Angolo->setEditText(TestoNumero(std::round(angolo * 1e6) / 1e6));
+        MostraValoreCampo(Angolo->lineEdit(), im->Rotazione,
+                          TestoNumero(std::round(angolo * 1e6) / 1e6));
         Trasparenza->setEditText(TestoLivelloTrasparenza(im->LivelloTrasparenza));
         Sovrap->setCurrentIndex(im->ModoInserimento);
         Bordo->setCurrentIndex(im->TipoBordo);
@@ -437,8 +441,36 @@ void TFPropImm::AggiornaDimensioniImmagine() {
                                  {QString::number(w), QString::number(h)}));
     DimM->setText(TraduciFormato(
         "Dimensioni in metri (L x H): %s x %s",
-        {QString::asprintf("%.2f", ConvertiTestoReale(MoltX->currentText().trimmed()) * w),
-         QString::asprintf("%.2f", ConvertiTestoReale(MoltY->currentText().trimmed()) * h)}));
+        {QString::asprintf("%.2f", ValoreCampo(MoltX->lineEdit()).value_or(0) * w),
+         QString::asprintf("%.2f", ValoreCampo(MoltY->lineEdit()).value_or(0) * h)}));
+}
+
+void TFPropImm::MostraValoreCampo(QLineEdit* campo, double valore, const QString& testo) {
+    campo->setText(testo);
+    ValoriMostrati.insert(campo, {valore, testo.trimmed()});
+}
+
+void TFPropImm::MostraRotazioneCampo(double radianti, const QString& testo) {
+    MostraValoreCampo(Angolo->lineEdit(), radianti * FattoreRotazione, testo);
+}
+
+std::optional<double> TFPropImm::ValoreCampo(const QLineEdit* campo) const {
+    const QString testo = campo->text().trimmed();
+    const auto mostrato = ValoriMostrati.constFind(campo);
+    if (mostrato != ValoriMostrati.cend() && mostrato->Testo == testo)
+        return mostrato->Valore;
+    return LeggiNumeroReale(testo);
+}
+
+std::optional<double> TFPropImm::RotazioneCampo() const {
+    const QString testo = Angolo->currentText().trimmed();
+    const auto mostrato = ValoriMostrati.constFind(Angolo->lineEdit());
+    if (mostrato != ValoriMostrati.cend() && mostrato->Testo == testo)
+        return mostrato->Valore;
+    const std::optional<double> angolo = LeggiNumeroReale(testo);
+    if (!angolo)
+        return std::nullopt;
+    return ConvertiAngolo(AngoloUtenteAInterno, *angolo) * FattoreRotazione;
 }
 
 void TFPropImm::MemorizzaDatiImmagine() {
@@ -446,18 +478,16 @@ void TFPropImm::MemorizzaDatiImmagine() {
     if (!im)
         return;
     im->Congelata = Congela->isChecked();
-    im->OrigineE = ConvertiTestoReale(Est->text().trimmed());
-    im->OrigineN = ConvertiTestoReale(Nord->text().trimmed());
-    const double scalaE = ConvertiTestoReale(MoltX->currentText().trimmed());
-    const double scalaN = ConvertiTestoReale(MoltY->currentText().trimmed());
+    im->OrigineE = ValoreCampo(Est).value_or(0);
+    im->OrigineN = ValoreCampo(Nord).value_or(0);
+    const double scalaE = ValoreCampo(MoltX->lineEdit()).value_or(0);
+    const double scalaN = ValoreCampo(MoltY->lineEdit()).value_or(0);
     if (scalaE > 0)
         im->ScalaE = scalaE;
     if (scalaN > 0)
         im->ScalaN = scalaN;
-    if (ControllaReale(Angolo->currentText().trimmed()))
-        im->Rotazione = ConvertiAngolo(AngoloUtenteAInterno,
-                                       ConvertiTestoReale(Angolo->currentText().trimmed())) *
-                        FattoreRotazione;
+    if (const std::optional<double> rotazione = RotazioneCampo())
+        im->Rotazione = *rotazione;
     im->LivelloTrasparenza = LivelloTrasparenzaDaTesto(Trasparenza->currentText());
     im->TipoBordo = Bordo->currentIndex();
     im->ColoreSfondo = ColSfondo->currentIndex();
@@ -499,25 +529,26 @@ void TFPropImm::TabCambiata(int indice) {
 bool TFPropImm::UscitaOrigine(QLineEdit* campo, const QString& messaggio, double& valore) {
     if (Aggiornamento)
         return true;
-    if (!ControllaReale(campo->text().trimmed())) {
+    const std::optional<double> letto = ValoreCampo(campo);
+    if (!letto) {
         MostraMessaggio(Traduci(messaggio), MB_OK);
         campo->setFocus();
         return false;
     }
-    valore = ConvertiTestoReale(campo->text().trimmed());
+    valore = *letto;
     return true;
 }
 
 bool TFPropImm::UscitaScala(QComboBox* campo, const QString& messaggio, double& valore) {
     if (Aggiornamento)
         return true;
-    const QString testo = campo->currentText().trimmed();
-    if (!ControllaReale(testo) || ConvertiTestoReale(testo) <= 0) {
+    const std::optional<double> letto = ValoreCampo(campo->lineEdit());
+    if (!letto || *letto <= 0) {
         MostraMessaggio(Traduci(messaggio), MB_OK);
         campo->setFocus();
         return false;
     }
-    valore = ConvertiTestoReale(testo);
+    valore = *letto;
     AggiornaDimensioniImmagine();
     return true;
 }
@@ -526,14 +557,13 @@ void TFPropImm::UscitaAngolo() {
     InfoImmagini* im = Immagine(SchedaMostrata);
     if (!im || Aggiornamento)
         return;
-    const QString testo = Angolo->currentText().trimmed();
-    if (!ControllaReale(testo)) {
+    const std::optional<double> rotazione = RotazioneCampo();
+    if (!rotazione) {
         MostraMessaggio(Traduci("Attenzione: l'angolo di rotazione non e' corretto"), MB_OK);
         Angolo->setFocus();
         return;
     }
-    im->Rotazione =
-        ConvertiAngolo(AngoloUtenteAInterno, ConvertiTestoReale(testo)) * FattoreRotazione;
+    im->Rotazione = *rotazione;
 }
 
 void TFPropImm::InserisciClick() {

@@ -6,7 +6,10 @@
 
 #include "forms/FinestraModuloQt.h"
 
+#include <QHash>
 #include <QImage>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +39,15 @@ class TFPropImm : public FinestraModulo {
     void NascondiPerCalibrazione();
     // The user's "Congela" on the page, the image left as it is (hidden by a calibration).
     void MostraCongelaUtente(bool congelata);
+    // A placement field (Est, Nord, MoltX, MoltY) showing `testo` for `valore`: while the field
+    // shows that text the image takes the value whole, so that a rounded text never moves the
+    // picture; a text the user changes is read instead.
+    void MostraValoreCampo(QLineEdit* campo, double valore, const QString& testo);
+    // The same for Angolo: `testo` in the user's angle units for `radianti`, the direction of
+    // the picture's upward edge counter-clockwise from East.
+    void MostraRotazioneCampo(double radianti, const QString& testo);
+    // "Dimensioni in metri" from the scales the fields stand for.
+    void AggiornaDimensioniImmagine();
 
     void InserisciClick();
     void CambiaClick();
@@ -80,7 +92,11 @@ class TFPropImm : public FinestraModulo {
 
   private:
     int Selezionata() const;
-    void AggiornaDimensioniImmagine();
+    // What a placement field stands for: the value it was shown for while its text is
+    // unchanged, else its text read as a number; nothing when that is none. For Angolo, the
+    // record's rotation (radians × 10,000).
+    std::optional<double> ValoreCampo(const QLineEdit* campo) const;
+    std::optional<double> RotazioneCampo() const;
     void CaricaAnteprima(int pagina);
     void MostraAnteprima();
     void TabCambiata(int indice);
@@ -96,6 +112,12 @@ class TFPropImm : public FinestraModulo {
     int SchedaMostrata = -1;    // the image whose data the page shows
     bool Aggiornamento = false; // the page is being filled: no field is written back
     QString FileSet;            // the set last opened or saved
+    // The whole values behind the rounded texts of the placement fields, with those texts.
+    struct ValoreMostrato {
+        double Valore = 0;
+        QString Testo;
+    };
+    QHash<const QLineEdit*, ValoreMostrato> ValoriMostrati;
 };
 
 // The transparency combo's texts: the seven named levels, the number for any other level;

@@ -77,6 +77,10 @@ TFRasterCalN::TFRasterCalN(QWidget* genitore) : TFRasterCalibrazione(genitore) {
     GP->verticalHeader()->hide();
     GP->verticalHeader()->setDefaultSectionSize(18);
     GP->setMinimumSize(560, 260);
+    // Picked, typed and loaded values widen their columns as they come: a northing of the
+    // national grid is wider than its title.
+    connect(GP, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* cella) { AllargaColonnaAiTesti(GP, cella->column()); });
 
     auto* gbRaster = RiquadroNominato(this, "GBSelDaRaster", "Seleziona punti da immagine");
     SelDaImmagine = Pulsante(gbRaster, "SelDaImmagine", "Da mappa raster");
@@ -278,7 +282,7 @@ void TFRasterCalN::CalcolaClick() {
     if (UI().MessageBox(Traduci("Rototraslazione baricentrica"), domanda,
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    ApplicaAlGestore(r.TE, r.TN, r.ScalaApplicata, r.ScalaApplicata, rotazione);
+    ApplicaAlGestore(r.TE, r.TN, r.ScalaApplicata, r.ScalaApplicata, RotazioneImmagineCalibrata(r));
     Annulla->setText(Traduci("Chiudi"));
     GP->setStyleSheet(QStringLiteral("QTableWidget { background-color: rgb(255, 255, 0); }"));
 }

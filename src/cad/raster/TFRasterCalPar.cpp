@@ -27,6 +27,28 @@ TFRasterCalibrazione* Dialogo = nullptr;
 
 const char* const TitoloCalcolo = "Calibrazione raster per parametri";
 
+// Why a computation was refused, as the user is told.
+const char* MotivoRifiuto(EsitoTrePunti esito) {
+    switch (esito) {
+    case EsitoTrePunti::TuttiZero:
+        return "Attenzione: tutti i valori sono uguali 0";
+    case EsitoTrePunti::AssiNonDistinti:
+        return "Attenzione: P1 e P3 devono differire in Est e in Nord";
+    case EsitoTrePunti::P1P2Coincidenti:
+        return "Attenzione: P1 e P2 coincidono sul raster";
+    case EsitoTrePunti::P1P3Coincidenti:
+        return "Attenzione: P1 e P3 coincidono sul raster";
+    case EsitoTrePunti::P2P3Coincidenti:
+        return "Attenzione: P2 e P3 coincidono sul raster";
+    case EsitoTrePunti::Allineati:
+        return "Attenzione: P1, P2 e P3 sono allineati sul raster";
+    case EsitoTrePunti::RettangoloDegenere:
+    case EsitoTrePunti::Calcolata:
+        break;
+    }
+    return "Attenzione: P1, P2 e P3 non individuano un rettangolo sul raster";
+}
+
 TFRasterCalPar* Finestra() {
     return static_cast<TFRasterCalPar*>(Dialogo);
 }
@@ -150,22 +172,8 @@ void TFRasterCalPar::CalcolaCalibrazioneTrePunti(bool anteprima) {
     }
     const RisultatoTrePunti r =
         CalcolaParametriTrePunti(im->PuntiCalPar, valori[0], valori[1], valori[2], valori[3]);
-    switch (r.Esito) {
-    case EsitoTrePunti::Calcolata:
-        break;
-    case EsitoTrePunti::TuttiZero:
-        MostraErrore(Traduci("Attenzione: tutti i valori sono uguali 0"), MB_OK | MB_ICONERROR);
-        return;
-    case EsitoTrePunti::AssiNonDistinti:
-        MostraErrore(Traduci("Attenzione: P1 e P3 devono differire in Est e in Nord"),
-                     MB_OK | MB_ICONERROR);
-        return;
-    case EsitoTrePunti::RasterCoincidenti:
-        MostraErrore(Traduci("Attenzione: P1 e P3 coincidono sul raster"), MB_OK | MB_ICONERROR);
-        return;
-    case EsitoTrePunti::RettangoloDegenere:
-        MostraErrore(Traduci("Attenzione: P1, P2 e P3 non individuano un rettangolo sul raster"),
-                     MB_OK | MB_ICONERROR);
+    if (r.Esito != EsitoTrePunti::Calcolata) {
+        MostraErrore(Traduci(MotivoRifiuto(r.Esito)), MB_OK | MB_ICONERROR);
         return;
     }
     const QString titolo = Traduci(TitoloCalcolo);
@@ -209,8 +217,7 @@ void TFRasterCalPar::CalcolaCalibrazioneTrePunti(bool anteprima) {
                         MB_YESNO | MB_ICONQUESTION) == IDNO ||
         !Gestore)
         return;
-    ApplicaAlGestore(r.OrigineE, r.OrigineN, r.ScalaE, r.ScalaN,
-                     ConvertiAngolo(AngoloInternoAUtente, RotazioneDaAlfa(r.AlfaGon)));
+    ApplicaAlGestore(r.OrigineE, r.OrigineN, r.ScalaE, r.ScalaN, RotazioneDaAlfa(r.AlfaGon));
     Annulla->setText(Traduci("Chiudi"));
 }
 

@@ -477,7 +477,7 @@ void TFRasterCalProi::BtCreaImgClick() {
     Gestore->RicostruisciSchede(nuova);
     ApplicaAlGestore(piano.MinE, piano.OrigineN(), 1 / piano.K, 1 / piano.K,
                      // North-up: the upward edge a quarter turn from East.
-                     ConvertiAngolo(AngoloInternoAUtente, std::numbers::pi / 2));
+                     std::numbers::pi / 2);
     Gestore->MemorizzaDatiImmagine();
     InfoImmagini& creata = *StatoCAD.ListaImmagini[nuova];
     creata.TipoCalPB = tipo;

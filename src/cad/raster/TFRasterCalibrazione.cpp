@@ -3,6 +3,7 @@
 #include "cad/input/CADSelezione.h"
 #include "cad/raster/TFPropImm.h"
 #include "foundation/CADAnnulla.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
@@ -54,14 +55,16 @@ void TFRasterCalibrazione::ChiudiPerPresaGrafica() {
 }
 
 void TFRasterCalibrazione::ApplicaAlGestore(double est, double nord, double scalaE, double scalaN,
-                                            double angoloUtente) {
+                                            double rotazione) {
     if (!Gestore)
         return;
-    Gestore->Est->setText(TestoFisso(est, 15, 3));
-    Gestore->Nord->setText(TestoFisso(nord, 15, 3));
-    Gestore->MoltX->setEditText(TestoFisso(scalaE, 15, 6));
-    Gestore->MoltY->setEditText(TestoFisso(scalaN, 15, 6));
-    Gestore->Angolo->setEditText(TestoFisso(angoloUtente, 10, 6));
+    Gestore->MostraValoreCampo(Gestore->Est, est, TestoFisso(est, 15, 3));
+    Gestore->MostraValoreCampo(Gestore->Nord, nord, TestoFisso(nord, 15, 3));
+    Gestore->MostraValoreCampo(Gestore->MoltX->lineEdit(), scalaE, TestoFisso(scalaE, 15, 6));
+    Gestore->MostraValoreCampo(Gestore->MoltY->lineEdit(), scalaN, TestoFisso(scalaN, 15, 6));
+    Gestore->MostraRotazioneCampo(
+        rotazione, TestoFisso(ConvertiAngolo(AngoloInternoAUtente, rotazione), 10, 6));
+    Gestore->AggiornaDimensioniImmagine();
 }
 
 void MostraCalibrazioneRaster(TFRasterCalibrazione*& dialogo, TFPropImm* gestore,

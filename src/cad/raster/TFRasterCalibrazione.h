@@ -37,9 +37,10 @@ class TFRasterCalibrazione : public FinestraModulo {
     // stays hidden while its points are picked), the command in progress and the selection
     // go, the cursor follows the object snap.
     void ChiudiPerPresaGrafica();
-    // The result written into the manager's fields, as the user would type it.
-    void ApplicaAlGestore(double est, double nord, double scalaE, double scalaN,
-                          double angoloUtente);
+    // The result in the manager's fields, shown rounded as the calibrations show it and kept
+    // whole for the picture: the origin, the two scales and the direction of the picture's
+    // upward edge, radians counter-clockwise from East.
+    void ApplicaAlGestore(double est, double nord, double scalaE, double scalaN, double rotazione);
 };
 
 // The dialog shown on the manager's current image (`gestore`, Tag back to 0) or, with no

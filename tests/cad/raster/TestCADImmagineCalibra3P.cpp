@@ -92,8 +92,10 @@ TEST(CalibrazioneTrePunti, CollocazioniNoteRitrovate) {
     }
 }
 
-// Figures that fix no placement are refused instead of giving a scale of 0 or a division
-// by zero.
+// Figures that fix no placement are refused instead of giving a scale of 0, a division by
+// zero or a turn of 100 gon taken from a direction of no length; picture points closer than
+// half a pixel, or a point less than half a pixel off the line through the other two, are
+// refused naming them.
 TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
     const PuntiNoti buoni = PixelCalibrati(100, 100, 1100, 100, 1100, 600);
     const struct {
@@ -105,16 +107,35 @@ TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
         {"nulla scritto", buoni, 0, 0, 0, 0, EsitoTrePunti::TuttiZero},
         {"stesso Est", buoni, 5000, 2000, 5100, 2000, EsitoTrePunti::AssiNonDistinti},
         {"stesso Nord", buoni, 5000, 2000, 5000, 2200, EsitoTrePunti::AssiNonDistinti},
+        {"P2 su P1", PixelCalibrati(100, 100, 100, 100, 1100, 600), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::P1P2Coincidenti},
+        {"P2 a 0.4 px da P1", PixelCalibrati(100, 100, 100.3, 99.8, 1100, 600), 5000, 2000, 5100,
+         2200, EsitoTrePunti::P1P2Coincidenti},
         {"P1 su P3", PixelCalibrati(100, 100, 1100, 100, 100, 100), 5000, 2000, 5100, 2200,
-         EsitoTrePunti::RasterCoincidenti},
+         EsitoTrePunti::P1P3Coincidenti},
+        {"P3 su P2", PixelCalibrati(100, 100, 1100, 100, 1100, 100), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::P2P3Coincidenti},
+        {"tutti su un pixel", PixelCalibrati(7, 7, 7, 7, 7, 7), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::P1P2Coincidenti},
         {"P3 sulla retta P1-P2", PixelCalibrati(100, 100, 1100, 100, 1600, 100), 5000, 2000, 5100,
-         2200, EsitoTrePunti::RettangoloDegenere},
+         2200, EsitoTrePunti::Allineati},
+        {"P3 tra P1 e P2", PixelCalibrati(100, 100, 1100, 100, 600, 100), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::Allineati},
+        {"allineati obliqui", PixelCalibrati(100, 100, 1100, 600, 2100, 1100), 5000, 2000, 5100,
+         2200, EsitoTrePunti::Allineati},
+        {"P3 a 0.4 px dalla retta", PixelCalibrati(100, 100, 1100, 100, 2100, 100.4), 5000, 2000,
+         5100, 2200, EsitoTrePunti::Allineati},
         {"P3 sopra P1", PixelCalibrati(100, 100, 1100, 100, 100, 600), 5000, 2000, 5100, 2200,
          EsitoTrePunti::RettangoloDegenere},
     };
     for (const auto& c : casi)
         EXPECT_EQ(CalcolaParametriTrePunti(c.punti, c.n1, c.e1, c.n3, c.e3).Esito, c.esito)
             << c.caso;
+    // A rectangle one pixel tall is still one.
+    EXPECT_EQ(CalcolaParametriTrePunti(PixelCalibrati(100, 100, 1100, 100, 1100, 101), 5000, 2000,
+                                       5100, 2200)
+                  .Esito,
+              EsitoTrePunti::Calcolata);
 }
 
 // Sheets whose East and North pixel sizes differ, and a turned one: the placement's four

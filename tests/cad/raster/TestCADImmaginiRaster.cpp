@@ -298,7 +298,8 @@ TEST_F(ImmaginiRasterTest, FileMosaicoScrittoERiletto) {
                                "832.7500\xA7"
                                "1.0000\xA7\r\n"))
         << testo.toStdString();
-    EXPECT_TRUE(testo.contains("Rotation=15707.9632679\r\n"));
+    // The turn whole (pi/2 × 10,000 to its last digit), not cut to seven decimals.
+    EXPECT_TRUE(testo.contains("Rotation=15707.963267948966\r\n")) << testo.toStdString();
     EXPECT_TRUE(testo.contains("InVisible=1\r\n"));
     EXPECT_TRUE(testo.contains("PNTCALPB2=tre\xA7"
                                "11.0000\xA7"
@@ -318,7 +319,7 @@ TEST_F(ImmaginiRasterTest, FileMosaicoScrittoERiletto) {
     EXPECT_EQ(letta.NomeFile, CartellaProgramma + "spostato/a.png");
     EXPECT_TRUE(letta.Congelata);
     EXPECT_EQ(letta.OrigineE, 1500000.125);
-    EXPECT_NEAR(letta.Rotazione, 15707.9632679, 1e-9);
+    EXPECT_EQ(letta.Rotazione, RotazioneImmagineDiritta);
     EXPECT_EQ(letta.LivelloTrasparenza, 300);
     EXPECT_EQ(letta.PuntiCalPar[0].XImmagine, 120);
     EXPECT_EQ(letta.PuntiCalPar[0].NordReale, 832.75);

@@ -1,21 +1,30 @@
 // The image manager driven through its widgets, and the two commands that open it.
 #include "cad/raster/CADGestioneImmagini.h"
+#include "cad/raster/CADImmagineCalibra3P.h"
 #include "cad/raster/CADImmaginiRaster.h"
 #include "cad/raster/TFPropImm.h"
+#include "cad/raster/TFRasterCalPar.h"
 #include "cad/raster/TFRasterCalProi.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImmaginiRaster.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -194,4 +203,147 @@ TEST_F(GestioneImmagini, PaginaTifScelta) {
     EXPECT_EQ(im.PaginaTif, 1);
 }
 
+// A uniform picture of that size saved as `percorso`.
+void SalvaFigura(const QString& percorso, int larghezza, int altezza) {
+    QImage figura(larghezza, altezza, QImage::Format_RGB32);
+    figura.fill(qRgb(180, 200, 120));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(percorso).path()));
+    ASSERT_TRUE(figura.save(percorso));
+}
+
+// The corners of a placement (the spec's E1, N1 .. E4, N4) for a picture of that size.
+std::array<double, 8> Angoli(InfoImmagini immagine, int larghezza, int altezza) {
+    immagine.Larghezza = larghezza;
+    immagine.Altezza = altezza;
+    immagine.NomeFile = QStringLiteral("collocata.png"); // a record without a file has no corners
+    auto& lista = StatoCAD.ListaImmagini;
+    lista.push_back(std::make_unique<InfoImmagini>(std::move(immagine)));
+    std::array<double, 8> angoli{};
+    CalcolaVerticiImmagine(static_cast<int>(lista.size()) - 1, angoli.data(), 0);
+    lista.pop_back();
+    return angoli;
+}
+
+// The farthest apart two placements put a corner of a picture of that size, in its pixels.
+double ScartoAngoliInPixel(const InfoImmagini& a, const InfoImmagini& b, int larghezza,
+                           int altezza) {
+    const std::array<double, 8> angoliA = Angoli(a, larghezza, altezza),
+                                angoliB = Angoli(b, larghezza, altezza);
+    double scarto = 0;
+    for (int k = 0; k < 8; k += 2)
+        scarto =
+            std::max(scarto, std::hypot(angoliA[k] - angoliB[k], angoliA[k + 1] - angoliB[k + 1]));
+    return scarto / std::min(a.ScalaE, a.ScalaN);
+}
+
 } // namespace
+
+// A set opened and saved again, and a three-point calibration applied and saved, on the
+// national grid with pixel sizes of ten digits and a turn that is no round number: the manager
+// shows rounded texts but the saved set places every corner of the picture where the opened
+// set or the calibration put it, to 1e-9 of a pixel on 2,400 × 1,600 and 10,000 × 8,000
+// pixels. A field the user types into takes what was typed, the others stay whole.
+TEST_F(GestioneImmagini, CollocazioneSalvataComeCalcolata) {
+    const QString cartella = CartellaProgramma + "insieme/";
+    SalvaFigura(cartella + "foglio.png", 240, 160);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    InfoImmagini aperta;
+    aperta.OrigineE = 680045.9259266123;
+    aperta.OrigineN = 4950116.123456789;
+    aperta.ScalaE = 0.1234567891;
+    aperta.ScalaN = 0.0987654321;
+    aperta.Rotazione = 15707.9632679;
+    ASSERT_TRUE(ScriviFile("insieme/fonte.Mos",
+                           "[HEADER]\nVersion=2.10\nImageCount=1\n[IMG1]\nImgName=foglio.png\n"
+                           "OriginE=680045.9259266123\nOriginN=4950116.123456789\n"
+                           "ScaleE=0.1234567891\nScaleN=0.0987654321\nRotation=15707.9632679\n")
+                    .size());
+
+    const auto apri = [&](TFPropImm& f) {
+        Ui.FileScelti.enqueue(cartella + "fonte.Mos");
+        f.Apri->click();
+        // The user goes through every placement field and leaves it with Enter.
+        for (QLineEdit* campo :
+             {f.Est, f.Nord, f.MoltX->lineEdit(), f.MoltY->lineEdit(), f.Angolo->lineEdit()}) {
+            campo->setFocus();
+            QTest::keyClick(campo, Qt::Key_Return);
+        }
+        EXPECT_EQ(f.MoltX->currentText(), "0.1234567891");
+    };
+    // P1 at the south-west corner of a frame, P2 south-east, P3 north-east, on a sheet turned
+    // a little on the scanner.
+    const std::array<InfoImgPtCal, 3> pixel = {
+        {{"P1", 57, 41, 0, 0, 1}, {"P2", 2187, 63, 0, 0, 1}, {"P3", 2171, 1319, 0, 0, 1}}};
+    const double n1 = 4950116.25, e1 = 680061.4, n3 = 4950273.915, e3 = 680318.775;
+    const struct {
+        const char* Caso;
+        std::function<InfoImmagini(TFPropImm&)> Prepara;
+    } casi[] = {
+        {"Apri e Salva",
+         [&](TFPropImm& f) {
+             apri(f);
+             return aperta;
+         }},
+        {"Apri, Est ritoccato, Salva",
+         [&](TFPropImm& f) {
+             apri(f);
+             Scrivi(f.Est, "680000.5");
+             InfoImmagini attesa = aperta;
+             attesa.OrigineE = 680000.5;
+             return attesa;
+         }},
+        {"tre punti e Salva",
+         [&](TFPropImm& f) {
+             SalvaFigura(cartella + "scansione.png", 2400, 1600);
+             EXPECT_EQ(CaricaImmagine(cartella + "scansione.png").Indice, 0);
+             StatoCAD.ListaImmagini[0]->PuntiCalPar = pixel;
+             f.RicostruisciSchede(0);
+             QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
+                 Scrivi(d.Edit1, "4950116.25");
+                 Scrivi(d.Edit2, "680061.4");
+                 Scrivi(d.Edit3, "4950273.915");
+                 Scrivi(d.Edit4, "680318.775");
+                 Ui.Risposte.enqueue(IDYES);
+                 d.Calcola->click();
+                 d.Annulla->click();
+             });
+             f.CalibraParamBt->click();
+             const RisultatoTrePunti r = CalcolaParametriTrePunti(pixel, n1, e1, n3, e3);
+             EXPECT_EQ(r.Esito, EsitoTrePunti::Calcolata);
+             // Shown as the calibration rounds it; the metres follow the new scales at once.
+             EXPECT_EQ(f.Est->text(), QString::asprintf("%.3f", r.OrigineE));
+             EXPECT_EQ(f.MoltX->currentText(), QString::asprintf("%.6f", r.ScalaE));
+             EXPECT_EQ(f.DimM->text(), QString::asprintf("Dimensioni in metri (L x H): %.2f x %.2f",
+                                                         r.ScalaE * 2400, r.ScalaN * 1600));
+             InfoImmagini attesa;
+             attesa.OrigineE = r.OrigineE;
+             attesa.OrigineN = r.OrigineN;
+             attesa.ScalaE = r.ScalaE;
+             attesa.ScalaN = r.ScalaN;
+             attesa.Rotazione = RotazioneDaAlfa(r.AlfaGon) * 10000;
+             return attesa;
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        StatoCAD.ListaImmagini.clear();
+        Finestra = std::make_unique<TFPropImm>();
+        Finestra->RicostruisciSchede(0);
+        Finestra->show();
+        const InfoImmagini attesa = caso.Prepara(*Finestra);
+        const QString salvato = CartellaProgramma + "salvati/" + caso.Caso + ".Mos";
+        ASSERT_TRUE(QDir().mkpath(CartellaProgramma + "salvati"));
+        Ui.FileScelti.enqueue(salvato);
+        Finestra->Salva->click();
+        Finestra.reset();
+        StatoCAD.ListaImmagini.clear();
+        EXPECT_TRUE(LeggiFileMosaico(salvato).empty());
+        ASSERT_EQ(StatoCAD.ListaImmagini.size(), 1u);
+        const InfoImmagini letta = *StatoCAD.ListaImmagini[0];
+        for (const auto& [larghezza, altezza] : {std::pair(2400, 1600), std::pair(10000, 8000)})
+            EXPECT_LT(ScartoAngoliInPixel(attesa, letta, larghezza, altezza), 1e-9)
+                << larghezza << " x " << altezza;
+    }
+    EXPECT_TRUE(Ui.Messaggi.size() == 1 &&
+                Ui.Messaggi[0].Titolo == "Calibrazione raster per parametri");
+}

@@ -15,6 +15,7 @@
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
 #include "support/ProgrammiEsterni.h"
+#include "support/TestiInteri.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +238,87 @@ TEST_F(CalibrazioniRaster, TrePuntiRifiutiNoEAnteprima) {
                                 "Coordinata Nord di origine: 4980.000",
                                 "Coordinata Est di origine: 1980.000"};
     EXPECT_EQ(anteprima, attese);
+}
+
+// Points of the national grid kept with the picture, and one typed afterwards, show whole in
+// the N-point grid as soon as they are there, not only after Calcola.
+TEST_F(CalibrazioniRaster, NPuntiColonneLargheQuantoIValori) {
+    InfoImmagini& im = ApriFigura();
+    im.PuntiCalNP = {{"A", 100, 200, 680045.925, 4950116.25, 1},
+                     {"B", 1900, 800, 680318.775, 4950273.915, 1}};
+    QStringList tagliateAllApertura, tagliateDopoLaScrittura;
+    QuandoAperto<TFRasterCalN>([&](TFRasterCalN& d) {
+        tagliateAllApertura = ColonneTagliate(d.GP);
+        d.Scrivi(1, 5, "12345678.125");
+        d.Scrivi(0, 2, "123456789");
+        tagliateDopoLaScrittura = ColonneTagliate(d.GP);
+        d.Annulla->click();
+    });
+    Gestore->CalibraNPBt->click();
+    EXPECT_TRUE(tagliateAllApertura.isEmpty()) << tagliateAllApertura.join(' ').toStdString();
+    EXPECT_TRUE(tagliateDopoLaScrittura.isEmpty())
+        << tagliateDopoLaScrittura.join(' ').toStdString();
+}
+
+// Picture points that fix no rectangle (two on one pixel, all three on one line) are refused
+// with a message naming them, before any question: the manager's fields and the picture's
+// placement stay as they were, on Ok too.
+TEST_F(CalibrazioniRaster, TrePuntiCoincidentiOAllineatiRifiutati) {
+    InfoImmagini& im = ApriFigura();
+    im.OrigineE = 1500000.25;
+    im.ScalaE = 0.5;
+    Gestore->RicostruisciSchede(0);
+    const InfoImmagini prima = im;
+    const QString campiPrima[] = {Gestore->Est->text(), Gestore->MoltX->currentText(),
+                                  Gestore->Angolo->currentText()};
+    const struct {
+        const char* Caso;
+        double X1, Y1, X2, Y2, X3, Y3;
+        const char* Messaggio;
+    } casi[] = {
+        {"P2 sul pixel di P1", 100, 100, 100, 100, 1100, 600,
+         "Attenzione: P1 e P2 coincidono sul raster"},
+        {"P3 sul pixel di P1", 100, 100, 1100, 100, 100, 100,
+         "Attenzione: P1 e P3 coincidono sul raster"},
+        {"P3 sul pixel di P2", 100, 100, 1100, 100, 1100, 100,
+         "Attenzione: P2 e P3 coincidono sul raster"},
+        {"P3 sulla retta di P1 e P2", 100, 100, 1100, 100, 1900, 100,
+         "Attenzione: P1, P2 e P3 sono allineati sul raster"},
+        {"allineati di sbieco", 100, 100, 600, 350, 1100, 600,
+         "Attenzione: P1, P2 e P3 sono allineati sul raster"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Caso);
+        im.PuntiCalPar[0] = {"P1", c.X1, c.Y1, 0, 0, 1};
+        im.PuntiCalPar[1] = {"P2", c.X2, c.Y2, 0, 0, 1};
+        im.PuntiCalPar[2] = {"P3", c.X3, c.Y3, 0, 0, 1};
+        Ui.Messaggi.clear();
+        QString chiusura;
+        QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
+            Scrivi(d, "4950116.25", "680061.4", "4950273.915", "680318.775");
+            d.Calcola->click();
+            d.Anteprima->click();
+            chiusura = d.Annulla->text();
+            d.Annulla->click();
+        });
+        Gestore->show();
+        Gestore->CalibraParamBt->click();
+        QStringList testi;
+        for (const auto& m : Ui.Messaggi)
+            testi << m.Testo;
+        EXPECT_EQ(testi, QStringList(2, c.Messaggio));
+        EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
+        EXPECT_EQ(chiusura, "Annulla");
+        EXPECT_EQ(Gestore->Est->text(), campiPrima[0]);
+        EXPECT_EQ(Gestore->MoltX->currentText(), campiPrima[1]);
+        EXPECT_EQ(Gestore->Angolo->currentText(), campiPrima[2]);
+        Gestore->OkButton->click();
+        EXPECT_EQ(im.OrigineE, prima.OrigineE);
+        EXPECT_EQ(im.OrigineN, prima.OrigineN);
+        EXPECT_EQ(im.ScalaE, prima.ScalaE);
+        EXPECT_EQ(im.ScalaN, prima.ScalaN);
+        EXPECT_EQ(im.Rotazione, prima.Rotazione);
+    }
 }
 
 // P1 and P3 picked on the drawing: the dialog and the manager close, command 711 takes the
