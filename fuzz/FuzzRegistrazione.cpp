@@ -1,9 +1,8 @@
 // Arbitrary bytes as a raw receiver recording, read as an OEM (".OEM") and as a SuperStar II
 // (".LOG") recording, and as the receiver description and configuration beside it: the reader
 // never reads past the end, an OEM date and time it returns is a real moment in the form the
-// hourly file names use, a position comes with a first date (and is missing beside one only
-// where the positions read were no positions), and the kind of the recording is one of those
-// the import knows.
+// hourly file names use, the first and the last fix come together and the first with its
+// position, and the kind of the recording is one of those the import knows.
 #include "Supporto.h"
 #include "gnss/NBImpElabGrafNav.h"
 
@@ -25,6 +24,13 @@ bool Cifre(const QString& testo, qsizetype quante) {
     return true;
 }
 
+// A fix is a time with its position: first and last fix both or neither, the first with its
+// position, and a position only with them.
+void VerificaFix(const TestataRegistrazione& t) {
+    Verifica(t.PrimaData.isEmpty() == t.UltimaData.isEmpty(), "first and last fix together");
+    Verifica(t.PrimaData.isEmpty() == t.Latitudine.isEmpty(), "a first fix has its position");
+}
+
 void VerificaOEM(const TestataRegistrazione& t, bool oraLunga) {
     for (const auto& [data, ora] :
          {std::pair(t.PrimaData, t.PrimaOra), std::pair(t.UltimaData, t.UltimaOra)}) {
@@ -40,7 +46,7 @@ void VerificaOEM(const TestataRegistrazione& t, bool oraLunga) {
     Verifica(t.Latitudine.isEmpty() == t.Longitudine.isEmpty() &&
                  t.Latitudine.isEmpty() == t.Quota.isEmpty(),
              "a position is whole");
-    Verifica(t.PrimaData.isEmpty() || !t.Latitudine.isEmpty(), "a first fix has its position");
+    VerificaFix(t);
 }
 
 } // namespace
@@ -54,13 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     for (const bool oraLunga : {false, true})
         VerificaOEM(LeggiTestataRegistrazione(oem, oraLunga), oraLunga);
     const QString log = ScriviFileFuzz("ROVER.LOG", byte);
-    const TestataRegistrazione t = LeggiTestataRegistrazione(log, true);
-    // The first moment is the recording's, the position its first usable one: a first moment
-    // without a position only where every position read was no position.
-    Verifica(t.Latitudine.isEmpty() || !t.PrimaData.isEmpty(),
-             "a SuperStar position comes with its first moment");
-    Verifica(t.PrimaData.isEmpty() || !t.Latitudine.isEmpty() || t.FixScartati > 0,
-             "a SuperStar first moment without a position has positions left out");
+    VerificaFix(LeggiTestataRegistrazione(log, true));
 
     // The same bytes as the description and the configuration of the recordings.
     ScriviFileFuzz("ROVER.INI", byte);

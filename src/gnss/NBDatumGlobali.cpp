@@ -395,3 +395,38 @@ void CalcolaComponentiLocali(double x0, double y0, double z0, double dx, double 
     dNord = -senoFi * cosenoLambda * dx - senoFi * senoLambda * dy + cosenoFi * dz;
     dQuota = estremo.Quota - base.Quota;
 }
+
+namespace {
+
+// A longitude in degrees brought into [-180, 180) by whole turns; one within it stays as it is,
+// to the last digit.
+double LongitudineGradiNormale(double gradi) {
+    if (!std::isfinite(gradi) || (gradi >= -180 && gradi < 180))
+        return gradi;
+    const double l = gradi - 360 * std::floor((gradi + 180) / 360);
+    return l >= 180 ? l - 360 : l;
+}
+
+} // namespace
+
+double DifferenzaLongitudini(double a, double da) {
+    return LongitudineGradiNormale(a - da);
+}
+
+void MediaPosizioni::Aggiungi(double latitudine, double longitudine, double quota) {
+    if (Numero++ == 0) {
+        Prima = {latitudine, longitudine, quota};
+        return;
+    }
+    Differenze[0] += latitudine - Prima[0];
+    Differenze[1] += DifferenzaLongitudini(longitudine, Prima[1]);
+    Differenze[2] += quota - Prima[2];
+}
+
+std::array<double, 3> MediaPosizioni::Valore() const {
+    if (Numero == 0)
+        return {};
+    const double n = static_cast<double>(Numero);
+    return {Prima[0] + Differenze[0] / n, LongitudineGradiNormale(Prima[1] + Differenze[1] / n),
+            Prima[2] + Differenze[2] / n};
+}

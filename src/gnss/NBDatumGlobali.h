@@ -25,6 +25,7 @@
 // kinds 300 and 301 return the point their forward series (kinds 1 and 3) projects onto
 // (East and North within 0.01 mm). Longitudes come out in [-180°, 180°) and zone numbers
 // count round the globe (zone 61 is zone 1, 0 is 60); a pole is at ±90°.
+#include <array>
 #include <cstdint>
 
 class Datum {
@@ -113,3 +114,25 @@ bool UTMInGeografiche(int32_t fuso, double est, double nord, double& latitudine,
 // ends (not the vertical component).
 void CalcolaComponentiLocali(double x0, double y0, double z0, double dx, double dy, double dz,
                              double& dEst, double& dNord, double& dQuota);
+
+// The difference `a` − `da` of two longitudes in degrees, the short way round the globe:
+// within [-180, 180), so that two points either side of the 180th meridian are close.
+double DifferenzaLongitudini(double a, double da);
+
+// The mean of positions (latitude and longitude in degrees, ellipsoidal height) taken as the
+// first one plus the mean of the differences from it, so that positions that differ only in
+// their last digits keep them. Longitudes differ the short way round (DifferenzaLongitudini):
+// fixes either side of the 180th meridian average beside it, the mean longitude within
+// [-180, 180).
+class MediaPosizioni {
+  public:
+    void Aggiungi(double latitudine, double longitudine, double quota);
+    long long Quante() const { return Numero; }
+    // Latitude, longitude, height; zeros before any position.
+    std::array<double, 3> Valore() const;
+
+  private:
+    std::array<double, 3> Prima{};
+    std::array<double, 3> Differenze{};
+    long long Numero = 0;
+};

@@ -2,6 +2,7 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "gnss/NBDatumGlobali.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
@@ -219,10 +220,8 @@ bool CalcolaPosizioneMediaGpb(const QString& percorso, MediaGpb& media) {
         Rifiuta("Impossibile elaborare il file GPB!\nFile %s non trovato", percorso);
         return false;
     }
-    // Differences from the first valid epoch are summed, so that the mean keeps the digits
-    // of positions that differ only in their last places.
-    EpocaGpb riferimento;
-    double somme[3] = {0, 0, 0};
+    double tempoPrimaValida = 0;
+    MediaPosizioni posizioni;
     qint64 valide = 0;
     double ultimoLetto = 0;
     bool primoTrovato = false;
@@ -237,13 +236,9 @@ bool CalcolaPosizioneMediaGpb(const QString& percorso, MediaGpb& media) {
                 partecipa && (std::abs(e.Latitudine) >= 1e-7 || std::abs(e.Longitudine) >= 1e-7 ||
                               std::abs(e.Quota) >= 1e-7);
             if (valida) {
-                if (valide == 0) {
-                    riferimento = e;
-                } else {
-                    somme[0] += e.Latitudine - riferimento.Latitudine;
-                    somme[1] += e.Longitudine - riferimento.Longitudine;
-                    somme[2] += e.Quota - riferimento.Quota;
-                }
+                if (valide == 0)
+                    tempoPrimaValida = e.TempoEpoca;
+                posizioni.Aggiungi(e.Latitudine, e.Longitudine, e.Quota);
                 if (valide == 1) {
                     media.PrimoTempo = ultimoLetto;
                     primoTrovato = true;
@@ -257,12 +252,12 @@ bool CalcolaPosizioneMediaGpb(const QString& percorso, MediaGpb& media) {
         return false;
     }
     if (!primoTrovato)
-        media.PrimoTempo = riferimento.TempoEpoca;
+        media.PrimoTempo = tempoPrimaValida;
     media.UltimoTempo = ultimoLetto;
-    const double n = static_cast<double>(valide);
-    media.Latitudine = riferimento.Latitudine + somme[0] / n;
-    media.Longitudine = riferimento.Longitudine + somme[1] / n;
-    media.Quota = riferimento.Quota + somme[2] / n;
+    const auto [latitudine, longitudine, quota] = posizioni.Valore();
+    media.Latitudine = latitudine;
+    media.Longitudine = longitudine;
+    media.Quota = quota;
     return true;
 }
 

@@ -358,19 +358,29 @@ struct MomentoRegistrato {
     }
 };
 
-// A position no receiver gives: not a number, infinite, off the globe or beyond 100 km of
-// height (a message read from bytes that are not one).
+// A position no receiver gives: not a number, infinite, off the globe (a latitude beyond
+// ±90°, a longitude beyond ±180°) or beyond 100 km of height (a message read from bytes that
+// are not one).
 bool PosizioneUsabile(const std::array<double, 3>& p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) &&
-           std::abs(p[0]) <= 90 && std::abs(p[1]) <= 360 && std::abs(p[2]) <= 100000;
+           std::abs(p[0]) <= 90 && std::abs(p[1]) <= 180 && std::abs(p[2]) <= 100000;
 }
 
-// What a scan found: the first and the last moment, the first usable position and how many
-// positions were not usable.
+// What a scan found: the moments of the first and the last fix (a time with a usable
+// position), the first fix's position and how many positions were not usable. The first and
+// the last fix are there together or not at all.
 struct Fix {
     std::optional<MomentoRegistrato> Primo, Ultimo;
     std::optional<std::array<double, 3>> Posizione;
     int Scartati = 0;
+
+    void Aggiungi(const MomentoRegistrato& momento, const std::array<double, 3>& posizione) {
+        if (!Primo) {
+            Primo = momento;
+            Posizione = posizione;
+        }
+        Ultimo = momento;
+    }
 
     TestataRegistrazione Testata(bool oraLunga) const {
         TestataRegistrazione t;
@@ -430,13 +440,9 @@ Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
                                                  LeggiRealeIEEE(d, 30, 4)};
         const bool usabile = PosizioneUsabile(posizione);
         fix.Scartati += usabile ? 0 : 1;
-        if (!m.Mancante()) {
+        if (!m.Mancante() && usabile) {
             m.RiportaMinuto();
-            fix.Ultimo = m;
-            if (!fix.Primo)
-                fix.Primo = m;
-            if (!fix.Posizione && usabile)
-                fix.Posizione = posizione;
+            fix.Aggiungi(m, posizione);
         }
         if (ognuna && usabile)
             ognuna(posizione);
@@ -450,7 +456,8 @@ Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
 Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna = {}) {
     constexpr qsizetype Testata = 24, DatiTempo = 40, DatiPosizione = 32;
     Fix fix;
-    bool tempoVisto = false;
+    // The time of the epoch being read, when it is one: its positions are fixes at that time.
+    std::optional<MomentoRegistrato> tempo;
     while (CercaSequenzaByte(r, QByteArrayView("\xAA\x44\x12\x1C", 4))) {
         if (!r.Disponibili(Testata))
             break;
@@ -460,7 +467,6 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
             if (!r.Disponibili(DatiTempo))
                 break; // cut short by the end of the file
             const QByteArrayView d = r.NonLetti().first(DatiTempo);
-            tempoVisto = true;
             MomentoRegistrato m;
             m.Anno = static_cast<qint64>(LeggiInteroLE(d, 28, 4));
             m.Mese = Byte(d, 32);
@@ -472,9 +478,10 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
             const bool mancante = m.Mancante();
             m.RiportaMinuto();
             // The short form looks at the hour alone.
-            if (!mancante && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora, oraLunga ? m.Minuti : 0,
-                                           oraLunga ? m.Secondi : 0))
-                fix.Ultimo = m;
+            const bool valido =
+                !mancante && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora, oraLunga ? m.Minuti : 0,
+                                           oraLunga ? m.Secondi : 0);
+            tempo = valido ? std::optional(m) : std::nullopt;
             r.Avanza(DatiTempo);
         } else if (id == 42) {
             if (!r.Disponibili(DatiPosizione))
@@ -484,11 +491,9 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
                 LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8), LeggiRealeIEEE(d, 24, 8)};
             const bool usabile = PosizioneUsabile(posizione);
             fix.Scartati += usabile ? 0 : 1;
-            // The first fix is the time last read (none when no time read so far was valid).
-            if (tempoVisto && !fix.Posizione && usabile) {
-                fix.Primo = fix.Ultimo;
-                fix.Posizione = posizione;
-            }
+            // A position before any time, or after a time that is none, is no fix.
+            if (tempo && usabile)
+                fix.Aggiungi(*tempo, posizione);
             if (ognuna && usabile)
                 ognuna(posizione);
             r.Avanza(DatiPosizione);
@@ -509,20 +514,11 @@ TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool ora
     if (nome.contains(QLatin1String(".OEM"))) {
         RegistrazioneAperta r(percorso);
         const Fix fix = LeggiOEM(r, oraLunga);
-        // Only what this scan found replaces what the other left.
-        const TestataRegistrazione oem = fix.Testata(oraLunga);
-        if (fix.Ultimo) {
-            t.UltimaData = oem.UltimaData;
-            t.UltimaOra = oem.UltimaOra;
-        }
-        if (fix.Posizione) {
-            t.PrimaData = oem.PrimaData;
-            t.PrimaOra = oem.PrimaOra;
-            t.Latitudine = oem.Latitudine;
-            t.Longitudine = oem.Longitudine;
-            t.Quota = oem.Quota;
-        }
-        t.FixScartati += fix.Scartati;
+        // Only fixes this scan found replace what the other left.
+        const int scartati = t.FixScartati + fix.Scartati;
+        if (fix.Primo)
+            t = fix.Testata(oraLunga);
+        t.FixScartati = scartati;
     }
     return t;
 }

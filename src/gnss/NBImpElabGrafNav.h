@@ -110,9 +110,9 @@ bool CercaSequenzaByte(RegistrazioneAperta& registrazione, QByteArrayView sequen
 
 // The first fix of a recording (date yyyymmdd, time hh or hhmmss, latitude and longitude in
 // degrees "%10.6f", ellipsoidal height in metres "%10.3f", trimmed) and the last fix's date and
-// time; empty texts when the recording holds none. `FixScartati` counts the positions that are
-// no positions (not a number, infinite, off the globe, beyond 100 km of height): none of them
-// is the first fix's.
+// time. A fix is a time with a usable position: both are there or every text is empty.
+// `FixScartati` counts the positions that are no positions (not a number, infinite, off the
+// globe, beyond 100 km of height): none of them is a fix.
 struct TestataRegistrazione {
     QString PrimaData, PrimaOra;
     QString UltimaData, UltimaOra;

@@ -3,6 +3,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
+#include "gnss/NBDatumGlobali.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
@@ -412,7 +413,7 @@ double Secondi(const QDateTime& da, const QDateTime& a) {
     return static_cast<double>(da.msecsTo(a)) / 1000.0;
 }
 
-QString BloccoRegistrazione(const DatiStatistica& dati, bool conPosizioni, const char* teoriche) {
+QString BloccoRegistrazione(const DatiStatistica& dati, bool conPosizioni) {
     const QFileInfo file(dati.Percorso);
     const InfoRinex& info = dati.Info;
     QString testo = "  Directory: " + file.absolutePath() + "\n" + "  File: ................ " +
@@ -423,7 +424,7 @@ QString BloccoRegistrazione(const DatiStatistica& dati, bool conPosizioni, const
         testo += "  Quota media: ......... " + Numero1(dati.Posizione->Quota) + "\n";
     }
     testo += "  Epoche trovate: ...... " + QString::number(info.Epoche) + "\n";
-    testo += QString(teoriche) + QString::number(EpocheTeoriche(info)) + "\n";
+    testo += "  Epoche teoriche: ..... " + QString::number(EpocheTeoriche(info)) + "\n";
     testo += "  Sat. effem. GPS: ..... " + QString::number(info.SatellitiGPS) + " (" +
              info.ElencoGPS + ")\n";
     testo += "  Effem. GPS totali: ... " + QString::number(info.EffemeridiGPS) + "\n";
@@ -489,9 +490,8 @@ QString TestoStatisticheBaseRover(const QString& titolo, const DatiStatistica& b
                                   const DatiStatistica& rover) {
     const bool conPosizioni = base.Posizione.has_value() && rover.Posizione.has_value();
     QString testo = "STATISTICHE " + titolo + "\n\n";
-    testo += "DATI BASE\n" + BloccoRegistrazione(base, conPosizioni, "  Epoche teoriche: ..... ");
-    testo +=
-        "\nDATI ROVER\n" + BloccoRegistrazione(rover, conPosizioni, "  Epoche teoriche ...... ");
+    testo += "DATI BASE\n" + BloccoRegistrazione(base, conPosizioni);
+    testo += "\nDATI ROVER\n" + BloccoRegistrazione(rover, conPosizioni);
     testo += "\nDATI BASE-ROVER\n";
     if (conPosizioni) {
         const PosizioneMedia& b = *base.Posizione;
@@ -499,7 +499,7 @@ QString TestoStatisticheBaseRover(const QString& titolo, const DatiStatistica& b
         const double latitudineMedia = (b.Latitudine + r.Latitudine) / 2;
         const double deltaNord = (r.Latitudine - b.Latitudine) * MetriPerGrado;
         const double deltaEst = std::cos(latitudineMedia * std::numbers::pi / 180) *
-                                (r.Longitudine - b.Longitudine) * MetriPerGrado;
+                                DifferenzaLongitudini(r.Longitudine, b.Longitudine) * MetriPerGrado;
         testo += "  Delta est media: ..... " + Numero1(deltaEst) + "\n";
         testo += "  Delta nord medio: .... " + Numero1(deltaNord) + "\n";
         testo += "  Distanza media: ...... " + Numero1(std::hypot(deltaEst, deltaNord)) + "\n";

@@ -404,18 +404,16 @@ struct Media {
 
 // The usable fixes a raw recording holds, averaged; only those away from 0, 0 count.
 bool MediaFixRegistrazione(const QString& registrazione, int tipo, PosizioneMedia& media) {
-    Media lat, lon, quota;
+    MediaPosizioni posizioni;
     const int scartati =
         PosizioniRegistrazione(registrazione, tipo, [&](const std::array<double, 3>& p) {
-            if (std::abs(p[0]) > 1 || std::abs(p[1]) > 1) {
-                lat.Aggiungi(p[0]);
-                lon.Aggiungi(p[1]);
-                quota.Aggiungi(p[2]);
-            }
+            if (std::abs(p[0]) > 1 || std::abs(p[1]) > 1)
+                posizioni.Aggiungi(p[0], p[1], p[2]);
         });
-    if (lat.Quanti == 0)
+    if (posizioni.Quante() == 0)
         return false;
-    media = {lat.Valore(), lon.Valore(), quota.Valore(), scartati};
+    const auto [latitudine, longitudine, quota] = posizioni.Valore();
+    media = {latitudine, longitudine, quota, scartati};
     return true;
 }
 

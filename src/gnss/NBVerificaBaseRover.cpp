@@ -4,6 +4,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
+#include "gnss/NBDatumGlobali.h"
 #include "gnss/NBGpb.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBImpElabGrafNav.h"
@@ -92,8 +93,11 @@ QString FileRapporto() {
     return AggiungiBarraFinalePercorso(CartellaTemporaneaTabelle()) + "REPORT DI DAVODOVOZ.TMP";
 }
 
-// Shows the report from its scratch file, deleted when the viewer has closed.
+// Shows the report from its scratch file, deleted when the viewer has closed. No pair gave an
+// entry (each told why as it stopped): no viewer.
 void MostraRapporto(const QStringList& rapporto) {
+    if (rapporto.isEmpty())
+        return;
     const QString file = FileRapporto();
     if (!SalvaRighe(file, rapporto)) {
         MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {file}),
@@ -124,7 +128,7 @@ QString TestoStatisticheGpb(const QString& titolo, const QString& base, const Me
         mb.PrimoTempo > ultimoRover || primoRover > mb.UltimoTempo ? -1 : fine - inizio;
     const double dN = (mr.Latitudine - mb.Latitudine) * MetriGrado;
     const double dE = std::cos((mr.Latitudine + mb.Latitudine) / 2 * std::numbers::pi / 180) *
-                      (mr.Longitudine - mb.Longitudine) * MetriGrado;
+                      DifferenzaLongitudini(mr.Longitudine, mb.Longitudine) * MetriGrado;
     const double distanza = std::hypot(dE, dN);
     QString t = "STATISTICHE " + titolo + "\n\n";
     BloccoRegistrazione(t, "DATI BASE", base, mb);

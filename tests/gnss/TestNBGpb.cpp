@@ -386,6 +386,14 @@ TEST_F(GpbTest, MediaDelleEpocheValide) {
     EXPECT_EQ(m.UltimoTempo, 149);
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 
+    // Epochs either side of the 180th meridian average beside it, not at 0°.
+    QByteArray antimeridiano = TestataDollaro(G);
+    for (const double lon : {179.99999, -179.99999, 179.99998, -179.99998})
+        antimeridiano += RecordDollaro({-17.5, lon, 30, 1, 1}, 64, G);
+    ASSERT_TRUE(CalcolaPosizioneMediaGpb(Gpb(antimeridiano, "FIJI.GPB"), m));
+    EXPECT_NEAR(m.Latitudine, -17.5, 1e-12);
+    EXPECT_NEAR(std::remainder(m.Longitudine - 180, 360), 0, 1e-9) << m.Longitudine;
+
     // No valid epoch: told, no position.
     QByteArray nessuna = TestataVecchia(G);
     nessuna += RecordVecchio({45, 9, 100, 1, 1, 5, 3}, G);

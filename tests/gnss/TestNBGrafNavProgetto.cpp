@@ -257,6 +257,13 @@ TEST(StatisticheGpb, TempiEDistanze) {
             EXPECT_TRUE(testo.contains("\n\n" + a)) << "una riga vuota prima dell'avviso";
         EXPECT_TRUE(testo.endsWith("\n\n"));
     }
+    // Either side of the 180th meridian, 0.01° apart on the equator: 1112.0 m, no warning.
+    const QString antimeridiano =
+        TestoStatisticheGpb("T", "/a/BASE.GPB", {0, 179.995, 10, 8 * 3600, 9 * 3600}, "/b/R.GPB",
+                            {0, -179.995, 10, 8 * 3600, 9 * 3600});
+    EXPECT_TRUE(antimeridiano.contains("  Distanza media: . 1112.0\n"))
+        << antimeridiano.toStdString();
+    EXPECT_FALSE(antimeridiano.contains("ATTENZIONE")) << antimeridiano.toStdString();
     // The whole entry of the first case.
     EXPECT_EQ(TestoStatisticheGpb("T", "/a/BASE.GPB", base, "/b/R.GPB", casi[0].Rover),
               "STATISTICHE T\n\n"
@@ -370,16 +377,18 @@ TEST_F(GrafNavTest, VerificaDelleRighe) {
     EXPECT_TRUE(rapporto.contains("- ATTENZIONE! I TEMPI NON COINCIDONO"));
     EXPECT_FALSE(ui.FinestraAttesa.has_value());
 
-    // The pair of the hidden page; a missing rover is told by the statistics.
+    // The pair of the hidden page; a missing rover is told by the statistics, and nothing
+    // follows: no viewer on an empty report.
     ImpostaInterfaccia(&ui);
     ui.Messaggi.clear();
     ui.Rapporti.clear();
+    ui.Editor.clear();
     VerificaCoppiaBaseRover(base, Lavori("MANCA.GPB"), opzioni);
     ImpostaInterfaccia(&Ui);
     ASSERT_EQ(ui.Messaggi.size(), 1);
     EXPECT_EQ(ui.Messaggi[0].Testo, "File non trovato:\n" + Lavori("MANCA.GPB"));
-    ASSERT_EQ(ui.Rapporti.size(), 1);
-    EXPECT_TRUE(ui.Rapporti[0].isEmpty());
+    EXPECT_TRUE(ui.Editor.isEmpty());
+    EXPECT_TRUE(ui.Rapporti.isEmpty());
     EXPECT_FALSE(ui.FinestraAttesa.has_value());
 }
 

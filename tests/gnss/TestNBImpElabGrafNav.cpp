@@ -175,10 +175,14 @@ TEST_F(RegistrazioniGnss, PrimoEUltimoFixOEM) {
         + TempoOEM(2008, 2, 29, 8, 59, 59000)                      // kept: first
         + PosizioneOEM(45.123456789, 11.5, 35.1234)                // taken
         + PosizioneOEM(1, 2, 3)                                    // later ones skipped
-        + TempoOEM(2009, 3, 5, 10, 11, 12400)                      // kept: last
-        + TempoOEM(2009, 13, 1, 10, 0, 0) + TempoOEM(2009, 4, 31, 10, 0, 0) +
-        TempoOEM(2009, 2, 29, 10, 0, 0) + TempoOEM(2009, 3, 6, 0, 0, 0) +
-        TempoOEM(1979, 12, 31, 23, 0, 0) + TempoOEM(2009, 3, 6, 24, 0, 0) +
+        + TempoOEM(2009, 3, 5, 10, 11, 12400) + PosizioneOEM(45.2, 11.6, 36) // the last fix
+        + TempoOEM(2009, 3, 5, 10, 30, 0) // a time without a position
+        // No time: their positions are no fixes.
+        + TempoOEM(2009, 13, 1, 10, 0, 0) + PosizioneOEM(1, 2, 3) +
+        TempoOEM(2009, 4, 31, 10, 0, 0) + PosizioneOEM(1, 2, 3) + TempoOEM(2009, 2, 29, 10, 0, 0) +
+        PosizioneOEM(1, 2, 3) + TempoOEM(2009, 3, 6, 0, 0, 0) + PosizioneOEM(1, 2, 3) +
+        TempoOEM(1979, 12, 31, 23, 0, 0) + PosizioneOEM(1, 2, 3) + TempoOEM(2009, 3, 6, 24, 0, 0) +
+        PosizioneOEM(1, 2, 3) +
         TempoOEM(2010, 1, 1, 1, 1, 1000).left(60); // cut short by the end of the file
     const QString percorso = Scrivi("Rover/BASE_01.oem", dati);
     const TestataRegistrazione corta = LeggiTestataRegistrazione(percorso, false);
@@ -194,7 +198,8 @@ TEST_F(RegistrazioniGnss, PrimoEUltimoFixOEM) {
     EXPECT_EQ(lunga.UltimaOra, "101112");
 
     // In the short form only the hour counts: a minute of 61 still gives the hour.
-    const QString breve = Scrivi("breve.OEM", TempoOEM(2009, 7, 1, 7, 61, 0));
+    const QString breve =
+        Scrivi("breve.OEM", TempoOEM(2009, 7, 1, 7, 61, 0) + PosizioneOEM(45, 9, 100));
     EXPECT_EQ(LeggiTestataRegistrazione(breve, false).UltimaOra, "07");
     EXPECT_EQ(LeggiTestataRegistrazione(breve, true).UltimaOra, "");
 }
@@ -284,6 +289,73 @@ TEST_F(RegistrazioniGnss, FixSenzaPosizioneScartatiEContati) {
     EXPECT_EQ(TestoFixScartati(3), "\n\nFix scartati perché con posizione non valida: 3");
 }
 
+// Recordings of both kinds built byte by byte: fixes either side of the 180th meridian average
+// beside it, not at 0°; a longitude beyond ±180° is no position, as a latitude beyond ±90° is;
+// the first and the last fix are both a valid fix's, time and position, and a recording with
+// no valid fix has neither (nor a mean).
+TEST_F(RegistrazioniGnss, FixValidiEMediaSulCerchio) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto ss = [](int secondo, double lat, double lon, float quota) {
+        return MessaggioSuperStar(7, 5, secondo, 5, 3, 2009, lat, lon, quota);
+    };
+    const auto oem = [](int secondo, double lat, double lon, double quota) {
+        return TempoOEM(2009, 3, 5, 7, 5, secondo * 1000) + PosizioneOEM(lat, lon, quota);
+    };
+    const struct {
+        const char *Caso, *Nome;
+        QByteArray Dati;
+        const char *PrimaOra, *UltimaOra, *Longitudine;
+        int Scartati;
+        double MediaLat, MediaLon; // NaN: no mean
+    } casi[] = {
+        {"LOG sull'antimeridiano", "A.LOG", ss(3, 10, 179.99999, 50) + ss(4, 10, -179.99999, 52),
+         "070503", "070504", "179.999990", 0, 10, 180},
+        {"OEM sull'antimeridiano", "A.OEM", oem(3, 10, -179.99999, 50) + oem(4, 10, 179.99999, 52),
+         "070503", "070504", "-179.999990", 0, 10, 180},
+        {"LOG con 181 gradi", "B.LOG",
+         ss(3, 45, 9.5, 100) + ss(4, 45, 181, 100) + ss(5, 45, 9.7, 100), "070503", "070505",
+         "9.500000", 1, 45, 9.6},
+        {"OEM con -181 gradi per primo", "B.OEM",
+         oem(3, 45, -181, 100) + oem(4, 45, 9.5, 100) + oem(5, 45, 9.7, 100) + oem(6, 45, 181, 100),
+         "070504", "070505", "9.500000", 2, 45, 9.6},
+        {"LOG col primo fix NaN", "C.LOG", ss(3, nan, 9, 100) + ss(4, 45.5, 9.25, 120), "070504",
+         "070504", "9.250000", 1, 45.5, 9.25},
+        {"OEM col primo fix NaN", "C.OEM", oem(3, 45, nan, 100) + oem(4, 45.5, 9.25, 120), "070504",
+         "070504", "9.250000", 1, 45.5, 9.25},
+        {"LOG senza fix validi", "D.LOG",
+         ss(3, nan, 9, 100) + ss(4, 45, 181, 100) + ss(5, 95, 9, 100), "", "", "", 3, nan, nan},
+        {"OEM senza fix validi", "D.OEM",
+         oem(3, nan, 9, 100) + oem(4, 45, 181, 100) + oem(5, 95, 9, 100), "", "", "", 3, nan, nan},
+    };
+    OpzioniElaborazioneGPS grafNav;
+    grafNav.GrafNav = true;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        const QString percorso = Scrivi(caso.Nome, caso.Dati);
+        const TestataRegistrazione t = LeggiTestataRegistrazione(percorso, true);
+        const bool conFix = *caso.PrimaOra != '\0';
+        EXPECT_EQ(t.PrimaData, conFix ? "20090305" : "");
+        EXPECT_EQ(t.PrimaOra, caso.PrimaOra);
+        EXPECT_EQ(t.UltimaData, conFix ? "20090305" : "");
+        EXPECT_EQ(t.UltimaOra, caso.UltimaOra);
+        EXPECT_EQ(t.Longitudine, caso.Longitudine);
+        EXPECT_EQ(t.Latitudine.isEmpty(), !conFix);
+        EXPECT_EQ(t.FixScartati, caso.Scartati);
+        PosizioneMedia media;
+        const bool calcolata = CalcolaPosizioneMediaRegistrazione(percorso, false, grafNav, media);
+        ASSERT_EQ(calcolata, !std::isnan(caso.MediaLat));
+        if (!calcolata)
+            continue;
+        EXPECT_NEAR(media.Latitudine, caso.MediaLat, 1e-9);
+        // The same place whichever side of the meridian the mean is written.
+        EXPECT_NEAR(std::remainder(media.Longitudine - caso.MediaLon, 360), 0, 1e-9)
+            << media.Longitudine;
+        EXPECT_GE(media.Longitudine, -180);
+        EXPECT_LT(media.Longitudine, 180);
+        EXPECT_EQ(media.FixScartati, caso.Scartati);
+    }
+}
+
 // A time whose seconds round to 60 is the next minute, carried into the hour, the day, the
 // month and the year; a receiver's 00:00:00 is still no time.
 TEST_F(RegistrazioniGnss, SecondiCheArrotondanoA60) {
@@ -301,8 +373,10 @@ TEST_F(RegistrazioniGnss, SecondiCheArrotondanoA60) {
     };
     for (const auto& caso : casi) {
         const bool oem = caso.Dati.startsWith("\xAA");
+        // An OEM time is a fix's with the position after it.
+        const QByteArray dati = oem ? caso.Dati + PosizioneOEM(45, 9, 100) : caso.Dati;
         const TestataRegistrazione t =
-            LeggiTestataRegistrazione(Scrivi(oem ? "T.OEM" : "T.LOG", caso.Dati), true);
+            LeggiTestataRegistrazione(Scrivi(oem ? "T.OEM" : "T.LOG", dati), true);
         EXPECT_EQ(t.UltimaData, caso.Data) << caso.Ora;
         EXPECT_EQ(t.UltimaOra, caso.Ora) << caso.Ora;
     }

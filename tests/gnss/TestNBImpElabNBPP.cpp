@@ -455,7 +455,7 @@ TEST(StatisticheNBPP, TestoBaseRover) {
                                               "  File: ................ ROV.OBS\n"
                                               "%2"
                                               "  Epoche trovate: ...... 5000\n"
-                                              "  Epoche teoriche ...... 5401\n"
+                                              "  Epoche teoriche: ..... 5401\n"
                                               "  Sat. effem. GPS: ..... 0 ()\n"
                                               "  Effem. GPS totali: ... 0\n"
                                               "  Sat. effem. Glonass: . 1 (35)\n"
@@ -494,6 +494,14 @@ TEST(StatisticheNBPP, TestoBaseRover) {
                   "  Ora fine: ............ 09:00:00\n"
                   "  Durata comune: ....... 0 ore, 30 min,  0 sec\n"
                   "\n\n");
+
+    // Either side of the 180th meridian, 0.01° of longitude apart on the equator: 1112.0 m
+    // east, not the way round the globe.
+    const QString antimeridiano =
+        TestoStatisticheBaseRover("A", {b.Percorso, base, PosizioneMedia{0, 179.995, 10}},
+                                  {r.Percorso, rover, PosizioneMedia{0, -179.995, 10}});
+    EXPECT_TRUE(antimeridiano.contains("  Delta est media: ..... 1112.0\n"))
+        << antimeridiano.toStdString();
 
     // One position only: no position lines at all.
     const QString soloBase = TestoStatisticheBaseRover("Prova", bp, r);

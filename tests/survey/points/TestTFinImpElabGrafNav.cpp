@@ -18,6 +18,7 @@
 #include "support/RegistrazioniOEM.h"
 #include "support/ServerFtp.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELConnServer.h"
 #include "survey/points/PuntiGNSSLavoro.h"
 #include "survey/points/TFinEditaInputPunti.h"
@@ -714,6 +715,49 @@ TEST_F(ImportaGpsTest, VerificaDelleCoppieDalleDuePagine) {
     EXPECT_TRUE(
         singola.Rapporti[0].startsWith("STATISTICHE Elaborazione master - rover\n\nDATI BASE\n"))
         << singola.Rapporti[0].toStdString();
+}
+
+// "Verifica" on a pair whose base recording cannot be used, with either post-processor: the
+// error box that says why, and nothing after it (no empty report viewer).
+TEST_F(ImportaGpsTest, VerificaDiUnaCoppiaNonValidaMostraSoloLErrore) {
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    ScriviFile(cartella + "VUOTA.OBS", "");
+    ScriviFile(cartella + "ROVER.OBS", "x");
+    ScriviFile(cartella + "ZERI.GPB", GpbFisso(0, 0, 0, {28800, 32400}));
+    ScriviFile(cartella + "R1.GPB", GpbFisso(45.5, 9.25, 101, {30600, 36000}));
+    const QString s = QStringLiteral("§");
+    const struct {
+        const char* Caso;
+        bool GrafNav;
+        QString Base, Rover, Messaggio;
+    } casi[] = {
+        {"RINEX vuoto", false, "VUOTA.OBS", "ROVER.OBS",
+         "File della base " + cartella + "VUOTA.OBS non valido: il file è vuoto"},
+        {"GPB senza epoche valide", true, "ZERI.GPB", "R1.GPB",
+         "Nessuna epoca valida nel file " + cartella + "ZERI.GPB"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Caso);
+        FileIni ven(Ven());
+        ASSERT_TRUE(ven.ScriviIntero("IMPNBGPSLOG", "NRow", 2));
+        ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Master1",
+                                    "B" + s + cartella + c.Base + s + "AUTO" + s + "AUTO" + s));
+        ASSERT_TRUE(ven.ScriviTesto("IMPNBGPSLOG", "Rover1", "R" + s + cartella + c.Rover + s));
+        InterfacciaRapporto ui;
+        Apri([&](TFinImpElabGrafNav& f) {
+            if (c.GrafNav)
+                ScegliGrafNav(f);
+            ImpostaInterfaccia(&ui);
+            f.Verifica->click();
+            ImpostaInterfaccia(&Ui);
+        });
+        ASSERT_FALSE(ui.Messaggi.isEmpty());
+        EXPECT_TRUE(ui.Messaggi.back().Testo.startsWith(c.Messaggio))
+            << ui.Messaggi.back().Testo.toStdString();
+        EXPECT_TRUE(ui.Editor.isEmpty());
+        EXPECT_TRUE(ui.Rapporti.isEmpty());
+        EXPECT_FALSE(QFile::exists(CartellaTemporaneaTabelle() + "/REPORT DI DAVODOVOZ.TMP"));
+    }
 }
 
 TEST_F(ImportaGpsTest, PosizioniDellaBaseMemorizzateEMedie) {
