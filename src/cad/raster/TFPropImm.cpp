@@ -157,6 +157,13 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
             ConvertiAngolo(AngoloInternoAUtente, std::numbers::pi / 2 - i * std::numbers::pi / 4);
         Angolo->addItem(QString::number(angolo, 'f', StatoCAD.PrecisioneCoordinate));
     }
+    // Room for the fifteen significant digits a placement is shown with, on the national grid.
+    const int cifre = Est->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.00000000")) +
+                      2 * Est->fontMetrics().averageCharWidth();
+    for (QLineEdit* campo : {Est, Nord})
+        campo->setMinimumWidth(cifre);
+    for (QComboBox* c : {MoltX, MoltY, Angolo})
+        c->setMinimumContentsLength(17);
     Trasparenza = Elenco(this, "Trasparenza", true);
     Sovrap = Elenco(this, "Sovrap", false);
     for (const char* modo : ModiInserimento)
@@ -447,6 +454,7 @@ void TFPropImm::AggiornaDimensioniImmagine() {
 
 void TFPropImm::MostraValoreCampo(QLineEdit* campo, double valore, const QString& testo) {
     campo->setText(testo);
+    campo->home(false); // a long number shows from its first digits
     ValoriMostrati.insert(campo, {valore, testo.trimmed()});
 }
 
