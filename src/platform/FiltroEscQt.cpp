@@ -75,6 +75,11 @@ void FiltroEsc::Disattiva() {
 }
 
 bool FiltroEsc::LeggiEAzzera() {
+    // Without a work's window nothing holds the input back: delivered now, an Esc or a click
+    // would reach the dialog that started the work (its Annulla closing the tables the work
+    // is writing) in the middle of it. It waits for the event loop, as typed input does.
+    if (!Attivo)
+        return false;
     QCoreApplication::processEvents();
     const bool premuto = EscPremuto;
     EscPremuto = false;

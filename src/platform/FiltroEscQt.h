@@ -17,7 +17,8 @@ class FiltroEsc : public QObject {
     // reaches a window after it.
     void Disattiva();
     // Delivers pending events (so a typed Esc is seen and the windows repaint), then
-    // tells whether Esc was pressed since the last call.
+    // tells whether Esc was pressed since the last call. Inactive, it delivers nothing and
+    // answers no.
     bool LeggiEAzzera();
 
   protected:

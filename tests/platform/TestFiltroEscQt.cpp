@@ -58,9 +58,25 @@ TEST_F(AttesaFiltroEsc, TrattieneLInputEAnnotaEsc) {
     Tasto(campo, Qt::Key_Escape);
     Tasto(campo, Qt::Key_A, "a");
     Clic(pulsante);
+    QApplication::processEvents();
     EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
     EXPECT_EQ(clic, 1);
     EXPECT_EQ(campo.text(), "a");
+}
+
+// Work that polls Esc while no work window holds the input back (between two of its windows,
+// or before the first) delivers nothing: the Esc would reach the dialog that started the work
+// and close it, its tables with it, in the middle of the work. The Esc waits for the event
+// loop, or for the next window, which notes it.
+TEST_F(AttesaFiltroEsc, SenzaFinestraLaLetturaNonConsegnaLInput) {
+    QDialog modulo;
+    modulo.show();
+    Tasto(modulo, Qt::Key_Escape);
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_TRUE(modulo.isVisible());
+    FiltroEsc::Istanza().Attiva();
+    EXPECT_TRUE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_TRUE(modulo.isVisible());
 }
 
 // An Esc typed at the end of the work, still pending when the work's window closes, does

@@ -16,15 +16,20 @@
 #include <cmath>
 #include <optional>
 
-ControlloDati::ControlloDati(QStringList& errori) : Errori(errori) {
-    UI().EscPremuto();
-}
+ControlloDati::ControlloDati(QStringList& errori) : Errori(errori) {}
 
 ControlloDati::~ControlloDati() {
     ChiudiAttesa();
 }
 
 void ControlloDati::ApriAttesa(const QString& testo) {
+    // Within the window of a work that checks what it made (an import) the check shows its
+    // phases there and leaves it up: closed, it would let the user's input reach the windows
+    // while the work goes on, and drop the Esc the work has still to ask about.
+    if (AggiornaFinestraAttesa(AttesaMessaggio, 0, testo))
+        return;
+    // A press made before the check is no request to stop it.
+    UI().EscPremuto();
     AggiornaFinestraAttesa(AttesaApri, 100, testo);
     Attesa = true;
 }

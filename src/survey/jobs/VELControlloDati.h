@@ -40,13 +40,15 @@ struct InterruzioneControllo {};
 
 class ControlloDati {
   public:
-    // Reads the Esc key once, so that a press made before the check does not stop it.
     explicit ControlloDati(QStringList& errori);
-    // Closes the wait window when it is open.
+    // Closes the wait window when it opened it.
     ~ControlloDati();
     ControlloDati(const ControlloDati&) = delete;
     ControlloDati& operator=(const ControlloDati&) = delete;
 
+    // Opens the wait window, reading the Esc key once before, so that a press made before the
+    // check does not stop it; within a window already open (a work checking what it made) it
+    // only shows its message there, and leaves the window and the Esc to the work.
     void ApriAttesa(const QString& testo);
     void ChiudiAttesa();
     // A new walk of `passi` steps: the gauge starts again under the phase's name.

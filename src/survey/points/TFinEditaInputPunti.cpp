@@ -281,7 +281,35 @@ void TFinEditaInputPunti::AnnullaButtonClick() {
     reject();
 }
 
+bool TFinEditaInputPunti::AnnullaImportazioni() {
+    if (PuntiImportati == 0 || !Aperta)
+        return true;
+    const QString importati = QString::number(PuntiImportati);
+    switch (MostraMessaggio(TraduciFormato("Attenzione: le importazioni hanno portato nel lavoro "
+                                           "%s punti. Annullarle e rimettere il lavoro com'era "
+                                           "all'apertura della finestra?\n(Sì: i %s punti "
+                                           "importati sono eliminati; No: sono mantenuti e la "
+                                           "finestra si chiude)",
+                                           {importati, importati}),
+                            MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3)) {
+    case IDYES:
+        UI().AggiungiRigaMessaggio(TraduciFormato(
+            "Importazione annullata: eliminati i %s punti importati, il lavoro è com'era",
+            {importati}));
+        return true;
+    case IDNO:
+        UI().AggiungiRigaMessaggio(
+            TraduciFormato("Importazione mantenuta: %s punti importati nel lavoro", {importati}));
+        OkButtonClick();
+        return false;
+    default:
+        return false;
+    }
+}
+
 void TFinEditaInputPunti::reject() {
+    if (!AnnullaImportazioni())
+        return;
     ChiudiModifica(false);
     Aperta = false;
     RipristinaArchivio();

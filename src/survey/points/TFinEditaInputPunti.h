@@ -267,9 +267,14 @@ class TFinEditaInputPunti : public FinestraPunti, public ComandiQuota {
     bool Manuale() const { return ModoEditor == 0; }
     void ChiudiModifica(bool salva);
     void Navigatore(QWidget* pannello);
+    // Esc or Annulla once an import reached the job: whether the window may close putting the
+    // backups back. The user is asked, the points to be discarded named: Sì discards them,
+    // No keeps them and closes as Ok does, Annulla (or Esc) stays in the window.
+    bool AnnullaImportazioni();
 
     int ModoEditor;
     bool Aperta = false;
+    int PuntiImportati = 0; // by the imports the job keeps since the window opened
 };
 
 // The openers of the editor: each shows it modally with Tag = base + variant.

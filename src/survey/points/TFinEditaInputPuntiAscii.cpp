@@ -195,7 +195,9 @@ void TFinEditaInputPunti::AsciiImportaButtonClick() {
     // The grid lets go of the table while the import rewrites it.
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaFileAscii(ApolloPunti, richiesta);
+    const RisultatoInputAscii risultato = ImportaFileAscii(ApolloPunti, richiesta);
+    if (risultato.Modificato)
+        PuntiImportati += risultato.Resoconto.Importati();
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }

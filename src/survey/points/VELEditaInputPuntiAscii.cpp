@@ -15,6 +15,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -1414,7 +1415,22 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         lineeFile = RigheVive(punti, lineeFile);
         punti.Compatta();
     }
-    chiudi();
+    // The wait window, whose filter holds the user's input back, stays up until the job has
+    // the import: an Esc pressed before the commit is asked about and stops the import, the
+    // job as it was; one pressed after it goes with the window, and never reaches the editor,
+    // whose Annulla would throw the import away.
+    const auto fermato = [&](bool chiedi) {
+        if (chiedi && !InterruzioneConfermata())
+            return false;
+        chiudi();
+        copia.RipristinaNomi();
+        risultato.Interrotto = true;
+        risultato.Resoconto.Interrompi(0, Traduci("tasto Esc"));
+        UI().AggiungiRigaMessaggio(risultato.Resoconto.Messaggio());
+        return true;
+    };
+    if (fermato(true))
+        return risultato;
     QStringList controllo;
     // The points this import wrote are named by their line of the file, where the user finds
     // them; the others by their row.
@@ -1423,13 +1439,23 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         return linea > 0 ? TraduciFormato("%s del file", {QString::number(linea)})
                          : QString::number(Tabella::Recno(riga));
     });
+    if (esito == RisultatoInterrotto) {
+        fermato(false);
+        return risultato;
+    }
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Scrittura archivi..."));
     if (richiesta.AggDBInfo)
         AggiornaDescrizioniModelli(punti, {modello},
                                    TraduciFormato(formato->Descrizione, {percorso}),
                                    QString::fromLatin1(formato->Origine), transazione);
     // The points, the lines and the model's row reach the job together.
     transazione.AggiungiCopia(punti, copia.FileLavoro());
-    if (!transazione.Conferma()) {
+    // The last moment a stop leaves the job as it was.
+    if (fermato(true))
+        return risultato;
+    const bool confermata = transazione.Conferma();
+    chiudi();
+    if (!confermata) {
         Errore(Traduci("Errore durante l'import del file") + "\n(" + transazione.Errore() + ")");
         copia.RipristinaNomi();
         return risultato;

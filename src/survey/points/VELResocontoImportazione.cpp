@@ -103,6 +103,12 @@ void ResocontoImportazione::Interrompi(int nonLette, const QString& motivo) {
 QString ResocontoImportazione::Messaggio() const {
     const bool righe = Fonte == Unita::Righe;
     // A stop leaves the job as it was: what was read before it is no import.
+    if (Interrotto() && NonLette == 0)
+        return TraduciFormato(righe ? "Importazione interrotta (%s) dopo la lettura di tutte le "
+                                      "%s righe: punti non modificati"
+                                    : "Importazione interrotta (%s) dopo la lettura di tutti "
+                                      "gli %s elementi: punti non modificati",
+                              {MotivoArresto, Numero(Lette)});
     if (Interrotto())
         return TraduciFormato("Importazione interrotta (%s) alla riga %s: %s righe non lette; "
                               "punti non modificati",

@@ -61,8 +61,9 @@ class ResocontoImportazione {
     // The point of `riga` was imported under `nome`, which another point bears: `altra` is
     // the line of the file that gave that point, 0 for a point of the job.
     void NomeDoppio(int riga, const QString& nome, int altra);
-    // The reading of a text stopped after `Lette` lines, `nonLette` left unread, for `motivo`
-    // (the user's Esc): the job stays as it was.
+    // The reading of a text stopped after `Lette` lines, `nonLette` left unread (none: stopped
+    // once the whole source was read, before the job had the points), for `motivo` (the
+    // user's Esc): the job stays as it was.
     void Interrompi(int nonLette, const QString& motivo);
 
     int Importati() const { return Nuovi + Aggiornati; }

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -217,8 +218,75 @@ TEST_F(PaginaAscii, UnImportCheFallisceLasciaQuelloRiuscitoPrimaEAnnullaTogliTut
     Importa(FileAscii("P3,3,3,3,C\n", "altri.txt"), 0, true);
     EXPECT_EQ(ContenutoFile(Vew()), dopoPrimo);
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 2);
+    Ui.Risposte.enqueue(IDYES); // discard the import
     Editor->AnnullaButton->click();
     EXPECT_EQ(ContenutoFile(Vew()), vuota);
+    EXPECT_EQ(Ui.Righe.last(),
+              "Importazione annullata: eliminati i 2 punti importati, il lavoro è com'era");
+}
+
+// Esc or Annulla once an import reached the job never throw it away unasked: the question
+// names the points; Annulla (its default, and Esc) stays in the window, No keeps the import
+// and closes as Ok does, Sì puts the job back. The message list says which, as the table is.
+TEST_F(PaginaAscii, EscOAnnullaDopoUnImportazioneChiedono) {
+    const QByteArray vuota = ContenutoFile(Vew());
+    const QString domanda =
+        "Attenzione: le importazioni hanno portato nel lavoro 3 punti. Annullarle e rimettere il "
+        "lavoro com'era all'apertura della finestra?\n(Sì: i 3 punti importati sono eliminati; "
+        "No: sono mantenuti e la finestra si chiude)";
+    const auto esc = [&] {
+        QKeyEvent tasto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Editor.get(), &tasto);
+        QApplication::processEvents();
+    };
+    // Nothing imported: Esc closes at once.
+    Apri(2);
+    esc();
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+
+    for (const int risposta : {IDCANCEL, IDNO, IDYES}) {
+        SCOPED_TRACE(risposta);
+        {
+            QFile f(Vew());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(vuota);
+        }
+        Apri(2);
+        Importa(FileAscii("P1,1,1,1,A\nP2,2,2,2,B\nP3,3,3,3,C\n"), 1);
+        ASSERT_EQ(Ui.Righe.last(), "Righe lette: 3; punti importati: 3 (nuovi 3, aggiornati 0); "
+                                   "righe rifiutate: 0");
+        const QByteArray importata = ContenutoFile(Vew());
+        Ui.Messaggi.clear();
+        Ui.Risposte.enqueue(risposta);
+        if (risposta == IDYES)
+            Editor->AnnullaButton->click();
+        else
+            esc();
+        ASSERT_EQ(Testi(), QStringList{domanda});
+        EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PREDEFINITO, MB_DEFBUTTON3);
+        if (risposta == IDCANCEL) {
+            EXPECT_TRUE(Editor->isVisible());
+            EXPECT_EQ(ContenutoFile(Vew()), importata);
+            EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 3);
+            Ui.Risposte.enqueue(IDNO);
+            esc();
+        }
+        EXPECT_FALSE(Editor->isVisible());
+        if (risposta == IDYES) {
+            EXPECT_EQ(Editor->result(), QDialog::Rejected);
+            EXPECT_EQ(ContenutoFile(Vew()), vuota);
+            EXPECT_EQ(Ui.Righe.last(), "Importazione annullata: eliminati i 3 punti importati, "
+                                       "il lavoro è com'era");
+        } else {
+            EXPECT_EQ(Editor->result(), QDialog::Accepted);
+            EXPECT_EQ(Punti("QUOTA1", "NOTA1"),
+                      QStringList({"P1|1.0|1.0|1.0|A", "P2|2.0|2.0|2.0|B", "P3|3.0|3.0|3.0|C"}));
+            EXPECT_EQ(Ui.Righe.last(), "Importazione mantenuta: 3 punti importati nel lavoro");
+        }
+        EXPECT_TRUE(QDir(StatoCAD.CartellaTemporanea).entryList({"VUOTO*.ol*"}).isEmpty());
+        Editor.reset();
+    }
 }
 
 TEST_F(PaginaAscii, IRifiutiSonoElencatiNellaFinestraDiTesto) {

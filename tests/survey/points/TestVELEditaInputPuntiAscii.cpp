@@ -419,6 +419,53 @@ TEST_F(InputAscii, EscDuranteLaLetturaRimetteTuttoComEra) {
               "Righe lette: 11; punti importati: 11 (nuovi 10, aggiornati 1); righe rifiutate: 0");
 }
 
+// An Esc at any poll of the import, from the reading of the file to the moment before its
+// commit (the check of what it read included), is asked about and, answered Sì, leaves the job
+// as it was and says so; once the job has the import nothing polls any more.
+TEST_F(InputAscii, OgniEscPrimaDellaConfermaFermaLImportazione) {
+    Punti({{"A", 100, 100, {1}}});
+    QByteArray contenuto;
+    for (int i = 1; i <= 5; ++i)
+        contenuto += QStringLiteral("P%1,%1,2,%1,N\n").arg(i).toLatin1();
+    const QString file = FileAscii(contenuto);
+    const QString lavori = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoTabelleModelli(File(""));
+    const QMap<QString, QString> nomi = LeggiNomiModelliArchivio("CAVA");
+    const QMap<QString, QByteArray> cartella = ContenutoCartella(lavori);
+    // The polls of an import that goes through.
+    for (int k = 0; k < 1000; ++k)
+        Ui.TastiEsc.enqueue(false);
+    ASSERT_TRUE(Importa(2, file, QString()).Modificato);
+    const int polls = 1000 - int(Ui.TastiEsc.size());
+    // The pass polls at every line here, the check and the import itself after it.
+    ASSERT_GT(polls, 5 + 2);
+    for (int poll = 1; poll <= polls; ++poll) {
+        SCOPED_TRACE(poll);
+        RipristinaCartella(lavori, cartella);
+        Ui.Messaggi.clear();
+        Ui.Righe.clear();
+        Ui.TastiEsc.clear();
+        for (int k = 1; k < poll; ++k)
+            Ui.TastiEsc.enqueue(false);
+        Ui.TastiEsc.enqueue(true);
+        Ui.Risposte.enqueue(IDYES); // stop
+        const RisultatoInputAscii r = Importa(2, file, QString());
+        EXPECT_TRUE(r.Interrotto);
+        EXPECT_FALSE(r.Modificato);
+        EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"});
+        EXPECT_EQ(ContenutoTabelleModelli(File("")), prima);
+        EXPECT_EQ(LeggiNomiModelliArchivio("CAVA"), nomi);
+        ASSERT_FALSE(Ui.Righe.isEmpty());
+        EXPECT_TRUE(Ui.Righe.last().startsWith("Importazione interrotta (tasto Esc) "))
+            << Ui.Righe.last().toStdString();
+        EXPECT_TRUE(Ui.Righe.last().endsWith("punti non modificati"));
+        EXPECT_FALSE(Ui.FinestraAttesa);
+    }
+    // Past the pass, the whole file was read.
+    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta (tasto Esc) dopo la lettura di tutte le 5 "
+                               "righe: punti non modificati");
+}
+
 TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {
     Modelli(3);
     Punti({{"A", 1, 1, {1, 2, 3}}, {"B", 2, 2, {4, 5, 6}}});
