@@ -153,6 +153,26 @@ void AvviaScritturaSuDisco(int descrittore, qint64 da) {
         ::sync_file_range(descrittore, off64_t(da), 0, SYNC_FILE_RANGE_WRITE);
 }
 
+QString ScriviInTemporaneo(QByteArrayView contenuto, const QString& destinazione, QString& errore) {
+    const QString temporaneo = CreaFileTemporaneo(destinazione, errore);
+    if (temporaneo.isEmpty())
+        return QString();
+    const int fd =
+        PassoFile(temporaneo) ? ::open(Nome(temporaneo).constData(), O_WRONLY | O_CLOEXEC) : -1;
+    bool scritto = fd >= 0 && ScriviTutto(fd, contenuto.data(), contenuto.size());
+    if (!scritto)
+        errore = ErroreScrittura(destinazione);
+    scritto = scritto && SincronizzaDescrittore(fd, errore);
+    if (fd >= 0 && ::close(fd) != 0 && scritto) {
+        errore = ErroreScrittura(destinazione);
+        scritto = false;
+    }
+    if (scritto)
+        return temporaneo;
+    QFile::remove(temporaneo);
+    return QString();
+}
+
 bool CopiaSostituendo(const QString& sorgente, const QString& destinazione, QString& errore) {
     const QString temporaneo = CopiaInTemporaneo(sorgente, destinazione, errore);
     if (temporaneo.isEmpty())
@@ -309,6 +329,22 @@ bool FileRegistro::Scrivi(const QString& percorso, const QByteArray& contenuto, 
         if (fd >= 0)
             ::close(fd);
         return false;
+    }
+    Descrittore = fd;
+    Percorso = percorso;
+    return true;
+}
+
+bool FileRegistro::Adotta(const QString& percorso, QString& errore) {
+    Rilascia();
+    const int fd = ::open(Nome(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int numero = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return Insuccesso(
+            errore,
+            QStringLiteral("impossibile prendere %1 (%2)").arg(percorso, TestoErrno(numero)));
     }
     Descrittore = fd;
     Percorso = percorso;

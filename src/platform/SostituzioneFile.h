@@ -54,6 +54,9 @@ QString DestinazioneTemporaneo(const QString& nomeFile);
 // copy is not synced: for scratch copies that only this run of the program reads back.
 QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore,
                           bool sincronizza = true);
+// A new temporary beside `destinazione` (which is not touched) holding `contenuto`, synced; its
+// path, or empty with nothing left behind. A step.
+QString ScriviInTemporaneo(QByteArrayView contenuto, const QString& destinazione, QString& errore);
 // The same by moving `sorgente` itself into the temporary, synced, when the two are on one file
 // system (a scratch file that is needed no more): no copy of a large file is made. Otherwise
 // as CopiaInTemporaneo, and `sorgente` stays.
@@ -101,6 +104,9 @@ class FileRegistro {
     // Creates the file with this content. A step. On failure nothing is left behind, except
     // an existing file of that name, which is never touched.
     bool Scrivi(const QString& percorso, const QByteArray& contenuto, QString& errore);
+    // Holds the file of that name that is there already (written by another, who let it go) as
+    // if this object had written it. False, with the reason, when it is missing or held.
+    bool Adotta(const QString& percorso, QString& errore);
     // Removes the file and releases it. A step.
     bool Rimuovi(QString& errore);
 

@@ -63,6 +63,6 @@ void ScriviAvanzi() {
          QDir(GlobaliLavoro.CartellaLavori)
              .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
         avanzi += !DestinazioneTemporaneo(nome).isEmpty() || nome.endsWith(".jnl") ||
-                  nome.endsWith(".nuovi");
+                  nome.endsWith(".nuovi") || nome.endsWith(".opr");
     Scrivi("AVANZI " + QString::number(avanzi));
 }

@@ -33,6 +33,6 @@ bool CreaTabelleLavoro(std::initializer_list<std::pair<const char*, const char*>
 // each message the opening showed. False when the job could not be opened.
 bool ApriLavoroInterrotto(const InterfacciaScriptata& interfaccia);
 
-// Prints "AVANZI <n>": the temporary files, commit records and announcements of new jobs left
-// in the jobs folder.
+// Prints "AVANZI <n>": the temporary files, commit records, announcements of changes and of new
+// jobs left in the jobs folder.
 void ScriviAvanzi();

@@ -7,6 +7,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
@@ -26,6 +27,7 @@
 
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -127,6 +129,20 @@ struct TabelleModifica {
     QString Triangoli;
 };
 
+// The check's mark and the delete flag of every row, to tell whether a check changed any.
+QByteArray SegniControllo(const Tabella& tabella) {
+    const int tmp = tabella.PosizioneCampo("TMP");
+    QByteArray segni;
+    if (tmp < 0)
+        return segni;
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        const std::string_view segno = tabella.Grezzo(r, tmp);
+        segni.append(tabella.Cancellato(r) ? '*' : ' ');
+        segni.append(segno.data(), qsizetype(segno.size()));
+    }
+    return segni;
+}
+
 // The provisional picture of a model's lines while it is triangulated.
 void MostraLineeModello(const std::vector<ICont>& lati, const QString& colonna) {
     EliminaEntitaCodice(CodiceProvvisorio);
@@ -161,6 +177,9 @@ class Elaborazione {
             codice = Triangola();
         if (codice == ElaborazioneFinita)
             codice = Scrivi();
+        // Whatever way the run ended, what it changed in memory and did not commit is dropped.
+        TabellaLinee.Abbandona();
+        TabellaPunti.Abbandona();
         // Input typed while the work ran dies with its window: a late Esc never closes the
         // report that follows.
         Finestra.Chiudi();
@@ -171,9 +190,6 @@ class Elaborazione {
         }
         if (codice != ElaborazioneFinita)
             return codice;
-        // Within a change the record lands with its tables (AggiungiTriangolazione).
-        if (!Modifica)
-            RegistraTriangolazioneEseguita(GlobaliLavoro.NomeLavoro);
         Rapporto << SenzaContorno;
         MostraMessaggio(Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
                         MB_OK | MB_ICONINFORMATION);
@@ -182,8 +198,11 @@ class Elaborazione {
 
   private:
     // The points are read once, for their check, their load and the check of the lines; the
-    // table stays open until the lines are checked, its changes saved here (within a change,
-    // left in the change's table).
+    // table stays open until the lines are checked (within a change, the change's table keeps
+    // the check's marks). A run of its own writes nothing of the job before the user has
+    // answered the question on the old triangles: the marks the check changed, the lines it
+    // turned and the new triangles reach the job together at the end (Scrivi), and the marks
+    // of a check that found errors alone, for the user to see (ScriviSegni).
     int CaricaPunti() {
         Tabella& punti = Modifica ? Modifica->Punti : TabellaPunti;
         if (!Modifica && !punti.Apri(PercorsoLavoro(".vew"))) {
@@ -200,8 +219,14 @@ class Elaborazione {
         }
         Letti.emplace(punti);
         QStringList errori;
-        if (!ControlloSuperato(ControllaPunti(punti, *Letti, errori), errori, "PTERRORS_"))
+        const QByteArray segni = SegniControllo(punti);
+        const int controllo = ControllaPunti(punti, *Letti, errori);
+        PuntiSegnati = !Modifica && SegniControllo(punti) != segni;
+        if (!ControlloSuperato(controllo, errori, "PTERRORS_")) {
+            if (controllo != RisultatoInterrotto)
+                ScriviSegni();
             return ErroriPunti;
+        }
         Finestra.Apri("Caricamento punti...", punti.ContaRecord());
         try {
             Dati.assign(size_t(Colonne.size()), {});
@@ -223,23 +248,37 @@ class Elaborazione {
             return ErroreCaricamentoPunti;
         }
         Finestra.Chiudi();
-        if (Modifica || TabellaPunti.Salva())
-            return ElaborazioneFinita;
-        // Marks that could not be written are not tried again on the way out.
-        Letti.reset();
-        TabellaPunti.Abbandona();
-        return PuntiInaccessibili;
+        return ElaborazioneFinita;
     }
 
+    // The points table is needed no more; a run of its own keeps it open, unsaved, only when
+    // the check changed its marks, which the commit writes.
     void ChiudiPunti() {
         Letti.reset();
-        if (!Modifica)
-            TabellaPunti.Chiudi();
+        if (!Modifica && !PuntiSegnati)
+            TabellaPunti.Abbandona();
+    }
+
+    // The marks of a check that stopped the run for its errors: the points table and, once
+    // read, the lines table, together, in the job.
+    void ScriviSegni() {
+        if (Modifica)
+            return;
+        TransazioneLavoro segni(GlobaliLavoro.NomeLavoro,
+                                Traduci("Controllo dei dati dell'elaborazione triangoli"));
+        if (PuntiSegnati)
+            segni.Aggiungi(TabellaPunti);
+        if (TabellaLinee.Aperta())
+            segni.Aggiungi(TabellaLinee);
+        if (!segni.Conferma())
+            MostraErrore(Traduci("Impossibile scrivere i segni del controllo nelle tabelle del "
+                                 "lavoro") +
+                             "\n(" + segni.Errore() + ')',
+                         MB_OK | MB_ICONWARNING);
     }
 
     int CaricaLinee() {
-        Tabella propria;
-        Tabella& linee = Modifica ? Modifica->Linee : propria;
+        Tabella& linee = Modifica ? Modifica->Linee : TabellaLinee;
         if (!Modifica && !linee.Apri(PercorsoLavoro(".vec"))) {
             MostraErrore(
                 Traduci(
@@ -251,25 +290,19 @@ class Elaborazione {
         const int controllo =
             ControllaContDisc(GlobaliLavoro.NomeLavoro, linee, true, errori, &*Letti);
         ChiudiPunti();
-        // The check's codes stay in the table whatever its outcome, as the points' do: they
-        // show the user which lines to mend.
-        if (!Modifica && !linee.Salva()) {
-            linee.Abbandona();
-            return TabellaInaccessibile;
-        }
-        if (!ControlloSuperato(controllo, errori, "OUTLNERRORS_"))
+        // The check's codes of a check that found errors are written, as the points' are:
+        // they show the user which lines to mend.
+        if (!ControlloSuperato(controllo, errori, "OUTLNERRORS_")) {
+            if (controllo != RisultatoInterrotto)
+                ScriviSegni();
             return ErroriLinee;
-        // The lines sorted are stored once they are all loaded: a stop before drops them.
-        const auto lasciaLinee = [&](int esito) {
-            if (!Modifica)
-                linee.Abbandona();
-            return esito;
-        };
+        }
+        // The lines turned West to East reach the job with the triangles, or not at all.
         Finestra.Apri("Caricamento contorni/discontinuità...", linee.ContaRecord());
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Ordinamento contorni..."));
         NormalizzaLineeModelli(linee, Colonne);
         if (InterruzioneConfermata())
-            return lasciaLinee(InterrottaNormalizzazione);
+            return InterrottaNormalizzazione;
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Caricamento contorni..."));
         try {
             for (qsizetype m = 0; m < Colonne.size(); ++m)
@@ -280,12 +313,12 @@ class Elaborazione {
                 Traduci("Attenzione: errore durante il caricamento dei contorni/discontinuità!") +
                     "\n(" + QString::fromLocal8Bit(e.what()) + ')',
                 MB_OK | MB_ICONWARNING);
-            return lasciaLinee(ErroreCaricamentoLinee);
+            return ErroreCaricamentoLinee;
         }
         if (InterruzioneConfermata())
-            return lasciaLinee(InterrottaLinee);
+            return InterrottaLinee;
         Finestra.Chiudi();
-        return Modifica || linee.Chiudi() ? ElaborazioneFinita : TabellaInaccessibile;
+        return ElaborazioneFinita;
     }
 
     // A model without a boundary gives no triangle: it is not processed, its rows stay, and
@@ -401,32 +434,71 @@ class Elaborazione {
     }
 
     // The last chance to stop is the moment before the write; once it begins, the run ends
-    // with the table written or, on failure, as it was.
+    // with the tables written or, on failure, as they were.
     int Scrivi() {
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Scrittura triangoli..."));
         if (InterruzioneConfermata())
             return InterrottaTriangoli;
         QString errore;
-        const bool scritta = SostituisciTriangoli(
-            Triangoli, Colonne, Modelli, Modifica ? Modifica->Triangoli : QString(), errore);
-        Modelli.clear();
-        if (Modifica)
+        if (Modifica) {
+            const bool scritta =
+                SostituisciTriangoli(Triangoli, Colonne, Modelli, Modifica->Triangoli, errore);
+            Modelli.clear();
             Triangoli.Abbandona(); // read only: the change's table is the new file
-        if (!scritta) {
-            Finestra.Chiudi();
-            MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
-                             "\n(" + errore + ')',
-                         MB_OK | MB_ICONWARNING);
-            return TabellaInaccessibile;
+            return scritta ? ElaborazioneFinita : Fallita(errore);
         }
-        return ElaborazioneFinita;
+        // A run of its own names itself in the job before its first file, and writes the new
+        // table as a temporary beside the job's, which the commit puts in place with the lines,
+        // the points' marks and the record of the run.
+        TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Elaborazione triangoli"));
+        transazione.Annuncia();
+        const QString nuova = CreaFileTemporaneo(PercorsoLavoro(".vet"), errore);
+        const bool scritta =
+            !nuova.isEmpty() && SostituisciTriangoli(Triangoli, Colonne, Modelli, nuova, errore);
+        Modelli.clear();
+        Triangoli.Abbandona(); // read only: the new table is another file
+        if (scritta && Conferma(transazione, nuova, errore))
+            return ElaborazioneFinita;
+        if (!nuova.isEmpty())
+            QFile::remove(nuova);
+        return Fallita(errore);
+    }
+
+    bool Conferma(TransazioneLavoro& transazione, const QString& triangoli, QString& errore) {
+        transazione.Aggiungi(TabellaLinee);
+        if (PuntiSegnati)
+            transazione.Aggiungi(TabellaPunti);
+        transazione.AggiungiFileSpostato(triangoli, PercorsoLavoro(".vet"));
+        // Moved into the commit's temporary, or copied there when it could not be moved.
+        QFile::remove(triangoli);
+        const QString copia = CreaFileTemporaneo(FileImpostazioniLavoro(), errore);
+        if (copia.isEmpty())
+            return false;
+        AggiungiImpostazioniLavoro(transazione, copia, [](const QString& file) {
+            return RegistraTriangolazioneEseguitaIn(file);
+        });
+        if (Scelta.Ottimizza)
+            AnnunciaOttimizzazione(transazione);
+        if (transazione.Conferma())
+            return true;
+        errore = transazione.Errore();
+        return false;
+    }
+
+    int Fallita(const QString& errore) {
+        Finestra.Chiudi();
+        MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
+                         "\n(" + errore + ')',
+                     MB_OK | MB_ICONWARNING);
+        return TabellaInaccessibile;
     }
 
     const SceltaElaborazione Scelta;
     const TabelleModifica* const Modifica; // none for a run of its own
     QStringList Colonne, Nomi;
-    Tabella TabellaPunti;
-    std::optional<PuntiLetti> Letti; // read from TabellaPunti
+    Tabella TabellaPunti, TabellaLinee; // a run of its own's, until its commit
+    bool PuntiSegnati = false;          // the check changed the marks of TabellaPunti
+    std::optional<PuntiLetti> Letti;    // read from TabellaPunti
     // Each model's points and lines are loaded apart: the loads order runs of nearly equal
     // keys by what the list holds, so that with the other models in it a model's triangles
     // would depend on which models the run processes.

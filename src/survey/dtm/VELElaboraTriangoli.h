@@ -5,12 +5,15 @@
 // to the TIN drawing. Its settings are ZOV.ini [ELABORA_TRIANGOLI], edited in the dialog
 // "Elaborazione triangoli" (TFinElaboraTriangoli).
 //
-// The triangle table changes once, at the end: the rows of the models processed are
-// replaced by the new triangles in one rewrite made under a temporary name and renamed over
-// the table, so a stop, a failure or a refusal at any step leaves it byte for byte as it
-// was. Rows of the models not processed are kept as they were. Each model's points and lines
-// are loaded and triangulated apart from the others': its triangles are the same whatever other
-// models the run processes.
+// The job changes once, at the end, through its commit (TransazioneLavoro): the triangle table,
+// whose rows of the models processed are replaced by the new triangles, the lines turned West
+// to East, the marks the points check changed and the record of the run in the job's settings,
+// all together. Nothing is written before the user has answered the question on the old
+// triangles, so a stop, a failure or a refusal at any step leaves every file of the job byte
+// for byte as it was; only a check that found errors writes its marks, for the user to see
+// which rows to mend. Rows of the models not processed are kept as they were. Each model's points
+// and lines are loaded and triangulated apart from the others': its triangles are the same whatever
+// other models the run processes.
 #include <QSet>
 #include <QString>
 #include <QStringList>

@@ -4,15 +4,20 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADProgressBar.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -137,26 +142,59 @@ bool CaricaDiscontinuita(const Tabella* linee, const ModelliDaOttimizzare& model
 // The table replaced in one rewrite under a temporary name: the live rows of the other models
 // (none for all models), then each model's triangles in load order. On failure the table stays
 // as it was.
+// The change the optimisation of the job's triangles is, and what its stop leaves.
+QString OperazioneOttimizzazione() {
+    return Traduci("Ottimizzazione triangoli");
+}
+
+QString SenzaOttimizzazione() {
+    return Traduci("triangolazione completata, ottimizzazione non eseguita");
+}
+
+// The new table: the rows of the other models, then the models' triangles. Over the table
+// walked (a change's scratch table), or, when the job's own is walked, as a temporary beside it
+// that the job's commit puts in place.
 bool RiscriviTriangoli(LetturaTabella& tabella, const ModelliDaOttimizzare& modelli,
-                       const std::vector<TriangoliDaOttimizzare>& triangoli) {
+                       const std::vector<TriangoliDaOttimizzare>& triangoli,
+                       TransazioneLavoro* transazione, QString& errore) {
     const int quota = CampiTriangolo(tabella).Quota;
-    QString errore;
-    return RiscriviTriangoliInBlocchi(
-        tabella,
-        [&](const LetturaTabella& riga) {
-            return !modelli.Tutti() && !riga.Cancellato() && modelli.Di(riga.LeggiTesto(quota)) < 0;
-        },
-        [&](ScritturaTabella& nuova) {
-            const CampiTriangolo campi(nuova);
-            for (const TriangoliDaOttimizzare& modello : triangoli)
-                for (size_t i = 0; i < modello.Quanti(); ++i) {
-                    const RTrian t = modello.Triangolo(i);
-                    if (!ScriviTriangolo(nuova, campi, t.A, t.B, t.C, t.Quota))
-                        return false;
-                }
-            return true;
-        },
-        errore);
+    const auto tenuta = [&](const LetturaTabella& riga) {
+        return !modelli.Tutti() && !riga.Cancellato() && modelli.Di(riga.LeggiTesto(quota)) < 0;
+    };
+    const auto aggiungi = [&](ScritturaTabella& nuova) {
+        const CampiTriangolo campi(nuova);
+        for (const TriangoliDaOttimizzare& modello : triangoli)
+            for (size_t i = 0; i < modello.Quanti(); ++i) {
+                const RTrian t = modello.Triangolo(i);
+                if (!ScriviTriangolo(nuova, campi, t.A, t.B, t.C, t.Quota))
+                    return false;
+            }
+        return true;
+    };
+    if (!transazione)
+        return RiscriviTriangoliInBlocchi(tabella, tenuta, aggiungi, errore);
+    const QString file = tabella.Percorso();
+    const QString nuova = CreaFileTemporaneo(file, errore);
+    const bool scritta =
+        !nuova.isEmpty() && ScriviTriangoliInBlocchi(tabella, tenuta, aggiungi, nuova, errore);
+    tabella.Chiudi();
+    if (scritta)
+        transazione->AggiungiFileSpostato(nuova, file);
+    // Moved into the commit's temporary, or copied there when it could not be moved.
+    if (!nuova.isEmpty())
+        QFile::remove(nuova);
+    if (scritta && transazione->Conferma())
+        return true;
+    if (scritta)
+        errore = transazione->Errore();
+    return false;
+}
+
+void ScritturaNonRiuscita(const QString& errore) {
+    MostraMessaggio(Traduci("Attenzione: impossibile scrivere l'archivio dei triangoli! "
+                            "Ottimizzazione interrotta") +
+                        "\n(" + errore + ')',
+                    MB_OK | MB_ICONWARNING);
 }
 
 using Vertice = TriangoliDaOttimizzare::Vertice;
@@ -625,6 +663,17 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
     barra.ImpostaTestoBarra1(Traduci("Totale"));
     barra.ImpostaTestoBarra2(Traduci("Parziale"));
     barra.Mostra();
+    // The job's own triangles change through its commit, named before the passes: a stop
+    // during them, or before the commit, is told at the next opening as what it leaves, the
+    // triangulation without its optimisation.
+    std::optional<TransazioneLavoro> transazione;
+    if (tabelle.Triangoli.isEmpty()) {
+        transazione.emplace(GlobaliLavoro.NomeLavoro, OperazioneOttimizzazione());
+        if (!transazione->Annuncia(SenzaOttimizzazione()) && !transazione->Errore().isEmpty()) {
+            ScritturaNonRiuscita(transazione->Errore());
+            return -1;
+        }
+    }
     const ModelliDaOttimizzare passate(modelli);
     std::vector<TriangoliDaOttimizzare> triangoli(size_t(passate.Chiavi.size()));
     std::vector<std::vector<ContDisc>> discontinuita(triangoli.size());
@@ -660,11 +709,15 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
         UI().AggiungiRigaMessaggio(Traduci("Ottimizzazione interrotta: triangoli non ottimizzati"));
         return 0;
     }
-    if (!RiscriviTriangoli(tabella, passate, triangoli)) {
-        MostraMessaggio(Traduci("Attenzione: impossibile scrivere l'archivio dei triangoli! "
-                                "Ottimizzazione interrotta"),
-                        MB_OK | MB_ICONWARNING);
+    QString errore;
+    if (!RiscriviTriangoli(tabella, passate, triangoli, transazione ? &*transazione : nullptr,
+                           errore)) {
+        ScritturaNonRiuscita(errore);
         return -1;
     }
     return totale;
+}
+
+bool AnnunciaOttimizzazione(TransazioneLavoro& triangolazione) {
+    return triangolazione.AnnunciaSeguente(OperazioneOttimizzazione(), SenzaOttimizzazione());
 }

@@ -15,6 +15,7 @@
 
 class CProgressBar;
 class Tabella;
+class TransazioneLavoro;
 
 // One triangle as a row of the table holds it: its vertices (names and coordinates) and its
 // model column. A swapped pair is stored counter-clockwise, as the front stores its triangles.
@@ -138,10 +139,17 @@ class PassaggiOttimizzazione {
 // or for all models at once when the list is empty. The model's triangles (all models') are
 // read once and the passes run on them in memory; the table gets them once, when the passes
 // are over, in one rewrite that replaces it whole: the rows of the other models first, then
-// the models' triangles, each model's in the order read. `passiMassimi` 0 means no limit of
+// the models' triangles, each model's in the order read. The job's own table changes through
+// its commit, the change named in the job before the passes ("Ottimizzazione triangoli", the
+// triangulation done and not optimised should it stop), so that a stop is told at the next
+// opening for what it left. `passiMassimi` 0 means no limit of
 // the user's. The total number of swaps written; 0, the table as it was, when a table could not
 // be read (the user told) or the user stopped the passes (told in the message list: the swaps
 // are dropped, of every model); -1, the table as it was and the user told, when it could not be
 // written.
 int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi,
                                   const TabelleOttimizzazione& tabelle = {});
+// The optimisation that follows a run of the triangulation, named in the job with the run's
+// commit (TransazioneLavoro::AnnunciaSeguente): a stop before its passes begin is told as one
+// during them. False when it could not be added (the commit then fails too and says why).
+bool AnnunciaOttimizzazione(TransazioneLavoro& triangolazione);

@@ -369,6 +369,16 @@ bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
         [&] { triangoli.Chiudi(); }, errore);
 }
 
+bool ScriviTriangoliInBlocchi(LetturaTabella& triangoli,
+                              const std::function<bool(const LetturaTabella&)>& tenuta,
+                              const std::function<bool(ScritturaTabella&)>& aggiungi,
+                              const QString& destinazione, QString& errore) {
+    return ScriviNuovaTabella(
+        triangoli.Struttura(),
+        [&](ScritturaTabella& nuova) { return nuova.CopiaDa(triangoli, tenuta); }, aggiungi,
+        destinazione, errore);
+}
+
 bool RiscriviTriangoliInBlocchi(LetturaTabella& triangoli,
                                 const std::function<bool(const LetturaTabella&)>& tenuta,
                                 const std::function<bool(ScritturaTabella&)>& aggiungi,
@@ -376,10 +386,7 @@ bool RiscriviTriangoliInBlocchi(LetturaTabella& triangoli,
     return SostituisciTabella(
         triangoli.Percorso(),
         [&](const QString& temporaneo, QString& e) {
-            return ScriviNuovaTabella(
-                triangoli.Struttura(),
-                [&](ScritturaTabella& nuova) { return nuova.CopiaDa(triangoli, tenuta); }, aggiungi,
-                temporaneo, e);
+            return ScriviTriangoliInBlocchi(triangoli, tenuta, aggiungi, temporaneo, e);
         },
         [&] { triangoli.Chiudi(); }, errore);
 }

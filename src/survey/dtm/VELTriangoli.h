@@ -85,6 +85,10 @@ bool RiscriviTriangoliInBlocchi(LetturaTabella& triangoli,
 bool ScriviTriangoliInBlocchi(const Tabella& triangoli, const QString& condizione,
                               const std::function<bool(ScritturaTabella&)>& aggiungi,
                               const QString& destinazione, QString& errore);
+bool ScriviTriangoliInBlocchi(LetturaTabella& triangoli,
+                              const std::function<bool(const LetturaTabella&)>& tenuta,
+                              const std::function<bool(ScritturaTabella&)>& aggiungi,
+                              const QString& destinazione, QString& errore);
 // Records in the job's settings file that its triangles were computed, or (`eseguita` false)
 // that they must be computed again.
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita = true);

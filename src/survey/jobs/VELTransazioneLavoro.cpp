@@ -49,6 +49,28 @@ QString PercorsoRegistro(const QString& cartella, const QString& lavoro) {
     return RisolviPercorso(cartella + lavoro + ".jnl");
 }
 
+QString PercorsoAnnuncioOperazione(const QString& cartella, const QString& lavoro) {
+    return RisolviPercorso(cartella + lavoro + ".opr");
+}
+
+const QByteArray IntestazioneAnnuncio = QByteArrayLiteral("ZOV OPERAZIONE 1\n");
+
+// The job's commit record or its change's announcement (a temporary of theirs left by a stop
+// while they were written, or the announcement a change puts in place): no table of the job.
+bool RegistroDi(const QString& tabella, const QString& lavoro) {
+    return tabella.compare(lavoro + ".jnl", Qt::CaseInsensitive) == 0 ||
+           tabella.compare(lavoro + ".opr", Qt::CaseInsensitive) == 0;
+}
+
+QByteArray TestoAnnuncio(const QString& lavoro, const QString& operazione,
+                         const QString& seInterrotta) {
+    QByteArray testo = IntestazioneAnnuncio + "LAVORO " + lavoro.toUtf8() + '\n' + "OPERAZIONE " +
+                       operazione.simplified().toUtf8() + '\n';
+    if (!seInterrotta.simplified().isEmpty())
+        testo += "STATO " + seInterrotta.simplified().toUtf8() + '\n';
+    return testo;
+}
+
 constexpr quint64 InizioImpronta = 14695981039346656037ULL;
 
 quint64 Impronta(QByteArrayView byte, quint64 h = InizioImpronta) {
@@ -200,6 +222,38 @@ QString NomeOperazione(const RegistroLetto& registro) {
     return registro.Operazione.isEmpty() ? Traduci("sconosciuta") : registro.Operazione;
 }
 
+// What a stopped change said of itself in "<job>.opr".
+struct OperazioneAnnunciata {
+    bool Trovata = false; // a file of ours that no one holds
+    QString Operazione, SeInterrotta;
+    // A whole rewrite of a single table names no change: it is a write.
+    QString Nome() const {
+        return Operazione.isEmpty() ? Traduci("scrittura di tabelle") : Operazione;
+    }
+    QString Stato() const { return SeInterrotta.isEmpty() ? QString() : "; " + SeInterrotta; }
+};
+
+// The announcement of a change of the job that a stop left; nothing while someone holds it (the
+// change still runs) or when it is no file of ours.
+OperazioneAnnunciata LeggiAnnuncioOperazione(const QString& percorso) {
+    OperazioneAnnunciata annuncio;
+    QFile file(percorso);
+    if (!QFileInfo(percorso).isFile() || FileBloccato(percorso) ||
+        file.size() > DimensioneMassimaRegistro || !file.open(QIODevice::ReadOnly))
+        return annuncio;
+    const QByteArray byte = file.readAll();
+    if (!byte.startsWith(IntestazioneAnnuncio))
+        return annuncio;
+    annuncio.Trovata = true;
+    for (const QString& riga : QString::fromUtf8(byte).split('\n')) {
+        if (riga.startsWith(QLatin1String("OPERAZIONE ")))
+            annuncio.Operazione = riga.mid(11);
+        else if (riga.startsWith(QLatin1String("STATO ")))
+            annuncio.SeInterrotta = riga.mid(6);
+    }
+    return annuncio;
+}
+
 // What recovery found of one table of the record, and did with it.
 struct EsameTabella {
     QString Tabella, Stato;
@@ -324,6 +378,8 @@ bool Completa(const QString& cartella, const QString& lavoro, const QString& reg
                      MB_OK | MB_ICONERROR);
         return false;
     }
+    // The announcement of the change to follow is no table of the job: it is told apart.
+    std::erase_if(esami, [&](const EsameTabella& e) { return RegistroDi(e.Tabella, lavoro); });
     Avvisa(TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata completata "
                           "(%s).",
                           {lavoro, NomeOperazione(letto), Elenco(esami)}));
@@ -373,11 +429,6 @@ RegistroLetto LeggiFileRegistro(const QString& registro) {
         !file.open(QIODevice::ReadOnly))
         return {};
     return LeggiRegistro(file.readAll());
-}
-
-// The temporary of the job's commit record itself, left by a stop while it was written.
-bool RegistroDi(const QString& tabella, const QString& lavoro) {
-    return tabella.compare(lavoro + ".jnl", Qt::CaseInsensitive) == 0;
 }
 
 QString PercorsoAnnuncio(const QString& cartella, const QString& lavoro) {
@@ -462,14 +513,22 @@ bool AnnullaTroncato(const QString& cartella, const QString& lavoro, const QStri
 // what became of it; a long list is shortened as Elenco does, the whole of it in the message
 // list.
 QString MessaggioTemporaneiTolti(const QString& cartella, const QString& lavoro,
-                                 const QStringList& tabelle) {
+                                 const QStringList& tabelle, const OperazioneAnnunciata& annuncio) {
     std::vector<EsameTabella> esami;
     for (const QString& tabella : tabelle)
         esami.push_back({tabella, EsisteFile(cartella + tabella)
                                       ? Traduci("rimasta com'era")
                                       : Traduci("non creata (non esisteva prima)")});
-    return TraduciFormato("Il lavoro %s aveva un'operazione interrotta: è stata annullata (%s).",
-                          {lavoro, Elenco(esami)});
+    return TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata annullata%s "
+                          "(%s).",
+                          {lavoro, annuncio.Nome(), annuncio.Stato(), Elenco(esami)});
+}
+
+// A change that named itself and stopped before it wrote any file of the job.
+QString MessaggioNessunaTabella(const QString& lavoro, const OperazioneAnnunciata& annuncio) {
+    return TraduciFormato("Il lavoro %s aveva un'operazione interrotta (%s): è stata annullata "
+                          "prima che modificasse le tabelle%s.",
+                          {lavoro, annuncio.Nome(), annuncio.Stato()});
 }
 
 // A record of ours that names another job than the one it stands beside (copied there, or
@@ -491,6 +550,68 @@ TransazioneLavoro::TransazioneLavoro(const QString& nomeLavoro, const QString& o
 TransazioneLavoro::~TransazioneLavoro() {
     if (!Registrata)
         Scarta();
+    TogliAnnuncio();
+}
+
+bool TransazioneLavoro::Annuncia(const QString& seInterrotta) {
+    if (Annunciata)
+        return Annuncio != nullptr;
+    Annunciata = true;
+    const QString percorso = PercorsoAnnuncioOperazione(Cartella, Lavoro);
+    auto file = std::make_unique<FileRegistro>();
+    QString errore;
+    if (QFileInfo::exists(percorso)) {
+        // One held is another change's, this one part of it.
+        if (FileBloccato(percorso))
+            return false;
+        // This change, named by the one before it: held as it is, never missing meanwhile.
+        if (LeggiAnnuncioOperazione(percorso).Operazione == Operazione &&
+            file->Adotta(percorso, errore)) {
+            Annuncio = std::move(file);
+            return true;
+        }
+        // One left by a stop that no opening read.
+        if (!QFile::remove(percorso))
+            return Fallisce(TraduciFormato("impossibile rimuovere il file %s", {percorso}));
+    }
+    // A folder that does not take this small file would not take the tables either.
+    if (!file->Scrivi(percorso, TestoAnnuncio(Lavoro, Operazione, seInterrotta), errore))
+        return Fallisce(errore);
+    Annuncio = std::move(file);
+    return true;
+}
+
+bool TransazioneLavoro::AnnunciaSeguente(const QString& operazione, const QString& seInterrotta) {
+    const QString percorso = PercorsoAnnuncioOperazione(Cartella, Lavoro);
+    if (!DestinazioneAccettata(percorso))
+        return false;
+    if (!Annuncia() && Guasta)
+        return false;
+    QString errore;
+    const QString temporaneo =
+        ScriviInTemporaneo(TestoAnnuncio(Lavoro, operazione, seInterrotta), percorso, errore);
+    if (temporaneo.isEmpty())
+        return Fallisce(errore);
+    // This change's own announcement, which stands there until the record is written, goes
+    // then: the rename finds the place free.
+    Voci.push_back({temporaneo, percorso, {}, nullptr});
+    return true;
+}
+
+bool TransazioneLavoro::TogliAnnuncio(QString& errore) {
+    if (!Annuncio)
+        return true;
+    const bool tolto = Annuncio->Rimuovi(errore);
+    // Left behind, it would tell the next opening of a change stopped before its files.
+    if (!tolto)
+        QFile::remove(PercorsoAnnuncioOperazione(Cartella, Lavoro));
+    Annuncio.reset();
+    return tolto;
+}
+
+void TransazioneLavoro::TogliAnnuncio() {
+    QString errore;
+    TogliAnnuncio(errore);
 }
 
 bool TransazioneLavoro::Fallisce(const QString& testo) {
@@ -519,6 +640,8 @@ bool TransazioneLavoro::Aggiungi(Tabella& tabella) {
         return Fallisce(Traduci("Nessuna tabella aperta"));
     if (!DestinazioneAccettata(tabella.Percorso()))
         return false;
+    if (!Annuncia() && Guasta)
+        return false;
     const QString temporaneo = tabella.Prepara();
     if (temporaneo.isEmpty())
         return Fallisce(tabella.Errore());
@@ -530,6 +653,8 @@ bool TransazioneLavoro::AggiungiCopia(Tabella& tabella, const QString& destinazi
                                       const QString& condizione) {
     const QString percorso = RisolviPercorso(destinazione);
     if (!DestinazioneAccettata(percorso))
+        return false;
+    if (!Annuncia() && Guasta)
         return false;
     const QString temporaneo = tabella.CopiaInTemporaneo(percorso, condizione);
     if (temporaneo.isEmpty())
@@ -553,6 +678,8 @@ bool TransazioneLavoro::AggiungiFile(const QString& sorgente, const QString& des
         return false;
     if (FileBloccato(percorso))
         return Fallisce(TraduciFormato("Impossibile sostituire il file %s: è aperto", {percorso}));
+    if (!Annuncia() && Guasta)
+        return false;
     QString errore;
     const QString temporaneo = sposta ? SpostaInTemporaneo(sorgente, percorso, errore)
                                       : CopiaInTemporaneo(sorgente, percorso, errore);
@@ -587,6 +714,7 @@ QByteArray TransazioneLavoro::Registro() const {
 }
 
 void TransazioneLavoro::Scarta() {
+    TogliAnnuncio();
     for (const Voce& v : Voci) {
         if (v.Adottante)
             v.Adottante->ScartaPreparata();
@@ -612,8 +740,10 @@ bool TransazioneLavoro::Conferma() {
         Scarta();
         return false;
     }
-    if (Voci.empty() && Eliminati.empty())
+    if (Voci.empty() && Eliminati.empty()) {
+        TogliAnnuncio();
         return true;
+    }
     // The fingerprints let the recovery tell a table already replaced from one whose
     // temporary was lost.
     for (Voce& v : Voci) {
@@ -639,6 +769,9 @@ bool TransazioneLavoro::Conferma() {
         return false;
     }
     Registrata = true;
+    // The record says what the change is from now on.
+    if (!TogliAnnuncio(errore))
+        return Interrompi(errore);
     for (const Voce& v : Voci)
         if (!SostituisciFile(v.Temporaneo, v.Destinazione, errore, false))
             return Interrompi(errore);
@@ -698,6 +831,8 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
         return true;
     const QString cartella = CartellaLavoro(cartellaLavori);
     const QString registro = PercorsoRegistro(cartella, lavoro);
+    const QString fileAnnuncio = PercorsoAnnuncioOperazione(cartella, lavoro);
+    const OperazioneAnnunciata annuncio = LeggiAnnuncioOperazione(fileAnnuncio);
     const QFileInfo infoRegistro(registro);
     if (infoRegistro.exists() && !infoRegistro.isFile()) {
         MostraErrore(TraduciFormato("Il lavoro %s non può essere aperto: %s",
@@ -706,6 +841,8 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
         return false;
     }
     const bool registroTrovato = infoRegistro.isFile();
+    // The change completed now named the one to follow it, which did not begin.
+    bool seguente = false;
     if (registroTrovato) {
         if (FileBloccato(registro))
             return NonUsabile(
@@ -728,6 +865,11 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
                   ? Completa(cartella, lavoro, registro, letto)
                   : AnnullaTroncato(cartella, lavoro, registro, letto)))
             return false;
+        seguente = letto.Stato == StatoRegistro::Intero &&
+                   std::ranges::any_of(letto.File, [&](const VoceRegistro& v) {
+                       return v.Tabella.compare(QFileInfo(fileAnnuncio).fileName(),
+                                                Qt::CaseInsensitive) == 0;
+                   });
     }
     QStringList tabelle;
     for (const auto& [temporaneo, tabella] :
@@ -737,8 +879,16 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
             tabelle.append(tabella);
     }
     RimuoviScartiLavoro(cartella, lavoro);
-    if (!registroTrovato && !tabelle.isEmpty())
-        Avvisa(MessaggioTemporaneiTolti(cartella, lavoro, tabelle));
+    if (seguente) {
+        if (const OperazioneAnnunciata dopo = LeggiAnnuncioOperazione(fileAnnuncio); dopo.Trovata)
+            Avvisa(MessaggioNessunaTabella(lavoro, dopo));
+    } else if (!registroTrovato && !tabelle.isEmpty()) {
+        Avvisa(MessaggioTemporaneiTolti(cartella, lavoro, tabelle, annuncio));
+    } else if (!registroTrovato && annuncio.Trovata) {
+        Avvisa(MessaggioNessunaTabella(lavoro, annuncio));
+    }
+    if (seguente || annuncio.Trovata)
+        QFile::remove(fileAnnuncio);
     QString copie;
     if (!EliminaResiduiTemporanei(lavoro, copie))
         Avvisa(TraduciFormato("Impossibile rimuovere le copie di sicurezza abbandonate del "
@@ -762,4 +912,7 @@ void EliminaResiduiLavoro(const QString& nomeLavoro, const QString& cartellaLavo
     const QString registro = PercorsoRegistro(cartella, lavoro);
     if (RegistroDelLavoro(LeggiFileRegistro(registro), lavoro))
         QFile::remove(registro);
+    const QString annuncio = PercorsoAnnuncioOperazione(cartella, lavoro);
+    if (LeggiAnnuncioOperazione(annuncio).Trovata)
+        QFile::remove(annuncio);
 }

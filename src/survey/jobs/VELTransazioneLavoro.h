@@ -20,12 +20,22 @@
 // Names are within the folder. Records of the first version ("ZOV LAVORO 1", FILE lines
 // without the fingerprint, no ELIMINA) are still read.
 //
+// Before its first file is written the change names itself in the file "<job>.opr", held
+// (locked) while it runs and removed once its record is written (or when it is dropped):
+//   ZOV OPERAZIONE 1
+//   LAVORO <job>
+//   OPERAZIONE <the change, in the words the user is told>
+//   STATO <what the job's tables hold should it stop before its record, if worth saying>
+// so that a stop before the record, which leaves the tables as they were, is told too, by name.
+//
 // A change of a single table needs none of this: Tabella's own whole rewrites are enough.
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
+class FileRegistro;
 class Tabella;
 
 class TransazioneLavoro {
@@ -37,6 +47,23 @@ class TransazioneLavoro {
                       const QString& cartella = QString());
     // Without Conferma every temporary written is removed and the tables stay as they were.
     ~TransazioneLavoro();
+
+    // Names the change in the job's folder ("<job>.opr") now, with `seInterrotta`, what the
+    // job's tables hold should the change stop before its record ("triangolazione completata,
+    // ottimizzazione non eseguita"): a change with long work before its first file calls it
+    // first, so that a stop during that work is told at the next opening. The Aggiungi below
+    // name the change themselves, without a state, before their first temporary. Once named,
+    // it stays so. False when another change of the job holds the file (one that this change
+    // is part of): the change then goes on unnamed; or when it could not be written, which
+    // fails the change as a table that cannot be written does (Conferma says why). The
+    // announcement of this change that the change before it put in place (AnnunciaSeguente)
+    // is taken over as it stands.
+    bool Annuncia(const QString& seInterrotta = QString());
+    // The change that is to follow this one at once (the optimisation after a triangulation)
+    // is named in the job with this one's tables, as Annuncia would name it: a stop between
+    // the two is told at the next opening as that change not made, with `seInterrotta`. The
+    // change that follows takes the announcement over with its own Annuncia.
+    bool AnnunciaSeguente(const QString& operazione, const QString& seInterrotta);
     TransazioneLavoro(const TransazioneLavoro&) = delete;
     TransazioneLavoro& operator=(const TransazioneLavoro&) = delete;
 
@@ -81,6 +108,8 @@ class TransazioneLavoro {
         Tabella* Adottante = nullptr; // the table that goes on with the file, if any
     };
     bool DestinazioneAccettata(const QString& destinazione);
+    void TogliAnnuncio();
+    bool TogliAnnuncio(QString& errore);
     bool AggiungiFile(const QString& sorgente, const QString& destinazione, bool sposta);
     bool Fallisce(const QString& testo);
     QByteArray Registro() const;
@@ -93,6 +122,8 @@ class TransazioneLavoro {
     bool Guasta = false;     // an Aggiungi failed
     bool Registrata = false; // the record was written: the temporaries belong to it
     QString UltimoErrore;
+    std::unique_ptr<FileRegistro> Annuncio; // "<job>.opr" while this change holds it
+    bool Annunciata = false;
 };
 
 // The new jobs that a change of the job `nomeLavoro` is about to put in place (LavoriNuovi),
@@ -126,12 +157,13 @@ class AnnuncioLavoriNuovi {
 // temporary it names is found, so that no table was replaced yet; temporary tables of ours left
 // without a record (the job's, the jobs archive's, and those of the new jobs the job's change
 // announced) are removed, and so are the scratch tables that earlier
-// versions built beside the job. The user is told once, naming the operation and, table by
-// table, what was found and done. Nothing else in the folder is touched. Called whenever a job
-// is opened or made current. False when the job must not be used: a record that is not ours,
-// cannot be read, or was damaged after the change began (cut, altered, a temporary missing), a
-// folder in the record's place, or renames that fail again. Nothing is changed then, and the
-// user is told what was found and the way out.
+// versions built beside the job. The user is told once, naming the operation (the record's, or
+// the one the stopped change named in "<job>.opr", with what it said the tables then hold)
+// and, table by table, what was found and done. Nothing else in the folder is touched. Called
+// whenever a job is opened or made current. False when the job must not be used: a record that is
+// not ours, cannot be read, or was damaged after the change began (cut, altered, a temporary
+// missing), a folder in the record's place, or renames that fail again. Nothing is changed then,
+// and the user is told what was found and the way out.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
 
 // The fingerprint of a whole file as a change's record keeps it; empty when the file cannot be

@@ -120,6 +120,72 @@ TEST_F(ElaboraTriangoliTest, LineaDaEstAOvestGirata) {
     EXPECT_EQ(linee.Colonna("XB").first().toDouble(), 10);
 }
 
+// A run over old triangles whose boundary lines run East to West and whose points carry stale
+// marks of an earlier check. No and Annulla leave every file of the jobs folder as it was, byte
+// for byte, and nothing beside them. Sì changes the lines, the points' marks, the triangles and
+// the record of the run in one commit: stopped at each of its file steps as a kill stops the
+// program, the job opened again holds all of it or none of it, and the opening says which.
+TEST_F(ElaboraTriangoliTest, LeLineeGirateArrivanoSoloConITriangoli) {
+    Modelli(1);
+    Quadrato({});
+    Linee({{"P2", "P1", "C"}, {"P2", "P3", "C"}, {"P3", "P4", "C"}, {"P4", "P1", "C"}});
+    Triangoli({{"V1", "V2", "V3"}});
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ASSERT_TRUE(punti.ScriviTesto(0, "TMP", "2"));
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(cartella);
+    for (const int risposta : {IDNO, IDCANCEL}) {
+        Ui.Risposte.enqueue(risposta);
+        EXPECT_EQ(EseguiTriangolazione(-2), TabellaInaccessibile);
+        EXPECT_EQ(Ui.Messaggi.last().Testo, "Attenzione: sono presenti 1 triangoli! Eliminarli?");
+        EXPECT_EQ(DifferenzeCartella(ContenutoCartella(cartella), prima), QStringList());
+        EXPECT_EQ(Ui.Righe.last(), "Elaborazione interrotta: triangoli non modificati");
+    }
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiInFiglio([] { EseguiTriangolazione(-2); }), 0);
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(cartella);
+    EXPECT_EQ(DifferenzeCartella(dopo, prima),
+              QStringList({"CAVA.VEN", "CAVA.vec", "CAVA.vet", "CAVA.vew"}));
+    EXPECT_EQ(LineeDaFuori(File(".vec")), QStringList({"P1-P2", "P2-P3", "P4-P3", "P4-P1"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "TMP").first(), "");
+    int passi = 0;
+    bool comePrima = false;
+    for (int esito = CodiceUscitaGuasto; esito == CodiceUscitaGuasto; ++passi) {
+        SCOPED_TRACE(passi + 1);
+        RipristinaCartella(cartella, prima);
+        Ui.Risposte.enqueue(IDYES);
+        esito = EseguiInFiglio([&] {
+            ProgrammaGuasto(passi + 1, ModoGuasto::Uscita, cartella);
+            EseguiTriangolazione(-2);
+        });
+        Ui.Risposte.clear();
+        ASSERT_TRUE(esito == 0 || esito == CodiceUscitaGuasto) << esito;
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        const QMap<QString, QByteArray> ora = ContenutoCartella(cartella);
+        const QString detto = Ui.Messaggi.isEmpty() ? QString() : Ui.Messaggi.last().Testo;
+        if (ora == prima) {
+            comePrima = true;
+            EXPECT_FALSE(detto.contains("completata")) << detto.toStdString();
+        } else {
+            EXPECT_EQ(DifferenzeCartella(ora, dopo), QStringList());
+            EXPECT_TRUE(detto.isEmpty() || detto.contains("(Elaborazione triangoli): è stata "
+                                                          "completata"))
+                << detto.toStdString();
+        }
+        EXPECT_TRUE(detto.isEmpty() || detto.contains("(Elaborazione triangoli)"))
+            << detto.toStdString();
+    }
+    EXPECT_TRUE(comePrima);
+    // The announcement, the triangles, the lines, the points and the settings written, the
+    // record, the announcement removed, four renames, the record removed.
+    EXPECT_GE(passi, 11);
+}
+
 TEST_F(ElaboraTriangoliTest, RielaborazioneDiUnModelloSostituisceSoloIlSuo) {
     Modelli(2);
     Quadrato({"QUOTA1", "QUOTA2"});

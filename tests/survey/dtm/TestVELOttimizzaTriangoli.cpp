@@ -283,16 +283,25 @@ TEST_F(OttimizzazioneLavoro, PassaggiInMemoriaEUnaSolaRiscrittura) {
     EXPECT_TRUE(Testi().isEmpty());
 }
 
-// The rewrite failing at each of its file steps in turn: the user is told, no swap is counted,
-// and the table is as before, byte for byte.
+// The write failing at each of its file steps in turn: the user is told why, no swap is
+// counted, and the table is as before, byte for byte; or, once the commit was decided (its
+// record written), as after the optimisation when the job is opened again, which says so.
 TEST_F(OttimizzazioneLavoro, UnaRiscritturaFallitaNonContaGliScambi) {
     std::vector<RTrian> lista = Rombo();
     lista.insert(lista.begin() + 1, T("X", 0, 0, "Y", 1, 0, "Z", 0, 1, "QUOTA2"));
     PreparaTriangoli(lista);
-    const QByteArray prima = ContenutoFile(Lavori("CAVA.vet"));
-    bool riuscita = false;
+    const QString tabella = Lavori("CAVA.vet");
+    const QByteArray prima = ContenutoFile(tabella);
+    ASSERT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0), 1);
+    const QByteArray dopo = ContenutoFile(tabella);
+    bool riuscita = false, comePrima = false, comeDopo = false;
     for (int passo = 1; passo < 20 && !riuscita; ++passo) {
         SCOPED_TRACE(passo);
+        {
+            QFile file(tabella);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(prima);
+        }
         Ui.Messaggi.clear();
         ProgrammaGuasto(passo, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
         const int scambi = EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0);
@@ -302,11 +311,27 @@ TEST_F(OttimizzazioneLavoro, UnaRiscritturaFallitaNonContaGliScambi) {
         if (riuscita)
             break;
         EXPECT_EQ(scambi, -1);
-        EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile scrivere l'archivio dei "
-                                       "triangoli! Ottimizzazione interrotta"});
-        EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), prima);
+        ASSERT_EQ(Testi().size(), 1);
+        EXPECT_TRUE(Testi()[0].startsWith("Attenzione: impossibile scrivere l'archivio dei "
+                                          "triangoli! Ottimizzazione interrotta\n("))
+            << Testi()[0].toStdString();
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        const QByteArray ora = ContenutoFile(tabella);
+        EXPECT_TRUE(ora == prima || ora == dopo);
+        comePrima = comePrima || ora == prima;
+        comeDopo = comeDopo || ora == dopo;
+        const QString detto = Testi().join('\n');
+        if (ora == dopo)
+            EXPECT_TRUE(detto.startsWith("Il lavoro CAVA aveva un'operazione interrotta "
+                                         "(Ottimizzazione triangoli): è stata completata"))
+                << detto.toStdString();
+        else
+            EXPECT_FALSE(detto.contains("completata")) << detto.toStdString();
     }
     EXPECT_TRUE(riuscita);
+    EXPECT_TRUE(comePrima);
+    EXPECT_TRUE(comeDopo);
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
 }
 

@@ -127,7 +127,7 @@ TEST_F(SalvaCaricaTest, IlSalvataggioPortaTabelleSezioniERecordDellArchivio) {
 TEST_F(SalvaCaricaTest, UnaModificaRimastaAMetaSiCompletaPrimaDelSalvataggio) {
     // A change of SCAVO decided but stopped before its rename: its points over its volumes.
     ASSERT_EQ(EseguiInFiglio([&] {
-                  ProgrammaGuasto(3, ModoGuasto::Uscita);
+                  ProgrammaGuasto(5, ModoGuasto::Uscita);
                   TransazioneLavoro modifica("SCAVO", "Prova");
                   modifica.AggiungiCopiaFile(Lavori("SCAVO.VEW"), Lavori("SCAVO.vep"));
                   modifica.Conferma();

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QLockFile>
 
+#include <cstdlib>
 #include <functional>
 
 #include <sys/file.h>
@@ -219,11 +220,12 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
     DueTabelle({"1", "2"}, {"1"});
     const FileCartella prima = Cartella();
     FileCartella dopo;
-    // The two tables written, the record, two renames, the record removed: six steps. The
-    // seventh is never reached: that run gives the tables as a whole change leaves them. A
-    // record that cannot be removed leaves the change to the next opening like a failed rename:
-    // one left behind would refuse the job once its tables changed again.
-    for (int passo = 7; passo >= 1; --passo) {
+    // The announcement of the change, the two tables written, the record, the announcement
+    // removed, two renames, the record removed: eight steps. The ninth is never reached: that
+    // run gives the tables as a whole change leaves them. A record that cannot be removed
+    // leaves the change to the next opening like a failed rename: one left behind would refuse
+    // the job once its tables changed again.
+    for (int passo = 9; passo >= 1; --passo) {
         Ripristina(prima);
         Tabella punti, triangoli;
         ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
@@ -237,13 +239,13 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
             transazione.Aggiungi(punti);
             transazione.Aggiungi(triangoli);
             confermata = transazione.Conferma();
-            EXPECT_EQ(confermata, passo >= 7) << passo << transazione.Errore().toStdString();
+            EXPECT_EQ(confermata, passo >= 9) << passo << transazione.Errore().toStdString();
         }
         ProgrammaGuasto(0);
         // Before the record the tables stay open with what they were given; after it they
         // are let go, and the change is finished at the next opening.
-        EXPECT_EQ(punti.Aperta(), passo <= 3 || passo >= 7) << passo;
-        if (passo <= 3) {
+        EXPECT_EQ(punti.Aperta(), passo <= 4 || passo >= 9) << passo;
+        if (passo <= 4) {
             EXPECT_EQ(punti.LeggiTesto(1, "NUM"), "P1");
             EXPECT_EQ(Cartella(), prima) << passo;
         }
@@ -251,23 +253,24 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
         triangoli.Abbandona();
         Ui.Messaggi.clear();
         EXPECT_TRUE(RecuperaLavoro("CAVA"));
-        EXPECT_EQ(!Testi().isEmpty(), passo >= 4 && passo <= 6) << passo;
-        if (passo == 7) {
+        EXPECT_EQ(!Testi().isEmpty(), passo >= 5 && passo <= 8) << passo;
+        if (passo == 9) {
             dopo = Cartella();
             EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, ""),
                       QStringList({"P0", "P1"}));
             EXPECT_EQ(DifferenzeCartella(dopo, prima), QStringList({"CAVA.vet", "CAVA.vew"}));
         }
-        EXPECT_EQ(DifferenzeCartella(Cartella(), passo <= 3 ? prima : dopo), QStringList())
+        EXPECT_EQ(DifferenzeCartella(Cartella(), passo <= 4 ? prima : dopo), QStringList())
             << passo;
     }
 }
 
 TEST_F(TransazioneLavoroTest, IlRegistroElencaIFileDaRinominareEPoiSparisce) {
     DueTabelle({"1"}, {"1"});
-    // What the record says, seen from a step that stops the commit after writing it.
+    // What the record says, seen from a step that stops the commit after writing it (the
+    // removal of the change's announcement, which the record makes needless).
     const int esito = EseguiInFiglio([&] {
-        ProgrammaGuasto(3, ModoGuasto::Uscita);
+        ProgrammaGuasto(4, ModoGuasto::Uscita);
         TransazioneLavoro t("CAVA", "Rinumerazione punti");
         t.AggiungiCopiaFile(Lavori("CAVA.vet"), Lavori("CAVA.ver"));
         t.Conferma();
@@ -283,7 +286,10 @@ TEST_F(TransazioneLavoroTest, IlRegistroElencaIFileDaRinominareEPoiSparisce) {
                                   QString::fromLatin1(ImprontaXxh64(Lavori("CAVA.vet")))))
         << righe[3].toStdString();
     EXPECT_TRUE(righe[4].startsWith("FINE 1 "));
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.opr")),
+              "ZOV OPERAZIONE 1\nLAVORO CAVA\nOPERAZIONE Rinumerazione punti\n");
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_FALSE(QFile::exists(Lavori("CAVA.opr")));
     EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (Rinumerazione "
                                    "punti): è stata completata (CAVA.ver: sostituita ora)."});
     EXPECT_EQ(ContenutoFile(Lavori("CAVA.ver")), ContenutoFile(Lavori("CAVA.vet")));
@@ -408,31 +414,31 @@ TEST_F(TransazioneLavoroTest, UnRegistroDanneggiatoDopoLeRinomineLasciaTuttoEdEC
     };
     struct Caso {
         const char* Nome;
-        int Passo; // 4: the record written; 5: the first table replaced too
+        int Passo; // 5: the record written; 7: the first table replaced too
         std::function<void(const QByteArray& registro)> Guasta;
     };
     const Caso casi[] = {
-        {"prima rinomina, registro tagliato a metà", 5,
+        {"prima rinomina, registro tagliato a metà", 7,
          [&](const QByteArray& r) { ScriviRegistro(r.left(r.size() / 2)); }},
-        {"prima rinomina, registro senza l'ultima riga", 5,
+        {"prima rinomina, registro senza l'ultima riga", 7,
          [&](const QByteArray& r) { ScriviRegistro(r.left(r.lastIndexOf("FINE"))); }},
-        {"prima rinomina, registro con l'impronta cambiata", 5,
+        {"prima rinomina, registro con l'impronta cambiata", 7,
          [&](const QByteArray& r) { ScriviRegistro(QByteArray(r).replace("Prova", "Prove")); }},
-        {"prima rinomina, registro ridotto all'intestazione", 5,
+        {"prima rinomina, registro ridotto all'intestazione", 7,
          [&](const QByteArray&) { ScriviRegistro("ZOV LAVORO 2\n"); }},
-        {"registro intero, manca il secondo temporaneo", 4,
+        {"registro intero, manca il secondo temporaneo", 5,
          [&](const QByteArray& r) {
              QFile::remove(Lavori(primaRiga(r, "FILE .CAVA.vet").mid(5).split('\t')[0]));
          }},
-        {"registro intero, manca il primo temporaneo", 4,
+        {"registro intero, manca il primo temporaneo", 5,
          [&](const QByteArray& r) {
              QFile::remove(Lavori(primaRiga(r, "FILE .CAVA.vew").mid(5).split('\t')[0]));
          }},
-        {"prima rinomina, registro intero, manca il secondo temporaneo", 5,
+        {"prima rinomina, registro intero, manca il secondo temporaneo", 7,
          [&](const QByteArray& r) {
              QFile::remove(Lavori(primaRiga(r, "FILE .CAVA.vet").mid(5).split('\t')[0]));
          }},
-        {"prima rinomina, temporaneo alterato", 5,
+        {"prima rinomina, temporaneo alterato", 7,
          [&](const QByteArray& r) {
              QFile file(Lavori(primaRiga(r, "FILE .CAVA.vet").mid(5).split('\t')[0]));
              ASSERT_TRUE(file.open(QIODevice::Append));
@@ -455,9 +461,9 @@ TEST_F(TransazioneLavoroTest, UnRegistroDanneggiatoDopoLeRinomineLasciaTuttoEdEC
             transazione.Conferma();
         });
         ASSERT_EQ(esito, CodiceUscitaGuasto) << caso.Nome;
-        // The stop leaves the first table replaced (step 5) or none (step 4).
+        // The stop leaves the first table replaced (step 7) or none (step 5).
         ASSERT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, "").value(0),
-                  caso.Passo == 5 ? "N1" : "1")
+                  caso.Passo == 7 ? "N1" : "1")
             << caso.Nome;
         caso.Guasta(ContenutoFile(registro));
         const FileCartella guasta = Cartella();
@@ -603,6 +609,98 @@ TEST_F(TransazioneLavoroTest, UnaRinominaCheFallisceAncoraLasciaIlRegistroPerLaP
     EXPECT_FALSE(QFile::exists(Lavori("CAVA.jnl")));
 }
 
+// A change names itself in the job before its first file: stopped before its record, with or
+// without a temporary of its tables, it is told at the next opening by its name and by what it
+// said the tables then hold; one that someone holds (a change still running) is left alone.
+// The change named to follow another (the optimisation after a triangulation) is told when the
+// first was completed and the second never began, and the second takes that announcement over
+// as it stands, so that it is never missing between the two.
+TEST_F(TransazioneLavoroTest, LOperazioneInterrottaSiNominaConCioCheLascia) {
+    DueTabelle({"1"}, {"1"});
+    const FileCartella iniziale = Cartella();
+    const QString annuncio = Lavori("CAVA.opr");
+    const QString stato = "triangolazione completata, ottimizzazione non eseguita";
+    const auto cambia = [&](int passo, bool seguente) {
+        return EseguiInFiglio([&] {
+            ProgrammaGuasto(passo, ModoGuasto::Uscita, GlobaliLavoro.CartellaLavori);
+            Tabella punti;
+            punti.Apri(Lavori("CAVA.vew"));
+            punti.ScriviTesto(0, "NUM", "N1");
+            TransazioneLavoro t("CAVA",
+                                seguente ? "Elaborazione triangoli" : "Ottimizzazione triangoli");
+            if (!seguente)
+                t.Annuncia(stato);
+            t.Aggiungi(punti);
+            if (seguente)
+                t.AnnunciaSeguente("Ottimizzazione triangoli", stato);
+            t.Conferma();
+        });
+    };
+    const QString nonIniziata = "Il lavoro CAVA aveva un'operazione interrotta (Ottimizzazione "
+                                "triangoli): è stata annullata prima che modificasse le tabelle; " +
+                                stato + ".";
+    // Stopped during its work, before any file of its tables: killed once named.
+    ASSERT_EQ(EseguiInFiglio([&] {
+                  TransazioneLavoro t("CAVA", "Ottimizzazione triangoli");
+                  t.Annuncia(stato);
+                  std::_Exit(CodiceUscitaGuasto);
+              }),
+              CodiceUscitaGuasto);
+    EXPECT_EQ(ContenutoFile(annuncio), "ZOV OPERAZIONE 1\nLAVORO CAVA\nOPERAZIONE Ottimizzazione "
+                                       "triangoli\nSTATO " +
+                                           stato.toUtf8() + "\n");
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_EQ(Testi(), QStringList{nonIniziata});
+    EXPECT_EQ(DifferenzeCartella(Cartella(), iniziale), QStringList());
+    // Stopped at the write of its table's temporary, then at its record.
+    for (const int passo : {2, 3}) {
+        Ui.Messaggi.clear();
+        ASSERT_EQ(cambia(passo, false), CodiceUscitaGuasto);
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta "
+                                       "(Ottimizzazione triangoli): è stata annullata; " +
+                                       stato + " (CAVA.vew: rimasta com'era)."});
+        EXPECT_EQ(DifferenzeCartella(Cartella(), iniziale), QStringList());
+    }
+    // Held: a change running in this program.
+    {
+        TransazioneLavoro t("CAVA", "Prova");
+        ASSERT_TRUE(t.Annuncia());
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        EXPECT_TRUE(Testi().isEmpty());
+        EXPECT_TRUE(QFile::exists(annuncio));
+    }
+    EXPECT_FALSE(QFile::exists(annuncio));
+
+    // The change to follow, named with a change that was completed: whole, then stopped once
+    // its record was written.
+    for (const int passo : {0, 5}) {
+        SCOPED_TRACE(passo);
+        RipristinaCartella(GlobaliLavoro.CartellaLavori, iniziale);
+        Ui.Messaggi.clear();
+        ASSERT_EQ(cambia(passo, true), passo == 0 ? 0 : CodiceUscitaGuasto);
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        EXPECT_EQ(DifferenzeCartella(Cartella(), iniziale), QStringList{"CAVA.vew"});
+        QStringList attesi;
+        if (passo > 0)
+            attesi << "Il lavoro CAVA aveva un'operazione interrotta (Elaborazione triangoli): è "
+                      "stata completata (CAVA.vew: sostituita ora).";
+        EXPECT_EQ(Testi(), attesi << nonIniziata);
+    }
+    // Taken over as it stands by the change it names, held while that runs, gone with it.
+    RipristinaCartella(GlobaliLavoro.CartellaLavori, iniziale);
+    ASSERT_EQ(cambia(0, true), 0);
+    const QByteArray seguente = ContenutoFile(annuncio);
+    {
+        TransazioneLavoro t("CAVA", "Ottimizzazione triangoli");
+        ASSERT_TRUE(t.Annuncia("altro"));
+        EXPECT_EQ(ContenutoFile(annuncio), seguente);
+        EXPECT_TRUE(FileBloccato(annuncio));
+    }
+    EXPECT_FALSE(QFile::exists(annuncio));
+}
+
 TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     DueTabelle({"1"}, {"1"});
     // The jobs archive's too: a change of the job rewrites it when it names a new model.
@@ -622,8 +720,9 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     for (const QString& nome : altri)
         EXPECT_TRUE(QFile::exists(Lavori(nome))) << nome.toStdString();
     // The section was to be made by the change: it is not said to be as it was.
-    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta: è stata "
-                                   "annullata (CAVA.vew: rimasta com'era; CAVA_001.vez: non "
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (scrittura di "
+                                   "tabelle): è stata annullata (CAVA.vew: rimasta com'era; "
+                                   "CAVA_001.vez: non "
                                    "creata (non esisteva prima); DTMWORK.DBW: rimasta com'era; "
                                    "cava.VET: rimasta com'era)."});
     // Nothing left: nothing said.
@@ -633,8 +732,9 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     // Only tables that were to be made.
     ScriviFile("Dati/.CAVA_002.vez.00000ab.tmp", "x");
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
-    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta: è stata "
-                                   "annullata (CAVA_002.vez: non creata (non esisteva prima))."});
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (scrittura di "
+                                   "tabelle): è stata annullata (CAVA_002.vez: non creata (non "
+                                   "esisteva prima))."});
 
     // A change of 30 sections, 20 of them new, stopped before its record: the box names each
     // section once, in a few lines that say what became of both kinds, never cut short; the
@@ -650,8 +750,9 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     Ui.Messaggi.clear();
     Ui.Righe.clear();
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
-    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta: è stata "
-                                   "annullata (30 tabelle, elenco completo tra i messaggi\n"
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (scrittura di "
+                                   "tabelle): è stata annullata (30 tabelle, elenco completo tra "
+                                   "i messaggi\n"
                                    "- non creata (non esisteva prima): CAVA_001.vez, CAVA_002.vez, "
                                    "CAVA_003.vez … e altre 17\n"
                                    "- rimasta com'era: CAVA_021.vez, CAVA_022.vez, CAVA_023.vez … "
@@ -892,8 +993,9 @@ TEST_F(TransazioneLavoroTest, LaRinumerazioneInterrottaAOgniPasso) {
         RinumeraPunti(punti, "ESEMPIO", "E", QString());
         punti.Chiudi();
     });
-    // Three tables written, the record, three renames, the record removed.
-    EXPECT_EQ(passi, 8);
+    // The announcement, three tables written, the record, the announcement removed, three
+    // renames, the record removed.
+    EXPECT_EQ(passi, 10);
     EXPECT_EQ(TriangoliDaFuori(Esempio(".vet")),
               (QStringList{"E1,E2,E3", "E2,E3,E4", "E321,E325,E320", "E329,E1,E4"}));
     EXPECT_EQ(LineeDaFuori(Esempio(".vec")).first(), "E321-E322");
@@ -924,10 +1026,10 @@ TEST_F(TransazioneLavoroTest, INuoviLavoriInterrottiAOgniPasso) {
             ASSERT_TRUE(nuovi.Conferma());
         };
     };
-    // Six tables of each job and the archive written, the record, as many renames, the record
-    // removed.
-    EXPECT_EQ(InterrompiAOgniPasso(crea({{"PRIMO", "P1", false}, {"SECONDO", "S1", false}})), 28);
-    EXPECT_GE(InterrompiAOgniPasso(crea({{"TERZO", "T1", false}, {"SECONDO", "S2", true}})), 28);
+    // The announcement, six tables of each job and the archive written, the record, the
+    // announcement removed, as many renames, the record removed.
+    EXPECT_EQ(InterrompiAOgniPasso(crea({{"PRIMO", "P1", false}, {"SECONDO", "S1", false}})), 30);
+    EXPECT_GE(InterrompiAOgniPasso(crea({{"TERZO", "T1", false}, {"SECONDO", "S2", true}})), 30);
     for (const auto& [nome, punto] : {std::pair{"PRIMO", "P1"}, {"SECONDO", "S2"}, {"TERZO", "T1"}})
         EXPECT_EQ(RecordUnitiDaFuori(RisolviPercorso(Lavori(QString(nome) + ".VEW")), {"NUM"}, ""),
                   QStringList{punto});
