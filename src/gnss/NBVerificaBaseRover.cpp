@@ -90,7 +90,7 @@ std::optional<FileRinex> RinexDellaRegistrazione(const QString& percorso, bool s
 }
 
 QString FileRapporto() {
-    return AggiungiBarraFinalePercorso(CartellaTemporaneaTabelle()) + "REPORT DI DAVODOVOZ.TMP";
+    return FileAppoggio(AppoggioRapportoBaseRover);
 }
 
 // Shows the report from its scratch file, deleted when the viewer has closed. No pair gave an

@@ -61,14 +61,12 @@ QString ColonnaMarcata(const QString& descrizione) {
 bool ScriviConTriangoli(Tabella& punti, const QString& operazione,
                         const ModificaImpostazioni& impostazioni) {
     const QString cartella = CartellaTemporaneaTabelle();
-    const QString fileTriangoli = cartella + QStringLiteral("PROIEZ_T.TMP");
-    const QString fileImpostazioni = cartella + QStringLiteral("PROIEZ_I.TMP");
+    const QString fileTriangoli = FileAppoggio(AppoggioProiezioneTriangoli);
     Tabella linee, triangoli;
     const auto lascia = [&](bool scritto) {
         for (Tabella* t : {&punti, &linee, &triangoli})
             t->Abbandona();
-        for (const QString& f : {fileTriangoli, fileImpostazioni})
-            QFile::remove(f);
+        QFile::remove(fileTriangoli);
         return scritto;
     };
     if (!linee.Apri(FileTabella(".vec"))) {
@@ -92,7 +90,7 @@ bool ScriviConTriangoli(Tabella& punti, const QString& operazione,
     if (codice == ElaborazioneFinita)
         AggiungiTriangolazione(transazione, triangoli, QString(), impostazioni);
     else
-        AggiungiImpostazioniLavoro(transazione, fileImpostazioni, impostazioni);
+        AggiungiImpostazioniLavoro(transazione, impostazioni);
     const bool scritto = transazione.Conferma();
     if (!scritto)
         MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);

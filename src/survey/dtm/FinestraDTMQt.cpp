@@ -128,7 +128,7 @@ bool FinestraDTM::FormShow() {
         Copia.SoloEstensioni = {QString::fromLatin1(Descrizione.Estensione)};
         // The graphic editor stays open while the points editor opens and takes the copies
         // of every table: the copy of this one lives in a folder named after this editor.
-        Copia.Cartella = CartellaTemporaneaTabelle() + objectName() + "/";
+        Copia.Cartella = FileAppoggio(objectName()) + '/';
         if (!PrendiCopiaSicurezzaEditor(Copia)) {
             ApolloTabella.Abbandona();
             return false;
@@ -247,11 +247,15 @@ void FinestraDTM::closeEvent(QCloseEvent* evento) {
         evento->accept();
         return;
     }
-    // The close box of the graphic editor keeps the changes; its copy stays behind.
+    // The close box of the graphic editor keeps the changes, as Ok does: once they are
+    // written the copy is needed no more.
     ChiudiModifica(true);
-    ApolloTabella.Salva();
+    const bool salvata = ApolloTabella.Salva();
     Rilascia();
     ApolloTabella.Chiudi();
+    if (CopiaPresa && salvata)
+        EliminaCopiaSicurezzaEditor(Copia);
+    CopiaPresa = CopiaPresa && !salvata;
     Chiuso = true;
     ChiudiGrafico();
     evento->accept();

@@ -116,7 +116,7 @@ QString CopiaPunti(const QString& lavoro) {
     return StatoCAD.CartellaTemporanea + lavoro + ".olw";
 }
 QString CopiaGriglia(const QString& lavoro) {
-    return StatoCAD.CartellaTemporanea + lavoro + ".olr";
+    return FileAppoggio(lavoro + SuffissoCopiaGriglia);
 }
 QString FilePunti(const QString& lavoro) {
     return RisolviPercorso(GlobaliLavoro.CartellaLavori + lavoro + ".VEW");

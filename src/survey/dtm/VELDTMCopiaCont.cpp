@@ -300,7 +300,7 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
     // A new model is built apart with the points, so that the job's table changes only with
     // the lines.
     Tabella nuova;
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("COPIACON.TMP");
+    const QString temporaneo = FileAppoggio(AppoggioCopiaContorni);
     const QString filePunti = tabPunti.Percorso();
     int aggiunto = 0;
     if (tipo == 3) {

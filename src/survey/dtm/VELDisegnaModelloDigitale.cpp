@@ -70,7 +70,7 @@ std::optional<double> Numero(const QString& testo) {
 }
 
 QString FileCopiaTriangoli() {
-    return StatoCAD.CartellaTemporanea + "ModDig.tmp";
+    return FileAppoggio(AppoggioModelloDigitale);
 }
 
 // The work copy of the triangle table, open while the object lives and removed with it.

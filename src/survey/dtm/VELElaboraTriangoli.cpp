@@ -471,10 +471,7 @@ class Elaborazione {
         transazione.AggiungiFileSpostato(triangoli, PercorsoLavoro(".vet"));
         // Moved into the commit's temporary, or copied there when it could not be moved.
         QFile::remove(triangoli);
-        const QString copia = CreaFileTemporaneo(FileImpostazioniLavoro(), errore);
-        if (copia.isEmpty())
-            return false;
-        AggiungiImpostazioniLavoro(transazione, copia, [](const QString& file) {
+        AggiungiImpostazioniLavoro(transazione, [](const QString& file) {
             return RegistraTriangolazioneEseguitaIn(file);
         });
         if (Scelta.Ottimizza)
@@ -678,16 +675,23 @@ int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& 
     return Detta(codice);
 }
 
-bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione, const QString& copia,
+bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione,
                                 const ModificaImpostazioni& modifica) {
     const QString impostazioni = FileImpostazioniLavoro();
     const bool esiste = QFile::exists(impostazioni);
-    // A copy that could not be made or changed is removed: the commit then fails and says why.
-    QFile::remove(copia);
-    if ((esiste && !QFile::copy(impostazioni, copia)) || !modifica(copia))
+    // Changed on a temporary of ours beside them, which the commit moves in place and an
+    // opening after a stop takes away. One that cannot be made, copied or changed is none: the
+    // commit then fails and says why.
+    QString errore;
+    const QString copia = CreaFileTemporaneo(impostazioni, errore);
+    if (!copia.isEmpty()) {
+        // Only its name is taken: the copy, or the settings the change writes, make the file.
         QFile::remove(copia);
-    else if (!esiste && !QFile::exists(copia))
-        return true; // a job without settings that the change left without any
+        if ((esiste && !QFile::copy(impostazioni, copia)) || !modifica(copia))
+            QFile::remove(copia);
+        else if (!esiste && !QFile::exists(copia))
+            return true; // a job without settings that the change left without any
+    }
     return transazione.AggiungiFileSpostato(copia, impostazioni);
 }
 
@@ -695,7 +699,7 @@ bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
                             const QString& condizione, const ModificaImpostazioni& impostazioni) {
     // The record that the triangles are computed lands with them.
     const bool tabella = transazione.AggiungiCopia(triangoli, PercorsoLavoro(".vet"), condizione);
-    return AggiungiImpostazioniLavoro(transazione, FileImpostazioniDelLavoro(triangoli.Percorso()),
+    return AggiungiImpostazioniLavoro(transazione,
                                       [&](const QString& copia) {
                                           return RegistraTriangolazioneEseguitaIn(copia) &&
                                                  (!impostazioni || impostazioni(copia));

@@ -113,8 +113,7 @@ using ModificaImpostazioni = std::function<bool(const QString& copia)>;
 bool AggiungiTriangolazione(TransazioneLavoro& transazione, Tabella& triangoli,
                             const QString& condizione = QString(),
                             const ModificaImpostazioni& impostazioni = {});
-// Adds to the change the job's settings file as `modifica` leaves it, written on a copy made as
-// `copia` (a scratch path). False when it could not be added (the commit then fails too and
-// says why).
-bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione, const QString& copia,
+// Adds to the change the job's settings file as `modifica` leaves it, written on a temporary of
+// ours beside it. False when it could not be added (the commit then fails too and says why).
+bool AggiungiImpostazioniLavoro(TransazioneLavoro& transazione,
                                 const ModificaImpostazioni& modifica);

@@ -9,6 +9,7 @@
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/ArchiviLavoro.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -219,16 +220,22 @@ int RidefinisciTabellaGriglia(Tabella& griglia, const QString& lavoro, int righe
     QList<DefinizioneCampo> campi;
     for (int c = 1; c <= colonne; ++c)
         campi.append({QStringLiteral("A%1").arg(c), 'N', larghezza, decimali});
-    const QString temporanea = StatoCAD.CartellaTemporanea + lavoro + ".grd";
+    const QString temporanea = FileAppoggio(lavoro + SuffissoGriglia);
     Tabella nuova;
     if (!nuova.Crea(temporanea, campi))
         return fallisce(2);
+    // The scratch table goes whatever way the rebuild ends.
+    const auto lascia = [&](int passo) {
+        nuova.Abbandona();
+        QFile::remove(temporanea);
+        return fallisce(passo);
+    };
     const QString file = FileGriglia(lavoro);
     QSet<QString> vecchi;
     if (QFile::exists(RisolviPercorso(file))) {
         Tabella vecchia;
         if (!vecchia.Apri(file) || !nuova.AggiungiDa(vecchia))
-            return fallisce(4);
+            return lascia(4);
         for (const DefinizioneCampo& c : vecchia.Struttura())
             vecchi.insert(c.Nome.toUpper());
     }
@@ -244,7 +251,7 @@ int RidefinisciTabellaGriglia(Tabella& griglia, const QString& lavoro, int righe
             nuova.ScriviReale(r, c, QuotaSconosciuta);
     }
     if (!nuova.Compatta() || !nuova.Chiudi())
-        return fallisce(3);
+        return lascia(3);
     TransazioneLavoro transazione(lavoro, Traduci("Definizione della griglia"));
     transazione.AggiungiCopiaFile(temporanea, file);
     const bool sostituita = transazione.Conferma();

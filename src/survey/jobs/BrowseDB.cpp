@@ -3,20 +3,21 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/CADPDFFunzioni.h"
 #include "print/StampaTesto.h"
 #include "survey/jobs/FunzioniDBase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
 QString FileIndiceBrowse() {
-    return CartellaTemporaneaTabelle() + "BR1NTX.TMP";
+    return FileAppoggio(AppoggioIndiceBrowse);
 }
 
 QString TestoBarraStato(const Tabella& tabella, int record, const TStatoBrowse& stato) {
@@ -58,16 +59,20 @@ bool CreaIndiceBrowse(const Tabella& tabella, int campo, bool discendente,
             return discendente ? chiavi[b] < chiavi[a] : chiavi[a] < chiavi[b];
         });
     }
-    // The index file: the record numbers in order, one 32-bit number each.
+    // The index file: the record numbers in order, one 32-bit number each. Written whole under
+    // a temporary name of ours, which an opening after a stop recognises and takes away.
     const QString file = FileIndiceBrowse();
-    QSaveFile indice(file);
-    bool scritto = indice.open(QIODevice::WriteOnly);
-    for (size_t i = 0; scritto && i < ordine.size(); ++i) {
-        const qint32 recno = Tabella::Recno(ordine[i]);
-        scritto = indice.write(reinterpret_cast<const char*>(&recno), sizeof recno) ==
-                  qint64(sizeof recno);
+    QByteArray numeri;
+    numeri.reserve(qsizetype(ordine.size() * sizeof(qint32)));
+    for (const int riga : ordine) {
+        const qint32 recno = Tabella::Recno(riga);
+        numeri.append(reinterpret_cast<const char*>(&recno), sizeof recno);
     }
-    scritto = scritto && indice.commit();
+    QDir().mkpath(QFileInfo(file).path());
+    FileSostitutivo indice(file);
+    QString errore;
+    const bool scritto =
+        indice.Apri(errore) && indice.Scrivi(numeri, errore) && indice.Conferma(errore);
     if (!scritto || !QFileInfo::exists(file)) {
         ordine.clear();
         MostraErrore(

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -244,7 +246,7 @@ void RistrutturaTabella(const QString& percorso, const QString& sezione, const Q
     if (!EsisteFile(percorso))
         return avvisa(TraduciFormato("Attenzione! File %s non trovato", {descrizione}),
                       MB_OK | MB_ICONERROR);
-    const QString temporaneo = CartellaTemporaneaTabelle() + "DBRESTRUCT_TMP.TMP";
+    const QString temporaneo = FileAppoggio(AppoggioRistrutturazione);
     QList<DefinizioneCampo> campiVecchi, campiNuovi;
     QString errore;
     switch (RicostruisciTabella(percorso, sezione, temporaneo, FileCopiaRicostruzione(percorso),
@@ -328,6 +330,10 @@ int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro) {
     return 1;
 }
 
+QString FileAppoggio(const QString& nome) {
+    return CartellaTemporaneaTabelle() + nome;
+}
+
 QString CartellaTemporaneaTabelle() {
     const QString impostata = StatoCAD.CartellaTemporanea;
     if (impostata.isEmpty() || StessaCartella(impostata, GlobaliLavoro.CartellaLavori))
@@ -388,24 +394,90 @@ QString ChiaveAppoggio(const QString& percorso) {
     return QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
 }
 
-// The scratch of changes in the temporary folder that this program does not hold.
-QStringList AppoggiAbbandonati(const QString& temporanea) {
+// A file `nome`, or one of our temporaries of that name, whose name `scelto` takes.
+template <class Scelta> bool NomeOSuoTemporaneo(const QString& nome, Scelta scelto) {
+    const QString destinazione = DestinazioneTemporaneo(nome);
+    return scelto(nome) || (!destinazione.isEmpty() && scelto(destinazione));
+}
+
+// The scratch files and folders of the temporary folder named in FunzioniDBase.h (those of the
+// job `lavoro` among them) that this program does not hold, with the temporaries their whole
+// rewrites left.
+QStringList AppoggiAbbandonati(const QString& temporanea, const QString& lavoro) {
+    QStringList nomi{AppoggioSezioneVuota,
+                     AppoggioBozzaSezione,
+                     AppoggioSezioneInCostruzione,
+                     AppoggioCopiaSezioneInCostruzione,
+                     AppoggioCopiaSezioneVuota,
+                     AppoggioSezioneInDisparte,
+                     AppoggioSezioniImportate,
+                     AppoggioTrattoSezione,
+                     AppoggioFiguraPunti,
+                     AppoggioFiguraTriangoli,
+                     AppoggioAggiuntaModello,
+                     AppoggioEliminazioneModello,
+                     AppoggioEliminazioneModelloSezione,
+                     AppoggioDuplicaModello,
+                     AppoggioPiano,
+                     AppoggioProgettoPunti,
+                     AppoggioProgettoTriangoli,
+                     AppoggioSenzaProgettoPunti,
+                     AppoggioSenzaProgettoLinee,
+                     AppoggioSenzaProgettoTriangoli,
+                     AppoggioDivisionePunti[0],
+                     AppoggioDivisionePunti[1],
+                     AppoggioDivisioneLinee,
+                     AppoggioDivisioneTriangoli,
+                     AppoggioProiezioneTriangoli,
+                     AppoggioProiezioneImpostazioni,
+                     AppoggioCopiaContorni,
+                     AppoggioImportazioneAscii,
+                     AppoggioInfoImportazione,
+                     AppoggioFoglioCsv,
+                     AppoggioFoglioTabella,
+                     AppoggioIndicizzazione,
+                     AppoggioModelloDigitale,
+                     AppoggioRistrutturazione,
+                     AppoggioRecordLavoro,
+                     AppoggioIndiceBrowse,
+                     AppoggioModelloVerificaSezione,
+                     AppoggioRapportoBaseRover};
+    for (const char* suffisso : AppoggiDelLavoro)
+        nomi.append(lavoro + QString::fromLatin1(suffisso));
+    const QString verifica = QString::fromLatin1(AppoggioModelloVerifica) + '.';
+    const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}" +
+                                         QRegularExpression::escape(SuffissoCopiaSezioneCalcolo) +
+                                         '$',
+                                     QRegularExpression::CaseInsensitiveOption);
+    // Earlier versions changed the job's settings beside a change's scratch triangles, named
+    // after them.
+    const QString impostazioni = QStringLiteral(".") + QLatin1String(EstensioneImpostazioniLavoro);
+    const auto appoggio = [&](const QString& nome) {
+        const QString base = nome.endsWith(impostazioni, Qt::CaseInsensitive)
+                                 ? nome.left(nome.size() - impostazioni.size())
+                                 : nome;
+        return nomi.contains(nome, Qt::CaseInsensitive) ||
+               nomi.contains(base, Qt::CaseInsensitive) ||
+               (nome.startsWith(verifica) && !nome.mid(verifica.size()).contains('.')) ||
+               sezione.match(nome).hasMatch();
+    };
     const QDir dir(temporanea);
+    QStringList trovati;
+    const auto tieni = [&](const QString& percorso) {
+        if (!AppoggiInUso().contains(ChiaveAppoggio(percorso)))
+            trovati.append(percorso);
+    };
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+        if (NomeOSuoTemporaneo(nome, appoggio))
+            tieni(dir.filePath(nome));
     const auto modello = [](const char* nome) {
         return QString::fromLatin1(nome).replace('X', '?');
     };
-    const QFileInfoList voci =
-        dir.entryInfoList({AppoggioSezioneVuota, AppoggioBozzaSezione, AppoggioSezioneInCostruzione,
-                           AppoggioCopiaSezioneInCostruzione, AppoggioCopiaSezioneVuota,
-                           AppoggioFiguraPunti, AppoggioFiguraTriangoli, AppoggioAggiuntaModello,
-                           AppoggioEliminazioneModello, AppoggioEliminazioneModelloSezione},
-                          QDir::Files) +
-        dir.entryInfoList({modello(AppoggioLavoriNuovi), modello(AppoggioAnnullaCancellazione)},
-                          QDir::Dirs | QDir::NoDotAndDotDot);
-    QStringList trovati;
-    for (const QFileInfo& voce : voci)
-        if (!AppoggiInUso().contains(ChiaveAppoggio(voce.filePath())))
-            trovati.append(voce.filePath());
+    for (const QString& nome :
+         dir.entryList({modello(AppoggioLavoriNuovi), modello(AppoggioAnnullaCancellazione),
+                        AppoggioScambioServer},
+                       QDir::Dirs | QDir::NoDotAndDotDot))
+        tieni(dir.filePath(nome));
     return trovati;
 }
 
@@ -428,26 +500,49 @@ bool EliminaResiduiTemporanei(const QString& nomeLavoro, QString& errore) {
         nomi.append(QFileInfo(FileCopiaSicurezza(lavoro + estensione)).fileName());
     const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
                                      QRegularExpression::CaseInsensitiveOption);
-    QStringList cartelle{temporanea};
-    for (const QString& sotto : QDir(temporanea).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    const auto copia = [&](const QString& nome) {
+        return nomi.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch();
+    };
+    QStringList cartelle{temporanea}, cartelleEditor;
+    for (const QString& sotto : QDir(temporanea).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         cartelle.append(QDir(temporanea).filePath(sotto));
+        if (std::ranges::any_of(CartelleCopieEditor, [&](const char* editor) {
+                return sotto.compare(QLatin1String(editor), Qt::CaseInsensitive) == 0;
+            }))
+            cartelleEditor.append(cartelle.last());
+    }
     QStringList copie;
     for (const QString& cartella : cartelle) {
         if (CopieSicurezzaInUso().contains(ChiaveCopie(cartella, lavoro)))
             continue;
         const QDir dir(cartella);
         for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
-            if (nomi.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch())
+            if (NomeOSuoTemporaneo(nome, copia))
                 copie.append(dir.filePath(nome));
     }
-    copie += AppoggiAbbandonati(temporanea);
+    copie += AppoggiAbbandonati(temporanea, lavoro);
+    // The job's tables that a load under its name staged in the temporary folder.
+    for (const QString& tabella : FileDelLavoro(lavoro, temporanea))
+        if (!AppoggiInUso().contains(ChiaveAppoggio(tabella)))
+            copie.append(tabella);
+    // An editor's folder that nothing is left in goes too.
+    const auto vuote = [&] {
+        QStringList trovate;
+        for (const QString& cartella : cartelleEditor)
+            if (QDir(cartella).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) &&
+                !AppoggiInUso().contains(ChiaveAppoggio(cartella)))
+                trovate.append(cartella);
+        return trovate;
+    };
     // The folder's lock is asked for only when there is something to decide.
-    if (copie.isEmpty() || !SoloQuestoProgrammaNellaCartella(temporanea))
+    if ((copie.isEmpty() && vuote().isEmpty()) || !SoloQuestoProgrammaNellaCartella(temporanea))
         return true;
     QStringList rimaste;
     for (const QString& copia : copie)
         if (QFileInfo(copia).isDir() ? !QDir(copia).removeRecursively() : !QFile::remove(copia))
             rimaste.append(copia);
+    for (const QString& cartella : vuote())
+        QDir().rmdir(cartella);
     errore = rimaste.join(", ");
     return rimaste.isEmpty();
 }

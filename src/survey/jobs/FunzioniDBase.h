@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <utility>
+
 class Tabella;
 
 // Opens the table variable on the file, letting go of what it held first: changes it never
@@ -85,29 +87,127 @@ QString FileCopiaSicurezza(const QString& tabella, const QString& cartella = QSt
 // An editor of this program holds its backups of the job in the folder (`inUso`) from the
 // moment it takes them until they are put back or removed.
 void SegnaCopieSicurezzaInUso(const QString& cartella, const QString& nomeLavoro, bool inUso);
-// ---- Scratch of changes being prepared --------------------------------------------------
-// A change that builds files in the temporary folder before its commit names them here: the
-// section writer's empty section and draft; an empty section while it takes the job's models,
-// and the copy its rebuild leaves (earlier versions left it under the writer's name); the
-// points and triangles of a new sphere or cone surface; the points or section table rebuilt
-// with a model column added or removed; the folders where new jobs are
-// prepared, and those keeping the tables as they were before a survey erase, for its undo
-// (made from the patterns by QTemporaryDir).
+// ---- Scratch of the program ------------------------------------------------------------
+// Every scratch file and folder the program makes in the temporary folder is named here, by the
+// work that makes it and removes it when it ends, whatever way it ends. A stop (a kill, a power
+// cut) leaves it behind: the next opening of a job removes it (EliminaResiduiTemporanei), with
+// our temporaries of its name that its whole rewrites leave (SostituzioneFile.h).
+//
+// The section writer's empty section and draft (VELSezioniNuove); an empty section while it
+// takes the job's models (VELSezioni), and the copies the model rebuilds of earlier versions
+// left of both;
 inline constexpr const char* AppoggioSezioneVuota = "SEZNUOVA.TMZ";
 inline constexpr const char* AppoggioBozzaSezione = "SEZBOZZA.TMZ";
 inline constexpr const char* AppoggioSezioneInCostruzione = "SEZVUOTA.TMZ";
 inline constexpr const char* AppoggioCopiaSezioneInCostruzione = "SEZVUOTA.ba$";
 inline constexpr const char* AppoggioCopiaSezioneVuota = "SEZNUOVA.ba$";
+// a section changed apart (VELSezioniNuove), a group's sections imported apart
+// (VELEditaInputGruppoSez), the stretch the graphic section editor writes
+// (VELSezioniEditorGrafico);
+inline constexpr const char* AppoggioSezioneInDisparte = "SEZCAMBIO.TMZ";
+inline constexpr const char* AppoggioSezioniImportate = "SEZIMPORT.TMZ";
+inline constexpr const char* AppoggioTrattoSezione = "NUOVOSTR.TMZ";
+// the points and triangles of a sphere or cone surface (VELFiguraGeometrica);
 inline constexpr const char* AppoggioFiguraPunti = "FIGURA__.TMP";
 inline constexpr const char* AppoggioFiguraTriangoli = "FIGURA__.TRI";
+// the points or section table rebuilt with a model column added or removed (VELModelli), the
+// points with a model duplicated (VELEditaInputPunti);
 inline constexpr const char* AppoggioAggiuntaModello = "AGGQUO__.TMP";
 inline constexpr const char* AppoggioEliminazioneModello = "ELIQUO__.TMP";
 inline constexpr const char* AppoggioEliminazioneModelloSezione = "ELIQUO__.TMZ";
+inline constexpr const char* AppoggioDuplicaModello = "DUPQUO__.TMP";
+// a design plane's points with its model (VELVolumiCrea); a design surface's points and
+// triangles, and the points, lines and triangles without the design models removed
+// (VELInsiemeProgetto); the points, lines and triangles of an area divided into several models
+// (VELDividiAreaMultiplo); the triangles of a projection between models, and the job's settings
+// that earlier versions changed beside them (VELProiettaPuntiTraModelli); the points with the
+// model the boundaries are copied to
+// (VELDTMCopiaCont);
+inline constexpr const char* AppoggioPiano = "PIANO___.TMP";
+inline constexpr const char* AppoggioProgettoPunti = "PROGETTO.TMP";
+inline constexpr const char* AppoggioProgettoTriangoli = "PROGETTO.TRI";
+inline constexpr const char* AppoggioSenzaProgettoPunti = "PROGET_P.TMP";
+inline constexpr const char* AppoggioSenzaProgettoLinee = "PROGET_L.TMP";
+inline constexpr const char* AppoggioSenzaProgettoTriangoli = "PROGET_T.TMP";
+inline constexpr const char* AppoggioDivisionePunti[2] = {"MULTI__0.TMP", "MULTI__1.TMP"};
+inline constexpr const char* AppoggioDivisioneLinee = "MULTI__L.TMP";
+inline constexpr const char* AppoggioDivisioneTriangoli = "MULTI__T.TMP";
+inline constexpr const char* AppoggioProiezioneTriangoli = "PROIEZ_T.TMP";
+inline constexpr const char* AppoggioProiezioneImpostazioni = "PROIEZ_I.TMP";
+inline constexpr const char* AppoggioCopiaContorni = "COPIACON.TMP";
+// the ASCII import's working copy of the points (VELEditaInputPuntiAscii), the model
+// information an import updates (VELImportaPunti), a spreadsheet's first sheet and the copy of
+// its table (VELEditaInputPuntiXls), the points reindexed (VELIndicizzaGeneraAsciiPunti);
+inline constexpr const char* AppoggioImportazioneAscii = "IMP_ASC.VEW";
+inline constexpr const char* AppoggioInfoImportazione = "IMP_INFO.VEF";
+inline constexpr const char* AppoggioFoglioCsv = "XlsTemp.csv";
+inline constexpr const char* AppoggioFoglioTabella = "XlsTemp.olx";
+inline constexpr const char* AppoggioIndicizzazione = "IND_XXX2.TMP";
+// the digital model's working copy of the triangles (VELDisegnaModelloDigitale);
+inline constexpr const char* AppoggioModelloDigitale = "ModDig.tmp";
+// a table restructured (FunzioniDBase), the record of a job loaded (VELSalvaLavoro), the table
+// browser's index (BrowseDB, removed when the browser closes), the templates of the jobs'
+// rebuild (VELVerificaLavori, any extension), the base/rover check's report (NBVerificaBaseRover);
+inline constexpr const char* AppoggioRistrutturazione = "DBRESTRUCT_TMP.TMP";
+inline constexpr const char* AppoggioRecordLavoro = "RECWORK.TMP";
+inline constexpr const char* AppoggioIndiceBrowse = "BR1NTX.TMP";
+inline constexpr const char* AppoggioModelloVerifica = "_DW_$_$_";
+inline constexpr const char* AppoggioModelloVerificaSezione = "_DW_$_$__0.vez";
+inline constexpr const char* AppoggioRapportoBaseRover = "REPORT DI DAVODOVOZ.TMP";
+// folders: where new jobs are prepared (VELLavori), those keeping the tables as they were before
+// a survey erase, for its undo (VELCancellaRilievo), both made from the patterns by
+// QTemporaryDir; the downloads of a job from the server (VELImportDirettoServer); the editors'
+// own folders of backups, removed with the backups they hold: the graphic section editor's
+// (VELSezioniEditorGrafico), the imports' (VELImportaPunti), the terrain model editors'
+// (FinestraDTM, named after their forms).
 inline constexpr const char* AppoggioLavoriNuovi = "nuovi-XXXXXX";
 inline constexpr const char* AppoggioAnnullaCancellazione = "annulla-XXXXXX";
+inline constexpr const char* AppoggioScambioServer = "ScambioServer";
+inline constexpr const char* CartelleCopieEditor[] = {
+    "EditorGrafico", "Importa", "TFinEditaInputTriangoli", "TFinEditaInputContDisc"};
+// Of a job, named after it: the editors' backups (FileCopiaSicurezza; the volume register's,
+// VELVolumiCalcola; the levelling grid's, TFinInputGriglia; the model information's,
+// VELInfoLavoro); the triangles without the zero-area ones (VELVolumiCalcola), the two models
+// projected (VELVolumiOpzAvScomponiTri), the points of a GNSS import (PuntiGNSSLavoro), the
+// levelling grid rebuilt (VELInputGriglia), a section's working copy in the group computation
+// (VELGruppoSezCalcAreaVolume: "<job>_NNN.tmp"), the copy of the points table that the model
+// rebuilds of earlier versions left, and the job's own tables that a load under its name stages
+// there (VELSalvaLavoro, FileDelLavoro). The suffixes after the job's (or section's) name:
+inline constexpr const char* SuffissoCopiaRegistroVolumi = ".olp";
+inline constexpr const char* SuffissoCopiaGriglia = ".olr";
+inline constexpr const char* SuffissoCopiaInfo = ".olf";
+inline constexpr const char* SuffissoSenzaAreaZero = "_A0.TMP";
+inline constexpr const char* SuffissoProiezione = "_PRO.TMP";
+inline constexpr const char* SuffissoPuntiGps = "_gps.tmp";
+inline constexpr const char* SuffissoGriglia = ".grd";
+inline constexpr const char* SuffissoCopiaPuntiModello = ".bak";
+inline constexpr const char* SuffissoCopiaSezioneCalcolo = ".tmp";
+inline constexpr const char* AppoggiDelLavoro[] = {SuffissoCopiaRegistroVolumi,
+                                                   SuffissoCopiaGriglia,
+                                                   SuffissoCopiaInfo,
+                                                   SuffissoSenzaAreaZero,
+                                                   SuffissoProiezione,
+                                                   SuffissoPuntiGps,
+                                                   SuffissoGriglia,
+                                                   SuffissoCopiaPuntiModello};
+// A scratch file `nome` in the temporary folder.
+QString FileAppoggio(const QString& nome);
 // This program holds the scratch file or folder `percorso` (`inUso`) from its making until it
 // is removed.
 void SegnaAppoggioInUso(const QString& percorso, bool inUso);
+// The same for as long as the object lives.
+class AppoggioTenuto {
+  public:
+    explicit AppoggioTenuto(QString percorso) : Percorso(std::move(percorso)) {
+        SegnaAppoggioInUso(Percorso, true);
+    }
+    ~AppoggioTenuto() { SegnaAppoggioInUso(Percorso, false); }
+    AppoggioTenuto(const AppoggioTenuto&) = delete;
+    AppoggioTenuto& operator=(const AppoggioTenuto&) = delete;
+
+  private:
+    QString Percorso;
+};
 
 // On opening the job: what a program stopped while working left in the temporary folder. The
 // editors' backups of the job, there and in the editors' folders within it: the tables the

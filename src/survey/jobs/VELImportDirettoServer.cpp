@@ -4,6 +4,7 @@
 #include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELConnServer.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -276,7 +277,9 @@ bool ScambioLavoriServer::EliminaLavori(const QStringList& lavori) {
 bool ScambioLavoriServer::ScaricaLavori(const QStringList& lavori, const QStringList& locali) {
     // The downloads gather in a folder of their own inside the temporary folder, removed at
     // the end: never the jobs folder, whatever the temporary folder is set to.
-    const QString intermedia = StatoCAD.CartellaTemporanea + "ScambioServer/";
+    const QString intermedia = FileAppoggio(AppoggioScambioServer) + '/';
+    // The opening of the job downloaded must not take it for a stopped exchange's.
+    const AppoggioTenuto tenuta(intermedia);
     const auto pulisci = [&] { QDir(intermedia).removeRecursively(); };
     TConnServer conn;
     for (const QString& lavoro : lavori) {

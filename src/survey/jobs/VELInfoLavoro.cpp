@@ -101,7 +101,7 @@ template <class F> void PerOgniRiga(const Tabella& info, F&& f) {
 }
 
 QString CopiaInfo() {
-    return CartellaTemporaneaTabelle() + Lavoro() + ".olf";
+    return FileAppoggio(Lavoro() + SuffissoCopiaInfo);
 }
 
 } // namespace

@@ -131,18 +131,17 @@ Esito Costruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi, const Q
 }
 
 // Builds the table with the new fields under the temporary name (Costruisci); only a table
-// that holds every record takes the place of the old one, whose copy stays as `copia`. The
-// caller's table is open again on the file whatever happens.
+// that holds every record takes the place of the old one, in one rename: until then the old
+// one stands whole, so no copy of it is kept. The caller's table is open again on the file
+// whatever happens.
 Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
-                   const QString& temporaneo, const QString& copia,
-                   const std::function<bool(Tabella&)>& completa) {
+                   const QString& temporaneo, const std::function<bool(Tabella&)>& completa) {
     const QString percorso = tabella.Percorso();
     Tabella nuova;
     Esito esito = Costruisci(tabella, campi, temporaneo, completa, nuova);
     if (esito == Esito::Fatto) {
         tabella.Chiudi();
-        // The copy of the old table is on disk before the table is replaced, which is synced.
-        const bool sostituita = CopiaFileSovrascrivi(percorso, copia) && nuova.CopiaIn(percorso);
+        const bool sostituita = nuova.CopiaIn(percorso);
         esito = sostituita ? Esito::Fatto : Esito::NonSostituita;
         tabella.Apri(percorso);
     }
@@ -233,10 +232,10 @@ int ModelloNonAggiungibile() {
 }
 
 Esito AggiungiColonne(Tabella& tabella, const QList<DefinizioneCampo>& nuovi,
-                      const QString& temporaneo, const QString& copia, double riempimento) {
+                      const QString& temporaneo, double riempimento) {
     Clessidra clessidra;
     const QString campo = nuovi.first().Nome;
-    return Ricostruisci(tabella, tabella.Struttura() + nuovi, temporaneo, copia,
+    return Ricostruisci(tabella, tabella.Struttura() + nuovi, temporaneo,
                         [&](Tabella& nuova) { return Riempi(nuova, campo, riempimento); });
 }
 
@@ -252,10 +251,9 @@ bool NienteDaAggiungere(Tabella&) {
     return true;
 }
 
-Esito TogliColonne(Tabella& tabella, const QStringList& nomi, const QString& temporaneo,
-                   const QString& copia) {
+Esito TogliColonne(Tabella& tabella, const QStringList& nomi, const QString& temporaneo) {
     Clessidra clessidra;
-    return Ricostruisci(tabella, CampiSenza(tabella, nomi), temporaneo, copia, NienteDaAggiungere);
+    return Ricostruisci(tabella, CampiSenza(tabella, nomi), temporaneo, NienteDaAggiungere);
 }
 
 // A model column of the points table and its note column.
@@ -399,8 +397,7 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
     if (numero > punti.Struttura().size())
         return ModelloNonAggiungibile();
     const Esito esito = AggiungiColonne(punti, CampiModelloPunti(numero, conNota),
-                                        FileTemporaneo(AppoggioAggiuntaModello),
-                                        FileTemporaneo(nomeLavoro + ".bak"), riempimento);
+                                        FileTemporaneo(AppoggioAggiuntaModello), riempimento);
     if (esito == Esito::Fatto)
         NominaNuovoModello(nomeLavoro, numero);
     return Segnala(esito, numero, MessaggiAggiunta);
@@ -485,8 +482,8 @@ int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int nume
     return esito;
 }
 
-int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& nomeSezione,
-                                  double riempimento) {
+int AggiungiColonnaModelloSezione(Tabella& sezione, int numero,
+                                  [[maybe_unused]] const QString& nomeSezione, double riempimento) {
     if (numero == 0 || !HaCampo(sezione, NomeModello(numero))) {
         numero = NumeroNuovoModello(sezione, numero);
         if (numero > sezione.Struttura().size())
@@ -495,8 +492,8 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
         const QList<DefinizioneCampo> nuovi{
             CampoDaModello("SINGOLA_SEZ", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3}),
             CampoDaModello("SINGOLA_SEZ", "C12", "E_QUOTA" + n, {"E_QUOTA1", 'C', 18, 0})};
-        const Esito esito = AggiungiColonne(sezione, nuovi, FileTemporaneo(AppoggioAggiuntaModello),
-                                            CopiaSezioneRicostruita(nomeSezione), riempimento);
+        const Esito esito =
+            AggiungiColonne(sezione, nuovi, FileTemporaneo(AppoggioAggiuntaModello), riempimento);
         if (esito != Esito::Fatto)
             return Segnala(esito, numero,
                            {3, 4, 6, "Errore (3) durante l'aggiunta della nuova quota",
@@ -506,11 +503,11 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
     return -numero;
 }
 
-int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
+int EliminaModelloPunti(Tabella& punti, [[maybe_unused]] const QString& nomeLavoro,
+                        const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
     const Esito esito = TogliColonne(punti, ColonneModelloPunti(modello),
-                                     FileTemporaneo(AppoggioEliminazioneModello),
-                                     FileTemporaneo(nomeLavoro + ".bak"));
+                                     FileTemporaneo(AppoggioEliminazioneModello));
     return Segnala(esito, NumeroModello(modello), MessaggiEliminazione);
 }
 
@@ -549,19 +546,15 @@ int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QStrin
     return Segnala(esito, NumeroModello(modello), MessaggiEliminazione, motivo);
 }
 
-int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo) {
+int EliminaModelloSezione(Tabella& sezione, [[maybe_unused]] const QString& nomeSezione,
+                          const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
     const Esito esito = TogliColonne(sezione, {modello, "E_" + modello},
-                                     FileTemporaneo(AppoggioEliminazioneModelloSezione),
-                                     CopiaSezioneRicostruita(nomeSezione));
+                                     FileTemporaneo(AppoggioEliminazioneModelloSezione));
     return Segnala(esito, NumeroModello(modello),
                    {2, 3, 1, "Errore (2) durante l'eliminazione della quota",
                     "Errore (3) durante l'eliminazione della quota",
                     "Errore (5) durante l'eliminazione della quota"});
-}
-
-QString CopiaSezioneRicostruita(const QString& nomeSezione) {
-    return FileTemporaneo(nomeSezione + ".ba$");
 }
 
 void EliminaPuntiGeneratiModello(Tabella& punti, int numero) {

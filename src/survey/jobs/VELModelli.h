@@ -71,9 +71,9 @@ bool NominaNuovoModello(TransazioneLavoro& transazione, const QString& nomeLavor
 bool NominaNuoviModelli(TransazioneLavoro& transazione, const QString& nomeLavoro,
                         const QList<int>& numeri);
 // As above for a single-section table, always with the companion column E_QUOTAn; a model
-// the section already has is accepted as it is. Failures 1, 3, 4 and 6. The section's old file
-// stays in the temporary folder as CopiaSezioneRicostruita(nomeSezione), as it does when a
-// model is dropped.
+// the section already has is accepted as it is. Failures 1, 3, 4 and 6. The table is rebuilt
+// under a temporary name and takes the old one's place in one rename: no copy of the old one is
+// left behind (earlier versions left "<nomeSezione>.ba$" in the temporary folder).
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,
                            const QString& nomeSezione, double riempimento);
 // The same without naming the model: for a change whose commit names it.
@@ -83,8 +83,6 @@ int AggiungiColonnaModelloSezione(Tabella& sezione, int numero, const QString& n
 // the model number on success; 1 to 3 when the rebuild failed (the user is told).
 int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo);
 int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo);
-// The copy of a section's old file that its rebuild leaves: "<nomeSezione>.ba$".
-QString CopiaSezioneRicostruita(const QString& nomeSezione);
 // The same for several models built apart: `nuova` becomes a copy of the open points table
 // without the columns `campi` and their note columns, created under the name `temporaneo`, the
 // job's table not touched, for a change that writes it with the job's other tables. 0 on

@@ -163,7 +163,7 @@ void CaricaLavoro() {
         return Avvisa(TraduciFormato("File %s non trovato !", {percorso}));
 
     // A saved record that is no job's is refused before anything else happens.
-    const QString copiaRecord = CartellaTemporaneaTabelle() + "RECWORK.TMP";
+    const QString copiaRecord = FileAppoggio(AppoggioRecordLavoro);
     Tabella record;
     const int riga = EsisteFile(salvato) ? PreparaRecordSalvato(salvato, copiaRecord, record) : -1;
     if (EsisteFile(salvato) && riga < 0)

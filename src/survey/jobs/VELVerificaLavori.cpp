@@ -24,8 +24,9 @@
 namespace {
 
 // The name of the templates: fixed, in the temporary folder, where no job lives.
-const QString NomeModello = QStringLiteral("_DW_$_$_");
-const QString NomeModelloSezione = QStringLiteral("_DW_$_$__0");
+const QString NomeModello = QString::fromLatin1(AppoggioModelloVerifica);
+const QString NomeModelloSezione =
+    QString::fromLatin1(AppoggioModelloVerificaSezione).section('.', 0, 0);
 
 struct TabellaLavoro {
     const char* Sezione;
@@ -42,7 +43,7 @@ QString Modello(const char* estensione) {
 }
 
 QString ModelloSezione() {
-    return CartellaTemporaneaTabelle() + NomeModelloSezione + ".vez";
+    return FileAppoggio(AppoggioModelloVerificaSezione);
 }
 
 // The model number of a column QUOTAn; 0 when the digits are missing or not a number.
@@ -122,11 +123,8 @@ bool SostituisciConModello(const QString& modello, const QString& tabella, Nuove
     return pronta;
 }
 
-// The work files of the models' rebuilds, left in the temporary folder by each of them.
+// The templates of the rebuild, in the temporary folder.
 void EliminaCopieModelli() {
-    const QString cartella = CartellaTemporaneaTabelle();
-    for (const QString& file : {NomeModello + ".bak", NomeModelloSezione + ".ba$"})
-        QFile::remove(cartella + file);
     for (const TabellaLavoro& tabella : TabelleLavoro)
         QFile::remove(Modello(tabella.Estensione));
     QFile::remove(ModelloSezione());

@@ -156,7 +156,7 @@ bool SostituisciPuntiGPS(Tabella& tabella, const std::vector<RPtGPS>& punti, con
         RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet");
     // Built in the temporary folder: a stop leaves nothing of it beside the job.
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString nuova = CartellaTemporaneaTabelle() + GlobaliLavoro.NomeLavoro + "_gps.tmp";
+    const QString nuova = FileAppoggio(GlobaliLavoro.NomeLavoro + SuffissoPuntiGps);
     Tabella sostituta, triangoli;
     QString errore;
     bool fatto = sostituta.Crea(nuova, tabella.Struttura(), false);

@@ -91,6 +91,13 @@ QList<QPair<QString, QString>> CopieEsistenti(const CopiaSicurezzaEditor& copiaE
     return copie;
 }
 
+// The backups are let go; an editor's own folder of them, left empty, goes too.
+void LasciaCartellaCopie(const CopiaSicurezzaEditor& copia) {
+    SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, false);
+    if (!copia.Cartella.isEmpty())
+        QDir().rmdir(copia.Cartella);
+}
+
 QString NotaDi(const QString& modello) {
     return "NOTA" + modello.trimmed().toUpper().mid(5);
 }
@@ -155,7 +162,7 @@ bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
     if (riuscito) {
         for (const auto& voce : copie)
             QFile::remove(voce.first);
-        SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, false);
+        LasciaCartellaCopie(copia);
     } else {
         MostraErrore(TraduciFormato("Impossibile ripristinare le tabelle del lavoro %s: %s",
                                     {copia.Lavoro, transazione.Errore()}),
@@ -173,7 +180,7 @@ bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
     for (const auto& voce : CopieEsistenti(copia))
         QFile::remove(voce.first);
-    SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, false);
+    LasciaCartellaCopie(copia);
 }
 
 bool QuotaNota(double valore) {
@@ -349,7 +356,7 @@ QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sor
     // The new column is built apart and lands with its values and its name in one commit: a
     // stop never leaves a model of unknown elevations behind.
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("DUPQUO__.TMP");
+    const QString temporaneo = FileAppoggio(AppoggioDuplicaModello);
     Tabella nuova;
     const int esito = PreparaModelloPunti(punti, conNota, 0, QuotaSconosciuta, temporaneo, nuova);
     if (esito >= 0) {

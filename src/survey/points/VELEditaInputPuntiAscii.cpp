@@ -787,7 +787,7 @@ void Avviso(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
-// The import works on a copy of the points table in the temporary folder (IMP_ASC.VEW), so
+// The import works on a copy of the points table in the temporary folder, so
 // that the job's tables change only at its end, all together. Meanwhile the caller's table
 // stands on the copy; it is back on the job's file, holding what the file holds, when the
 // object ends.
@@ -815,11 +815,12 @@ class CopiaDiLavoro {
     const QString& FileLavoro() const { return Originale; }
 
   private:
-    QString Copia() const { return CartellaTemporaneaTabelle() + "IMP_ASC.VEW"; }
+    static QString Copia() { return FileAppoggio(AppoggioImportazioneAscii); }
 
     Tabella& Punti;
     QString Originale, Lavoro;
     QMap<QString, QString> Nomi;
+    const AppoggioTenuto Tenuta{Copia()};
 };
 
 // The checks of the request that end the import before anything changes; the model

@@ -79,7 +79,7 @@ bool Xlsx(const QString& percorso) {
 
 // The first sheet of a workbook through xlsx2csv, into the temporary folder.
 bool LeggiXlsx(const QString& percorso, FoglioDati& foglio, QString& errore) {
-    const QString csv = CartellaTemporaneaTabelle() + "XlsTemp.csv";
+    const QString csv = FileAppoggio(AppoggioFoglioCsv);
     QFile::remove(csv);
     QProcess convertitore;
     convertitore.start("xlsx2csv", {"-s", "1", "-i", percorso, csv});
@@ -122,7 +122,7 @@ QString ValoreCella(const Tabella& tabella, int riga, int campo) {
 
 // A dBase table, read through a copy in the temporary folder.
 bool LeggiDbf(const QString& percorso, FoglioDati& foglio, QString& errore) {
-    const QString copia = CartellaTemporaneaTabelle() + "XlsTemp.olx";
+    const QString copia = FileAppoggio(AppoggioFoglioTabella);
     Tabella tabella;
     if (!CopiaFileSovrascrivi(percorso, copia) || !tabella.Apri(copia)) {
         QFile::remove(copia);

@@ -42,7 +42,7 @@ bool ContenutoUguale(const QString& a, const QString& b) {
 IstantaneaImportazione::IstantaneaImportazione() {
     // Only what an import writes; the section tables are no import's business.
     Copia.SoloEstensioni = {"vew", "vet", "vec", "vef"};
-    Copia.Cartella = CartellaTemporaneaTabelle() + "Importa/";
+    Copia.Cartella = FileAppoggio(CartelleCopieEditor[1]) + '/';
 }
 
 IstantaneaImportazione::~IstantaneaImportazione() {
@@ -180,7 +180,7 @@ bool AggiornaDescrizioniModelli(const Tabella& punti, const QStringList& modelli
                                 const QString& descrizione, const QString& origine,
                                 TransazioneLavoro& transazione) {
     // AggiornaInfoModelli writes what it changes: the work goes on a copy.
-    const QString copia = CartellaTemporaneaTabelle() + "IMP_INFO.VEF";
+    const QString copia = FileAppoggio(AppoggioInfoImportazione);
     Tabella info;
     if (!EsisteFile(FileInfoLavoro()) ||
         !CopiaFileSovrascrivi(RisolviPercorso(FileInfoLavoro()), copia) || !info.Apri(copia)) {

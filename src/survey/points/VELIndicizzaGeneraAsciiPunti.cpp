@@ -354,7 +354,7 @@ std::vector<ChiaveIndicePunti> ChiaviIndicePunti(const Tabella& punti, const QSt
 bool IndicizzaPunti(const QString& percorso, const QString& campo) {
     const FaseAttesa attesa(Traduci("Indicizzazione punti..."), 4, 1);
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString copia = CartellaTemporaneaTabelle() + "IND_XXX2.TMP";
+    const QString copia = FileAppoggio(AppoggioIndicizzazione);
     QFile::remove(copia);
     {
         Tabella punti;

@@ -443,13 +443,13 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
     // Mode 1: each piece adds its model to a copy of the points table made apart, built from
     // the previous piece's; two such copies in turn.
     Tabella nuove[2];
-    const QString temporanei[2] = {CartellaTemporaneaTabelle() + QStringLiteral("MULTI__0.TMP"),
-                                   CartellaTemporaneaTabelle() + QStringLiteral("MULTI__1.TMP")};
+    const QString temporanei[2] = {FileAppoggio(AppoggioDivisionePunti[0]),
+                                   FileAppoggio(AppoggioDivisionePunti[1])};
     // Mode 0: the lines without the model's former ones, a copy made apart. The triangles of
     // the models the division makes, written with the rest.
     Tabella lineeRimaste, triangoli;
-    const QString fileLinee = CartellaTemporaneaTabelle() + QStringLiteral("MULTI__L.TMP");
-    const QString fileTriangoli = CartellaTemporaneaTabelle() + QStringLiteral("MULTI__T.TMP");
+    const QString fileLinee = FileAppoggio(AppoggioDivisioneLinee);
+    const QString fileTriangoli = FileAppoggio(AppoggioDivisioneTriangoli);
     const auto chiudi = [&] {
         for (Tabella* t : {&punti, &linee, &info, &nuove[0], &nuove[1], &lineeRimaste, &triangoli})
             t->Abbandona();

@@ -478,8 +478,8 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
     }
     const QStringList modelli = LeggiModelliPunti(&tabPunti, GlobaliLavoro.NomeLavoro);
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("PROGETTO.TMP");
-    const QString fileTriangoli = CartellaTemporaneaTabelle() + QStringLiteral("PROGETTO.TRI");
+    const QString temporaneo = FileAppoggio(AppoggioProgettoPunti);
+    const QString fileTriangoli = FileAppoggio(AppoggioProgettoTriangoli);
     const auto lascia = [&] {
         chiudi();
         for (const QString& f : {temporaneo, fileTriangoli})
@@ -624,9 +624,9 @@ namespace {
 bool TogliModelliProgetto(Tabella& punti, const QStringList& modelli) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString cartella = CartellaTemporaneaTabelle();
-    const QString filePunti = cartella + QStringLiteral("PROGET_P.TMP");
-    const QString fileLinee = cartella + QStringLiteral("PROGET_L.TMP");
-    const QString fileTriangoli = cartella + QStringLiteral("PROGET_T.TMP");
+    const QString filePunti = FileAppoggio(AppoggioSenzaProgettoPunti);
+    const QString fileLinee = FileAppoggio(AppoggioSenzaProgettoLinee);
+    const QString fileTriangoli = FileAppoggio(AppoggioSenzaProgettoTriangoli);
     Tabella nuova, linee, lineeRimaste, triangoli, nuoviTriangoli, info;
     const auto lascia = [&](bool scritto) {
         for (Tabella* t :

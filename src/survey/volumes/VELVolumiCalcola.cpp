@@ -250,7 +250,7 @@ QString FileRegistroVolumi() {
 }
 
 QString FileCopiaRegistroVolumi() {
-    return CartellaTemporaneaTabelle() + GlobaliLavoro.NomeLavoro + QStringLiteral(".olp");
+    return FileAppoggio(GlobaliLavoro.NomeLavoro + SuffissoCopiaRegistroVolumi);
 }
 
 EsitoVolumi CopiaSicurezzaRegistroVolumi() {
@@ -404,7 +404,7 @@ TriangoliEliminati EliminaTriangoliAreaZero() {
     Tabella originale;
     if (AvvisoCalcolo inaccessibile = ApriTriangoliLavoro(originale))
         return {-1, inaccessibile};
-    const QString copia = CartellaTemporaneaTabelle() + lavoro + QStringLiteral("_A0.TMP");
+    const QString copia = FileAppoggio(lavoro + SuffissoSenzaAreaZero);
     QDir().mkpath(QFileInfo(copia).absolutePath());
     QFile::remove(copia);
     Tabella lavorata;

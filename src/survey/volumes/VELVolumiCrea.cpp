@@ -379,7 +379,7 @@ int CreaPiano(RichiestaPiano r) {
     int numero = sostituito;
     if (sostituito == 0) {
         QDir().mkpath(CartellaTemporaneaTabelle());
-        t.Temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("PIANO___.TMP");
+        t.Temporaneo = FileAppoggio(AppoggioPiano);
         const int aggiunto =
             PreparaModelloPunti(t.Punti, true, 0, QuotaSconosciuta, t.Temporaneo, t.Nuova);
         if (aggiunto >= 0)

@@ -317,7 +317,7 @@ int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
     Tabella punti, triangoli;
     if (!ApriTabelleProiezione(lavoro, punti, triangoli))
         return ProiezioneSenzaTabelle;
-    const QString nuova = CartellaTemporaneaTabelle() + lavoro.Nome + QStringLiteral("_PRO.TMP");
+    const QString nuova = FileAppoggio(lavoro.Nome + SuffissoProiezione);
     return ProiettaTabelle(modello1, modello2, punti, triangoli, nuova, [&](QString& errore) {
         TransazioneLavoro transazione(lavoro.Nome, Traduci("Proiezione di modelli"),
                                       lavoro.Cartella);
@@ -335,7 +335,7 @@ int ProiettaNelPreparato(const QString& m1, const QString& m2, const LavoroProie
     Tabella punti, triangoli;
     if (!ApriTabelleProiezione(nuovo, punti, triangoli))
         return ProiezioneSenzaTabelle;
-    const QString nuova = nuovo.File("_PRO.TMP");
+    const QString nuova = nuovo.File(SuffissoProiezione);
     return ProiettaTabelle(m1, m2, punti, triangoli, nuova, [&](QString& errore) {
         if (!punti.Chiudi()) {
             errore = punti.Errore();

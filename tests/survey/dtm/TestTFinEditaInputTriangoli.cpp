@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -398,11 +399,12 @@ TEST_F(FinEditaInputTriangoliTest, LaTabellaRestaDellEditorGrafico) {
     EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("Errore durante l'apertura del lavoro"));
     EXPECT_EQ(ContenutoFile(Copia(".vet")), copia);
     EXPECT_EQ(ContenutoFile(File(".vet")), prima);
-    // The close box keeps the changes and leaves the copy for the next opening to replace.
+    // The close box keeps the changes, as Ok does: the copy goes, and its folder with it.
     EditorGraficoTriangoli()->close();
     QApplication::processEvents();
     EXPECT_EQ(EditorGraficoTriangoli(), nullptr);
-    EXPECT_TRUE(QFile::exists(Copia(".vet")));
+    EXPECT_FALSE(QFile::exists(Copia(".vet")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(Copia(".vet")).path()));
     EXPECT_TRUE(altra.Apri(File(".vet")));
 }
 

@@ -155,8 +155,9 @@ TEST_F(TestVELModelli, AggiungereEliminareModelliTieneOgniPunto) {
     EXPECT_EQ(NomiCampi(punti), QStringList({"NUM", "EST", "NORD", "QUOTA1", "NOTA1", "DESCRIZION",
                                              "QUOTA3", "NOTA3"}));
     ControllaPunti(punti);
-    EXPECT_TRUE(QFile::exists(CartellaProgramma + "Tmp/CAVA.bak"));
-    EXPECT_FALSE(QFile::exists(CartellaProgramma + "Tmp/ELIQUO__.TMP"));
+    // The table replaced in one rename: neither the scratch table nor a copy of the old one
+    // is left behind.
+    EXPECT_EQ(QDir(CartellaProgramma + "Tmp").entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
 
@@ -247,7 +248,7 @@ TEST_F(TestVELModelli, ModelliDellaSezione) {
     EXPECT_EQ(NomiCampi(sezione), QStringList({"PUNTO", "QUOTA2", "QUOTA3", "E_QUOTA3"}));
     ASSERT_EQ(sezione.ContaRecord(), 3);
     EXPECT_EQ(sezione.LeggiIntero(2, "PUNTO"), 3);
-    EXPECT_TRUE(QFile::exists(CartellaProgramma + "Tmp/S1.ba$"));
+    EXPECT_EQ(QDir(CartellaProgramma + "Tmp").entryList(QDir::Files | QDir::Hidden), QStringList());
     sezione.Chiudi();
     EXPECT_EQ(LeggiNomiModelliSezione(nullptr, "S1", "CAVA"), QStringList({"Progetto", "QUOTA3"}));
 }

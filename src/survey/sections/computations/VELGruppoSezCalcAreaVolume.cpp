@@ -213,8 +213,8 @@ class PrecisioneTemporanea {
 class CopiaLavoro {
   public:
     explicit CopiaLavoro(const QString& sezione)
-        : Percorso(CartellaTemporaneaTabelle() + QFileInfo(sezione).completeBaseName() +
-                   QStringLiteral(".tmp")) {}
+        : Percorso(
+              FileAppoggio(QFileInfo(sezione).completeBaseName() + SuffissoCopiaSezioneCalcolo)) {}
     ~CopiaLavoro() { QFile::remove(Percorso); }
     CopiaLavoro(const CopiaLavoro&) = delete;
     CopiaLavoro& operator=(const CopiaLavoro&) = delete;

@@ -99,7 +99,7 @@ bool StratoSezione(const QString& layer) {
 
 bool ApriEditorGrafico() {
     EditorGrafico = {};
-    EditorGrafico.Copia.Cartella = CartellaTemporaneaTabelle() + "EditorGrafico/";
+    EditorGrafico.Copia.Cartella = FileAppoggio(CartelleCopieEditor[0]) + '/';
     if (!PrendiCopiaSicurezzaEditor(EditorGrafico.Copia))
         return false;
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
@@ -199,7 +199,7 @@ int ScegliStratoEditor(int indice) {
     // replace the section and the jobs archive together.
     const QString file = RisolviPercorso(FileSezione(EditorGrafico.Origine));
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString copia = CartellaTemporaneaTabelle() + QStringLiteral("NUOVOSTR.TMZ");
+    const QString copia = FileAppoggio(AppoggioTrattoSezione);
     QFile::remove(copia);
     Tabella t;
     if (!QFile::copy(file, copia) || !t.Apri(copia)) {

@@ -536,7 +536,7 @@ bool ImportaSezioneGruppoVelmar8(const QString& vecchia, const QString& fileGrup
         }
     }
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString inDisparte = CartellaTemporaneaTabelle() + "SEZIMPORT.TMZ";
+    const QString inDisparte = FileAppoggio(AppoggioSezioniImportate);
     QFile::remove(inDisparte);
     Tabella sezione;
     if (CreaTabellaDaStruct("SINGOLA_SEZ", inDisparte) != 0 || !sezione.Apri(inDisparte)) {

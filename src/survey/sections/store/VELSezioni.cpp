@@ -50,8 +50,6 @@ QString FileSezione(const QString& nome) {
 
 bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro) {
     const QString temporaneo = CartellaTemporaneaTabelle() + AppoggioSezioneInCostruzione;
-    // The copy each rebuild of the scratch table leaves is scratch too: named after it, it goes
-    // with it.
     const QString nome = QFileInfo(temporaneo).completeBaseName();
     QDir().mkpath(CartellaTemporaneaTabelle());
     QFile::remove(temporaneo);
@@ -62,7 +60,6 @@ bool CreaSezioneVuota(const QString& percorso, const QString& nomeLavoro) {
                         nuova.CopiaIn(percorso);
     nuova.Chiudi();
     QFile::remove(temporaneo);
-    QFile::remove(CopiaSezioneRicostruita(nome));
     return creata;
 }
 

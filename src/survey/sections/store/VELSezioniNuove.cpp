@@ -63,7 +63,7 @@ bool RiempiSezione(Tabella& sezione, const QString& nomeLavoro, const QStringLis
 bool CambiaSezioneInDisparte(const QString& file, TransazioneLavoro& transazione,
                              const std::function<void(Tabella&)>& cambia, QString& errore) {
     QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString copia = CartellaTemporaneaTabelle() + "SEZCAMBIO.TMZ";
+    const QString copia = FileAppoggio(AppoggioSezioneInDisparte);
     QFile::remove(copia);
     Tabella sezione;
     bool fatta = QFileInfo(file).isFile() && QFile::copy(file, copia) && sezione.Apri(copia);
