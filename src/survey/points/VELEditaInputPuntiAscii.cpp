@@ -35,6 +35,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -123,6 +124,32 @@ struct CampoNumerico {
     double Sicuro = 0;
 };
 
+// The count of fields that most lines hold (the larger of two as common), from how many
+// lines hold each count.
+int CampiPiuFrequenti(const std::map<int, int>& righePerCampi) {
+    int campi = 0, massimo = 0;
+    for (const auto& [conteggio, righe] : righePerCampi)
+        if (righe >= massimo)
+            massimo = righe, campi = conteggio;
+    return campi;
+}
+
+// A line that holds more fields than the layout reads: a separator inside a value (a decimal
+// comma, a note with the separator in it) would have shifted the values after it.
+QString MotivoCampiInPiu(int campi, int layout) {
+    return TraduciFormato("%s campi, più dei %s impostati: una virgola decimale o un separatore "
+                          "dentro un valore sposterebbe i valori successivi",
+                          {QString::number(campi), QString::number(layout)});
+}
+
+// A line short of a field the layout reads, which most lines of the file hold: a value
+// missing before it would have shifted the values after it.
+QString MotivoCampiMancanti(int campi, int abituali) {
+    return TraduciFormato("%s campi, mentre le altre righe del file ne hanno %s: un valore "
+                          "mancante sposterebbe i valori successivi",
+                          {QString::number(campi), QString::number(abituali)});
+}
+
 // A position's number as the duplicate lookup's condition writes it: fixed notation with
 // three decimals.
 std::string_view TreDecimali(double valore, std::array<char, 64>& testo) {
@@ -197,6 +224,16 @@ class LetturaRecord {
                      Staging.Valore(punto.Record, campo), valore);
     }
 
+    // A comma-delimited line without the `campi` fields whose values the pass reads, when most
+    // lines of the file hold them: refused, since its values may stand shifted.
+    bool CampiMancanti(const PuntoAscii& punto, int campi) const {
+        const int presenti = Staging.CampiPresenti(punto.Record);
+        if (presenti >= campi || Staging.CampiAbituali() < campi)
+            return false;
+        Rifiuta(punto, MotivoCampiMancanti(presenti, Staging.CampiAbituali()));
+        return true;
+    }
+
     // A comma-delimited line with more values than the layout: refused, since its values
     // may stand shifted.
     bool CampiInPiu(const PuntoAscii& punto) const {
@@ -219,10 +256,13 @@ void LeggiColonne(int codice, const StagingAscii& s, const ParametriLetturaAscii
     const int num = l.Campo("NUM"), est = l.Campo("EST"), nord = l.Campo("NORD"),
               quota = l.Campo("QUOTA"), nota = l.Campo("NOTA");
     const bool numerati = codice == 0 || codice == 1;
+    // The fields up to the last value read, the note aside.
+    const int letti = 1 + std::max({numerati ? -1 : num, est, nord, quota});
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         if (l.CampiInPiu(p) || !l.Coordinata(p, est, "Est", p.Est) ||
-            !l.Coordinata(p, nord, "Nord", p.Nord) || !l.Quota(p, quota, p.Quota))
+            !l.Coordinata(p, nord, "Nord", p.Nord) || !l.Quota(p, quota, p.Quota) ||
+            l.CampiMancanti(p, letti))
             continue;
         p.Nome = numerati ? (parametri.PuntoSenzaNum ? "X" : "") + QString::number(p.Riga)
                           : Nome(s.ValoreIntero(k, num));
@@ -369,7 +409,7 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, int32_t fusoLavoro,
         bool valido = true;
         for (int i = 0; i < 3 && valido; ++i)
             valido = l.Coordinata(p, campi[i], nomi[i], xyz[i]);
-        if (!valido)
+        if (!valido || l.CampiMancanti(p, 1 + std::max({num, campi[0], campi[1], campi[2]})))
             continue;
         if (codice == 21 && k == 0)
             base = xyz;
@@ -436,15 +476,21 @@ struct Programmazione {
     std::array<double, 3> Fattori;
 };
 
-// The five texts of a programmable line: name, East, North, elevation and note.
-std::array<QString, 5> CampiProgrammabili(int codice, QString riga, const Programmazione& p) {
+// The five texts of a programmable line: name, East, North, elevation and note; and, by
+// separators, how many fields the line holds.
+struct CampiProgrammati {
+    std::array<QString, 5> Testi;
+    int Conteggio = 0;
+};
+
+CampiProgrammati CampiProgrammabili(int codice, QString riga, const Programmazione& p) {
     const ImpostazioniInputAscii& i = p.Impostazioni;
     const int posizioni[5] = {i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota};
-    std::array<QString, 5> campi;
+    CampiProgrammati campi;
     if (codice == 17) {
         const int larghezze[5] = {i.DimPunto, i.DimEst, i.DimNord, i.DimQuota, i.DimNota};
         for (int c = 0; c < 5; ++c)
-            campi[c] = riga.mid(posizioni[c] - 1, larghezze[c]);
+            campi.Testi[c] = riga.mid(posizioni[c] - 1, larghezze[c]);
         return campi;
     }
     for (const QString& testo : p.Elimina)
@@ -452,7 +498,8 @@ std::array<QString, 5> CampiProgrammabili(int codice, QString riga, const Progra
     for (const QString& separatore : p.Separatori)
         riga.replace(separatore, QStringLiteral("@"), Qt::CaseInsensitive);
     for (int c = 0; c < 5; ++c)
-        campi[c] = EstraiCampo(riga, posizioni[c], QStringLiteral("@"));
+        campi.Testi[c] = EstraiCampo(riga, posizioni[c], QStringLiteral("@"));
+    campi.Conteggio = int(riga.count(u'@')) + 1;
     return campi;
 }
 
@@ -488,20 +535,49 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         return (posizione >= i.PosPunto - 1 && posizione < i.PosPunto - 1 + i.DimPunto) ||
                (posizione >= i.PosNota - 1 && posizione < i.PosNota - 1 + i.DimNota);
     };
-    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
+    // The line of a record as the pass reads it; empty when the pass skips it.
+    const auto testoLetto = [&](int k) -> std::optional<QString> {
         if (s.Riga(k) <= i.SaltareNRighe)
-            continue;
+            return std::nullopt;
         QString testo = s.Valore(k, riga).toString();
         if (i.EsplodiTab)
             testo = ConvertiTabulazioni(testo);
         if (!programma.Importata(testo))
+            return std::nullopt;
+        return testo;
+    };
+    // By separators, the fields up to the last one set, and up to the last value read (the
+    // note aside); and the count of fields most lines read hold, worked out only when a line
+    // lacks a value.
+    const int ultimo = std::max({i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota});
+    const int letti = std::max({i.PosPunto, i.PosEst, i.PosNord, i.PosQuota});
+    std::optional<int> abituali;
+    const auto campiAbituali = [&] {
+        if (abituali)
+            return *abituali;
+        std::map<int, int> conteggi;
+        for (int k = 0; k < s.ContaRecord(); ++k)
+            if (const std::optional<QString> testo = testoLetto(k))
+                ++conteggi[CampiProgrammabili(codice, *testo, programma).Conteggio];
+        abituali = CampiPiuFrequenti(conteggi);
+        return *abituali;
+    };
+    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
+        const std::optional<QString> letto = testoLetto(k);
+        if (!letto)
             continue;
-        const std::array<QString, 5> campi = CampiProgrammabili(codice, testo, programma);
+        const QString& testo = *letto;
+        const CampiProgrammati programmati = CampiProgrammabili(codice, testo, programma);
+        const std::array<QString, 5>& campi = programmati.Testi;
         PuntoAscii p = l.Nuovo(k);
+        if (codice == 18 && programmati.Conteggio > ultimo) {
+            l.Rifiuta(p, MotivoCampiInPiu(programmati.Conteggio, ultimo));
+            continue;
+        }
         double valori[3];
         const char* const nomi[3] = {"Est", "Nord", "Quota"};
-        bool letti = true;
-        for (int c = 0; c < 3 && letti; ++c) {
+        bool valide = true;
+        for (int c = 0; c < 3 && valide; ++c) {
             NumeroLetto numero = NumeroDi(campi[c + 1]);
             // By columns, a width that does not match the file cuts its numbers.
             const qsizetype inizio = posizioni[c] - 1;
@@ -509,10 +585,14 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
                 NumeroSpezzato(testo, inizio, larghezze[c], !inTesto(inizio - 1),
                                !inTesto(inizio + larghezze[c])))
                 numero = {NumeroLetto::Spezzato, 0};
-            letti = l.Coordinata(p, numero, campi[c + 1], nomi[c], valori[c]);
+            valide = l.Coordinata(p, numero, campi[c + 1], nomi[c], valori[c]);
         }
-        if (!letti)
+        if (!valide)
             continue;
+        if (codice == 18 && programmati.Conteggio < letti && campiAbituali() >= letti) {
+            l.Rifiuta(p, MotivoCampiMancanti(programmati.Conteggio, campiAbituali()));
+            continue;
+        }
         p.Nome = campi[0].trimmed();
         p.Est = valori[0] * programma.Fattori[0];
         p.Nord = valori[1] * programma.Fattori[1];
@@ -762,6 +842,14 @@ bool HaRigheCancellate(const Tabella& tabella) {
     return false;
 }
 
+// The rows not deleted.
+int RigheVive(const Tabella& tabella) {
+    int vive = 0;
+    for (int r = 0; r < tabella.ContaRecord(); ++r)
+        vive += !tabella.Cancellato(r);
+    return vive;
+}
+
 // The values by row as they stand once the deleted rows are packed away.
 std::vector<int> RigheVive(const Tabella& tabella, const std::vector<int>& perRiga) {
     std::vector<int> vive;
@@ -852,6 +940,21 @@ bool LeggiFile(const QString& percorso, QByteArray& byte) {
     return file.error() == QFileDevice::NoError;
 }
 
+// Whether the points read replace those of the job: with "Cancella i dati esistenti" over
+// existing points and lines refused, only when the user answers Yes to the question that gives
+// the points read, the lines refused and the points about to be deleted.
+bool SostituzioneConfermata(const RichiestaInputAscii& richiesta,
+                            const ResocontoImportazione& resoconto, int esistenti) {
+    if (!richiesta.CancellaDati || esistenti == 0 || resoconto.Scartate.isEmpty())
+        return true;
+    const QString domanda = TraduciFormato(
+        "ATTENZIONE: punti letti dal file: %s; righe rifiutate: %s (vedere l'elenco che "
+        "segue).\nCancellare i punti esistenti del lavoro (%s) e sostituirli con i punti letti?",
+        {QString::number(resoconto.Importati()), QString::number(resoconto.Scartate.size()),
+         QString::number(esistenti)});
+    return MostraMessaggio(domanda, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 // The UTM zone of a geocentric import and where it came from: "fuso UTM 33 del primo punto".
 QString DescriviFuso(int32_t fuso, bool delLavoro) {
     const QString numero = QString::number(fuso);
@@ -865,7 +968,10 @@ QString DescriviFuso(int32_t fuso, bool delLavoro) {
 QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const QuoteLette& quote,
                       const QString& fuso) {
     QString avviso;
-    if (resoconto.Importati() == 0 && !resoconto.Scartate.isEmpty())
+    if (resoconto.Importati() == 0 && resoconto.Scartate.isEmpty())
+        return Traduci("Attenzione: il file non contiene righe da importare.") + '\n' +
+               Traduci("I dati del lavoro non sono stati modificati.");
+    if (resoconto.Importati() == 0)
         avviso = TraduciFormato("Attenzione: nessuna riga del file è stata importata (%s righe "
                                 "rifiutate).",
                                 {QString::number(resoconto.Scartate.size())});
@@ -877,6 +983,8 @@ QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const 
                               ? Traduci("Le colonne impostate potrebbero non corrispondere al "
                                         "file: controllarle in \"Impostazioni\".")
                               : Traduci("Il formato scelto potrebbe non corrispondere al file."));
+    if (resoconto.Importati() == 0)
+        return avviso + '\n' + Traduci("I dati del lavoro non sono stati modificati.");
     if (!resoconto.Avvisi.isEmpty())
         avviso += (avviso.isEmpty() ? "" : "\n\n") +
                   TraduciFormato("Attenzione: %s punti distano più di 3.5° dal meridiano centrale "
@@ -990,6 +1098,7 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
         Limiti.push_back(LimiteSicuro(campo));
     Record.clear();
     Tagliato = -1;
+    Abituali = -1;
     const char* testo = Byte.constData();
     const qsizetype lunghezza = Byte.size();
     int numeroRiga = 0;
@@ -1018,6 +1127,7 @@ void StagingAscii::Taglia(int record) const {
                  : DaWindows1252(std::string_view(byte.data(), size_t(byte.size())));
     Spazi.clear();
     InPiu = false;
+    Presenti = ContaCampi();
     if (Forma == FormaStaging::Delimitata)
         CampiDelimitati();
     else
@@ -1027,9 +1137,11 @@ void StagingAscii::Taglia(int record) const {
 void StagingAscii::CampiDelimitati() const {
     const QStringView riga = Linea;
     qsizetype da = 0;
+    Presenti = 0;
     for (const DefinizioneCampo& campo : Campi) {
         qsizetype a = da, lunghezza = 0;
         if (da <= riga.size()) {
+            ++Presenti;
             qsizetype p = da;
             while (p < riga.size() && Bianco(riga[p]))
                 ++p;
@@ -1098,6 +1210,21 @@ bool StagingAscii::CampiInPiu(int record) const {
         return false;
     Taglia(record);
     return InPiu;
+}
+
+int StagingAscii::CampiPresenti(int record) const {
+    Taglia(record);
+    return Presenti;
+}
+
+int StagingAscii::CampiAbituali() const {
+    if (Abituali >= 0)
+        return Abituali;
+    std::map<int, int> conteggi;
+    for (int r = 0; r < ContaRecord(); ++r)
+        ++conteggi[CampiPresenti(r)];
+    Abituali = CampiPiuFrequenti(conteggi);
+    return Abituali;
 }
 
 QStringView StagingAscii::ValoreIntero(int record, int campo) const {
@@ -1395,6 +1522,7 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     staging.Carica(file, campi, FormaStagingAscii(richiesta.Codice),
                    LayoutLarghezzeFisse(richiesta.Codice));
     file.clear();
+    const int esistenti = RigheVive(punti);
     CopiaDiLavoro copia(punti);
     if (!copia.Prendi()) {
         chiudi();
@@ -1432,6 +1560,26 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     };
     if (fermato(true))
         return risultato;
+    // An import that imports nothing, or whose refused lines the user will not have replace
+    // every point of the job, leaves the job as it was.
+    const QString titoloScartate = QStringLiteral("Righe del file non importate: %s");
+    const auto lascia = [&] {
+        copia.RipristinaNomi();
+        MostraErroriImportazione(&risultato.Resoconto, titoloScartate, 0, {});
+    };
+    if (risultato.Resoconto.Importati() == 0) {
+        chiudi();
+        Avviso(avviso);
+        lascia();
+        return risultato;
+    }
+    if (!SostituzioneConfermata(richiesta, risultato.Resoconto, esistenti)) {
+        chiudi();
+        lascia();
+        UI().AggiungiRigaMessaggio(
+            Traduci("Importazione annullata: i dati del lavoro non sono stati modificati."));
+        return risultato;
+    }
     QStringList controllo;
     // The points this import wrote are named by their line of the file, where the user finds
     // them; the others by their row.
@@ -1465,7 +1613,6 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     risultato.Modello = modello;
     if (!avviso.isEmpty())
         Avviso(avviso);
-    MostraErroriImportazione(&risultato.Resoconto, "Righe del file non importate: %s", esito,
-                             controllo);
+    MostraErroriImportazione(&risultato.Resoconto, titoloScartate, esito, controllo);
     return risultato;
 }

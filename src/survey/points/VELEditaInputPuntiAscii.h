@@ -11,11 +11,12 @@
 // The file is only read, never written, and its reading stops at a character 26; it is UTF-8
 // when its bytes are, Windows-1252 otherwise. A line that gives no point (a coordinate that
 // is not a number or is missing, a value too large for its column, a name the name column
-// cannot hold, more fields than the layout) is refused and named, by number, field and
-// reason, to the user, and the reading goes on: it never becomes a point at 0, and no line
-// after it is lost (VELResocontoImportazione.h). The import changes the job only after every
-// check has passed; a failure after that puts the points table back as it was when Importa
-// was pressed.
+// cannot hold, more fields than the layout reads, fewer than the file's other lines hold) is
+// refused and named, by number, field and reason, to the user, and the reading goes on: it
+// never becomes a point at 0 or at shifted values, and no line after it is lost
+// (VELResocontoImportazione.h). The import changes the job only after every check has passed
+// and some point was read; a failure after that puts the points table back as it was when
+// Importa was pressed.
 #include "platform/ImpostazioniIni.h"
 #include "platform/RiservaMemoria.h"
 #include "platform/Tabella.h"
@@ -92,6 +93,12 @@ class StagingAscii {
     // the layout (a decimal comma, a note with commas outside double quotes) would shift the
     // others.
     bool CampiInPiu(int record) const;
+    // The fields a comma-delimited line holds, an empty value between two commas included, at
+    // most the layout's; the layout's count for the other forms.
+    int CampiPresenti(int record) const;
+    // The count of CampiPresenti that most lines have (the larger of two as common), worked
+    // out on first asking: what a line short of a field is told apart by.
+    int CampiAbituali() const;
     // The same before a comma-delimited value is cut to the width of its field: what a
     // name must be checked on.
     QStringView ValoreIntero(int record, int campo) const;
@@ -122,6 +129,8 @@ class StagingAscii {
     mutable QString Linea;
     mutable std::vector<int> Spazi;
     mutable bool InPiu = false;
+    mutable int Presenti = 0;
+    mutable int Abituali = -1;
 };
 
 // Cuts the file with the layout of STRUCT.INF section ASCII_<codice>. False when the section
@@ -384,5 +393,8 @@ struct RisultatoInputAscii {
 // zone and where it came from.
 // The work goes on a copy of the points table; the points, the lines joined from the notes
 // and the model-info row then reach the job's tables together (TransazioneLavoro), or none
-// of them does. The table is open on the job's file again afterwards.
+// of them does. None does when no point was read (the message says that nothing changed),
+// nor, with "Cancella i dati esistenti" over existing points and lines refused, when the user
+// answers No to the question that gives the points to delete, those read and the lines
+// refused. The table is open on the job's file again afterwards.
 RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta);

@@ -272,7 +272,8 @@ TEST_F(InputAscii, ColonneCheNonCorrispondonoRifiutanoLeRighe) {
     ASSERT_EQ(Testi().size(), 1);
     EXPECT_EQ(Testi()[0], "Attenzione: nessuna riga del file è stata importata (3 righe "
                           "rifiutate).\nLe colonne impostate potrebbero non corrispondere al "
-                          "file: controllarle in \"Impostazioni\".");
+                          "file: controllarle in \"Impostazioni\".\nI dati del lavoro non "
+                          "sono stati modificati.");
     EXPECT_EQ(Ui.Righe.last(),
               "Righe lette: 3; punti importati: 0 (nuovi 0, aggiornati 0); righe rifiutate: 3");
 
@@ -464,6 +465,158 @@ TEST_F(InputAscii, OgniEscPrimaDellaConfermaFermaLImportazione) {
     // Past the pass, the whole file was read.
     EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta (tasto Esc) dopo la lettura di tutte le 5 "
                                "righe: punti non modificati");
+}
+
+// Every layout with "Cancella i dati esistenti", on a job of three points: a file of which no
+// line gives a point leaves the jobs folder as it was, byte for byte, and says so; a file with
+// refused lines asks first, giving the points deleted, read and refused: No keeps the job as
+// it was, Yes replaces its points with those read.
+TEST_F(InputAscii, CancellareIDatiSoloSeQualcosaEImportatoEConConferma) {
+    // A fixed-column line: the name in 10 characters, then East, North and elevation in 17.
+    const auto fisse = [](const char* nome, const char* a, const char* b, const char* q) {
+        return QByteArray(nome).leftJustified(10) + QByteArray(a).rightJustified(17) +
+               QByteArray(b).rightJustified(17) + QByteArray(q).rightJustified(17) + "N\r\n";
+    };
+    // A line of the programmable layout by columns, at its default positions.
+    const auto colonne = [](const char* nome, const char* e, const char* n, const char* q) {
+        return QByteArray(nome).leftJustified(15) + QByteArray(e).rightJustified(13) +
+               QByteArray(n).rightJustified(13) + QByteArray(q).rightJustified(10) + "N\r\n";
+    };
+    const QByteArray geocentrica = "G1,4389000.123,909000.456,4522000.789,N\r\n";
+    const struct {
+        int Codice;
+        QByteArray Buone;  // two points
+        QByteArray Guasta; // one line refused
+    } casi[] = {
+        {0, "100,200,5,A\n101,201,6,B\n", "1O2,202,7,C\n"},
+        {1, "200,100,5,A\n201,101,6,B\n", "202,1O2,7,C\n"},
+        {2, "P1,100,200,5,A\nP2,101,201,6,B\n", "P3,1O2,202,7,C\n"},
+        {3, "P1,200,100,5,A\nP2,201,101,6,B\n", "P3,2O2,102,7,C\n"},
+        {4, "100,200,5,x,P1,A\n101,201,6,x,P2,B\n", "102,202,7,x,P3,C,D\n"},
+        {5, "200,100,5,x,P1,A\n201,101,6,x,P2,B\n", ",102,7,x,P3,C\n"},
+        {6, "x,P1,100,200,5,x,A\nx,P2,101,201,6,x,B\n", "x,P3,102,2O2,7,x,C\n"},
+        {7, "x,P1,200,100,5,x,A\nx,P2,201,101,6,x,B\n", "x,P3,202,102,7x,x,C\n"},
+        {10,
+         "110001+00000012 81..10+00123456 82..10-00654321 83..10+00012345\r\n"
+         "110002+00000013 81..10+00200000 82..10+00300000 83..10+00001000\r\n",
+         "110003+00000014 81..10+00400000 82..10+00400000\r\n"},
+        {11,
+         "*110001+0000000000000012 81..10+0000000000123456 82..10+0000000000654321 "
+         "83..10-0000000000012345\r\n"
+         "*110002+0000000000000013 81..10+0000000000100000 82..10+0000000000100000 "
+         "83..10-0000000000012345\r\n",
+         "*110003+0000000000000014 81..10+00000000001O0000 82..10+0000000000100000 "
+         "83..10-0000000000012345\r\n"},
+        {15,
+         fisse("P1", "100.000", "200.000", "5.000") + fisse("P2", "101.000", "201.000", "6.000"),
+         "P3 102.000 202.000 7.000\r\n"},
+        {16,
+         fisse("P1", "200.000", "100.000", "5.000") + fisse("P2", "201.000", "101.000", "6.000"),
+         "P3 202.000 102.000 7.000\r\n"},
+        {17,
+         colonne("P1", "100.000", "200.000", "5.000") +
+             colonne("P2", "101.000", "201.000", "6.000"),
+         colonne("P3", "1O2.000", "202.000", "7.000")},
+        {18, "P1,100.000,200.000,5.000,A\nP2,101.000,201.000,6.000,B\n",
+         "P3,102,500,202.000,7.000,C\n"},
+        {19, "5=P1\n38=100\n37=200\n39=5\n5=P2\n38=101\n37=201\n39=6\n", "5=P3\n38=1O2\n37=202\n"},
+        {20, geocentrica + "G2,4389001.123,909000.456,4522000.789,N\r\n",
+         "G3,4389002.123,9O9000.456,4522000.789,N\r\n"},
+        {21, geocentrica + "G2,1.0,0.0,0.0,N\r\n", "G3,1.0,O.0,0.0,N\r\n"},
+    };
+    ASSERT_EQ(std::size(casi), FormatiInputAscii().size());
+    const auto cancella = [](RichiestaInputAscii& q) { q.CancellaDati = true; };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Codice);
+        Ricomincia();
+        Impostazioni({{"PosPunto", "1"},
+                      {"PosEst", caso.Codice == 18 ? "2" : "16"},
+                      {"PosNord", caso.Codice == 18 ? "3" : "29"},
+                      {"PosQuota", caso.Codice == 18 ? "4" : "42"},
+                      {"PosNota", caso.Codice == 18 ? "5" : "52"}});
+        Punti({{"A", 1, 1, {1}}, {"B", 2, 2, {2}}, {"C", 3, 3, {3}}});
+        const QMap<QString, QByteArray> prima = ContenutoCartella(GlobaliLavoro.CartellaLavori);
+
+        // Nothing imported: nothing deleted, no question, and the message says so.
+        RisultatoInputAscii r = Importa(caso.Codice, FileAscii(caso.Guasta), "QUOTA1", cancella);
+        EXPECT_FALSE(r.Modificato);
+        EXPECT_EQ(r.Resoconto.Scartate.size(), 1);
+        EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+                  QStringList());
+        ASSERT_EQ(Testi().size(), 1);
+        EXPECT_TRUE(Testi()[0].startsWith("Attenzione: nessuna riga del file è stata importata "
+                                          "(1 righe rifiutate)."));
+        EXPECT_TRUE(Testi()[0].endsWith("\nI dati del lavoro non sono stati modificati."));
+
+        // Some lines refused: the question first, No keeps the job.
+        const QString file = FileAscii(caso.Buone + caso.Guasta, "misto.txt");
+        Ui.Messaggi.clear();
+        Ui.Risposte.enqueue(IDNO);
+        r = Importa(caso.Codice, file, "QUOTA1", cancella);
+        EXPECT_FALSE(r.Modificato);
+        EXPECT_EQ(DifferenzeCartella(ContenutoCartella(GlobaliLavoro.CartellaLavori), prima),
+                  QStringList());
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_EQ(Ui.Messaggi[0].Testo,
+                  "ATTENZIONE: punti letti dal file: 2; righe rifiutate: 1 (vedere l'elenco che "
+                  "segue).\nCancellare i punti esistenti del lavoro (3) e sostituirli con i punti "
+                  "letti?");
+        EXPECT_EQ(Ui.Righe.last(),
+                  "Importazione annullata: i dati del lavoro non sono stati modificati.");
+
+        // Yes: the two points read, and only they.
+        Ui.Risposte.enqueue(IDYES);
+        r = Importa(caso.Codice, file, "QUOTA1", cancella);
+        EXPECT_TRUE(r.Modificato);
+        EXPECT_EQ(RecordDaFuori(File(".vew")).size(), 2u);
+        EXPECT_TRUE(Ui.Risposte.isEmpty());
+    }
+}
+
+// A decimal comma under the programmable layout by separators with "," adds a field: the line
+// is refused with its reason, never read as other coordinates; and a line short of a field
+// the other lines hold is refused rather than read with its values shifted, in the
+// comma-delimited layouts too. Lines that only lack their last fields, as all the file's
+// lines do, are read.
+TEST_F(InputAscii, UnCampoInPiuOInMenoRifiutaLaRiga) {
+    Impostazioni({{"PosPunto", "1"},
+                  {"PosEst", "2"},
+                  {"PosNord", "3"},
+                  {"PosQuota", "4"},
+                  {"PosNota", "5"}});
+    RisultatoInputAscii r = Importa(18, FileAscii("P1,1000.000,2000.000,100.000,T\n"
+                                                  "P2,1000,500,2000.000,100.000,T\n"));
+    EXPECT_EQ(PuntiLetti(), QStringList{"P1|1000.0|2000.0|100.0|T"});
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 1);
+    EXPECT_EQ(DescriviRigaScartata(r.Resoconto.Scartate[0]),
+              "Riga 2: 6 campi, più dei 5 impostati: una virgola decimale o un separatore dentro "
+              "un valore sposterebbe i valori successivi: P2,1000,500,2000.000,100.000,T");
+    EXPECT_EQ(Ui.Righe.last(),
+              "Righe lette: 2; punti importati: 1 (nuovi 1, aggiornati 0); righe rifiutate: 1");
+
+    // Alone in its file the line is refused all the same.
+    Ricomincia();
+    r = Importa(18, FileAscii("P2,1000,500,2000.000,100.000,T\n", "sola.txt"));
+    EXPECT_EQ(r.Resoconto.Scartate.size(), 1);
+    EXPECT_TRUE(PuntiLetti().isEmpty());
+
+    // A value missing in the middle of a comma-delimited line.
+    Ricomincia();
+    r = Importa(2,
+                FileAscii("P1,100,200,5,A\nP2,101,201,6,B\nP3,102,7\nP4,103,203,8\n", "corta.txt"));
+    EXPECT_EQ(PuntiLetti(),
+              (QStringList{"P1|100.0|200.0|5.0|A", "P2|101.0|201.0|6.0|B", "P4|103.0|203.0|8.0|"}));
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 1);
+    EXPECT_EQ(DescriviRigaScartata(r.Resoconto.Scartate[0]),
+              "Riga 3: 3 campi, mentre le altre righe del file ne hanno 5: un valore mancante "
+              "sposterebbe i valori successivi: P3,102,7");
+
+    // A file of points without elevation: every line short of it, none refused.
+    Ricomincia();
+    r = Importa(2, FileAscii("P1,100,200\nP2,101,201\n", "piani.txt"));
+    EXPECT_TRUE(r.Resoconto.Scartate.isEmpty());
+    EXPECT_EQ(PuntiLetti(),
+              (QStringList{"P1|100.0|200.0|999999.999|", "P2|101.0|201.0|999999.999|"}));
 }
 
 TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {
