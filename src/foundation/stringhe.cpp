@@ -116,6 +116,10 @@ QString CentraTesto(const QString& testo, int larghezza, QChar riempimento) {
     return QString(sinistra, riempimento) + testo + QString(destra, riempimento);
 }
 
+QString CentraTitolo(const QString& testo, int larghezza) {
+    return testo.size() >= larghezza ? testo : CentraTesto(testo, larghezza, u' ');
+}
+
 QString RiempiASinistra(const QString& testo, int larghezza, QChar riempimento) {
     const int l = Byte(larghezza);
     if (testo.size() >= l)

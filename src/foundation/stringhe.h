@@ -18,6 +18,9 @@ int CercaTesto(const QString& testo, const QString& cerca);
 // `testo` centred in `larghezza` characters (the odd spare one goes to the right), or
 // cut to its first `larghezza` characters when it does not fit.
 QString CentraTesto(const QString& testo, int larghezza, QChar riempimento);
+// A title line of a report's text file: centred in `larghezza` blanks like CentraTesto, but
+// whole when it is longer (a model's name and origin, a date, are never cut).
+QString CentraTitolo(const QString& testo, int larghezza);
 // Right-aligned: fill on the left; cut like CentraTesto.
 QString RiempiASinistra(const QString& testo, int larghezza, QChar riempimento);
 // Left-aligned: fill on the right; cut like CentraTesto.

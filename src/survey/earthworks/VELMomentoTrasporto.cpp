@@ -582,11 +582,11 @@ void ScriviRapportoMomento(const QString& prefisso, int larghezzaDistanza, int l
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const auto media = [n](double somma) { return DividiValori(somma, double(n), 0); };
     QStringList righe;
-    righe << CentraTesto(TraduciFormato("Lavoro %s", {lavoro}), 80, ' ');
-    righe << CentraTesto(Traduci("Calcolo momento di trasporto"), 80, ' ');
-    righe << CentraTesto(Traduci(NomiMetodi[std::clamp(metodo, 0, 4)]) + " - " +
-                             Traduci(QString::fromUtf8(NomiVincoli[std::clamp(vincolo, 0, 3)])),
-                         80, ' ');
+    righe << CentraTitolo(TraduciFormato("Lavoro %s", {lavoro}), 80);
+    righe << CentraTitolo(Traduci("Calcolo momento di trasporto"), 80);
+    righe << CentraTitolo(Traduci(NomiMetodi[std::clamp(metodo, 0, 4)]) + " - " +
+                              Traduci(QString::fromUtf8(NomiVincoli[std::clamp(vincolo, 0, 3)])),
+                          80);
     righe << "   "
           << "   ";
     righe << RigaRapporto("Il momento totale del progetto è di mc•m. %s", momento.Somma, 3);

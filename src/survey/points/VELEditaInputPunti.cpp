@@ -305,8 +305,8 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
 
 QStringList RigheDislivello(const Tabella& punti, const QString& lavoro) {
     QStringList righe = {"   ",
-                         CentraTesto(TraduciFormato("Lavoro %s", {lavoro}), 80, ' '),
-                         CentraTesto(Traduci("Ricerca della quota Min/Max"), 80, ' '),
+                         CentraTitolo(TraduciFormato("Lavoro %s", {lavoro}), 80),
+                         CentraTitolo(Traduci("Ricerca della quota Min/Max"), 80),
                          "   ",
                          "   ",
                          "   "};

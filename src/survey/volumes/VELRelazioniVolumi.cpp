@@ -170,7 +170,7 @@ QStringList Intestazione(const QString& lavoro, const QString& etichettaA,
     }
     const bool foglio = destinazione == SuFileExcel;
     for (const QString& testo : testi)
-        righe.append(foglio ? testo : CentraTesto(testo, 80, u' '));
+        righe.append(foglio ? testo : CentraTitolo(testo, 80));
     righe << (foglio ? QString() : QStringLiteral("    "))
           << (foglio ? QString() : QStringLiteral("    "));
     righe << TestataFile(livello, foglio) << QStringLiteral("    ");

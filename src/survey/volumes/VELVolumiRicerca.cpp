@@ -35,7 +35,7 @@ QString FileLavoro(const char* estensione) {
 }
 
 QString Centrato(const QString& testo) {
-    return CentraTesto(testo, LarghezzaTitoli, ' ');
+    return CentraTitolo(testo, LarghezzaTitoli);
 }
 
 // Fixed-point text that never reads "-0.0000": a value that rounds to zero is zero.

@@ -143,6 +143,21 @@ TEST_F(RelazioniVolumi, FileDiTestoEFoglioConLeTestateDate) {
               "000\t0.000");
 }
 
+// A model's label longer than the 80 characters a title is centred in (its name, origin and
+// date) stands whole in the text file; a short one is centred as before.
+TEST_F(RelazioniVolumi, TitoliInteriNelFileDiTesto) {
+    const QString lungo = "RILIEVO  Input dal file ascii /home/geometra/rilievi/collina_est.txt "
+                          "PROGRAMMABILE (SEPARATORI)  16-10-2025";
+    ASSERT_GT(lungo.size(), 80);
+    const QStringList testo =
+        RigheRelazioneVolumi(PezziVolume({Record(0, 1, 2)}, {}), "CAVA", lungo,
+                             "Piano orizzontale a quota 325  16-10-2025", RelazioneEstesa,
+                             SuFileTesto, NumeroProgressivo);
+    EXPECT_EQ(testo[3], lungo);
+    EXPECT_EQ(testo[5].trimmed(), "Piano orizzontale a quota 325  16-10-2025");
+    EXPECT_EQ(testo[5].size(), 80);
+}
+
 // At the extended level a whole prism prints its volume in RIPORTO and 0 in the pieces.
 TEST_F(RelazioniVolumi, EstesaSeparaPrismaEPezzi) {
     const std::vector<ITri> t{Record(0, 1, 2), Record(4, 1, 0.75, true)};

@@ -631,8 +631,8 @@ QStringList RigheFileArea(const Tabella& area, const QString& sezione, const QSt
     const TracciatoArea t = LeggiTracciatoArea(area);
     const QString cinque(5, u' ');
     QStringList righe{
-        CentraTesto(TraduciFormato("Sezione %s del lavoro %s", {sezione, lavoro}), 80, u' '),
-        CentraTesto(TraduciFormato("Calcolo area tra %s e %s", {nome1, nome2}), 80, u' '), cinque,
+        CentraTitolo(TraduciFormato("Sezione %s del lavoro %s", {sezione, lavoro}), 80),
+        CentraTitolo(TraduciFormato("Calcolo area tra %s e %s", {nome1, nome2}), 80), cinque,
         cinque};
     if (t.QuotaRiferimento)
         righe.append(CentraTesto(Traduci("Calcolo"), t.Exp + t.SN, u' ') +

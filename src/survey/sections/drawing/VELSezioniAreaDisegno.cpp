@@ -85,8 +85,8 @@ void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFin
     const TracciatoArea t = LeggiTracciatoArea(area);
 
     QList<LineaRelazione> linee{
-        {CentraTesto(TraduciFormato("Sezione %s del lavoro %s", {imp.NomeSez, lavoro}), 80, u' ')},
-        {CentraTesto(TraduciFormato("Calcolo area tra %s e %s", {nome1, nome2}), 80, u' '), 3},
+        {CentraTitolo(TraduciFormato("Sezione %s del lavoro %s", {imp.NomeSez, lavoro}), 80)},
+        {CentraTitolo(TraduciFormato("Calcolo area tra %s e %s", {nome1, nome2}), 80), 3},
         {IntestazioneRelazione(t, nome1, nome2), 2}};
     for (int r = 0; r < area.ContaRecord(); ++r)
         linee.append({RigaTestoArea(area, r, t)});

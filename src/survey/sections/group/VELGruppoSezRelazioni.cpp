@@ -96,8 +96,8 @@ void DisegnaRelazione(int modo, double x, double y) {
     const QString intestazione =
         modo == 1 ? IntestazioneFile(t, 1)
                   : Intestazione(t, CampiAree, {"Espressione", "Scavo", "Riporto", "Area"});
-    QList<LineaRelazione> linee{{CentraTesto(TitoloLavoro(lavoro), 80, u' ')},
-                                {CentraTesto(TitoloModelli(modo, nome1, nome2), 80, u' '), 3},
+    QList<LineaRelazione> linee{{CentraTitolo(TitoloLavoro(lavoro), 80)},
+                                {CentraTitolo(TitoloModelli(modo, nome1, nome2), 80), 3},
                                 {intestazione, 2}};
     for (int r = 0; r < t.ContaRecord(); ++r)
         linee.append({modo == 1 ? RigaDisegnoVolumi(t, r) : RigaFile(t, r, CampiAree)});
@@ -131,8 +131,8 @@ ScrittoreRelazione ScrittoreCorrente() {
 QStringList RigheFileGruppoSez(const Tabella& t, int modo, const QString& lavoro,
                                const QString& nome1, const QString& nome2) {
     const QString cinque(5, u' ');
-    QStringList righe{CentraTesto(TitoloLavoro(lavoro), 80, u' '),
-                      CentraTesto(TitoloModelli(modo, nome1, nome2), 80, u' '),
+    QStringList righe{CentraTitolo(TitoloLavoro(lavoro), 80),
+                      CentraTitolo(TitoloModelli(modo, nome1, nome2), 80),
                       cinque,
                       cinque,
                       IntestazioneFile(t, modo),

@@ -203,7 +203,7 @@ QStringList RigheFileDatiGruppoSez(const Tabella& registro, const QString& lavor
     const int n = int(campi.size());
     const int w = n > 0 ? (81 - n) / n : 0;
     QStringList righe{
-        CentraTesto(TraduciFormato("Stampa gruppo di sezioni del lavoro %s", {lavoro}), 80, u' '),
+        CentraTitolo(TraduciFormato("Stampa gruppo di sezioni del lavoro %s", {lavoro}), 80),
         QString()};
     QString titoli;
     for (const CampoStampaSezione& campo : campi)
@@ -213,7 +213,7 @@ QStringList RigheFileDatiGruppoSez(const Tabella& registro, const QString& lavor
         registro, campi, decCoord,
         [&](const QString& nome) {
             righe << QString()
-                  << CentraTesto(TraduciFormato("Stampa dati sezione %s", {nome}), 80, u' ');
+                  << CentraTitolo(TraduciFormato("Stampa dati sezione %s", {nome}), 80);
         },
         [&](const QStringList& valori) {
             QString riga;

@@ -245,7 +245,7 @@ QStringList RigheFileDatiSezione(const Tabella& sezione, const QString& nome,
         }
         celle.append(riga);
     }
-    QStringList righe{CentraTesto(TraduciFormato("Stampa dati sezione %s", {nome}), 80, u' '),
+    QStringList righe{CentraTitolo(TraduciFormato("Stampa dati sezione %s", {nome}), 80),
                       QString()};
     QString titoli;
     for (int i = 0; i < n; ++i)
