@@ -84,6 +84,21 @@ QProcess* ApriConProgrammaDesktop(const QString& file, const QString& senzaProgr
             : senzaProgramma);
 }
 
+bool ProgrammaAssociatoAlTipo(const QString& tipo) {
+    QProcess domanda;
+    domanda.setProcessChannelMode(QProcess::SeparateChannels);
+    domanda.setStandardInputFile(QProcess::nullDevice());
+    domanda.start(QStringLiteral("xdg-mime"),
+                  {QStringLiteral("query"), QStringLiteral("default"), tipo});
+    if (!domanda.waitForFinished(5000)) {
+        domanda.kill();
+        domanda.waitForFinished(1000);
+        return false;
+    }
+    return domanda.exitStatus() == QProcess::NormalExit && domanda.exitCode() == 0 &&
+           !domanda.readAllStandardOutput().trimmed().isEmpty();
+}
+
 QProcess* ApriFoglioCalcolo(const QString& file) {
     QStringList comando = ComandoFoglioCalcolo();
     const QString programma = comando.takeFirst();

@@ -31,6 +31,10 @@ QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& arg
 // names the file: "Impossibile aprire %s: nessun programma associato".
 QProcess* ApriConProgrammaDesktop(const QString& file, const QString& senzaProgramma = {});
 
+// Whether the desktop names a program for files of the MIME type `tipo` ("application/pdf"):
+// what `xdg-mime query default` answers. False when it names none or cannot be asked.
+bool ProgrammaAssociatoAlTipo(const QString& tipo);
+
 // Starts the spreadsheet program on `file` (an absolute path), with the file's folder as
 // working folder, and returns at once: a spreadsheet may stay open for hours. When the program
 // cannot start, or ends with one of the codes above, a box captioned "Errore" says why. The

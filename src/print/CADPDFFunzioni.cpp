@@ -2,11 +2,14 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/FoglioCalcolo.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <qpdf/Buffer.hh>
@@ -83,6 +86,17 @@ bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore) {
     return protetto && ScriviFileCompleto(file, *protetto, errore);
 }
 
-void ApriPdf(const QString& file) {
-    UI().ApriConProgrammaAssociato(file, Traduci("Adobe Acrobat Reader non e' installato."));
+void AnnunciaPdfCreato(const QString& file, bool apri) {
+    const QString percorso = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    UI().AggiungiRigaMessaggio(TraduciFormato("File PDF creato: %s", {percorso}));
+    if (!apri)
+        return;
+    if (ProgrammaAssociatoAlTipo(QStringLiteral("application/pdf"))) {
+        UI().ApriConProgrammaAssociato(percorso);
+        return;
+    }
+    MostraMessaggio(
+        TraduciFormato("Il file PDF è stato creato:\n%s", {percorso}) + '\n' +
+            Traduci("Nessun programma del sistema è associato ai file PDF per aprirlo."),
+        MB_OK | MB_ICONINFORMATION);
 }

@@ -38,5 +38,7 @@ bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore);
 bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
                      const QString& titolo, const QString& file, QString& errore);
 
-// Opens a finished PDF in the desktop's viewer; tells the user when there is none.
-void ApriPdf(const QString& file);
+// After a PDF was written: the message list says where it is; with `apri`, the desktop's
+// viewer opens it when the desktop names one for PDF files, else a box says where the file is
+// and that no program opens PDF files. Never an error: the file was written.
+void AnnunciaPdfCreato(const QString& file, bool apri);

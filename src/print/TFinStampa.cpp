@@ -540,8 +540,7 @@ bool TFinStampa::CreaPdf() {
         return false;
     }
     AccodaMessaggio(Traduci("terminata"));
-    if (CBApriPdf->isChecked())
-        ApriPdf(file);
+    AnnunciaPdfCreato(file, CBApriPdf->isChecked());
     return true;
 }
 

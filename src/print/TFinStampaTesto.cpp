@@ -901,8 +901,8 @@ bool TFinStampaTesto::CreaPdf() {
     UI().CursoreAttesa(false);
     if (!creato)
         MostraErrore(MessaggioErroreStampa(errore), MB_OK | MB_ICONERROR);
-    else if (CBApriPDF->isChecked())
-        ApriPdf(file);
+    else
+        AnnunciaPdfCreato(file, CBApriPDF->isChecked());
     accept();
     return creato;
 }

@@ -172,7 +172,10 @@ TEST_F(StampaDisegnoSullaFinestra, PdfTenutoSuNoSostituitoEStampabileSuSi) {
     const QString info = EseguiEsterno("pdfinfo", {file}, &ok);
     ASSERT_TRUE(ok) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Encrypted:\\s+no"))) << info.toStdString();
-    EXPECT_TRUE(Ui.Righe.last().endsWith("terminata")) << Ui.Righe.join('|').toStdString();
+    ASSERT_GE(Ui.Righe.size(), 2);
+    EXPECT_TRUE(Ui.Righe[Ui.Righe.size() - 2].endsWith("terminata"))
+        << Ui.Righe.join('|').toStdString();
+    EXPECT_EQ(Ui.Righe.last(), "File PDF creato: " + file);
 }
 
 // Without a printer a single question, which says why it is asked: No leaves nothing open, Sì

@@ -6,6 +6,7 @@
 #include "print/StampaTesto.h"
 #include "print/TFinAnteprimaTesto.h"
 #include "print/TFinestraDiTesto.h"
+#include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
 #include "support/FinestreStampa.h"
 #include "support/ProgrammiEsterni.h"
@@ -115,6 +116,38 @@ TEST_F(FinestraStampaTesto, EsempioInPdfEColonnaSpuntata) {
     EXPECT_TRUE(quote.contains("88.70")) << quote.toStdString();
     EXPECT_TRUE(quote.contains("Quota"));
     EXPECT_TRUE(quote.contains("terreno"));
+}
+
+// A PDF written is never an error: the message list says where it is, and the desktop's
+// viewer opens it when the desktop names one for PDF files; without one a box (information,
+// not error) says where the file is and that nothing opens it.
+TEST_F(FinestraStampaTesto, PdfScrittoDiceDoveEAprePoiSeCeUnProgramma) {
+    ApritoreFinto apritore;
+    const QString file = CartellaPdf + "Volumi.PDF";
+    for (const bool programma : {false, true}) {
+        SCOPED_TRACE(programma);
+        apritore.ImpostaProgrammaAssociato(programma ? "visore.desktop" : "");
+        Finestre.Messaggi.clear();
+        Finestre.FileAperti.clear();
+        QFile::remove(file);
+        auto f = Apri(Esempio, true);
+        f->CBFilePDF->setEditText(file);
+        f->CBApriPDF->setChecked(true);
+        f->StampaButton->click();
+        ASSERT_TRUE(ContenutoFile(file).startsWith("%PDF"));
+        EXPECT_EQ(Finestre.Righe.last(), "File PDF creato: " + file);
+        if (programma) {
+            EXPECT_EQ(Finestre.FileAperti, QStringList{file});
+            EXPECT_TRUE(Finestre.Messaggi.isEmpty());
+        } else {
+            EXPECT_TRUE(Finestre.FileAperti.isEmpty());
+            ASSERT_EQ(Finestre.Messaggi.size(), 1);
+            EXPECT_EQ(Finestre.Messaggi[0].Testo,
+                      "Il file PDF è stato creato:\n" + file +
+                          "\nNessun programma del sistema è associato ai file PDF per aprirlo.");
+            EXPECT_EQ(Finestre.Messaggi[0].Flag & 0xF0u, MB_ICONINFORMATION);
+        }
+    }
 }
 
 TEST_F(FinestraStampaTesto, SovrascritturaENomeVuoto) {
@@ -350,6 +383,8 @@ TEST_F(FinestraStampaTesto, InfoSistemaPropostoInPdf) {
 TEST_F(FinestraStampaTesto, FinestraDiTestoCreaPdfConTitolo) {
     FileIni(FileImpostazioniStampa()).ScriviTesto("STAMPA", "DirPDF", CartellaPdf);
     FileIni(FileImpostazioniStampa()).ScriviBooleano("STAMPA", "OpenPDF", true);
+    ApritoreFinto apritore;
+    apritore.ImpostaProgrammaAssociato("visore.desktop");
     QString proposto;
     QuandoAppareDialogo([](QWidget* d) { return qobject_cast<TFinestraDiTesto*>(d); },
                         [&](QWidget* d) {

@@ -339,8 +339,6 @@ TEST_F(PresentazioneFinestraTest, UnFileCheNessunProgrammaApreLoDice) {
          "Impossibile aprire " + file + ": nessun programma associato"},
         {[&] { UI().ApriConProgrammaAssociato(sito); }, sito,
          "Impossibile aprire " + sito + ": nessun programma associato"},
-        {[&] { ApriPdf(Cartella + "Data.PDF"); }, Cartella + "Data.PDF",
-         "Adobe Acrobat Reader non e' installato."},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.Aperto.toStdString());

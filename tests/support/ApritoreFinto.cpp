@@ -12,10 +12,16 @@ const char Copione[] = "#!/bin/sh\n"
                        "mv \"$ZOV_PROVA_REGISTRO.tmp\" \"$ZOV_PROVA_REGISTRO\"\n"
                        "exit \"${ZOV_PROVA_USCITA:-0}\"\n";
 
-void ScriviCopione(const QString& percorso) {
+// xdg-mime query default: the program named, if any, on a line of its own.
+const char Associazioni[] = "#!/bin/sh\n"
+                            "[ -n \"$ZOV_PROVA_PROGRAMMA\" ] && printf '%s\\n' "
+                            "\"$ZOV_PROVA_PROGRAMMA\"\n"
+                            "exit 0\n";
+
+void ScriviCopione(const QString& percorso, const char* copione = Copione) {
     QFile file(percorso);
     if (file.open(QIODevice::WriteOnly))
-        file.write(Copione);
+        file.write(copione);
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -26,6 +32,8 @@ ApritoreFinto::ApritoreFinto() : PathPrecedente(qgetenv("PATH")) {
     ScriviCopione(Cartella.filePath("xdg-open"));
     ScriviCopione(Cartella.filePath("xdg-email"));
     ScriviCopione(FoglioCalcolo());
+    ScriviCopione(Cartella.filePath("xdg-mime"), Associazioni);
+    qunsetenv("ZOV_PROVA_PROGRAMMA");
     qputenv("PATH", QFile::encodeName(Cartella.path()) + ':' + PathPrecedente);
     qputenv("ZOV_PROVA_REGISTRO", QFile::encodeName(Cartella.filePath("registro")));
     qunsetenv("ZOV_PROVA_USCITA");
@@ -35,6 +43,11 @@ ApritoreFinto::~ApritoreFinto() {
     qputenv("PATH", PathPrecedente);
     qunsetenv("ZOV_PROVA_REGISTRO");
     qunsetenv("ZOV_PROVA_USCITA");
+    qunsetenv("ZOV_PROVA_PROGRAMMA");
+}
+
+void ApritoreFinto::ImpostaProgrammaAssociato(const QString& programma) {
+    qputenv("ZOV_PROVA_PROGRAMMA", programma.toUtf8());
 }
 
 void ApritoreFinto::ImpostaUscita(int codice) {
