@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
@@ -517,9 +518,22 @@ bool TFinEditor::FileSaveAs() {
     return Salva(file, EstensioneFile(file) == QStringLiteral("RTF"));
 }
 
+QString TFinEditor::FilePdfProposto() const {
+    const bool nuovo = NomeDocumento.isEmpty() || NomeDocumento == Traduci("Nuovo");
+    const QFileInfo documento(nuovo ? Traduci("Nuovo") : NomeDocumento);
+    QString cartella = nuovo ? QString() : documento.absolutePath();
+    if (cartella.isEmpty() || !QFileInfo(cartella).isWritable())
+        cartella = StatoCAD.CartellaTesti;
+    return QDir(cartella).filePath(documento.completeBaseName() + QStringLiteral(".pdf"));
+}
+
 void TFinEditor::FilePrint() {
     QPrinter stampante(QPrinter::HighResolution);
-    stampante.setDocName(NomeDocumento);
+    stampante.setDocName(QFileInfo(NomeDocumento).fileName());
+    // Printing to a file proposes the PDF beside the document; a printer, where there is one,
+    // stays the one chosen (the name given switched the printer to PDF).
+    stampante.setOutputFileName(FilePdfProposto());
+    stampante.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialogo(&stampante, this);
     if (dialogo.exec() == QDialog::Accepted)
         StampaDocumento(stampante);

@@ -37,6 +37,10 @@ class TFinEditor : public QDialog {
     bool FileSave();
     bool FileSaveAs();
     void FilePrint();
+    // The PDF that printing to a file proposes: the document's name with ".pdf", in its own
+    // folder (the text-output folder for a new document or one whose folder cannot be
+    // written).
+    QString FilePdfProposto() const;
     // Prints the document on the printer chosen. A text file (every report the program writes
     // is one) goes by the reports' own layout: every line whole on the paper, the lines set in
     // columns smaller where they are too wide, free text going on over the next lines. A rich

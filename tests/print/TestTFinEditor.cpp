@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -282,6 +284,30 @@ TEST_F(EditorTesto, StampaIFileDiTestoConLaStessaImpaginazioneDeiRapporti) {
         EXPECT_GE(m.captured(1).toDouble(), 35 * mm - 0.3);
         EXPECT_LE(m.captured(2).toDouble(), larghezza - 35 * mm + 0.3);
     }
+}
+
+// "Stampa..." of a report's text file proposes, for printing to a file, the PDF of the report's
+// name in the report's own folder, a path the user can write, where Qt's dialog would join the
+// home folder and the document's full path.
+TEST_F(EditorTesto, StampaSuFileProponeIlPdfAccantoAlDocumento) {
+    const QString file = Scrivi("Volumi.txt", "Volume totale 1234567.890\r\n");
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile(file, false));
+    QString proposto;
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<QPrintDialog*>(d) != nullptr; },
+                        [&](QWidget* d) {
+                            if (auto* campo = d->findChild<QLineEdit*>("filename"))
+                                proposto = campo->text();
+                            qobject_cast<QDialog*>(d)->reject();
+                        });
+    editor.FilePrint();
+    EXPECT_EQ(proposto, CartellaProgramma + "Volumi.pdf");
+    EXPECT_TRUE(QFileInfo(QFileInfo(proposto).absolutePath()).isWritable());
+    // A new document: the text-output folder.
+    StatoCAD.CartellaTesti = CartellaProgramma + "OutTxt/";
+    QDir().mkpath(StatoCAD.CartellaTesti);
+    const TFinEditor nuovo;
+    EXPECT_EQ(nuovo.FilePdfProposto(), CartellaProgramma + "OutTxt/Nuovo.pdf");
 }
 
 class EditorDaFinestra : public TestConFinestreStampa {};
