@@ -6,12 +6,15 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -267,12 +270,53 @@ class ImpaginatoreTesto {
         return true;
     }
 
+    // The widest values of every column and the texts that must fit, then the one size of
+    // the body, the bands of a table too wide for the page at the smallest size, and the
+    // edges of the columns.
+    void Misura() {
+        const double stampabile = Stampabile();
+        if (Rapporto.NumeroColonne < 1)
+            MisuraSemplice(stampabile);
+        else
+            MisuraTabella(stampabile);
+        for (int passo = 0; passo < 8 && stampabile > 0; ++passo) {
+            const double eccesso = Eccesso(Scala);
+            if (eccesso <= 1)
+                break;
+            Scala *= 0.999 / eccesso;
+        }
+        // Below the smallest readable size a table's rows run over more lines instead, unless
+        // one column alone is wider than a line.
+        if (Colonne.size() > 1 && Scala < ScalaMinima() && stampabile > 0) {
+            Scala = ScalaMinima();
+            for (int passo = 0; passo < 8; ++passo) {
+                const std::vector<double> n = NecessarieColonne(Scala);
+                const double eccesso =
+                    *std::max_element(n.begin(), n.end()) / (stampabile - RientroContinuazione);
+                if (eccesso <= 1)
+                    break;
+                Scala *= 0.999 / eccesso;
+            }
+        }
+        FonteBase = InScala(FonteOriginale, Scala);
+        if (!Colonne.empty())
+            DisponiColonne(stampabile);
+    }
+
+    // The size the body is printed at, and over how many lines a row of its table runs.
+    MisuraRapporto Misurato() const {
+        return {FonteBase.pointSizeF(), std::max<int>(1, int(Bande.size()))};
+    }
+
   private:
     struct ColonnaStampata {
         Colonna Dati;
         QFont Fonte;
         QString CellaPiuLarga, DidascaliaPiuLarga;
     };
+    // Where the lines of a row after its first, which carry on its columns, begin: this much
+    // inside the left margin.
+    static constexpr double RientroContinuazione = 5;
     // A text that must fit its room at the report's size: the one of them that asks the most.
     struct Vincolo {
         QFont Fonte;
@@ -293,6 +337,9 @@ class ImpaginatoreTesto {
     const bool Letterale; // a text file: no line is markup
     double Scala = 1;     // the report's size, a fraction of the fonts' own
     std::vector<ColonnaStampata> Colonne;
+    // The columns of each line a table's row is printed over, in order: one band when the
+    // table fits the width.
+    std::vector<std::vector<size_t>> Bande;
     std::optional<Vincolo> Piu;
     std::map<QString, QFontMetricsF> MetricheFonti;
     double CorpoAlto = 0, CorpoBasso = 0;
@@ -388,23 +435,10 @@ class ImpaginatoreTesto {
         return std::accumulate(n.begin(), n.end(), 0.0);
     }
 
-    // The widest values of every column and the texts that must fit, then the one size of
-    // the body and the edges of the columns.
-    void Misura() {
-        const double stampabile = Stampabile();
-        if (Rapporto.NumeroColonne < 1)
-            MisuraSemplice(stampabile);
-        else
-            MisuraTabella(stampabile);
-        for (int passo = 0; passo < 8 && stampabile > 0; ++passo) {
-            const double eccesso = Eccesso(Scala);
-            if (eccesso <= 1)
-                break;
-            Scala *= 0.999 / eccesso;
-        }
-        FonteBase = InScala(FonteOriginale, Scala);
-        if (!Colonne.empty())
-            DisponiColonne(stampabile);
+    // The smallest scale of the fonts a table is printed at: the smallest readable size, or
+    // the size chosen when it is smaller.
+    double ScalaMinima() const {
+        return std::min(1.0, CarattereMinimoRapporto / FonteOriginale.pointSizeF());
     }
 
     void MisuraSemplice(double stampabile) {
@@ -464,25 +498,58 @@ class ImpaginatoreTesto {
         }
     }
 
+    // The columns in bands, as many on a line as fit in their order, then each band's columns
+    // sharing its line by their relative widths, each as wide as its widest value at least.
     void DisponiColonne(double stampabile) {
-        double somma = 0;
-        for (const Colonna& colonna : Rapporto.Colonne)
-            if (colonna.Stampata)
-                somma += colonna.Larghezza;
-        if (std::abs(somma) <= 1e-7)
-            somma = 100;
-        std::vector<double> quote;
-        for (const ColonnaStampata& c : Colonne)
-            quote.push_back(std::max(0.0, c.Dati.Larghezza * stampabile / somma));
-        const std::vector<double> larghezze =
-            LarghezzeColonne(quote, NecessarieColonne(Scala), stampabile);
-        double x = Imp.MargSx;
+        const std::vector<double> necessarie = NecessarieColonne(Scala);
+        Bande.assign(1, {});
+        double occupato = 0;
         for (size_t c = 0; c < Colonne.size(); ++c) {
-            Colonne[c].Fonte = InScala(Colonne[c].Fonte, Scala);
-            Colonne[c].Dati.Sinistra = x;
-            x += larghezze[c];
-            Colonne[c].Dati.Destra = x;
+            const double spazio = stampabile - (Bande.size() > 1 ? RientroContinuazione : 0);
+            if (!Bande.back().empty() && occupato + necessarie[c] > spazio) {
+                Bande.emplace_back();
+                occupato = 0;
+            }
+            Bande.back().push_back(c);
+            occupato += necessarie[c];
         }
+        for (size_t b = 0; b < Bande.size(); ++b) {
+            const double spazio = stampabile - (b > 0 ? RientroContinuazione : 0);
+            double somma = 0;
+            if (Bande.size() == 1) {
+                for (const Colonna& colonna : Rapporto.Colonne)
+                    if (colonna.Stampata)
+                        somma += colonna.Larghezza;
+            } else {
+                for (size_t c : Bande[b])
+                    if (Colonne[c].Dati.Stampata)
+                        somma += Colonne[c].Dati.Larghezza;
+            }
+            if (std::abs(somma) <= 1e-7)
+                somma = 100;
+            std::vector<double> quote, necessarieBanda;
+            for (size_t c : Bande[b]) {
+                quote.push_back(std::max(0.0, Colonne[c].Dati.Larghezza * spazio / somma));
+                necessarieBanda.push_back(necessarie[c]);
+            }
+            const std::vector<double> larghezze = LarghezzeColonne(quote, necessarieBanda, spazio);
+            double x = Imp.MargSx + (b > 0 ? RientroContinuazione : 0);
+            for (size_t k = 0; k < Bande[b].size(); ++k) {
+                ColonnaStampata& colonna = Colonne[Bande[b][k]];
+                colonna.Fonte = InScala(colonna.Fonte, Scala);
+                colonna.Dati.Sinistra = x;
+                x += larghezze[k];
+                colonna.Dati.Destra = x;
+            }
+        }
+    }
+
+    // The right edge of the table: that of its widest band.
+    double DestraTabella() const {
+        double destra = Imp.MargSx;
+        for (const ColonnaStampata& c : Colonne)
+            destra = std::max(destra, c.Dati.Destra);
+        return destra;
     }
 
     // A font whose texts all fit the room: the same one, or one smaller.
@@ -693,7 +760,7 @@ class ImpaginatoreTesto {
         const double W = P.W, sx = Imp.MargSx, dx = Imp.MargDx;
         RipristinaFonte();
         P.ImpostaAltezzaRiga(AltezzaTabella());
-        const double R = Colonne.empty() ? sx : Colonne.back().Dati.Destra;
+        const double R = DestraTabella();
         P.PennelloVuoto();
         P.X = 0;
         P.Y = CorpoAlto;
@@ -702,6 +769,10 @@ class ImpaginatoreTesto {
         for (qsizetype i = Rapporto.PrimaRigaCorpo; i < Righe.size(); ++i) {
             const QString& riga = Righe[i];
             if (RigaDati(riga)) {
+                // A row runs over its bands on one page.
+                if (DidascalieStampate && Bande.size() > 1 &&
+                    P.Y + double(Bande.size() - 1) * P.AltezzaRiga() >= CorpoBasso)
+                    NuovaPaginaTabella();
                 if (!DidascalieStampate) {
                     Intestazioni();
                     DidascalieStampate = true;
@@ -734,25 +805,28 @@ class ImpaginatoreTesto {
     }
 
     void Intestazioni() {
-        int righe = 0;
-        for (const ColonnaStampata& c : Colonne)
-            righe = std::max(righe, int(c.Dati.RigheIntestazione().size()));
         RipristinaFonte();
         P.ImpostaAltezzaRiga(AltezzaTabella());
         P.PennelloVuoto();
         P.ImpostaFonte(FonteDidascalie(FonteBase), ColoreBase);
         const double blocco = P.RigaAlto();
-        for (int j = 0; j < righe; ++j) {
-            const double y = P.Y + Scostamento();
-            for (size_t c = 0; c < Colonne.size(); ++c) {
-                const Colonna& colonna = Colonne[c].Dati;
-                const QString pezzo = colonna.RigheIntestazione().value(j);
-                P.Testo((colonna.Sinistra + colonna.Destra) / 2 - P.Larghezza(pezzo) / 2, y, pezzo);
-                if (Imp.GrigliaVerticale && c > 0)
-                    P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra,
-                                P.RigaBasso() + 1);
+        for (const std::vector<size_t>& banda : Bande) {
+            int righe = 0;
+            for (size_t c : banda)
+                righe = std::max(righe, int(Colonne[c].Dati.RigheIntestazione().size()));
+            for (int j = 0; j < righe; ++j) {
+                const double y = P.Y + Scostamento();
+                for (size_t c : banda) {
+                    const Colonna& colonna = Colonne[c].Dati;
+                    const QString pezzo = colonna.RigheIntestazione().value(j);
+                    P.Testo((colonna.Sinistra + colonna.Destra) / 2 - P.Larghezza(pezzo) / 2, y,
+                            pezzo);
+                    if (Imp.GrigliaVerticale && c != banda.front())
+                        P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra,
+                                    P.RigaBasso() + 1);
+                }
+                P.NuovaRiga();
             }
-            P.NuovaRiga();
         }
         if (Imp.LineeEsterne) {
             const double sx = Imp.MargSx, destra = P.W - Imp.MargDx, alto = P.RigaAlto();
@@ -764,36 +838,41 @@ class ImpaginatoreTesto {
         }
     }
 
+    // A data row, over as many lines as the table has bands.
     void RigaTabella(const QStringList& campi, double R) {
         const double sx = Imp.MargSx;
-        for (size_t c = 0; c < Colonne.size(); ++c) {
-            const Colonna& colonna = Colonne[c].Dati;
-            P.ImpostaFonte(Colonne[c].Fonte, ColoreBase);
-            QString cella = TestoCella(colonna, campi);
-            if (CellaFiletto(cella)) {
-                const double spazio = colonna.Destra - colonna.Sinistra - 2 * Rientro();
-                cella = QString(std::max(0, int(spazio / P.Larghezza(cella.left(1)))),
-                                cella.trimmed()[0]);
+        for (size_t b = 0; b < Bande.size(); ++b) {
+            if (b > 0)
+                P.NuovaRiga();
+            for (size_t c : Bande[b]) {
+                const Colonna& colonna = Colonne[c].Dati;
+                P.ImpostaFonte(Colonne[c].Fonte, ColoreBase);
+                QString cella = TestoCella(colonna, campi);
+                if (CellaFiletto(cella)) {
+                    const double spazio = colonna.Destra - colonna.Sinistra - 2 * Rientro();
+                    cella = QString(std::max(0, int(spazio / P.Larghezza(cella.left(1)))),
+                                    cella.trimmed()[0]);
+                }
+                const AllineamentoRapporto posizione = colonna.Posizione();
+                const double t = P.Larghezza(cella);
+                double x = colonna.Sinistra + Rientro();
+                if (posizione == AllineamentoRapporto::Centro)
+                    x = (colonna.Sinistra + colonna.Destra) / 2 - t / 2;
+                else if (posizione != AllineamentoRapporto::Sinistra)
+                    x = colonna.Destra - t - Rientro();
+                P.Testo(x, P.Y + Scostamento(), cella);
+                if (Imp.GrigliaVerticale && c != Bande[b].front())
+                    P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra, P.RigaBasso());
             }
-            const AllineamentoRapporto posizione = colonna.Posizione();
-            const double t = P.Larghezza(cella);
-            double x = colonna.Sinistra + Rientro();
-            if (posizione == AllineamentoRapporto::Centro)
-                x = (colonna.Sinistra + colonna.Destra) / 2 - t / 2;
-            else if (posizione != AllineamentoRapporto::Sinistra)
-                x = colonna.Destra - t - Rientro();
-            P.Testo(x, P.Y + Scostamento(), cella);
-            if (Imp.GrigliaVerticale && c > 0)
-                P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra, P.RigaBasso());
-        }
-        if (Imp.GrigliaOrizzontale && TabellaAperta)
-            P.LineaNera(2, sx, P.RigaAlto(), R, P.RigaAlto());
-        if (Imp.LineeEsterne) {
-            P.Penna(Qt::black, 5);
-            if (!TabellaAperta)
-                P.Linea(sx, P.RigaAlto(), R, P.RigaAlto());
-            P.Linea(sx, P.RigaAlto(), sx, P.RigaBasso());
-            P.Linea(R, P.RigaAlto(), R, P.RigaBasso());
+            if (b == 0 && Imp.GrigliaOrizzontale && TabellaAperta)
+                P.LineaNera(2, sx, P.RigaAlto(), R, P.RigaAlto());
+            if (Imp.LineeEsterne) {
+                P.Penna(Qt::black, 5);
+                if (b == 0 && !TabellaAperta)
+                    P.Linea(sx, P.RigaAlto(), R, P.RigaAlto());
+                P.Linea(sx, P.RigaAlto(), sx, P.RigaBasso());
+                P.Linea(R, P.RigaAlto(), R, P.RigaBasso());
+            }
         }
     }
 
@@ -928,6 +1007,33 @@ bool StampaTestoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList&
     impostazioni.ColoreFonte = TestoDaColore(Qt::black);
     return Impagina(dispositivo, righe, RapportoAnalizzato{}, impostazioni, QString(), QImage(),
                     fonte, true, errore, pagine);
+}
+
+std::optional<MisuraRapporto> MisuraRapportoSuPagina(const QStringList& righe,
+                                                     const ImpostazioniStampaTesto& impostazioni,
+                                                     const QPageLayout& pagina, QString& errore) {
+    const std::optional<RapportoAnalizzato> rapporto = AnalizzaRapporto(righe, errore);
+    if (!rapporto)
+        return std::nullopt;
+    // A page of that size for the fonts' metrics; nothing is painted on it.
+    QBuffer nulla;
+    nulla.open(QIODevice::WriteOnly);
+    QPdfWriter foglio(&nulla);
+    foglio.setResolution(600);
+    QPageLayout senzaMargini = pagina;
+    senzaMargini.setMargins(QMarginsF());
+    foglio.setPageLayout(senzaMargini);
+    QPainter pittore;
+    if (!pittore.begin(&foglio)) {
+        errore = Traduci("La stampante non e' disponibile");
+        return std::nullopt;
+    }
+    PaginaRapporto foglioRapporto(foglio, pittore);
+    ImpaginatoreTesto impaginatore(foglioRapporto, righe, *rapporto, impostazioni, QString(),
+                                   QImage(), impostazioni.FonteBase(), false);
+    impaginatore.Misura();
+    pittore.end();
+    return impaginatore.Misurato();
 }
 
 QString MessaggioErroreStampa(const QString& motivo) {

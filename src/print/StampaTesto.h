@@ -4,14 +4,18 @@
 // millimetres on the device's painter: the header and footer of every page, then the
 // body (plain lines, or a table with captions, grid and formatted text lines). Nothing is
 // clipped: every column is as wide as its widest value, a report too wide for the page is
-// laid out smaller as a whole, and a free text too long for its line goes on over the next.
+// laid out smaller as a whole (a table down to CarattereMinimoRapporto, then its rows over
+// more lines), and a free text too long for its line goes on over the next.
 #include "print/ImpostazioniStampaTesto.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QFont;
 class QMarginsF;
+class QPageLayout;
 class QPagedPaintDevice;
 
 // The PDF mode of the print dialog, which outlives the dialog: CreaPdfRapportoTesto sets
@@ -53,6 +57,23 @@ bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringLi
 bool StampaTestoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
                               const QFont& fonte, const QMarginsF& margini, QString& errore,
                               int* pagine = nullptr);
+
+// The smallest size, in points, a report's table is printed at: a table wider than the page
+// at that size runs each of its rows over more lines, its columns in bands one below the
+// other, instead of shrinking further. A font chosen smaller stays as chosen.
+inline constexpr double CarattereMinimoRapporto = 7;
+
+// What the layout makes of a report on a page: the size its body is printed at, in points,
+// and over how many lines each row of its table runs (1 when the table fits the width).
+struct MisuraRapporto {
+    double Punti = 0;
+    int RighePerRiga = 1;
+};
+// The report laid out, not painted, on a page of that size and orientation (its margins are
+// the settings'). nullopt, with the reason in `errore`, for a report that cannot be printed.
+std::optional<MisuraRapporto> MisuraRapportoSuPagina(const QStringList& righe,
+                                                     const ImpostazioniStampaTesto& impostazioni,
+                                                     const QPageLayout& pagina, QString& errore);
 
 // "Errore durante la stampa" with the reason in brackets on a new line.
 QString MessaggioErroreStampa(const QString& motivo);

@@ -213,6 +213,9 @@ void TFinStampaTesto::CostruisciPaginaStampante(QWidget* pagina) {
                           {"Sinistro:", MargSx}});
     riga->addWidget(margini);
     layout->addLayout(riga);
+    LbAdattamento = EtichettaNominata(pagina, "LbAdattamento");
+    LbAdattamento->setWordWrap(true);
+    layout->addWidget(LbAdattamento);
     layout->addStretch();
 }
 
@@ -490,7 +493,71 @@ void TFinStampaTesto::FormShow() {
                                                        : QPageLayout::Portrait);
     OrVerticale->setChecked(imp.Orientamento != 0);
     OrOrizzontale->setChecked(imp.Orientamento == 0);
+    OrientamentoLetto = imp.Orientamento;
+    OrientamentoProposto = false;
+    ProponiOrientamento();
     AbilitaControlli();
+}
+
+QPageLayout TFinStampaTesto::PaginaDelRapporto(bool orizzontale) const {
+    QPageLayout pagina =
+        Richiesta.Pdf ? QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())
+                      : Stampante.pageLayout();
+    pagina.setOrientation(orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return pagina;
+}
+
+void TFinStampaTesto::ProponiOrientamento() {
+    if (OrVerticale->isChecked()) {
+        const ImpostazioniStampaTesto imp = LeggiControlli();
+        QString errore;
+        const std::optional<MisuraRapporto> verticale =
+            MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(false), errore);
+        const std::optional<MisuraRapporto> orizzontale =
+            MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(true), errore);
+        const double minimo = std::min(CarattereMinimoRapporto, imp.FonteBase().pointSizeF());
+        if (verticale && orizzontale &&
+            (verticale->RighePerRiga > 1 || verticale->Punti < minimo - 0.05) &&
+            (orizzontale->RighePerRiga < verticale->RighePerRiga ||
+             (orizzontale->RighePerRiga == verticale->RighePerRiga &&
+              orizzontale->Punti > verticale->Punti + 0.05))) {
+            OrOrizzontale->setChecked(true);
+            Stampante.setPageOrientation(QPageLayout::Landscape);
+            OrientamentoProposto = true;
+        }
+    }
+    MostraAdattamento();
+}
+
+void TFinStampaTesto::MostraAdattamento() {
+    QString errore;
+    const ImpostazioniStampaTesto imp = LeggiControlli();
+    const std::optional<MisuraRapporto> misura =
+        MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(OrOrizzontale->isChecked()), errore);
+    QStringList testi;
+    const QString punti = misura ? QString::number(misura->Punti, 'f', 1) : QString();
+    if (misura && OrientamentoProposto)
+        testi << TraduciFormato("Il rapporto è più largo della pagina verticale: è proposta la "
+                                "pagina orizzontale (carattere di %s pt).",
+                                {punti});
+    if (misura && misura->RighePerRiga > 1)
+        testi << TraduciFormato("Ogni riga della tabella, più larga della pagina, continua su %s "
+                                "righe (carattere di %s pt).",
+                                {QString::number(misura->RighePerRiga), punti});
+    else if (misura && !OrientamentoProposto &&
+             misura->Punti < std::min(CarattereMinimoRapporto, imp.FonteBase().pointSizeF()) - 0.05)
+        testi << TraduciFormato("Il rapporto è più largo della pagina: è stampato con il "
+                                "carattere di %s pt.",
+                                {punti});
+    LbAdattamento->setText(testi.join(u' '));
+    LbAdattamento->setVisible(!testi.isEmpty());
+}
+
+ImpostazioniStampaTesto TFinStampaTesto::ImpostazioniDaRicordare() const {
+    ImpostazioniStampaTesto imp = LeggiControlli();
+    if (OrientamentoProposto)
+        imp.Orientamento = OrientamentoLetto;
+    return imp;
 }
 
 void TFinStampaTesto::ScriviControlli(const ImpostazioniStampaTesto& imp) {
@@ -760,6 +827,8 @@ void TFinStampaTesto::OrientamentoClick() {
     const bool orizzontale = Stampante.pageLayout().orientation() == QPageLayout::Landscape;
     OrOrizzontale->setChecked(orizzontale);
     OrVerticale->setChecked(!orizzontale);
+    OrientamentoProposto = false;
+    MostraAdattamento();
 }
 
 void TFinStampaTesto::ImpostaFonteButtonClick() {
@@ -771,6 +840,7 @@ void TFinStampaTesto::ImpostaFonteButtonClick() {
     const QColor colore =
         QColorDialog::getColor(ColoreDaTesto(Colore->text()), this, Traduci("Colore"));
     MostraFonteBase(fonte, colore.isValid() ? colore : ColoreDaTesto(Colore->text()));
+    MostraAdattamento();
 }
 
 void TFinStampaTesto::FonteIntestazioneButtonClick() {
@@ -866,7 +936,7 @@ void TFinStampaTesto::StampaButtonClick() {
         return;
     }
     const ImpostazioniStampaTesto imp = LeggiControlli();
-    imp.Scrivi(FileImpostazioniStampa(), false);
+    ImpostazioniDaRicordare().Scrivi(FileImpostazioniStampa(), false);
     UI().CursoreAttesa(true);
     Stampante.setDocName(StatoCAD.IntestazioneProgramma);
     Stampante.setFullPage(true);
@@ -894,7 +964,7 @@ bool TFinStampaTesto::CreaPdf() {
         return false;
     }
     const ImpostazioniStampaTesto imp = LeggiControlli();
-    imp.Scrivi(FileImpostazioniStampa(), true);
+    ImpostazioniDaRicordare().Scrivi(FileImpostazioniStampa(), true);
     UI().CursoreAttesa(true);
     QString errore;
     const bool creato = CreaPdfRapporto(Linee, imp, Richiesta.Titolo, file, errore);

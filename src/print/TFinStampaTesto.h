@@ -72,6 +72,8 @@ class TFinStampaTesto : public FinestraModulo {
     QCheckBox* CBApriPDF;
     QRadioButton* OrVerticale;
     QRadioButton* OrOrizzontale;
+    // How the report fits the page: the orientation proposed, the rows run over more lines.
+    QLabel* LbAdattamento;
     QLabel* NomeFonte;
     QLabel* Dimensione;
     QLabel* Effetti;
@@ -147,6 +149,17 @@ class TFinStampaTesto : public FinestraModulo {
     QString ScegliFileEsportazione();
     bool CreaPdf();
     void ImpostaModoPdf();
+    // A report that would need a font under the smallest readable size on a portrait page
+    // turns the page to landscape when that fits it better, and the label says so.
+    void ProponiOrientamento();
+    // The label: what the report's layout on the page chosen gives up, if anything.
+    void MostraAdattamento();
+    // The page the report is laid out on: the printer's, or A4 for a PDF, in the orientation
+    // chosen or the other.
+    QPageLayout PaginaDelRapporto(bool orizzontale) const;
+    // The settings to remember: the controls', the orientation as the user left it (a
+    // proposal for this report is no choice of theirs).
+    ImpostazioniStampaTesto ImpostazioniDaRicordare() const;
 
     RichiestaStampaTesto Richiesta;
     QStringList Linee;
@@ -154,6 +167,8 @@ class TFinStampaTesto : public FinestraModulo {
     QColor ColoreFonteBase;
     int PaginaPrecedente = 0;
     bool TestoInModifica = false; // the editor of a plain report holds the lines
+    int OrientamentoLetto = 1;    // STAMPA.INI's, before any proposal
+    bool OrientamentoProposto = false;
 };
 
 // Opens the dialog modally on a report (the Qt side of Interfaccia::MostraStampaTesto).

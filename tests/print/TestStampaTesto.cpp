@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
 
@@ -205,6 +206,55 @@ TEST_F(StampaTesto, NumeroPiuLargoDellaColonnaStampatoIntero) {
     EXPECT_NEAR(numero.Destra, larghezzaPagina - (imp.MargDx + 1) * mm, 0.5);
     EXPECT_GT(numero.Sinistra, nome.Destra);
     EXPECT_NEAR(numero.Basso - numero.Alto, nome.Basso - nome.Alto, 0.01);
+}
+
+// A table too wide for the page at 7 points is laid out at 7 points, each row over more
+// lines: its columns in bands, the continuation indented, each band under its own captions,
+// and no row split between two pages. A narrow table keeps one line a row at its size.
+TEST_F(StampaTesto, TabellaTroppoLargaContinuaSuPiuRighe) {
+    QStringList linee{"|S|12"};
+    for (int c = 1; c <= 12; ++c)
+        linee << QStringLiteral("|C|%1|Colonna %1|10|%2|0000|")
+                     .arg(c)
+                     .arg(c == 1 || c == 12 ? "S" : "R3");
+    for (int r = 1; r <= 150; ++r) {
+        QString riga = QStringLiteral("|R%1").arg(r);
+        for (int c = 2; c < 12; ++c)
+            riga += QStringLiteral("|%1").arg(-1234567.891 * c - r, 0, 'f', 3);
+        linee << riga + QStringLiteral("|E%1|").arg(r);
+    }
+    const QStringList rapporto = Rapporto(linee);
+    ImpostazioniStampaTesto imp;
+    QString errore;
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const std::optional<MisuraRapporto> misura = MisuraRapportoSuPagina(rapporto, imp, a4, errore);
+    ASSERT_TRUE(misura) << errore.toStdString();
+    EXPECT_NEAR(misura->Punti, CarattereMinimoRapporto, 1e-9);
+    EXPECT_GE(misura->RighePerRiga, 2);
+    const std::optional<MisuraRapporto> stretta =
+        MisuraRapportoSuPagina(TabellaLunga(3), imp, a4, errore);
+    ASSERT_TRUE(stretta);
+    EXPECT_EQ(stretta->RighePerRiga, 1);
+    EXPECT_NEAR(stretta->Punti, 10, 1e-9);
+
+    const QString file = Pdf(rapporto, imp);
+    ASSERT_GT(Pagine(file), 1);
+    const QStringList pagine = TestoPdf(file).split(u'\f', Qt::SkipEmptyParts);
+    static const QRegularExpression inizio(R"(^\s*R(\d+)\s)"), fine(R"(\sE(\d+)\s*$)");
+    int righe = 0;
+    for (const QString& pagina : pagine) {
+        QStringList primi, ultimi;
+        for (const QString& riga : pagina.split(u'\n')) {
+            if (const auto m = inizio.match(riga); m.hasMatch())
+                primi << m.captured(1);
+            if (const auto m = fine.match(riga); m.hasMatch())
+                ultimi << m.captured(1);
+        }
+        EXPECT_EQ(primi, ultimi);
+        EXPECT_EQ(pagina.count(QStringLiteral("Colonna 12")), 1);
+        righe += int(primi.size());
+    }
+    EXPECT_EQ(righe, 150);
 }
 
 // Captions wider than their columns' shares stand whole, side by side in their columns'

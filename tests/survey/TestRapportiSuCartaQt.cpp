@@ -6,9 +6,11 @@
 // another; and the pages clip nothing, so that nothing painted is cut.
 #include "cad/raster/CADImmagineCalibra.h"
 #include "platform/Codifica.h"
+#include "platform/FileIni.h"
 #include "print/EsportaTesto.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "print/TFinStampaTesto.h"
 #include "shell/VELCommand.h"
 #include "support/Dialoghi.h"
 #include "support/ProgrammiEsterni.h"
@@ -34,8 +36,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 // qpdf's headers without the PointerHolder of its older versions, as the print layer has them.
 #define POINTERHOLDER_TRANSITION 0
@@ -93,7 +98,8 @@ bool Uguale(const QString& pagina, const QString& file) {
 }
 
 // The lines of the file whose numbers the page does not show whole, in order and in one line
-// (or in a line and the lines that follow it, for a text that goes on).
+// (or in a line and the lines that follow it, for a text that goes on or a table's row that
+// runs over several lines, one of which may hold no number).
 QStringList NumeriMancanti(const QStringList& file, const QStringList& pagina) {
     QList<QStringList> righePagina;
     for (const QString& riga : pagina)
@@ -115,7 +121,9 @@ QStringList NumeriMancanti(const QStringList& file, const QStringList& pagina) {
                         ++k;
                 if (k == cercati.size())
                     trovata = p;
-                if (k == cercati.size() || k == prima)
+                const bool senzaNumeri = std::ranges::all_of(
+                    righePagina[p], [](const QString& n) { return n.startsWith(u'#'); });
+                if (k == cercati.size() || (k == prima && (p == inizio || !senzaNumeri)))
                     break;
             }
         }
@@ -542,6 +550,73 @@ TEST_F(RapportiSuCarta, OgniNumeroInteroSullaPaginaStampata) {
         for (const QString& p : EseguiEsterno("pdftotext", {"-bbox", pdf, "-"}).split("</page>"))
             EXPECT_EQ(ParoleFuoriOSovrapposte(p, Impostazioni), QStringList());
         EXPECT_EQ(PagineRitagliate(pdf), 0);
+    }
+}
+
+// The height of the lowest word poppler finds on the PDF's pages (pdftotext's word boxes), in
+// points: the smallest font painted, in proportion.
+double AltezzaMinimaParole(const QString& pdf) {
+    static const QRegularExpression parola(
+        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re");
+    double minima = 1e9;
+    for (const QRegularExpressionMatch& w :
+         parola.globalMatch(EseguiEsterno("pdftotext", {"-bbox", pdf, "-"})))
+        minima = std::min(minima, w.captured(2).toDouble() - w.captured(1).toDouble());
+    return minima;
+}
+
+// "Relazione estesa" of a job of seven-digit volumes printed to a PDF on A4 through the print
+// dialog, as the user does it: the dialog turns the page to landscape and says why, and the
+// page shows every number whole at no less than 7 points. Turned back to portrait by the user,
+// each row runs over more lines at 7 points, as the dialog says, every number whole still.
+// The landscape the dialog proposed is no choice of the user's: STAMPA.INI keeps portrait.
+TEST_F(RapportiSuCarta, RelazioneEstesaLeggibileSuA4) {
+    const Rapporto relazione = RelazioneVolumi(RelazioneEstesa);
+    // A word of the report's font at 10 points, for the proportion.
+    const QString campione = CartellaProgramma + "campione.pdf";
+    {
+        QPdfWriter scrittore(campione);
+        QString errore;
+        ASSERT_TRUE(StampaRapportoSuDispositivo(scrittore, {"1234567.891"}, Impostazioni, QString(),
+                                                errore));
+    }
+    const double dieciPunti = AltezzaMinimaParole(campione);
+    ASSERT_GT(dieciPunti, 5);
+    for (const bool verticale : {false, true}) {
+        SCOPED_TRACE(verticale ? "verticale" : "orizzontale proposta");
+        RichiestaStampaTesto richiesta;
+        richiesta.Righe = PreparaRigheRapporto(relazione.Carta);
+        richiesta.Pdf = true;
+        richiesta.FilePdf = "CAVA_CalcoloVolumi";
+        TFinStampaTesto dialogo(richiesta);
+        dialogo.show();
+        EXPECT_TRUE(dialogo.OrOrizzontale->isChecked());
+        EXPECT_TRUE(dialogo.LbAdattamento->text().startsWith(
+            "Il rapporto è più largo della pagina verticale: è proposta la pagina orizzontale"))
+            << dialogo.LbAdattamento->text().toStdString();
+        if (verticale) {
+            dialogo.OrVerticale->click();
+            EXPECT_TRUE(dialogo.LbAdattamento->text().startsWith(
+                "Ogni riga della tabella, più larga della pagina, continua su "))
+                << dialogo.LbAdattamento->text().toStdString();
+            EXPECT_TRUE(dialogo.LbAdattamento->text().endsWith("(carattere di 7.0 pt)."));
+        }
+        const QString pdf = CartellaProgramma + (verticale ? "verticale.pdf" : "orizzontale.pdf");
+        dialogo.CBFilePDF->setEditText(pdf);
+        dialogo.StampaButton->click();
+        const QRegularExpressionMatch foglio =
+            QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))")
+                .match(EseguiEsterno("pdfinfo", {pdf}));
+        ASSERT_TRUE(foglio.hasMatch());
+        EXPECT_EQ(foglio.captured(1).toDouble() < foglio.captured(2).toDouble(), verticale);
+        const QStringList pagina = TestoPdf(pdf).remove(u'\f').split(u'\n');
+        EXPECT_EQ(NumeriMancanti(relazione.File, pagina), QStringList())
+            << pagina.join(u'\n').toStdString();
+        // Word boxes come from the glyphs' bounds: two hundredths of a size either way.
+        EXPECT_GE(10 * AltezzaMinimaParole(pdf) / dieciPunti, 0.98 * CarattereMinimoRapporto);
+        for (const QString& p : EseguiEsterno("pdftotext", {"-bbox", pdf, "-"}).split("</page>"))
+            EXPECT_EQ(ParoleFuoriOSovrapposte(p, Impostazioni), QStringList());
+        EXPECT_EQ(FileIni(FileImpostazioniStampa()).LeggiIntero("PRINTER", "Orient", -1), 1);
     }
 }
 
