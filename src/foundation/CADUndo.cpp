@@ -55,6 +55,22 @@ std::unique_ptr<InfoUndoOper> FotografaImpostazioni(int id, int codice) {
     return op;
 }
 
+// The names of the operations that Undo.ini may lack, written there after it was made.
+QString NomePredefinitoAnnulla(int codice) {
+    switch (codice) {
+    case 102:
+        return QStringLiteral("Zoom in");
+    case 103:
+        return QStringLiteral("Zoom out");
+    case 104:
+        return QStringLiteral("Zoom estensione");
+    case 105:
+        return QStringLiteral("Zoom tutto");
+    default:
+        return QStringLiteral("Sconosciuto");
+    }
+}
+
 } // namespace
 
 InfoUndoOper::InfoUndoOper() = default;
@@ -65,7 +81,7 @@ InfoUndoOper& InfoUndoOper::operator=(InfoUndoOper&&) noexcept = default;
 QString TitoloVoceAnnulla(int codice) {
     const FileIni nomi(StatoCAD.CartellaProgramma + QStringLiteral("Undo.ini"));
     const QString nome =
-        nomi.LeggiTesto("UNDO", "Codice" + QString::number(codice), QStringLiteral("Sconosciuto"));
+        nomi.LeggiTesto("UNDO", "Codice" + QString::number(codice), NomePredefinitoAnnulla(codice));
     return Traduci("Annulla") + " (" + Traduci(nome) + ")";
 }
 
@@ -121,8 +137,17 @@ struct Interruttori {
 Interruttori InterruttoriCodice(int codice) {
     switch (codice) {
     case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
     case 123:
         return {true, false, false, false};
+    // The plan rotations fit the view to the turned drawing: the view comes back with the
+    // records.
+    case 707:
+    case 708:
+        return {true, false, false, true};
     case 122:
         return {false, false, false, false};
     case 296:
@@ -154,7 +179,7 @@ Interruttori InterruttoriCodice(int codice) {
 }
 
 bool OperazioneVista(int codice) {
-    return codice == 101 || codice == 123;
+    return (codice >= 101 && codice <= 105) || codice == 123;
 }
 
 QString TitoloCorrenteAnnulla() {

@@ -98,10 +98,10 @@ bool DisegnoSenzaImmagini() {
                         [](const auto& immagine) { return !immagine->NomeFile.isEmpty(); });
 }
 
-// Zoom in (factor below 1) or out about the view centre.
-void ZoomCentrato(double fattore, const QString& messaggio) {
+// Zoom in (factor below 1) or out about the view centre, logged for undo under `codice`.
+void ZoomCentrato(double fattore, const QString& messaggio, int codice) {
     SospendiComando();
-    RegistraVistaAnnulla(ComandoZoomFinestra);
+    RegistraVistaAnnulla(codice);
     ScriviMessaggio(Traduci(messaggio));
     MemorizzaVista();
     const double scala = StatoCAD.ScalaVista * fattore;
@@ -277,7 +277,7 @@ bool ZoomEstensione(bool registraAnnulla, bool tutto, bool contaEstensione, bool
         return false;
     SospendiComando();
     if (registraAnnulla)
-        RegistraVistaAnnulla(ComandoZoomFinestra);
+        RegistraVistaAnnulla(tutto ? ComandoZoomTutto : ComandoZoomEstensione);
     if (!tutto)
         CalcolaEstensioneVisibile();
     else if (contaEstensione)
@@ -362,11 +362,11 @@ void EseguiZoomTutto() {
 }
 
 void EseguiZoomIn() {
-    ZoomCentrato(1 / StatoCAD.IncrementoZoom, QStringLiteral("Zoom In"));
+    ZoomCentrato(1 / StatoCAD.IncrementoZoom, QStringLiteral("Zoom In"), ComandoZoomIn);
 }
 
 void EseguiZoomOut() {
-    ZoomCentrato(StatoCAD.IncrementoZoom, QStringLiteral("Zoom Out"));
+    ZoomCentrato(StatoCAD.IncrementoZoom, QStringLiteral("Zoom Out"), ComandoZoomOut);
 }
 
 void EseguiZoomPrecedente() {

@@ -9,6 +9,11 @@
 // Command codes of the two commands with steps.
 constexpr int ComandoZoomFinestra = 101;
 constexpr int ComandoPan = 123;
+// Command codes of the zooms without steps, under which they are logged for undo.
+constexpr int ComandoZoomIn = 102;
+constexpr int ComandoZoomOut = 103;
+constexpr int ComandoZoomEstensione = 104;
+constexpr int ComandoZoomTutto = 105;
 // Undo code of zoom previous.
 constexpr int AnnullaZoomPrecedente = -12;
 

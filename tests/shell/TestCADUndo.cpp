@@ -98,20 +98,25 @@ TEST_F(AnnullaTest, CancellazioneAnnullataRimetteLeEntitaInFondoDeselezionate) {
     AttendiVoceFinale();
 }
 
+// Every view command is one operation under its own name (the zooms that Undo.ini, made
+// before they had one, does not name too), and its undo gives the view back.
 TEST_F(AnnullaTest, AnnullareUnaVistaRiportaScalaOrigineEVisteMemorizzate) {
+    Linea(5000, 0);
     const struct {
         const char* Nome;
         std::function<void()> Esegui;
     } casi[] = {
-        {"zoom in", EseguiZoomIn},
-        {"zoom out", EseguiZoomOut},
-        {"zoom finestra",
+        {"Annulla (Zoom in)", EseguiZoomIn},
+        {"Annulla (Zoom out)", EseguiZoomOut},
+        {"Annulla (Zoom tutto)", EseguiZoomTutto},
+        {"Annulla (Zoom estensione)", EseguiZoomEstensione},
+        {"Annulla (Zoom finestra)",
          [] {
              AvviaZoomFinestra();
              PuntoZoomFinestra(1010, 2010, 0);
              PuntoZoomFinestra(1030, 2020, 0);
          }},
-        {"pan",
+        {"Annulla (Pan)",
          [] {
              AvviaPan();
              PuntoPan(1010, 2010);
@@ -126,6 +131,8 @@ TEST_F(AnnullaTest, AnnullareUnaVistaRiportaScalaOrigineEVisteMemorizzate) {
         caso.Esegui();
         ASSERT_EQ(StatoCAD.ListaViste.size(), viste + 1);
         ASSERT_FALSE(StatoCAD.OrigineVistaX == x && StatoCAD.ScalaVista == scala);
+        ASSERT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), 1u);
+        EXPECT_EQ(Ui.VoceAnnulla, caso.Nome);
 
         AnnullaUltimaOperazione();
 

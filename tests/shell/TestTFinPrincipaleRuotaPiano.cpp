@@ -97,10 +97,18 @@ TEST_F(RuotaPianoTest, NoLasciaIlDisegnoRuotatoTranneICongelati) {
     EXPECT_EQ(Ui.Messaggi.last().Titolo, "Attenzione");
     EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("La planimetria è stata ruotata"));
 
-    // The zoom that followed is the newest operation; under it the turn, named.
-    EXPECT_EQ(Ui.VoceAnnulla, "Annulla (Zoom finestra)");
-    AnnullaUltimaOperazione();
+    // The turn is the newest operation, under its own name: undone, the drawing and the
+    // view come back as they were before it, the zoom that showed the turned drawing too.
     EXPECT_EQ(Ui.VoceAnnulla, "Annulla (Ruota orizzontale)");
+    const size_t operazioni = StatoCAD.ListaOperazioniAnnulla.size();
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), operazioni - 1);
+    // The turned record came back from the log, at the end of the list.
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 2u);
+    EXPECT_NEAR(StatoCAD.ListaEntita[1]->X2, 20 * std::cos(pi / 6), 1e-9);
+    EXPECT_NEAR(StatoCAD.ListaEntita[1]->Y2, 10, 1e-9);
+    EXPECT_EQ(StatoCAD.ScalaVista, 0.5);
+    EXPECT_EQ(StatoCAD.OrigineVistaX, 0);
     LineaA(120);
     Ruota("RUOTAORIZZONTALE1", 2, IDNO);
     EXPECT_NEAR(StatoCAD.ListaEntita.back()->X2, -20, 1e-6);

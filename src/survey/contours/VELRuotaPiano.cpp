@@ -120,9 +120,8 @@ void SalvaPuntiSuNuovoLavoro() {
     RigeneraDisegno(false);
 }
 
-// The offer after the turn; Cancel takes back exactly the turn and the zoom that followed
-// it (`idZoom` 0 when the zoom logged nothing).
-void ChiediSalvataggioPuntiRuotati(int idZoom) {
+// The offer after the turn; Cancel takes back exactly the turn and the view it had.
+void ChiediSalvataggioPuntiRuotati() {
     const int risposta = UI().MessageBox(
         Traduci("Attenzione"),
         Traduci("La planimetria è stata ruotata ed i punti \nnon sono più allineati con "
@@ -130,8 +129,6 @@ void ChiediSalvataggioPuntiRuotati(int idZoom) {
                 "lavoro\nNO per annullare l'operazione\nANNULLA per ripristinare la grafica"),
         MB_YESNOCANCEL | MB_ICONWARNING);
     if (risposta == IDCANCEL) {
-        if (idZoom != 0)
-            AnnullaOperazione(idZoom);
         AnnullaOperazione(IdRotazione);
     } else if (risposta == IDYES) {
         SalvaPuntiSuNuovoLavoro();
@@ -143,12 +140,11 @@ void EseguiRotazione(int codice, const PuntoComando3D& p2) {
     SelezionaTutto();
     RuotaEntitaSelezionate(codice, IdRotazione, P1.X, P1.Y, P1.Z, AngoloRotazionePiano(codice, o));
     DeselezionaTutto(false);
-    const int primaDelloZoom = StatoCAD.IdOperazioneAnnulla;
-    EseguiZoomTutto();
-    const int idZoom =
-        StatoCAD.IdOperazioneAnnulla != primaDelloZoom ? StatoCAD.IdOperazioneAnnulla : 0;
+    // The whole turned drawing in sight: no operation of its own, since undoing the turn
+    // gives back the view it had, under the turn's own name.
+    EseguiZoomEstensioneTutto(false, true);
     ConcludiComandoDisegno();
-    ChiediSalvataggioPuntiRuotati(idZoom);
+    ChiediSalvataggioPuntiRuotati();
 }
 
 } // namespace
