@@ -1,5 +1,6 @@
 #include "forms/ControlliQt.h"
 
+#include "foundation/LarghezzeColonne.h"
 #include "platform/Traduzione.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -132,9 +134,9 @@ int LarghezzaTitoloColonna(const QHeaderView* testata, const QString& titolo) {
 // widths of the first ones.
 constexpr int RigheMisurate = 1000;
 
-// What a column needs for its title and its one-word values; the margins are the style's
-// around a header's text and a cell's.
-int LarghezzaTestiColonna(const QTableView* griglia, int colonna) {
+// What a column needs for its title and its one-word values (with `prosa`, all its values);
+// the margins are the style's around a header's text and a cell's.
+int LarghezzaTestiColonna(const QTableView* griglia, int colonna, bool prosa = false) {
     const QAbstractItemModel* modello = griglia->model();
     if (!modello)
         return 0;
@@ -151,7 +153,7 @@ int LarghezzaTestiColonna(const QTableView* griglia, int colonna) {
     const int righe = std::min(modello->rowCount(), RigheMisurate);
     for (int r = 0; r < righe; ++r) {
         const QString testo = modello->index(r, colonna).data().toString();
-        if (!testo.trimmed().contains(QLatin1Char(' ')))
+        if (prosa || !testo.trimmed().contains(QLatin1Char(' ')))
             larghezza =
                 std::max(larghezza, griglia->fontMetrics().horizontalAdvance(testo) + margineCella);
     }
@@ -206,6 +208,59 @@ void AllargaColonneAlModello(QTableView* griglia) {
                      });
     QObject::connect(modello, &QAbstractItemModel::modelReset, griglia, tutte);
     QObject::connect(modello, &QAbstractItemModel::rowsInserted, griglia, tutte);
+}
+
+void DividiLarghezzaGriglia(QTableView* griglia, const std::vector<double>& quote) {
+    std::vector<int> colonne;
+    double somma = 0;
+    for (int c = 0; c < int(quote.size()); ++c)
+        if (quote[size_t(c)] > 0 && !griglia->isColumnHidden(c)) {
+            colonne.push_back(c);
+            somma += quote[size_t(c)];
+        }
+    if (colonne.empty())
+        return;
+    // The room of the viewport, less the vertical bar that rows to come may call up.
+    int spazio = griglia->viewport()->width();
+    if (!griglia->verticalScrollBar()->isVisible())
+        spazio -= griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, griglia);
+    for (int c = 0; c < griglia->horizontalHeader()->count(); ++c)
+        if (!griglia->isColumnHidden(c) && quote.size() > size_t(c) && quote[size_t(c)] <= 0)
+            spazio -= griglia->columnWidth(c);
+    spazio = std::max(spazio, 0);
+    std::vector<double> parti, necessarie;
+    for (int c : colonne) {
+        parti.push_back(quote[size_t(c)] * spazio / somma);
+        necessarie.push_back(LarghezzaTestiColonna(griglia, c));
+    }
+    const std::vector<double> larghezze = LarghezzeColonne(parti, necessarie, spazio);
+    for (size_t k = 0; k < colonne.size(); ++k)
+        griglia->setColumnWidth(colonne[k], int(larghezze[k]));
+}
+
+void AllargaTestiNelloSpazio(QTableView* griglia, const std::vector<bool>& fisse) {
+    const int colonne = griglia->horizontalHeader()->count();
+    int spazio = griglia->viewport()->width();
+    if (!griglia->verticalScrollBar()->isVisible())
+        spazio -= griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, griglia);
+    std::vector<int> mancanti(size_t(std::max(colonne, 0)), 0);
+    int totaleMancante = 0;
+    for (int c = 0; c < colonne; ++c) {
+        if (griglia->isColumnHidden(c) || griglia->columnWidth(c) == 0)
+            continue;
+        spazio -= griglia->columnWidth(c);
+        if (c < int(fisse.size()) && fisse[size_t(c)])
+            continue;
+        mancanti[size_t(c)] =
+            std::max(0, LarghezzaTestiColonna(griglia, c, true) - griglia->columnWidth(c));
+        totaleMancante += mancanti[size_t(c)];
+    }
+    if (spazio <= 0 || totaleMancante == 0)
+        return;
+    const double parte = std::min(1.0, double(spazio) / totaleMancante);
+    for (int c = 0; c < colonne; ++c)
+        if (mancanti[size_t(c)] > 0)
+            griglia->setColumnWidth(c, griglia->columnWidth(c) + int(mancanti[size_t(c)] * parte));
 }
 
 void AllargaColonneAiTesti(QTableView* griglia) {

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -92,3 +93,14 @@ void AllargaColonnaAiTesti(QTableView* griglia, int colonna);
 // the rows the model gains or takes anew, until the grid shows another model: for a grid over
 // a job's table, whose values come and change while it is shown.
 void AllargaColonneAlModello(QTableView* griglia);
+// The columns of the grid sharing its visible width by `quote` (relative widths, one per
+// column): each at least as wide as its title and its one-word values, as AllargaColonneAiTesti
+// makes it, the others giving up room for it in proportion to their shares, so that every
+// column is in sight when those widths fit; only when they do not does the grid scroll. A
+// column hidden, or of share 0, is left as it is.
+void DividiLarghezzaGriglia(QTableView* griglia, const std::vector<double>& quote);
+// The columns whose values show elided (prose: a description, a name of several words) widened
+// into the room the grid leaves on the right of its columns, each up to its widest value,
+// sharing that room in proportion to what they lack; the columns `fisse` says (by column) keep
+// their widths. Nothing when the columns fill the grid.
+void AllargaTestiNelloSpazio(QTableView* griglia, const std::vector<bool>& fisse = {});

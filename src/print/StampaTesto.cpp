@@ -1,6 +1,7 @@
 #include "print/StampaTesto.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/LarghezzeColonne.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -214,32 +215,6 @@ QString ParolaPiuLarga(const QString& testo, const std::function<double(const QS
         if (const double l = misura(parola); l > massima)
             massima = l, larga = parola;
     return larga;
-}
-
-// The widths of the columns: each keeps its share of the printable width (`quote`) where
-// its widest value fits, and widens to that value (`necessarie`) where it does not, the
-// others giving up their room in proportion to their shares. When the values together need
-// more than the printable width, each column gets just what its value needs.
-std::vector<double> LarghezzeColonne(const std::vector<double>& quote,
-                                     const std::vector<double>& necessarie, double stampabile) {
-    const auto larghezze = [&](double k) {
-        std::vector<double> l(quote.size());
-        for (size_t c = 0; c < quote.size(); ++c)
-            l[c] = std::max(necessarie[c], k * quote[c]);
-        return l;
-    };
-    const auto totale = [&](double k) {
-        const std::vector<double> l = larghezze(k);
-        return std::accumulate(l.begin(), l.end(), 0.0);
-    };
-    if (totale(1) <= stampabile)
-        return larghezze(1);
-    double basso = 0, alto = 1;
-    for (int passo = 0; passo < 60; ++passo) {
-        const double k = (basso + alto) / 2;
-        (totale(k) > stampabile ? alto : basso) = k;
-    }
-    return larghezze(basso);
 }
 
 // One run of the report: the header and footer of every page (which tell the body where

@@ -10,8 +10,12 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFinestraDiTesto::TFinestraDiTesto(QWidget* padre) : QDialog(padre) {
     setObjectName("FinestraTesto");
@@ -49,11 +53,31 @@ void TFinestraDiTesto::Mostra(const QString& titolo, const QStringList& righe,
     Chiave = chiave;
     setWindowTitle(titolo);
     Testo->setPlainText(righe.join(u'\n'));
+    AllargaAlleRighe();
     QTextCursor cursore = Testo->textCursor();
     cursore.movePosition(mantieniPosizione ? QTextCursor::End : QTextCursor::Start);
     Testo->setTextCursor(cursore);
     Testo->ensureCursorVisible();
     MostraInizioRighe();
+}
+
+// Wide enough for the widest of the first lines (an error list's lines are each a line of a
+// file with its reason), as far as the screen allows; never narrower than it opens.
+void TFinestraDiTesto::AllargaAlleRighe() {
+    constexpr int RigheMisurate = 2000;
+    const QFontMetrics metriche(Testo->font());
+    int larga = 0;
+    for (qsizetype r = 0; r < std::min<qsizetype>(Righe.size(), RigheMisurate); ++r)
+        larga = std::max(larga, metriche.horizontalAdvance(Righe[r]));
+    const QMargins margini = layout()->contentsMargins();
+    const int cornice = margini.left() + margini.right() + 2 * Testo->frameWidth() +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Testo) +
+                        2 * int(Testo->document()->documentMargin()) +
+                        2 * metriche.averageCharWidth();
+    int larghezza = std::max(width(), larga + cornice);
+    if (const QScreen* schermo = screen())
+        larghezza = std::min(larghezza, schermo->availableGeometry().width() * 9 / 10);
+    resize(std::max(width(), larghezza), height());
 }
 
 // The lines from their first characters: a caret at the end of a long last line would

@@ -36,6 +36,7 @@ class TFinestraDiTesto : public QDialog {
   private:
     QString ScegliFile();
     void MostraInizioRighe();
+    void AllargaAlleRighe();
 
     QStringList Righe;
     QString Chiave;

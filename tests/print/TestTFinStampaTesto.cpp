@@ -25,6 +25,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -444,6 +445,31 @@ TEST_F(FinestraStampaTesto, FinestraDiTestoMostraLeRigheDalPrimoCarattere) {
         ASSERT_GT(verticale->maximum(), 0);
         EXPECT_EQ(verticale->value(), mantieni ? verticale->maximum() : 0) << mantieni;
     }
+}
+
+// An import's list of refused lines opens as wide as its lines (each a line of the file with
+// its reason), every line in sight without scrolling sideways; a list wider than the screen
+// opens as wide as the screen lets it, and scrolls.
+TEST_F(FinestraStampaTesto, FinestraDiTestoLargaQuantoLeRighe) {
+    const QStringList elenco{
+        "Righe lette: 10; punti importati: 0 (nuovi 0, aggiornati 0); righe rifiutate: 10",
+        "Righe del file non importate: 10",
+        "Riga 1: coordinata Nord tagliata dal limite di colonna: P1              1507589.669      "
+        "5036480.000          100.250NOTA"};
+    TFinestraDiTesto finestra;
+    finestra.Mostra("Attenzione: sono stati rilevati i seguenti errori", elenco, "PTERRORS_CAVA",
+                    false);
+    finestra.show();
+    QApplication::processEvents();
+    EXPECT_GT(finestra.width(), 562);
+    EXPECT_EQ(finestra.Testo->horizontalScrollBar()->maximum(), 0);
+
+    TFinestraDiTesto larga;
+    larga.Mostra("Registro", {QString(1000, u'x')}, "", false);
+    larga.show();
+    QApplication::processEvents();
+    EXPECT_LE(larga.frameGeometry().width(), larga.screen()->availableGeometry().width());
+    EXPECT_GT(larga.Testo->horizontalScrollBar()->maximum(), 0);
 }
 
 // The row distance that follows the font shows as an empty field, not as -1, and stays -1

@@ -14,6 +14,7 @@
 #include "support/Dialoghi.h"
 #include "support/DisegnoComandi.h"
 #include "support/Ezdxf.h"
+#include "support/TestiInteri.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -385,6 +386,26 @@ TEST_F(GestioneBlocchiTest, AttributoEUnUndo) {
     Menu("ModificaAnnulla");
     EXPECT_TRUE(StatoCAD.ListaEntita.empty());
     EXPECT_EQ(Operazioni(), operazioni);
+}
+
+// A long block name stands whole in the list beside the pages, and an attribute defined
+// without a prompt shows its tag in the grid, whole.
+TEST_F(GestioneBlocchiTest, NomiEAttributiInteri) {
+    Definizione("CAPOSALDO_PRINCIPALE");
+    AggiungiPunto(0, -1, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    NelBlocco();
+    DatiTesto attributo{.Sottotipo = 6, .Testo = "1", .Etichetta = "QUOTA_CAPOSALDO"};
+    attributo.X1 = attributo.X2 = 2, attributo.Y2 = 0.5;
+    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
+    NelBlocco();
+    TFBlocchi& f = Apri("DisegnaBlocco");
+    ASSERT_EQ(f.BoxBlocchi->count(), 1);
+    const QListWidgetItem* voce = f.BoxBlocchi->item(0);
+    EXPECT_GE(f.BoxBlocchi->viewport()->width(),
+              f.BoxBlocchi->fontMetrics().horizontalAdvance(voce->text()));
+    ASSERT_EQ(f.SGAttributi->rowCount(), 1);
+    EXPECT_EQ(f.SGAttributi->item(0, 0)->text(), "QUOTA_CAPOSALDO");
+    EXPECT_EQ(ColonneTagliate(f.SGAttributi), QStringList());
 }
 
 // A field that is not a number is refused by its name; no block chosen and a block gone

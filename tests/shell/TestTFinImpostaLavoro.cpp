@@ -153,6 +153,7 @@ TEST_F(DialogoLavori, LElencoHaDodiciColonneEIlLavoroCorrenteInVista) {
         for (int i = 2; i <= 30; ++i)
             archivio.ScriviTesto(archivio.Aggiungi(), "NOME",
                                  QString("LAVORO%1").arg(i, 2, 10, QChar('0')));
+        archivio.ScriviTesto(4, "DESCRIZION", "Collina con scavo e riporto");
         ASSERT_TRUE(archivio.Chiudi());
     }
     GlobaliLavoro.NomeLavoro = "LAVORO10";
@@ -179,17 +180,29 @@ TEST_F(DialogoLavori, LElencoHaDodiciColonneEIlLavoroCorrenteInVista) {
     // The first widths are at least the program's own, wider where a title or a value needs it.
     EXPECT_GE(Griglia()->columnWidth(1), 70);
     EXPECT_GT(Griglia()->columnWidth(5), 90);
+    // The columns of nothing take no room, and a description of several words gets the room
+    // they leave: the columns fill the grid.
+    for (int c = 7; c < 12; ++c)
+        EXPECT_TRUE(Griglia()->isColumnHidden(c)) << c;
+    EXPECT_EQ(Cella(4, 6), "Collina con scavo e riporto");
+    int larghezza = 0;
+    for (int c = 0; c < 7; ++c)
+        larghezza += Griglia()->columnWidth(c);
+    EXPECT_GE(larghezza, Griglia()->viewport()->width() - 2);
+    EXPECT_GT(Griglia()->columnWidth(6), 108);
 
     // The widths the user gives the columns come back at the next showing, however narrow.
     const TagliVoluti colonneStrette;
-    for (int c = 0; c < 12; ++c)
+    for (int c = 0; c < 7; ++c)
         Griglia()->setColumnWidth(c, 20 + 3 * c);
     Dialogo->OkButton->click();
     EXPECT_FALSE(Dialogo->isVisible());
     for (int c = 0; c < 12; ++c)
-        EXPECT_EQ(Zov().LeggiIntero("SetWork", "Col" + QString::number(c), -1), 20 + 3 * c) << c;
+        EXPECT_EQ(Zov().LeggiIntero("SetWork", "Col" + QString::number(c), -1),
+                  c < 7 ? 20 + 3 * c : -1)
+            << c;
     Apri();
-    for (int c = 0; c < 12; ++c)
+    for (int c = 0; c < 7; ++c)
         EXPECT_EQ(Griglia()->columnWidth(c), 20 + 3 * c) << c;
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +113,14 @@ TEST_F(ZoomTest, PuntiZoomatiConLApertura) {
         EXPECT_EQ(Cella(griglia, 0, 1), "pozzetto");
         EXPECT_EQ(Cella(griglia, 2, 2), "1234567.891");
         EXPECT_EQ(Cella(griglia, 2, 3), "4987654.321");
+        // Every column in sight at the window's first size, the coordinates whole: none
+        // behind the horizontal scroll bar.
+        int destra = 0;
+        for (int c = 0; c < griglia.model()->columnCount(); ++c)
+            destra += griglia.columnWidth(c);
+        EXPECT_LE(destra, griglia.viewport()->width());
+        EXPECT_FALSE(griglia.horizontalScrollBar()->isVisible());
+        EXPECT_EQ(ColonneTagliate(&griglia), QStringList());
         EXPECT_EQ(finestra.findChild<QLineEdit*>("Apzoom")->text(), "5");
         // Nothing is zoomed until a row is chosen.
         EXPECT_EQ(StatoCAD.ListaViste.size(), viste);

@@ -442,7 +442,8 @@ std::vector<AttributoBlocco> AttributiVariabili(const QString& nome) {
         const InfoEntita& d = *StatoCAD.ListaBlocchi[r];
         const bool attributo = d.Sottotipo == 6 || d.Sottotipo == 5;
         if (d.Ruolo == 'E' && d.Tipo == 'T' && attributo && d.Flag % 4 < 2)
-            attributi.push_back({d.Richiesta, r, d.Testo});
+            attributi.push_back(
+                {QString(d.Richiesta).trimmed().isEmpty() ? d.Etichetta : d.Richiesta, r, d.Testo});
     }
     return attributi;
 }

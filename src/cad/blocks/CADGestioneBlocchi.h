@@ -56,9 +56,9 @@ QImage AnteprimaBlocco(const QString& nome, const QSize& dimensione, double zoom
 
 // An attribute definition of a block that takes a value at insertion (not constant).
 struct AttributoBlocco {
-    QString Richiesta;
-    int Riga = -1;  // of the block list
-    QString Valore; // the default
+    QString Richiesta; // the prompt, or the tag when the definition has no prompt
+    int Riga = -1;     // of the block list
+    QString Valore;    // the default
 };
 std::vector<AttributoBlocco> AttributiVariabili(const QString& nome);
 

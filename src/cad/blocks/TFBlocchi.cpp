@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -236,6 +237,10 @@ void TFBlocchi::AggiornaElencoBlocchi() {
     const QSignalBlocker fermo(BoxBlocchi);
     BoxBlocchi->clear();
     BoxBlocchi->addItems(NomiBlocchi());
+    // Every name whole beside the pages, the vertical bar of a long list included.
+    BoxBlocchi->setMinimumWidth(
+        BoxBlocchi->sizeHintForColumn(0) + 2 * BoxBlocchi->frameWidth() +
+        BoxBlocchi->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BoxBlocchi) + 4);
 }
 
 void TFBlocchi::Seleziona(const QString& nome) {
@@ -270,6 +275,11 @@ void TFBlocchi::BoxBlocchiClick() {
         SGAttributi->setItem(r, 2, new QTableWidgetItem(a.Valore));
     }
     GBAttributi->setVisible(!attributi.empty());
+    // The prompts whole, the values keeping a third of the grid at least.
+    SGAttributi->resizeColumnToContents(0);
+    SGAttributi->setColumnWidth(
+        0, std::clamp(SGAttributi->columnWidth(0), 150,
+                      std::max(150, 2 * SGAttributi->viewport()->width() / 3)));
     DisegnaAnteprima(nome);
 }
 

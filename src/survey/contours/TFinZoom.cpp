@@ -164,12 +164,13 @@ void TFinZoom::FormShow() {
 }
 
 void TFinZoom::ApplicaColonne() {
-    const int spazio = std::max(0, Gz->viewport()->width());
+    std::vector<double> quote(size_t(Modello->columnCount()), 0);
     for (const ColonnaNBGrid& c : LeggiColonneNBGrid(Elenco.Colonne))
-        if (c.Larghezza > 0)
-            Gz->setColumnWidth(c.Indice - 1, spazio * c.Larghezza / 100);
-    // A share of a narrow window never cuts a coordinate: the grid scrolls instead.
-    AllargaColonneAiTesti(Gz);
+        if (c.Indice >= 1 && c.Indice <= int(quote.size()))
+            quote[size_t(c.Indice - 1)] = c.Larghezza;
+    // The names and coordinates whole, the descriptions sharing what they leave: the grid
+    // scrolls only in a window too narrow for the coordinates themselves.
+    DividiLarghezzaGriglia(Gz, quote);
 }
 
 void TFinZoom::AggiornaTitolo() {

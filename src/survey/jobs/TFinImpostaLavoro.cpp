@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QGroupBox* Gruppo(QWidget* genitore, const char* nome, const char* titolo,
@@ -163,6 +165,17 @@ void TFinImpostaLavoro::FormShow() {
         ElencoLavori->setFocus();
 }
 
+namespace {
+
+// A column with no title and no value in any row.
+bool ColonnaVuota(const TElencoLavori& elenco, int colonna) {
+    return std::all_of(elenco.Celle.begin(), elenco.Celle.end(), [colonna](const QStringList& r) {
+        return r.value(colonna).trimmed().isEmpty();
+    });
+}
+
+} // namespace
+
 void TFinImpostaLavoro::MostraElenco() {
     const TElencoLavori& elenco = StatoImpostaLavoro.Elenco;
     const QSignalBlocker blocco(ElencoLavori);
@@ -177,21 +190,28 @@ void TFinImpostaLavoro::MostraElenco() {
                 cella->setTextAlignment(Qt::AlignCenter);
             ElencoLavori->setItem(r - 1, c, cella);
         }
-    // A width the user gave stays as given; the first widths leave every title and value whole.
+    // A width the user gave stays as given; the first widths leave every title and value whole,
+    // a column of nothing (no title, no value) takes no room, and a description or a name of
+    // several words gets the room the others leave.
+    std::vector<bool> fisse;
     for (int c = 0; c < elenco.Larghezze.size(); ++c) {
         ElencoLavori->setColumnWidth(c, elenco.Larghezze[c]);
+        fisse.push_back(elenco.Scelte.value(c));
         if (!elenco.Scelte.value(c))
             AllargaColonnaAiTesti(ElencoLavori, c);
+        ElencoLavori->setColumnHidden(c, !elenco.Scelte.value(c) && ColonnaVuota(elenco, c));
     }
+    AllargaTestiNelloSpazio(ElencoLavori, fisse);
     if (elenco.Riga > 0)
         ElencoLavori->setCurrentCell(elenco.Riga - 1, 1);
     ElencoLavori->verticalScrollBar()->setValue(elenco.RigaSuperiore - 1);
 }
 
 void TFinImpostaLavoro::OkButtonClick() {
+    // A column left hidden (one of nothing) has no width of the user's.
     QList<int> larghezze;
     for (int c = 0; c < ElencoLavori->columnCount(); ++c)
-        larghezze.append(ElencoLavori->columnWidth(c));
+        larghezze.append(ElencoLavori->isColumnHidden(c) ? -1 : ElencoLavori->columnWidth(c));
     SalvaImpostazioniElenco(isMaximized(), larghezze);
     accept();
 }
