@@ -862,6 +862,27 @@ TEST_F(ComandiDisegnoTest, PuntoDigitatoConQuartoValoreOFuoriMisuraRifiutato) {
     EXPECT_EQ(Teste('L'), 0);
 }
 
+// Enter on an empty command line ends the polyline, the line and the points as Esc does, the
+// polyline drawn so far kept: no "Punto non valido".
+TEST_F(ComandiDisegnoTest, InvioSuRigaVuotaTerminaPolilineaLineaEPunti) {
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    Digita("10,0");
+    Digita("10,10");
+    Digita("");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_NE(Righe().last(), "Punto non valido - Reinserirlo");
+    ASSERT_EQ(Teste('O'), 1);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    for (const char* comando : {"DisegnaLinea", "DisegnaPunto"}) {
+        Menu(comando);
+        Digita("20,20");
+        Digita("  ");
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0) << comando;
+        EXPECT_NE(Righe().last(), "Punto non valido - Reinserirlo") << comando;
+    }
+}
+
 // The grid is a setting, not part of the drawing: setting it up, or giving up, leaves the
 // drawing unmodified.
 TEST_F(ComandiDisegnoTest, GrigliaAbbandonataNonModificaIlDisegno) {

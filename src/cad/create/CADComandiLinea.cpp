@@ -442,6 +442,11 @@ void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
 void GestisciTastoLineaPolilinea(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, [] { Annulla(false); }) || ParolaPolilinea(rigaComando))
         return;
+    // Enter on an empty line ends the command as Esc does, what was drawn kept.
+    if (rigaComando.trimmed().isEmpty()) {
+        Annulla(false);
+        return;
+    }
     PuntoComando3D mondo, digitato;
     if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {
         ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));

@@ -63,6 +63,11 @@ void ComandoPuntoMouseDown(int x, int y, int pulsante) {
 void ComandoPuntoKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, ChiudiComandoDisegno))
         return;
+    // Enter on an empty line ends the points as Esc does.
+    if (rigaComando.trimmed().isEmpty()) {
+        ChiudiComandoDisegno();
+        return;
+    }
     PuntoComando3D mondo, digitato;
     if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {
         ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));

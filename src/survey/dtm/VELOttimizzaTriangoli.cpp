@@ -685,15 +685,18 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
     const int limite = passiMassimi > 0 ? passiMassimi + 1 : PassiSenzaLimite;
     barra.ImpostaMassimoBarra1(double(triangoli.size()));
     int totale = 0;
+    QStringList perModello;
     for (size_t d = 0; d < triangoli.size() && !barra.InterruzioneRichiesta; ++d) {
         const QString& quota = passate.Chiavi[qsizetype(d)];
         barra.ImpostaPosizioneBarra1(double(d));
         PassaggiOttimizzazione passaggi(triangoli[d], discontinuita[d]);
+        int delModello = 0;
         for (int passi = 1; passi <= limite && !barra.InterruzioneRichiesta; ++passi) {
             const int scambi = passaggi.Passaggio(fattore, &barra);
             if (scambi == 0 || barra.InterruzioneRichiesta)
                 break;
             totale += scambi;
+            delModello += scambi;
             barra.ImpostaTestoBarra1(
                 quota.isEmpty() ? Traduci("Totale triangoli modificati: ") + QString::number(totale)
                                 : TraduciFormato("Totale triangoli modificati: %s (%s)",
@@ -702,6 +705,8 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
                                                    : double(d + 1) -
                                                          std::log(scambi + 2.0) / std::log(righe));
         }
+        if (!quota.isEmpty())
+            perModello << QStringLiteral("%1: %2").arg(quota).arg(delModello);
     }
     // A stop drops every pass, of every model: the table keeps the triangulation's triangles
     // rather than some models or some passes done.
@@ -715,6 +720,11 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
         ScritturaNonRiuscita(errore);
         return -1;
     }
+    // The bar that counted them closes with the run: the count stays in the message list.
+    UI().AggiungiRigaMessaggio(
+        TraduciFormato("Totale triangoli modificati: %s", {QString::number(totale)}) +
+        (perModello.size() > 1 ? QStringLiteral(" (") + perModello.join(QStringLiteral(", ")) + u')'
+                               : QString()));
     return totale;
 }
 

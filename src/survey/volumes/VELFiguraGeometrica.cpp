@@ -355,14 +355,21 @@ bool EliminaModelliFigura() {
     }
     bool scritto = false;
     {
-        FaseAttesa attesa(Traduci("Elaborazione in corso"), 1, 1);
+        // The gauge over the points, then over the tables written one by one.
+        FaseAttesa attesa(Traduci("Elaborazione in corso"), punti.ContaRecord(), 1000);
         for (int r = 0; r < punti.ContaRecord(); ++r) {
+            attesa.Avanza(r);
             const QString d = punti.LeggiTesto(r, "DESCRIZION");
             if (d.contains("Geom_") && d.contains("QUOTA"))
                 punti.ScriviTesto(r, "DESCRIZION", QString());
         }
+        attesa.Fase(Traduci("Scrittura del lavoro..."), 6);
+        const auto tabellaScritta = [](int tabelle) {
+            AggiornaFinestraAttesa(AttesaProgresso, tabelle, QString());
+        };
         QDir().mkpath(CartellaTemporaneaTabelle());
         if (PreparaSenzaModelliPunti(punti, modelli, temporaneo, nuova) == 0) {
+            tabellaScritta(1);
             // The models go whole: columns, lines, triangles and rows in one change; the other
             // models' lines and triangles stay as they are.
             QStringList filtri;
@@ -375,9 +382,13 @@ bool EliminaModelliFigura() {
             punti.Abbandona();
             TransazioneLavoro transazione(lavoro, Traduci("Eliminazione della superficie"));
             transazione.AggiungiCopia(nuova, filePunti);
+            tabellaScritta(2);
             transazione.AggiungiCopia(linee, linee.Percorso(), altri);
+            tabellaScritta(3);
             transazione.AggiungiCopia(triangoli, triangoli.Percorso(), altri);
+            tabellaScritta(4);
             transazione.AggiungiCopia(info, info.Percorso(), QStringLiteral(".NOT. DELETED()"));
+            tabellaScritta(5);
             scritto = transazione.Conferma();
             if (!scritto)
                 MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);

@@ -273,11 +273,14 @@ TEST_F(OttimizzazioneLavoro, PassaggiInMemoriaEUnaSolaRiscrittura) {
     PreparaTriangoli(lista);
     ProgrammaGuasto(0);
     EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0), 1); // then a pass with none
+    // The count stays told once the progress window has closed.
+    EXPECT_EQ(Ui.Righe.last(), "Totale triangoli modificati: 1");
     const int passiFile = PassiFileEseguiti();
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
     // Factor 1: nothing is swapped but the rows are written again, in load order.
     ProgrammaGuasto(0);
     EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 1.0, 0), 0);
+    EXPECT_EQ(Ui.Righe.last(), "Totale triangoli modificati: 0");
     EXPECT_EQ(PassiFileEseguiti(), passiFile);
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
     EXPECT_TRUE(Testi().isEmpty());
@@ -366,7 +369,7 @@ TEST_F(OttimizzazioneLavoro, EscConfermatoLasciaLaTabellaComEra) {
         } else {
             EXPECT_EQ(scambi, 1);
             EXPECT_EQ(RigheTriangoli(), QStringList({"BDA QUOTA1", "BCD QUOTA1"}));
-            EXPECT_TRUE(Ui.Righe.isEmpty());
+            EXPECT_EQ(Ui.Righe, QStringList({"Totale triangoli modificati: 1"}));
         }
     }
 }

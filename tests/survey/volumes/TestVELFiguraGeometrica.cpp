@@ -208,7 +208,17 @@ TEST_F(FiguraTest, IlConoVersoIlBassoEPoiLaSferaSonoTolteInsieme) {
     ASSERT_EQ(CreaFiguraGeometrica(0, Scelta(0, 100)), FiguraCreata);
     EXPECT_EQ(ModelliFigura(), QStringList({"QUOTA4", "QUOTA5"}));
     const QStringList descrizioni = ColonnaDaFuori(File(".vew"), "DESCRIZION");
+    Ui.StoriaAttesa.clear();
     EXPECT_TRUE(EliminaModelliFigura());
+    // The gauge goes over the points, then over the tables as they are written, to the end.
+    int tabelle = 0;
+    for (const DatiFinestraAttesa& a : Ui.StoriaAttesa) {
+        if (a.Messaggio == "Elaborazione in corso")
+            EXPECT_EQ(a.Massimo, int(descrizioni.size()));
+        if (a.Messaggio == "Scrittura del lavoro...")
+            tabelle = std::max(tabelle, a.Progresso);
+    }
+    EXPECT_EQ(tabelle, 5);
     EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
     EXPECT_EQ(ColonnaDaFuori(File(".vew"), "DESCRIZION"), descrizioni);
     for (const QString& m :

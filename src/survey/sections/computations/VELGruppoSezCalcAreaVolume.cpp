@@ -476,6 +476,11 @@ QString MessaggioGruppoSez(const RisultatoGruppoSez& risultato) {
                               {risultato.Sezione});
     case GruppoSezRegistroNonScritto:
         return Traduci("Attenzione: impossibile aggiornare il gruppo di sezioni");
+    case GruppoSezDistanzaNulla:
+        return TraduciFormato("Attenzione: la distanza tra la sezione %s e la successiva è 0: "
+                              "i volumi sarebbero nulli. Impostare le distanze nel gruppo di "
+                              "sezioni (colonna DISTANZA) prima del calcolo dei volumi",
+                              {risultato.Sezione});
     default:
         return {};
     }
@@ -490,6 +495,13 @@ RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, cons
         if (!registro.Cancellato(r))
             righe.append({r, registro.LeggiTesto(r, "SEZIONE").trimmed(),
                           registro.LeggiReale(r, "DISTANZA")});
+    // A pair without a distance has no volume: refused before anything is computed.
+    if (modo == 1)
+        for (int k = 0; k + 1 < righe.size(); ++k)
+            if (!(righe[k].Distanza > 0)) {
+                registro.Abbandona();
+                return {GruppoSezDistanzaNulla, righe[k].Sezione};
+            }
     Clessidra clessidra;
     TabellaGruppo tabella;
     if (!tabella.Crea(modo == 1 ? "GRUPPOSEZ_RELAZIONE" : "SEZIONI_RELAZIONE1"))

@@ -68,6 +68,9 @@ enum EsitoGruppoSez {
     GruppoSezRegistroNonScritto = 13,
     // Esc between two sections and Yes to "Terminare l'operazione?": nothing written.
     GruppoSezInterrotto = 14,
+    // "Attenzione: la distanza tra la sezione %s e la successiva è 0 ...": the register's
+    // distance after that section is not above zero, which would make every volume 0.
+    GruppoSezDistanzaNulla = 15,
 };
 
 // What a computation of the group ended with: its code and, for a code about one section,

@@ -278,6 +278,21 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
     ASSERT_FALSE(Ui.StoriaAttesa2.isEmpty());
     EXPECT_EQ(Ui.StoriaAttesa2.first().Messaggio, "Elaborazione in corso...");
     EXPECT_EQ(Ui.StoriaAttesa2.first().Massimo, 3);
+    // The distances a new group leaves at 0 would give every volume 0 and a total of 0.000:
+    // refused, naming the section after which the distance is missing, nothing written.
+    RegistroDistanze({{"CAVA_001", 10}, {"CAVA_002", 0}, {"CAVA_003", 0}});
+    const QByteArray senzaDistanza = ContenutoFile(File(".veg"));
+    Ui.Messaggi.clear();
+    EXPECT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezDistanzaNulla);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: la distanza tra la sezione CAVA_002.vez e la "
+                                   "successiva è 0: i volumi sarebbero nulli. Impostare le "
+                                   "distanze nel gruppo di sezioni (colonna DISTANZA) prima del "
+                                   "calcolo dei volumi"});
+    EXPECT_EQ(ContenutoFile(File(".veg")), senzaDistanza);
+    EXPECT_FALSE(QFile::exists(FileVolumeGruppoSez()));
+    // The areas need no distance.
+    Ui.Messaggi.clear();
+    EXPECT_EQ(CalcolaAreaVolumeGruppoSez(2), GruppoSezEseguito);
     // A register held by another program: nothing written.
     Tabella occupato;
     ASSERT_TRUE(occupato.Apri(File(".veg")));
