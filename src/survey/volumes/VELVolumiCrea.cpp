@@ -251,9 +251,11 @@ void CopiaLineePiano(Tabella& linee, const Tabella& punti, const RichiestaPiano&
 }
 
 void AggiungiTriangoliPiano(Tabella& triangoli, const std::vector<ITri>& lista, const Piano& p,
-                            const QString& campo) {
+                            const QString& campo, const FaseAttesa& attesa) {
     triangoli.Riserva(triangoli.ContaRecord() + int(lista.size()));
-    for (const ITri& t : lista) {
+    for (size_t k = 0; k < lista.size(); ++k) {
+        attesa.Avanza(int(k));
+        const ITri& t = lista[k];
         const int r = triangoli.Aggiungi();
         triangoli.ScriviTesto(r, "VERTICE_A", t.VERTICE_A);
         triangoli.ScriviTesto(r, "VERTICE_B", t.VERTICE_B);
@@ -269,13 +271,16 @@ void AggiungiTriangoliPiano(Tabella& triangoli, const std::vector<ITri>& lista, 
 }
 
 // Every point known in the base model gets the plane's elevation in the new column.
-void RiempiPuntiPiano(Tabella& punti, const RichiestaPiano& r, const QString& campo) {
+void RiempiPuntiPiano(Tabella& punti, const RichiestaPiano& r, const QString& campo,
+                      const FaseAttesa& attesa) {
     const int base = punti.PosizioneCampo(r.Base), nuovo = punti.PosizioneCampo(campo);
     const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
-    for (int riga = 0; riga < punti.ContaRecord(); ++riga)
+    for (int riga = 0; riga < punti.ContaRecord(); ++riga) {
+        attesa.Avanza(riga);
         if (QuotaConosciuta(punti.LeggiReale(riga, base)))
             punti.ScriviReale(riga, nuovo,
                               r.P.Quota(punti.LeggiReale(riga, est), punti.LeggiReale(riga, nord)));
+    }
 }
 
 // The column the plane goes to: the automatic plane replaces the model of its number only
@@ -399,13 +404,16 @@ int CreaPiano(RichiestaPiano r) {
         SegnaRigheModello(t.Triangoli, campo);
         SegnaRigheModello(t.Linee, campo);
     }
-    FaseAttesa attesa(Traduci("Aggiornamento punti..."), 3, 1);
-    RiempiPuntiPiano(*punti, r, campo);
-    attesa.Fase(Traduci("Elaborazione in corso..."), 3);
-    AggiungiTriangoliPiano(t.Triangoli, lista, r.P, campo);
+    // The gauge over the points, then over the triangles, then the lines and the writing.
+    FaseAttesa attesa(Traduci("Aggiornamento punti..."), punti->ContaRecord(), 1000);
+    RiempiPuntiPiano(*punti, r, campo, attesa);
+    attesa.Fase(Traduci("Elaborazione in corso..."), int(lista.size()) + 2);
+    AggiungiTriangoliPiano(t.Triangoli, lista, r.P, campo, attesa);
+    AggiornaFinestraAttesa(AttesaProgresso, int(lista.size()), QString());
     CopiaLineePiano(t.Linee, *punti, r, campo);
     if (r.Info)
         ScriviInfoPiano(t.Info, r, campo);
+    AggiornaFinestraAttesa(AttesaProgresso, int(lista.size()) + 1, QString());
     if (!ScriviPiano(t, sostituito == 0 ? numero : 0, sostituito != 0, r.Info))
         return PianoNonScritto;
     if (r.Info)

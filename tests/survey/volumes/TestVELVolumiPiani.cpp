@@ -380,9 +380,20 @@ TEST_F(PianiTest, PianoOrizzontaleSuTreTriangoli) {
     TriangoliCompleti(tri);
     Linee({{"1", "2", "C"}, {"2", "5", "C"}, {"5", "3", "C"}, {"3", "4", "C"}, {"4", "1", "D"}});
     ValoriDialogo = {{"Quota", "QUOTA1"}, {"QuotaProg", "12.5"}};
+    Ui.StoriaAttesa.clear();
     ASSERT_EQ(CreaPianoOrizzontale(0), PianoCreato);
     EXPECT_EQ(TagDialogo, 1);
     EXPECT_TRUE(Testi().isEmpty());
+    // The gauge goes over the points, then over the triangles, the lines and the writing, to
+    // its end: never a phase that only waits.
+    QMap<QString, int> massimi, fine;
+    for (const DatiFinestraAttesa& a : Ui.StoriaAttesa) {
+        massimi[a.Messaggio] = a.Massimo;
+        fine[a.Messaggio] = std::max(fine[a.Messaggio], a.Progresso);
+    }
+    EXPECT_EQ(massimi.value("Aggiornamento punti..."), 6);
+    EXPECT_EQ(massimi.value("Elaborazione in corso..."), 3 + 2);
+    EXPECT_EQ(fine.value("Elaborazione in corso..."), 3 + 1);
     const QMap<QString, double> quote = Colonna("QUOTA2");
     EXPECT_EQ(quote["4"], 12.5); // 0 is an elevation
     EXPECT_EQ(quote["6"], QuotaSconosciuta);
