@@ -213,8 +213,9 @@ TEST_F(FiguraTest, IlConoVersoIlBassoEPoiLaSferaSonoTolteInsieme) {
     // The gauge goes over the points, then over the tables as they are written, to the end.
     int tabelle = 0;
     for (const DatiFinestraAttesa& a : Ui.StoriaAttesa) {
-        if (a.Messaggio == "Elaborazione in corso")
+        if (a.Messaggio == "Elaborazione in corso") {
             EXPECT_EQ(a.Massimo, int(descrizioni.size()));
+        }
         if (a.Messaggio == "Scrittura del lavoro...")
             tabelle = std::max(tabelle, a.Progresso);
     }
