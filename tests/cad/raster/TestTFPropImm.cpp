@@ -211,7 +211,8 @@ void SalvaFigura(const QString& percorso, int larghezza, int altezza) {
     ASSERT_TRUE(figura.save(percorso));
 }
 
-// The corners of a placement (E1, N1 .. E4, N4, as the image manager names them) for a picture of that size.
+// The corners of a placement (E1, N1 .. E4, N4, as the image manager names them) for a picture of
+// that size.
 std::array<double, 8> Angoli(InfoImmagini immagine, int larghezza, int altezza) {
     immagine.Larghezza = larghezza;
     immagine.Altezza = altezza;
