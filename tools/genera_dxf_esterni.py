@@ -49,10 +49,38 @@ And a sheet on the national grid whose extents ezdxf's bbox module measures
                             block turned 30 degrees and halved at the west, a block inserted
                             by a block at the north, and small inserts turned and scaled.
 
+The files after these hold what the saves of drawings of other programs must keep:
+  esterno_quote_senza_blocco.dxf dimensions without their block (linear, aligned, angular
+                            by three points and by two lines, diameter, radius, ordinate), one
+                            with its own text, in a style of metric settings;
+  esterno_tracce.dxf        seven TRACEs, three- and four-cornered;
+  esterno_direttrici.dxf    LEADERs as other programs write them without a dimension style:
+                            no group 3, vertices without Z, without arrow, a splined path;
+  esterno_codici_testo.dxf  TEXTs with the "%%" codes, one for each;
+  esterno_mtext_codici.dxf  MTEXTs with formatting codes, at the nine attachment points, and
+                            one longer than a group holds;
+  esterno_layer_greci.dxf, esterno_layer_cirillici.dxf, esterno_layer_cinesi.dxf
+                            version 2000 in the code page of their layer names, an insert with
+                            attributes and polylines on each;
+  esterno_larghezze.dxf     version 2000: polylines with constant and varying widths, line
+                            weights of entities and layers, the layer "Confine di proprietà",
+                            a multiline text of two lines;
+  esterno_pianta_testi.dxf  version 12: a floor plan's labels, aligned texts and attributes;
+  esterno_spline_passaggio.dxf splines by fit points: open, closed, in space, with tangents,
+                            and one with both control and fit points;
+  esterno_tratteggi_vari.dxf version 2004 hatches: solid with islands, of a predefined pattern, a gradient,
+                            one with its boundary's source handles, one inside a block;
+  esterno_r2004.dxf, esterno_r2010.dxf the drawing of esterno_r2000.dxf in versions 2004 and
+                            2010;
+  esterno_rilievo_nazionale.dxf a survey on the national grid: boundaries, points, dimensions
+                            with and without block, a hatch of another program's pattern and
+                            "%%c" texts.
+
 Names on the command line write only those files:
 
     /usr/bin/python3 tools/genera_dxf_esterni.py tests/data esterno_9000_quota.dxf
 """
+import io
 import math
 import sys
 from pathlib import Path
@@ -397,6 +425,242 @@ def griglia_quote():
     return doc
 
 
+def quote_senza_blocco():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("QUOTE", color=1)
+    # Settings as a metric drawing has them; the dimensions are not rendered, so the file
+    # holds no block for any of them.
+    doc.dimstyles.new("METRICO", dxfattribs={
+        "dimasz": 0.25, "dimtxt": 0.25, "dimexo": 0.1, "dimexe": 0.2, "dimgap": 0.05,
+        "dimdec": 2, "dimtad": 1, "dimscale": 1, "dimlfac": 1})
+    msp = doc.modelspace()
+    stile = {"dimstyle": "METRICO"}
+    attributi = {"layer": "QUOTE"}
+    msp.add_linear_dim(base=(0, -2), p1=(0, 0), p2=(10.25, 0), dxfattribs=attributi, **stile)
+    msp.add_linear_dim(base=(0, 20), p1=(0, 12), p2=(6, 15), angle=90, dxfattribs=attributi,
+                       **stile)
+    msp.add_aligned_dim(p1=(20, 0), p2=(30, 10), distance=2, dxfattribs=attributi, **stile)
+    msp.add_angular_dim_3p(base=(45, 6), center=(40, 0), p1=(50, 0), p2=(45, 8),
+                           dxfattribs=attributi, **stile)
+    msp.add_angular_dim_2l(base=(65, 5), line1=((60, 0), (70, 0)), line2=((60, 0), (66, 8)),
+                           dxfattribs=attributi, **stile)
+    msp.add_radius_dim(center=(80, 0), radius=5, angle=45, dxfattribs=attributi, **stile)
+    msp.add_diameter_dim(center=(100, 0), radius=4, angle=30, dxfattribs=attributi, **stile)
+    msp.add_ordinate_x_dim(feature_location=(110, 3), offset=(2, 5), dxfattribs=attributi,
+                           **stile)
+    msp.add_linear_dim(base=(0, -8), p1=(0, -6), p2=(7.5, -6), text="L=<> m",
+                       dxfattribs=attributi, **stile)
+    return doc
+
+
+def tracce():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    for k in range(7):
+        x = 10 * k
+        punti = [(x, 0), (x + 8, 0), (x, 3)] if k % 3 == 2 else [(x, 0), (x + 8, 0), (x, 3),
+                                                                  (x + 8, 3)]
+        msp.add_trace(punti, dxfattribs={"color": k + 1})
+    return doc
+
+
+def direttrici():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    msp.add_leader([(0, 0), (5, 5), (12, 5)])
+    msp.add_leader([(20, 0), (25, 5)], dxfattribs={"has_arrowhead": 0})
+    msp.add_leader([(40, 0), (44, 6), (50, 3), (56, 8)], dxfattribs={"path_type": 1})
+    return doc
+
+
+def senza_stile_direttrici(testo):
+    """The LEADERs as other programs write them: no dimension style, vertices without Z."""
+    righe = testo.split("\n")
+    uscita = []
+    i = 0
+    direttrice = False
+    while i + 1 < len(righe):
+        codice, valore = righe[i], righe[i + 1]
+        if codice.strip() == "0":
+            direttrice = valore.strip() == "LEADER"
+        if direttrice and codice.strip() in ("3", "30"):
+            i += 2
+            continue
+        uscita += [codice, valore]
+        i += 2
+    return "\n".join(uscita + righe[i:])
+
+
+def codici_testo():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    for k, testo in enumerate(("%%c12", "45%%d", "%%p0.02", "%%uMASTER%%u", "%%oSOPRA%%o",
+                               "100%%%", "%%177 5", "Tubo %%C200 a %%D30")):
+        msp.add_text(testo, dxfattribs={"height": 1, "insert": (0, -3 * k)})
+    return doc
+
+
+def mtext_codici():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    testi = ["Nota su\\Pdue righe", "Parola\\~unita", "Barra \\\\ e \\{graffe\\}",
+             "{\\fArial|b1|i0|c0|p34;Grassetto} normale", "\\H2x;Alto\\H0.5x; basso",
+             "{\\C1;Rosso} e \\Lsottolineato\\l", "Frazione \\S1/2; e \\S3^ 4;",
+             "%%c40 a %%d90", "\\A1;Allineato\\PAltra"]
+    for k, testo in enumerate(testi):
+        msp.add_mtext(testo, dxfattribs={"char_height": 1, "insert": (40 * (k % 3), -6 * (k // 3)),
+                                         "attachment_point": k + 1})
+    lungo = " ".join("Parola%d" % n for n in range(60))
+    msp.add_mtext(lungo, dxfattribs={"char_height": 0.5, "insert": (0, -30)})
+    return doc
+
+
+def layer_scritture(nomi, codifica):
+    doc = ezdxf.new("R2000", setup=False)
+    doc.encoding = codifica  # written as its $DWGCODEPAGE
+    blocco = doc.blocks.new(name="PICCHETTO")
+    blocco.add_circle((0, 0), 0.5)
+    blocco.add_attdef("N", (0.6, 0), dxfattribs={"height": 0.5})
+    msp = doc.modelspace()
+    for k, nome in enumerate(nomi):
+        doc.layers.add(nome, color=k + 1)
+        inserimento = msp.add_blockref("PICCHETTO", (10 * k, 0), dxfattribs={"layer": nome})
+        inserimento.add_attrib("N", "P%d" % k, (10 * k + 0.6, 0), dxfattribs={"height": 0.5})
+        msp.add_lwpolyline([(10 * k, 2), (10 * k + 5, 2), (10 * k + 5, 6)],
+                           dxfattribs={"layer": nome})
+        msp.add_polyline2d([(10 * k, 8), (10 * k + 5, 8), (10 * k + 5, 12)],
+                           dxfattribs={"layer": nome})
+        msp.add_text(nome, dxfattribs={"layer": nome, "height": 1, "insert": (10 * k, 14)})
+    return doc
+
+
+def layer_greci():
+    return layer_scritture(("Δρόμος", "Όριο", "Σπίτι"), "cp1253")
+
+
+def layer_cirillici():
+    return layer_scritture(("Дорога", "Граница", "Дом"), "cp1251")
+
+
+def layer_cinesi():
+    return layer_scritture(("道路", "边界", "房屋"), "gbk")
+
+
+def larghezze():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("Confine di proprietà", color=1, lineweight=50)
+    doc.layers.add("Fossi", color=5, lineweight=18)
+    msp = doc.modelspace()
+    confine = {"layer": "Confine di proprietà"}
+    msp.add_lwpolyline([(0, 0), (30, 0), (30, 20), (0, 20)], close=True,
+                       dxfattribs={"const_width": 0.4, **confine})
+    msp.add_lwpolyline([(0, 30, 0.2, 0.6, 0), (15, 30, 0.6, 0.2, 0.3), (30, 30, 0, 0, 0)],
+                       format="xyseb", dxfattribs={"layer": "Fossi", "lineweight": 35})
+    msp.add_polyline2d([(0, 40, 0.5, 0.5), (20, 40, 0.5, 1.0), (20, 50, 0, 0)],
+                       format="xyse", dxfattribs={"layer": "Fossi"})
+    msp.add_line((0, -5), (30, -5), dxfattribs={"lineweight": 70, **confine})
+    msp.add_circle((15, 10), 3, dxfattribs={"lineweight": 25})
+    msp.add_mtext("Confine rilevato\\Pil 12 marzo", dxfattribs={
+        "char_height": 1.2, "insert": (2, 18), **confine})
+    return doc
+
+
+def pianta_testi():
+    from ezdxf.enums import TextEntityAlignment as A
+    doc = ezdxf.new("R12", setup=False)
+    blocco = doc.blocks.new(name="VANO")
+    blocco.add_attdef("NOME", (0, 0), dxfattribs={"height": 0.3})
+    blocco.add_attdef("AREA", (0, -0.5), dxfattribs={"height": 0.2})
+    msp = doc.modelspace()
+    vani = (("Soggiorno", 24.5), ("Cucina", 12.0), ("Camera", 16.3), ("Bagno", 5.4))
+    for k, (nome, area) in enumerate(vani):
+        x = 6 * k
+        msp.add_polyline2d([(x, 0), (x + 5, 0), (x + 5, 4), (x, 4)], close=True)
+        testo = msp.add_text(nome, dxfattribs={"height": 0.3})
+        testo.set_placement((x + 2.5, 2.2), align=A.MIDDLE_CENTER)
+        quota = msp.add_text("%.2f mq" % area, dxfattribs={"height": 0.2})
+        quota.set_placement((x + 2.5, 1.6), align=A.BOTTOM_CENTER)
+        destra = msp.add_text("h=2.70", dxfattribs={"height": 0.15, "rotation": 90})
+        destra.set_placement((x + 4.8, 0.2), align=A.BOTTOM_RIGHT)
+        inserimento = msp.add_blockref("VANO", (x + 1, -1))
+        for etichetta, valore, dy in (("NOME", nome, 0), ("AREA", "%.1f" % area, -0.5)):
+            attributo = inserimento.add_attrib(etichetta, valore, (x + 1, -1 + dy),
+                                               dxfattribs={"height": 0.2})
+            attributo.set_placement((x + 3.5, -1 + dy), align=A.TOP_CENTER)
+    return doc
+
+
+def spline_passaggio():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    msp.add_spline([(0, 0), (5, 6), (12, 1), (20, 8), (26, 0)])
+    chiusa = msp.add_spline([(40, 0), (50, 5), (45, 12), (35, 8), (40, 0)])
+    chiusa.closed = True
+    msp.add_spline([(0, 20, 100), (5, 26, 101.5), (12, 21, 103), (20, 28, 102)])
+    tangenti = msp.add_spline([(0, 40), (8, 45), (16, 40)])
+    tangenti.dxf.start_tangent = (0, 1, 0)
+    tangenti.dxf.end_tangent = (0, -1, 0)
+    entrambi = msp.add_spline([(30, 40), (36, 46), (42, 41), (50, 47)])
+    entrambi.apply_construction_tool(entrambi.construction_tool())
+    return doc
+
+
+def tratteggi_vari():
+    doc = ezdxf.new("R2004", setup=False)
+    msp = doc.modelspace()
+    pieno = msp.add_hatch(color=3)
+    pieno.paths.add_polyline_path([(0, 0), (20, 0), (20, 20), (0, 20)], flags=1)
+    pieno.paths.add_polyline_path([(5, 5), (8, 5), (8, 8), (5, 8)], flags=16)
+    pieno.paths.add_polyline_path([(12, 12), (15, 12), (15, 15)], flags=16)
+    rete = msp.add_hatch(color=1)
+    rete.set_pattern_fill("NET", scale=1.5, angle=0)
+    rete.paths.add_polyline_path([(30, 0), (50, 0), (50, 15), (30, 15)])
+    sfumato = msp.add_hatch(color=5)
+    sfumato.set_gradient((255, 0, 0), (0, 0, 255), name="LINEAR")
+    sfumato.paths.add_polyline_path([(60, 0), (75, 0), (75, 10), (60, 10)])
+    bordo = msp.add_lwpolyline([(0, 30), (15, 30), (15, 40), (0, 40)], close=True)
+    associato = msp.add_hatch(color=6)
+    associato.set_pattern_fill("ANSI37", scale=0.5)
+    percorso = associato.paths.add_polyline_path([(0, 30), (15, 30), (15, 40), (0, 40)])
+    percorso.source_boundary_objects = [bordo.dxf.handle]
+    associato.dxf.associative = 1
+    blocco = doc.blocks.new(name="CAMPITO")
+    blocco.add_hatch(color=2).paths.add_polyline_path([(0, 0), (2, 0), (2, 2), (0, 2)])
+    msp.add_blockref("CAMPITO", (30, 30))
+    return doc
+
+
+def rilievo_nazionale():
+    doc = ezdxf.new("R2000", setup=True)
+    e0, n0 = 1500000.0, 5000000.0
+    for nome, colore in (("CONFINE", 1), ("PUNTI", 3), ("QUOTE", 2), ("AREE", 4),
+                         ("DIAMETRI", 6)):
+        doc.layers.add(nome, color=colore)
+    msp = doc.modelspace()
+    vertici = [(e0, n0), (e0 + 120.25, n0 + 4.5), (e0 + 118.4, n0 + 86.1), (e0 - 3.2, n0 + 80)]
+    msp.add_lwpolyline(vertici, close=True, dxfattribs={"layer": "CONFINE"})
+    for k, (x, y) in enumerate(vertici):
+        msp.add_point((x, y, 100 + k), dxfattribs={"layer": "PUNTI"})
+        msp.add_text("P%d" % (k + 1), dxfattribs={"layer": "PUNTI", "height": 1.5,
+                                                  "insert": (x + 1, y + 1)})
+    stile = {"dimstyle": "EZ_M_100_H25_CM"}
+    con = msp.add_aligned_dim(p1=vertici[0], p2=vertici[1], distance=-4,
+                              dxfattribs={"layer": "QUOTE"}, **stile)
+    con.render()
+    msp.add_aligned_dim(p1=vertici[1], p2=vertici[2], distance=-4,
+                        dxfattribs={"layer": "QUOTE"}, **stile)
+    campo = msp.add_hatch(color=4, dxfattribs={"layer": "AREE"})
+    campo.set_pattern_fill("MATTONELLE", scale=2, angle=0, definition=[
+        [45, (0, 0), (0, 1.5), []], [135, (0, 0), (0, 1.5), [0.8, -0.4]]])
+    campo.paths.add_polyline_path([(e0 + 20, n0 + 20), (e0 + 60, n0 + 20), (e0 + 60, n0 + 50),
+                                   (e0 + 20, n0 + 50)])
+    for k, diametro in enumerate((200, 315, 400)):
+        msp.add_circle((e0 + 80 + 8 * k, n0 + 30), diametro / 200, dxfattribs={"layer": "DIAMETRI"})
+        msp.add_text("%%%%c%d" % diametro, dxfattribs={"layer": "DIAMETRI", "height": 1.2,
+                                                       "insert": (e0 + 78 + 8 * k, n0 + 34)})
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     scelti = set(sys.argv[2:])
@@ -414,10 +678,31 @@ def main():
                (quota_9000, "esterno_9000_quota.dxf"), (solido_9000, "esterno_9000_solido.dxf"),
                (tratteggio_9000, "esterno_9000_tratteggio.dxf"),
                (annidato_9000, "esterno_9000_annidato.dxf"),
-               (griglia_quote, "esterno_griglia_quote.dxf")]
+               (griglia_quote, "esterno_griglia_quote.dxf"),
+               (quote_senza_blocco, "esterno_quote_senza_blocco.dxf"),
+               (tracce, "esterno_tracce.dxf"), (direttrici, "esterno_direttrici.dxf"),
+               (codici_testo, "esterno_codici_testo.dxf"),
+               (mtext_codici, "esterno_mtext_codici.dxf"),
+               (layer_greci, "esterno_layer_greci.dxf"),
+               (layer_cirillici, "esterno_layer_cirillici.dxf"),
+               (layer_cinesi, "esterno_layer_cinesi.dxf"), (larghezze, "esterno_larghezze.dxf"),
+               (pianta_testi, "esterno_pianta_testi.dxf"),
+               (spline_passaggio, "esterno_spline_passaggio.dxf"),
+               (tratteggi_vari, "esterno_tratteggi_vari.dxf"),
+               (lambda: disegno("R2004"), "esterno_r2004.dxf"),
+               (lambda: disegno("R2010"), "esterno_r2010.dxf"),
+               (rilievo_nazionale, "esterno_rilievo_nazionale.dxf")]
     for crea, nome in disegni:
         if not scelti or nome in scelti:
-            crea().saveas(cartella / nome)
+            doc = crea()
+            if nome == "esterno_direttrici.dxf":
+                # The leaders as other programs write them, without a dimension style.
+                flusso = io.StringIO()
+                doc.write(flusso)
+                (cartella / nome).write_text(senza_stile_direttrici(flusso.getvalue()),
+                                             encoding="cp1252")
+            else:
+                doc.saveas(cartella / nome)
 
 
 if __name__ == "__main__":

@@ -20,9 +20,12 @@ struct InfoEntita {
     char Tipo = 0;             // kind letter: P L A C T O H R I F E K
     qint16 Nascosto = 0;       // non-zero on a frozen layer: not drawn, picked or snapped
     qint16 MarcaSelezione = 0; // 0 free, > 0 selected, < 0 temporary (not counted)
-    qint64 Layer = 0;          // row in the layer list
-    qint64 TipoLinea = 0;      // line type code; text style; hatch pattern
-    qint64 Colore = 0;         // RGB >= 0, -1 by layer, -2 by block
+    // The line weight of a drawing file (group 370), hundredths of a millimetre: -1 by layer,
+    // -2 by block, -3 the default; kept and written back, not drawn.
+    qint16 Spessore = -1;
+    qint64 Layer = 0;     // row in the layer list
+    qint64 TipoLinea = 0; // line type code; text style; hatch pattern
+    qint64 Colore = 0;    // RGB >= 0, -1 by layer, -2 by block
     qint64 Handle = 0;
     double X1 = 0, Y1 = 0, Z1 = 0;
     double X2 = 0, Y2 = 0, Z2 = 0;
@@ -38,8 +41,12 @@ struct InfoEntita {
     double Misura = 0;            // radius, height, bulge, closed flag, hatch scale, axis ratio
     double Fattore = 0;           // width factor, smoothed flag, border line type
     char Stato = ' ';             // status class: '*' survey drawings, 'S', 'X' ...
-    qint32 Sequenza = 0;          // hatch sides: 1-based position in the list when created
-    qint32 Operazione = 0;        // id of the undo operation that created the record
+    // A text's alignment as its file gave it: for a text or an attribute the alignment along
+    // its base line (72) times 4 plus the one across it (73, 74 of attributes); for a
+    // multiline text its attachment point (71). 0: the left end of the base line.
+    quint8 Allineamento = 0;
+    qint32 Sequenza = 0;   // hatch sides: 1-based position in the list when created
+    qint32 Operazione = 0; // id of the undo operation that created the record
     qint32 Gruppo = 0;
     std::unique_ptr<ListaInfoEntita> BordiInterni; // area heads only: the islands
 

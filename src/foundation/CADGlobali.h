@@ -27,6 +27,9 @@ struct InfoLayer {
     int Colore = 0;    // RGB; a layer has no by-layer colour
     int TipoLinea = 2; // row in ListaTipiLinea, at least 2 (CONTINUA)
     int Congelato = 0; // non-zero: its entities are hidden
+    // The line weight of a drawing file (group 370), hundredths of a millimetre, -3 the
+    // default; kept and written back, not drawn.
+    int Spessore = -3;
 };
 
 struct InfoStile {

@@ -22,15 +22,16 @@ def proprio(riparazione):
         tipo + "(" in riparazione.message for tipo in TIPI_PROPRI)
 
 
-for percorso in sys.argv[1:]:
-    try:
-        doc = ezdxf.readfile(percorso)
-        auditor = doc.audit()
-    except Exception as errore:  # a file that a strict reader refuses
-        print(f"{percorso}\t1\t0\t\t{type(errore).__name__}: {errore}")
-        continue
-    riparazioni = [r for r in auditor.fixes if not proprio(r)]
-    codici = ",".join(str(int(r.code)) for r in riparazioni)
-    messaggi = [str(e.message) for e in auditor.errors + riparazioni]
-    entita = sum(1 for e in doc.modelspace() if e.dxftype() != "SEQEND")
-    print(f"{percorso}\t{len(auditor.errors)}\t{entita}\t{codici}\t{'; '.join(messaggi)}")
+if __name__ == "__main__":
+    for percorso in sys.argv[1:]:
+        try:
+            doc = ezdxf.readfile(percorso)
+            auditor = doc.audit()
+        except Exception as errore:  # a file that a strict reader refuses
+            print(f"{percorso}\t1\t0\t\t{type(errore).__name__}: {errore}")
+            continue
+        riparazioni = [r for r in auditor.fixes if not proprio(r)]
+        codici = ",".join(str(int(r.code)) for r in riparazioni)
+        messaggi = [str(e.message) for e in auditor.errors + riparazioni]
+        entita = sum(1 for e in doc.modelspace() if e.dxftype() != "SEQEND")
+        print(f"{percorso}\t{len(auditor.errors)}\t{entita}\t{codici}\t{'; '.join(messaggi)}")

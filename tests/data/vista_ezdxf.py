@@ -18,7 +18,8 @@ Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background)
               decoded), "altezza" (the height as stored); of a TEXT also "stile",
               "larghezza", its width factor, "allineamento" ([72, 73]) and
               "punto_allineamento" (its 11, or its insertion point); of an MTEXT also "testo_semplice",
-              the text without its formatting codes, and "larghezza", the width of its
+              the text without its formatting codes, "testo_mostrato", the same by ezdxf's full
+              parser of them (hard spaces, fractions), and "larghezza", the width of its
               wrapping rectangle (null if none);
   INSERT      "blocco", "parti": the block's entities as the insert places them;
   SPLINE      "punti": its curve flattened by ezdxf to within 1e-6, "chiusa";
@@ -47,6 +48,7 @@ from ezdxf.entities import DXFTagStorage
 from ezdxf.lldxf.encoding import decode_dxf_unicode
 from ezdxf.math import OCS, Vec3, bulge_to_arc
 from ezdxf.render import MeshBuilder, hatching
+from ezdxf.tools.text import plain_mtext
 
 
 def xyz(v):
@@ -156,6 +158,7 @@ def descrivi(e, ctx):
             d["rotazione"] = e.dxf.rotation % 360
             d["testo"] = testo(e.text)
             d["testo_semplice"] = e.plain_text()
+            d["testo_mostrato"] = plain_mtext(e.text)
             d["larghezza"] = e.dxf.get("width")
     elif tipo == "SPLINE":
         d["punti"] = [xyz(p) for p in e.construction_tool().flattening(1e-6)]

@@ -2,6 +2,7 @@
 
 #include "cad/input/CADComandiSelezione.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADEliminaEntita.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -178,8 +179,8 @@ void EsplodiPolilinea(int testa, int fine, const Esplosione& e) {
 bool EsplodiTesto(int testa, const Esplosione& e) {
     const InfoEntita t = Riga(testa);
     const size_t prima = StatoCAD.ListaEntita.size();
-    DisegnaTesto(t.Testo, Intero(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2, t.Angolo1, nullptr,
-                 e.Codice, e.Id, 1, 1);
+    DisegnaTestoMostrato(TestoMostrato(t), Intero(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2,
+                         t.Angolo1, nullptr, e.Codice, e.Id, 1, 1);
     if (StatoCAD.ListaEntita.size() == prima)
         return false;
     // Logged only now: a text kept needs no copy, and the copy goes back on undo.

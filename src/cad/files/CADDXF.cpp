@@ -1,9 +1,13 @@
 #include "cad/files/CADDXF.h"
 
+#include "cad/files/CADDXFFormato.h"
 #include "cad/files/CADDXFOggetto.h"
 #include "cad/files/CADDXFQuote.h"
+#include "cad/files/CADDXFQuoteDisegno.h"
+#include "cad/files/CADDXFSpline.h"
 #include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
@@ -287,6 +291,8 @@ class LettoreDXF {
         AnticipaMappa();
         bool sezioni = false;
         while (G.Prossimo()) {
+            if (G.Corrente.Codice == 999 && !sezioni && !FormatoDichiarato)
+                FormatoDichiarato = FormatoDaCommentoDXF(Testo(G.Corrente.Valore));
             if (G.Corrente.Codice != 0)
                 continue;
             if (Uguale(G.Corrente.Valore, "EOF"))
@@ -304,6 +310,23 @@ class LettoreDXF {
         if (MisuraScaduta)
             CalcolaEstensioneTotale();
         SegnalaNonLette();
+    }
+
+    // The format the file is written back in: the one it says, else the full dialect in its
+    // own version.
+    FormatoDXF Formato() const {
+        if (FormatoDichiarato)
+            return *FormatoDichiarato;
+        FormatoDXF formato;
+        int versione = VersioneDaCodiceDXF(VersioneLetta);
+        // Version 12 or 10 of another program stays it; the program's own files of before,
+        // which register its name, are its dialect.
+        if (versione == 0 && !ApplicazioneNostra && Uguale(VersioneLetta, "AC1009"))
+            versione = 2;
+        else if (versione == 0 && !ApplicazioneNostra && Uguale(VersioneLetta, "AC1006"))
+            versione = 1;
+        formato.Opzioni[OpzioneDXF::AcadVer] = versione;
+        return formato;
     }
 
   private:
@@ -403,6 +426,7 @@ class LettoreDXF {
         if (variabile == "$ACADVER" && codice == 1) {
             Testo.Versione(G.Corrente.Valore);
             VersioneDichiarata = true;
+            VersioneLetta = Rifilato(G.Corrente.Valore).toByteArray();
             return;
         }
         if (variabile == "$DWGCODEPAGE" && codice == 3) {
@@ -477,6 +501,11 @@ class LettoreDXF {
                 LeggiStile();
             else if (tabella == "DIMSTYLE")
                 LeggiStileQuota();
+            else if (tabella == "APPID")
+                ApplicazioneNostra = ApplicazioneNostra ||
+                                     std::any_of(Gruppi.begin(), Gruppi.end(), [](const Gruppo& g) {
+                                         return g.Codice == 2 && Uguale(g.Valore, ApplicazioneDXF);
+                                     });
             AggiornaProgresso();
         }
     }
@@ -575,10 +604,14 @@ class LettoreDXF {
         qint64 colore = 0;
         int tipoLinea = 0;
         int congelato = 0;
+        int spessore = -3;
         for (const Gruppo& g : Gruppi) {
             switch (g.Codice) {
             case 2:
-                nome = Testo(Rifilato(g.Valore)).toUpper();
+                nome = Testo(Rifilato(g.Valore));
+                break;
+            case 370:
+                spessore = static_cast<int>(std::clamp<qint64>(Intero(g), -3, 211));
                 break;
             case 62:
                 colore = Colore(g, false, false);
@@ -599,7 +632,9 @@ class LettoreDXF {
         }
         if (nome.isEmpty() || CercaLayer(nome, StatoCAD.ListaLayer) >= 0)
             return;
-        AggiungiLayer(nome, static_cast<int>(colore), tipoLinea, StatoCAD.ListaLayer, congelato);
+        const int layer = AggiungiLayer(nome, static_cast<int>(colore), tipoLinea,
+                                        StatoCAD.ListaLayer, congelato);
+        StatoCAD.ListaLayer[layer]->Spessore = spessore;
         DimenticaLayer();
     }
 
@@ -716,7 +751,7 @@ class LettoreDXF {
         double x = 0, y = 0, z = 0;
         for (const Gruppo& g : Gruppi) {
             if (g.Codice == 8 && nomeLayer.isEmpty())
-                nomeLayer = Testo(Rifilato(g.Valore)).toUpper();
+                nomeLayer = Testo(Rifilato(g.Valore));
             else if ((g.Codice == 2 || g.Codice == 3) && nome.isEmpty())
                 nome = Testo(Rifilato(g.Valore)).toUpper();
             else if (g.Codice == 10)
@@ -840,6 +875,7 @@ class LettoreDXF {
             {"SPLINE", 'O', &LettoreDXF::LeggiSplineDXF, 0},
             {"DIMENSION", 'K', &LettoreDXF::LeggiQuotaDXF, 0},
             {"SOLID", 'R', &LettoreDXF::LeggiSolidoDXF, 0},
+            {"TRACE", 'R', &LettoreDXF::LeggiSolidoDXF, 1},
             {"LEADER", 'K', &LettoreDXF::LeggiDirettriceDXF, 0},
         };
         for (const Lettore& lettore : lettori) {
@@ -904,8 +940,8 @@ class LettoreDXF {
         const QByteArray chiave = nome.toByteArray();
         auto trovato = Layer.constFind(chiave);
         if (trovato == Layer.constEnd())
-            trovato = Layer.insert(chiave, AggiungiLayer(Testo(chiave).toUpper(), 0xFFFFFF, 2,
-                                                         StatoCAD.ListaLayer, 0));
+            trovato = Layer.insert(
+                chiave, AggiungiLayer(Testo(chiave), 0xFFFFFF, 2, StatoCAD.ListaLayer, 0));
         UltimaChiaveLayer = chiave;
         UltimoLayer = trovato.value();
         return UltimoLayer;
@@ -957,6 +993,9 @@ class LettoreDXF {
             return true;
         case 420:
             r.Colore = ColoreTrue(g);
+            return true;
+        case 370:
+            r.Spessore = static_cast<qint16>(std::clamp<qint64>(Intero(g), -3, 211));
             return true;
         case 5:
             if (StatoCAD.ConservaHandle)
@@ -1299,16 +1338,23 @@ class LettoreDXF {
         // already; a multiline text's factor is its own leading width code.
         if (sottotipo != 1 && VersioneDichiarata)
             d.Fattore /= LarghezzaStileTesto(d.Stile);
-        if (sottotipo == 1 && allineamento.Attacco >= 1 && allineamento.Attacco <= 9)
+        quint8 allineato = 0;
+        if (sottotipo == 1 && allineamento.Attacco >= 1 && allineamento.Attacco <= 9) {
             AttaccaTestoMultiplo(d, allineamento.Attacco, altezza);
-        else if (allineamento.ConPunto && (allineamento.Orizzontale || allineamento.Verticale))
+            allineato = static_cast<quint8>(allineamento.Attacco);
+        } else if (allineamento.ConPunto && (allineamento.Orizzontale || allineamento.Verticale) &&
+                   allineamento.Orizzontale >= 0 && allineamento.Orizzontale <= 5 &&
+                   allineamento.Verticale >= 0 && allineamento.Verticale <= 3) {
             AllineaTesto(d, allineamento, sistema, altezza);
+            allineato = static_cast<quint8>(allineamento.Orizzontale * 4 + allineamento.Verticale);
+        }
         // The height point straight above the insertion point.
         d.X2 = d.X1;
         d.Y2 = d.Y1 + altezza;
         d.Z2 = d.Z1;
         CompilaTesto(*r, d);
         r->Angolo2 = 1;
+        r->Allineamento = allineato;
         return r;
     }
 
@@ -1329,7 +1375,8 @@ class LettoreDXF {
     void AllineaTesto(DatiTesto& d, Allineamento a, const SistemaOggettoDXF& sistema,
                       double& altezza) const {
         PuntoInMondo(sistema, a.X, a.Y, a.Z);
-        const MisuraRiga misura = MisuraRigaTesto(d.Testo, d.Stile, altezza, d.Fattore);
+        const MisuraRiga misura =
+            MisuraRigaTesto(TestoMostrato(d.Testo, false), d.Stile, altezza, d.Fattore);
         if (a.Orizzontale == 3 || a.Orizzontale == 5) {
             const double lunga = std::hypot(a.X - d.X1, a.Y - d.Y1);
             if (!(lunga > TolleranzaGeometrica) || !(misura.Larghezza > 0))
@@ -1338,45 +1385,22 @@ class LettoreDXF {
             (a.Orizzontale == 3 ? altezza : d.Fattore) *= lunga / misura.Larghezza;
             return;
         }
-        double lungo = 0, su = 0;
-        if (a.Orizzontale == 4) {
-            lungo = -misura.Larghezza / 2;
-            su = -altezza / 2;
-        } else {
-            lungo = a.Orizzontale == 1   ? -misura.Larghezza / 2
-                    : a.Orizzontale == 2 ? -misura.Larghezza
-                                         : 0;
-            su = a.Verticale == 1   ? misura.Discesa
-                 : a.Verticale == 2 ? -altezza / 2
-                 : a.Verticale == 3 ? -altezza
-                                    : 0;
-        }
+        const ScostamentoTesto dal =
+            ScostamentoAllineamento(a.Orizzontale, a.Verticale, misura, altezza);
         const double c = std::cos(d.Rotazione), s = std::sin(d.Rotazione);
-        d.X1 = a.X + lungo * c - su * s;
-        d.Y1 = a.Y + lungo * s + su * c;
+        d.X1 = a.X + dal.Lungo * c - dal.Su * s;
+        d.Y1 = a.Y + dal.Lungo * s + dal.Su * c;
         d.Z1 = a.Z;
     }
 
     // A multiline text stands at its attachment point: its lines' box, as wide as the widest
     // line, one height a line, placed on it by the point's column and row.
     static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza) {
-        const int colonna = (attacco - 1) % 3, fila = (attacco - 1) / 3;
-        const QStringList righe = d.Testo.split(u'\n');
-        // Measured only when the point is not on the left: the program writes its own bottom
-        // left.
-        double larghezza = 0;
-        for (const QString& riga : righe)
-            if (colonna > 0)
-                larghezza = std::max(larghezza,
-                                     MisuraRigaTesto(riga, d.Stile, altezza, d.Fattore).Larghezza);
-        const double n = static_cast<double>(righe.size());
-        const double lungo = -colonna * larghezza / 2;
-        const double su = fila == 0   ? -altezza
-                          : fila == 1 ? (n - 2) * altezza / 2
-                                      : (n - 1) * altezza;
+        const ScostamentoTesto dal =
+            ScostamentoAttacco(TestoMostrato(d.Testo, true), attacco, d.Stile, altezza, d.Fattore);
         const double c = std::cos(d.Rotazione), s = std::sin(d.Rotazione);
-        d.X1 += lungo * c - su * s;
-        d.Y1 += lungo * s + su * c;
+        d.X1 += dal.Lungo * c - dal.Su * s;
+        d.Y1 += dal.Lungo * s + dal.Su * c;
     }
 
     void LeggiTestoDXF(int sottotipo) {
@@ -1428,11 +1452,15 @@ class LettoreDXF {
         qint64 flag = 0;
         int contaM = 0, contaN = 0;
         double quota = std::numeric_limits<double>::quiet_NaN();
+        // The widths of the segments whose vertices give none.
+        double larghezze[2] = {0, 0};
         for (const Gruppo& g : Gruppi) {
             if (GruppoComune(*testa, g, true))
                 continue;
             if (g.Codice == 70)
                 flag = Intero(g);
+            else if (g.Codice == 40 || g.Codice == 41)
+                larghezze[g.Codice - 40] = Reale(g);
             else if (g.Codice == 71)
                 contaM = static_cast<int>(std::clamp<qint64>(Intero(g), 0, 1 << 20));
             else if (g.Codice == 72)
@@ -1450,6 +1478,8 @@ class LettoreDXF {
             CopiaAspetto(*testa, *v.Record);
             InfoEntita& r = *v.Record;
             r.Z1 = std::numeric_limits<double>::quiet_NaN();
+            r.X2 = larghezze[0];
+            r.Y2 = larghezze[1];
             for (const Gruppo& g : Gruppi) {
                 if (GruppoComune(r, g, true) || Coordinata(g, 0, r.X1, r.Y1, r.Z1)) {
                     if (g.Codice == 10)
@@ -1458,6 +1488,10 @@ class LettoreDXF {
                 }
                 if (g.Codice == 42)
                     r.Misura = Reale(g);
+                else if (g.Codice == 40)
+                    r.X2 = Reale(g);
+                else if (g.Codice == 41)
+                    r.Y2 = Reale(g);
                 else if (g.Codice == 70)
                     v.Flag = Intero(g);
                 else if (g.Codice >= 71 && g.Codice <= 74)
@@ -1632,6 +1666,7 @@ class LettoreDXF {
 
     static void CopiaAspetto(const InfoEntita& testa, InfoEntita& parte) {
         parte.Nascosto = testa.Nascosto;
+        parte.Spessore = testa.Spessore;
         parte.Layer = testa.Layer;
         parte.NomeLayer = testa.NomeLayer;
         parte.TipoLinea = testa.TipoLinea;
@@ -1654,12 +1689,21 @@ class LettoreDXF {
         InfoEntita& testa = *records.front();
         double quota = 0;
         bool chiusa = false;
+        // A constant width stands for the widths of the vertices that give none.
+        double costante = 0;
+        std::vector<bool> conLarghezza{false};
         for (const Gruppo& g : Gruppi) {
             if (g.Codice == 10) {
                 records.push_back(NuovoRecord('C', 'O'));
                 records.back()->X1 = Reale(g);
+                conLarghezza.push_back(false);
             } else if (records.size() > 1 && (g.Codice == 20 || g.Codice == 42)) {
                 (g.Codice == 20 ? records.back()->Y1 : records.back()->Misura) = Reale(g);
+            } else if (records.size() > 1 && (g.Codice == 40 || g.Codice == 41)) {
+                (g.Codice == 40 ? records.back()->X2 : records.back()->Y2) = Reale(g);
+                conLarghezza.back() = true;
+            } else if (g.Codice == 43) {
+                costante = Reale(g);
             } else if (g.Codice == 38) {
                 quota = Reale(g);
             } else if (g.Codice == 70) {
@@ -1669,9 +1713,12 @@ class LettoreDXF {
             }
         }
         const SistemaOggettoDXF sistema = SistemaOggetto();
+        testa.Sottotipo = PolilineaLeggeraDXF;
         for (size_t i = 1; i < records.size(); ++i) {
             InfoEntita& vertice = *records[i];
             CopiaAspetto(testa, vertice);
+            if (!conLarghezza[i])
+                vertice.X2 = vertice.Y2 = costante;
             vertice.Z1 = quota;
             sistema.InMondo(vertice.X1, vertice.Y1, vertice.Z1);
             if (sistema.Rovesciato())
@@ -1749,9 +1796,7 @@ class LettoreDXF {
     // ----- curves and hatches of other programs ----------------------------------------
     // How far a chord of a curve read as points may stray from it: a unit of the last
     // decimal the drawing shows its coordinates with.
-    static double TolleranzaCorde() {
-        return std::pow(10.0, -std::clamp(StatoCAD.PrecisioneCoordinate, 0, 8));
-    }
+    static double TolleranzaCorde() { return TolleranzaCordeDXF(); }
 
     // The open uniform knots a curve without its own has.
     static std::vector<double> NodiUniformi(size_t punti, int grado) {
@@ -1770,65 +1815,24 @@ class LettoreDXF {
     }
 
     // A SPLINE becomes the polyline of points on its curve. One given by its fit points
-    // alone is the cubic through them, with the end tangents the file gives.
+    // alone is the cubic through them, with the end tangents the file gives. Its own groups
+    // stay with the polyline, which a save writes back as the spline.
     void LeggiSplineDXF(int) {
         RaccogliGruppi();
         auto testa = NuovoRecord('E', 'O');
-        CurvaBSpline curva;
         qint64 flag = 0;
-        std::vector<PuntoXYZ> passaggio;
-        PuntoXYZ tangenti[2];
-        bool conTangente[2] = {false, false};
+        std::vector<GruppoConservato> propri;
         for (const Gruppo& g : Gruppi) {
-            if (GruppoComune(*testa, g, true))
+            if (GruppoComune(*testa, g, true) || !GruppoDiSpline(g.Codice))
                 continue;
-            if (g.Codice % 10 == 1 && g.Codice >= 11 && g.Codice <= 31) {
-                if (g.Codice == 11)
-                    passaggio.push_back({Reale(g), 0, 0});
-                else if (!passaggio.empty())
-                    (g.Codice == 21 ? passaggio.back().Y : passaggio.back().Z) = Reale(g);
-                continue;
-            }
-            if (g.Codice >= 12 && g.Codice <= 33 && g.Codice % 10 >= 2 && g.Codice % 10 <= 3) {
-                const int fine = g.Codice % 10 - 2;
-                conTangente[fine] = true;
-                double* asse[3] = {&tangenti[fine].X, &tangenti[fine].Y, &tangenti[fine].Z};
-                *asse[g.Codice / 10 - 1] = Reale(g);
-                continue;
-            }
-            switch (g.Codice) {
-            case 70:
+            // Every group of its own is a number: one that is not stops the reading.
+            if (g.Codice == 70)
                 flag = Intero(g);
-                break;
-            case 71:
-                curva.Grado = static_cast<int>(std::clamp<qint64>(Intero(g), 0, 64));
-                break;
-            case 40:
-                curva.Nodi.push_back(Reale(g));
-                break;
-            case 41:
-                curva.Pesi.push_back(Reale(g));
-                break;
-            case 10:
-                curva.Controllo.push_back({Reale(g), 0, 0});
-                break;
-            case 20:
-            case 30:
-                if (!curva.Controllo.empty())
-                    (g.Codice == 20 ? curva.Controllo.back().Y : curva.Controllo.back().Z) =
-                        Reale(g);
-                break;
-            default:
-                break;
-            }
+            else
+                Reale(g);
+            propri.push_back({g.Codice, Testo(Rifilato(g.Valore))});
         }
-        // Weights all 1 make no rational curve, whatever the flag says.
-        if (std::all_of(curva.Pesi.begin(), curva.Pesi.end(), [](double w) { return w == 1; }))
-            curva.Pesi.clear();
-        if (curva.Controllo.empty())
-            curva = InterpolaPuntiPassaggio(passaggio, conTangente[0] ? &tangenti[0] : nullptr,
-                                            conTangente[1] ? &tangenti[1] : nullptr);
-        const std::vector<PuntoXYZ> punti = PuntiCurva(curva);
+        const std::vector<PuntoXYZ> punti = PuntiSpline(propri, TolleranzaCorde());
         if (punti.size() < 2) {
             NonLetta("SPLINE");
             return;
@@ -1839,6 +1843,10 @@ class LettoreDXF {
                             std::abs(primo.Y - ultimo.Y) <= TolleranzaCorde() &&
                             std::abs(primo.Z - ultimo.Z) <= TolleranzaCorde();
         testa->Misura = chiusa ? 1 : 0;
+        if (ModoRecord() != 10) {
+            testa->Sottotipo = PolilineaDaSplineDXF;
+            testa->Descrizione = ComponiGruppiConservati(propri);
+        }
         const InfoEntita& modello = *testa;
         records.push_back(std::move(testa));
         for (size_t i = 0; i < punti.size(); ++i) {
@@ -2453,7 +2461,9 @@ class LettoreDXF {
 
     // A DIMENSION is the insert of its block, which holds its lines, arrows and text as the
     // program that wrote it drew them, placed at the origin of the dimension's plane; the
-    // dimension's own groups stay with the insert. Without a block it has nothing to draw.
+    // dimension's own groups stay with the insert. Without a block (none named, or none of
+    // that name in the file) it is drawn here from its definition points and its style, into
+    // a definition of its own that a save writes as its block.
     void LeggiQuotaDXF(int) {
         RaccogliGruppi();
         InfoEntita aspetto = AspettoInserimento(ColoreDaLayer);
@@ -2461,13 +2471,103 @@ class LettoreDXF {
         for (const Gruppo& g : Gruppi)
             if (!GruppoComune(aspetto, g, true) && g.Codice == 2)
                 nome = Testo(Rifilato(g.Valore));
-        if (nome.isEmpty()) {
-            NonLetta("DIMENSION");
+        if (ModoRecord() == 10)
             return;
+        const QString gruppi = GruppiConservati();
+        if (nome.isEmpty() || CercaBlocco(nome) < 0) {
+            const std::optional<DisegnoQuota> disegno =
+                DisegnaQuotaSenzaBlocco(ScomponiGruppiConservati(gruppi), ImpostazioniDellaQuota());
+            if (!disegno) {
+                NonLetta("DIMENSION");
+                return;
+            }
+            ListaInfoEntita parti = PartiQuota(*disegno);
+            if (NelBlocco) {
+                for (auto& parte : parti)
+                    StatoCAD.ListaBlocchi.push_back(std::move(parte));
+                return;
+            }
+            nome = NomeDefinizioneNuova(QStringLiteral("*D"));
+            CreaDefinizioneBlocco(nome, QString(), LayerDi("0"), 0, 0, 0, 0);
+            StatoCAD.ListaBlocchi.back()->Operazione = IdGruppo;
+            for (auto& parte : parti)
+                StatoCAD.ListaBlocchi.push_back(std::move(parte));
         }
         PiazzamentoBlocco p;
         PiazzaInSistema(p);
-        AccodaInserimento(nome, aspetto, p, false, InserimentoQuotaDXF, GruppiConservati());
+        AccodaInserimento(nome, aspetto, p, false, InserimentoQuotaDXF, gruppi);
+    }
+
+    // The settings of the dimension whose groups were collected: those of its style (the
+    // standard one when it names none), as its own extended data overrides them.
+    ImpostazioniQuota ImpostazioniDellaQuota() {
+        ImpostazioniQuota impostazioni;
+        QString stile = QStringLiteral("STANDARD");
+        for (const Gruppo& g : Gruppi)
+            if (g.Codice == 3)
+                stile = Testo(Rifilato(g.Valore));
+        for (const auto& s : StatoCAD.ListaStiliQuota)
+            if (s->Nome.compare(stile, Qt::CaseInsensitive) == 0)
+                ApplicaGruppiStileQuota(impostazioni, ScomponiGruppiConservati(s->Gruppi));
+        // ACAD's DSTYLE list: a 1070 names a setting, the group after it gives its value.
+        std::vector<GruppoConservato> proprie;
+        bool stileQuota = false, inElenco = false;
+        int variabile = -1;
+        for (const Gruppo& g : Gruppi) {
+            if (g.Codice == 1001) {
+                inElenco = false, stileQuota = Uguale(g.Valore, "ACAD");
+            } else if (g.Codice == 1000 && stileQuota && !inElenco) {
+                inElenco = Uguale(g.Valore, "DSTYLE");
+            } else if (inElenco && g.Codice == 1070 && variabile < 0) {
+                variabile = static_cast<int>(Intero(g));
+            } else if (inElenco && variabile >= 0 && g.Codice >= 1000) {
+                proprie.push_back({variabile, Testo(Rifilato(g.Valore))});
+                variabile = -1;
+            }
+        }
+        ApplicaGruppiStileQuota(impostazioni, proprie);
+        return impostazioni;
+    }
+
+    // The records of a dimension drawn here: on layer "0" and by block, so that they take the
+    // dimension's layer and colour; its text a multiline text centred on its point.
+    ListaInfoEntita PartiQuota(const DisegnoQuota& disegno) {
+        const auto parte = [this](char ruolo, char tipo) { return ParteDefinizione(ruolo, tipo); };
+        ListaInfoEntita parti;
+        for (const auto& [a, b] : disegno.Linee) {
+            auto linea = parte('E', 'L');
+            linea->X1 = a.X, linea->Y1 = a.Y, linea->Z1 = a.Z;
+            linea->X2 = b.X, linea->Y2 = b.Y, linea->Z2 = b.Z;
+            parti.push_back(std::move(linea));
+        }
+        for (const ArcoQuota& a : disegno.Archi) {
+            auto arco = parte('E', 'A');
+            arco->X1 = a.Centro.X, arco->Y1 = a.Centro.Y, arco->Z1 = a.Centro.Z;
+            arco->Misura = a.Raggio;
+            arco->Angolo1 = a.Inizio;
+            arco->Angolo2 = a.Fine;
+            NormalizzaAngoliArco(arco->Angolo1, arco->Angolo2);
+            parti.push_back(std::move(arco));
+        }
+        for (const auto& freccia : disegno.Frecce)
+            AccodaFreccia(parti, freccia);
+        if (!disegno.Testo.isEmpty() && disegno.AltezzaTesto > 0) {
+            constexpr int MezzoCentro = 5;
+            DatiTesto d;
+            d.Sottotipo = 1;
+            d.Testo = disegno.Testo;
+            d.Rotazione = disegno.RotazioneTesto;
+            d.Stile = std::max(0, CercaStileTesto(QStringLiteral("STANDARD"), StatoCAD.ListaStili));
+            d.X1 = disegno.PuntoTesto.X, d.Y1 = disegno.PuntoTesto.Y, d.Z1 = disegno.PuntoTesto.Z;
+            AttaccaTestoMultiplo(d, MezzoCentro, disegno.AltezzaTesto);
+            d.X2 = d.X1, d.Y2 = d.Y1 + disegno.AltezzaTesto, d.Z2 = d.Z1;
+            auto testo = parte('E', 'T');
+            CompilaTesto(*testo, d);
+            testo->Angolo2 = 1;
+            testo->Allineamento = MezzoCentro;
+            parti.push_back(std::move(testo));
+        }
+        return parti;
     }
 
     // The size of a leader's arrow: the size and scale of its dimension style (the standard
@@ -2527,7 +2627,7 @@ class LettoreDXF {
                 StatoCAD.ListaBlocchi.push_back(std::move(parte));
             return;
         }
-        const QString nome = NomeDefinizioneDirettrice();
+        const QString nome = NomeDefinizioneNuova(QStringLiteral("*DIRETTRICE"));
         CreaDefinizioneBlocco(nome, QString(), LayerDi("0"), 0, 0, 0, 0);
         StatoCAD.ListaBlocchi.back()->Flag = DefinizioneDirettriceDXF;
         StatoCAD.ListaBlocchi.back()->Operazione = IdGruppo;
@@ -2537,11 +2637,11 @@ class LettoreDXF {
                           GruppiConservati());
     }
 
-    // A name no definition bears yet.
-    QString NomeDefinizioneDirettrice() {
+    // A name of the prefix that no definition bears yet.
+    QString NomeDefinizioneNuova(const QString& prefisso) {
         QString nome;
         do
-            nome = QStringLiteral("*DIRETTRICE") + QString::number(++Direttrici);
+            nome = prefisso + QString::number(++DefinizioniNuove);
         while (CercaBlocco(nome) >= 0);
         return nome;
     }
@@ -2551,14 +2651,7 @@ class LettoreDXF {
     // (none when 0) pointing at the first vertex, a third as wide as it is long.
     ListaInfoEntita PartiDirettrice(const std::vector<PuntoXYZ>& vertici, bool curva,
                                     double freccia) {
-        const int layer = LayerDi("0");
-        const auto parte = [&](char ruolo, char tipo) {
-            auto r = NuovoRecord(ruolo, tipo);
-            r->Layer = layer;
-            r->Colore = ColoreDaBlocco;
-            r->TipoLinea = TipoLineaDaBlocco;
-            return r;
-        };
+        const auto parte = [this](char ruolo, char tipo) { return ParteDefinizione(ruolo, tipo); };
         ListaInfoEntita parti;
         parti.push_back(parte('E', 'O'));
         std::vector<PuntoXYZ> percorso = vertici;
@@ -2584,31 +2677,46 @@ class LettoreDXF {
             return parti;
         const double ux = dx / lunga, uy = dy / lunga, mezza = freccia / 6;
         const double bx = vertici[0].X - ux * freccia, by = vertici[0].Y - uy * freccia;
-        const double angoli[3][3] = {{vertici[0].X, vertici[0].Y, vertici[0].Z},
-                                     {bx - uy * mezza, by + ux * mezza, vertici[0].Z},
-                                     {bx + uy * mezza, by - ux * mezza, vertici[0].Z}};
-        auto testa = parte('E', 'R');
+        AccodaFreccia(parti, {vertici[0],
+                              {bx - uy * mezza, by + ux * mezza, vertici[0].Z},
+                              {bx + uy * mezza, by - ux * mezza, vertici[0].Z}});
+        return parti;
+    }
+
+    // A record of a definition made here for a leader or a dimension: on layer "0" and by
+    // block, so that it takes the insert's layer and colour.
+    std::unique_ptr<InfoEntita> ParteDefinizione(char ruolo, char tipo) {
+        auto r = NuovoRecord(ruolo, tipo);
+        r->Layer = LayerDi("0");
+        r->Colore = ColoreDaBlocco;
+        r->TipoLinea = TipoLineaDaBlocco;
+        return r;
+    }
+
+    // An arrow of such a definition: a triangle filled in the insert's colour, written as the
+    // SOLID every reader draws.
+    void AccodaFreccia(ListaInfoEntita& parti, const std::array<PuntoXYZ, 3>& angoli) {
+        auto testa = ParteDefinizione('E', 'R');
         testa->TipoLinea = -2;
         testa->Misura = 1;
         testa->Fattore = TipoLineaDaBlocco;
         testa->Angolo2 = ColoreDaBlocco;
+        testa->Sottotipo = AreaDaSolidoDXF;
         parti.push_back(std::move(testa));
-        for (int i = 0; i < 3; ++i) {
-            auto lato = parte('C', 'R');
+        for (size_t i = 0; i < angoli.size(); ++i) {
+            auto lato = ParteDefinizione('C', 'R');
             lato->Angolo2 = ColoreDaBlocco;
-            const double* a = angoli[i];
-            const double* b = angoli[(i + 1) % 3];
-            lato->X1 = a[0], lato->Y1 = a[1], lato->Z1 = a[2];
-            lato->X2 = b[0], lato->Y2 = b[1], lato->Z2 = b[2];
+            const PuntoXYZ &a = angoli[i], &b = angoli[(i + 1) % angoli.size()];
+            lato->X1 = a.X, lato->Y1 = a.Y, lato->Z1 = a.Z;
+            lato->X2 = b.X, lato->Y2 = b.Y, lato->Z2 = b.Z;
             parti.push_back(std::move(lato));
         }
-        return parti;
     }
 
-    // A SOLID is an area filled in its colour, of three or four corners in its object system:
-    // a fourth that differs from the third fills between the second and the third, so the
-    // outline runs through the corners 1, 2, 4, 3. The area says what it was.
-    void LeggiSolidoDXF(int) {
+    // A SOLID, or a TRACE, is an area filled in its colour, of three or four corners in its
+    // object system: a fourth that differs from the third fills between the second and the
+    // third, so the outline runs through the corners 1, 2, 4, 3. The area says what it was.
+    void LeggiSolidoDXF(int traccia) {
         RaccogliGruppi();
         auto testa = NuovoRecord('E', 'R');
         double angoli[4][3] = {};
@@ -2629,14 +2737,14 @@ class LettoreDXF {
             ordine.push_back(3);
         ordine.push_back(2);
         if (!presente[0] || !presente[1] || !presente[2]) {
-            NonLetta("SOLID");
+            NonLetta(traccia ? "TRACE" : "SOLID");
             return;
         }
         testa->TipoLinea = -2;
         testa->Misura = 1;
         testa->Fattore = TipoLineaDaLayer;
         testa->Angolo2 = static_cast<double>(testa->Colore);
-        testa->Sottotipo = AreaDaSolidoDXF;
+        testa->Sottotipo = traccia ? AreaDaTracciaDXF : AreaDaSolidoDXF;
         Accoda(LatiAgliAngoli(std::move(testa), 'R', angoli, ordine));
     }
 
@@ -2659,6 +2767,10 @@ class LettoreDXF {
     // entity. Without it (the program's own files of old wrote no version) a POINT or a
     // LINE of colour 0 is black, as those files meant.
     bool VersioneDichiarata = false;
+    QByteArray VersioneLetta;
+    bool ApplicazioneNostra = false; // the file registers the program's name
+
+    std::optional<FormatoDXF> FormatoDichiarato;
     std::vector<Gruppo> Gruppi;
     ListaInfoEntita Parti;
     std::vector<VerticeLetto> Vertici;
@@ -2674,7 +2786,7 @@ class LettoreDXF {
         double Scala = 1;
     };
     QHash<QString, DatiFreccia> FrecceStili;
-    int Direttrici = 0; // leader definitions made so far
+    int DefinizioniNuove = 0; // definitions made here for leaders and dimensions so far
     // A section that may change an entity's extents came after entities were measured.
     bool MisuraScaduta = false;
 
@@ -2742,6 +2854,8 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     // After a failed read its error is the one thing to tell.
     if (letto)
         SegnalaFontiMancanti(lettore.FontiMancanti);
+    if (letto && modo == 0)
+        RegistraFormatoFileDXF(nomeFile, lettore.Formato());
     return letto;
 }
 

@@ -44,10 +44,31 @@ inline constexpr const char* DatiCroci = "CROCI";
 // millimetre, also on a national grid.
 inline constexpr int DecimaliDisegnoDXF = 9;
 
+// The versions of the writer's option AcadVer, from 1 (AutoCAD 10) to the last; 0 declares no
+// version of its own (the program's dialect, version 12, or 2007 for strings beyond
+// Windows-1252).
+inline constexpr int UltimaVersioneDXF = 15;
+// The $ACADVER code of an AcadVer value, empty for 0 or one out of range.
+const char* CodiceVersioneDXF(int acadVer);
+
+// How a file is written: the coordinate decimals and the fifteen writer options.
+struct FormatoDXF {
+    int Decimali = DecimaliDisegnoDXF;
+    std::array<int, 15> Opzioni = OpzioniSalvataggioDXF;
+    bool operator==(const FormatoDXF&) const = default;
+};
+
+// The format a save writes a file in: the one it was last written with or read in by this
+// program, whenever that was. A file this program wrote says its format in a comment at its
+// start; one of another program is written in its own version, everything else in the full
+// dialect. A file never read nor written goes in the full dialect.
+FormatoDXF FormatoFileDXF(const QString& nomeFile);
+
 // Writes the drawing (scope 0: all of it, 1: the entities on thawed layers, 2: the selected
 // ones) with the coordinate decimals and the fifteen writer options, in a form strict readers
 // accept; false with the reason in `errore` when the file was not written, the file that was
 // there left as it was.
+// The file's format then stands for it (FormatoFileDXF).
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore);
 

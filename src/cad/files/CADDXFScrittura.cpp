@@ -2,10 +2,14 @@
 // dialect, or in the simpler forms other CAD programs understand.
 #include "cad/files/CADColoreDxf.h"
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADDXFFormato.h"
 #include "cad/files/CADDXFQuote.h"
+#include "cad/files/CADDXFSpline.h"
 #include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADPolilineaArrotondata.h"
 #include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADColori.h"
@@ -45,7 +49,8 @@ struct ErroreScrittura : std::runtime_error {
 // buffer keeps everything (the header, written once the handles are known).
 class UscitaDXF {
   public:
-    UscitaDXF(QIODevice* dispositivo, bool utf8) : Dispositivo(dispositivo), Utf8(utf8) {
+    UscitaDXF(QIODevice* dispositivo, const CodificaDXF& codifica)
+        : Dispositivo(dispositivo), Codifica(codifica) {
         Buffer.reserve(dispositivo ? BufferUscita + 4096 : 65536);
     }
 
@@ -60,7 +65,7 @@ class UscitaDXF {
         Buffer.append(valore);
         FineRiga();
     }
-    void Gruppo(int codice, const QString& testo) { Gruppo(codice, CodificaTestoDXF(testo, Utf8)); }
+    void Gruppo(int codice, const QString& testo) { Gruppo(codice, Codifica(testo)); }
     void Intero(int codice, qint64 valore) {
         Codice(codice);
         AggiungiIntero(valore);
@@ -123,7 +128,7 @@ class UscitaDXF {
     }
 
     QIODevice* Dispositivo;
-    const bool Utf8;
+    const CodificaDXF Codifica;
     QByteArray Buffer;
 };
 
@@ -133,7 +138,8 @@ struct OpzioniDXF {
     int Layer = 0, Fonti = 1, Tipolinea = 0, Punti = 0, Tratteggi = 0, Area = 0, Colori = 0;
     int PolilineaTipo = 2, PolilineaChiusa = 1, AcadVer = 0, Faccia3D = 0, Blocchi = 1;
     int Gestori = 1;
-    bool Utf8 = false; // strings in UTF-8, else Windows-1252 with "\U+XXXX" escapes
+    bool Utf8 = false; // strings in UTF-8, else in a Windows code page with "\U+XXXX" escapes
+    CodificaDXF Codifica;
 
     // The file is of version 12 or older (chosen, or declared for a file of no chosen
     // version in Windows-1252, or a fragment without header that readers take for one):
@@ -145,6 +151,11 @@ struct OpzioniDXF {
     // Leaders go as LEADER entities, which the program's own dialect holds too, save in the
     // versions chosen for programs that predate them: there their lines are a block's insert.
     bool ConDirettrici() const { return AcadVer != 1 && AcadVer != 2; }
+    // From version 13 on: splines and subclass markers; from 14 lightweight polylines; from
+    // 2000 line weights, which the program's own dialect keeps too.
+    bool ConSpline() const { return AcadVer >= 3 || (AcadVer <= 0 && Utf8); }
+    bool ConPolilineeLeggere() const { return AcadVer >= 4 || (AcadVer <= 0 && Utf8); }
+    bool ConSpessori() const { return AcadVer >= 5 || AcadVer <= 0; }
 
     OpzioniDXF(int ambito, int decimali, const std::array<int, 15>& o)
         : Ambito(ambito), Decimali(std::clamp(decimali, 0, 9)),
@@ -166,6 +177,12 @@ bool Coincidenti(const InfoEntita& a, const InfoEntita& b) {
     return std::abs(a.X1 - b.X1) <= TolleranzaGeometrica &&
            std::abs(a.Y1 - b.Y1) <= TolleranzaGeometrica &&
            std::abs(a.Z1 - b.Z1) <= TolleranzaGeometrica;
+}
+
+// A placement that leaves a block where its definition has it.
+bool PiazzamentoNeutro(const PiazzamentoBlocco& p) {
+    return p.X == 0 && p.Y == 0 && p.Z == 0 && p.ScalaX == 1 && p.ScalaY == 1 && p.ScalaZ == 1 &&
+           p.Rotazione == 0;
 }
 
 // An insert nested in a block definition: a continuation record of the definition, yet an
@@ -252,10 +269,18 @@ class ScrittoreDXF {
     void ScriviArcoDXF(const InfoEntita& r);
     void ScriviEllisseDXF(const InfoEntita& r);
     void ScriviTestoDXF(const InfoEntita& r);
+    void ScriviTestoMultiriga(const InfoEntita& r);
+    void ScriviAllineamento(const InfoEntita& r, const QString& riga, bool attributo);
+    const InfoStile* StileRecord(const InfoEntita& r) const;
+    int StileValido(const InfoEntita& r) const;
     void ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine, char tipo);
     void ScriviPolilineaComeLinee(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    bool ScriviPolilineaLeggeraDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    bool ScriviSplineDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviSpessore(qint64 spessore, qint64 predefinito);
     void ScriviVertice(qint64 handle, qint64 layer, int posizioneTipo, qint64 colore, int flag,
-                       double x, double y, double z, double bulge);
+                       double x, double y, double z, double bulge, double larghezzaInizio = 0,
+                       double larghezzaFine = 0);
     void ScriviBordi(const ListaInfoEntita& lista, size_t testa, size_t fine, bool conColore);
     void ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
     void ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa, char tipo);
@@ -287,6 +312,8 @@ class ScrittoreDXF {
     OpzioniDXF O;
     qint64 Contatore;
     qint64 HandleTabelle = 0;
+    // The line weight of the entity being written, for the lines that stand for it.
+    qint64 SpessoreEntita = -1;
     int Tabelle = 0;
     std::unordered_set<qint64> HandleScritti;
     // While the definitions are written: the handles of the drawing's entities, which keep
@@ -310,14 +337,14 @@ void ScrittoreDXF::PreparaNomi() {
         if (O.Layer == 1)
             NomiLayer.push_back(QByteArray::number(static_cast<qulonglong>(i)));
         else if (O.Layer == 2)
-            NomiLayer.push_back(CodificaTestoDXF(ConvertiNomeValido(nome), O.Utf8));
+            NomiLayer.push_back(O.Codifica(ConvertiNomeValido(nome)));
         else
-            NomiLayer.push_back(CodificaTestoDXF(nome, O.Utf8));
+            NomiLayer.push_back(O.Codifica(nome));
     }
     for (const auto& tipo : StatoCAD.ListaTipiLinea)
-        NomiTipiLinea.push_back(CodificaTestoDXF(tipo->Nome, O.Utf8));
+        NomiTipiLinea.push_back(O.Codifica(tipo->Nome));
     for (const auto& stile : StatoCAD.ListaStili)
-        NomiStili.push_back(CodificaTestoDXF(stile->Nome, O.Utf8));
+        NomiStili.push_back(O.Codifica(stile->Nome));
 }
 
 const QByteArray& ScrittoreDXF::NomeLayer(qint64 layer) const {
@@ -441,9 +468,6 @@ void ScrittoreDXF::ScriviTipoLineaEntitaDXF(qint64 valore, char tipo) {
 }
 
 void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
-    static constexpr const char* Versioni[] = {"",       "AC1006", "AC1009", "AC1012", "AC1014",
-                                               "AC1015", "AC1017", "AC1018", "AC1019", "AC1020",
-                                               "AC1021", "AC1021", "AC1021"};
     static constexpr const char* Basi[] = {"0", "90", "180", "270"};
     Out->Gruppo(0, "SECTION");
     Out->Gruppo(2, "HEADER");
@@ -451,12 +475,12 @@ void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
     // version says what it is, the simple layout of version 12, or 2007 where its strings
     // need UTF-8.
     Out->Gruppo(9, "$ACADVER");
-    if (O.AcadVer > 0 && O.AcadVer <= 12)
-        Out->Gruppo(1, Versioni[O.AcadVer]);
+    if (O.AcadVer > 0 && O.AcadVer <= UltimaVersioneDXF)
+        Out->Gruppo(1, CodiceVersioneDXF(O.AcadVer));
     else
         Out->Gruppo(1, O.Utf8 ? "AC1021" : "AC1009");
     Out->Gruppo(9, "$DWGCODEPAGE");
-    Out->Gruppo(3, "ANSI_1252");
+    Out->Gruppo(3, "ANSI_" + QByteArray::number(O.Codifica.NumeroCodePage()));
     Out->Gruppo(9, "$ANGBASE");
     Out->Gruppo(50, Basi[std::clamp(StatoCAD.DirezioneAngoli, 0, 3)]);
     Out->Gruppo(9, "$ANGDIR");
@@ -581,6 +605,7 @@ void ScrittoreDXF::ScriviTabellaLayer() {
             tipoLayer < static_cast<int>(NomiTipiLinea.size()))
             Out->Gruppo(6, NomiTipiLinea[tipoLayer]);
         Out->Intero(70, layer.Congelato != 0 ? 1 : 0);
+        ScriviSpessore(layer.Spessore, -3);
     }
     Out->Gruppo(0, "ENDTAB");
 }
@@ -687,6 +712,7 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
 void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size_t fine,
                                 bool blocchi) {
     const InfoEntita& r = *lista[testa];
+    SpessoreEntita = r.Spessore;
     switch (r.Tipo) {
     case 'P':
         ScriviPuntoDXF(r);
@@ -710,11 +736,14 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
     case 'O':
         if (O.PolilineaTipo == 3)
             ScriviPolilineaComeLinee(lista, testa, fine);
-        else
+        else if (!ScriviSplineDXF(lista, testa, fine) &&
+                 !ScriviPolilineaLeggeraDXF(lista, testa, fine))
             ScriviPolilineaDXF(lista, testa, fine, 'O');
         break;
     case 'H':
-        if (O.Tratteggi == 0 && O.ConHatch())
+        // A solid fill has no lines to explode into: where the version has HATCH it goes
+        // as one, filled as it is.
+        if (O.ConHatch() && (O.Tratteggi == 0 || (O.Tratteggi == 2 && r.TipoLinea < 0)))
             ScriviHatchDXF(lista, testa, fine);
         else if (O.Tratteggi == 0)
             ScriviTratteggioDXF(lista, testa, fine);
@@ -722,7 +751,8 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
             ScriviTratteggioEsploso(lista, testa, 'H');
         break;
     case 'R':
-        if (r.Sottotipo == AreaDaSolidoDXF && ScriviSolidoDXF(lista, testa, fine))
+        if ((r.Sottotipo == AreaDaSolidoDXF || r.Sottotipo == AreaDaTracciaDXF) &&
+            ScriviSolidoDXF(lista, testa, fine))
             break;
         if (O.Area == 0)
             ScriviAreaConBordiDXF(lista, testa, fine);
@@ -758,6 +788,7 @@ void ScrittoreDXF::ScriviPuntoDXF(const InfoEntita& r) {
     if (O.Punti == 0) {
         Testa("POINT", HandleRecord(r), r.Layer);
         ScriviColoreDXF(r.Colore, 0);
+        ScriviSpessore(r.Spessore, -1);
         Punto(10, r.X1, r.Y1, r.Z1);
         return;
     }
@@ -779,12 +810,19 @@ void ScrittoreDXF::ScriviPuntoDXF(const InfoEntita& r) {
                    r.X1 + t, r.Y1 - t, r.Z1);
 }
 
+// Group 370 where the version has it, unless it holds the default.
+void ScrittoreDXF::ScriviSpessore(qint64 spessore, qint64 predefinito) {
+    if (O.ConSpessori() && spessore != predefinito)
+        Out->Intero(370, spessore);
+}
+
 void ScrittoreDXF::ScriviLineaDXF(qint64 handle, qint64 layer, qint64 tipoLinea, qint64 colore,
                                   double x1, double y1, double z1, double x2, double y2,
                                   double z2) {
     Testa("LINE", handle, layer);
     ScriviTipoLineaEntitaDXF(tipoLinea, 'L');
     ScriviColoreDXF(colore, 0);
+    ScriviSpessore(SpessoreEntita, -1);
     Punto(10, x1, y1, z1);
     Punto(11, x2, y2, z2);
 }
@@ -793,6 +831,7 @@ void ScrittoreDXF::ScriviCerchioDXF(const InfoEntita& r) {
     Testa("CIRCLE", HandleRecord(r), r.Layer);
     ScriviTipoLineaEntitaDXF(r.TipoLinea, 'C');
     ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(40, r.Misura, O.Decimali);
 }
@@ -801,6 +840,7 @@ void ScrittoreDXF::ScriviArcoDXF(const InfoEntita& r) {
     Testa("ARC", HandleRecord(r), r.Layer);
     ScriviTipoLineaEntitaDXF(r.TipoLinea, 'A');
     ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(40, r.Misura, O.Decimali);
     Angolo(50, r.Angolo1);
@@ -811,6 +851,7 @@ void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
     Testa("ELLIPSE", HandleRecord(r), r.Layer);
     ScriviTipoLineaEntitaDXF(r.TipoLinea, 'E');
     ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
     Punto(10, r.X1, r.Y1, r.Z1);
     Punto(11, r.X2, r.Y2, r.Z2);
     Out->Reale(40, r.Misura, O.Decimali + 10);
@@ -818,24 +859,26 @@ void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
     Out->Reale(42, r.Angolo2, O.Decimali + 10);
 }
 
-// One entity per line of the text, each one line lower than the one before. Every line
-// is kept: an empty line of a text is passed over without losing the lines after it, and
-// an empty text is written as one empty entity, as it stands in the drawing. A version
-// without multiline texts gets each line of one as a TEXT, where its readers find position,
-// height, rotation, style and width factor.
+// A text as TEXT, ATTRIB or ATTDEF, its codes as they came; a multiline text as one MTEXT in
+// the versions that have it. A text of several lines is one entity per line, each one line
+// lower than the one before. Every line is kept: an empty line of a text is passed over
+// without losing the lines after it, and an empty text is written as one empty entity, as it
+// stands in the drawing. A version without multiline texts gets each line of one, as shown,
+// as a TEXT, where its readers find position, height, rotation, style and width factor. A text
+// of one line aligned in its file goes aligned again, at the alignment point its place gives.
 void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
+    const bool multiriga = r.Sottotipo == 1;
+    if (multiriga && !O.VersioneR12()) {
+        ScriviTestoMultiriga(r);
+        return;
+    }
     std::string_view tipo = "TEXT";
-    if (r.Sottotipo == 1 && !O.VersioneR12())
-        tipo = "MTEXT";
-    else if (r.Sottotipo == 5 || r.Sottotipo == -5)
+    if (r.Sottotipo == 5 || r.Sottotipo == -5)
         tipo = "ATTRIB";
     else if (r.Sottotipo == 6)
         tipo = "ATTDEF";
-    const bool attributo = tipo == "ATTRIB" || tipo == "ATTDEF";
-    const InfoStile* stile =
-        r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaStili.size())
-            ? StatoCAD.ListaStili[r.TipoLinea].get()
-            : nullptr;
+    const bool attributo = tipo != "TEXT";
+    const InfoStile* stile = StileRecord(r);
     // The step from one line to the next, before the rotation.
     double passoX = 0, passoY = -r.Misura;
     if (stile && stile->Fonte >= 1 &&
@@ -852,14 +895,11 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
     const double seno = std::sin(r.Angolo1), coseno = std::cos(r.Angolo1);
     const double dx = passoX * coseno - passoY * seno;
     const double dy = passoX * seno + passoY * coseno;
-    QString prefisso;
-    if (tipo == "MTEXT" && r.Fattore != 1 && r.Fattore > 0 && std::isfinite(r.Fattore)) {
-        char numero[400];
-        const auto fine =
-            std::to_chars(numero, numero + sizeof numero, r.Fattore, std::chars_format::fixed).ptr;
-        prefisso = QStringLiteral("\\W") + QLatin1String(numero, fine - numero) + u';';
-    }
-    QStringList righe = r.Testo.split(u'\n');
+    QStringList righe = multiriga ? TestoMostrato(r).split(u'\n') : r.Testo.split(u'\n');
+    if (multiriga)
+        for (QString& riga : righe)
+            riga = CodiciDiTesto(riga);
+    const bool allineato = r.Allineamento != 0 && !multiriga && righe.size() == 1;
     double x = r.X1, y = r.Y1;
     bool prima = true;
     for (QString& riga : righe) {
@@ -868,52 +908,113 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
         if (!riga.isEmpty() || attributo || righe.size() == 1) {
             const qint64 handle = prima ? HandleRecord(r) : NuovoHandle();
             prima = false;
-            if (tipo == "MTEXT") {
-                // A multiline text exists from version 13 on, whose readers want its
-                // subclass markers.
-                Out->Gruppo(0, tipo);
-                if (handle > 0)
-                    Out->Esadecimale(5, handle);
-                Out->Gruppo(100, "AcDbEntity");
-                Layer(r.Layer);
-            } else {
-                Testa(tipo, handle, r.Layer);
-            }
+            Testa(tipo, handle, r.Layer);
             ScriviColoreDXF(r.Colore, 0);
-            if (tipo == "MTEXT")
-                Out->Gruppo(100, "AcDbMText");
+            ScriviSpessore(r.Spessore, -1);
             Punto(10, x, y, r.Z1);
             Out->Reale(40, r.Misura, O.Decimali);
             if (O.Fonti == 1 && stile)
-                Out->Gruppo(7, NomiStili[r.TipoLinea]);
+                Out->Gruppo(7, NomiStili[StileValido(r)]);
             Angolo(50, r.Angolo1);
-            // A multiline text's 41 is its wrapping width: its width factor goes as the
-            // text's own leading width code instead. It stands on its first point by the
-            // bottom left of its one line, where readers otherwise take its top left.
-            if (tipo != "MTEXT")
-                Out->Reale(41, r.Fattore * LarghezzaStileTesto(r.TipoLinea), O.Decimali);
-            else
-                Out->Intero(71, 7);
+            Out->Reale(41, r.Fattore * LarghezzaStileTesto(r.TipoLinea), O.Decimali);
             if (attributo)
                 Out->Intero(70, r.Flag);
             if (tipo == "ATTDEF")
                 Out->Gruppo(3, r.Richiesta);
             if (attributo)
                 Out->Gruppo(2, r.Etichetta);
-            Out->Gruppo(1, prefisso + riga);
+            Out->Gruppo(1, riga);
+            if (allineato)
+                ScriviAllineamento(r, riga, attributo);
         }
         x += dx;
         y += dy;
     }
 }
 
+// Groups 72, 11 and 73 (74 of an attribute): the alignment the text had in its file, and the
+// point it is aligned at, where its first point and its size as drawn here put it.
+void ScrittoreDXF::ScriviAllineamento(const InfoEntita& r, const QString& riga, bool attributo) {
+    const int orizzontale = r.Allineamento / 4, verticale = r.Allineamento % 4;
+    const MisuraRiga misura =
+        MisuraRigaTesto(TestoMostrato(riga, false), StileValido(r), r.Misura, r.Fattore);
+    const double c = std::cos(r.Angolo1), s = std::sin(r.Angolo1);
+    double lungo = misura.Larghezza, su = 0;
+    if (orizzontale != 3 && orizzontale != 5) {
+        const ScostamentoTesto dal =
+            ScostamentoAllineamento(orizzontale, verticale, misura, r.Misura);
+        lungo = -dal.Lungo;
+        su = -dal.Su;
+    }
+    Out->Intero(72, orizzontale);
+    Punto(11, r.X1 + lungo * c - su * s, r.Y1 + lungo * s + su * c, r.Z1);
+    Out->Intero(attributo ? 74 : 73, verticale);
+}
+
+// A multiline text as one MTEXT with the subclass markers its readers want: its text as it
+// came, line breaks as "\P", in pieces of 250 characters; its width factor as its leading
+// width code, since its 41 is the width it wraps in. It stands at the attachment point its
+// file gave it (bottom left for one of the program's own), where its place here puts it.
+void ScrittoreDXF::ScriviTestoMultiriga(const InfoEntita& r) {
+    constexpr qsizetype Pezzo = 250;
+    Out->Gruppo(0, "MTEXT");
+    if (const qint64 handle = HandleRecord(r); handle > 0)
+        Out->Esadecimale(5, handle);
+    Out->Gruppo(100, "AcDbEntity");
+    Layer(r.Layer);
+    ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
+    Out->Gruppo(100, "AcDbMText");
+    const int attacco = r.Allineamento >= 1 && r.Allineamento <= 9 ? r.Allineamento : 7;
+    const ScostamentoTesto dal =
+        ScostamentoAttacco(TestoMostrato(r), attacco, StileValido(r), r.Misura, r.Fattore);
+    const double c = std::cos(r.Angolo1), s = std::sin(r.Angolo1);
+    Punto(10, r.X1 - dal.Lungo * c + dal.Su * s, r.Y1 - dal.Lungo * s - dal.Su * c, r.Z1);
+    Out->Reale(40, r.Misura, O.Decimali);
+    Out->Intero(71, attacco);
+    QString testo = r.Testo;
+    testo.remove(u'\r');
+    testo.replace(u'\n', QLatin1String("\\P"));
+    if (r.Fattore != 1 && r.Fattore > 0 && std::isfinite(r.Fattore)) {
+        char numero[400];
+        const auto fine =
+            std::to_chars(numero, numero + sizeof numero, r.Fattore, std::chars_format::fixed).ptr;
+        testo.prepend(QStringLiteral("\\W") + QLatin1String(numero, fine - numero) + u';');
+    }
+    while (testo.size() > Pezzo) {
+        // A piece ends on no caret, which would lose the character it announces.
+        const qsizetype taglio = testo[Pezzo - 1] == u'^' ? Pezzo - 1 : Pezzo;
+        Out->Gruppo(3, testo.left(taglio));
+        testo.remove(0, taglio);
+    }
+    Out->Gruppo(1, testo);
+    if (O.Fonti == 1 && StileRecord(r))
+        Out->Gruppo(7, NomiStili[StileValido(r)]);
+    Angolo(50, r.Angolo1);
+}
+
+const InfoStile* ScrittoreDXF::StileRecord(const InfoEntita& r) const {
+    return r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaStili.size())
+               ? StatoCAD.ListaStili[r.TipoLinea].get()
+               : nullptr;
+}
+
+int ScrittoreDXF::StileValido(const InfoEntita& r) const {
+    return StileRecord(r) ? static_cast<int>(r.TipoLinea) : 0;
+}
+
 void ScrittoreDXF::ScriviVertice(qint64 handle, qint64 layer, int posizioneTipo, qint64 colore,
-                                 int flag, double x, double y, double z, double bulge) {
+                                 int flag, double x, double y, double z, double bulge,
+                                 double larghezzaInizio, double larghezzaFine) {
     Testa("VERTEX", handle, layer);
     ScriviTipoLineaPosizione(posizioneTipo);
     ScriviColoreDXF(colore, 0);
     Out->Intero(70, flag);
     Punto(10, x, y, z);
+    if (larghezzaInizio != 0 || larghezzaFine != 0) {
+        Out->Reale(40, larghezzaInizio, O.Decimali);
+        Out->Reale(41, larghezzaFine, O.Decimali);
+    }
     if (bulge != 0)
         Out->Reale(42, bulge, 10);
 }
@@ -948,6 +1049,7 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
     Testa("POLYLINE", O.Gestori == 1 ? HandleRecord(head) : -1, head.Layer);
     ScriviTipoLineaPosizione(posizioneTesta);
     ScriviColoreDXF(head.Colore, 0);
+    ScriviSpessore(head.Spessore, -1);
     Out->Gruppo(66, "1");
     Out->Gruppo(10, "0");
     Out->Gruppo(20, "0");
@@ -967,7 +1069,7 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
         const InfoEntita& v = *vertici[i];
         if (tipo == 'O')
             ScriviVertice(HandleRecord(v), v.Layer, ConvertiTipoLineaInPosizione(v.TipoLinea),
-                          v.Colore, flagControllo, v.X1, v.Y1, v.Z1, v.Misura);
+                          v.Colore, flagControllo, v.X1, v.Y1, v.Z1, v.Misura, v.X2, v.Y2);
         else
             ScriviVertice(HandleRecord(v), head.Layer, posizioneTesta, head.Colore, flagControllo,
                           v.X1, v.Y1, v.Z1, 0);
@@ -976,7 +1078,7 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
         const bool ripete = vertici.size() > 1 && Coincidenti(b, v1);
         if (!chiusa || !ripete)
             ScriviVertice(HandleRecord(b), b.Layer, ConvertiTipoLineaInPosizione(b.TipoLinea),
-                          b.Colore, flag3D, b.X1, b.Y1, b.Z1, b.Misura);
+                          b.Colore, flag3D, b.X1, b.Y1, b.Z1, b.Misura, b.X2, b.Y2);
     } else {
         ScriviVertice(NuovoHandle(), head.Layer, posizioneTesta, head.Colore, flag3D, b.X1, b.Y1,
                       b.Z1, 0);
@@ -1006,6 +1108,96 @@ void ScrittoreDXF::ScriviPolilineaComeLinee(const ListaInfoEntita& lista, size_t
         ScriviLineaDXF(NuovoHandle(), a.Layer, a.TipoLinea, a.Colore, a.X1, a.Y1, a.Z1, b.X1, b.Y1,
                        b.Z1);
     }
+}
+
+// A polyline read as a LWPOLYLINE goes back as one where the version has it, while it lies
+// in one plane parallel to the plan and is no rounded curve: its vertices with their bulges and
+// widths, one constant width when all share it.
+bool ScrittoreDXF::ScriviPolilineaLeggeraDXF(const ListaInfoEntita& lista, size_t testa,
+                                             size_t fine) {
+    const InfoEntita& head = *lista[testa];
+    if (head.Sottotipo != PolilineaLeggeraDXF || !O.ConPolilineeLeggere() || O.PolilineaTipo == 0 ||
+        Intero(head.Fattore) == 1)
+        return false;
+    std::vector<const InfoEntita*> vertici;
+    for (size_t riga = testa + 1; riga < fine; ++riga)
+        if (lista[riga]->Tipo == 'O')
+            vertici.push_back(lista[riga].get());
+    if (vertici.empty())
+        return false;
+    const InfoEntita& v1 = *vertici.front();
+    for (const InfoEntita* v : vertici)
+        if (std::abs(v->Z1 - v1.Z1) > TolleranzaGeometrica)
+            return false;
+    bool chiusa = O.PolilineaChiusa != 0;
+    if (O.PolilineaChiusa == 1)
+        chiusa = Intero(head.Misura) == 1;
+    else if (O.PolilineaChiusa == 2)
+        chiusa = vertici.size() > 1 && Coincidenti(*vertici.back(), v1);
+    // A closed polyline does not repeat its first vertex at its end.
+    if (chiusa && vertici.size() > 1 && Coincidenti(*vertici.back(), v1))
+        vertici.pop_back();
+    bool costante = true;
+    for (const InfoEntita* v : vertici)
+        costante = costante && v->X2 == v1.X2 && v->Y2 == v1.X2;
+    TestaMarcata("LWPOLYLINE", HandleRecord(head), head.Layer, true);
+    ScriviTipoLineaPosizione(ConvertiTipoLineaInPosizione(head.TipoLinea));
+    ScriviColoreDXF(head.Colore, 0);
+    ScriviSpessore(head.Spessore, -1);
+    Out->Gruppo(100, "AcDbPolyline");
+    Out->Intero(90, static_cast<qint64>(vertici.size()));
+    Out->Intero(70, chiusa ? 1 : 0);
+    if (costante && v1.X2 != 0)
+        Out->Reale(43, v1.X2, O.Decimali);
+    if (v1.Z1 != 0)
+        Out->Reale(38, v1.Z1, O.Decimali);
+    for (const InfoEntita* v : vertici) {
+        Out->Reale(10, v->X1, O.Decimali);
+        Out->Reale(20, v->Y1, O.Decimali);
+        if (!costante) {
+            Out->Reale(40, v->X2, O.Decimali);
+            Out->Reale(41, v->Y2, O.Decimali);
+        }
+        if (v->Misura != 0)
+            Out->Reale(42, v->Misura, 10);
+    }
+    return true;
+}
+
+// A polyline read from a SPLINE goes back as the spline where the version has them, while its
+// vertices are still the points of the spline's curve, where it stood or moved whole: its own
+// groups, moved with it, and the control points that a spline of fit points alone needs for
+// readers that know none.
+bool ScrittoreDXF::ScriviSplineDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& head = *lista[testa];
+    if (head.Sottotipo != PolilineaDaSplineDXF || !O.ConSpline() || head.Descrizione.isEmpty())
+        return false;
+    std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(head.Descrizione);
+    const std::vector<PuntoXYZ> curva = PuntiSpline(gruppi, TolleranzaCordeDXF());
+    if (curva.empty() || fine - testa - 1 != curva.size())
+        return false;
+    const InfoEntita& primo = *lista[testa + 1];
+    const double dx = primo.X1 - curva.front().X, dy = primo.Y1 - curva.front().Y,
+                 dz = primo.Z1 - curva.front().Z;
+    const bool chiusa = Intero(head.Misura) == 1;
+    for (size_t i = 0; i < curva.size(); ++i) {
+        const InfoEntita& v = *lista[testa + 1 + i];
+        // A closed curve ends on its first vertex itself.
+        const PuntoXYZ& p = chiusa && i + 1 == curva.size() ? curva.front() : curva[i];
+        const double margine = 1e-9 * (1 + std::abs(p.X) + std::abs(p.Y) + std::abs(p.Z));
+        if (v.Tipo != 'O' || std::abs(v.X1 - p.X - dx) > margine ||
+            std::abs(v.Y1 - p.Y - dy) > margine || std::abs(v.Z1 - p.Z - dz) > margine)
+            return false;
+    }
+    if (dx != 0 || dy != 0 || dz != 0)
+        SpostaGruppiSpline(gruppi, dx, dy, dz);
+    TestaMarcata("SPLINE", HandleRecord(head), head.Layer, true);
+    ScriviTipoLineaPosizione(ConvertiTipoLineaInPosizione(head.TipoLinea));
+    ScriviColoreDXF(head.Colore, 0);
+    ScriviSpessore(head.Spessore, -1);
+    Out->Gruppo(100, "AcDbSpline");
+    ScriviGruppiConservati(SplineConControllo(gruppi));
+    return true;
 }
 
 void ScrittoreDXF::ScriviModelloRiempimento(qint64 modello) {
@@ -1041,9 +1233,8 @@ void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t test
     const bool modelloNoto =
         r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaTratteggi.size());
     if (O.Tipolinea != 2)
-        Out->Gruppo(6, modelloNoto
-                           ? CodificaTestoDXF(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome, O.Utf8)
-                           : QByteArray("-2"));
+        Out->Gruppo(6, modelloNoto ? O.Codifica(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome)
+                                   : QByteArray("-2"));
     ScriviColoreDXF(r.Colore, 0);
     Out->Reale(40, r.Misura, O.Decimali);
     Out->Reale(50, r.Angolo1, O.Decimali);
@@ -1150,6 +1341,7 @@ void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t tes
     Testa("INSERT", HandleRecord(r), r.Layer);
     Out->Gruppo(2, r.Testo);
     ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(41, r.X2, O.Decimali);
     Out->Reale(42, r.Y2, O.Decimali);
@@ -1165,8 +1357,15 @@ void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t tes
         attributo.Sottotipo = -5;
         ScriviTestoDXF(attributo);
     }
+    // Its readers want the end of the sequence on a layer name as it is: one written with
+    // escapes ("\U+") ends it on layer 0.
     Out->Gruppo(0, "SEQEND");
-    Layer(r.Layer);
+    if (O.Gestori == 1)
+        Out->Esadecimale(5, NuovoHandle());
+    if (NomeLayer(r.Layer).contains("\\U+"))
+        Out->Gruppo(8, "0");
+    else
+        Layer(r.Layer);
 }
 
 void ScrittoreDXF::ScriviBloccoDXF(const InfoEntita& r) {
@@ -1193,8 +1392,7 @@ void ScrittoreDXF::TestaMarcata(std::string_view tipo, qint64 handle, qint64 lay
 // Numbers as they were kept, texts in the file's encoding.
 void ScrittoreDXF::ScriviGruppiConservati(const std::vector<GruppoConservato>& gruppi) {
     for (const GruppoConservato& g : gruppi)
-        Out->Gruppo(g.Codice,
-                    CodificaTestoDXF(g.Codice == 1 ? g.Valore : g.Valore.trimmed(), O.Utf8));
+        Out->Gruppo(g.Codice, O.Codifica(g.Codice == 1 ? g.Valore : g.Valore.trimmed()));
 }
 
 // A dimension read from a file goes back as one: the block that draws it, its own groups as
@@ -1202,15 +1400,16 @@ void ScrittoreDXF::ScriviGruppiConservati(const std::vector<GruppoConservato>& g
 // the groups of its kind in the subclass of the kind.
 void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
     std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
-    PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), false);
+    // One that stands where its file put it goes back with its numbers as they came.
+    if (!PiazzamentoNeutro(PiazzamentoDi(r)))
+        PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), false);
     const bool marcatori = !O.VersioneR12();
     TestaMarcata("DIMENSION", HandleRecord(r), r.Layer, marcatori);
     ScriviColoreDXF(r.Colore, 0);
     if (marcatori)
         Out->Gruppo(100, "AcDbDimension");
     const auto piazzato = NomiBlocchiPiazzati.find(&r);
-    Out->Gruppo(2, CodificaTestoDXF(
-                       piazzato != NomiBlocchiPiazzati.end() ? piazzato->second : r.Testo, O.Utf8));
+    Out->Gruppo(2, O.Codifica(piazzato != NomiBlocchiPiazzati.end() ? piazzato->second : r.Testo));
     if (!marcatori) {
         ScriviGruppiConservati(gruppi);
         return;
@@ -1242,7 +1441,8 @@ void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
 // readers want the subclass markers whatever the version.
 void ScrittoreDXF::ScriviDirettriceDXF(const InfoEntita& r) {
     std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
-    PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), true);
+    if (!PiazzamentoNeutro(PiazzamentoDi(r)))
+        PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), true);
     TestaMarcata("LEADER", HandleRecord(r), r.Layer, true);
     ScriviColoreDXF(r.Colore, 0);
     Out->Gruppo(100, "AcDbLeader");
@@ -1256,9 +1456,7 @@ void ScrittoreDXF::PreparaBlocchiPiazzati() {
             if (r->Tipo != 'K' || r->Flag != InserimentoQuotaDXF ||
                 (lista == &StatoCAD.ListaBlocchi && r->Ruolo != 'C'))
                 continue;
-            const PiazzamentoBlocco p = PiazzamentoDi(*r);
-            if (p.X == 0 && p.Y == 0 && p.Z == 0 && p.ScalaX == 1 && p.ScalaY == 1 &&
-                p.ScalaZ == 1 && p.Rotazione == 0)
+            if (PiazzamentoNeutro(PiazzamentoDi(*r)))
                 continue;
             QString nome;
             do
@@ -1308,7 +1506,7 @@ void ScrittoreDXF::ScriviTabellaStiliQuota() {
     InizioTabella("DIMSTYLE", static_cast<size_t>(StiliQuota.size()));
     for (const QString& nome : StiliQuota) {
         Out->Gruppo(0, "DIMSTYLE");
-        Out->Gruppo(2, CodificaTestoDXF(nome, O.Utf8));
+        Out->Gruppo(2, O.Codifica(nome));
         std::vector<GruppoConservato> gruppi;
         for (const auto& stile : StatoCAD.ListaStiliQuota)
             if (stile->Nome.compare(nome, Qt::CaseInsensitive) == 0) {
@@ -1368,10 +1566,11 @@ void ScrittoreDXF::ScriviHatchDXF(const ListaInfoEntita& lista, size_t testa, si
     const double quota = fine > testa + 1 ? lista[testa + 1]->Z1 : 0;
     TestaMarcata("HATCH", HandleRecord(r), r.Layer, true);
     ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
     Out->Gruppo(100, "AcDbHatch");
     Punto(10, 0, 0, quota);
     Punto(210, 0, 0, 1);
-    Out->Gruppo(2, modello ? CodificaTestoDXF(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome, O.Utf8)
+    Out->Gruppo(2, modello ? O.Codifica(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome)
                            : QByteArray("SOLID"));
     Out->Intero(70, modello ? 0 : 1);
     Out->Intero(71, 0);
@@ -1399,7 +1598,7 @@ void ScrittoreDXF::ScriviHatchDXF(const ListaInfoEntita& lista, size_t testa, si
     Out->Intero(98, 0);
 }
 
-// A SOLID read from a file goes back as one while it keeps three or four sides at one
+// A SOLID (or a TRACE) read from a file goes back as one while it keeps three or four sides at one
 // elevation and no holes, its corners in the order of the file (the third and fourth
 // crossed); false, writing nothing, when it can no longer be one.
 bool ScrittoreDXF::ScriviSolidoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
@@ -1416,8 +1615,10 @@ bool ScrittoreDXF::ScriviSolidoDXF(const ListaInfoEntita& lista, size_t testa, s
     if (lati == 3)
         angoli[3] = angoli[2];
     const bool marcatori = !O.VersioneR12();
-    TestaMarcata("SOLID", HandleRecord(r), r.Layer, marcatori);
+    TestaMarcata(r.Sottotipo == AreaDaTracciaDXF ? "TRACE" : "SOLID", HandleRecord(r), r.Layer,
+                 marcatori);
     ScriviColoreDXF(static_cast<qint64>(std::trunc(r.Angolo2)), 0);
+    ScriviSpessore(r.Spessore, -1);
     if (marcatori)
         Out->Gruppo(100, "AcDbTrace");
     const int ordine[4] = {0, 1, 3, 2};
@@ -1481,14 +1682,32 @@ bool DisegnoFuoriWindows1252() {
            ListaFuoriWindows1252(StatoCAD.ListaEntita);
 }
 
-// Strings go in UTF-8 where the version asks for it (2007 and later), and in a file of no
-// chosen version when they hold characters that Windows-1252 lacks, the header then saying
-// so; in the other versions those characters are written "\U+XXXX". A file without header
-// cannot say: it keeps Windows-1252 and the escapes.
+bool LayerContenuti(const CodificaDXF& codifica) {
+    return std::all_of(StatoCAD.ListaLayer.begin(), StatoCAD.ListaLayer.end(),
+                       [&codifica](const auto& layer) { return codifica.Contiene(layer->Nome); });
+}
+
+// Strings of a version before 2007 are in Windows-1252, with the characters it lacks written
+// "\U+XXXX", as long as it holds the layer names: readers take the escapes in texts, but some
+// refuse them in the layer of a polyline or of an insert with attributes. Greek, Cyrillic or
+// Chinese layer names take the first Windows code page that holds them, which the header names.
+CodificaDXF CodificaDeiTesti(const OpzioniDXF& opzioni) {
+    if (opzioni.Utf8)
+        return CodificaDXF::InUtf8();
+    const CodificaDXF windows1252;
+    if (opzioni.SoloEntita || LayerContenuti(windows1252))
+        return windows1252;
+    for (const int numero : CodePageAlternative)
+        if (const auto codifica = CodificaDXF::CodePage(numero);
+            codifica && LayerContenuti(*codifica))
+            return *codifica;
+    return windows1252;
+}
+
 bool TestiInUtf8(const OpzioniDXF& opzioni) {
     if (opzioni.SoloEntita)
         return false;
-    if (opzioni.AcadVer >= 10)
+    if (opzioni.AcadVer >= 10 && opzioni.AcadVer <= UltimaVersioneDXF)
         return true;
     if (opzioni.AcadVer > 0)
         return false;
@@ -1509,16 +1728,19 @@ void CopiaFile(QFileDevice& origine, QIODevice& destinazione) {
 // The whole file. The $HANDSEED of the header must be above every handle handed out while
 // the entities are written, so with handles the blocks and entities go first into a
 // scratch file beside the target and the header follows once the counter is known.
-void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni) {
+void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni, const FormatoDXF& formato) {
     const qint64 primoHandle =
         std::max({StatoCAD.ContatoreHandle, HandleMassimo(StatoCAD.ListaEntita) + 1,
                   HandleMassimo(StatoCAD.ListaBlocchi) + 1});
-    UscitaDXF uscitaFile(&file, opzioni.Utf8);
+    UscitaDXF uscitaFile(&file, opzioni.Codifica);
     ScrittoreDXF scrittore(uscitaFile, opzioni, primoHandle);
     if (opzioni.SoloEntita) {
         ScriviCorpo(scrittore, uscitaFile, opzioni);
         return;
     }
+    // A drawing says first how it was written, so that a save after it is read writes it so
+    // again; a file of entities only begins with them, as other programs expect of it.
+    uscitaFile.Gruppo(999, CommentoFormatoDXF(formato));
     if (opzioni.Gestori != 1) {
         scrittore.ScriviSezioneHeader(0);
         scrittore.ScriviTabelle();
@@ -1528,7 +1750,7 @@ void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni) {
     QTemporaryFile corpo(QFileInfo(file.fileName()).absolutePath() + "/.zovdxf-XXXXXX");
     if (!corpo.open())
         throw ErroreScrittura(corpo.errorString());
-    UscitaDXF uscitaCorpo(&corpo, opzioni.Utf8);
+    UscitaDXF uscitaCorpo(&corpo, opzioni.Codifica);
     scrittore.CambiaUscita(uscitaCorpo);
     ScriviCorpo(scrittore, uscitaCorpo, opzioni);
     scrittore.CambiaUscita(uscitaFile);
@@ -1548,6 +1770,7 @@ bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
     errore.clear();
     OpzioniDXF o(ambito, decimali, opzioni);
     o.Utf8 = TestiInUtf8(o);
+    o.Codifica = CodificaDeiTesti(o);
     UI().MostraBarraStato(std::max<int>(static_cast<int>(StatoCAD.ListaEntita.size()) - 1, 1));
     UI().PosizioneBarraStato(0);
     bool scritto = false;
@@ -1555,10 +1778,12 @@ bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
         QSaveFile file(nomeFile);
         if (!file.open(QIODevice::WriteOnly))
             throw ErroreScrittura(file.errorString());
-        ScriviDXF(file, o);
+        const FormatoDXF formato{std::clamp(decimali, 0, 9), opzioni};
+        ScriviDXF(file, o, formato);
         if (!file.commit())
             throw ErroreScrittura(file.errorString());
         scritto = true;
+        RegistraFormatoFileDXF(nomeFile, formato);
     } catch (const ErroreScrittura& e) {
         errore = e.Messaggio.isEmpty() ? Traduci("errore di scrittura") : e.Messaggio;
     } catch (const std::bad_alloc&) {

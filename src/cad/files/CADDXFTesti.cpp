@@ -1,8 +1,11 @@
 #include "cad/files/CADDXFTesti.h"
 
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Codifica.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -114,10 +117,97 @@ QByteArray CodificaTestoDXF(const QString& testo, bool utf8) {
     return byte;
 }
 
+CodificaDXF CodificaDXF::InUtf8() {
+    CodificaDXF codifica;
+    codifica.Unicode = true;
+    return codifica;
+}
+
+std::optional<CodificaDXF> CodificaDXF::CodePage(int numero) {
+    CodificaDXF codifica;
+    codifica.Numero = numero;
+    if (numero == 1252)
+        return codifica;
+    const QByteArray nome = "windows-" + QByteArray::number(numero);
+    codifica.Codifica = std::make_shared<QStringEncoder>(nome.constData());
+    codifica.Decodifica = std::make_shared<QStringDecoder>(nome.constData());
+    if (!codifica.Codifica->isValid() || !codifica.Decodifica->isValid())
+        return std::nullopt;
+    return codifica;
+}
+
+bool CodificaDXF::Contiene(const QString& testo) const {
+    if (Unicode)
+        return true;
+    if (!Codifica)
+        return !FuoriWindows1252(testo);
+    // What the code page lacks comes back as something else (its error flag, once raised,
+    // stays).
+    Codifica->resetState();
+    const QByteArray byte = Codifica->encode(testo);
+    Decodifica->resetState();
+    return QString(Decodifica->decode(byte)) == testo;
+}
+
+QByteArray CodificaDXF::operator()(const QString& testo) const {
+    if (!Codifica)
+        return CodificaTestoDXF(testo, Unicode);
+    if (Contiene(testo)) {
+        Codifica->resetState();
+        QByteArray byte = Codifica->encode(testo);
+        byte.replace('\r', ' ').replace('\n', ' ');
+        return byte;
+    }
+    // Character by character: each one the code page lacks as its escape.
+    QByteArray byte;
+    for (QChar c : testo) {
+        const QString carattere(c);
+        if (Contiene(carattere)) {
+            Codifica->resetState();
+            byte += Codifica->encode(carattere);
+        } else {
+            byte += "\\U+" + QByteArray::number(static_cast<uint>(c.unicode()), 16)
+                                 .toUpper()
+                                 .rightJustified(4, '0');
+        }
+    }
+    byte.replace('\r', ' ').replace('\n', ' ');
+    return byte;
+}
+
 double LarghezzaStileTesto(qint64 stile) {
     const auto& stili = StatoCAD.ListaStili;
     if (stile < 0 || stile >= static_cast<qint64>(stili.size()) || !stili[stile])
         return 1;
     const double larghezza = stili[stile]->FattoreLarghezza;
     return std::isfinite(larghezza) && larghezza > 0 ? larghezza : 1;
+}
+
+ScostamentoTesto ScostamentoAllineamento(int orizzontale, int verticale, const MisuraRiga& misura,
+                                         double altezza) {
+    if (orizzontale == 4)
+        return {-misura.Larghezza / 2, -altezza / 2};
+    return {orizzontale == 1   ? -misura.Larghezza / 2
+            : orizzontale == 2 ? -misura.Larghezza
+                               : 0,
+            verticale == 1   ? misura.Discesa
+            : verticale == 2 ? -altezza / 2
+            : verticale == 3 ? -altezza
+                             : 0};
+}
+
+ScostamentoTesto ScostamentoAttacco(const QString& mostrato, int attacco, int stile, double altezza,
+                                    double fattore) {
+    const int colonna = (attacco - 1) % 3, fila = (attacco - 1) / 3;
+    const QStringList righe = mostrato.split(u'\n');
+    // Measured only when the point is not on the left.
+    double larghezza = 0;
+    if (colonna > 0)
+        for (const QString& riga : righe)
+            larghezza =
+                std::max(larghezza, MisuraRigaTesto(riga, stile, altezza, fattore).Larghezza);
+    const double n = static_cast<double>(righe.size());
+    return {-colonna * larghezza / 2, fila == 0   ? -altezza
+                                      : fila == 1 ? (n - 2) * altezza / 2
+                                                  : (n - 1) * altezza};
 }

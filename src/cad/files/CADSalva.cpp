@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -69,22 +68,6 @@ bool SalvaConNomeSenzaDialogo() {
 
 DialogoSalvaConNome DialogoInstallato = SalvaConNomeSenzaDialogo;
 ImportazioneDwg ImportazioneDwgInstallata = nullptr;
-
-// The format each file was last written in this session ("Salva Con Nome" with a profile, the
-// precision given): "Salva" writes the drawing again in the same, not in the full dialect.
-struct FormatoFile {
-    int Decimali = DecimaliDisegnoDXF;
-    std::array<int, 15> Opzioni = OpzioniSalvataggioDXF;
-};
-
-QHash<QString, FormatoFile>& FormatiScritti() {
-    static QHash<QString, FormatoFile> formati;
-    return formati;
-}
-
-QString ChiaveFormato(const QString& nomeFile) {
-    return QFileInfo(RisolviPercorso(nomeFile.trimmed())).absoluteFilePath();
-}
 
 int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
     bool numero = false;
@@ -243,7 +226,6 @@ bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
         ScriviMessaggio(Traduci("Errore durante il salvataggio del file") + " (" + errore + ')');
         return false;
     }
-    FormatiScritti().insert(ChiaveFormato(nomeFile), {decimali, opzioni});
     StatoCAD.FileDisegno = nomeFile;
     StatoCAD.DisegnoModificato = false;
     MostraTitoloDisegno();
@@ -255,7 +237,9 @@ bool SalvaDisegno() {
     const QString nomeFile = StatoCAD.FileDisegno.trimmed();
     if (nomeFile.isEmpty())
         return SalvaDisegnoConNome();
-    const FormatoFile formato = FormatiScritti().value(ChiaveFormato(nomeFile));
+    // The format the file was read in or last written with, whenever that was: a drawing of
+    // another program keeps its version, one saved with a profile keeps the profile's format.
+    const FormatoDXF formato = FormatoFileDXF(nomeFile);
     return ScriviDisegnoSuFile(nomeFile, 0, formato.Decimali, formato.Opzioni);
 }
 
@@ -314,4 +298,10 @@ std::array<int, 15> OpzioniDaProfilo(bool soloEntita, const ValoriProfilo& valor
     opzioni[OpzioneDXF::SoloEntita] = soloEntita ? 1 : 0;
     std::copy(valori.begin(), valori.end(), opzioni.begin() + 1);
     return opzioni;
+}
+
+ValoriProfilo ProfiloDaOpzioni(const std::array<int, 15>& opzioni) {
+    ValoriProfilo valori{};
+    std::copy(opzioni.begin() + 1, opzioni.end(), valori.begin());
+    return valori;
 }

@@ -51,7 +51,8 @@ QString NomeFileDXF(const QString& nomeFile);
 // format lists (Layer, Fonti, Tipolinea, Punti, Tratteggi, Area, Colori, PolilineaTipo,
 // PolilineaChiusa, AcadVer, Faccia3D, Blocchi, Gestori, Attributi).
 using ValoriProfilo = std::array<int, 14>;
-constexpr ValoriProfilo ValoriProfiloPredefiniti{0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 1, 1};
+// Those of the plain save: the full dialect, text styles included.
+constexpr ValoriProfilo ValoriProfiloPredefiniti{0, 1, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 1, 1};
 
 struct ProfiloEsportazione {
     QString Nome;
@@ -69,5 +70,6 @@ bool OpzioniEsportazioneNascoste();
 // Stores the profile under its name (a new one when no profile bears it, letter case
 // aside) and makes it the one selected next time; returns its number k.
 int RegistraProfiloEsportazione(const QString& nome, const ValoriProfilo& valori);
-// The writer options of a profile.
+// The writer options of a profile, and the profile's values of writer options.
 std::array<int, 15> OpzioniDaProfilo(bool soloEntita, const ValoriProfilo& valori);
+ValoriProfilo ProfiloDaOpzioni(const std::array<int, 15>& opzioni);

@@ -49,7 +49,8 @@ const DefinizioneFormato DefinizioniFormati[] = {
      "Versione CAD:",
      {"Nessuna", "AutoCAD 10", "AutoCAD 11-12-LT2", "AutoCAD 13-LT3(95)", "AutoCAD 14-LT97-LT98",
       "AutoCAD 2000-LT2000", "AutoCAD 2002-LT2002", "AutoCAD 2004-LT2004", "AutoCAD 2005-LT2005",
-      "AutoCAD 2006-LT2006", "AutoCAD 2007-LT2007", "AutoCAD 2008-LT2008", "AutoCAD 2009-LT2009"}},
+      "AutoCAD 2006-LT2006", "AutoCAD 2007-LT2007", "AutoCAD 2008-LT2008", "AutoCAD 2009-LT2009",
+      "AutoCAD 2010-LT2010", "AutoCAD 2013-LT2013", "AutoCAD 2018-LT2018"}},
     {"Faccia3D", "Formato faccia 3D:", {"Faccia3D esteso", "Faccia3D Acad", "Polilinea", "Linea"}},
     {"Blocchi", "Formato blocchi:", {"Nessuno", "Completo"}},
     {"Gestori", "Formato gestori entita':", {"Nessuno", "Completo"}},
@@ -206,9 +207,16 @@ void TFinSalva::FormShow() {
     ElencoCompatibili->addItems(LeggiNomiProfiliEsportazione());
     const int iniziale = ProfiloEsportazioneIniziale();
     ElencoCompatibili->setCurrentIndex(iniziale < ElencoCompatibili->count() ? iniziale : -1);
-    if (ElencoCompatibili->currentIndex() < 0)
+    if (ElencoCompatibili->currentIndex() >= 0) {
+        ImpostaFormati(LeggiProfiloEsportazione(iniziale).Valori);
+    } else {
+        // No profile chosen: the format the drawing's file has, which a plain save writes (the
+        // full dialect, styles included, for a drawing never saved).
         ElencoCompatibili->setEditText(QString());
-    ImpostaFormati(LeggiProfiloEsportazione(iniziale).Valori);
+        const FormatoDXF formato = FormatoFileDXF(StatoCAD.FileDisegno);
+        NumDecimali->setValue(formato.Decimali);
+        ImpostaFormati(ProfiloDaOpzioni(formato.Opzioni));
+    }
     if (OpzioniEsportazioneNascoste()) {
         GrEntita->hide();
         GrOpzioni->hide();

@@ -1,5 +1,6 @@
 #include "cad/kinds/CADEvidenzia.h"
 
+#include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADFunzioniEllisse.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -127,8 +128,9 @@ void EvidenziaEntitaTesto(Tela& tela, const InfoEntita& testo, bool maniglie) {
     tela.ColorePenna =
         testo.MarcaSelezione > 0 ? StatoCAD.ColoreSfondo : StatoCAD.ColoreEvidenziazione;
     tela.ColoreFonte = StatoCAD.ColoreEvidenziazione;
-    DisegnaTesto(testo.Testo, static_cast<int>(testo.TipoLinea), true, testo.X1, testo.Y1, testo.X2,
-                 testo.Y2, testo.Angolo1, &tela, 0, 0, testo.Fattore, 1);
+    DisegnaTestoMostrato(TestoMostrato(testo), static_cast<int>(testo.TipoLinea), true, testo.X1,
+                         testo.Y1, testo.X2, testo.Y2, testo.Angolo1, &tela, 0, 0, testo.Fattore,
+                         1);
     tela.StilePenna = Qt::SolidLine;
     if (maniglie)
         Maniglia(tela, testo.X1, testo.Y1);

@@ -16,6 +16,16 @@ void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1,
 // The subtype of an area head that was a SOLID of a drawing file (a filled triangle or
 // quadrilateral): a save writes it back as one while it keeps three or four sides and no holes.
 constexpr qint32 AreaDaSolidoDXF = 1;
+// The same for a TRACE, written back as one.
+constexpr qint32 AreaDaTracciaDXF = 2;
+
+// The subtype of a polyline head read from a drawing file as a LWPOLYLINE, written back as one
+// in the versions that have it; and of one read from a SPLINE, whose own groups it keeps in
+// Descrizione (written back as the spline while the polyline is still its curve).
+constexpr qint32 PolilineaLeggeraDXF = 1;
+constexpr qint32 PolilineaDaSplineDXF = 2;
+// A polyline vertex read from a drawing file keeps in X2 and Y2 the widths at the start and at
+// the end of the segment that starts at it, written back as they came.
 
 // Head of an area ('R') or 3D face ('F'); not logged, the sides are.
 void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,

@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniTesto.h"
 
+#include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -225,7 +226,7 @@ void DisegnaTestoForma(const QString& testo, const InfoFonte& fonte, const InfoS
         tela->StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
         tela->PennelloVuoto = true;
     }
-    PercorriForme(testo, fonte, x1, y1, rotazione, kx, ky,
+    PercorriForme(TestoSenzaCambi(testo), fonte, x1, y1, rotazione, kx, ky,
                   [&](const QPointF& da, const QPointF& a, bool giu) {
                       if (!giu)
                           return;
@@ -236,6 +237,38 @@ void DisegnaTestoForma(const QString& testo, const InfoFonte& fonte, const InfoS
                                           da.x(), da.y(), 0, a.x(), a.y(), 0, 0, 0, ' ', 0,
                                           codiceAnnulla, idOperazione);
                   });
+}
+
+// One line on the painter's base line: the stretches between its underline and overline
+// switches each in its font, one after the other.
+void DisegnaRiga(QPainter& pittore, const FonteInstallata& fonte, const QString& riga) {
+    if (!riga.contains(QChar(CambioSottolineato)) && !riga.contains(QChar(CambioSopralineato))) {
+        pittore.drawText(QPointF(0, 0), riga);
+        return;
+    }
+    QFont corrente = fonte.Fonte;
+    double x = 0;
+    QString pezzo;
+    const auto scrivi = [&] {
+        if (pezzo.isEmpty())
+            return;
+        pittore.setFont(corrente);
+        pittore.drawText(QPointF(x, 0), pezzo);
+        x += fonte.Misure.horizontalAdvance(pezzo);
+        pezzo.clear();
+    };
+    for (const QChar c : riga) {
+        if (c == QChar(CambioSottolineato) || c == QChar(CambioSopralineato)) {
+            scrivi();
+            if (c == QChar(CambioSottolineato))
+                corrente.setUnderline(!corrente.underline());
+            else
+                corrente.setOverline(!corrente.overline());
+            continue;
+        }
+        pezzo += c;
+    }
+    scrivi();
 }
 
 // A text in an installed font. Its lines stand one under the other, one text height apart
@@ -255,9 +288,9 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         for (qsizetype n = 0; n < righe.size(); ++n) {
             const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * p * s);
             if (!righe[n].isEmpty())
-                AggiungiTesto(righe[n], indiceStile, StatoCAD.LayerCorrente, o.x(), o.y(), 0, o.x(),
-                              o.y() + altezza * alta, 0, rotazione, larghezza / alta, ColoreDaLayer,
-                              0, 0, ' ', 0, 0, 0);
+                AggiungiTesto(CodiciDiTesto(righe[n]), indiceStile, StatoCAD.LayerCorrente, o.x(),
+                              o.y(), 0, o.x(), o.y() + altezza * alta, 0, rotazione,
+                              larghezza / alta, ColoreDaLayer, 0, 0, ' ', 0, 0, 0);
         }
         return;
     }
@@ -309,7 +342,8 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         // A line starting inside is never wholly outside, whatever its length: measuring
         // it, the font's shaping, is left for those starting outside.
         if (!tela->Stampa() && !finestra.Contiene(base)) {
-            const double lunga = fonte.Misure.horizontalAdvance(riga) * scalaOrizzontale * s;
+            const double lunga =
+                fonte.Misure.horizontalAdvance(TestoSenzaCambi(riga)) * scalaOrizzontale * s;
             const QPointF fine = base + assi.Lungo * lunga, su = assi.Su * altezza;
             if (finestra.Esclude({base, base + su, fine, fine + su}))
                 continue;
@@ -321,7 +355,7 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         pittore.translate(ConvertiXSchermo(base.x()), ConvertiYSchermo(base.y()));
         pittore.rotate(-gradi);
         pittore.scale(scalaOrizzontale, 1);
-        pittore.drawText(QPointF(0, 0), riga);
+        DisegnaRiga(pittore, fonte, riga);
         pittore.restore();
     }
 }
@@ -341,8 +375,8 @@ int DisegnaTestoEntita(Tela& tela, int riga) {
     const InfoEntita& t = *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
     if (t.MarcaSelezione > 0)
         tela.ColoreFonte = StatoCAD.ColoreEvidenziazione;
-    DisegnaTesto(t.Testo, static_cast<int>(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2, t.Angolo1,
-                 &tela, 0, 0, t.Fattore, 1);
+    DisegnaTestoMostrato(TestoMostrato(t), static_cast<int>(t.TipoLinea), false, t.X1, t.Y1, t.X2,
+                         t.Y2, t.Angolo1, &tela, 0, 0, t.Fattore, 1);
     return riga;
 }
 
@@ -367,7 +401,7 @@ bool RiquadroTestoForma(int riga, double& minX, double& minY, double& maxX, doub
         minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x());
         minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
     };
-    PercorriForme(t.Testo, *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
+    PercorriForme(TestoSenzaCambi(TestoMostrato(t)), *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
                   [&](const QPointF& da, const QPointF& a, bool giu) {
                       if (!giu)
                           return;
@@ -415,7 +449,8 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
     // The plus of the text's point in the text's colour, as the entity's drawer paints it: not
     // in whatever pen the primitive before left.
     tela.ColorePenna = tela.ColoreFonte = e.Colore;
-    DisegnaTesto(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0, fattore, 1);
+    DisegnaTestoMostrato(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0,
+                         fattore, 1);
 }
 
 // The record appended by both adders: counted unless it is an attribute of an insert, added
@@ -442,8 +477,9 @@ void AccodaTesto(std::unique_ptr<InfoEntita> record, int codiceComando, int idOp
 
 double RotazioneTestoMostrata = 0;
 
-MisuraRiga MisuraRigaTesto(const QString& riga, int stile, double altezza, double fattore) {
+MisuraRiga MisuraRigaTesto(const QString& rigaMostrata, int stile, double altezza, double fattore) {
     MisuraRiga misura;
+    const QString riga = TestoSenzaCambi(rigaMostrata);
     const InfoStile* s = StileDiTesto(stile);
     if (!s) {
         misura.Larghezza = static_cast<double>(riga.size()) * altezza;
@@ -466,8 +502,8 @@ MisuraRiga MisuraRigaTesto(const QString& riga, int stile, double altezza, doubl
     FamigliaInstallata& famiglia = Famiglia(FamigliaFonte(*s));
     const FonteInstallata& fonte = Fonte(famiglia, PixelMisura);
     const double em = altezza / famiglia.Maiuscole;
-    misura.Larghezza = fonte.Misure.horizontalAdvance(riga) / PixelMisura * em *
-                       s->FattoreLarghezza * larghezza;
+    misura.Larghezza =
+        fonte.Misure.horizontalAdvance(riga) / PixelMisura * em * s->FattoreLarghezza * larghezza;
     misura.Discesa = fonte.Misure.descent() / PixelMisura * em;
     return misura;
 }
@@ -523,6 +559,15 @@ void AggiungiTestoAttributo(const DatiTesto& dati, int layer, int colore, qint16
 bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, double y1,
                   double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
                   int idOperazione, double moltiplicatoreLarghezza, double moltiplicatoreAltezza) {
+    return DisegnaTestoMostrato(TestoMostrato(testo, false), stile, punteggiato, x1, y1, x2, y2,
+                                rotazione, tela, codiceAnnulla, idOperazione,
+                                moltiplicatoreLarghezza, moltiplicatoreAltezza);
+}
+
+bool DisegnaTestoMostrato(const QString& testo, int stile, bool punteggiato, double x1, double y1,
+                          double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
+                          int idOperazione, double moltiplicatoreLarghezza,
+                          double moltiplicatoreAltezza) {
     const InfoStile* datiStile = StileDiTesto(stile);
     if (!datiStile)
         return false;
@@ -567,17 +612,18 @@ void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lis
     const double h = t.Misura;
     const InfoFonte* forma = stile ? FonteForma(*stile) : nullptr;
     const QPointF inserimento(t.X1, t.Y1);
+    const QString mostrato = TestoSenzaCambi(TestoMostrato(t));
     if (forma) {
         Estendi(inserimento, t.Z1, contatore == 1);
         if (forma->Sopra == 0)
             return;
         const double ky = h / forma->Sopra, kx = ky * stile->FattoreLarghezza;
-        PercorriForme(t.Testo, *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
+        PercorriForme(mostrato, *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
                       [&](const QPointF&, const QPointF& a, bool) { Estendi(a, t.Z1, false); });
         return;
     }
     const Assi assi(t.Angolo1);
-    const QStringList righe = t.Testo.split(u'\n');
+    const QStringList righe = mostrato.split(u'\n');
     for (qsizetype n = 0; n < righe.size(); ++n) {
         const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * h);
         const QPointF fine = base + assi.Lungo * (static_cast<double>(righe[n].size()) * h);

@@ -35,7 +35,8 @@ DatiTesto DatiDiTesto(const InfoEntita& record);
 // no style at all.
 const InfoStile* StileDiTesto(int stile);
 
-// How one line of text stands on its base line as DisegnaTesto draws it, in drawing units:
+// How one line of text, as shown (CADCodiciTesto.h), stands on its base line as DisegnaTesto
+// draws it, in drawing units:
 // its advance along the line and how far its letters reach below it, for text style `stile`,
 // height `altezza` and the text's own width factor `fattore` (the style's applies too).
 struct MisuraRiga {
@@ -70,10 +71,18 @@ void AggiungiTestoAttributo(const DatiTesto& dati, int layer, int colore, qint16
 // while the display list records, a text in an installed font becomes one record of it.
 // Without a target the text is exploded into the drawing: one text per line of an installed
 // font, one line entity per pen-down stroke of a shape font (logged under the undo code and
-// id given). True only when a shape-font text was exploded into lines.
+// id given). True only when a shape-font text was exploded into lines. The text's "%%" codes
+// show as their characters (CADCodiciTesto.h).
 bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, double y1,
                   double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
                   int idOperazione, double moltiplicatoreLarghezza, double moltiplicatoreAltezza);
+
+// The same for a text already as shown (TestoMostrato): its lines and its underline and overline
+// switches; the drawer of text records and of the display list's texts.
+bool DisegnaTestoMostrato(const QString& testo, int stile, bool punteggiato, double x1, double y1,
+                          double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
+                          int idOperazione, double moltiplicatoreLarghezza,
+                          double moltiplicatoreAltezza);
 
 // The capital height of an installed family (empty: the painter's default font) over its em,
 // 1 for a font without capitals: a text of height h in that family is drawn with an em of h

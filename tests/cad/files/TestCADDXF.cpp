@@ -189,9 +189,11 @@ TEST_P(LetturaDXFTest, QuotaMancanteEFiltro) {
     EXPECT_EQ(estratti[0]->NomeLayer, "RILIEVO");
     EXPECT_EQ(estratti[0]->Layer, 0);
 
+    // The drawing keeps a layer's name as its file writes it; the extraction compares names
+    // in upper case.
     Apri(punti);
     EXPECT_EQ(E(0).Z1, 4.25);
-    EXPECT_EQ(NomeLayer(E(0)), "RILIEVO");
+    EXPECT_EQ(NomeLayer(E(0)), "rilievo");
 }
 
 // A name of an entity type standing as a value (a layer "POINT", a text "TEXT") is a value,

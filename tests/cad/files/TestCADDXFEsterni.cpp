@@ -3,6 +3,7 @@
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADTratteggio.h"
@@ -347,8 +348,8 @@ TEST_P(LetturaEsterniTest, PolilineaAdattataLettaDallaCurva) {
     ControllaPolilinea(0, vista[0].toObject());
 }
 
-// UTF-8 from version 2007 on, and the code page of $DWGCODEPAGE before: names and texts
-// as ezdxf decodes them, "\U+" escapes included.
+// UTF-8 from version 2007 on, and the code page of $DWGCODEPAGE before: names (in their own
+// letter case) and texts as ezdxf decodes them, "\U+" escapes included.
 TEST_P(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
     for (const char* nome : {"esterno_r2018.dxf", "esterno_r12_cp1251.dxf"}) {
         SCOPED_TRACE(nome);
@@ -366,8 +367,7 @@ TEST_P(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
         ASSERT_EQ(teste.size(), static_cast<size_t>(entita.size()));
         for (size_t i = 0; i < teste.size(); ++i) {
             const QJsonObject v = entita[static_cast<qsizetype>(i)].toObject();
-            EXPECT_EQ(StatoCAD.ListaLayer[E(teste[i]).Layer]->Nome,
-                      v["layer"].toString().toUpper());
+            EXPECT_EQ(StatoCAD.ListaLayer[E(teste[i]).Layer]->Nome, v["layer"].toString());
             if (v["tipo"] == "TEXT") {
                 EXPECT_EQ(E(teste[i]).Testo, v["testo"].toString());
             }
@@ -1102,5 +1102,58 @@ TEST_P(LetturaEsterniTest, EstensioneComeNelBboxDiEzdxf) {
                 }
         EXPECT_TRUE(destra - sinistra > 0.9 * larghezza || basso - alto > 0.9 * altezza)
             << "disegno da " << sinistra << "," << alto << " a " << destra << "," << basso;
+    }
+}
+
+// Dimensions whose file gives no block are drawn from their definition points and their style
+// ("METRICO": two decimals, a decimal comma, trailing zeros dropped): each one's arrows where
+// ezdxf's rendering puts them, and the value measured as the style writes it, its own text
+// ("L=<> m") around it; a save gives each its block.
+TEST_P(LetturaEsterniTest, QuoteSenzaBloccoDisegnateDaiPuntiEDalloStile) {
+    Apri("esterno_quote_senza_blocco.dxf");
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+    const QJsonArray frecce =
+        QJsonDocument::fromJson(EseguiScriptDati("frecce_quote_ezdxf.py",
+                                                 {FileDatiTest("esterno_quote_senza_blocco.dxf")}))
+            .array();
+    const QStringList testi = {"10,25",
+                               "3",
+                               QString::fromUtf8("14,14"),
+                               QString::fromUtf8("57,99°"),
+                               QString::fromUtf8("53,13°"),
+                               "R5",
+                               QString::fromUtf8("Ø8"),
+                               "110",
+                               "L=7,5 m"};
+    const std::vector<int> teste = Teste();
+    ASSERT_EQ(teste.size(), static_cast<size_t>(testi.size()));
+    ASSERT_EQ(frecce.size(), testi.size());
+    for (size_t i = 0; i < teste.size(); ++i) {
+        const InfoEntita& quota = E(teste[i]);
+        SCOPED_TRACE(testi[static_cast<qsizetype>(i)].toStdString());
+        ASSERT_EQ(quota.Tipo, 'K');
+        EXPECT_EQ(quota.Flag, InserimentoQuotaDXF);
+        const int blocco = CercaBlocco(quota.Testo);
+        ASSERT_GE(blocco, 0);
+        QStringList scritte;
+        std::vector<Punto3> punte;
+        for (int r = blocco + 1; r < FineDefinizioneBlocco(blocco); ++r) {
+            const InfoEntita& parte = *StatoCAD.ListaBlocchi[r];
+            if (parte.Ruolo == 'E' && parte.Tipo == 'T')
+                scritte << TestoSenzaCambi(TestoMostrato(parte));
+            if (parte.Ruolo == 'E' && parte.Tipo == 'R') {
+                EXPECT_EQ(parte.Sottotipo, AreaDaSolidoDXF);
+                punte.push_back(Primo(*StatoCAD.ListaBlocchi[r + 1]));
+            }
+        }
+        EXPECT_EQ(scritte, QStringList{testi[static_cast<qsizetype>(i)]});
+        const QJsonArray attese = frecce[static_cast<qsizetype>(i)].toArray();
+        ASSERT_EQ(punte.size(), static_cast<size_t>(attese.size()));
+        for (const QJsonValue& a : attese) {
+            const Punto3 punta{a[0].toDouble(), a[1].toDouble(), 0};
+            EXPECT_TRUE(std::any_of(punte.begin(), punte.end(), [&punta](const Punto3& p) {
+                return Vicini(p, punta);
+            })) << punta;
+        }
     }
 }

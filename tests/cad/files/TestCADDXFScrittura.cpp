@@ -616,7 +616,7 @@ TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
 // chosen versions 10 and 12) gets each line of a multiline text as a TEXT with the text's
 // position, height, rotation, style and width factor: ezdxf's strict reader finds them
 // there, where an MTEXT would stand at (0, 0) with no height. A version with multiline
-// texts keeps the MTEXT.
+// texts keeps it one MTEXT, its lines parted by "\P".
 TEST_F(ScritturaDXF, TestiMultirigaComeTestiNellaVersione12) {
     PreparaDisegnoCompleto();
     StatoCAD.ListaEntita.clear();
@@ -646,11 +646,13 @@ TEST_F(ScritturaDXF, TestiMultirigaComeTestiNellaVersione12) {
     for (const auto& caso : casi) {
         const auto entita = EntitaSezione(Scrivi(caso.Opzioni), "ENTITIES");
         const auto testi = DelTipo(entita, caso.Tipo);
-        ASSERT_EQ(testi.size(), 2u) << caso.Caso;
-        EXPECT_TRUE(DelTipo(entita, caso.Tipo == QString("TEXT") ? "MTEXT" : "TEXT").empty())
-            << caso.Caso;
-        if (caso.Tipo != QString("TEXT"))
+        const bool multiriga = caso.Tipo != QString("TEXT");
+        ASSERT_EQ(testi.size(), multiriga ? 1u : 2u) << caso.Caso;
+        EXPECT_TRUE(DelTipo(entita, multiriga ? "TEXT" : "MTEXT").empty()) << caso.Caso;
+        if (multiriga) {
+            EXPECT_EQ(Valore(testi[0], 1), "\\W0.8;Prima riga\\PSeconda");
             continue;
+        }
         // Its own 0.8 on the style's 0.8: the whole width, as other readers take group 41.
         EXPECT_EQ(Valore(testi[0], 41), "0.6400") << caso.Caso;
         EXPECT_EQ(Valore(testi[0], 1), "Prima riga") << caso.Caso;

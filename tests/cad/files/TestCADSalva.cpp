@@ -196,7 +196,7 @@ TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {
     EXPECT_TRUE(ini.contains("Num=0")) << ini.toStdString();
     // The file holds the section sign as one Windows-1252 byte.
     EXPECT_TRUE(
-        ini.contains(QByteArray("C0=Acad 0 0 0 0 0 0 3 2 1 0 0 1 1 1\r\n").replace(' ', '\xA7')))
+        ini.contains(QByteArray("C0=Acad 0 1 0 0 0 0 3 2 1 0 0 1 1 1\r\n").replace(' ', '\xA7')))
         << ini.toStdString();
     EXPECT_TRUE(ini.contains("UltimaConf=0"));
     // The same name in other letters overwrites it; a new one is appended.
@@ -205,13 +205,13 @@ TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {
     EXPECT_EQ(LeggiNomiProfiliEsportazione(), (QStringList{"ACAD", "Altro"}));
     EXPECT_EQ(LeggiProfiloEsportazione(0).Valori, ValoriProfiloPredefiniti);
     EXPECT_EQ(ProfiloEsportazioneIniziale(), 1);
-    // A damaged record falls back field by field.
+    // A damaged record falls back field by field, to the plain save's format: styles kept.
     ScriviFile("CAD.INI", QString("[COMPATIBILITA]\nNum=0\nC0=Rotto\u00A7"
                                   "2\u00A7x\n"));
     const ProfiloEsportazione rotto = LeggiProfiloEsportazione(0);
     EXPECT_EQ(rotto.Nome, "Rotto");
     EXPECT_EQ(rotto.Valori[0], 2);
-    EXPECT_EQ(rotto.Valori[1], 0);
+    EXPECT_EQ(rotto.Valori[1], 1);
     EXPECT_EQ(rotto.Valori[12], 1);
 }
 

@@ -44,11 +44,14 @@ QString Profilo(const QString& campi) {
     return campi.split(' ').join(u'\u00A7');
 }
 
-const QStringList SceltePredefinite{"Esteso",        "Nessuno", "Esteso",          "Punto",
-                                    "Esteso",        "Esteso",  "RGB 16M Colori",  "Automatico",
-                                    "Aperte/chiuse", "Nessuna", "Faccia3D esteso", "Completo",
+// The plain save's format: the full dialect, text styles included.
+const QStringList SceltePredefinite{"Esteso",        "Completo", "Esteso",          "Punto",
+                                    "Esteso",        "Esteso",   "RGB 16M Colori",  "Automatico",
+                                    "Aperte/chiuse", "Nessuna",  "Faccia3D esteso", "Completo",
                                     "Completo",      "Esteso"};
 
+// With no profile chosen the dialog proposes the format a plain save writes: the drawing's
+// styles are kept.
 TEST_F(FinestraSalva, SenzaProfiliMostraIPredefiniti) {
     Apri();
     EXPECT_EQ(Finestra->ElencoCompatibili->count(), 0);
@@ -75,7 +78,7 @@ TEST_F(FinestraSalva, RegistraEScegliProfili) {
     Finestra->RegistraButton->click();
     const FileIni ini(CartellaProgramma + "CAD.INI");
     EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "Num"), "0");
-    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "C0"), Profilo("Acad 0 0 0 0 0 0 3 2 1 0 0 1 1 1"));
+    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "C0"), Profilo("Acad 0 1 0 0 0 0 3 2 1 0 0 1 1 1"));
     EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "UltimaConf"), "0");
     Finestra.reset();
 
@@ -120,7 +123,10 @@ TEST_F(FinestraSalva, SovrascritturaRifiutataLasciaLaFinestraAperta) {
     EXPECT_EQ(Ui.Titolo, "ZOV - [" + file + "]");
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(vecchio.readAll().startsWith("0\r\nSECTION\r\n2\r\nHEADER\r\n"));
+    // The file says first the format it was written in.
+    EXPECT_TRUE(
+        vecchio.readAll().startsWith("999\r\nZOV formato 9 0,0,1,0,0,0,0,0,2,1,0,0,1,1,1\r\n"
+                                     "0\r\nSECTION\r\n2\r\nHEADER\r\n"));
 }
 
 // A save under another name with the decimals the dialog proposes keeps a national-grid
@@ -157,7 +163,7 @@ TEST_F(FinestraSalva, SovrascriveIlFileEsistenteConAltreMaiuscole) {
     EXPECT_EQ(StatoCAD.FileDisegno, file);
     QFile scritto(file);
     ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(scritto.readAll().startsWith("0\r\nSECTION\r\n"));
+    EXPECT_TRUE(scritto.readAll().startsWith("999\r\nZOV formato "));
 }
 
 // The browse dialog's default extension: a name typed without one becomes a DXF.
@@ -237,7 +243,7 @@ TEST_F(FinestraSalva, ProfiliDistribuitiPerR12E2000) {
           "Automatico", "Aperte/chiuse", "AutoCAD 11-12-LT2", "Faccia3D Acad", "Completo",
           "Nessuno", "AutoCAD"}},
         {"DXF 2000",
-         {"Esteso", "Completo", "AutoCAD", "Punto", "Esploso", "Polilinea", "Completo ACI+RBG",
+         {"Esteso", "Completo", "AutoCAD", "Punto", "Esteso", "Polilinea", "Completo ACI+RBG",
           "Automatico", "Aperte/chiuse", "AutoCAD 2000-LT2000", "Faccia3D Acad", "Completo",
           "Completo", "AutoCAD"}},
     };

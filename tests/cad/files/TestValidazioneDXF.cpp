@@ -40,7 +40,7 @@ class ValidazioneDXF : public TestConDisegno {
     std::vector<Profilo> Profili() const {
         std::vector<Profilo> profili{{"nativo", OpzioniSalvataggioDXF},
                                      {"autosalvataggio", OpzioniAutosalvataggioDXF}};
-        const int valoriPerOpzione[15] = {2, 3, 2, 3, 4, 3, 4, 7, 4, 3, 13, 4, 2, 2, 3};
+        const int valoriPerOpzione[15] = {2, 3, 2, 3, 4, 3, 4, 7, 4, 3, 16, 4, 2, 2, 3};
         for (int opzione = 0; opzione < 15; ++opzione)
             for (int valore = 0; valore < valoriPerOpzione[opzione]; ++valore) {
                 if (valore == OpzioniSalvataggioDXF[opzione])
@@ -56,8 +56,8 @@ class ValidazioneDXF : public TestConDisegno {
                 {QStringLiteral("profilo%1").arg(k),
                  OpzioniDaProfilo(false, LeggiProfiloEsportazione(static_cast<int>(k)).Valori)});
         // Names in UTF-8, which the native set writes as version 2007 and the 2007 set as its
-        // version asks. (Older versions write "\U+" escapes, which AutoCAD decodes and a
-        // strict ezdxf takes literally: see NomiFuoriWindows1252ConservatiInOgniVersione.)
+        // version asks. (Older versions write them in the code page that holds them: see
+        // NomiFuoriWindows1252ConservatiInOgniVersione.)
         std::array<int, 15> versione2007 = OpzioniSalvataggioDXF;
         versione2007[OpzioneDXF::AcadVer] = 10;
         profili.push_back({"nativo-cirillico", OpzioniSalvataggioDXF, true});
@@ -227,8 +227,10 @@ TEST_F(ValidazioneDXF, OgniProfiloRilettoDalNostroLettore) {
 } // namespace
 
 // Layer names and texts that Windows-1252 cannot hold come back from every version: in
-// UTF-8 where the version allows it (the native set then says version 2007), as "\U+"
-// escapes before, which AutoCAD and ezdxf decode. Read back by ezdxf and by our reader.
+// UTF-8 where the version allows it (the native set then says version 2007); before, in the
+// Windows code page that holds the layer names (here Cyrillic, ANSI_1251), the characters it
+// lacks ("à") as "\U+" escapes, which AutoCAD and ezdxf decode. Read back by ezdxf and by our
+// reader.
 TEST_F(ValidazioneDXF, NomiFuoriWindows1252ConservatiInOgniVersione) {
     if (!EzdxfPresente())
         GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
@@ -248,7 +250,9 @@ TEST_F(ValidazioneDXF, NomiFuoriWindows1252ConservatiInOgniVersione) {
         const QByteArray byte = dxf.readAll();
         const bool utf8 = versione == 0 || versione >= 10;
         EXPECT_EQ(byte.contains(strade.toUtf8()), utf8);
-        EXPECT_EQ(byte.contains("\\U+0414\\U+041E"), !utf8);
+        EXPECT_EQ(byte.contains("\xC4\xCE\xD0\xCE\xC3\xC8"), !utf8); // in Windows-1251
+        EXPECT_EQ(byte.contains("ANSI_1251"), !utf8);
+        EXPECT_EQ(byte.contains("Citt\\U+00E0"), !utf8);
         EXPECT_EQ(byte.contains("AC1021"), utf8);
 
         const QJsonObject vista =
