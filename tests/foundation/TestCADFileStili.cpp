@@ -301,7 +301,8 @@ TEST_F(FileStiliTest, IFilePredefinitiSiCaricanoSenzaErrori) {
     EXPECT_LT(y, -fonte.Sopra);
 }
 
-// The Italian letters and the signs of survey texts, at the Windows-1252 codes the character
+// The Italian letters and the signs of survey texts (the diameter's, which a text's "%%c"
+// shows, among them), at the Windows-1252 codes the character
 // picker shows: each draws in the picker's cell (70 pixels, the base line's start at 15, 50,
 // 40 pixels to the capital height) and ends on the base line; an accented letter is its
 // letter's own strokes after an accent above the letter.
@@ -311,11 +312,11 @@ TEST_F(FileStiliTest, LettereAccentateESegniNellaFonteDelProgramma) {
     const InfoFonte& fonte = *StatoCAD.ListaFonti[0];
     ASSERT_GT(fonte.Sopra, 0);
     const double f = 40.0 / fonte.Sopra;
-    const QString segni = QString::fromUtf8("àèéìòùÀÈÉÌÒÙ°#@±²³€");
+    const QString segni = QString::fromUtf8("àèéìòùÀÈÉÌÒÙ°#@±²³€Øø");
     const QByteArray codici = AWindows1252(segni);
     ASSERT_EQ(codici.size(), segni.size());
     EXPECT_EQ(static_cast<unsigned char>(codici[0]), 224);
-    EXPECT_EQ(static_cast<unsigned char>(codici.back()), 128);
+    EXPECT_EQ(static_cast<unsigned char>(codici[18]), 128);
     for (qsizetype i = 0; i < segni.size(); ++i) {
         const auto codice = static_cast<unsigned char>(codici[i]);
         const std::string nome = QString(segni[i]).toStdString();

@@ -174,14 +174,19 @@ struct Assi {
           Su(std::cos(rotazione + Pi / 2), std::sin(rotazione + Pi / 2)) {}
 };
 
-// The walk of a shape-font text: every point its strokes reach, with the pen.
-template <class Visita>
+// The walk of a shape-font text: every point its strokes reach, with the pen; at an underline
+// or overline switch of a shown text, `cambio` with the switch and where the pen stands.
+template <class Visita, class Cambio>
 void PercorriForme(const QString& testo, const InfoFonte& fonte, double x, double y,
-                   double rotazione, double kx, double ky, Visita visita) {
+                   double rotazione, double kx, double ky, Visita visita, Cambio cambio) {
     const Assi assi(rotazione);
     QPointF penna(x, y), corrente(x, y), inizioRiga(x, y);
-    for (const char carattere : AWindows1252(testo)) {
-        const auto codice = static_cast<unsigned char>(carattere);
+    for (const QChar c : testo) {
+        if (c == QChar(CambioSottolineato) || c == QChar(CambioSopralineato)) {
+            cambio(c.unicode(), corrente);
+            continue;
+        }
+        const auto codice = static_cast<unsigned char>(CarattereWindows1252(c.unicode()));
         const bool aCapo = codice == '\n';
         if (aCapo) {
             // A carriage return: back along the base line to where the line began.
@@ -200,6 +205,12 @@ void PercorriForme(const QString& testo, const InfoFonte& fonte, double x, doubl
         if (aCapo)
             inizioRiga = corrente;
     }
+}
+
+template <class Visita>
+void PercorriForme(const QString& testo, const InfoFonte& fonte, double x, double y,
+                   double rotazione, double kx, double ky, Visita visita) {
+    PercorriForme(testo, fonte, x, y, rotazione, kx, ky, visita, [](char16_t, const QPointF&) {});
 }
 
 // ---------------------------------------------------------------- drawing
@@ -226,17 +237,31 @@ void DisegnaTestoForma(const QString& testo, const InfoFonte& fonte, const InfoS
         tela->StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
         tela->PennelloVuoto = true;
     }
-    PercorriForme(TestoSenzaCambi(testo), fonte, x1, y1, rotazione, kx, ky,
-                  [&](const QPointF& da, const QPointF& a, bool giu) {
-                      if (!giu)
-                          return;
-                      if (tela)
-                          DisegnaSegmentoSchermo(1, *tela, 0, da.x(), da.y(), a.x(), a.y());
-                      else
-                          CreaEntitaLinea(StatoCAD.LayerCorrente, ColoreDaLayer, TipoLineaDaLayer,
-                                          da.x(), da.y(), 0, a.x(), a.y(), 0, 0, 0, ' ', 0,
-                                          codiceAnnulla, idOperazione);
-                  });
+    const auto segmento = [&](const QPointF& da, const QPointF& a) {
+        if (tela)
+            DisegnaSegmentoSchermo(1, *tela, 0, da.x(), da.y(), a.x(), a.y());
+        else
+            CreaEntitaLinea(StatoCAD.LayerCorrente, ColoreDaLayer, TipoLineaDaLayer, da.x(), da.y(),
+                            0, a.x(), a.y(), 0, 0, 0, ' ', 0, codiceAnnulla, idOperazione);
+    };
+    // Underline a fifth of the height below the base line, overline as far above the capitals.
+    const QPointF su = Assi(rotazione).Su * (altezza * alta);
+    const QPointF scostamenti[2] = {su * -0.2, su * 1.2};
+    QPointF inizi[2];
+    bool attivi[2] = {false, false};
+    PercorriForme(
+        testo, fonte, x1, y1, rotazione, kx, ky,
+        [&](const QPointF& da, const QPointF& a, bool giu) {
+            if (giu)
+                segmento(da, a);
+        },
+        [&](char16_t cambio, const QPointF& dove) {
+            const int k = cambio == CambioSottolineato ? 0 : 1;
+            if (attivi[k])
+                segmento(inizi[k] + scostamenti[k], dove + scostamenti[k]);
+            attivi[k] = !attivi[k];
+            inizi[k] = dove;
+        });
 }
 
 // One line on the painter's base line: the stretches between its underline and overline

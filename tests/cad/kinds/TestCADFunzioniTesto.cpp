@@ -400,3 +400,44 @@ TEST_F(TestoTest, TestiSuUnaPaginaPdf) {
     EXPECT_LT(letto.indexOf("Riga uno"), letto.indexOf("Riga due"));
     EXPECT_FALSE(letto.contains("FORME"));
 }
+
+// "%%u" and "%%o" underline and overline the letters between them, in a shape font (a line a
+// fifth of the height below the base line, or above the capitals, from where the letters begin
+// to where they end) and in an installed font (ink under and over the letters that only the
+// marked text has); the codes themselves draw nothing.
+TEST_F(TestoTest, SottolineatoESopralineatoDaiCodici) {
+    const InfoFonte& fonte = *StatoCAD.ListaFonti.back();
+    const double altezza = 6;
+    const double k = altezza / fonte.Sopra;
+    double larghezza = 0;
+    for (const char c : {'A', 'B'})
+        for (const TrattoFonte& t : fonte.Forme[static_cast<unsigned char>(c)])
+            larghezza += t.PassoX * k;
+    const struct {
+        const char* Testo;
+        double Y; // of the added line
+    } casi[] = {{"%%uAB%%u", -0.2 * altezza}, {"%%oAB%%o", 1.2 * altezza}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Testo);
+        StatoCAD.ListaEntita.clear();
+        DisegnaTesto("AB", Forme, false, 0, 0, 0, altezza, 0, nullptr, 0, 0, 1, 1);
+        const size_t tratti = StatoCAD.ListaEntita.size();
+        StatoCAD.ListaEntita.clear();
+        DisegnaTesto(caso.Testo, Forme, false, 0, 0, 0, altezza, 0, nullptr, 0, 0, 1, 1);
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), tratti + 1);
+        const auto linea = std::find_if(
+            StatoCAD.ListaEntita.begin(), StatoCAD.ListaEntita.end(), [&](const auto& l) {
+                return std::abs(l->Y1 - caso.Y) < 1e-9 && std::abs(l->Y2 - caso.Y) < 1e-9;
+            });
+        ASSERT_NE(linea, StatoCAD.ListaEntita.end());
+        EXPECT_NEAR((*linea)->X1, 0, 1e-9);
+        EXPECT_NEAR((*linea)->X2, larghezza, 1e-9);
+    }
+    // An installed font: the underline adds ink below the letters' own, the overline above.
+    const QRect semplice = Inchiostro(Disegna("AB", Installata, 10, 10, 5));
+    const QRect sotto = Inchiostro(Disegna("%%uAB%%u", Installata, 10, 10, 5));
+    const QRect sopra = Inchiostro(Disegna("%%oAB%%o", Installata, 10, 10, 5));
+    EXPECT_GT(sotto.bottom(), semplice.bottom());
+    EXPECT_LT(sopra.top(), semplice.top());
+    EXPECT_EQ(sotto.left(), semplice.left());
+}
