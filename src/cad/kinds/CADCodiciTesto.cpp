@@ -261,6 +261,9 @@ QString TestoMostrato(const InfoEntita& testo) {
 }
 
 QString TestoSenzaCambi(const QString& mostrato) {
+    if (!mostrato.contains(QChar(CambioSottolineato)) &&
+        !mostrato.contains(QChar(CambioSopralineato)))
+        return mostrato;
     QString testo = mostrato;
     testo.remove(QChar(CambioSottolineato));
     testo.remove(QChar(CambioSopralineato));
