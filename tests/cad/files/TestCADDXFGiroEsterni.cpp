@@ -218,8 +218,9 @@ TEST_F(GiroEsterniTest, F2ConservaTestiAllineatiSplineQuoteELayer) {
             disegno["entita"] = entita;
         };
         for (const QJsonValue& e : salvato["entita"].toArray())
-            if (e.toObject()["tipo"] == "DIMENSION")
+            if (e.toObject()["tipo"] == "DIMENSION") {
                 EXPECT_TRUE(e.toObject()["blocco"].toBool());
+            }
         senzaBlocchi(originale);
         senzaBlocchi(salvato);
         const QJsonArray prima = originale["entita"].toArray(), dopo = salvato["entita"].toArray();
