@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int TipoLineaPieno = -2;
-constexpr int RettangoloPieno = 1;
-constexpr int RettangoloSelezione = 2;
 
 struct Punto3 {
     double X, Y, Z;
@@ -84,12 +83,6 @@ void CancellaElastico(int tipoLinea) {
                      TelaSchermo());
 }
 
-void CancellaFinestra(int tipo) {
-    const Punto3 p1 = PuntoComando(1), p2 = PuntoComando(2);
-    DisegnaRettangoloSelezione(ConvertiXSchermo(p1.X), ConvertiYSchermo(p1.Y),
-                               ConvertiXSchermo(p2.X), ConvertiYSchermo(p2.Y), tipo);
-}
-
 QHash<int, AnnullamentoComando>& AnnullamentiRegistrati() {
     static QHash<int, AnnullamentoComando> annullamenti;
     return annullamenti;
@@ -106,13 +99,13 @@ bool CancellaAnteprima(int comando, int passo) {
         return true;
     }
     if (comando == 101) {
-        CancellaFinestra(RettangoloPieno);
+        DisegnaFinestraComando(RettangoloPieno);
         return true;
     }
     // A selection window is on the image only while its flag says so: a view change took it
     // away with the regeneration and left the window open.
     if (ComandoConFinestra(comando) && StatoComando.AnteprimaDisegnata) {
-        CancellaFinestra(RettangoloSelezione);
+        DisegnaFinestraComando(RettangoloSelezione);
         return true;
     }
     return false;
@@ -121,7 +114,7 @@ bool CancellaAnteprima(int comando, int passo) {
 // The idle selection drags its window after the first corner: take the window away.
 void AnnullaFinestraInattiva() {
     if (StatoComando.AnteprimaDisegnata)
-        CancellaFinestra(RettangoloSelezione);
+        DisegnaFinestraComando(RettangoloSelezione);
     TelaSchermo().StilePenna = Qt::SolidLine;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;
@@ -191,7 +184,7 @@ bool ComandoHaCreato() {
 }
 
 bool InvioOTermina(int tasto, void (*termina)()) {
-    if (tasto == 27)
+    if (tasto == TastoEsc)
         termina();
-    return tasto == 13;
+    return tasto == TastoInvio;
 }

@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
@@ -18,17 +19,9 @@
 
 namespace {
 
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 constexpr int PosizioneBarraCentrale = 50;
 // The extents used when an empty drawing is zoomed to its extents.
 constexpr double EstensionePredefinita = 1000;
-
-// Where each command keeps its two points in PuntiComando: X, Y, Z of P1, then of P2 (the
-// elevations, at 2 and 5, are not read here).
-constexpr size_t P1X = 0, P1Y = 1, P2X = 3, P2Y = 4;
 
 int LarghezzaImmagine() {
     return StatoCAD.ImmagineDisegno.width();
@@ -188,13 +181,6 @@ void ImpostaPunto(size_t primo, double x, double y, double z) {
     StatoCAD.PuntiComando[primo + 2] = z;
 }
 
-// The rubber rectangle of the zoom window between P1 and P2: drawn again, it disappears.
-void RettangoloZoomFinestra() {
-    const auto& p = StatoCAD.PuntiComando;
-    DisegnaRettangoloSelezione(ConvertiXSchermo(p[P1X]), ConvertiYSchermo(p[P1Y]),
-                               ConvertiXSchermo(p[P2X]), ConvertiYSchermo(p[P2Y]), 1);
-}
-
 // The rubber line of the pan between P1 and P2, inverting: drawn again, it disappears. While
 // the two points coincide there is no line: the line drawer would leave a one-pixel dot.
 void ElasticoPan() {
@@ -217,7 +203,7 @@ void TerminaComandoVista() {
 void AnnullaZoomFinestra() {
     ScriviMessaggio(Traduci("- Annullato -"));
     if (StatoComando.Passo == 1)
-        RettangoloZoomFinestra();
+        DisegnaFinestraComando(RettangoloPieno);
     TerminaComandoVista();
 }
 
@@ -442,10 +428,10 @@ void GestisciMouseZoomFinestra(int x, int y, int pulsante) {
 void DisegnaElasticoZoomFinestra(int x, int y) {
     if (StatoComando.Passo != 1)
         return;
-    RettangoloZoomFinestra();
+    DisegnaFinestraComando(RettangoloPieno);
     StatoCAD.PuntiComando[P2X] = ConvertiXMondo(x);
     StatoCAD.PuntiComando[P2Y] = ConvertiYMondo(y);
-    RettangoloZoomFinestra();
+    DisegnaFinestraComando(RettangoloPieno);
 }
 
 void GestisciTastiZoomFinestra(int tasto, const QString& testo) {
@@ -466,7 +452,7 @@ void PuntoZoomFinestra(double x, double y, double z) {
         StatoComando.Passo = 1;
         return;
     }
-    RettangoloZoomFinestra();
+    DisegnaFinestraComando(RettangoloPieno);
     ImpostaPunto(P2X, x, y, z);
     const auto& p = StatoCAD.PuntiComando;
     StatoComando.Comando = 0;

@@ -7,6 +7,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr int ComandoTestoCodice = 10;
 constexpr int ComandoDefinizioneCodice = 25;
 constexpr int SottotipoDefinizioneAttributo = 6;
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
 
 // What TESTO keeps between its steps; points 1 and 2 live in the command's point slots.
 struct StatoComandoTesto {

@@ -5,6 +5,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -19,13 +20,7 @@
 
 namespace {
 
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
 constexpr int LineaPunteggiata = -3;
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
 constexpr int MassimoDecimali = 20;
 constexpr double GonPerRadiante = 200 / std::numbers::pi;
 

@@ -5,6 +5,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/FunzioniVarie.h"
@@ -25,9 +26,6 @@ struct TestoPronto {
     QString Titolo;
     double Altezza = 0;
 } Preparato;
-
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
 
 void PosaTitolo(const PuntoComando3D& p1) {
     // Upright in the user system: its X axis gives the base line, its Y axis the height.

@@ -5,6 +5,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTela.h"
@@ -12,9 +13,6 @@
 #include "platform/Traduzione.h"
 
 namespace {
-
-constexpr int MarcaUtente = 1;
-constexpr int CursoreSelezione = 4;
 
 const ModoSelezione SoloPolilinee{QStringLiteral("O"), MarcaUtente, true};
 

@@ -4,16 +4,13 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "platform/Traduzione.h"
 
 #include <vector>
 
-namespace {
-
-constexpr int MarcaUtente = 1;
-
-} // namespace
+namespace {} // namespace
 
 void CancellaEntitaSelezionate() {
     const int codice = StatoCAD.CodiceCancellazione;

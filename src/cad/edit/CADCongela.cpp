@@ -7,15 +7,13 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 namespace {
-
-constexpr int MarcaUtente = 1;
-constexpr int CursoreSelezione = 4;
 
 // Calls `azione(testa, fine)` for every entity of the drawing list, in list order.
 template <class Azione> void PerOgniEntita(Azione azione) {

@@ -12,6 +12,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int MarcaUtente = 1;
 
 int Intero(qint64 valore) {
     return static_cast<int>(valore);

@@ -8,6 +8,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADTela.h"
 #include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
@@ -16,9 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int CursoreScelta = 4;
-constexpr int CursorePiano = 1;
 
 // The distance is the plan distance between slots 1 and 2, whether given by two points or
 // typed (then as (0, 0) and (0, d)); it stays there while the picks go on.
@@ -40,7 +38,7 @@ void AttendiEntita() {
     StatoComando.Comando = ComandoOffsetEntita;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursoreScelta);
+    UI().ImpostaCursoreDisegno(CursoreSelezione);
 }
 
 void ChiediEntita() {

@@ -7,6 +7,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
@@ -21,9 +22,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
 
 bool DaElaborare(const InfoEntita& r) {
     return r.Ruolo == 'E' && r.MarcaSelezione > 0 && r.Nascosto == 0;

@@ -10,13 +10,12 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 namespace {
-
-constexpr int CursoreScelta = 4;
 
 // What each pick command says and does.
 struct Scelta {
@@ -49,7 +48,7 @@ int CursoreDi(int comando) {
     const int apertura = StatoCAD.AperturaOsnap;
     if (comando == ComandoSpezza && StatoCAD.ModiOsnap != 0 && apertura >= 0 && apertura <= 2)
         return apertura + 1;
-    return CursoreScelta;
+    return CursoreSelezione;
 }
 
 // After the prompt: the pen white for the current layer, the command line emptied.

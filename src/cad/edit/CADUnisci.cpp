@@ -5,6 +5,7 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -15,8 +16,6 @@
 #include <queue>
 
 namespace {
-
-constexpr int MarcaUtente = 1;
 
 struct Punto3 {
     double X = 0, Y = 0, Z = 0;

@@ -6,6 +6,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
@@ -26,9 +27,6 @@
 namespace {
 
 TFinUcs* Finestra = nullptr;
-
-constexpr int TastoEsc = 27;
-constexpr int CursorePresa = 4;
 
 QLineEdit* Campo(QWidget* padre, const char* nome) {
     auto* campo = new QLineEdit(padre);
@@ -82,7 +80,7 @@ void IniziaScelta(int codice, const char* comando, const char* testo) {
         RigeneraDisegno(true);
     }
     ScriviMessaggio(Richiesta(comando, testo));
-    UI().ImpostaCursoreDisegno(CursorePresa);
+    UI().ImpostaCursoreDisegno(CursoreSelezione);
     StatoComando.Comando = static_cast<qint16>(codice);
     StatoComando.Passo = 0;
     UI().SvuotaRigaComando();

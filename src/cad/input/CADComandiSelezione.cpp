@@ -8,6 +8,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -19,25 +20,7 @@
 
 namespace {
 
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int MarcaUtente = 1;
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
 constexpr int ComandoFinestraSelezione = 111;
-constexpr int RettangoloSelezione = 2;
-// The first window corner is P1, the pointer's last position P2.
-constexpr size_t P1X = 0, P1Y = 1, P2X = 3, P2Y = 4;
-
-// The rubber rectangle from the first corner to the pointer: drawn again, it disappears.
-void RettangoloFinestra() {
-    const auto& p = StatoCAD.PuntiComando;
-    DisegnaRettangoloSelezione(ConvertiXSchermo(p[P1X]), ConvertiYSchermo(p[P1Y]),
-                               ConvertiXSchermo(p[P2X]), ConvertiYSchermo(p[P2Y]),
-                               RettangoloSelezione);
-}
 
 // The phase is over: idle drawing, the marks stay.
 void TerminaFase() {
@@ -125,7 +108,7 @@ void SecondoAngolo(double x, double y, const ModoSelezione& modo) {
 
 void TogliRettangoloFinestra() {
     if (StatoComando.AnteprimaDisegnata)
-        RettangoloFinestra();
+        DisegnaFinestraComando(RettangoloSelezione);
     StatoComando.AnteprimaDisegnata = false;
 }
 
@@ -282,12 +265,12 @@ void SelezioneFinestraMouseMove(int x, int y) {
     if (StatoComando.Passo != 1)
         return;
     if (StatoComando.AnteprimaDisegnata)
-        RettangoloFinestra();
+        DisegnaFinestraComando(RettangoloSelezione);
     else
         StatoComando.AnteprimaDisegnata = true;
     StatoCAD.PuntiComando[P2X] = ConvertiXMondo(x);
     StatoCAD.PuntiComando[P2Y] = ConvertiYMondo(y);
-    RettangoloFinestra();
+    DisegnaFinestraComando(RettangoloSelezione);
 }
 
 void SelezioneMouseDown(int x, int y, int pulsante) {

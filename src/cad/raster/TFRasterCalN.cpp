@@ -6,6 +6,7 @@
 #include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
@@ -23,10 +24,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int TastoEsc = 27;
 
 enum Colonna {
     ColNome,

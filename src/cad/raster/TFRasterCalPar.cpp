@@ -6,6 +6,7 @@
 #include "cad/raster/TFPropImm.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
@@ -18,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int TastoEsc = 27;
 
 TFRasterCalibrazione* Dialogo = nullptr;
 

@@ -10,6 +10,7 @@
 #include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -38,9 +39,6 @@
 
 namespace {
 
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int TastoEsc = 27;
 constexpr int RigheDati = 4;
 // The wait window's gauge moves every so many rows, and Esc is looked for as often.
 constexpr int RigheAttesa = 100;

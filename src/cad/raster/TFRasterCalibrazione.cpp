@@ -5,6 +5,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int CursoreSenzaOsnap = 4;
 constexpr int RossoLayer = 255;
 constexpr int LineaContinua = 2;
 
@@ -50,7 +50,7 @@ void TFRasterCalibrazione::ChiudiPerPresaGrafica() {
     done(QDialog::Rejected);
     AnnullaComando();
     DeselezionaTutto(false);
-    UI().ImpostaCursoreDisegno(StatoCAD.ModiOsnap == 0 ? CursoreSenzaOsnap
+    UI().ImpostaCursoreDisegno(StatoCAD.ModiOsnap == 0 ? CursoreSelezione
                                                        : 1 + StatoCAD.AperturaOsnap);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADZoom.h"
@@ -23,12 +24,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int TastoEsc = 27;
-// The cursors of the drawing surface: crosshair without snap, else by the snap aperture.
-constexpr int CursoreSenzaOsnap = 4;
 
 std::vector<PuntoOrigineCalibrazione> Punti;
 DialogoCalibrazione DialogoCalibrazioneInstallato = nullptr;
@@ -81,7 +76,8 @@ void ImpostaDialogoCalibrazione(DialogoCalibrazione dialogo) {
 void AvviaPresaPuntiCalibrazione() {
     AnnullaComando();
     DeselezionaTutto(false);
-    UI().ImpostaCursoreDisegno(StatoCAD.ModiOsnap == 0 ? CursoreSenzaOsnap
+    // Without the object snap the pick cursor, else the crosshair of the snap aperture.
+    UI().ImpostaCursoreDisegno(StatoCAD.ModiOsnap == 0 ? CursoreSelezione
                                                        : 1 + StatoCAD.AperturaOsnap);
     ScriviMessaggio(Traduci("CALIBRAZIONE CON N PUNTI: Inserire il punto P1 " + Suffisso()));
     UI().SvuotaRigaComando();

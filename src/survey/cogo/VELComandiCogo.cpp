@@ -7,6 +7,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
@@ -19,11 +20,6 @@
 TDatiProblemaCogo DatiProblemaCogo;
 
 namespace {
-
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 
 // What a step asks for.
 enum class Richiesta {

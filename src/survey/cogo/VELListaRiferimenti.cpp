@@ -3,6 +3,7 @@
 #include "cad/input/CADOsnap.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr int PulsanteSinistro = 0;
 
 Tabella Lista;
 void (*Avviso)() = nullptr;

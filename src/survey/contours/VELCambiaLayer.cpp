@@ -2,6 +2,7 @@
 
 #include "cad/input/CADSelezione.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
@@ -11,7 +12,6 @@
 namespace {
 
 FinestraCambiaLayer Finestra = nullptr;
-constexpr int MarcaUtente = 1;
 
 } // namespace
 

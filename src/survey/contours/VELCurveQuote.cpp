@@ -5,6 +5,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
@@ -40,29 +41,15 @@ constexpr CampoImpostazioni<Eleva> CampiEleva[] = {
 };
 constexpr GruppoImpostazioni<Eleva> ImpostazioniEleva{FileImpostazioniRilievo, CampiEleva};
 
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int MarcaUtente = 1;
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
 constexpr int Rosso = 255;
-// The first window corner is P1, the pointer's last position P2, where the selection's
-// rubber rectangle reads them.
-constexpr size_t P1X = 0, P1Y = 1, P2X = 3, P2Y = 4;
 
 double Numero(const QString& testo) {
     return testo.trimmed().toDouble();
 }
 
-void Finestra() {
-    const auto& p = StatoCAD.PuntiComando;
-    DisegnaRettangoloSelezione(ConvertiXSchermo(p[P1X]), ConvertiYSchermo(p[P1Y]),
-                               ConvertiXSchermo(p[P2X]), ConvertiYSchermo(p[P2Y]), 2);
-}
-
 void TogliFinestra() {
     if (StatoComando.Passo == 1 && StatoComando.AnteprimaDisegnata)
-        Finestra();
+        DisegnaFinestraComando(RettangoloSelezione);
     StatoComando.AnteprimaDisegnata = false;
 }
 

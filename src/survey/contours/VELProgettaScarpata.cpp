@@ -8,6 +8,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/Costanti.h"
@@ -50,11 +51,6 @@ constexpr double LontanoScarpata = 9999999999.999;
 constexpr double TolleranzaTabella = 0.001;
 // How far beyond its own cells the grid of the offset edge looks for crossings.
 constexpr double MargineCappi = 1e-6;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
-constexpr int MarcaUtente = 1;
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
 constexpr int Giallo = 65535;
 
 struct Segmento {

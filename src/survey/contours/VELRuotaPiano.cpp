@@ -6,6 +6,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
@@ -30,8 +31,6 @@ using std::numbers::pi;
 
 constexpr int SimboloPunto = 4;
 constexpr int DimensioneSimbolo = 8;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 // The drawing import of the drawing's points into the new job, asking nothing.
 constexpr int VarianteImportaPuntiNascosta = 28;
 constexpr double Coincidenza = 1e-7;

@@ -8,6 +8,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/Costanti.h"
@@ -27,14 +28,8 @@ DialogoScarpate DialogoImpostazioni = nullptr;
 ImpostazioniScarpata ImpostazioniCorrenti;
 
 constexpr double Infinito = 999999999999.0;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 constexpr int MarcaPrima = 1;
 constexpr int MarcaSeconda = 2;
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
-constexpr int TastoInvio = 13;
-constexpr int TastoEsc = 27;
 
 double Riduci2Pi(double angolo) {
     if (angolo < 0)

@@ -7,6 +7,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -424,20 +425,10 @@ void MostraEditorDTM(FinestraDTM* finestra, FinestraDTM** aperta) {
 
 namespace {
 
-constexpr int CursorePiano = 1;
-constexpr int CursoreSelezione = 4;
 constexpr int SoloNodi = 1;
 constexpr int LineaPiena = -2;
 constexpr int SimboloControllo = 33;
 constexpr int DimensioneControllo = 7;
-// The first window corner is P1, the pointer's last position P2.
-constexpr size_t P1X = 0, P1Y = 1, P2X = 3, P2Y = 4;
-
-void RettangoloEditor() {
-    const auto& p = StatoCAD.PuntiComando;
-    DisegnaRettangoloSelezione(ConvertiXSchermo(p[P1X]), ConvertiYSchermo(p[P1Y]),
-                               ConvertiXSchermo(p[P2X]), ConvertiYSchermo(p[P2Y]), 2);
-}
 
 void MostraImmagine() {
     TelaSchermo().Rilascia();
@@ -495,16 +486,16 @@ void FinestraEditorDTM(int x, int y) {
     if (StatoComando.Passo != 1)
         return;
     if (StatoComando.AnteprimaDisegnata)
-        RettangoloEditor();
+        DisegnaFinestraComando(RettangoloSelezione);
     StatoComando.AnteprimaDisegnata = true;
     StatoCAD.PuntiComando[P2X] = ConvertiXMondo(x);
     StatoCAD.PuntiComando[P2Y] = ConvertiYMondo(y);
-    RettangoloEditor();
+    DisegnaFinestraComando(RettangoloSelezione);
 }
 
 void TogliFinestraEditorDTM() {
     if (StatoComando.Passo > 0 && StatoComando.AnteprimaDisegnata)
-        RettangoloEditor();
+        DisegnaFinestraComando(RettangoloSelezione);
     StatoComando.AnteprimaDisegnata = false;
 }
 

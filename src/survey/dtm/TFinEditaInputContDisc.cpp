@@ -4,6 +4,7 @@
 #include "cad/input/CADSelezione.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr int ComandoAggiungiLinee = 810;
 constexpr int ComandoEliminaLinee = 811;
 constexpr int ComandoSpostaLinee = 812;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 constexpr int LineaPiena = -2;
 // Slots of command 810: 1 and 2 the rubber band, 3 the chain's last point.
 constexpr int SlotFisso = 1, SlotMobile = 2, SlotInizio = 3;

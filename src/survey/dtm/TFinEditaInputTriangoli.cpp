@@ -4,6 +4,7 @@
 #include "cad/input/CADInputPunti.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int ComandoAggiungiTriangolo = 800;
 constexpr int ComandoEliminaTriangoli = 801;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 constexpr int LineaPiena = -2;
 constexpr int Riempito = -2;
 

@@ -3,6 +3,7 @@
 #include "cad/input/CADInputPunti.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -27,8 +28,6 @@
 namespace {
 
 constexpr int ComandoPuntiSequenza = 813;
-constexpr int PulsanteSinistro = 0;
-constexpr int PulsanteDestro = 1;
 constexpr int SlotPrimo = 3;
 // The tool's last choices, and the two points last picked in the drawing, for the insertion
 // and for the removal.

@@ -9,6 +9,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADInputComando.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/FunzioniVarie.h"
@@ -38,8 +39,6 @@ constexpr CampoImpostazioni<Punto> CampiPunto[] = {
 };
 constexpr GruppoImpostazioni<Punto> GruppoPunto{FileImpostazioniRilievo, CampiPunto};
 constexpr int ColorePuntoCreato = 255;
-constexpr int TastoInvio = 13, TastoEsc = 27;
-constexpr int PulsanteSinistro = 0, PulsanteDestro = 1;
 // The object-snap mode bits: node and insert, end; near.
 constexpr qint16 BitNodo = 1, BitFine = 2, BitVicino = 128;
 
