@@ -20,6 +20,7 @@
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELOttimizzaTriangoli.h"
@@ -119,9 +120,9 @@ bool PuntiELinee(benchmark::State& stato, const LavoroElaborato& l, int n) {
 }
 
 void ElaborazioneTriangoli(benchmark::State& stato) {
-    // A main window made by an earlier benchmark of the run installs the TIN drawing's dialog,
-    // which the run would wait on: the drawing is declined, the run alone is timed.
-    ImpostaDialogoDisegnaTriangoli(nullptr);
+    // The TIN drawing's dialog, which the run would wait on, is declined: the run alone is timed.
+    ServiziRilievo.DialogoDisegnaTriangoli.Registra(
+        [](bool) { return std::optional<ImpostazioniDisegnoTriangoli>(); });
     LavoroElaborato& l = Lavoro(int(stato.range(0)));
     GlobaliLavoro.NomeLavoro = l.Nome;
     if (!PuntiELinee(stato, l, int(stato.range(0))))
@@ -197,7 +198,8 @@ LavoroElaborato& DueModelli(int n) {
     LavoroElaborato& l = Lavoro(n, true);
     GlobaliLavoro.NomeLavoro = l.Nome;
     if (l.Triangolata.isEmpty()) {
-        ImpostaDialogoDisegnaTriangoli(nullptr);
+        ServiziRilievo.DialogoDisegnaTriangoli.Registra(
+            [](bool) { return std::optional<ImpostazioniDisegnoTriangoli>(); });
         EseguiTriangolazione(-2);
         l.Triangolata = Contenuto(l.File(".vet"));
     }

@@ -12,6 +12,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -105,10 +106,10 @@ void GruppoVolumi(benchmark::State& stato) {
     CartellaLavoriBench& lavoro = Lavoro(sezioni, punti);
     if (!SezioniBench(stato, lavoro.Lavori + "GS.veg", sezioni, punti))
         return;
-    ImpostaDialogoGruppoSezCalcola(Scelta);
-    // The survey commands registered by a main window made earlier in the run show the result
-    // table in a modal viewer, which would wait: the computation alone is timed.
-    ImpostaVisualizzatoreTabella(nullptr);
+    ServiziRilievo.DialogoGruppoSezCalcola.Registra(Scelta);
+    // The program shows the result table in a modal viewer, which would wait: the computation
+    // alone is timed.
+    ServiziRilievo.VisualizzatoreTabella.Registra([](const QString&, const QString&) {});
     int esito = 0;
     for (auto _ : stato)
         esito = CalcolaAreaVolumeGruppoSez(1);
@@ -306,7 +307,7 @@ void ProfiloMultiplo(benchmark::State& stato) {
     GlobaliLavoro.NomeLavoro = "PM";
     QString archivio = lavoro.Lavori + "PM";
     CreaLavoro(nullptr, archivio);
-    ImpostaDialogoProfiloMultiplo(SceltaProfilo);
+    ServiziRilievo.DialogoProfiloMultiplo.Registra(SceltaProfilo);
     DisegnoProfilo();
     ImportaProfiloMultiplo();
     GeneraProfiloMultiplo();

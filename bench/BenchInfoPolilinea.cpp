@@ -7,6 +7,7 @@
 #include "cad/edit/CADLista.h"
 #include "cad/kinds/CADInfoEntita.h"
 #include "cad/kinds/CADInfoPolilinea.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
@@ -53,7 +54,7 @@ void Memoria() {
 void BM_ListaPolilineaChiusaEAnnulla(benchmark::State& stato) {
     const int vertici = static_cast<int>(stato.range(0));
     Memoria();
-    ServiziInfo.MostraInfoEntita.Registra([](ValoriInfo& valori) {
+    ServiziCAD.MostraInfoEntita.Registra([](ValoriInfo& valori) {
         valori.Campo("Chiusa")->Testo = QStringLiteral("1");
         return InfoChiudi;
     });
@@ -106,7 +107,7 @@ BENCHMARK(BM_RiferimentoShoelaceLunghezza)->Arg(1000000)->Unit(benchmark::kMilli
 void BM_ListaPolilineaVistaEAnnulla(benchmark::State& stato) {
     const int vertici = static_cast<int>(stato.range(0));
     PreparaPolilinea(vertici);
-    ServiziInfo.MostraInfoEntita.Registra([](ValoriInfo&) { return InfoChiudi; });
+    ServiziCAD.MostraInfoEntita.Registra([](ValoriInfo&) { return InfoChiudi; });
     for (auto _ : stato) {
         MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
         AnnullaUltimaOperazione();
@@ -120,7 +121,7 @@ void BM_LayerATuttiIVertici(benchmark::State& stato) {
     InterfacciaScriptata ui;
     ImpostaInterfaccia(&ui);
     PreparaPolilinea(vertici);
-    ServiziInfo.MostraInfoEntita.Registra([&ui](ValoriInfo& valori) {
+    ServiziCAD.MostraInfoEntita.Registra([&ui](ValoriInfo& valori) {
         ui.Risposte.enqueue(IDYES);
         valori.LayerScelto = 0;
         valori.Reagisci(valori, QStringLiteral("Layer"));

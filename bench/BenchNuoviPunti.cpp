@@ -11,6 +11,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/cogo/VELGeometriaCogo.h"
 #include "survey/cogo/VELNuoviPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -136,7 +137,9 @@ template <typename Operazione> void Misura(benchmark::State& stato, Operazione o
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
-    ImpostaFinestraNuoviPunti(nullptr);
+    // The window of the new points, which would wait, is closed at once: the solution alone
+    // is timed.
+    ServiziRilievo.FinestraNuoviPunti.Registra([] {});
     const int n = int(stato.range(0));
     const QString& lavoro = Lavoro(n);
     Cartelle().Attiva();

@@ -6,6 +6,7 @@
 #include "cad/edit/CADProprietaMultiplo.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADInfoEntita.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 
@@ -64,7 +65,7 @@ BENCHMARK(BM_ProprietaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 void BM_ListaDueEstremiEAnnulla(benchmark::State& stato) {
     const int righe = static_cast<int>(stato.range(0));
     Memoria();
-    ServiziInfo.MostraInfoEntita.Registra([](ValoriInfo& valori) {
+    ServiziCAD.MostraInfoEntita.Registra([](ValoriInfo& valori) {
         valori.Campi.front().Testo = QStringLiteral("1");
         return InfoSuccessivo;
     });

@@ -13,6 +13,7 @@
 #include "foundation/Pausa.h"
 #include "platform/FileIni.h"
 #include "platform/Tabella.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -97,7 +98,7 @@ void ImpostaDisegno() {
         ini.ScriviTesto(SezioneDisegno2D, k, v);
     for (const char* riga : {"NUMP", "Q0", "PARZQ0", "PROGQ0", "Q1"})
         ini.ScriviTesto(SezioneTestiSezioni, QString(riga) + "Pos", "1");
-    ImpostaDialogoDisegno2D([](int) { return true; });
+    ServiziRilievo.DialogoDisegno2D.Registra([](int) { return true; });
     ImpostaPausaMassima(0);
 }
 

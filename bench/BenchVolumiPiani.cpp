@@ -11,6 +11,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -183,7 +184,8 @@ void PianoPerUnPuntoSulleLinee(benchmark::State& stato) {
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
-    ImpostaDialogoVolumiCrea(DialogoSempreOk);
+    const auto dialogo = ServiziRilievo.DialogoVolumiCrea.Attuale();
+    ServiziRilievo.DialogoVolumiCrea.Registra(DialogoSempreOk);
     CartellaLavoriBench cartelle;
     const int linee = int(stato.range(0));
     PreparaLinee(cartelle, linee);
@@ -207,7 +209,7 @@ void PianoPerUnPuntoSulleLinee(benchmark::State& stato) {
     if (l.ContaRecord() != 2 * linee)
         stato.SkipWithError("linee non ripetute");
     stato.counters["linee"] = linee;
-    ImpostaDialogoVolumiCrea(nullptr);
+    ServiziRilievo.DialogoVolumiCrea.Registra(dialogo);
     ImpostaInterfaccia(prima);
 }
 BENCHMARK(PianoPerUnPuntoSulleLinee)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

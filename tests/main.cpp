@@ -38,6 +38,27 @@ using Applicazione = QGuiApplication;
 #if ZOV_LIVELLO_TEST >= 4
 #include "survey/VELServizi.h"
 #endif
+#if ZOV_LIVELLO_TEST == 3
+#include "support/ServiziCADAnnullati.h"
+#elif ZOV_LIVELLO_TEST == 4
+#include "support/ServiziAnnullati.h"
+#endif
+
+#if ZOV_LIVELLO_TEST == 3 || ZOV_LIVELLO_TEST == 4
+namespace {
+// The forms stand above these programs: every test starts with their dialogs answered as
+// closed, whatever the test before it registered.
+class DialoghiChiusi : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+#if ZOV_LIVELLO_TEST == 3
+        AnnullaServiziCAD();
+#else
+        AnnullaServiziRilievo();
+#endif
+    }
+};
+} // namespace
+#endif
 
 // Each layer's test program fills what the layers below leave to it through the routine the
 // program's start-up calls, so that its tests run on the same services as the program.
@@ -67,6 +88,9 @@ int main(int argc, char** argv) {
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     ControllaSalvataggiDimenticati();
+#if ZOV_LIVELLO_TEST == 3 || ZOV_LIVELLO_TEST == 4
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DialoghiChiusi);
+#endif
 #if ZOV_LIVELLO_TEST >= 5
     ::testing::UnitTest::GetInstance()->listeners().Append(new TastiRilasciati);
     ControllaTestiInteri(&app);

@@ -23,7 +23,8 @@ function livello_cartella(c) {
 function livello_supporto(nome) {
   if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|GpbSintetico|InterfacciaRapporto|InterpretePython|LettoreCsv|LettoreDbf|LimiteFile|ProcessoFiglio|ProgrammiEsterni|RegistrazioniOEM|SalvataggiDimenticati|ServerFtp|StampaQt)\./) return 1
   if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest|RegistrazioneLista)\./) return 2
-  if (nome ~ /^(LavoroVuoto|RapportoProva|StatoIntatto|TabelleLavoro)\./) return 4
+  if (nome ~ /^(ServiziCADAnnullati)\./) return 3
+  if (nome ~ /^(LavoroVuoto|RapportoProva|ServiziAnnullati|StatoIntatto|TabelleLavoro)\./) return 4
   return 5
 }
 function livello_file(percorso,    parti, n, nome) {

@@ -30,6 +30,7 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "cad/raster/CADDisegnoImmagini.h"
 #include "foundation/CADImmaginiRaster.h"
 #include "foundation/CADServizi.h"
@@ -92,7 +93,7 @@ void RegistraServiziDisegno() {
     });
     ServiziDisegno.ConfermaAbbandono.Registra([] { return ConfermaAbbandonoDisegno(); });
     ServiziDisegno.ApriDisegno.Registra(ApriDisegno);
-    ImpostaImportazioneDwg(ImportaDisegnoDWG);
+    ServiziCAD.ImportazioneDwg.Registra(ImportaDisegnoDWG);
     ServiziDisegno.AgganciaPunto.Registra(
         [](double& x, double& y, double& z) { CercaPuntoOsnap(-1, x, y, z, x, y); });
 }

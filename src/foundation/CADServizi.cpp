@@ -1,7 +1,6 @@
 #include "foundation/CADServizi.h"
 
 #include <QtGlobal>
-#include <vector>
 
 TServiziDisegno ServiziDisegno;
 
@@ -18,17 +17,16 @@ void ServizioMancante(const char* nome) {
     qFatal("Servizio del disegno non registrato: %s", nome);
 }
 
-QStringList ServiziDisegnoMancanti() {
+QStringList ElencoServizi::Mancanti() const {
     QStringList mancanti;
-    const auto controlla = [&mancanti](const auto& servizio) {
-        if (!servizio.Registrato())
-            mancanti.append(QString::fromLatin1(servizio.NomeServizio()));
-    };
-    controlla(ServiziDisegno.LeggiDisegno);
-    controlla(ServiziDisegno.ConfermaAbbandono);
-    controlla(ServiziDisegno.ApriDisegno);
-    controlla(ServiziDisegno.AgganciaPunto);
+    for (const ServizioElencato* servizio : Servizi)
+        if (!servizio->Registrato())
+            mancanti.append(QString::fromLatin1(servizio->NomeServizio()));
     return mancanti;
+}
+
+QStringList ServiziDisegnoMancanti() {
+    return ServiziDisegno.Elenco.Mancanti();
 }
 
 void AggiungiDopoCreazioneListe(std::function<void()> azione) {

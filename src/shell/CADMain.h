@@ -11,9 +11,13 @@ inline const QString TitoloApplicazione = QStringLiteral("Velmar Green");
 inline const QString NomeIstanza = QStringLiteral("Hjzk_yhhJLYMck_Dzj");
 
 // Fills, once and before the main window is made, what the layers below leave to the ones
-// above: the CAD layer's kinds and services, and the CAD command registry that every new
-// set of drawing tables receives. The test programs of the shell call it too.
+// above: the CAD layer's kinds and services, every dialog and window of the CAD and survey
+// layers (their forms), and the CAD command registry that every new set of drawing tables
+// receives. The test programs of the shell and the benchmarks call it too.
 void RegistraServiziProgramma();
+// The names of the services of every layer that nobody registered: the program refuses to
+// start while there is one.
+QStringList ServiziProgrammaMancanti();
 
 // "Velmar Green 15.00 (96)": caption of the main window and title of message boxes.
 QString IntestazioneCompleta();

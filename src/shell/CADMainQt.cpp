@@ -1,7 +1,6 @@
 #include "shell/CADMainQt.h"
 
 #include "forms/DialoghiFileQt.h"
-#include "foundation/CADServizi.h"
 #include "platform/IstanzaSingolaQt.h"
 #include "platform/Percorsi.h"
 #include "shell/CADMain.h"
@@ -33,6 +32,16 @@ bool ImpostaLinguaProgramma() {
     return CaricaTraduzioniQt();
 }
 
+bool ServiziProgrammaCompleti() {
+    const QStringList mancanti = ServiziProgrammaMancanti();
+    if (mancanti.isEmpty())
+        return true;
+    QMessageBox::critical(nullptr, TitoloApplicazione,
+                          QStringLiteral("Servizi interni non registrati: %1")
+                              .arg(mancanti.join(QStringLiteral(", "))));
+    return false;
+}
+
 int EseguiProgramma(int argc, char* argv[]) {
     PreparaMotoreWeb();
     QApplication applicazione(argc, argv);
@@ -49,12 +58,8 @@ int EseguiProgramma(int argc, char* argv[]) {
 
     QApplication::setApplicationName(TitoloApplicazione);
     RegistraServiziProgramma();
-    if (const QStringList mancanti = ServiziDisegnoMancanti(); !mancanti.isEmpty()) {
-        QMessageBox::critical(nullptr, TitoloApplicazione,
-                              QStringLiteral("Servizi interni non registrati: %1")
-                                  .arg(mancanti.join(QStringLiteral(", "))));
+    if (!ServiziProgrammaCompleti())
         return 1;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!PreparaCartellaProgramma(cartella)) {
         QApplication::restoreOverrideCursor();

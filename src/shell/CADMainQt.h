@@ -2,6 +2,9 @@
 
 // The program: one instance per user, the main window, the message loop.
 int EseguiProgramma(int argc, char* argv[]);
+// The start-up's check, once the services are registered: false, after a box naming them,
+// when a service of some layer is still empty; the program then ends without its window.
+bool ServiziProgrammaCompleti();
 
 // Qt's own Italian texts, so that the standard dialogs and buttons ("Apri", "Annulla",
 // "Chiudi") speak the program's language; false when they are not installed (Debian's

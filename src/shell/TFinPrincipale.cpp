@@ -101,17 +101,6 @@
 
 namespace {
 
-// The dialogs of the section creators and of the plan of sections; removed with the window.
-void ImpostaDialoghiSezioni(bool installa) {
-    ImpostaDialogoSezioniDaTriangoli(installa ? MostraSezioniDaTriangoli : nullptr);
-    ImpostaDialogoSezioniGriglia(installa ? MostraSezioniGriglia : nullptr);
-    ImpostaDialogoSezioniDaPoly3D(installa ? MostraSezioniDaPoly3D : nullptr);
-    ImpostaDialogoSezioniDaLineePoly(installa ? MostraSezioniDaLineePoly : nullptr);
-    ImpostaDialogoImportaSezione(installa ? MostraImportaSezione : nullptr);
-    ImpostaDialogoPlanimetriaSezioni(installa ? MostraDisegnaPlanimetriaSezioni : nullptr);
-    ImpostaDialogoDisegno2D(installa ? MostraSezioniDisegna2D : nullptr);
-    ImpostaDialogoDisegno3D(installa ? MostraSezioniDisegna3D : nullptr);
-}
 // Owned by the main window for its whole life; installed as the program's interface.
 std::unique_ptr<InterfacciaQt> InterfacciaFinestra;
 
@@ -175,29 +164,6 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     OsservaModifiche();
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
-    ImpostaDialogoSalvaConNome(MostraSalvaConNome);
-    ImpostaDialogoConvertiDwg(MostraConvertiDwg);
-    ImpostaDialogoPianoQuotato(MostraDisegnaPlanimetriaPunti);
-    ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
-    ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
-    ImpostaDialogoDisegnaFacce(MostraDisegnaFacce);
-    ImpostaDialogoModelloDigitale(MostraDisegnaModelloDigitale);
-    ImpostaEditorClassi(MostraEditorClassi);
-    ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
-    ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
-    ImpostaDialogoCopiaCont(MostraCopiaCont);
-    ImpostaDialogoVolumiRicerca(MostraVolumiRicerca);
-    ImpostaDialogoVolumiCrea(MostraVolumiCrea);
-    ImpostaDialogoFigura(MostraCalcFiguraGeom);
-    ImpostaDialogoScomponiTri(MostraVolumiScomponiTri);
-    ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
-    ImpostaDialogoCancTri(MostraVolumiCancTri);
-    ImpostaDialogoFalde(MostraCalcFalde);
-    ImpostaDialogoRisagomatura(MostraRisagomatura);
-    ImpostaDialogoAreaMultiplo(MostraDividiAreaMultiplo);
-    ImpostaDialogoMomenti(MostraMomentiTrasporto);
-    ImpostaDialogoSterriRiporti(MostraPlanimSterriRiporti);
-    ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
     Disegno->setMouseTracking(true);
@@ -234,30 +200,7 @@ TFinPrincipale::~TFinPrincipale() {
     FinStrumenti = nullptr;
     if (FinPrincipale == this)
         FinPrincipale = nullptr;
-    // What the window installed goes with it: no later save asks through a window gone.
-    ImpostaDialogoSalvaConNome(nullptr);
-    ImpostaDialogoConvertiDwg(nullptr);
-    ImpostaDialogoPianoQuotato(nullptr);
-    ImpostaDialogoElaboraTriangoli(nullptr);
-    ImpostaDialogoDisegnaTriangoli(nullptr);
-    ImpostaDialogoDisegnaFacce(nullptr);
-    ImpostaDialogoModelloDigitale(nullptr);
-    ImpostaEditorClassi(nullptr);
-    ImpostaDialogoCancellaContDiscTri(nullptr);
-    ImpostaDialogoDTMCurve(nullptr);
-    ImpostaDialogoCopiaCont(nullptr);
-    ImpostaDialogoVolumiRicerca(nullptr);
-    ImpostaDialogoVolumiCrea(nullptr);
-    ImpostaDialogoFigura(nullptr);
-    ImpostaDialogoScomponiTri(nullptr);
-    ImpostaDialogoRigenModelli(nullptr);
-    ImpostaDialogoCancTri(nullptr);
-    ImpostaDialogoFalde(nullptr);
-    ImpostaDialogoRisagomatura(nullptr);
-    ImpostaDialogoAreaMultiplo(nullptr);
-    ImpostaDialogoMomenti(nullptr);
-    ImpostaDialogoSterriRiporti(nullptr);
-    ImpostaDialoghiSezioni(false);
+    // The interface the window installed goes with it.
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
 }

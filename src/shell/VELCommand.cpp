@@ -136,22 +136,18 @@ const ComandoRilievo ComandiRilievo[] = {
 
 void RegistraComandiRilievo() {
     StatoCAD.GancioCancella = CancellaElementiRilievo;
-    // The contour tools: their dialogs and the steps of the two elevation commands.
-    ImpostaDialogoCurveLivello(MostraDisegnaCurveLivello);
-    ImpostaDialogoElevaAssegnaQuote(MostraElevaAssegnaQuote);
+    // The steps of the two contour elevation commands.
     RegistraGestoriComando({ComandoElevaCurve},
                            {ElevaCurveMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraGestoriComando({ComandoAssegnaQuote},
                            {AssegnaQuoteCurveMouseDown, nullptr,
                             [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
-    // Slope hatching: its dialog and the steps of drawing and of selecting the ticks.
-    ImpostaDialogoScarpate(MostraDisegnaScarpate);
+    // Slope hatching: the steps of drawing and of selecting the ticks.
     RegistraGestoriComando({ComandoDisegnaScarpate},
                            {DisegnaScarpateMouseDown, nullptr, DisegnaScarpateKeyDown});
     RegistraGestoriComando({ComandoSelezionaScarpate},
                            {SelezionaScarpateMouseDown, nullptr, SelezionaScarpateKeyDown});
-    // Slope design: its dialog and the steps that pick the polyline and the side.
-    ImpostaDialogoProgettaScarpata(MostraProgettaScarpata);
+    // Slope design: the steps that pick the polyline and the side.
     RegistraGestoriComando({ComandoProgettaScarpata},
                            {ProgettaScarpataEntitaMouseDown, nullptr, nullptr});
     RegistraGestoriComando({ComandoLatoScarpata},
@@ -163,7 +159,6 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoProiettaPuntiDTM},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoProiettaPuntiDTM, ConcludiProiettaPuntiDTM);
-    ImpostaDialogoProiezione(MostraProiettaPuntiTraModelli);
     RegistraGestoriComando({ComandoDividiArea},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoDividiArea, ConcludiDividiArea);
@@ -172,8 +167,7 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoPuntiSuPolilinea},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoPuntiSuPolilinea, ConcludiCreaPuntiSuPolilinee);
-    // The drawing's calibration: the picking of its origin points, then its dialog again.
-    ImpostaDialogoCalibrazione(ContinuaCalibrazioneNPunti);
+    // The drawing's calibration: the picking of its origin points.
     RegistraGestoriComando({ComandoCalibrazioneNPunti},
                            {CalibrazioneNPuntiMouseDown, nullptr, CalibrazioneNPuntiKeyDown});
     // The clicks that add job points to the open list of benchmarks or stations.
@@ -182,18 +176,7 @@ void RegistraComandiRilievo() {
     // The two points of the plan rotations.
     RegistraGestoriComando({ComandoRuotaOrizzontale, ComandoRuotaVerticale},
                            {RuotaPianoMouseDown, nullptr, RuotaPianoKeyDown});
-    // The window that moves the selection to the boundary or break-line layer.
-    ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
-    // The sections' dialogs, the viewer of their work table and the placing of the area
-    // report in the drawing.
-    ImpostaDialogoNuoviPuntiSezione(MostraSezioni1Calcola);
-    ImpostaDialogoCalcoloArea(MostraSezioniArea);
-    ImpostaDialogoStampaSezione(MostraSezioniStampa);
-    // The dialogs of the points, triangles and lines listings.
-    ImpostaDialogoStampaPunti(MostraStampaPunti);
-    ImpostaDialogoStampaTriangoli(MostraStampaTriangoli);
-    ImpostaDialogoStampaContDisc(MostraStampaContDisc);
-    ImpostaVisualizzatoreTabella(MostraTabellaRisultati);
+    // The placing of a section's area report in the drawing.
     RegistraGestoriComando({ComandoAreaSezione},
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
     // The job points picked for the section that the input-from-points window holds.
@@ -201,26 +184,18 @@ void RegistraComandiRilievo() {
                            {InputSezioneDaPuntiMouseDown, nullptr, InputSezioneDaPuntiKeyDown});
     // The two points of the design planes through two points.
     RegistraGestoriComando({ComandoPuntiDuePiani}, {SelezionaPuntoDuePiani, nullptr, nullptr});
-    // The group's areas and volumes: their dialog and the placing of their reports.
-    ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
-    ImpostaDialogoCompensaSezioni(MostraFinSezioniCompensa);
-    ImpostaDialogoStampaGruppoSez(MostraGruppoSezStampa);
-    ImpostaDialogoProfiloMultiplo(MostraImportaProfiloMultiplo);
+    // The axis of a multiple profile; the placing of the group's areas and volumes reports.
     RegistraGestoriComando({ComandoProfiloMultiplo},
                            {ImportaProfiloMultiploMouseDown, SelezioneFinestraMouseMove,
                             ImportaProfiloMultiploKeyDown});
-    ImpostaDialogoUgualePendenza(MostraSezioniOpzAvUgualePendenza);
     RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
                            {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});
     // The origin of the graphic section editor's grid.
     RegistraGestoriComando({ComandoOrigineGriglia}, {EditorGraficoOrigineGrigliaMouseDown, nullptr,
                                                      EditorGraficoOrigineGrigliaKeyDown});
-    // The coordinate-geometry problems: their steps, the window that stores their new points
-    // and the alignment dialog.
+    // The steps of the coordinate-geometry problems.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},
                            {ProblemiCogoMouseDown, nullptr, ProblemiCogoKeyDown});
-    ImpostaFinestraNuoviPunti(MostraFinestraNuoviPunti);
-    ImpostaDialogoAllineamentoSquadro(MostraAllineamentoSquadro);
     for (const ComandoRilievo& c : ComandiRilievo)
         AggiungiComando(
             {c.Codice, c.Descrizione, c.Lista, c.Indice},

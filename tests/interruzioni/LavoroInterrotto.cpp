@@ -4,6 +4,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
+#include "support/ServiziAnnullati.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
@@ -25,6 +26,7 @@ bool AvviaProgrammaInterrotto(const QStringList& argomenti, const char* uso,
         return false;
     }
     ImpostaInterfaccia(&interfaccia);
+    AnnullaServiziRilievo();
     const QString cartella = argomenti[2];
     StatoCAD.CartellaProgramma = cartella + '/';
     StatoCAD.CartellaTemporanea = cartella + "/Tmp/";

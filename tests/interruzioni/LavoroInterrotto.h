@@ -17,8 +17,8 @@ void Scrivi(const QString& riga);
 
 // The start every kill-test program shares: at least a command and a folder in `argomenti`
 // (else the usage `uso` on standard error and false), the scripted answers in place of the
-// user, and the program, temporary and jobs folders under that folder made, GRANDE the
-// current job.
+// user, the dialogs answered as closed, and the program, temporary and jobs folders under that
+// folder made, GRANDE the current job.
 bool AvviaProgrammaInterrotto(const QStringList& argomenti, const char* uso,
                               InterfacciaScriptata& interfaccia);
 

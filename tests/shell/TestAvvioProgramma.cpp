@@ -1,12 +1,20 @@
 // The real program started as a new user starts it: on a program folder that does not exist
-// yet, on one that exists but is empty, and on one that holds only the user's CAD.INI.
+// yet, on one that exists but is empty, and on one that holds only the user's CAD.INI; and
+// its start-up refused while a service is empty.
+#include "cad/kinds/CADServiziRichiesti.h"
+#include "foundation/CADServizi.h"
 #include "platform/Percorsi.h"
+#include "shell/CADMain.h"
+#include "shell/CADMainQt.h"
 #include "support/Ambiente.h"
-
+#include "support/Dialoghi.h"
 #include "support/StampaQt.h"
+#include "survey/base/VELServiziRichiesti.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,7 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 
 QStringList Mancanti(const QString& cartella, const QStringList& files) {
     QStringList mancanti;
@@ -63,4 +70,30 @@ TEST(AvvioProgramma, CartellaMancanteVuotaOConIlCadIniDellUtente) {
         programma.kill();
         programma.waitForFinished(5000);
     }
+}
+
+// The start-up's check after the services are registered: every service of every layer is
+// filled, and one left empty, of whichever layer, stops the start-up with a box naming it.
+TEST(AvvioProgramma, UnServizioVuotoFermaLAvvioNominandolo) {
+    ASSERT_EQ(ServiziProgrammaMancanti(), QStringList());
+    const auto rifiutato = [](auto& servizio) {
+        const auto registrato = servizio.Attuale();
+        servizio.Registra(nullptr);
+        QString testo;
+        QuandoAppareDialogo([](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; },
+                            [&testo](QWidget* d) {
+                                testo = qobject_cast<QMessageBox*>(d)->text();
+                                qobject_cast<QMessageBox*>(d)->accept();
+                            });
+        const bool completi = ServiziProgrammaCompleti();
+        servizio.Registra(registrato);
+        EXPECT_FALSE(completi) << servizio.NomeServizio();
+        return testo;
+    };
+    EXPECT_EQ(rifiutato(ServiziDisegno.ApriDisegno), "Servizi interni non registrati: ApriDisegno");
+    EXPECT_EQ(rifiutato(ServiziCAD.DialogoConvertiDwg),
+              "Servizi interni non registrati: DialogoConvertiDwg");
+    EXPECT_EQ(rifiutato(ServiziRilievo.DialogoAreaMultiplo),
+              "Servizi interni non registrati: DialogoAreaMultiplo");
+    EXPECT_TRUE(ServiziProgrammaCompleti());
 }

@@ -8,6 +8,7 @@
 #include "platform/Percorsi.h"
 #include "support/FinestraDiProva.h"
 #include "survey/base/TFinRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -21,7 +22,9 @@ class TestProgettoSullaFinestra : public TestComandiSulDisegno {
         TestComandiSulDisegno::SetUp();
         ImpostaInterfaccia(&Ui);
         ImpostaLavoroCorrente("ESEMPIO");
-        ImpostaDialogoDisegnaTriangoli(nullptr);
+        DisegnoTriangoli = ServiziRilievo.DialogoDisegnaTriangoli.Attuale();
+        ServiziRilievo.DialogoDisegnaTriangoli.Registra(
+            [](bool) { return std::optional<ImpostazioniDisegnoTriangoli>(); });
         for (const auto& [tabella, e] : {std::pair{"PUNTI", ".vew"},
                                          {"TRIANGOLI", ".vet"},
                                          {"CONTORNI", ".vec"},
@@ -31,6 +34,7 @@ class TestProgettoSullaFinestra : public TestComandiSulDisegno {
     void TearDown() override {
         if (TFinRitornaDaGrafica* f = FinestraRitornoDaGrafica())
             f->hide();
+        ServiziRilievo.DialogoDisegnaTriangoli.Registra(DisegnoTriangoli);
         ImpostaInterfaccia(nullptr);
         TestComandiSulDisegno::TearDown();
     }
@@ -45,4 +49,6 @@ class TestProgettoSullaFinestra : public TestComandiSulDisegno {
     }
 
     InterfacciaScriptata Ui;
+    // The triangulation's drawing dialog of the program, given back at the end.
+    decltype(ServiziRilievo.DialogoDisegnaTriangoli)::Funzione DisegnoTriangoli;
 };

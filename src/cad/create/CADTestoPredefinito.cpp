@@ -18,8 +18,6 @@
 
 #include <cmath>
 
-TServiziTestoPredefinito ServiziTestoPredefinito;
-
 namespace {
 
 struct TestoPronto {

@@ -2,8 +2,6 @@
 // Predefined texts: the list of titles the user keeps in the program folder, the title and
 // height that the predefined-text window prepares from a paper height and a drawing scale,
 // and the step of command 13 that places the prepared title at a clicked or typed point.
-#include "foundation/CADServizi.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,13 +15,6 @@ inline const QStringList ScaleTestoPredefinito = {
     QStringLiteral("2000"), QStringLiteral("4000"), QStringLiteral("5000")};
 // Command code of the placement step.
 constexpr int ComandoTestoPredefinito = 13;
-
-// What the window opens of the edit commands' room; the program registers it at start-up.
-struct TServiziTestoPredefinito {
-    // The text-style manager (command 505): the style chosen with OK becomes current.
-    Servizio<void()> MostraStileTesto{"MostraStileTesto"};
-};
-extern TServiziTestoPredefinito ServiziTestoPredefinito;
 
 // The titles of `nomeFile` (a name in the program folder), one per line, in order; none
 // when the file does not exist.

@@ -1,6 +1,7 @@
 #include "cad/create/TFinTestoPredefinito.h"
 
 #include "cad/create/CADTestoPredefinito.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -185,7 +186,7 @@ void TFinTestoPredefinito::SpeedButton2Click() {
 }
 
 void TFinTestoPredefinito::BStileClick() {
-    ServiziTestoPredefinito.MostraStileTesto();
+    ServiziCAD.MostraStileTesto();
     MostraStile();
 }
 

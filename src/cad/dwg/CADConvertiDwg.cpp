@@ -1,6 +1,7 @@
 #include "cad/dwg/CADConvertiDwg.h"
 
 #include "cad/files/CADSalva.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -51,8 +52,6 @@ const GruppoImpostazioni<OpzioniConvertiDwg> ImpostazioniImportazione{FileImpost
                                                                       CampiImportazione};
 const GruppoImpostazioni<OpzioniConvertiDwg> ImpostazioniEsportazione{FileImpostazioniCAD,
                                                                       CampiEsportazione};
-
-DialogoConvertiDwg DialogoInstallato = nullptr;
 
 QString Segno(bool spuntato) {
     return spuntato ? QStringLiteral("+") : QStringLiteral("-");
@@ -145,7 +144,7 @@ bool ConvertitoreImpostato() {
 
 bool ChiediOpzioni(ModoConvertiDwg modo, OpzioniConvertiDwg& opzioni) {
     opzioni = LeggiOpzioniConvertiDwg();
-    return DialogoInstallato && DialogoInstallato(modo, opzioni);
+    return ServiziCAD.DialogoConvertiDwg(modo, opzioni);
 }
 
 // The converter's output takes the place of `destinazione`; a file already there is replaced
@@ -210,10 +209,6 @@ QStringList ParametriConvertiDwg(ModoConvertiDwg modo, const OpzioniConvertiDwg&
     }
     parametri << "-clwp" + Segno(opzioni.ConvPol) << "-acad" + NumeroVersione(opzioni.VerAcad);
     return parametri;
-}
-
-void ImpostaDialogoConvertiDwg(DialogoConvertiDwg dialogo) {
-    DialogoInstallato = dialogo;
 }
 
 bool ImportaDisegnoDWG(const QString& fileDwg, QString& fileDxf) {

@@ -33,11 +33,6 @@ bool ScriviOpzioniConvertiDwg(ModoConvertiDwg modo, const OpzioniConvertiDwg& op
 QStringList ParametriConvertiDwg(ModoConvertiDwg modo, const OpzioniConvertiDwg& opzioni,
                                  const QString& fileDwg, const QString& fileDxf);
 
-// The dialog "Converti dwg": shows the stored choices for the mode; false when cancelled,
-// else the choices taken. The window layer installs it.
-using DialogoConvertiDwg = bool (*)(ModoConvertiDwg modo, OpzioniConvertiDwg& opzioni);
-void ImpostaDialogoConvertiDwg(DialogoConvertiDwg dialogo);
-
 // Converts `fileDwg` into the DXF beside it (`fileDxf`, set at once); a DXF already there is
 // replaced only when the user agrees. When that folder cannot be written the DXF goes to the
 // drawings folder. True when the conversion wrote the DXF; false when cancelled (silently) or

@@ -3,6 +3,7 @@
 #include "cad/edit/CADProprietaSelezione.h"
 #include "cad/input/CADComandiSelezione.h"
 #include "cad/kinds/CADInfoTipi.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -14,8 +15,6 @@
 
 #include <algorithm>
 #include <iterator>
-
-TServiziProprieta ServiziProprieta;
 
 namespace {
 
@@ -139,7 +138,7 @@ void AvviaComandoProprieta() {
     ScriviMessaggio(
         TraduciFormato("PROPRIETA': %s entita' selezionate", {QString::number(selezionati)}));
     ProprietaMultiple proprieta;
-    if (ServiziProprieta.MostraProprieta(proprieta))
+    if (ServiziCAD.MostraProprieta(proprieta))
         ApplicaProprieta(proprieta, id);
     RigeneraDisegno(true);
     StatoComando.Comando = 0;

@@ -1,8 +1,6 @@
 #pragma once
 // PROPRIETA' (command 124): the properties ticked in its dialog given to every selected
 // entity at once, each only to the kinds it concerns, undone as one operation.
-#include "foundation/CADServizi.h"
-
 #include <QString>
 
 constexpr int ComandoProprieta = 124;
@@ -40,12 +38,6 @@ QString ControllaProprieta(const ProprietaMultiple& proprieta);
 // 124). An insert that carries attributes keeps its block, with a message box per insert.
 // Returns the number of records changed.
 int ApplicaProprieta(const ProprietaMultiple& proprieta, int id);
-
-struct TServiziProprieta {
-    // The dialog "Proprieta'": true, with the choices, when closed with OK.
-    Servizio<bool(ProprietaMultiple& proprieta)> MostraProprieta{"MostraProprieta"};
-};
-extern TServiziProprieta ServiziProprieta;
 
 // With entities selected the dialog at once, otherwise the selection phase first, whose end
 // comes back here.

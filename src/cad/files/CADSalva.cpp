@@ -1,6 +1,7 @@
 #include "cad/files/CADSalva.h"
 
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADDisegnoAccantonato.h"
 #include "foundation/CADFunzioni.h"
@@ -58,16 +59,6 @@ void SegnalaErroreLettura(const QString& errore) {
                     ')');
 }
 
-bool SalvaConNomeSenzaDialogo() {
-    const QString nomeFile = UI().ScegliFileDaSalvare(
-        Traduci("Salva"), StatoCAD.FileDisegno.trimmed(), "File DXF (*.dxf);;Tutti i files (*)");
-    if (nomeFile.trimmed().isEmpty())
-        return false;
-    return ScriviDisegnoSuFile(NomeFileDXF(nomeFile), 0, DecimaliDisegnoDXF, OpzioniSalvataggioDXF);
-}
-
-DialogoSalvaConNome DialogoInstallato = SalvaConNomeSenzaDialogo;
-ImportazioneDwg ImportazioneDwgInstallata = nullptr;
 
 int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
     bool numero = false;
@@ -131,10 +122,9 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     // later save must overwrite.
     file = RisolviPercorso(file);
     // A DWG is read through the DXF its conversion writes beside it.
-    if (ImportazioneDwgInstallata &&
-        QFileInfo(file).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
+    if (QFileInfo(file).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
         QString dxf;
-        if (!ImportazioneDwgInstallata(file, dxf))
+        if (!ServiziCAD.ImportazioneDwg(file, dxf))
             return;
         file = dxf;
     }
@@ -244,15 +234,15 @@ bool SalvaDisegno() {
 }
 
 bool SalvaDisegnoConNome() {
-    return DialogoInstallato();
+    return ServiziCAD.DialogoSalvaConNome();
 }
 
-void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo) {
-    DialogoInstallato = dialogo ? dialogo : SalvaConNomeSenzaDialogo;
-}
-
-void ImpostaImportazioneDwg(ImportazioneDwg importa) {
-    ImportazioneDwgInstallata = importa;
+bool SalvaConNomeSenzaDialogo() {
+    const QString nomeFile = UI().ScegliFileDaSalvare(
+        Traduci("Salva"), StatoCAD.FileDisegno.trimmed(), "File DXF (*.dxf);;Tutti i files (*)");
+    if (nomeFile.trimmed().isEmpty())
+        return false;
+    return ScriviDisegnoSuFile(NomeFileDXF(nomeFile), 0, DecimaliDisegnoDXF, OpzioniSalvataggioDXF);
 }
 
 ProfiloEsportazione LeggiProfiloEsportazione(int k) {

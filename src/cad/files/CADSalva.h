@@ -14,11 +14,6 @@ bool FileDXFDiTesto(const QString& nomeFile, QString& errore);
 // its own: a file that cannot be read leaves the current drawing, its name and its picture as
 // they were. Every outcome is told to the user.
 void CaricaFileDisegno(const QString& nomeFile, bool apri);
-// How the open reads a DWG: converted into the DXF beside it (`fileDxf`), which the open then
-// reads; false when cancelled or failed, as told to the user. The DWG conversion installs it
-// at start-up; without it a DWG is refused as a file that is no DXF text.
-using ImportazioneDwg = bool (*)(const QString& fileDwg, QString& fileDxf);
-void ImpostaImportazioneDwg(ImportazioneDwg importa);
 void ApriDisegno();
 void ImportaDisegno();
 
@@ -26,12 +21,12 @@ void ImportaDisegno();
 // shown to the user and returns false, leaving the drawing marked as modified.
 bool SalvaDisegno();
 
-// The save-as dialog; true when the drawing was written.
+// The save-as dialog (ServiziCAD.DialogoSalvaConNome); true when the drawing was written.
 bool SalvaDisegnoConNome();
-// The window layer installs the dialog; without it the file name is asked and the
-// drawing written in the full dialect.
-using DialogoSalvaConNome = bool (*)();
-void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo);
+// The save-as where the program's forms are not: the file name asked through the interface,
+// the drawing written in the full dialect. The test programs of the layers below the forms
+// register it as their save-as dialog.
+bool SalvaConNomeSenzaDialogo();
 
 // Writes the drawing to `nomeFile` with the given writer options and, when written, makes
 // it the drawing's file: name, caption and modified flag. Failures are shown and leave

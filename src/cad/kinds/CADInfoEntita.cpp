@@ -1,5 +1,6 @@
 #include "cad/kinds/CADInfoEntita.h"
 
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADElenchiBarra.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -13,8 +14,6 @@
 #include "platform/Traduzione.h"
 
 #include <algorithm>
-
-TServiziInfo ServiziInfo;
 
 namespace {
 
@@ -74,7 +73,7 @@ int MostraEntita(const RisposteTipo& tipo, int riga, int fine, int numero) {
     valori.Successivo = numero < StatoCAD.ContatoreSelezionati;
     valori.Precedente = numero > 1;
     const ValoriInfo prima = valori;
-    const int risultato = ServiziInfo.MostraInfoEntita(valori);
+    const int risultato = ServiziCAD.MostraInfoEntita(valori);
     // The dialog lets no bad number through; should one come all the same, the record is
     // left whole rather than half written.
     if (!PrimoCampoNonValido(valori)) {

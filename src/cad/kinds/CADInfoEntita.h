@@ -5,8 +5,6 @@
 // the walk and the undo stamping live here; what each kind shows and reads back is its entry
 // in the kind table (RisposteTipo::RiempiInfo, LeggiInfo); the dialog itself is a service
 // the program registers at start-up, so that the walk runs without widgets in tests.
-#include "foundation/CADServizi.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -117,14 +115,6 @@ const CampoInfo* PrimoCampoNonValido(const ValoriInfo& valori);
 constexpr int InfoSuccessivo = 1;
 constexpr int InfoPrecedente = 2;
 constexpr int InfoChiudi = 3;
-
-// The dialogs the program shows; the forms register them at start-up.
-struct TServiziInfo {
-    // Shows the information dialog of `valori.Tipo` modally, leaves in `valori` what the user
-    // left and returns the closing button (InfoSuccessivo, InfoPrecedente, InfoChiudi).
-    Servizio<int(ValoriInfo& valori)> MostraInfoEntita{"MostraInfoEntita"};
-};
-extern TServiziInfo ServiziInfo;
 
 // Numbers as the dialogs show them: fixed-point with the coordinate or the angle decimals.
 QString TestoLunghezzaInfo(double valore);

@@ -18,8 +18,6 @@
 
 namespace {
 
-DialogoAllineamentoSquadro DialogoAllineamentoSquadroInstallato = nullptr;
-
 constexpr int ColonnaNome = 3;
 
 bool Numero(const QString& testo) {
@@ -59,14 +57,6 @@ QString EtichettaRiga(const RigaAllineamento& riga, int numero) {
 }
 
 } // namespace
-
-void ImpostaDialogoAllineamentoSquadro(DialogoAllineamentoSquadro dialogo) {
-    DialogoAllineamentoSquadroInstallato = dialogo;
-}
-
-bool MostraDialogoAllineamentoSquadro(RigheAllineamento& righe) {
-    return DialogoAllineamentoSquadroInstallato && DialogoAllineamentoSquadroInstallato(righe);
-}
 
 QString ControllaRigheAllineamento(const RigheAllineamento& righe) {
     for (int colonna = 0; colonna < 3; ++colonna)

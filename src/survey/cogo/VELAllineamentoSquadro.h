@@ -17,12 +17,6 @@ using RigheAllineamento = std::vector<RigaAllineamento>;
 // The rows a run stakes at the most.
 constexpr int MassimoRigheAllineamento = 100;
 
-// The dialog, installed by the program: true when closed with "Ok", the rows as left.
-using DialogoAllineamentoSquadro = bool (*)(RigheAllineamento& righe);
-void ImpostaDialogoAllineamentoSquadro(DialogoAllineamentoSquadro dialogo);
-// False too when no dialog is installed.
-bool MostraDialogoAllineamentoSquadro(RigheAllineamento& righe);
-
 // What "Ok" refuses, as the message to show, empty when the rows are good: a station,
 // partial or offset (column by column) that is no number, empty included; a point name
 // wider than the job's point names, naming its row.

@@ -14,6 +14,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -26,7 +27,6 @@
 namespace {
 
 std::vector<PuntoOrigineCalibrazione> Punti;
-DialogoCalibrazione DialogoCalibrazioneInstallato = nullptr;
 std::optional<RisultatoCalibrazione> Ultima;
 
 // "(e,n,q)", or "(n,e,q)" when the coordinate order is north first.
@@ -48,8 +48,7 @@ void FinePresa() {
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
     UI().ImpostaCursoreDisegno(1);
-    if (DialogoCalibrazioneInstallato)
-        DialogoCalibrazioneInstallato();
+    ServiziRilievo.DialogoCalibrazione();
 }
 
 void CreaLayerCalibrazione() {
@@ -67,10 +66,6 @@ QString Valore(const RisultatoCalibrazione* r, double RisultatoCalibrazione::*ca
 
 const std::vector<PuntoOrigineCalibrazione>& PuntiOrigineCalibrazione() {
     return Punti;
-}
-
-void ImpostaDialogoCalibrazione(DialogoCalibrazione dialogo) {
-    DialogoCalibrazioneInstallato = dialogo;
 }
 
 void AvviaPresaPuntiCalibrazione() {

@@ -20,11 +20,6 @@ struct PuntoOrigineCalibrazione {
 // The points picked by the last run of operation 701, in picking order.
 const std::vector<PuntoOrigineCalibrazione>& PuntiOrigineCalibrazione();
 
-// The dialog's second stage, installed by the window layer; the right button of operation
-// 701 opens it.
-using DialogoCalibrazione = void (*)();
-void ImpostaDialogoCalibrazione(DialogoCalibrazione dialogo);
-
 // The picking starts: the running command cancelled, the selection cleared silently, the
 // first point asked for, no point yet.
 void AvviaPresaPuntiCalibrazione();

@@ -12,6 +12,7 @@
 #include "foundation/Costanti.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/cogo/VELAllineamentoSquadro.h"
 #include "survey/cogo/VELProblemiCogo.h"
 
@@ -133,7 +134,7 @@ void Termina() {
 
 void EseguiAllineamentoSquadro() {
     RigheAllineamento righe;
-    if (MostraDialogoAllineamentoSquadro(righe)) {
+    if (ServiziRilievo.DialogoAllineamentoSquadro(righe)) {
         CalcolaAllineamentoSquadro(Dato(0), Dato(1), righe);
     } else {
         DeselezionaTutto(false);

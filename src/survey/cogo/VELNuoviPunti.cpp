@@ -6,6 +6,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/cogo/VELGeometriaCogo.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
@@ -19,8 +20,6 @@
 NuoviPuntiProblema DatiNuoviPunti;
 
 namespace {
-
-FinestraNuoviPunti Finestra = nullptr;
 
 enum class ModoQuota {
     Calcolata,
@@ -401,13 +400,8 @@ bool SalvaNuoviPunti(const SceltaNuoviPunti& scelta, int& salvataggi) {
     return true;
 }
 
-void ImpostaFinestraNuoviPunti(FinestraNuoviPunti finestra) {
-    Finestra = finestra;
-}
-
 void MostraNuoviPunti(int problema, const QStringList& nomi, const std::vector<double>& coordinate,
                       const std::vector<double>& parametri) {
     DatiNuoviPunti = {problema, nomi, coordinate, parametri};
-    if (Finestra)
-        Finestra();
+    ServiziRilievo.FinestraNuoviPunti();
 }

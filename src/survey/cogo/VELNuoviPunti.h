@@ -55,9 +55,6 @@ struct SceltaNuoviPunti {
 // True when the pass ran to the end; `salvataggi` then grows by one.
 bool SalvaNuoviPunti(const SceltaNuoviPunti& scelta, int& salvataggi);
 
-// The window itself, installed by the program: shows DatiNuoviPunti and returns when closed.
-using FinestraNuoviPunti = void (*)();
-void ImpostaFinestraNuoviPunti(FinestraNuoviPunti finestra);
 // Keeps the problem in DatiNuoviPunti and opens the window on it. The solver has already
 // added the new points to the drawing, as its last entities, in the order of `coordinate`.
 void MostraNuoviPunti(int problema, const QStringList& nomi, const std::vector<double>& coordinate,

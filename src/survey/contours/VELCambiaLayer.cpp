@@ -7,21 +7,13 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VELFunzioni.h"
 
-namespace {
-
-FinestraCambiaLayer Finestra = nullptr;
-
-} // namespace
-
-void ImpostaFinestraCambiaLayer(FinestraCambiaLayer finestra) {
-    Finestra = finestra;
-}
+namespace {} // namespace
 
 void MostraCambiaLayer() {
-    if (Finestra)
-        Finestra();
+    ServiziRilievo.FinestraCambiaLayer();
 }
 
 void SpostaSelezioneSuLayer(int tipo) {

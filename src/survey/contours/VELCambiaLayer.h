@@ -11,7 +11,5 @@ constexpr int LayerDiscontinuita = 2;
 // selection and regenerates. Nothing selected: nothing happens. No undo record.
 void SpostaSelezioneSuLayer(int tipo);
 
-// The window with the two buttons, installed by the window layer; shown without waiting.
-using FinestraCambiaLayer = void (*)();
-void ImpostaFinestraCambiaLayer(FinestraCambiaLayer finestra);
+// The window with the two buttons (ServiziRilievo.FinestraCambiaLayer), shown without waiting.
 void MostraCambiaLayer();

@@ -14,6 +14,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/contours/VELCurveLivello.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-DialogoElevaAssegnaQuote DialogoElevaAssegnaQuoteInstallato = nullptr;
 
 constexpr Impostazione<int> ScalaTesti{FileImpostazioniRilievo, "ELEVA_ASSEGNA_QUOTE", "ScalaTesti",
                                        2000};
@@ -123,10 +122,6 @@ void ImpostaFattorePolilinee(double fattore, bool soloSelezionate) {
 
 } // namespace
 
-void ImpostaDialogoElevaAssegnaQuote(DialogoElevaAssegnaQuote dialogo) {
-    DialogoElevaAssegnaQuoteInstallato = dialogo;
-}
-
 ImpostazioniElevaQuote LeggiImpostazioniElevaQuote() {
     ImpostazioniElevaQuote i = ImpostazioniEleva.Leggi();
     i.Testi = LeggiTestiCurve();
@@ -144,8 +139,7 @@ void ScriviImpostazioniElevaQuote(int assegna, const ImpostazioniElevaQuote& i) 
 }
 
 bool ElevaAssegnaQuoteCurve(int assegna, bool conDialogo) {
-    if (conDialogo &&
-        !(DialogoElevaAssegnaQuoteInstallato && DialogoElevaAssegnaQuoteInstallato(assegna)))
+    if (conDialogo && !ServiziRilievo.DialogoElevaAssegnaQuote(assegna))
         return true;
     AnnullaComando();
     DeselezionaTutto(false);

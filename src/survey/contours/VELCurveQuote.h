@@ -14,11 +14,6 @@
 constexpr int ComandoElevaCurve = 950;
 constexpr int ComandoAssegnaQuote = 951;
 
-// The dialog "Eleva/Assegna quote" in mode 0 (raise) or 1 (assign): true when confirmed,
-// after it stored its values. The window layer installs it.
-using DialogoElevaAssegnaQuote = bool (*)(int assegna);
-void ImpostaDialogoElevaAssegnaQuote(DialogoElevaAssegnaQuote dialogo);
-
 // Starts command 950 (assegna 0) or 951 (1), after the dialog when asked: true when the
 // dialog was cancelled (nothing started).
 bool ElevaAssegnaQuoteCurve(int assegna, bool conDialogo);

@@ -10,6 +10,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/contours/VELCurveLivello.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -21,8 +22,6 @@
 #include <cmath>
 
 namespace {
-
-DialogoCurveLivello DialogoCurveLivelloInstallato = nullptr;
 
 QString Sezione(int modo) {
     return modo == CurveTavola ? QStringLiteral("TAVOLACURVE") : QStringLiteral("DISEGNACURVE");
@@ -317,10 +316,6 @@ QString ControllaEquidistanza(const QString& testo) {
     return QString();
 }
 
-void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo) {
-    DialogoCurveLivelloInstallato = dialogo;
-}
-
 int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
     // Without a job there are no triangles: the drawing is not erased for nothing.
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
@@ -331,8 +326,7 @@ int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
     }
     ImpostazioniCurve impostazioni;
     if (opzioni == -1) {
-        const std::optional<ImpostazioniCurve> scelte =
-            DialogoCurveLivelloInstallato ? DialogoCurveLivelloInstallato(modo) : std::nullopt;
+        const std::optional<ImpostazioniCurve> scelte = ServiziRilievo.DialogoCurveLivello(modo);
         if (!scelte)
             return 1;
         impostazioni = *scelte;

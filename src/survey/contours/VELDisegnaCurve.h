@@ -80,10 +80,6 @@ ParametriCurve ParametriDaImpostazioni(const ImpostazioniCurve& impostazioni);
 // else the message to show.
 QString ControllaEquidistanza(const QString& testo);
 
-// The dialog: the settings chosen, nothing when cancelled. The window layer installs it.
-using DialogoCurveLivello = std::optional<ImpostazioniCurve> (*)(int modo);
-void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo);
-
 // The command. `opzioni` -1 shows the dialog, 0 reads ZOV.ini (one model: "QUOTA" followed
 // by `indiceStrato`, when the file asks for one), -2 as 0 with every model. 0 done, 1 the
 // dialog was cancelled, 2 stopped: no current job, a bad interval or a model not found

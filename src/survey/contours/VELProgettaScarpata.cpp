@@ -18,6 +18,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-DialogoProgettaScarpata DialogoProgettaScarpataInstallato = nullptr;
 // The offsets of the last confirmed dialog.
 double SpostamentoH = 0, SpostamentoV = 0;
 
@@ -346,12 +346,8 @@ bool CalcolaSpostamentiScarpata(const ImpostazioniProgettaScarpata& i, double& h
     return std::isfinite(h) && std::isfinite(v);
 }
 
-void ImpostaDialogoProgettaScarpata(DialogoProgettaScarpata dialogo) {
-    DialogoProgettaScarpataInstallato = dialogo;
-}
-
 void ProgettaScarpataMenu() {
-    if (!DialogoProgettaScarpataInstallato || !DialogoProgettaScarpataInstallato())
+    if (!ServiziRilievo.DialogoProgettaScarpata())
         return;
     double h = 0, v = 0;
     if (CalcolaSpostamentiScarpata(LeggiImpostazioniProgettaScarpata(), h, v))

@@ -27,11 +27,6 @@ void ScriviImpostazioniProgettaScarpata(const ImpostazioniProgettaScarpata& impo
 bool CalcolaSpostamentiScarpata(const ImpostazioniProgettaScarpata& impostazioni, double& h,
                                 double& v);
 
-// The dialog, shown modally: true when confirmed, after it stored its values. The window
-// layer installs it.
-using DialogoProgettaScarpata = bool (*)();
-void ImpostaDialogoProgettaScarpata(DialogoProgettaScarpata dialogo);
-
 // The menu item: the dialog, then the steps with its H and V.
 void ProgettaScarpataMenu();
 // The steps after a confirmed dialog: the side step at once when entities are selected.

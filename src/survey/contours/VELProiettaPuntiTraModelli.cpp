@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
@@ -32,7 +33,6 @@ constexpr CampoImpostazioni<Proiezione> CampiProiezione[] = {
 };
 constexpr GruppoImpostazioni<Proiezione> ImpostazioniProiezioneTraModelli{FileImpostazioniRilievo,
                                                                           CampiProiezione};
-DialogoProiezione DialogoProiezioneInstallato = nullptr;
 
 QString FileTabella(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QLatin1String(estensione);
@@ -264,11 +264,7 @@ int EseguiProiezioneTraModelli() {
     return scritto ? int(nomi.size()) : -1;
 }
 
-void ImpostaDialogoProiezione(DialogoProiezione dialogo) {
-    DialogoProiezioneInstallato = dialogo;
-}
-
 void ProiettaPuntiTraModelli() {
-    if (DialogoProiezioneInstallato && DialogoProiezioneInstallato())
+    if (ServiziRilievo.DialogoProiezione())
         EseguiProiezioneTraModelli();
 }

@@ -50,7 +50,5 @@ void ScriviImpostazioniProiezione(const ImpostazioniProiezione& i);
 // the same. The number of points written, -1 when nothing was done.
 int EseguiProiezioneTraModelli();
 
-// The menu entry: the dialog (installed by the window layer), then the run.
-using DialogoProiezione = bool (*)();
-void ImpostaDialogoProiezione(DialogoProiezione dialogo);
+// The menu entry: the dialog, then the run.
 void ProiettaPuntiTraModelli();

@@ -16,6 +16,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
+#include "survey/base/VELServiziRichiesti.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,6 @@
 
 namespace {
 
-DialogoScarpate DialogoImpostazioni = nullptr;
 // The settings of the run in progress, from the dialog's OK to the last pick.
 ImpostazioniScarpata ImpostazioniCorrenti;
 
@@ -391,10 +391,6 @@ bool PuntoDigitato(const QString& riga, double& x, double& y) {
 
 } // namespace
 
-void ImpostaDialogoScarpate(DialogoScarpate dialogo) {
-    DialogoImpostazioni = dialogo;
-}
-
 int GeneraTicksScarpata(const std::vector<PuntoScarpata>& a, const std::vector<PuntoScarpata>& b,
                         const ImpostazioniScarpata& imp, std::vector<LineaScarpata>& ticks,
                         void (*avanzamento)(int)) {
@@ -558,7 +554,7 @@ int CreaScarpata(int tipo, int marcaA, int marcaB, ImpostazioniScarpata& imp, in
 
 void DisegnaScarpate() {
     ImpostazioniScarpata imp;
-    if (!DialogoImpostazioni || !DialogoImpostazioni(imp))
+    if (!ServiziRilievo.DialogoScarpate(imp))
         return;
     ImpostazioniCorrenti = std::move(imp);
     AnnullaComando();

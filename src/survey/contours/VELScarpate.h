@@ -34,11 +34,6 @@ struct ImpostazioniScarpata {
 // The smallest factor or spacing accepted: a walk along the polyline must advance.
 constexpr double FattoreMinimoScarpata = 1e-7;
 
-// The dialog "Disegna scarpate", shown modally: true with the settings filled when
-// confirmed. The window layer installs it.
-using DialogoScarpate = bool (*)(ImpostazioniScarpata& impostazioni);
-void ImpostaDialogoScarpate(DialogoScarpate dialogo);
-
 // Results of CreaScarpata.
 enum EsitoScarpata {
     ScarpataFatta = 0,

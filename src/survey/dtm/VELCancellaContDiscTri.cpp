@@ -4,6 +4,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -11,8 +12,6 @@
 #include <functional>
 
 namespace {
-
-DialogoCancellaContDiscTri DialogoCancellaContDiscTriInstallato = nullptr;
 
 QString Maiuscolo(const Tabella& t, int riga, int campo) {
     return t.LeggiTesto(riga, campo).trimmed().toUpper();
@@ -36,10 +35,6 @@ bool CancellaRighe(Tabella& t, const QString& testo, const std::function<bool(in
 
 QString VoceTuttiModelli() {
     return Traduci("< TUTTI >");
-}
-
-void ImpostaDialogoCancellaContDiscTri(DialogoCancellaContDiscTri dialogo) {
-    DialogoCancellaContDiscTriInstallato = dialogo;
 }
 
 int CancellaContDiscTriangoli(int tipo, const SceltaCancellaContDiscTri& scelta) {
@@ -99,8 +94,7 @@ int CancellaContDiscTriangoli(int tipo, const SceltaCancellaContDiscTri& scelta)
 
 int CancellaContDiscTriangoliStrato(int tipo) {
     const std::optional<SceltaCancellaContDiscTri> scelta =
-        DialogoCancellaContDiscTriInstallato ? DialogoCancellaContDiscTriInstallato(tipo)
-                                             : std::optional<SceltaCancellaContDiscTri>();
+        ServiziRilievo.DialogoCancellaContDiscTri(tipo);
     if (!scelta)
         return 1;
     return CancellaContDiscTriangoli(tipo, *scelta);

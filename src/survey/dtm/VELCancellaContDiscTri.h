@@ -19,11 +19,6 @@ struct SceltaCancellaContDiscTri {
 // The entry of the model list that stands for every model.
 QString VoceTuttiModelli();
 
-// The dialog for lines (tipo 0) or triangles (tipo 1); nothing when the user cancelled.
-// Installed by the window layer; without it the operation ends as cancelled.
-using DialogoCancellaContDiscTri = std::optional<SceltaCancellaContDiscTri> (*)(int tipo);
-void ImpostaDialogoCancellaContDiscTri(DialogoCancellaContDiscTri dialogo);
-
 // The deletion itself, without the dialog. 0 done; 2 the model has no column ("Attenzione:
 // impossibile accedere allo strato/modello", nothing changed); 3 the table did not open
 // ("Attenzione: impossibile accedere al lavoro corrente", nothing changed, the job's

@@ -11,6 +11,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int BiancoClassi = 16777215;
 constexpr int LineaContinuaClassi = 2;
-
-EditorClassi Editor = nullptr;
 
 int CanaleColore(int colore, int spostamento) {
     return (colore >> spostamento) & 255;
@@ -376,10 +375,6 @@ bool CopiaClassi(const QString& sorgente, const QString& destinazione, bool cont
     return false;
 }
 
-void ImpostaEditorClassi(EditorClassi editor) {
-    Editor = editor;
-}
-
 void ApriClassi(int tipo, int indice, QString& nome, double valore1, double valore2) {
     if (std::abs(valore1 - valore2) < TolleranzaGeometrica)
         MostraMessaggio(Traduci("Attenzione! Non è stata trovata nessuna diversità di ") +
@@ -388,8 +383,8 @@ void ApriClassi(int tipo, int indice, QString& nome, double valore1, double valo
     const QString file = CreaNomeFileClassi(tipo, indice);
     if (!PreparaFileClassi(file))
         return;
-    if (Editor)
-        Editor(tipo, indice, file, std::min(valore1, valore2), std::max(valore1, valore2));
+    ServiziRilievo.EditorClassi(tipo, indice, file, std::min(valore1, valore2),
+                                std::max(valore1, valore2));
     nome = file;
 }
 

@@ -129,12 +129,6 @@ bool PreparaFileClassi(const QString& file);
 // taken; anything else is refused and told. False when nothing was copied (the user told why).
 bool CopiaClassi(const QString& sorgente, const QString& destinazione, bool controlla);
 
-// The editor on the class table `file` with the work range [minimo, massimo] as the caller
-// measured it (slopes in radians); installed by the window layer.
-using EditorClassi = void (*)(int tipo, int indice, const QString& file, double minimo,
-                              double massimo);
-void ImpostaEditorClassi(EditorClassi editor);
-
 // Runs the class editor modally on the table of the kind and index, created when missing,
 // with the range of valore1 and valore2 (slopes in radians); `nome` receives the table's
 // file. An empty range is told ("Attenzione! Non è stata trovata nessuna diversità di ...")

@@ -4,6 +4,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -18,8 +19,6 @@
 #include <unordered_set>
 
 namespace {
-
-DialogoCopiaCont DialogoCont = nullptr;
 
 // The fields of the line table, by position.
 struct CampiLinea {
@@ -270,10 +269,6 @@ int AvvisaCopia(const char* testo, int esito) {
 
 } // namespace
 
-void ImpostaDialogoCopiaCont(DialogoCopiaCont dialogo) {
-    DialogoCont = dialogo;
-}
-
 int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString m1 = CercaCampoModello(nullptr, lavoro, scelta.Strato1).trimmed().toUpper();
@@ -344,8 +339,7 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
 }
 
 int CopiaContorniTraStrati(int tipo) {
-    const std::optional<SceltaCopiaCont> scelta =
-        DialogoCont ? DialogoCont(tipo) : std::optional<SceltaCopiaCont>();
+    const std::optional<SceltaCopiaCont> scelta = ServiziRilievo.DialogoCopiaCont(tipo);
     if (!scelta)
         return CopiaContAnnullata;
     return CopiaContorni(tipo, *scelta);

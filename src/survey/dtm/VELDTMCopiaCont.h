@@ -24,11 +24,6 @@ struct SceltaCopiaCont {
     bool ElimC = false, ElimD = false;
 };
 
-// The dialog for the Tipo; nothing when the user cancelled. Installed by the window layer;
-// without it the operation ends as cancelled.
-using DialogoCopiaCont = std::optional<SceltaCopiaCont> (*)(int tipo);
-void ImpostaDialogoCopiaCont(DialogoCopiaCont dialogo);
-
 // Results.
 enum EsitoCopiaCont {
     CopiaContFatta = 0,

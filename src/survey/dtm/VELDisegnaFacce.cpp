@@ -12,6 +12,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
@@ -40,7 +41,6 @@ constexpr int Tavolozza[7] = {255, 65535, 65280, 16776960, 16711680, 16711935, 1
 // Extremes a pass starts from; a value still there at the end means nothing was drawn.
 constexpr double NessunMassimoX = -999999.999, NessunMinimoY = 999999.999;
 
-DialogoDisegnaFacce DialogoDisegnaFacceInstallato = nullptr;
 IntervalliFacce UltimiIntervalli;
 
 // The parts are the TIN drawing's section of the variant, whose keys the faces share, and the
@@ -490,10 +490,6 @@ bool ScriviImpostazioniDisegnoFacce(bool tavola, const ImpostazioniDisegnoFacce&
     return ok && ImpostazioniStratoFacce.Scrivi(i, generale);
 }
 
-void ImpostaDialogoDisegnaFacce(DialogoDisegnaFacce dialogo) {
-    DialogoDisegnaFacceInstallato = dialogo;
-}
-
 IntervalliFacce CalcolaIntervalliFacce(const QStringList& colonne, int modo) {
     QStringList elenco;
     for (const QString& c : colonne)
@@ -673,8 +669,7 @@ void PreparaClassiFacce(int colorazione, const QStringList& colonne) {
 int DisegnaModelloFacce(int, int tavola, int) {
     const bool foglio = tavola == 1;
     const std::optional<ImpostazioniDisegnoFacce> scelta =
-        DialogoDisegnaFacceInstallato ? DialogoDisegnaFacceInstallato(foglio)
-                                      : std::optional<ImpostazioniDisegnoFacce>();
+        ServiziRilievo.DialogoDisegnaFacce(foglio);
     if (!scelta)
         return 1;
     Clessidra clessidra;

@@ -70,11 +70,6 @@ struct ImpostazioniDisegnoFacce {
 ImpostazioniDisegnoFacce LeggiImpostazioniDisegnoFacce(bool tavola, bool dialogo);
 bool ScriviImpostazioniDisegnoFacce(bool tavola, const ImpostazioniDisegnoFacce& i);
 
-// The dialog of the variant; nothing when cancelled. It stores what it returns. Installed by
-// the window layer; without it the drawing ends as cancelled.
-using DialogoDisegnaFacce = std::optional<ImpostazioniDisegnoFacce> (*)(bool tavola);
-void ImpostaDialogoDisegnaFacce(DialogoDisegnaFacce dialogo);
-
 // The ranges of the triangles of some models with three known elevations: vertex
 // elevations, slopes (radians), lowest X and Y of the vertices; all 0 when none qualifies.
 struct IntervalliFacce {

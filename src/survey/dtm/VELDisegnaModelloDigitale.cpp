@@ -10,6 +10,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -40,8 +41,6 @@ constexpr double MassimoIniziale = -999999.999, MinimoIniziale = 999999.999;
 constexpr double MargineIndice = 1e-4;
 // The most node columns or rows a grid may have.
 constexpr double MassimoNodiLato = 1e6;
-
-DialogoModelloDigitale DialogoModelloDigitaleInstallato = nullptr;
 
 // The section of the variant is the part.
 using Modello = ImpostazioniModelloDigitale;
@@ -472,10 +471,6 @@ QString ControllaDeformazione(const QString& testo) {
     return Numero(testo) ? QString() : Traduci("Attenzione: la deformazione non è corretta");
 }
 
-void ImpostaDialogoModelloDigitale(DialogoModelloDigitale dialogo) {
-    DialogoModelloDigitaleInstallato = dialogo;
-}
-
 void OrdinaTriangoliX(int primo, int ultimo, std::vector<ITri>& lista) {
     Quicksort(lista, primo, ultimo, [](const ITri& a, const ITri& b) { return a.XA < b.XA; });
 }
@@ -567,8 +562,7 @@ int DisegnaModelloDigitale(int modello, int tavola) {
     QStringList colonne, nomi;
     if (modello == 255) {
         const std::optional<ImpostazioniModelloDigitale> scelta =
-            DialogoModelloDigitaleInstallato ? DialogoModelloDigitaleInstallato(foglio)
-                                             : std::nullopt;
+            ServiziRilievo.DialogoModelloDigitale(foglio);
         if (!scelta)
             return 1;
         i = *scelta;

@@ -44,11 +44,6 @@ QString ControllaQuotaBase(const QString& testo);
 QString ControllaPassoGriglia(const QString& testo); // a number above zero
 QString ControllaDeformazione(const QString& testo);
 
-// The dialog of the variant; nothing when cancelled. It stores what it returns. Installed by
-// the window layer; without it the drawing ends as cancelled.
-using DialogoModelloDigitale = std::optional<ImpostazioniModelloDigitale> (*)(bool tavola);
-void ImpostaDialogoModelloDigitale(DialogoModelloDigitale dialogo);
-
 // Results of the worker.
 constexpr int ModelloDigitaleDisegnato = 0;
 constexpr int ModelloDigitalePassoErrato = 4;    // Passo not above zero: nothing drawn

@@ -13,6 +13,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int Verde = 255 << 8, Continua = 2;
 // Extremes a pass starts from; a value still there at the end means nothing was drawn.
 constexpr double NessunMassimo = -999999.999, NessunMinimo = 999999.999;
-
-DialogoDisegnaTriangoli DialogoDisegnaTriangoliInstallato = nullptr;
 
 QString SezioneVariante(bool tavola) {
     return tavola ? QStringLiteral("TAVOLATRIANGOLI") : QStringLiteral("DISEGNATRIANGOLI");
@@ -301,10 +300,6 @@ bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTr
     return ok && ImpostazioniStrato.Scrivi(i, s);
 }
 
-void ImpostaDialogoDisegnaTriangoli(DialogoDisegnaTriangoli dialogo) {
-    DialogoDisegnaTriangoliInstallato = dialogo;
-}
-
 void DisegnaTriangoliModelli(bool spostamento, int scala, int perModello, double rotazione,
                              double altezzaNumeri, int entita, const QStringList& colonne,
                              const QStringList& nomi, double& x, double& y) {
@@ -389,8 +384,7 @@ int DisegnaTriangoliStrati(int modello, int tavola, int modo) {
     ImpostazioniDisegnoTriangoli i;
     if (modo == -1) {
         const std::optional<ImpostazioniDisegnoTriangoli> scelta =
-            DialogoDisegnaTriangoliInstallato ? DialogoDisegnaTriangoliInstallato(foglio)
-                                              : std::optional<ImpostazioniDisegnoTriangoli>();
+            ServiziRilievo.DialogoDisegnaTriangoli(foglio);
         if (!scelta)
             return 1;
         i = *scelta;

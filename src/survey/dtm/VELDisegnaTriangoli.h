@@ -96,12 +96,6 @@ template <class T> bool ScriviRigheTavola(const QString& s, const T& i) {
 inline constexpr int ScaleTestiTriangoli[] = {50,   100,  200,  250,  500,  1000, 1440,
                                               1500, 2000, 2880, 4000, 5000, 10000};
 
-// The dialog of the variant; nothing when the user cancelled. It stores what it returns.
-// Installed by the window layer; without it a drawing asked with the dialog ends as
-// cancelled.
-using DialogoDisegnaTriangoli = std::optional<ImpostazioniDisegnoTriangoli> (*)(bool tavola);
-void ImpostaDialogoDisegnaTriangoli(DialogoDisegnaTriangoli dialogo);
-
 // One drawing pass over the triangle table for the models (columns and display names in the
 // same order). On entry X and Y are added to every point drawn; with `spostamento` each
 // model's upper-left corner lands on them. On return they hold the largest X and the smallest

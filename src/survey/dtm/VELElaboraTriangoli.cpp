@@ -11,6 +11,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELOttimizzaTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
@@ -31,8 +32,6 @@
 #include <vector>
 
 namespace {
-
-DialogoElaboraTriangoli DialogoElaboraTriangoliInstallato = nullptr;
 
 // Rows between two looks at the Esc key and the gauge while loading; triangles between two
 // while triangulating. Fixed counts, so that a run polls the same number of times whatever
@@ -562,10 +561,6 @@ SceltaElaborazione SceltaDaImpostazioni(const ImpostazioniElaboraTriangoli& impo
     return scelta;
 }
 
-void ImpostaDialogoElaboraTriangoli(DialogoElaboraTriangoli dialogo) {
-    DialogoElaboraTriangoliInstallato = dialogo;
-}
-
 QSet<QString> ModelliConLinee() {
     QSet<QString> modelli;
     Tabella linee;
@@ -617,9 +612,7 @@ int Triangolazione(int modo) {
     SceltaElaborazione scelta;
     QStringList colonne, nomi;
     if (modo == -1) {
-        const std::optional<SceltaElaborazione> dialogo = DialogoElaboraTriangoliInstallato
-                                                              ? DialogoElaboraTriangoliInstallato()
-                                                              : std::optional<SceltaElaborazione>();
+        const std::optional<SceltaElaborazione> dialogo = ServiziRilievo.DialogoElaboraTriangoli();
         if (!dialogo)
             return ElaborazioneAnnullata;
         scelta = *dialogo;

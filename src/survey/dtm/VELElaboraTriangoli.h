@@ -54,11 +54,6 @@ struct SceltaElaborazione {
 SceltaElaborazione SceltaDaImpostazioni(const ImpostazioniElaboraTriangoli& impostazioni,
                                         const QStringList& nomiModelli);
 
-// The dialog that asks for a run; nothing when the user cancelled. Installed by the window
-// layer; without it a run asked with the dialog ends as cancelled.
-using DialogoElaboraTriangoli = std::optional<SceltaElaborazione> (*)();
-void ImpostaDialogoElaboraTriangoli(DialogoElaboraTriangoli dialogo);
-
 // The model columns that own at least one row of the current job's line table (upper case,
 // trimmed); empty when the table does not open.
 QSet<QString> ModelliConLinee();

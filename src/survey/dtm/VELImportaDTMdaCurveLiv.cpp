@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/dtm/VELTriangoli.h"
@@ -22,8 +23,6 @@
 #include <unordered_map>
 
 namespace {
-
-DialogoDTMCurve DialogoCurve = nullptr;
 
 // Two crossings, or two nodes, this close in every coordinate are one.
 constexpr double ToleranzaCurve = 0.002;
@@ -434,10 +433,6 @@ bool SpiegaEsito(EsitoModelloCurve esito) {
 
 } // namespace
 
-void ImpostaDialogoDTMCurve(DialogoDTMCurve dialogo) {
-    DialogoCurve = dialogo;
-}
-
 int CreaDTMDaCurve(int tipo, const SceltaDTMCurve& scelta) {
     Tabella triangoli, punti, linee;
     if (!ApriTabellaCurve(triangoli, ".VET") || !ApriTabellaCurve(punti, ".VEW") ||
@@ -505,8 +500,7 @@ int CreaDTMDaCurve(int tipo, const SceltaDTMCurve& scelta) {
 }
 
 int CreaDTMDaCurveLivello(int tipo) {
-    const std::optional<SceltaDTMCurve> scelta =
-        DialogoCurve ? DialogoCurve() : std::optional<SceltaDTMCurve>();
+    const std::optional<SceltaDTMCurve> scelta = ServiziRilievo.DialogoDTMCurve();
     if (!scelta)
         return 1;
     const int esito = CreaDTMDaCurve(tipo, *scelta);

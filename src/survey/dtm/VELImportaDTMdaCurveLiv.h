@@ -56,11 +56,6 @@ struct SceltaDTMCurve {
     double PassoEst = 0, PassoNord = 0;
 };
 
-// The dialog (TFinImportaDTMdaCurveLiv); nothing when the user cancelled. Installed by the
-// window layer; without it the operation ends as cancelled.
-using DialogoDTMCurve = std::optional<SceltaDTMCurve> (*)();
-void ImpostaDialogoDTMCurve(DialogoDTMCurve dialogo);
-
 // The run without the dialog and without the drawing that follows it. 0 done; 1 a table of
 // the job did not open ("Errore durante l'apertura del lavoro"), the user refused or stopped,
 // or the tables could not be replaced (the reason told); 2 the DXF could not be read

@@ -14,6 +14,7 @@
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -55,8 +56,6 @@ QString TestoNumero(double valore) {
 constexpr int ColoreTriangoliMomento = 0x00FFFF; // (255, 255, 0), red in the low byte
 constexpr int ContinuaTriangoli = 2;
 constexpr double NessunMassimoMomento = -999999.999, NessunMinimoMomento = 999999.999;
-
-DialogoMomenti DialogoMomentiInstallato = nullptr;
 
 int AvvisaMomento(const char* testo, int esito) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
@@ -293,13 +292,8 @@ std::optional<QString> AccettaSceltaMomento(const SceltaMomento& s, int indice1,
     return std::nullopt;
 }
 
-void ImpostaDialogoMomenti(DialogoMomenti dialogo) {
-    DialogoMomentiInstallato = dialogo;
-}
-
 int CalcolaMomentiTrasporto() {
-    const std::optional<SceltaMomento> scelta =
-        DialogoMomentiInstallato ? DialogoMomentiInstallato() : std::nullopt;
+    const std::optional<SceltaMomento> scelta = ServiziRilievo.DialogoMomenti();
     return scelta ? EseguiMomentiTrasporto(*scelta) : 0;
 }
 

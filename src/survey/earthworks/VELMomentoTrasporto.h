@@ -46,11 +46,6 @@ SceltaMomento LeggiImpostazioniMomento();
 // that could not be made refuses the choice ("File di backup non creato").
 std::optional<QString> AccettaSceltaMomento(const SceltaMomento& scelta, int indice1, int indice2);
 
-// The dialog TFinMomentiTrasporto; nothing when cancelled. Installed by the window layer;
-// without it the computation ends as cancelled.
-using DialogoMomenti = std::optional<SceltaMomento> (*)();
-void ImpostaDialogoMomenti(DialogoMomenti dialogo);
-
 // Results of the driver: 0 done or cancelled; 1 to 15 the failures, each after its message:
 // 1 side not above 1e-7, 2 no side, 3 volume not above 0, 4 no volume, 5 distance width
 // below 1, 6 volume width not above 0, 7 projection, 8 phase 1, 9 phase 2, 10 phase 3,

@@ -12,6 +12,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -28,8 +29,6 @@
 #include <cmath>
 
 namespace {
-
-DialogoSterriRiporti DialogoPiano = nullptr;
 
 // The plan's choices; the models are the pair last chosen.
 namespace PianoIni {
@@ -431,12 +430,8 @@ std::optional<QString> AccettaSterriRiporti(int modo, const ScelteSterriRiporti&
     return std::nullopt;
 }
 
-void ImpostaDialogoSterriRiporti(DialogoSterriRiporti dialogo) {
-    DialogoPiano = dialogo;
-}
-
 int DisegnaPlanimSterriRiporti(int modo) {
-    const std::optional<ScelteSterriRiporti> s = DialogoPiano ? DialogoPiano(modo) : std::nullopt;
+    const std::optional<ScelteSterriRiporti> s = ServiziRilievo.DialogoSterriRiporti(modo);
     return s ? EseguiPlanimSterriRiporti(modo, *s) : 1;
 }
 

@@ -48,11 +48,6 @@ int CalcolaIntervalloDislivelli(const QString& strato1, const QString& strato2, 
 std::optional<QString> AccettaSterriRiporti(int modo, const ScelteSterriRiporti& s, int indice1,
                                             int indice2);
 
-// The dialog of the mode; nothing when cancelled. Installed by the window layer; without it
-// the plan ends as cancelled.
-using DialogoSterriRiporti = std::optional<ScelteSterriRiporti> (*)(int modo);
-void ImpostaDialogoSterriRiporti(DialogoSterriRiporti dialogo);
-
 // Results: 0 drawn, 1 cancelled, 2 model 1 not found, 3 model 2 not found or (mode 2) no
 // class table, 4 (mode 4) no class table, or the overlay failed, 5 the new drawing refused,
 // 6 a text parameter that is no number (nothing drawn).

@@ -8,6 +8,7 @@
 #include "platform/Traduzione.h"
 #include "print/CADPDFFunzioni.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 
 #include <QDir>
@@ -159,17 +160,8 @@ void StampaBrowse(const QStringList& righe, bool pdf, const QString& fileTabella
                          QString(nome).replace('.', '_'), QString());
 }
 
-namespace {
-
-VisualizzatoreTabella Visualizzatore = nullptr;
-
-} // namespace
-
-void ImpostaVisualizzatoreTabella(VisualizzatoreTabella visualizzatore) {
-    Visualizzatore = visualizzatore;
-}
+namespace {} // namespace
 
 void VisualizzaTabella(const QString& percorso, const QString& titolo) {
-    if (Visualizzatore)
-        Visualizzatore(percorso, titolo);
+    ServiziRilievo.VisualizzatoreTabella(percorso, titolo);
 }

@@ -56,9 +56,7 @@ QStringList RigheStampaBrowse(const Tabella& tabella, const QList<ColonnaBrowse>
 // name with "." turned into "_".
 void StampaBrowse(const QStringList& righe, bool pdf, const QString& fileTabella);
 
-// The table shown read-only in the browser, modally, and closed again: what the features
-// that compute a work table show of it before their outputs. The window layer installs the
-// browser; until then nothing is shown.
-using VisualizzatoreTabella = void (*)(const QString& percorso, const QString& titolo);
-void ImpostaVisualizzatoreTabella(VisualizzatoreTabella visualizzatore);
+// The table shown read-only in the browser (ServiziRilievo.VisualizzatoreTabella), modally,
+// and closed again: what the features that compute a work table show of it before their
+// outputs.
 void VisualizzaTabella(const QString& percorso, const QString& titolo);

@@ -22,7 +22,7 @@ class TFinStampaPunti : public FinestraModulo {
     QCheckBox* StampaInfo;
 };
 
-// The dialog of StampaArchivioPunti (installed as its DialogoStampaPunti): true when Ok.
+// The dialog of StampaArchivioPunti (ServiziRilievo.DialogoStampaPunti): true when Ok.
 bool MostraStampaPunti(const QStringList& nomi, SceltaStampaPunti& scelta);
 
 // A decimals field of the listings' dialogs (0..99).

@@ -13,6 +13,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELColoriLayer.h"
@@ -25,13 +26,6 @@
 #include <cmath>
 
 namespace {
-
-bool DialogoMancante(int, int) {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Disegna planimetria"));
-    return false;
-}
-
-DialogoPianoQuotato DialogoInstallato = DialogoMancante;
 
 // A number stored as text; false when it is none.
 bool LeggiNumero(const QString& testo, double& valore) {
@@ -273,12 +267,8 @@ bool LeggiImpostazioniPianoQuotato(int tavola, ImpostazioniPianoQuotato& imposta
     return true;
 }
 
-void ImpostaDialogoPianoQuotato(DialogoPianoQuotato dialogo) {
-    DialogoInstallato = dialogo ? dialogo : DialogoMancante;
-}
-
 int DisegnaPianoQuotato(int modello, int tavola, int tipo) {
-    if (modello == 0 && !DialogoInstallato(tavola, tipo))
+    if (modello == 0 && !ServiziRilievo.DialogoPianoQuotato(tavola, tipo))
         return PianoQuotatoAnnullato;
     // Every setting is checked before the drawing is touched.
     ImpostazioniPianoQuotato impostazioni;

@@ -58,12 +58,6 @@ void ScriviScelteDisegnoPianoQuotato(int tavola, const ScelteDisegnoPianoQuotato
 // dialog's message for that field: false then.
 bool LeggiImpostazioniPianoQuotato(int tavola, ImpostazioniPianoQuotato& impostazioni);
 
-// The plan dialog for (tavola, tipo): true when "Ok" stored its settings (the chosen model,
-// or the models checked for the sheet, among them), false on "Annulla". The window layer
-// installs it at start-up; without it the command says it is not available.
-using DialogoPianoQuotato = bool (*)(int tavola, int tipo);
-void ImpostaDialogoPianoQuotato(DialogoPianoQuotato dialogo);
-
 // Results of DisegnaPianoQuotato.
 constexpr int PianoQuotatoFatto = 0; // also when the save was cancelled at the overwrite question
 constexpr int PianoQuotatoAnnullato = 1; // the dialog was cancelled

@@ -6,13 +6,12 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELStampaPunti.h"
 
 namespace {
-
-DialogoStampaContDisc DialogoStampaContDiscInstallato = nullptr;
 
 QString RigaLinea(const Tabella& t, int r) {
     const QString s(SeparatoreRapporto);
@@ -21,10 +20,6 @@ QString RigaLinea(const Tabella& t, int r) {
 }
 
 } // namespace
-
-void ImpostaDialogoStampaContDisc(DialogoStampaContDisc dialogo) {
-    DialogoStampaContDiscInstallato = dialogo;
-}
 
 QString TipoLineaStampa(const QString& tpl) {
     // The plan and the triangulation take "c" as a boundary too: the listing says what they do.
@@ -95,10 +90,7 @@ int StampaArchivioContDisc(int dialogo, const QString& lavoro, QStringList* mode
     QStringList elenco = modelli ? *modelli : QStringList();
     bool ordinate = ordinata != 0;
     bool info = true;
-    // A missing dialog cancels, as the user would.
-    if (dialogo != 0 && !DialogoStampaContDiscInstallato)
-        return 2;
-    if (!ScegliModelliStampa(dialogo != 0 ? DialogoStampaContDiscInstallato : nullptr, lavoro,
+    if (!ScegliModelliStampa(dialogo != 0 ? &ServiziRilievo.DialogoStampaContDisc : nullptr, lavoro,
                              modelli, elenco, ordinate, info))
         return 2;
     return ConcludiStampaArchivio(

@@ -3,11 +3,6 @@
 // one row per line with its end points, its kind and, when models are mixed, its model.
 #include "survey/points/VELStampaTriangoli.h"
 
-// "Stampa archivio dei contorni-discontinuità" chooses as the triangles' dialog does, without
-// decimals; it keeps ZOV.ini [STAMPE] Ordinata, Info and ContTuttiStrati itself.
-using DialogoStampaContDisc = DialogoStampaTriangoli;
-void ImpostaDialogoStampaContDisc(DialogoStampaContDisc dialogo);
-
 // `dialogo` != 0: the dialog chooses (one model: grouped, `modelli` receives it); 0: `modelli`
 // (all when null or empty), grouped when `ordinata` != 0, info on.
 int StampaArchivioContDisc(int dialogo, const QString& lavoro, QStringList* modelli, int ordinata);

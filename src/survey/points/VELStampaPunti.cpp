@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -15,8 +16,6 @@
 #include "survey/jobs/VELRicerche.h"
 
 namespace {
-
-DialogoStampaPunti DialogoStampaPuntiInstallato = nullptr;
 
 // One column definition of the report: "§C§n§caption§width§" followed by the alignment part.
 QString ColonnaPunti(int numero, const QString& titolo, int larghezza, const QString& formato) {
@@ -46,10 +45,6 @@ bool ModelliStampaAccessibili(const QStringList& modelli) {
 }
 
 } // namespace
-
-void ImpostaDialogoStampaPunti(DialogoStampaPunti dialogo) {
-    DialogoStampaPuntiInstallato = dialogo;
-}
 
 bool ApriTabellaStampa(Tabella& tabella, const QString& percorso, const QString& lavoro) {
     if (ApriTabella(tabella, percorso) == 0)
@@ -261,8 +256,7 @@ int StampaArchivioPunti(int singolo, const QString& lavoro, QStringList* modelli
     bool info = true;
     if (singolo != 0) {
         SceltaStampaPunti scelta;
-        if (!DialogoStampaPuntiInstallato ||
-            !DialogoStampaPuntiInstallato(LeggiNomiModelliPunti(&punti, lavoro), scelta))
+        if (!ServiziRilievo.DialogoStampaPunti(LeggiNomiModelliPunti(&punti, lavoro), scelta))
             return 2;
         elenco = {CercaCampoModello(&punti, lavoro, scelta.Modello)};
         if (modelli)

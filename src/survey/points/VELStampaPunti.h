@@ -22,10 +22,6 @@ struct SceltaStampaPunti {
     bool PuntiQuotaScon = false;
     bool Info = false;
 };
-// Shows the dialog on the display names of the job's models; false when cancelled. The window layer
-// installs it; without one every call is cancelled.
-using DialogoStampaPunti = bool (*)(const QStringList& nomi, SceltaStampaPunti& scelta);
-void ImpostaDialogoStampaPunti(DialogoStampaPunti dialogo);
 
 // Prints the job's points table. `singolo` != 0: the dialog chooses one model (`modelli`,
 // when given, receives it) and the options; 0: `modelli` (all model columns when null or

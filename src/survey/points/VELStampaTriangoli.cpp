@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-DialogoStampaTriangoli DialogoStampaTriangoliInstallato = nullptr;
 
 const QString Vertici[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
 
@@ -132,15 +131,11 @@ QString RigaTotale(bool ridotta, bool ordinata, double area, double areaIncl, in
 
 } // namespace
 
-void ImpostaDialogoStampaTriangoli(DialogoStampaTriangoli dialogo) {
-    DialogoStampaTriangoliInstallato = dialogo;
-}
-
-bool ScegliModelliStampa(DialogoStampaTriangoli dialogo, const QString& lavoro,
+bool ScegliModelliStampa(const DialogoStampaTriangoli* dialogo, const QString& lavoro,
                          QStringList* modelli, QStringList& elenco, bool& ordinata, bool& info) {
     if (dialogo) {
         SceltaStampaTriangoli scelta;
-        if (!dialogo(LeggiNomiModelliPunti(nullptr, lavoro), scelta))
+        if (!(*dialogo)(LeggiNomiModelliPunti(nullptr, lavoro), scelta))
             return false;
         if (scelta.Tutti) {
             elenco = LeggiModelliPunti(nullptr, lavoro);
@@ -271,11 +266,8 @@ int StampaArchivioTriangoli(int dialogo, const QString& lavoro, QStringList* mod
         SpiegaErroreTabella(triangoli, Traduci("Impossibile aggiornare l'archivio dei triangoli"));
     QStringList elenco = modelli ? *modelli : QStringList();
     OpzioniStampaTriangoli opzioni{tipo == 1, ordinata != 0, true};
-    // A missing dialog cancels, as the user would.
-    if (dialogo != 0 && !DialogoStampaTriangoliInstallato)
-        return 2;
-    if (!ScegliModelliStampa(dialogo != 0 ? DialogoStampaTriangoliInstallato : nullptr, lavoro,
-                             modelli, elenco, opzioni.Ordinata, opzioni.Info))
+    if (!ScegliModelliStampa(dialogo != 0 ? &ServiziRilievo.DialogoStampaTriangoli : nullptr,
+                             lavoro, modelli, elenco, opzioni.Ordinata, opzioni.Info))
         return 2;
     return ConcludiStampaArchivio(
         triangoli, elenco,

@@ -5,6 +5,8 @@
 // side AB, Heron's radicand and the base-times-height products. The job's triangles are
 // checked first and their errors shown in the text window; the listing follows in any case,
 // with the coordinates and areas the check refreshed.
+#include "foundation/CADServizi.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,14 +20,16 @@ struct SceltaStampaTriangoli {
     bool Ordinata = false;
     bool Info = false;
 };
-using DialogoStampaTriangoli = bool (*)(const QStringList& nomi, SceltaStampaTriangoli& scelta);
-void ImpostaDialogoStampaTriangoli(DialogoStampaTriangoli dialogo);
+
+// The listing dialog of the triangles or of the lines (ServiziRilievo).
+using DialogoStampaTriangoli =
+    Servizio<bool(const QStringList& nomi, SceltaStampaTriangoli& scelta)>;
 
 // The models, grouping and info of a listing of the triangles or of the lines: with `dialogo`
 // its choice (one model: grouped, `modelli` receives it; all: every model column of the
 // job); without, `elenco` (all when empty) and the caller's grouping with info on. False when
-// the dialog is cancelled or missing.
-bool ScegliModelliStampa(DialogoStampaTriangoli dialogo, const QString& lavoro,
+// the dialog is cancelled.
+bool ScegliModelliStampa(const DialogoStampaTriangoli* dialogo, const QString& lavoro,
                          QStringList* modelli, QStringList& elenco, bool& ordinata, bool& info);
 
 // `dialogo` != 0: the dialog chooses (one model: `modelli`, when given, receives it, and the

@@ -14,6 +14,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -44,8 +45,6 @@ using Progetto::TTriangolo;
 using Progetto::UsaPuntiDelLavoro;
 
 namespace {
-
-DialogoFalde DialogoFaldeAttivo = nullptr;
 
 // The part is "Falde" and the pitches' label.
 constexpr CampoImpostazioni<ImpostazioniFalde> Incl{"VOLUMI", "%1_Incl", &ImpostazioniFalde::Incl,
@@ -474,12 +473,8 @@ void EliminaTestiFalde() {
     RigeneraDisegno(true);
 }
 
-void ImpostaDialogoFalde(DialogoFalde dialogo) {
-    DialogoFaldeAttivo = dialogo;
-}
-
 int CalcolaFalde(int tipo) {
-    if (!DialogoFaldeAttivo || !DialogoFaldeAttivo(tipo))
+    if (!ServiziRilievo.DialogoFalde(tipo))
         return FaldeAnnullate;
     const ImpostazioniFalde impostazioni = LeggiImpostazioniFalde(tipo);
     if (impostazioni.QuotaIniziale.isEmpty() || impostazioni.QuotaProgetto.isEmpty())

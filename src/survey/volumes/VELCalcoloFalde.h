@@ -78,10 +78,6 @@ bool CercaEliminaFalde(bool elimina);
 void DisegnaTestiFalde(int tipo);
 void EliminaTestiFalde();
 
-// The dialog "Volumi - Progetto a 2/4 falde" (TFinCalcFalde): true on "Conferma", its
-// values then in ZOV.ini. Installed by the window layer.
-using DialogoFalde = bool (*)(int tipo);
-void ImpostaDialogoFalde(DialogoFalde dialogo);
 // The menu entry and the return button's: the dialog, the ridge from the drawing, the run.
 int CalcolaFalde(int tipo);
 // Its entry for the return button (RitornoFalde2, RitornoFalde4), registered at start-up.

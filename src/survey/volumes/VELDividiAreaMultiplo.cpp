@@ -12,6 +12,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -48,8 +49,6 @@ using Progetto::TPunto;
 using Progetto::TTriangolo;
 
 namespace {
-
-DialogoAreaMultiplo DialogoMultiplo = nullptr;
 
 constexpr CampoImpostazioni<SceltaAreaMultiplo> CampiAreaMultiplo[] = {
     {"SEZ", "AreaMultiplo_Modo", &SceltaAreaMultiplo::Modo, 0},
@@ -760,12 +759,8 @@ bool CercaEliminaAreaMultiplo(bool elimina) {
     return CercaEliminaModelliProgetto("Multi2", 1, {"Multi"}, elimina);
 }
 
-void ImpostaDialogoAreaMultiplo(DialogoAreaMultiplo dialogo) {
-    DialogoMultiplo = dialogo;
-}
-
 int DividiAreaMultiplo() {
-    if (!DialogoMultiplo || !DialogoMultiplo())
+    if (!ServiziRilievo.DialogoAreaMultiplo())
         return AreaMultiploAnnullata;
     return EseguiAreaMultiplo(LeggiSceltaAreaMultiplo());
 }

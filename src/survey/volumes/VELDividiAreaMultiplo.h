@@ -70,10 +70,6 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta);
 // and triangles, and every model is triangulated again.
 bool CercaEliminaAreaMultiplo(bool elimina);
 
-// The dialog "Dividi area multiplo" (TFinDividiAreaMultiplo), installed by the window layer:
-// true on "Conferma", its choice then in ZOV.ini.
-using DialogoAreaMultiplo = bool (*)();
-void ImpostaDialogoAreaMultiplo(DialogoAreaMultiplo dialogo);
 // The menu entry and the return button's.
 int DividiAreaMultiplo();
 // Its entry for the return button (RitornoDividiAreaMultiplo), registered at start-up.

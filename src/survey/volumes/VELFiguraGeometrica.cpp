@@ -8,6 +8,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
@@ -26,8 +27,6 @@
 #include <limits>
 
 namespace {
-
-DialogoFigura DialogoFiguraInstallato = nullptr;
 
 // The figure's name ("Sfera", "Cono") is the part.
 constexpr CampoImpostazioni<SceltaFigura> CampiFigura[] = {
@@ -400,10 +399,6 @@ bool EliminaModelliFigura() {
     return scritto;
 }
 
-void ImpostaDialogoFigura(DialogoFigura dialogo) {
-    DialogoFiguraInstallato = dialogo;
-}
-
 int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString base = scelta.Base.trimmed().toUpper();
@@ -544,7 +539,7 @@ int CreaFiguraGeometrica(int tipo, const SceltaFigura& scelta) {
 }
 
 void CalcolaFiguraGeometrica(int tipo) {
-    if (!DialogoFiguraInstallato || !DialogoFiguraInstallato(tipo))
+    if (!ServiziRilievo.DialogoFigura(tipo))
         return;
     CreaFiguraGeometrica(tipo, LeggiSceltaFigura(tipo));
 }

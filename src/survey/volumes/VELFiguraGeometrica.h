@@ -77,11 +77,6 @@ QStringList ModelliFigura();
 // when nothing was removed.
 bool EliminaModelliFigura();
 
-// The dialog "Volumi - Progetto a Sfera/Cono" (TFinCalcFiguraGeom): true on "Conferma", its
-// choices then in ZOV.ini. Installed by the window layer; without it nothing happens.
-using DialogoFigura = bool (*)(int tipo);
-void ImpostaDialogoFigura(DialogoFigura dialogo);
-
 // Results of CreaFiguraGeometrica.
 enum EsitoFigura {
     FiguraCreata = 0,

@@ -14,6 +14,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -40,8 +41,6 @@ using Progetto::TPunto;
 using Progetto::TTriangolo;
 
 namespace {
-
-DialogoRisagomatura DialogoRisagomaturaAttivo = nullptr;
 
 using Risagomatura = ImpostazioniRisagomatura;
 constexpr CampoImpostazioni<Risagomatura> CampiRisagomatura[] = {
@@ -291,12 +290,8 @@ bool PreparaDisegnoLineeDividenti(const QString& campo) {
     return true;
 }
 
-void ImpostaDialogoRisagomatura(DialogoRisagomatura dialogo) {
-    DialogoRisagomaturaAttivo = dialogo;
-}
-
 int EseguiRisagomatura() {
-    if (!DialogoRisagomaturaAttivo || !DialogoRisagomaturaAttivo())
+    if (!ServiziRilievo.DialogoRisagomatura())
         return RisagomaturaAnnullata;
     const ImpostazioniRisagomatura impostazioni = LeggiImpostazioniRisagomatura();
     return CreaRisagomatura(impostazioni, impostazioni.Modo == RisagDalContorno ? LineeDisegnate()

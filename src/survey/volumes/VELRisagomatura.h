@@ -140,10 +140,6 @@ bool CercaEliminaRisagomature(bool elimina);
 // to. False, nothing changed, when the model has no lines or the user kept the drawing.
 bool PreparaDisegnoLineeDividenti(const QString& campo);
 
-// The dialog "Volumi - Risagomatura" (TFinRisagomatura): true on "Conferma", its values
-// then in ZOV.ini. Installed by the window layer.
-using DialogoRisagomatura = bool (*)();
-void ImpostaDialogoRisagomatura(DialogoRisagomatura dialogo);
 // The menu entry and the return button's: the dialog, the drawn lines, the run.
 int EseguiRisagomatura();
 // Its entry for the return button (RitornoRisagomatura), registered at start-up.

@@ -4,6 +4,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-DialogoCancTri DialogoCancellazione = nullptr;
 
 constexpr double SogliaVolume = 1e-7;
 
@@ -84,10 +83,6 @@ bool TriangoloSoloSterroRiporto(const Tabella& triangoli, int riga, int segno) {
     return TriangoloSoloSterroRiporto(volumi, segno);
 }
 
-void ImpostaDialogoCancTri(DialogoCancTri dialogo) {
-    DialogoCancellazione = dialogo;
-}
-
 int CancellaTriangoli(int segno, const SceltaCancTri& scelta) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString modello = CercaCampoModello(nullptr, lavoro, scelta.Strato).trimmed().toUpper();
@@ -144,8 +139,7 @@ int CancellaTriangoli(int segno, const SceltaCancTri& scelta) {
 }
 
 int CancellaTriangoliSterroRiporto(int segno) {
-    const std::optional<SceltaCancTri> scelta =
-        DialogoCancellazione ? DialogoCancellazione() : std::optional<SceltaCancTri>();
+    const std::optional<SceltaCancTri> scelta = ServiziRilievo.DialogoCancTri();
     if (!scelta)
         return CancTriAnnullata;
     return CancellaTriangoli(segno, *scelta);

@@ -18,11 +18,6 @@ struct SceltaCancTri {
     int Modo = 1;
 };
 
-// The dialog; nothing when the user cancelled. Installed by the window layer; without it the
-// operation ends as cancelled.
-using DialogoCancTri = std::optional<SceltaCancTri> (*)();
-void ImpostaDialogoCancTri(DialogoCancTri dialogo);
-
 enum EsitoCancTri {
     CancTriFatta = 0,
     CancTriAnnullata = 1,

@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-DialogoVolumiCrea DialogoCrea = nullptr;
 
 const QString DescrizioneOrizzontaleAutomatica = QStringLiteral("Compenso orizzontale");
 const QString DescrizioneInclinataAutomatica = QStringLiteral("Minor lavoro");
@@ -450,14 +449,10 @@ RichiestaPiano LeggiRichiesta(int numero, int tipo) {
 }
 
 bool MostraDialogo(int numero, int tag) {
-    return numero >= 1 || (DialogoCrea && DialogoCrea(tag));
+    return numero >= 1 || ServiziRilievo.DialogoVolumiCrea(tag);
 }
 
 } // namespace
-
-void ImpostaDialogoVolumiCrea(DialogoVolumiCrea dialogo) {
-    DialogoCrea = dialogo;
-}
 
 int CreaPianoOrizzontale(int numero) {
     if (!MostraDialogo(numero, 1))

@@ -31,13 +31,6 @@ enum EsitoPianoProgetto {
     PianoSenzaModelloBase = 16,           // the base model is not a column of the points table
 };
 
-// The dialog "Piano di progetto - Calcolo volumi" (TFinVolumiCrea) with its Tag: 1
-// horizontal, 2 barycentre, 3 point, 4 three points. True on Ok, its values then in ZOV.ini
-// [VOLUMI]. Installed by the window layer; without it the interactive planes end as
-// cancelled.
-using DialogoVolumiCrea = bool (*)(int tag);
-void ImpostaDialogoVolumiCrea(DialogoVolumiCrea dialogo);
-
 // numero below 1: the dialog, then the plane at "QuotaProg" over the model "Quota" of ZOV.ini
 // [VOLUMI], as a new model at the first free number. numero 1 or more (the automatic plane of
 // the design surfaces): no dialog, the job's first model at "QuotaPunto" (the balancing

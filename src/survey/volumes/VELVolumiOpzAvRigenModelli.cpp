@@ -5,6 +5,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-DialogoRigenModelli DialogoRigenerazione = nullptr;
 
 constexpr double SogliaRigenera = 1e-7;
 
@@ -236,10 +235,6 @@ int CompilaLavoroRigenerato(LavoriNuovi& nuovi, const QString& percorso, const Q
 
 } // namespace
 
-void ImpostaDialogoRigenModelli(DialogoRigenModelli dialogo) {
-    DialogoRigenerazione = dialogo;
-}
-
 int RigeneraModelli(const SceltaModelliLavoro& scelta) {
     if (!Tabella().Apri(ArchivioLavori()))
         return AvvisaRigenera("Attenzione: impossibile accedere all'archivio dei lavori (3)", 3);
@@ -271,8 +266,7 @@ int RigeneraModelli(const SceltaModelliLavoro& scelta) {
 }
 
 int RigeneraNuoviModelli() {
-    const std::optional<SceltaModelliLavoro> scelta =
-        DialogoRigenerazione ? DialogoRigenerazione() : std::optional<SceltaModelliLavoro>();
+    const std::optional<SceltaModelliLavoro> scelta = ServiziRilievo.DialogoRigenModelli();
     if (!scelta)
         return 1;
     return RigeneraModelli(*scelta);

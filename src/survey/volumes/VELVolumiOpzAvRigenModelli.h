@@ -15,11 +15,6 @@
 
 #include <optional>
 
-// The dialog "Rigenera nuovi modelli" (TFinVolumiRigenModelli); nothing when the user
-// cancelled. Installed by the window layer; without it the operation ends as cancelled.
-using DialogoRigenModelli = std::optional<SceltaModelliLavoro> (*)();
-void ImpostaDialogoRigenModelli(DialogoRigenModelli dialogo);
-
 // Results besides 0 done and 1 cancelled (or the current job's triangles not accessible):
 // 2 the first model not found, or the triangles not split; 3 the second model not found, or
 // the jobs archive not accessible; 4 the job not created; 6 to 9 a table of the new or the

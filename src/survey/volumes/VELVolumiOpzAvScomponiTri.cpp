@@ -11,6 +11,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -43,8 +44,6 @@
 #include <thread>
 
 namespace {
-
-DialogoScomponiTri DialogoProiezione = nullptr;
 
 constexpr double TolleranzaProiezione = 1e-7;
 
@@ -1115,10 +1114,6 @@ void ProponiLavoroCorrente(const QString& nome) {
         ImpostaLavoroCorrente(nome);
 }
 
-void ImpostaDialogoScomponiTri(DialogoScomponiTri dialogo) {
-    DialogoProiezione = dialogo;
-}
-
 int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo, const QString& lavoro,
                           const QString& cartella) {
     if (modo == 2)
@@ -1171,8 +1166,7 @@ int ProiettaModelli(const QString& modello1, const QString& modello2, int modo,
                     const QString& lavoro, const QString& cartella) {
     if (!modello1.trimmed().isEmpty() && !modello2.trimmed().isEmpty())
         return ProiettaModelliScelti({QString(), modello1, modello2, 0}, modo, lavoro, cartella);
-    const std::optional<SceltaModelliLavoro> scelta =
-        DialogoProiezione ? DialogoProiezione(modo) : std::optional<SceltaModelliLavoro>();
+    const std::optional<SceltaModelliLavoro> scelta = ServiziRilievo.DialogoScomponiTri(modo);
     if (!scelta)
         return ProiezioneAnnullata;
     return ProiettaModelliScelti(*scelta, modo);

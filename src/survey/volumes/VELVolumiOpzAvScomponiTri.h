@@ -27,11 +27,6 @@ struct SceltaModelliLavoro {
     int Soluzione = 0;
 };
 
-// The dialog for the mode (0 or 1); nothing when the user cancelled. Installed by the window
-// layer; without it the operation ends as cancelled.
-using DialogoScomponiTri = std::optional<SceltaModelliLavoro> (*)(int modo);
-void ImpostaDialogoScomponiTri(DialogoScomponiTri dialogo);
-
 enum EsitoProiezione {
     ProiezioneFatta = 0,
     ProiezioneAnnullata = 1,

@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -24,8 +25,6 @@
 #include <optional>
 
 namespace {
-
-DialogoVolumiRicerca DialogoRicerca = nullptr;
 
 constexpr int LarghezzaTitoli = 80;
 constexpr double ToleranzaSpostamento = 1.0; // cubic metres between the five trials
@@ -486,10 +485,6 @@ bool EstremiQuoteModello(const QString& modello, QString& da, QString& a) {
     return true;
 }
 
-void ImpostaDialogoVolumiRicerca(DialogoVolumiRicerca dialogo) {
-    DialogoRicerca = dialogo;
-}
-
 namespace {
 
 // The report's rows for the range of the settings, under the hourglass and the wait windows;
@@ -534,7 +529,7 @@ RighePianoVariabile(const QString& testoDa, const QString& testoA, const QString
 } // namespace
 
 void CalcolaVolumiPianoVariabile() {
-    if (!DialogoRicerca || !DialogoRicerca())
+    if (!ServiziRilievo.DialogoVolumiRicerca())
         return;
     const QString testoDa = VolumiIni::QuotaDa.Valore();
     const QString testoA = VolumiIni::QuotaA.Valore();

@@ -80,12 +80,6 @@ QString FileVolumiTesto();
 // not open or no point has an elevation in the model.
 bool EstremiQuoteModello(const QString& modello, QString& da, QString& a);
 
-// The dialog "Piano di progetto - Calcolo volumi" for the variable plane (TFinVolumiRicerca
-// with Tag 1): true on Ok, its choices then in ZOV.ini [VOLUMI]. Installed by the window
-// layer; without it the feature ends as cancelled.
-using DialogoVolumiRicerca = bool (*)();
-void ImpostaDialogoVolumiRicerca(DialogoVolumiRicerca dialogo);
-
 // "PIANO ORIZZONTALE VARIABILE - LAMINAZIONE...": the dialog, then the table of volumes for
 // the model and range of ZOV.ini [VOLUMI] "Quota", "QuotaDa", "QuotaA", "Passo", shown
 // read-only in the text viewer. Every refusal is told and writes nothing.

@@ -4,6 +4,7 @@
 #include "cad/kinds/CADBlocchi.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoVuoto.h"
@@ -66,7 +67,7 @@ TEST_F(ProprietaMultiploTest, OgniProprietaDoveSpettaEUnAnnulla) {
     p.NomeBlocco = "B2";
     p.ColoreTratteggio = true;
     p.ValoreColoreTratteggio = 0; // pure black
-    ServiziProprieta.MostraProprieta.Registra([&p](ProprietaMultiple& scelta) {
+    ServiziCAD.MostraProprieta.Registra([&p](ProprietaMultiple& scelta) {
         scelta = p;
         return true;
     });

@@ -1,5 +1,6 @@
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "platform/Traduzione.h"
@@ -110,11 +111,10 @@ TEST_F(SalvataggioDisegno, SiAnnullaIlComandoPrimaDelSalvataggio) {
     const QString file = ScriviFile("altro.dxf", "0\r\nEOF\r\n");
     UnaLinea();
     StatoCAD.DisegnoModificato = true;
-    ImpostaDialogoSalvaConNome(DialogoCheAnnota);
+    ServiziCAD.DialogoSalvaConNome.Registra(DialogoCheAnnota);
     StatoComando.Comando = 9003;
     Ui.Risposte.enqueue(IDYES);
     CaricaFileDisegno(file, true);
-    ImpostaDialogoSalvaConNome(nullptr);
     EXPECT_EQ(ComandoAlDialogo, 0);
     EXPECT_EQ(StatoComando.Comando, 0);
     // The save was refused: the open stops and the changes stay.

@@ -3,6 +3,7 @@
 // edited and closed as the next step of `Copione` says ("Chiudi" once the script is over).
 #include "cad/edit/CADLista.h"
 #include "cad/kinds/CADInfoEntita.h"
+#include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADGlobali.h"
 #include "support/DisegnoVuoto.h"
 
@@ -23,7 +24,7 @@ class TestConCopioneInfo : public TestConDisegno {
         PreparaVista(100, 100, 1);
         Visti.clear();
         Copione.clear();
-        ServiziInfo.MostraInfoEntita.Registra([this](ValoriInfo& valori) {
+        ServiziCAD.MostraInfoEntita.Registra([this](ValoriInfo& valori) {
             Visti.push_back(valori);
             if (Copione.empty())
                 return InfoChiudi;

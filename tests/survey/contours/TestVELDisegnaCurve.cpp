@@ -1,3 +1,4 @@
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/contours/VELDisegnaCurve.h"
 
 #include "TabelleCurve.h"
@@ -29,11 +30,7 @@ class DisegnaCurveTest : public TestConCurve {
         StatoCAD.CartellaDisegni = CartellaProgramma + "Disegni/";
         ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaDisegni));
         Scelte.reset();
-        ImpostaDialogoCurveLivello(DialogoFinto);
-    }
-    void TearDown() override {
-        ImpostaDialogoCurveLivello(nullptr);
-        TestConCurve::TearDown();
+        ServiziRilievo.DialogoCurveLivello.Registra(DialogoFinto);
     }
 
     static void Ini(const QString& sezione, const QString& chiave, const QString& valore) {

@@ -1,3 +1,4 @@
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/contours/VELScarpate.h"
 
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -29,12 +30,8 @@ class ScarpateTest : public TestConLavori {
     void SetUp() override {
         TestConLavori::SetUp();
         PreparaVista(2000, 2000, 0.01, -5, -10);
-        ImpostaDialogoScarpate(DialogoScriptato);
+        ServiziRilievo.DialogoScarpate.Registra(DialogoScriptato);
         Scelte = {};
-    }
-    void TearDown() override {
-        ImpostaDialogoScarpate(nullptr);
-        TestConLavori::TearDown();
     }
 
     static void Polilinea(std::initializer_list<Vertice> vertici) {

@@ -2,6 +2,7 @@
 // faces and layers, numbers and borders, the legends and titles of the sheet, the saved DXF
 // read by ezdxf, and the refusals (missing classes, missing model, new drawing refused,
 // overwrite cancelled).
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 
 #include "foundation/CADGlobali.h"
@@ -41,14 +42,10 @@ class DisegnaFacceTest : public TestConTabelleLavoro {
         Scelta.NuovoDisegno = 1;
         Scelta.NumHTesto = "0";
         Scelta.Bordo = false;
-        ImpostaDialogoDisegnaFacce([](bool) {
+        ServiziRilievo.DialogoDisegnaFacce.Registra([](bool) {
             ScriviImpostazioniDisegnoFacce(false, Scelta);
             return std::optional<ImpostazioniDisegnoFacce>(Scelta);
         });
-    }
-    void TearDown() override {
-        ImpostaDialogoDisegnaFacce(nullptr);
-        TestConTabelleLavoro::TearDown();
     }
     static void Facce(std::initializer_list<Faccia> facce) {
         Tabella t;
@@ -355,7 +352,7 @@ TEST_F(DisegnaFacceTest, NuovoDisegnoRifiutato) {
     Ui.Risposte.enqueue(IDCANCEL);
     EXPECT_EQ(DisegnaModelloFacce(255, 0, -1), 3);
     EXPECT_TRUE(Entita('F').empty());
-    ImpostaDialogoDisegnaFacce([](bool) {
+    ServiziRilievo.DialogoDisegnaFacce.Registra([](bool) {
         ScriviImpostazioniDisegnoFacce(true, Scelta);
         return std::optional<ImpostazioniDisegnoFacce>(Scelta);
     });
@@ -413,7 +410,7 @@ TEST_F(DisegnaFacceTest, TavolaAffiancataConLegende) {
     Scelta.NumRighe = 5;
     Scelta.HTitolo = 1;
     Scelta.ModelliTavola = {"QUOTA1", "QUOTA2"};
-    ImpostaDialogoDisegnaFacce([](bool tavola) {
+    ServiziRilievo.DialogoDisegnaFacce.Registra([](bool tavola) {
         EXPECT_TRUE(tavola);
         ScriviImpostazioniDisegnoFacce(true, Scelta);
         return std::optional<ImpostazioniDisegnoFacce>(Scelta);
@@ -473,7 +470,7 @@ TEST_F(DisegnaFacceTest, IntervalliDeiModelli) {
 TEST_F(DisegnaFacceTest, TavolaConModelloMancante) {
     Facce({Triangolo(1, 2, 3)});
     Scelta.ModelliTavola = {"QUOTA1", "SPARITO"};
-    ImpostaDialogoDisegnaFacce([](bool) {
+    ServiziRilievo.DialogoDisegnaFacce.Registra([](bool) {
         ScriviImpostazioniDisegnoFacce(true, Scelta);
         return std::optional<ImpostazioniDisegnoFacce>(Scelta);
     });
@@ -498,7 +495,7 @@ TEST_F(DisegnaFacceTest, TitoloDalleInformazioniDelModello) {
         ASSERT_TRUE(info.Chiudi());
     }
     Scelta.ModelliTavola = {"Terreno"};
-    ImpostaDialogoDisegnaFacce([](bool) {
+    ServiziRilievo.DialogoDisegnaFacce.Registra([](bool) {
         ScriviImpostazioniDisegnoFacce(true, Scelta);
         return std::optional<ImpostazioniDisegnoFacce>(Scelta);
     });

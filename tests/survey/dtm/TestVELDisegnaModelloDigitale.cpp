@@ -2,6 +2,7 @@
 // faces on the plane, walls down to the base, the ring of base faces), the triangular split,
 // the exaggeration, layers per model, the sheet's layout and titles, the refusals, Esc, and
 // the node search against its plain scan on a jittered terrain.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaModelloDigitale.h"
 
 #include "foundation/CADGlobali.h"
@@ -62,14 +63,10 @@ class ModelloDigitaleTest : public TestConTabelleLavoro {
         Scelta.TipoFacce = 1;
         Scelta.NuovoDisegno = 1;
         Scelta.Modelli = {"QUOTA1"};
-        ImpostaDialogoModelloDigitale([](bool tavola) {
+        ServiziRilievo.DialogoModelloDigitale.Registra([](bool tavola) {
             ScriviImpostazioniModelloDigitale(tavola, Scelta);
             return std::optional<ImpostazioniModelloDigitale>(Scelta);
         });
-    }
-    void TearDown() override {
-        ImpostaDialogoModelloDigitale(nullptr);
-        TestConTabelleLavoro::TearDown();
     }
     // The square 0..10 x 0..10 of two triangles on z = 100 + 0.1 x (+ `alzata` per model).
     static void Quadrato() {

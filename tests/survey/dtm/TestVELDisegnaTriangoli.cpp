@@ -1,5 +1,6 @@
 // The TIN drawing: the entities two triangles sharing a side become, their layers and
 // numbers, the file saved and read by ezdxf, the overwrite question, and the sheet's rows.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 
 #include "foundation/CADGlobali.h"
@@ -280,12 +281,11 @@ TEST_F(DisegnaTriangoliTest, TavolaAffiancataInRighe) {
     scelta.HTitolo = 1;
     scelta.NumHTesto = "0";
     scelta.ModelliTavola = {"QUOTA1", "QUOTA2", "QUOTA3"};
-    ImpostaDialogoDisegnaTriangoli([](bool tavola) {
+    ServiziRilievo.DialogoDisegnaTriangoli.Registra([](bool tavola) {
         EXPECT_TRUE(tavola);
         return std::optional<ImpostazioniDisegnoTriangoli>(scelta);
     });
     EXPECT_EQ(DisegnaTriangoliStrati(255, 1, -1), 0);
-    ImpostaDialogoDisegnaTriangoli(nullptr);
     auto estremi = [](const QString& layer, double& minX, double& maxX, double& minY,
                       double& maxY) {
         minX = minY = 1e300, maxX = maxY = -1e300;

@@ -1,3 +1,4 @@
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/dtm/VELOttimizzaTriangoli.h"
 
 #include "RiferimentoTriangolazione.h"
@@ -448,11 +449,6 @@ class OttimizzazioneCampo : public TestConTabelleLavoro {
         Campo();
     }
 
-    void TearDown() override {
-        ImpostaDialogoElaboraTriangoli(nullptr);
-        TestConTabelleLavoro::TearDown();
-    }
-
     // The dialog with the stored settings and both models ticked.
     static std::optional<SceltaElaborazione> EntrambiIModelli() {
         SceltaElaborazione scelta = SceltaDaImpostazioni(LeggiImpostazioniElaboraTriangoli(), {});
@@ -552,7 +548,7 @@ TEST_F(OttimizzazioneCampo, TabellaComeQuandoOgniPassaggioLaRiscriveva) {
     Ricomincia();
     Campo();
     Ui.StoriaProgresso.clear();
-    ImpostaDialogoElaboraTriangoli(EntrambiIModelli);
+    ServiziRilievo.DialogoElaboraTriangoli.Registra(EntrambiIModelli);
     ASSERT_EQ(EseguiTriangolazione(-1), ElaborazioneFinita);
     EXPECT_TRUE(SenzaData(ContenutoFile(File(".vet"))) == SenzaData(atteso));
     // Each model took passes until one swapped nothing.
@@ -568,7 +564,7 @@ TEST_F(OttimizzazioneCampo, TabellaComeQuandoOgniPassaggioLaRiscriveva) {
 // Esc in the second model's passes, answered Sì: the table is the triangulation's, byte for
 // byte (the first model's passes go with the second's), and the user is told so.
 TEST_F(OttimizzazioneCampo, EscLasciaITriangoliDellaTriangolazione) {
-    ImpostaDialogoElaboraTriangoli(EntrambiIModelli);
+    ServiziRilievo.DialogoElaboraTriangoli.Registra(EntrambiIModelli);
     // The times a run looks at Esc, without and with the optimisation.
     const auto controlli = [&](const char* ottimizza) {
         Ricomincia();

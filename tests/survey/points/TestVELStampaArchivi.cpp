@@ -2,6 +2,7 @@
 // the table's widths, title, info block, rows), the models chosen by the dialog, the hand
 // checks of the complete triangles listing (a 3-4-5 triangle), and every refusal: a table
 // held by another, an empty model column, a missing field.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/points/VELStampaContDisc.h"
 #include "survey/points/VELStampaPunti.h"
 #include "survey/points/VELStampaTriangoli.h"
@@ -49,15 +50,12 @@ class StampaArchiviTest : public TestConLavori {
         TestConLavori::SetUp();
         CreaLavoroCorrente("ESEMPIO");
         UiProva = &Ui;
-        ImpostaDialogoStampaPunti(DialogoPunti);
-        ImpostaDialogoStampaTriangoli(DialogoTriangoli);
-        ImpostaDialogoStampaContDisc(DialogoTriangoli);
+        ServiziRilievo.DialogoStampaPunti.Registra(DialogoPunti);
+        ServiziRilievo.DialogoStampaTriangoli.Registra(DialogoTriangoli);
+        ServiziRilievo.DialogoStampaContDisc.Registra(DialogoTriangoli);
         StatoCAD.PrecisioneCoordinate = 4;
     }
     void TearDown() override {
-        ImpostaDialogoStampaPunti(nullptr);
-        ImpostaDialogoStampaTriangoli(nullptr);
-        ImpostaDialogoStampaContDisc(nullptr);
         UiProva = nullptr;
         TestConLavori::TearDown();
     }
@@ -244,7 +242,7 @@ TEST_F(StampaArchiviTest, TriangoliRidottiTuttiOUnModello) {
                     "Totale area: 6.00000 - Totale area inclinata: 6.00000|D|1|0|1|0|1",
                     QString(33, ' ')}));
     // Cancelled.
-    ImpostaDialogoStampaTriangoli(Annulla);
+    ServiziRilievo.DialogoStampaTriangoli.Registra(Annulla);
     EXPECT_EQ(StampaArchivioTriangoli(1, "ESEMPIO", nullptr, 1, 1), 2);
 }
 

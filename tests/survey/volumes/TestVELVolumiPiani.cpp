@@ -1,6 +1,7 @@
 // Planes over a model: the variable horizontal plane, the balancing elevation and mean
 // inclination, the design planes and the two standard design models, on 5 m grid jobs whose
 // answers are known in closed form.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
@@ -51,14 +52,9 @@ class PianiTest : public TestConTabelleLavoro {
         ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaTesti));
         ValoriDialogo.clear();
         DialogoOk = true;
-        ImpostaDialogoVolumiRicerca(ScriviValoriDialogo);
-        ImpostaDialogoVolumiCrea(DialogoCrea);
+        ServiziRilievo.DialogoVolumiRicerca.Registra(ScriviValoriDialogo);
+        ServiziRilievo.DialogoVolumiCrea.Registra(DialogoCrea);
         Ui.Messaggi.clear();
-    }
-    void TearDown() override {
-        ImpostaDialogoVolumiRicerca(nullptr);
-        ImpostaDialogoVolumiCrea(nullptr);
-        TestConTabelleLavoro::TearDown();
     }
 
     // Points "1" ... "25" on a 5 m grid over [0, 20]^2 (row by row from the south-west), the

@@ -10,6 +10,7 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
@@ -28,8 +29,6 @@
 #include <optional>
 
 namespace {
-
-DialogoCalcoloArea DialogoCalcoloAreaInstallato = nullptr;
 
 // Fixed-point with 3 decimals and "."; a value that rounds to zero has no sign.
 QString Numero3(double valore) {
@@ -326,7 +325,7 @@ struct CalcoloArea {
 bool ChiediCalcoloArea(int tag, CalcoloArea& c) {
     if (!c.Sezione.trimmed().isEmpty())
         return true;
-    if (!DialogoCalcoloAreaInstallato || !DialogoCalcoloAreaInstallato(tag, c.Scelta))
+    if (!ServiziRilievo.DialogoCalcoloArea(tag, c.Scelta))
         return false;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     c.Sezione = c.Scelta.NomeSez.trimmed().toUpper();
@@ -527,10 +526,6 @@ QString ControllaTestiArea(const QString& altezza, const QString& distanza, int 
     if (scala < 1)
         return Traduci("Attenzione: la scala dei testi non è corretta");
     return {};
-}
-
-void ImpostaDialogoCalcoloArea(DialogoCalcoloArea dialogo) {
-    DialogoCalcoloAreaInstallato = dialogo;
 }
 
 QString FileAreaSezione() {

@@ -86,12 +86,6 @@ void ScriviImpostazioniCalcoloArea(const ImpostazioniCalcoloArea& impostazioni);
 // corretta"); empty when all three are good.
 QString ControllaTestiArea(const QString& altezza, const QString& distanza, int scala);
 
-// The dialog "Calcolo area": tag 1 trapezoids, 2 reference elevation. It reads and, on Ok,
-// writes the settings; false when cancelled. The window layer installs it; without one every
-// call is cancelled.
-using DialogoCalcoloArea = bool (*)(int tag, ImpostazioniCalcoloArea& scelta);
-void ImpostaDialogoCalcoloArea(DialogoCalcoloArea dialogo);
-
 // Result codes of both methods.
 enum EsitoArea {
     AreaEseguita = 0,

@@ -9,6 +9,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -23,8 +24,6 @@
 #include <optional>
 
 namespace {
-
-DialogoNuoviPuntiSezione DialogoNuoviPuntiSezioneInstallato = nullptr;
 
 // The two profiles of an open section and their common stretch, rows Inizio to Fine.
 struct ProfiliSezione {
@@ -388,10 +387,6 @@ void CompletaTrattoComune(Tabella& sezione, int colonna1, int colonna2, int iniz
     }
 }
 
-void ImpostaDialogoNuoviPuntiSezione(DialogoNuoviPuntiSezione dialogo) {
-    DialogoNuoviPuntiSezioneInstallato = dialogo;
-}
-
 QString PercorsoSezione(const QString& sezione) {
     QString percorso = sezione.trimmed();
     if (!percorso.contains(u'/'))
@@ -405,8 +400,7 @@ int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2
                              bool progresso) {
     if (sezione.trimmed().isEmpty()) {
         SceltaNuoviPuntiSezione scelta;
-        if (!DialogoNuoviPuntiSezioneInstallato ||
-            !DialogoNuoviPuntiSezioneInstallato(false, scelta))
+        if (!ServiziRilievo.DialogoNuoviPuntiSezione(false, scelta))
             return NuoviPuntiAnnullato;
         sezione = scelta.Sezione.trimmed().toUpper();
         modello1 = scelta.Modello1.trimmed().toUpper();
@@ -427,7 +421,7 @@ RisultatoNuoviPunti CompletaNuoviPuntiSezione(const QString& sezione, const QStr
 
 void CalcolaNuoviPuntiGruppoSez(QString modello1, QString modello2) {
     SceltaNuoviPuntiSezione scelta;
-    if (!DialogoNuoviPuntiSezioneInstallato || !DialogoNuoviPuntiSezioneInstallato(true, scelta))
+    if (!ServiziRilievo.DialogoNuoviPuntiSezione(true, scelta))
         return;
     modello1 = scelta.Modello1.trimmed().toUpper();
     modello2 = scelta.Modello2.trimmed().toUpper();

@@ -101,10 +101,6 @@ RisultatoNuoviPunti CompletaNuoviPuntiEstremiSezione(const QString& nome, const 
 struct SceltaNuoviPuntiSezione {
     QString Sezione, Modello1, Modello2;
 };
-// Shows the dialog in single mode (`gruppo` false) or group mode; false when cancelled. The
-// window layer installs it; without one every call is cancelled.
-using DialogoNuoviPuntiSezione = bool (*)(bool gruppo, SceltaNuoviPuntiSezione& scelta);
-void ImpostaDialogoNuoviPuntiSezione(DialogoNuoviPuntiSezione dialogo);
 
 // ZOV.ini [SEZIONI_CALCOLA], which the completion and both area methods share.
 inline const QString SezioneCalcoloSezioni = QStringLiteral("SEZIONI_CALCOLA");

@@ -6,13 +6,12 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/store/VELSezioni.h"
 
 #include <cmath>
 
 namespace {
-
-DialogoCompensaSezioni DialogoCompensaSezioniInstallato = nullptr;
 
 double DistanzaPiana(const PuntoCompensa& a, const PuntoCompensa& b) {
     return std::hypot(b.Est - a.Est, b.Nord - a.Nord);
@@ -207,12 +206,7 @@ void EseguiCompensazione(const QString& sezione, int metodo) {
                         MB_OK | MB_ICONWARNING);
 }
 
-void ImpostaDialogoCompensaSezioni(DialogoCompensaSezioni dialogo) {
-    DialogoCompensaSezioniInstallato = dialogo;
-}
-
 int MostraCompensaSezioni() {
-    if (DialogoCompensaSezioniInstallato)
-        DialogoCompensaSezioniInstallato();
+    ServiziRilievo.DialogoCompensaSezioni();
     return 0;
 }

@@ -46,8 +46,5 @@ EsitoCompensa CompensaSezioneNonCompensata(const QString& nome);
 // chosen (0, 1, 2): the checks, the re-measure, the method, and each message they gave.
 void EseguiCompensazione(const QString& nome, int metodo);
 
-// The dialog, installed by the window layer; without one nothing is shown.
-using DialogoCompensaSezioni = void (*)();
-void ImpostaDialogoCompensaSezioni(DialogoCompensaSezioni dialogo);
 // "COMPENSA SEZIONE...": the dialog; always 0.
 int MostraCompensaSezioni();

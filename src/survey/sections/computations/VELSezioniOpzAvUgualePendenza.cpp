@@ -6,6 +6,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-DialogoUgualePendenza DialogoUgualePendenzaInstallato = nullptr;
 constexpr Impostazione<QString> NomeSez{FileImpostazioniRilievo, "ELIMINAPENDENZA", "NomeSez", ""};
 constexpr Impostazione<QString> ElencoQuote{FileImpostazioniRilievo, "ELIMINAPENDENZA",
                                             "ElencoQuote", ""};
@@ -120,13 +120,9 @@ QString EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int
     return scritta ? QString() : Traduci("Attenzione: impossibile aprire la sezione");
 }
 
-void ImpostaDialogoUgualePendenza(DialogoUgualePendenza dialogo) {
-    DialogoUgualePendenzaInstallato = dialogo;
-}
-
 bool EliminaPuntiUgualePendenza() {
     SceltaUgualePendenza scelta;
-    if (!DialogoUgualePendenzaInstallato || !DialogoUgualePendenzaInstallato(scelta))
+    if (!ServiziRilievo.DialogoUgualePendenza(scelta))
         return true;
     const QString nome = scelta.Sezione.trimmed();
     QStringList colonne;

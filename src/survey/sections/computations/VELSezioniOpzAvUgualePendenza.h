@@ -43,9 +43,6 @@ struct SceltaUgualePendenza {
     int Tipo = 1;
     double Scarto = 0.01;
 };
-// Installed by the window layer: false when cancelled (without one, always cancelled).
-using DialogoUgualePendenza = bool (*)(SceltaUgualePendenza& scelta);
-void ImpostaDialogoUgualePendenza(DialogoUgualePendenza dialogo);
 
 // "ELIMINA PUNTI CON UGUALE PENDENZA...": the dialog, the question "Procedere con
 // l'operazione?", the thinning. True when the dialog was cancelled.

@@ -12,6 +12,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-DialogoProfiloMultiplo DialogoProfiloMultiploInstallato = nullptr;
 // The mark of what the user selected.
 constexpr int MarcaSelezionata = 1;
 // The import's last choices; the distance as written.
@@ -159,13 +159,9 @@ void ScriviImpostazioniProfiloMultiplo(const SceltaProfiloMultiplo& s) {
     TipoSez.Scrivi(s.TipoSez);
 }
 
-void ImpostaDialogoProfiloMultiplo(DialogoProfiloMultiplo dialogo) {
-    DialogoProfiloMultiploInstallato = dialogo;
-}
-
 bool ImportaProfiloMultiplo() {
     Stato = {};
-    if (!DialogoProfiloMultiploInstallato || !DialogoProfiloMultiploInstallato(Stato.Scelta))
+    if (!ServiziRilievo.DialogoProfiloMultiplo(Stato.Scelta))
         return true;
     UI().CursoreAttesa(false);
     AnnullaComando();

@@ -21,11 +21,6 @@ struct SceltaProfiloMultiplo {
 SceltaProfiloMultiplo LeggiImpostazioniProfiloMultiplo();
 void ScriviImpostazioniProfiloMultiplo(const SceltaProfiloMultiplo& scelta);
 
-// The dialog "Importa Profilo Multiplo", installed by the window layer: false when cancelled
-// (without one, always cancelled).
-using DialogoProfiloMultiplo = bool (*)(SceltaProfiloMultiplo& scelta);
-void ImpostaDialogoProfiloMultiplo(DialogoProfiloMultiplo dialogo);
-
 // "&IMPORTA PROFILO MULTIPLO...": the dialog, then operation 955 waiting for the axis
 // polyline. True when the dialog was cancelled.
 bool ImportaProfiloMultiplo();

@@ -8,6 +8,7 @@
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -24,14 +25,6 @@ constexpr CampoImpostazioni<OrigineSezioni> CampiSezioniDaLineePoly[] = {
     {"SEZIONI_LINEEPOLY", "AggiungiSez", &OrigineSezioni::Aggiungi, 0},
 };
 constexpr double Tolleranza = 1e-7;
-
-int MancaDialogo(ScelteSezioniDaLineePoly&) {
-    ScriviMessaggio(
-        Traduci("Comando non ancora disponibile: Crea sezioni da linee - polilinee su entità"));
-    return 1;
-}
-
-DialogoSezioniDaLineePoly DialogoInstallato = MancaDialogo;
 
 bool Nota(double z) {
     return std::abs(z - QuotaSconosciuta) >= Tolleranza;
@@ -71,13 +64,9 @@ ScelteSezioniDaLineePoly LeggiScelteSezioniDaLineePoly() {
     return s;
 }
 
-void ImpostaDialogoSezioniDaLineePoly(DialogoSezioniDaLineePoly dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 int CreaSezioniDaLineeSuEntita() {
     ScelteSezioniDaLineePoly scelte = LeggiScelteSezioniDaLineePoly();
-    const int esito = DialogoInstallato(scelte);
+    const int esito = ServiziRilievo.DialogoSezioniDaLineePoly(scelte);
     return esito == 0 ? EseguiSezioniDaLineeSuEntita(scelte) : esito;
 }
 

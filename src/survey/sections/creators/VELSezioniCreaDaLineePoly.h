@@ -20,11 +20,6 @@ struct ScelteSezioniDaLineePoly {
 extern const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaLineePoly;
 ScelteSezioniDaLineePoly LeggiScelteSezioniDaLineePoly();
 
-// The dialog "Crea sezioni da linee - polilinee su entità": 0 confirmed, 1 cancelled, 2
-// waiting behind the return button (code 3). Installed by the window layer.
-using DialogoSezioniDaLineePoly = int (*)(ScelteSezioniDaLineePoly& scelte);
-void ImpostaDialogoSezioniDaLineePoly(DialogoSezioniDaLineePoly dialogo);
-
 // 0 done, 1 cancelled, 2 waiting, 3 DXF not readable, 4 no section lines, 5 no entities to
 // cut, 6 register not openable.
 int CreaSezioniDaLineeSuEntita();

@@ -6,6 +6,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -17,13 +18,6 @@ constexpr CampoImpostazioni<OrigineSezioni> CampiSezioniDaPoly3D[] = {
     {"SEZIONI_POLY3D", "TipoPoly", &OrigineSezioni::Origine, 0},
     {"SEZIONI_POLY3D", "AggiungiSez", &OrigineSezioni::Aggiungi, 0},
 };
-
-int MancaDialogo(ScelteSezioniDaPoly3D&) {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Crea sezioni da polilinee 3D"));
-    return 1;
-}
-
-DialogoSezioniDaPoly3D DialogoInstallato = MancaDialogo;
 
 } // namespace
 
@@ -38,13 +32,9 @@ ScelteSezioniDaPoly3D LeggiScelteSezioniDaPoly3D() {
     return s;
 }
 
-void ImpostaDialogoSezioniDaPoly3D(DialogoSezioniDaPoly3D dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 int CreaSezioniDaPoly3D() {
     ScelteSezioniDaPoly3D scelte = LeggiScelteSezioniDaPoly3D();
-    const int esito = DialogoInstallato(scelte);
+    const int esito = ServiziRilievo.DialogoSezioniDaPoly3D(scelte);
     return esito == 0 ? EseguiSezioniDaPoly3D(scelte) : esito;
 }
 

@@ -16,11 +16,6 @@ struct ScelteSezioniDaPoly3D {
 extern const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaPoly3D;
 ScelteSezioniDaPoly3D LeggiScelteSezioniDaPoly3D();
 
-// The dialog "Crea sezioni da polilinee 3D": 0 confirmed, 1 cancelled, 2 waiting behind the
-// return button (code 2). Installed by the window layer.
-using DialogoSezioniDaPoly3D = int (*)(ScelteSezioniDaPoly3D& scelte);
-void ImpostaDialogoSezioniDaPoly3D(DialogoSezioniDaPoly3D dialogo);
-
 // 0 done, 1 cancelled, 2 waiting, 3 DXF not readable, 4 no polylines, 5 register not
 // openable.
 int CreaSezioniDaPoly3D();

@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -19,14 +20,6 @@ constexpr CampoImpostazioni<OrigineSezioni> CampiSezioniDaTriangoli[] = {
     {"SEZIONI_TRIANGOLI", "TipoLinee", &OrigineSezioni::Origine, 0},
     {"SEZIONI_TRIANGOLI", "AggiungiSez", &OrigineSezioni::Aggiungi, 0},
 };
-
-int MancaDialogo(ScelteSezioniDaTriangoli&) {
-    ScriviMessaggio(
-        Traduci("Comando non ancora disponibile: Crea sezioni dall'archivio dei triangoli"));
-    return CreazioneAnnullata;
-}
-
-DialogoSezioniDaTriangoli DialogoInstallato = MancaDialogo;
 
 } // namespace
 
@@ -42,13 +35,9 @@ ScelteSezioniDaTriangoli LeggiScelteSezioniDaTriangoli() {
     return s;
 }
 
-void ImpostaDialogoSezioniDaTriangoli(DialogoSezioniDaTriangoli dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 int CreaSezioniDaTriangoli() {
     ScelteSezioniDaTriangoli scelte = LeggiScelteSezioniDaTriangoli();
-    const int esito = DialogoInstallato(scelte);
+    const int esito = ServiziRilievo.DialogoSezioniDaTriangoli(scelte);
     return esito == CreazioneEseguita ? EseguiSezioniDaTriangoli(scelte) : esito;
 }
 

@@ -33,11 +33,6 @@ extern const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaTriangoli;
 // The stored choices.
 ScelteSezioniDaTriangoli LeggiScelteSezioniDaTriangoli();
 
-// The dialog: CreazioneEseguita with the choices confirmed, CreazioneAnnullata, or
-// CreazioneInAttesa after "Definisci". The window layer installs it at start-up.
-using DialogoSezioniDaTriangoli = int (*)(ScelteSezioniDaTriangoli& scelte);
-void ImpostaDialogoSezioniDaTriangoli(DialogoSezioniDaTriangoli dialogo);
-
 // The whole command: the dialog, then the creation. 0 done, 1 cancelled, 2 waiting in the
 // drawing, 3 DXF not readable, 4 no section lines, 5 triangle table (or register) not openable, 6
 // no triangles.

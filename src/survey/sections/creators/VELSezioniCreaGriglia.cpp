@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
@@ -38,13 +39,6 @@ QString TestoNumero(double valore) {
 constexpr double Tolleranza = 1e-7;
 // The grid reaches this far beyond the TIN on every side.
 constexpr double Sporgenza = 100;
-
-bool MancaDialogo(ScelteSezioniGriglia&) {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Crea sezioni a griglia"));
-    return false;
-}
-
-DialogoSezioniGriglia DialogoInstallato = MancaDialogo;
 
 bool Attiva(double passo) {
     return std::abs(passo) > Tolleranza;
@@ -85,13 +79,9 @@ QString ControllaScelteGriglia(const ScelteSezioniGriglia& s) {
     return QString();
 }
 
-void ImpostaDialogoSezioniGriglia(DialogoSezioniGriglia dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 int CreaSezioniGriglia(bool silenzioso) {
     ScelteSezioniGriglia scelte = LeggiScelteSezioniGriglia();
-    if (!silenzioso && !DialogoInstallato(scelte))
+    if (!silenzioso && !ServiziRilievo.DialogoSezioniGriglia(scelte))
         return CreazioneAnnullata;
     return EseguiSezioniGriglia(scelte);
 }

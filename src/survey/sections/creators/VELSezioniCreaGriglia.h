@@ -24,10 +24,6 @@ void ScriviScelteSezioniGriglia(const ScelteSezioniGriglia& scelte);
 // above 0, not both 0.
 QString ControllaScelteGriglia(const ScelteSezioniGriglia& scelte);
 
-// The dialog: true when "Ok" stored the choices. The window layer installs it at start-up.
-using DialogoSezioniGriglia = bool (*)(ScelteSezioniGriglia& scelte);
-void ImpostaDialogoSezioniGriglia(DialogoSezioniGriglia dialogo);
-
 // 0 done, 1 cancelled, 4 no grid lines (or too many), 5 triangle table (or register) not
 // openable, 6 no triangles. `silenzioso` takes the stored choices without the dialog.
 int CreaSezioniGriglia(bool silenzioso);

@@ -8,6 +8,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
@@ -32,13 +33,6 @@ constexpr CampoImpostazioni<Scelte> CampiImporta[] = {
 constexpr GruppoImpostazioni<Scelte> ImpostazioniImporta{FileImpostazioniRilievo, CampiImporta};
 // 1 the drawing, 0 a DXF file.
 constexpr Impostazione<int> TipoEntita{FileImpostazioniRilievo, "SEZIONI_IMPORTA", "TipoEntita", 0};
-
-int MancaDialogo(ScelteImportaSezione&) {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Importa sezioni da dxf"));
-    return 1;
-}
-
-DialogoImportaSezione DialogoInstallato = MancaDialogo;
 
 // The points of the profiles: PuntiSezione merging within the tolerance (one line, model t
 // the polyline), with the distance each point had when it was first found.
@@ -121,17 +115,13 @@ void ScriviScelteImportaSezione(const ScelteImportaSezione& s) {
     ZovIni::MaxDistPunti.Scrivi(QString::number(s.MaxDistPunti, 'g', 15));
 }
 
-void ImpostaDialogoImportaSezione(DialogoImportaSezione dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 int ImportaSezioneDxf(int dimensione, const QString& sezione, const QString& fileDxf) {
     ScelteImportaSezione scelte = LeggiScelteImportaSezione(dimensione);
     if (!sezione.isEmpty() && !fileDxf.isEmpty()) {
         scelte.Sezione = sezione;
         scelte.NomeDxf = fileDxf;
         scelte.DaDisegno = false;
-    } else if (const int esito = DialogoInstallato(scelte); esito != 0) {
+    } else if (const int esito = ServiziRilievo.DialogoImportaSezione(scelte); esito != 0) {
         return esito;
     }
     return EseguiImportaSezioneDxf(scelte);

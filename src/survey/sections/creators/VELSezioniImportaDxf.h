@@ -18,11 +18,6 @@ struct ScelteImportaSezione {
 ScelteImportaSezione LeggiScelteImportaSezione(int dimensione);
 void ScriviScelteImportaSezione(const ScelteImportaSezione& scelte);
 
-// The dialog "Importa sezioni da dxf": 0 confirmed, 1 cancelled, 2 waiting behind the return
-// button (code 4 for 2D, 5 for 3D). Installed by the window layer.
-using DialogoImportaSezione = int (*)(ScelteImportaSezione& scelte);
-void ImpostaDialogoImportaSezione(DialogoImportaSezione dialogo);
-
 // 0 done, 1 cancelled, 2 waiting, 3 section not openable, 4 DXF not readable or no
 // polylines, 5 no model column could be added. Empty names show the dialog. The section is
 // rewritten only once the polylines are read and its columns made: every failure leaves it

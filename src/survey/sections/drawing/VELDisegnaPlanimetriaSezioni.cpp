@@ -1,5 +1,6 @@
 #include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
 
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/drawing/VELParametriTestiPlanSezioni.h"
 
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -35,13 +36,6 @@ constexpr double Tolleranza = 1e-7;
 constexpr int Ciano = 0xFFFF00, Giallo = 0x00FFFF, Verde = 0x00FF00;
 // Owner code of the traces and names: ordinary drawing entities.
 constexpr char CodiceDisegno = ' ';
-
-bool MancaDialogo() {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Disegna planimetria sezioni"));
-    return false;
-}
-
-DialogoPlanimetriaSezioni DialogoInstallato = MancaDialogo;
 
 // The layers of one model's pass.
 struct LayerSezione {
@@ -186,10 +180,6 @@ bool ModelliSezioniRegistrate(const QString& nomeLavoro, QStringList& nomi) {
     });
 }
 
-void ImpostaDialogoPlanimetriaSezioni(DialogoPlanimetriaSezioni dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 bool DisegnaSezioniInPianta(const ImpostazioniPlanimetriaSezioni& impostazioni,
                             const QString& colonna, bool soloNuove, bool disegnaNomi) {
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
@@ -213,7 +203,7 @@ bool DisegnaSezioniInPianta(const ImpostazioniPlanimetriaSezioni& impostazioni,
 }
 
 int DisegnaPlanimetriaSezioni(int modello, bool soloNuove, bool disegnaNomi) {
-    if (modello == 0 && !DialogoInstallato())
+    if (modello == 0 && !ServiziRilievo.DialogoPlanimetriaSezioni())
         return PlanimetriaSezioniAnnullata;
     ImpostazioniPlanimetriaSezioni imp;
     if (!LeggiImpostazioniPlanimetriaSezioni(imp))

@@ -17,11 +17,6 @@ struct ImpostazioniPlanimetriaSezioni;
 // order of first appearance. False when the register does not open.
 bool ModelliSezioniRegistrate(const QString& nomeLavoro, QStringList& nomi);
 
-// The dialog "Disegna planimetria" of the plan of sections: true when "Ok" stored its settings.
-// The window layer installs it at start-up; without it the plan says it is not available.
-using DialogoPlanimetriaSezioni = bool (*)();
-void ImpostaDialogoPlanimetriaSezioni(DialogoPlanimetriaSezioni dialogo);
-
 // Results of DisegnaPlanimetriaSezioni.
 constexpr int PlanimetriaSezioniDisegnata = 0;
 constexpr int PlanimetriaSezioniAnnullata = 1;

@@ -1,6 +1,7 @@
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 
 #include "platform/ImpostazioniIni.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/sections/computations/VELSezioniArea.h"
 #include "survey/sections/drawing/VELSezioniAreaDisegno.h"
@@ -66,12 +67,6 @@ constexpr int ColoriModelli[4] = {Giallo, Rosso, Verde, Ciano};
 // The pause after each section is shown, so that the user sees the drawing grow.
 constexpr int PausaSezione = 500;
 
-bool MancaDialogo(int) {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Disegna sezione"));
-    return false;
-}
-
-DialogoDisegno2D DialogoInstallato = MancaDialogo;
 UltimoDisegno2D Ultimo;
 
 // A row's settings under its key (the first part) in the texts' section (the second); the
@@ -875,10 +870,6 @@ QStringList VociSpuntate(const QStringList& voci, const QString& spunte) {
     return scelte;
 }
 
-void ImpostaDialogoDisegno2D(DialogoDisegno2D dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 void EliminaEntitaDaRiga(size_t primaRiga) {
     auto& lista = StatoCAD.ListaEntita;
     if (primaRiga >= lista.size())
@@ -949,7 +940,7 @@ const UltimoDisegno2D& UltimaSezioneDisegnata2D() {
 }
 
 int DisegnaSezione2D(int tipo) {
-    if (!DialogoInstallato(tipo))
+    if (!ServiziRilievo.DialogoDisegno2D(tipo))
         return Disegno2DAnnullato;
     Comando2D c;
     if (!PreparaComando(tipo, c))
@@ -1059,7 +1050,7 @@ int GruppoStessoFoglio(const Comando2D& c, const Tabella& registro) {
 
 int DisegnaGruppoSezioni2D(int tipo) {
     const int modo = tipo + 10;
-    if (!DialogoInstallato(modo))
+    if (!ServiziRilievo.DialogoDisegno2D(modo))
         return Disegno2DAnnullato;
     Comando2D c;
     if (!PreparaComando(modo, c))

@@ -137,12 +137,6 @@ bool VociModelliDisegno(int modo, const QString& nomeSez, QStringList& voci, boo
 // The checked items of `voci` after `spunte`.
 QStringList VociSpuntate(const QStringList& voci, const QString& spunte);
 
-// The dialog "Disegna sezione" in mode `modo` (tipo, or 10 + tipo for the group): true when
-// "Ok" stored the settings and the rows. The window layer installs it at start-up; without
-// it the commands say they are not available.
-using DialogoDisegno2D = bool (*)(int modo);
-void ImpostaDialogoDisegno2D(DialogoDisegno2D dialogo);
-
 // Results of the commands.
 constexpr int Disegno2DEseguito = 0;
 constexpr int Disegno2DAnnullato = 1;

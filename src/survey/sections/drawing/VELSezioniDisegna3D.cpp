@@ -1,6 +1,7 @@
 #include "survey/sections/drawing/VELSezioniDisegna3D.h"
 
 #include "platform/ImpostazioniIni.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/drawing/VELSezioniDisegnoComune.h"
 #include "survey/sections/store/VELSezioni.h"
 
@@ -50,13 +51,6 @@ using DisegnoSezione::ValoreFinca;
 using DisegnoSezione::Verde;
 
 constexpr int ColoriModelli[6] = {Giallo, Rosso, Verde, Ciano, Giallo, Magenta};
-
-bool MancaDialogo(int) {
-    ScriviMessaggio(Traduci("Comando non ancora disponibile: Disegna sezione 3D"));
-    return false;
-}
-
-DialogoDisegno3D DialogoInstallato = MancaDialogo;
 
 QString TitoloRiga(const ITesti& r) {
     QString t = r.Titolo;
@@ -415,12 +409,8 @@ bool OpzioniDaImpostazioni3D(const ImpostazioniDisegno3D& imp, OpzioniProfilo3D&
     return true;
 }
 
-void ImpostaDialogoDisegno3D(DialogoDisegno3D dialogo) {
-    DialogoInstallato = dialogo ? dialogo : MancaDialogo;
-}
-
 int DisegnaSezione3D(int tipo) {
-    if (!DialogoInstallato(tipo))
+    if (!ServiziRilievo.DialogoDisegno3D(tipo))
         return Disegno2DAnnullato;
     Comando3D c;
     if (!PreparaComando(tipo, c))
@@ -447,7 +437,7 @@ int DisegnaSezione3D(int tipo) {
 
 int DisegnaGruppoSezioni3D(int tipo) {
     (void)tipo; // both callers draw the register the same way
-    if (!DialogoInstallato(10))
+    if (!ServiziRilievo.DialogoDisegno3D(10))
         return Disegno2DAnnullato;
     Comando3D c;
     if (!PreparaComando(10, c))

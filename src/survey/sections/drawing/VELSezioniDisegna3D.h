@@ -54,11 +54,6 @@ void ScriviImpostazioniDisegno3D(const ImpostazioniDisegno3D& imp, bool unaSezio
 bool OpzioniDaImpostazioni3D(const ImpostazioniDisegno3D& imp, OpzioniProfilo3D& opzioni,
                              QString& errore);
 
-// The dialog "Disegna sezione 3D" in mode `modo` (tipo 1 or 2, 10 for the register): true
-// when "Ok" stored the settings and the rows. Installed by the window layer.
-using DialogoDisegno3D = bool (*)(int modo);
-void ImpostaDialogoDisegno3D(DialogoDisegno3D dialogo);
-
 // Results as the 2D drawing's: 0 drawn (saved or not), 1 cancelled, 2 new drawing abandoned,
 // 3 the section or the register did not open.
 int DisegnaSezione3D(int tipo);

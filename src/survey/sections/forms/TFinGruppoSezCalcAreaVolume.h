@@ -35,5 +35,5 @@ class TFinGruppoSezCalcAreaVolume : public FinestraModulo {
     QComboBox* Scala;
 };
 
-// The dialog of both modes (installed as their DialogoGruppoSezCalcola): true when Ok.
+// The dialog of both modes (ServiziRilievo.DialogoGruppoSezCalcola): true when Ok.
 bool MostraGruppoSezCalcAreaVolume(int modo, ImpostazioniGruppoSezCalcola& scelta);

@@ -27,5 +27,5 @@ class TFinImportaProfiloMultiplo : public FinestraModulo {
     SceltaProfiloMultiplo Scelta;
 };
 
-// The dialog shown modally (installed as the DialogoProfiloMultiplo): true when Ok.
+// The dialog shown modally (ServiziRilievo.DialogoProfiloMultiplo): true when Ok.
 bool MostraImportaProfiloMultiplo(SceltaProfiloMultiplo& scelta);

@@ -28,5 +28,5 @@ class TFinSezioni1Calcola : public FinestraModulo {
     bool Gruppo;
 };
 
-// The dialog for the completion (installed as its DialogoNuoviPuntiSezione): true when Ok.
+// The dialog for the completion (ServiziRilievo.DialogoNuoviPuntiSezione): true when Ok.
 bool MostraSezioni1Calcola(bool gruppo, SceltaNuoviPuntiSezione& scelta);

@@ -44,5 +44,5 @@ class TFinSezioniArea : public FinestraModulo {
     QComboBox* Scala;
 };
 
-// The dialog of both area methods (installed as their DialogoCalcoloArea): true when Ok.
+// The dialog of both area methods (ServiziRilievo.DialogoCalcoloArea): true when Ok.
 bool MostraSezioniArea(int tag, ImpostazioniCalcoloArea& scelta);

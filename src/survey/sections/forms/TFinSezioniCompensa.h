@@ -18,5 +18,5 @@ class TFinSezioniCompensa : public FinestraModulo {
     QButtonGroup* TipoComp; // 0 orthogonal, 1 proportional, 2 none
 };
 
-// The dialog shown modally (installed as the DialogoCompensaSezioni).
+// The dialog shown modally (ServiziRilievo.DialogoCompensaSezioni).
 void MostraFinSezioniCompensa();

@@ -30,5 +30,5 @@ class TFinSezioniOpzAvUgualePendenza : public FinestraModulo {
     void RiempiModelli();
 };
 
-// The dialog shown modally (installed as the DialogoUgualePendenza): true when Ok.
+// The dialog shown modally (ServiziRilievo.DialogoUgualePendenza): true when Ok.
 bool MostraSezioniOpzAvUgualePendenza(SceltaUgualePendenza& scelta);

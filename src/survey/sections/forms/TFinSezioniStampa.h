@@ -39,8 +39,8 @@ class TFinSezioniStampa : public FinestraModulo {
     QList<CampoStampaSezione> Campi;
 };
 
-// The dialog of StampaDatiSezione (installed as its DialogoStampaSezione): true when Ok.
+// The dialog of StampaDatiSezione (ServiziRilievo.DialogoStampaSezione): true when Ok.
 bool MostraSezioniStampa(int formato, SceltaStampaSezione& scelta);
-// The same for the whole group (installed as the DialogoStampaGruppoSez): Tag 1 the fields
+// The same for the whole group (ServiziRilievo.DialogoStampaGruppoSez): Tag 1 the fields
 // ticked, 2 the fixed formats.
 bool MostraGruppoSezStampa(int tag, SceltaStampaSezione& scelta);

@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -16,8 +17,6 @@
 #include "survey/sections/drawing/VELSezioniAreaDisegno.h"
 
 namespace {
-
-DialogoGruppoSezCalcola DialogoGruppoSezCalcolaInstallato = nullptr;
 
 // Tells what failed, when there is anything to tell; the code.
 int Rifiuta(const RisultatoGruppoSez& esito) {
@@ -216,13 +215,9 @@ void AreaVolumeGruppoSezKeyDown(int tasto, const QString& rigaComando) {
     PassoRelazioneKeyDown(tasto, rigaComando, ScrittoreCorrente());
 }
 
-void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo) {
-    DialogoGruppoSezCalcolaInstallato = dialogo;
-}
-
 int CalcolaAreaVolumeGruppoSez(int modo) {
     ImpostazioniGruppoSezCalcola scelta = LeggiImpostazioniGruppoSezCalcola();
-    if (!DialogoGruppoSezCalcolaInstallato || !DialogoGruppoSezCalcolaInstallato(modo, scelta))
+    if (!ServiziRilievo.DialogoGruppoSezCalcola(modo, scelta))
         return GruppoSezAnnullato;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString campo1 = CercaCampoModello(nullptr, lavoro, scelta.Q1.trimmed().toUpper());

@@ -13,12 +13,6 @@ class Tabella;
 constexpr int ComandoVolumiGruppoSez = 961;
 constexpr int ComandoAreeGruppoSez = 962;
 
-// The dialog "Calcolo volumi per sezioni ragguagliate" (mode 1) or "Calcolo area sezioni"
-// (mode 2); it reads and, on Ok, writes the settings. False when cancelled. The window layer
-// installs it; without one every call is cancelled.
-using DialogoGruppoSezCalcola = bool (*)(int modo, ImpostazioniGruppoSezCalcola& scelta);
-void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo);
-
 // The whole feature (VELGruppoSezCalcAreaVolume.h): dialog, computation, viewer and outputs.
 // Every failure is one message and its code (EsitoGruppoSez); the register keeps what it had,
 // and no working copy stays behind.

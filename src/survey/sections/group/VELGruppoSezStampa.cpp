@@ -8,6 +8,7 @@
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-DialogoStampaGruppoSez DialogoStampaGruppoSezInstallato = nullptr;
 const QString S = QString(SeparatoreRapporto);
 
 bool ApriRegistro(Tabella& registro) {
@@ -112,10 +112,6 @@ bool ModelliGruppoSez(const QString& nomeLavoro, QStringList& colonne, QStringLi
     for (const QString& nome : nomi)
         colonne.append(CercaCampoModello(nullptr, nomeLavoro, nome));
     return true;
-}
-
-void ImpostaDialogoStampaGruppoSez(DialogoStampaGruppoSez dialogo) {
-    DialogoStampaGruppoSezInstallato = dialogo;
 }
 
 QString FileStampaGruppoSez() {
@@ -228,8 +224,7 @@ QStringList RigheFileDatiGruppoSez(const Tabella& registro, const QString& lavor
 int StampaDatiGruppoSez(QStringList campi) {
     const bool fisso = !campi.isEmpty();
     SceltaStampaSezione scelta;
-    if (!DialogoStampaGruppoSezInstallato ||
-        !DialogoStampaGruppoSezInstallato(fisso ? 2 : 1, scelta))
+    if (!ServiziRilievo.DialogoStampaGruppoSez(fisso ? 2 : 1, scelta))
         return fisso ? 2 : 1;
     if (!fisso) {
         QStringList colonne, nomi;

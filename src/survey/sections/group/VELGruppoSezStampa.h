@@ -17,13 +17,6 @@ class Tabella;
 // not open.
 bool ModelliGruppoSez(const QString& nomeLavoro, QStringList& colonne, QStringList& nomi);
 
-// The dialog "Stampa dati gruppo sezioni" (Tag 1 the fields ticked, 2 a fixed format), which
-// reads and, on Ok, writes ZOV.ini [SEZIONI_STAMPE] and [TESTI-DATISEZIONE]; false when
-// cancelled. Spuntati follows the list CampiStampaSezione gives for ModelliGruppoSez. The
-// window layer installs it; without one every call is cancelled.
-using DialogoStampaGruppoSez = bool (*)(int tag, SceltaStampaSezione& scelta);
-void ImpostaDialogoStampaGruppoSez(DialogoStampaGruppoSez dialogo);
-
 // "&LISTA SEZIONI DEL GRUPPO...": true when the register could not be opened.
 bool StampaListaGruppoSez();
 QStringList RigheListaGruppoSez(const Tabella& registro, const QString& lavoro);

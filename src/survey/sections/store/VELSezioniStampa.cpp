@@ -9,6 +9,7 @@
 #include "print/FormatoRapportoTesto.h"
 #include "print/REMain.h"
 #include "print/StampaTesto.h"
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -23,8 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-DialogoStampaSezione DialogoStampaSezioneInstallato = nullptr;
 
 const QString S = QString(SeparatoreRapporto);
 
@@ -180,10 +179,6 @@ QList<CampoStampaSezione> CampiStampaSezione(const QStringList& modelli, const Q
     return campi;
 }
 
-void ImpostaDialogoStampaSezione(DialogoStampaSezione dialogo) {
-    DialogoStampaSezioneInstallato = dialogo;
-}
-
 QList<CampoStampaSezione> CampiFormatoSezione(int formato, const QList<CampoStampaSezione>& tutti,
                                               const QList<bool>& spuntati) {
     QList<CampoStampaSezione> campi;
@@ -268,7 +263,7 @@ int StampaDatiSezione(int formato) {
         return 2;
     }
     SceltaStampaSezione scelta;
-    if (!DialogoStampaSezioneInstallato || !DialogoStampaSezioneInstallato(formato, scelta))
+    if (!ServiziRilievo.DialogoStampaSezione(formato, scelta))
         return 1;
     Tabella sezione;
     if (!sezione.Apri(FileSezione(scelta.NomeSez))) {

@@ -43,11 +43,6 @@ struct SceltaStampaSezione {
     int TipoStampa = 0;   // 0 printer, 1 text file
     QList<bool> Spuntati; // layout 1: the items of the field list ticked
 };
-// Shows the dialog for layout `formato` (its Tag), which reads and, on Ok, writes ZOV.ini
-// [SEZIONI_STAMPE] and [TESTI-DATISEZIONE]; false when cancelled. The window layer installs
-// it; without one every call is cancelled.
-using DialogoStampaSezione = bool (*)(int formato, SceltaStampaSezione& scelta);
-void ImpostaDialogoStampaSezione(DialogoStampaSezione dialogo);
 
 // The data of one section: 0 printed or written, 1 cancelled, 2 a layout outside 1 to 3
 // ("Operazione sconosciuta" and "Impossibile continuare"), 3 the section does not open

@@ -2,6 +2,7 @@
 // groups made here and read back by python3-dbfread (the register, the work table), the
 // areas of random profiles against shapely, the refusals that leave the register as it was,
 // the area mode, and the reports (text file, paper, drawing).
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/computations/VELGruppoSezCalcAreaVolume.h"
 
 #include "survey/sections/TabelleSezioni.h"
@@ -43,11 +44,7 @@ class GruppoSezTest : public TestConSezioni {
         SceltaProva = {};
         SceltaProva.Q1 = "QUOTA1";
         SceltaProva.Q2 = "QUOTA2";
-        ImpostaDialogoGruppoSezCalcola(DialogoProva);
-    }
-    void TearDown() override {
-        ImpostaDialogoGruppoSezCalcola(nullptr);
-        TestConSezioni::TearDown();
+        ServiziRilievo.DialogoGruppoSezCalcola.Registra(DialogoProva);
     }
 
     static void Profili(const QString& nome, const RigheProfilo& righe) {
@@ -309,7 +306,8 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
     EXPECT_EQ(CalcolaAreaVolumeGruppoSez(2), GruppoSezModello2Inesistente);
     EXPECT_EQ(Testi(), (QStringList{"Attenzione: il primo strato/modello non esiste",
                                     "Attenzione: il secondo strato/modello non esiste"}));
-    ImpostaDialogoGruppoSezCalcola(nullptr);
+    ServiziRilievo.DialogoGruppoSezCalcola.Registra(
+        [](int, ImpostazioniGruppoSezCalcola&) { return false; });
     EXPECT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezAnnullato);
 }
 

@@ -3,6 +3,7 @@
 // added once, the refusals that leave the section byte for byte, the group run, and the
 // completion of the ends only with its crossings inside both profiles; the computations
 // return the message that their commands show.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/computations/VELSezioniCalcola.h"
 
 #include "survey/sections/TabelleSezioni.h"
@@ -27,10 +28,6 @@ class NuoviPuntiSezioneTest : public TestConSezioni {
         IscriviLavoroInArchivio();
         Modelli(3);
         StatoCAD.PrecisioneCoordinate = 4;
-    }
-    void TearDown() override {
-        ImpostaDialogoNuoviPuntiSezione(nullptr);
-        TestConSezioni::TearDown();
     }
 
     // Section `nome` along East (North 0) with DPROG = EST: each row (distance, model 1,
@@ -224,11 +221,12 @@ TEST_F(NuoviPuntiSezioneTest, IlGruppoVaAvantiDopoUnaSezioneMancante) {
     Profili("CAVA_003", {{0, 100, 103}, {20, 104, 103}});
     Registro({{"CAVA_001.vez", "A1"}, {"CAVA_002.vez", "A1"}, {" cava_003.VEZ", "A1"}});
     // The dialog's choice stands for the arguments.
-    ImpostaDialogoNuoviPuntiSezione([](bool gruppo, SceltaNuoviPuntiSezione& scelta) {
-        EXPECT_TRUE(gruppo);
-        scelta = {"CAVA", " quota1", "QUOTA2 "};
-        return true;
-    });
+    ServiziRilievo.DialogoNuoviPuntiSezione.Registra(
+        [](bool gruppo, SceltaNuoviPuntiSezione& scelta) {
+            EXPECT_TRUE(gruppo);
+            scelta = {"CAVA", " quota1", "QUOTA2 "};
+            return true;
+        });
     CalcolaNuoviPuntiGruppoSez("ALTRO", "ALTRO");
     EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire la sezione"});
     Uguali(Righe("CAVA_001"), {{0, 0, 100, 101}, {5, 5, 101, 101, "/"}, {10, 10, 102, 101}},
@@ -245,7 +243,8 @@ TEST_F(NuoviPuntiSezioneTest, IlGruppoVaAvantiDopoUnaSezioneMancante) {
     // Cancelled: nothing at all.
     registro.Abbandona();
     Ui.Messaggi.clear();
-    ImpostaDialogoNuoviPuntiSezione([](bool, SceltaNuoviPuntiSezione&) { return false; });
+    ServiziRilievo.DialogoNuoviPuntiSezione.Registra(
+        [](bool, SceltaNuoviPuntiSezione&) { return false; });
     CalcolaNuoviPuntiGruppoSez({}, {});
     EXPECT_EQ(CalcolaNuoviPuntiSezione({}, {}, {}, true, true), 1);
     EXPECT_TRUE(Testi().isEmpty());

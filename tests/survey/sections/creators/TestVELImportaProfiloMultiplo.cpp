@@ -1,6 +1,7 @@
 // The multiple profile from polylines: an axis polyline gives the section and its first
 // model, each later pass the elevations of the nearest lateral vertices in space, within the
 // maximum distance when asked; the polylines go to their layers.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/creators/VELImportaProfiloMultiplo.h"
 
 #include "survey/sections/TabelleSezioni.h"
@@ -23,11 +24,7 @@ class ProfiloMultiploTest : public TestConSezioni {
         IscriviLavoroInArchivio();
         SceltaProva = {};
         SceltaProva.Sezione = "CAVA_001";
-        ImpostaDialogoProfiloMultiplo(DialogoProva);
-    }
-    void TearDown() override {
-        ImpostaDialogoProfiloMultiplo(nullptr);
-        TestConSezioni::TearDown();
+        ServiziRilievo.DialogoProfiloMultiplo.Registra(DialogoProva);
     }
 
     // A selected 3D polyline through the vertices; the head's row.

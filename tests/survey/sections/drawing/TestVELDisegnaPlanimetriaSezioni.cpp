@@ -1,5 +1,6 @@
 // The plan of sections: traces, points and names in the drawing, and the drawing saved as
 // SA_<job>.dxf, read back by python3-ezdxf.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/drawing/VELParametriTestiPlanSezioni.h"
 
@@ -30,11 +31,7 @@ class PlanimetriaSezioniTest : public TestConSezioni {
         ini.ScriviTesto(SezionePlanimetriaSezioni, "6-HTesto", "2");
         ini.ScriviTesto(SezionePlanimetriaSezioni, "DisPunti", "1");
         ini.ScriviTesto(SezionePlanimetriaSezioni, "NuovoDisegno", "1");
-        ImpostaDialogoPlanimetriaSezioni([] { return true; });
-    }
-    void TearDown() override {
-        ImpostaDialogoPlanimetriaSezioni(nullptr);
-        TestConSezioni::TearDown();
+        ServiziRilievo.DialogoPlanimetriaSezioni.Registra([] { return true; });
     }
 
     static QString Layer(const InfoEntita& e) { return StatoCAD.ListaLayer[size_t(e.Layer)]->Nome; }

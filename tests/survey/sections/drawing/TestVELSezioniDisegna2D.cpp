@@ -1,5 +1,6 @@
 // Sections drawn in 2D: the profile, projection lines, bands and labels in the drawing, the
 // area report of an accounting section, the PS_ and RG_ drawings read back by python3-ezdxf.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -36,11 +37,7 @@ class Disegno2DTest : public TestConSezioni {
                  {"ScalaTesti", "2000"},
                  {"NuovoDisegno", "1"}});
         FileIni(FileImpostazioniRilievo()).ScriviTesto("Varie", "SalvataggiAutomatici", "1");
-        ImpostaDialogoDisegno2D([](int) { return true; });
-    }
-    void TearDown() override {
-        ImpostaDialogoDisegno2D(nullptr);
-        TestConSezioni::TearDown();
+        ServiziRilievo.DialogoDisegno2D.Registra([](int) { return true; });
     }
 
     static void Imposta(std::initializer_list<std::pair<const char*, const char*>> chiavi) {

@@ -1,5 +1,6 @@
 // Sections drawn in 3D: the profile on the plan trace, the shift to the origin, the slope
 // labels along the trace, the bands in the section's plane, the register one section a file.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/drawing/VELSezioniDisegna3D.h"
 
 #include "foundation/CADGlobali.h"
@@ -35,11 +36,7 @@ class Disegno3DTest : public TestConSezioni {
                                    {"ScalaTesti", "1000"},
                                    {"NuovoDisegno", "1"}})
             ini.ScriviTesto(SezioneDisegno3D, k, v);
-        ImpostaDialogoDisegno3D([](int) { return true; });
-    }
-    void TearDown() override {
-        ImpostaDialogoDisegno3D(nullptr);
-        TestConSezioni::TearDown();
+        ServiziRilievo.DialogoDisegno3D.Registra([](int) { return true; });
     }
     static void Imposta(const char* chiave, const char* valore) {
         FileIni(FileImpostazioniRilievo()).ScriviTesto(SezioneDisegno3D, chiave, valore);

@@ -2,6 +2,7 @@
 // profiles (elevations back from the drawing's exaggeration, refusals that leave the tables
 // as they were, a write failing at any step that leaves the old section or the drawn one), a new
 // model, Annulla, and the construction grid with its origin command.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/drawing/VELSezioniEditorGrafico.h"
 
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
@@ -39,11 +40,10 @@ class EditorGraficoTest : public TestConSezioni {
                                    {"NuovoDisegno", "1"}})
             ini.ScriviTesto(SezioneDisegno2D, k, v);
         ini.ScriviTesto("Varie", "SalvataggiAutomatici", "0");
-        ImpostaDialogoDisegno2D([](int) { return true; });
+        ServiziRilievo.DialogoDisegno2D.Registra([](int) { return true; });
     }
     void TearDown() override {
         ChiudiEditorGrafico(true);
-        ImpostaDialogoDisegno2D(nullptr);
         TestConSezioni::TearDown();
     }
     void Diritta() {

@@ -1,6 +1,7 @@
 // The printouts of the section group over sections made here: the list with its numbers,
 // points and dates, the report and the text file with the fields given, models a section
 // lacks, unknown elevations and values wider than their cell.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/group/VELGruppoSezStampa.h"
 
 #include "survey/sections/TabelleSezioni.h"
@@ -80,13 +81,12 @@ TEST_F(StampaGruppoTest, DatiSuCartaESuFile) {
 
 // Without a printer the group's PDF is offered under the text file's name, not "Data".
 TEST_F(StampaGruppoTest, IlPdfSenzaStampantePortaIlNomeDelGruppo) {
-    ImpostaDialogoStampaGruppoSez([](int, SceltaStampaSezione& scelta) {
+    ServiziRilievo.DialogoStampaGruppoSez.Registra([](int, SceltaStampaSezione& scelta) {
         scelta.TipoStampa = 0;
         return true;
     });
     Ui.StampantePresente = false;
     EXPECT_EQ(StampaDatiGruppoSez({"PUNTO", "EST"}), 0);
-    ImpostaDialogoStampaGruppoSez(nullptr);
     ASSERT_EQ(Ui.StampeTesto.size(), 1);
     EXPECT_TRUE(Ui.StampeTesto[0].Pdf);
     EXPECT_EQ(Ui.StampeTesto[0].FilePdf, "CAVA_GruppoSezioni");

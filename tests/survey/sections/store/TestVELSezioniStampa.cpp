@@ -2,6 +2,7 @@
 // exchange sort of equal sizes, a held file counted -1), and the data of one section in its
 // layouts for the printer and for the text file, whose columns widen for a value that would
 // not fit.
+#include "survey/base/VELServiziRichiesti.h"
 #include "survey/sections/store/VELSezioniStampa.h"
 
 #include "survey/sections/TabelleSezioni.h"
@@ -22,7 +23,6 @@ class StampaSezioniTest : public TestConSezioni {
         ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaTesti));
     }
     void TearDown() override {
-        ImpostaDialogoStampaSezione(nullptr);
         QLocale::setDefault(QLocale::c());
         TestConSezioni::TearDown();
     }
@@ -174,7 +174,7 @@ TEST_F(StampaSezioniTest, StampaOFileSecondoLaScelta) {
     EXPECT_EQ(StampaDatiSezione(1), 1); // no dialog: cancelled
     static SceltaStampaSezione scelta;
     scelta = {"CAVA_001", 3, 3, 1, {}};
-    ImpostaDialogoStampaSezione([](int formato, SceltaStampaSezione& s) {
+    ServiziRilievo.DialogoStampaSezione.Registra([](int formato, SceltaStampaSezione& s) {
         EXPECT_EQ(formato, 3);
         s = scelta;
         return true;

@@ -1,0 +1,7 @@
+#include "survey/base/VELServiziRichiesti.h"
+
+TServiziRilievo ServiziRilievo;
+
+QStringList ServiziRilievoMancanti() {
+    return ServiziRilievo.Elenco.Mancanti();
+}
