@@ -1,5 +1,6 @@
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -291,22 +292,38 @@ bool PezzoContiene(const QString& tag, int pezzo) {
     return PezziDelTag(tag).count(pezzo) > 0;
 }
 
-// The new job of the division's piece `passo` prepared in `nuovi`, after asking before a job
-// of that name is replaced; empty when it stays or could not be prepared.
-QString PreparaLavoroMulti(LavoriNuovi& nuovi, int passo) {
-    const QString nome =
-        QStringLiteral("Multi_%1_%2").arg(GlobaliLavoro.NomeLavoro).arg(passo + 1).toUpper();
+// "Errore durante l'apertura del lavoro", under the message title with the error icon.
+AvvisoCalcolo ErroreAperturaLavoro() {
+    return {Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR};
+}
+
+// The new job of the division's piece `passo`: "MULTI_<job>_<passo + 1>".
+QString NomeLavoroMulti(int passo) {
+    return QStringLiteral("Multi_%1_%2").arg(GlobaliLavoro.NomeLavoro).arg(passo + 1).toUpper();
+}
+
+// Whether a job of that name is there already, by its files or in the jobs' register.
+bool LavoroEsistente(const QString& nome) {
     Tabella archivio;
     bool esiste = QFile::exists(RisolviPercorso(FileMultiplo(nome, ".VEW")));
     if (ApriTabella(archivio, ArchivioLavori()) == 0) {
         esiste = esiste || RigaLavoroInArchivio(archivio, nome) >= 0;
         ChiudiTabella(archivio);
     }
-    if (esiste && MostraMessaggio(TraduciFormato("Il lavoro %s esiste già: sostituirlo?", {nome}),
-                                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return esiste;
+}
+
+// What becomes of each piece's new job in mode 2: made, made in the place of one of its name,
+// or not made because the user keeps the one there.
+enum class LavoroPezzo { Nuovo, Sostituito, Tenuto };
+
+// The new job of the division's piece `passo` prepared in `nuovi`; empty when the user keeps
+// the one there or it could not be prepared.
+QString PreparaLavoroMulti(LavoriNuovi& nuovi, int passo, LavoroPezzo sorte) {
+    if (sorte == LavoroPezzo::Tenuto)
         return QString();
-    QString percorso = FileMultiplo(nome, ".VEW");
-    if (nuovi.Prepara(percorso, esiste) != 0)
+    QString percorso = FileMultiplo(NomeLavoroMulti(passo), ".VEW");
+    if (nuovi.Prepara(percorso, sorte == LavoroPezzo::Sostituito) != 0)
         return QString();
     return percorso;
 }
@@ -436,7 +453,7 @@ void ScriviPezzo(int modo, int pezzo, const QString& lavoro, const QString& camp
 // Modes 0 and 1: every piece into the current job, its points, lines, triangles, model rows
 // and model names in one change. False when nothing was written.
 bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& d,
-                     const TArrayLinea& proprieDiscontinuita) {
+                     const TArrayLinea& proprieDiscontinuita, AvvisiCalcolo& avvisi) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     Tabella punti, linee, info;
     // Mode 1: each piece adds its model to a copy of the points table made apart, built from
@@ -460,7 +477,7 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
     if (ApriTabella(punti, FileMultiplo(lavoro, ".vew")) != 0 ||
         ApriTabella(linee, FileMultiplo(lavoro, ".vec")) != 0 ||
         (modo == 1 && ApriTabella(info, FileMultiplo(lavoro, ".vef")) != 0)) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        avvisi.push_back(ErroreAperturaLavoro());
         chiudi();
         return false;
     }
@@ -495,7 +512,7 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
     // lines; packing the job's table would write it.
     if (modo == 0 && (!lineeRimaste.Crea(fileLinee, linee.Struttura(), false) ||
                       !lineeRimaste.AggiungiDa(linee, QStringLiteral(".NOT. DELETED()")))) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        avvisi.push_back(ErroreAperturaLavoro());
         chiudi();
         return false;
     }
@@ -528,27 +545,28 @@ bool ScriviNelLavoro(int modo, const QString& riferimento, const DivisioneArea& 
     const bool scritto = transazione.Conferma();
     chiudi();
     if (!scritto)
-        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+        avvisi.push_back(ErroreCalcolo(transazione.Errore()));
     return scritto;
 }
 
-// Mode 2: each piece a new job "Multi_<job>_<k>", every one made in one change; their report
-// in `generati`. False, the user told, when they could not be made.
-bool ScriviNuoviLavori(const DivisioneArea& d, QString& generati) {
+// Mode 2: each piece a new job "Multi_<job>_<k>" as `sorti` says, every one made in one change;
+// their report in `generati`. False, with what to tell in `avvisi`, when they could not be made.
+bool ScriviNuoviLavori(const DivisioneArea& d, const std::vector<LavoroPezzo>& sorti,
+                       QString& generati, AvvisiCalcolo& avvisi) {
     LavoriNuovi nuovi(Traduci("Divisione dell'area"));
     const auto puntiDelPezzo = [&](int pezzo) {
         return std::count_if(d.Punti.begin(), d.Punti.end(),
                              [&](const TPunto& p) { return p.Tag.toInt() == pezzo; });
     };
     for (int c = 0; c < d.Pezzi; ++c) {
-        const QString percorso = PreparaLavoroMulti(nuovi, c);
+        const QString percorso = PreparaLavoroMulti(nuovi, c, sorti[size_t(c)]);
         if (percorso.isEmpty())
             continue;
         const QString lavoro = QFileInfo(percorso).completeBaseName();
         Tabella punti, linee;
         if (ApriTabella(punti, nuovi.Preparato(percorso)) != 0 ||
             ApriTabella(linee, nuovi.Preparato(FileMultiplo(lavoro, ".vec"))) != 0) {
-            MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+            avvisi.push_back(ErroreAperturaLavoro());
             return false;
         }
         // The piece's elevations go into the new job's first model.
@@ -562,15 +580,32 @@ bool ScriviNuoviLavori(const DivisioneArea& d, QString& generati) {
                     "\r\n";
         // Scratch tables of the prepared job: only the commit below brings them to the jobs.
         if (!punti.Chiudi() || !linee.Chiudi()) {
-            MostraErrore(TraduciFormato("Errore nella creazione del lavoro %s", {lavoro}),
-                         MB_OK | MB_ICONERROR);
+            avvisi.push_back(
+                ErroreCalcolo(TraduciFormato("Errore nella creazione del lavoro %s", {lavoro})));
             return false;
         }
     }
     if (nuovi.Conferma())
         return true;
-    MostraErrore(nuovi.Errore(), MB_OK | MB_ICONERROR);
+    avvisi.push_back(ErroreCalcolo(nuovi.Errore()));
     return false;
+}
+
+// Mode 2: what becomes of each piece's job, asked of the user, in the pieces' order, before
+// anything is written: a job of its name there already is replaced only after Yes.
+std::vector<LavoroPezzo> ChiediLavoriPezzi(int pezzi) {
+    std::vector<LavoroPezzo> sorti;
+    for (int c = 0; c < pezzi; ++c) {
+        const QString nome = NomeLavoroMulti(c);
+        if (!LavoroEsistente(nome))
+            sorti.push_back(LavoroPezzo::Nuovo);
+        else if (MostraMessaggio(TraduciFormato("Il lavoro %s esiste già: sostituirlo?", {nome}),
+                                 MB_YESNO | MB_ICONQUESTION) == IDYES)
+            sorti.push_back(LavoroPezzo::Sostituito);
+        else
+            sorti.push_back(LavoroPezzo::Tenuto);
+    }
+    return sorti;
 }
 
 } // namespace
@@ -671,12 +706,8 @@ bool EstendiLineeAlContorno(const TArrayLinea& contorni, TArrayLinea& linee) {
         }
         if (incroci.empty())
             s.Tag = "NO";
-        else if (incroci.size() == 1) {
-            MostraMessaggio(Traduci("Qualcuna delle linee selezionate non interseca il contorno "
-                                    "in almeno 2 punti"),
-                            MB_OK | MB_ICONWARNING);
+        else if (incroci.size() == 1)
             return false;
-        }
         if (trovati.size() == 2) {
             const bool secondoInizio = !(Distanza(trovati[1], s.A) > Distanza(trovati[0], s.A));
             s.A = trovati[secondoInizio ? 1 : 0];
@@ -706,15 +737,25 @@ DivisioneArea CalcolaDivisione(int modo, const TArrayPunto& punti, int numeroMas
     return d;
 }
 
-int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
+namespace {
+
+// The division of the choice computed in memory, before anything is written.
+struct DivisioneCalcolata {
+    DivisioneArea Divisione;
+    TArrayLinea Discontinuita; // the reference model's own break lines
+};
+
+// Reads the reference model and the dividing lines of the drawing and computes the division:
+// AreaMultiploFatta, else the failure with what to tell in `avviso`.
+int CalcolaAreaMultiplo(const SceltaAreaMultiplo& scelta, DivisioneCalcolata& calcolata,
+                        AvvisoCalcolo& avviso) {
     const QString rif = scelta.Riferimento.trimmed();
     if (rif.isEmpty())
         return AreaMultiploAnnullata;
     TArrayLinea segmenti = SegmentiDivisione();
     if (segmenti.empty()) {
-        MostraMessaggio(Traduci("E' necessario disegnare almeno una linea o polilinea per poter "
-                                "proseguire"),
-                        MB_OK | MB_ICONWARNING);
+        avviso = {Traduci("E' necessario disegnare almeno una linea o polilinea per poter "
+                          "proseguire")};
         return AreaMultiploSenzaLinee;
     }
     TArrayPunto punti;
@@ -722,35 +763,58 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
     TArrayTriangolo triangoli;
     int numeroMassimo = 0;
     if (!LeggiPuntiModello(punti, numeroMassimo, rif)) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        avviso = ErroreAperturaLavoro();
         return AreaMultiploLavoroNonAperto;
     }
     if (!LeggiLineeModello(linee, rif)) {
-        MostraMessaggio(TraduciFormato("Contorni in %s non presenti", {rif}), MB_OK);
+        avviso = {TraduciFormato("Contorni in %s non presenti", {rif}), MB_OK};
         return AreaMultiploSenzaContorni;
     }
     if (!LeggiTriangoliModello(triangoli, rif)) {
-        MostraMessaggio(TraduciFormato("Triangoli in %s non presenti", {rif}), MB_OK);
+        avviso = {TraduciFormato("Triangoli in %s non presenti", {rif}), MB_OK};
         return AreaMultiploSenzaTriangoli;
     }
-    if (!EstendiLineeAlContorno(linee, segmenti))
+    if (!EstendiLineeAlContorno(linee, segmenti)) {
+        avviso = {Traduci("Qualcuna delle linee selezionate non interseca il contorno in almeno 2 "
+                          "punti")};
         return AreaMultiploContornoNonTagliato;
-    const DivisioneArea d =
+    }
+    calcolata.Divisione =
         CalcolaDivisione(scelta.Modo, punti, numeroMassimo, linee, triangoli, segmenti);
-    TArrayLinea discontinuita;
     for (const TLinea& l : linee)
         if (l.Discontinuita)
-            discontinuita.push_back(l);
-    // The job's triangles drawn again once the division landed with them.
+            calcolata.Discontinuita.push_back(l);
+    return AreaMultiploFatta;
+}
+
+} // namespace
+
+int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
+    DivisioneCalcolata calcolata;
+    AvvisoCalcolo avviso;
+    if (const int esito = CalcolaAreaMultiplo(scelta, calcolata, avviso);
+        esito != AreaMultiploFatta) {
+        MostraAvvisoCalcolo(avviso);
+        return esito;
+    }
+    AvvisiCalcolo avvisi;
+    const DivisioneArea& d = calcolata.Divisione;
     if (scelta.Modo != 2) {
-        if (ScriviNelLavoro(scelta.Modo, rif, d, discontinuita))
+        // The job's triangles drawn again once the division landed with them.
+        const bool scritto = ScriviNelLavoro(scelta.Modo, scelta.Riferimento.trimmed(), d,
+                                             calcolata.Discontinuita, avvisi);
+        MostraAvvisiCalcolo(avvisi);
+        if (scritto)
             DisegnaTriangoliStrati(255, 0, -1);
         return AreaMultiploFatta;
     }
-    // The new jobs' report once their scratch is gone.
+    // The questions on the jobs already there come before any of them is written; the new
+    // jobs' report once their scratch is gone.
+    const std::vector<LavoroPezzo> sorti = ChiediLavoriPezzi(d.Pezzi);
     QString generati;
-    if (ScriviNuoviLavori(d, generati) && !generati.isEmpty())
-        MostraMessaggio(generati, MB_OK | MB_ICONINFORMATION);
+    if (ScriviNuoviLavori(d, sorti, generati, avvisi) && !generati.isEmpty())
+        avvisi.push_back({generati, MB_OK | MB_ICONINFORMATION});
+    MostraAvvisiCalcolo(avvisi);
     return AreaMultiploFatta;
 }
 

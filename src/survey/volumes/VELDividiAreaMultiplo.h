@@ -34,9 +34,9 @@ Progetto::TArrayLinea SegmentiDivisione();
 QString TestoLineeTrovate();
 
 // Each segment replaced by its chord across the boundary (the boundary crossings named
-// "<PA>_<PB>" after the boundary line they lie on); one wholly inside is tagged "NO". False,
-// after "Qualcuna delle linee selezionate non interseca il contorno in almeno 2 punti",
-// when one crosses the boundary once.
+// "<PA>_<PB>" after the boundary line they lie on); one wholly inside is tagged "NO". False
+// when one crosses the boundary once: the run then says "Qualcuna delle linee selezionate non
+// interseca il contorno in almeno 2 punti".
 bool EstendiLineeAlContorno(const Progetto::TArrayLinea& contorni, Progetto::TArrayLinea& linee);
 // P lies on the unbounded line within the tolerance of the plan cross product.
 bool PuntoSuLinea(const Progetto::TPunto& p, const Progetto::TLinea& linea);
@@ -64,7 +64,10 @@ enum EsitoAreaMultiplo {
     AreaMultiploSenzaTriangoli = 5,
     AreaMultiploContornoNonTagliato = 6,
 };
-// The run for the choice and the segments of the drawing, without the dialog.
+// The run for the choice and the segments of the drawing, without the dialog: the division
+// computed first, then, in mode 2, the question before each job of a piece's name is
+// replaced, then the one change; the messages of the computation and of the write are shown
+// once it is over.
 int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta);
 // Whether divisions into new models exist; with `elimina` they go with their points, lines
 // and triangles, and every model is triangulated again.

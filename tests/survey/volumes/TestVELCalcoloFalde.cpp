@@ -25,6 +25,7 @@
 #include "survey/volumes/VELVolumiCrea.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <random>
@@ -401,6 +402,52 @@ TEST_F(FaldeTest, LaDivisioneInNuoviLavoriDaDuePezziCheSiRicompongono) {
     ASSERT_EQ(Testi().size(), 3);
     EXPECT_EQ(Testi()[0], "Il lavoro MULTI_CAVA_1 esiste già: sostituirlo?");
     EXPECT_EQ(ContenutoFile(RisolviPercorso(cartella + "MULTI_CAVA_2.vew")), secondo);
+}
+
+namespace {
+
+// Every file under a folder, its subfolders' too, by its path there.
+QMap<QString, QByteArray> ContenutoAlbero(const QString& cartella) {
+    QMap<QString, QByteArray> file;
+    QDirIterator voci(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (voci.hasNext()) {
+        const QString percorso = voci.next();
+        file[QDir(cartella).relativeFilePath(percorso)] = ContenutoFile(percorso);
+    }
+    return file;
+}
+
+} // namespace
+
+// The questions before a job of a piece's name is replaced all come before the division writes
+// anything, its scratch included: at each, the program folder is as the run found it.
+TEST_F(FaldeTest, LeDomandeSuiLavoriGiaPresentiPrecedonoOgniScrittura) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    ASSERT_EQ(EseguiAreaMultiplo({2, "QUOTA1"}), AreaMultiploFatta);
+    // Cut again elsewhere, both jobs replaced.
+    StatoCAD.ListaEntita.clear();
+    LineaNelDisegno(50, -10, 50, 110);
+    struct InterfacciaCartella : InterfacciaScriptata {
+        QString Cartella;
+        std::vector<QMap<QString, QByteArray>> AlleDomande;
+        int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override {
+            if ((flag & MB_MASCHERA_PULSANTI) == MB_YESNO)
+                AlleDomande.push_back(ContenutoAlbero(Cartella));
+            return InterfacciaScriptata::MessageBox(titolo, testo, flag);
+        }
+    } ui;
+    ui.Cartella = CartellaProgramma;
+    const QMap<QString, QByteArray> prima = ContenutoAlbero(ui.Cartella);
+    ui.Risposte << IDYES << IDYES;
+    ImpostaInterfaccia(&ui);
+    const int esito = EseguiAreaMultiplo({2, "QUOTA1"});
+    ImpostaInterfaccia(&Ui);
+    EXPECT_EQ(esito, AreaMultiploFatta);
+    ASSERT_EQ(ui.AlleDomande.size(), 2);
+    for (const QMap<QString, QByteArray>& cartella : ui.AlleDomande)
+        EXPECT_EQ(DifferenzeCartella(prima, cartella), QStringList());
+    EXPECT_NE(DifferenzeCartella(prima, ContenutoAlbero(ui.Cartella)), QStringList());
 }
 
 TEST_F(FaldeTest, LaDivisioneInNuoviLavoriConUnGuastoAOgniPassoLasciaTuttoPrimaOTuttoDopo) {
