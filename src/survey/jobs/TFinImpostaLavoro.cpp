@@ -1,7 +1,9 @@
 #include "survey/jobs/TFinImpostaLavoro.h"
 
 #include "forms/ControlliQt.h"
+#include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinDatiGenerali.h"
 #include "survey/jobs/TFinImportDirettoServer.h"
@@ -156,7 +158,14 @@ void TFinImpostaLavoro::hideEvent(QHideEvent* evento) {
 }
 
 void TFinImpostaLavoro::FormShow() {
-    const bool pronto = PreparaImpostaLavoro();
+    AvvisiCalcolo avvisi;
+    const bool pronto = PreparaImpostaLavoro(avvisi);
+    MostraAvvisiCalcolo(avvisi);
+    if (pronto) {
+        const LavoroElenco lavoro = LavoroDellElenco();
+        MostraAvvisoCalcolo(lavoro.Avviso);
+        ApriElencoLavori(lavoro);
+    }
     if (ImpostaLavoroMassimizzata())
         setWindowState(windowState() | Qt::WindowMaximized);
     InfoCliente->setText(QString());
@@ -235,12 +244,18 @@ void TFinImpostaLavoro::NuovoButtonClick() {
 }
 
 void TFinImpostaLavoro::EliminaButtonClick() {
-    EliminaLavoroSelezionato();
+    AvvisoCalcolo rifiuto;
+    const QString lavoro = LavoroDaEliminare(rifiuto);
+    if (lavoro.isEmpty())
+        MostraAvvisoCalcolo(rifiuto);
+    else if (UI().MessageBox(StatoCAD.IntestazioneProgramma, DomandaEliminaLavoro(lavoro),
+                             MB_YESNO | MB_ICONQUESTION) != IDNO)
+        MostraAvvisoCalcolo(EliminaLavoro(lavoro));
     MostraElenco();
 }
 
 void TFinImpostaLavoro::DuplicaButtonClick() {
-    DuplicaLavoroSelezionato();
+    MostraAvvisoCalcolo(DuplicaLavoroSelezionato());
     MostraElenco();
 }
 
@@ -262,9 +277,11 @@ void TFinImpostaLavoro::VerificaTuttoClick() {
 }
 
 void TFinImpostaLavoro::DatiGenButtonClick() {
-    if (ControllaDatiGeneraliLavoro()) {
+    if (AvvisoCalcolo rifiuto; ControllaDatiGeneraliLavoro(rifiuto)) {
         MostraDatiGenerali(this);
         CaricaElencoLavori(false);
+    } else {
+        MostraAvvisoCalcolo(rifiuto);
     }
     MostraElenco();
 }

@@ -58,17 +58,16 @@ QString NomeLavoroDa(const QString& percorso) {
     return Maiuscolo(punto < 0 ? nome : nome.left(punto));
 }
 
+// A job named: "?" is no job at all, there is nothing to look for.
+bool LavoroImpostato(const QString& lavoro) {
+    return !lavoro.isEmpty() && lavoro != NessunLavoro;
+}
+
 // The jobs archive opened for an action of the dialog; when it does not open the user is
 // told which file and why, under `messaggio`.
 bool ApriArchivioLavori(Tabella& archivio,
                         const QString& messaggio = Traduci("Errore: Impossibile continuare")) {
     return ApriTabellaSpiegando(archivio, ArchivioLavori(), messaggio);
-}
-
-// Yes/No captioned with the program title.
-bool Conferma(const QString& domanda) {
-    return UI().MessageBox(StatoCAD.IntestazioneProgramma, domanda, MB_YESNO | MB_ICONQUESTION) !=
-           IDNO;
 }
 
 // The list's order: the archive's column of each order code 1..6.
@@ -310,7 +309,7 @@ QString LavoroSelezionato() {
     return Maiuscolo(elenco.Celle[elenco.Riga].value(1));
 }
 
-bool PreparaImpostaLavoro() {
+bool PreparaImpostaLavoro(AvvisiCalcolo& avvisi) {
     StatoImpostaLavoro.Tag = 0;
     ImpostaColonneElencoLavori();
     const QString disegni = ZovIni::Cartella.Valore("DirDisegni");
@@ -327,38 +326,50 @@ bool PreparaImpostaLavoro() {
     }
     const QString cartella = GlobaliLavoro.CartellaLavori.trimmed();
     if (cartella.isEmpty() || cartella == "/") {
-        MostraErrore(Traduci("Directory dei lavori non impostata"), MB_OK | MB_ICONERROR);
+        avvisi.push_back(ErroreCalcolo(Traduci("Directory dei lavori non impostata")));
         return false;
     }
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
-    // "?" is no job at all: there is nothing to look for.
-    const bool conLavoro = !lavoro.isEmpty() && lavoro != NessunLavoro;
-    if (conLavoro && !EsisteFile(cartella + lavoro + ".vew"))
-        MostraErrore(
-            TraduciFormato("Lavoro %s non trovato nella  directory %s", {lavoro, cartella}),
-            MB_OK | MB_ICONWARNING);
+    if (LavoroImpostato(lavoro) && !EsisteFile(cartella + lavoro + ".vew"))
+        avvisi.push_back(
+            {TraduciFormato("Lavoro %s non trovato nella  directory %s", {lavoro, cartella}),
+             MB_OK | MB_ICONWARNING, true});
+    return true;
+}
+
+LavoroElenco LavoroDellElenco() {
+    LavoroElenco risultato;
     // A damaged archive would show an empty list as if there were no jobs.
     Tabella archivio;
     if (!ApriArchivioLavori(archivio, Traduci("Impossibile leggere l'elenco dei lavori")))
-        return true;
-    if (RigaLavoroInArchivio(archivio, lavoro) < 0) {
-        if (conLavoro)
-            MostraErrore(
-                TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}) + '\n' +
-                    Traduci("Impostazione del lavoro di default"),
-                MB_OK | MB_ICONWARNING);
-        int primo = 0;
-        while (primo < archivio.ContaRecord() && archivio.Cancellato(primo))
-            ++primo;
-        GlobaliLavoro.NomeLavoro = primo < archivio.ContaRecord()
-                                       ? Maiuscolo(archivio.LeggiTesto(primo, "NOME"))
-                                       : NessunLavoro;
+        return risultato;
+    risultato.Archivio = true;
+    const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
+    if (RigaLavoroInArchivio(archivio, lavoro) >= 0)
+        return risultato;
+    if (LavoroImpostato(lavoro))
+        risultato.Avviso = {
+            TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}) + '\n' +
+                Traduci("Impostazione del lavoro di default"),
+            MB_OK | MB_ICONWARNING, true};
+    int primo = 0;
+    while (primo < archivio.ContaRecord() && archivio.Cancellato(primo))
+        ++primo;
+    risultato.Ripiego = primo < archivio.ContaRecord()
+                            ? Maiuscolo(archivio.LeggiTesto(primo, "NOME"))
+                            : NessunLavoro;
+    return risultato;
+}
+
+void ApriElencoLavori(const LavoroElenco& lavoro) {
+    if (!lavoro.Archivio)
+        return;
+    if (lavoro.Ripiego) {
+        GlobaliLavoro.NomeLavoro = *lavoro.Ripiego;
         if (!RecuperaLavoro(GlobaliLavoro.NomeLavoro))
             GlobaliLavoro.NomeLavoro = NessunLavoro;
     }
-    ChiudiTabella(archivio);
     CaricaElencoLavori(false);
-    return true;
 }
 
 bool ImpostaLavoroMassimizzata() {
@@ -418,48 +429,45 @@ bool NuovoLavoro() {
     return corrente;
 }
 
-void EliminaLavoroSelezionato() {
+QString LavoroDaEliminare(AvvisoCalcolo& rifiuto) {
     const QString lavoro = LavoroSelezionato();
-    if (lavoro.isEmpty()) {
-        MostraMessaggio(Traduci("Nessun lavoro selezionùato!"), MB_OK);
-        return;
-    }
-    if (lavoro == Maiuscolo(GlobaliLavoro.NomeLavoro)) {
-        MostraMessaggio(TraduciFormato("%s è impostato come lavoro corrente. Sceglierne un'altro "
-                                       "prima di eliminarlo",
-                                       {lavoro}),
-                        MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (lavoro == QLatin1String("ESEMPIO")) {
-        MostraMessaggio(Traduci("Impossibile eliminare il lavoro ESEMPIO"), MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (!Conferma(TraduciFormato("Eliminare il lavoro %s?", {lavoro})))
-        return;
+    if (lavoro.isEmpty())
+        rifiuto = {Traduci("Nessun lavoro selezionùato!"), MB_OK};
+    else if (lavoro == Maiuscolo(GlobaliLavoro.NomeLavoro))
+        rifiuto = {TraduciFormato("%s è impostato come lavoro corrente. Sceglierne un'altro "
+                                  "prima di eliminarlo",
+                                  {lavoro}),
+                   MB_OK | MB_ICONWARNING};
+    else if (lavoro == QLatin1String("ESEMPIO"))
+        rifiuto = {Traduci("Impossibile eliminare il lavoro ESEMPIO"), MB_OK | MB_ICONWARNING};
+    else
+        return lavoro;
+    return QString();
+}
+
+QString DomandaEliminaLavoro(const QString& lavoro) {
+    return TraduciFormato("Eliminare il lavoro %s?", {lavoro});
+}
+
+AvvisoCalcolo EliminaLavoro(const QString& lavoro) {
     {
         Tabella archivio;
         if (!ApriArchivioLavori(archivio))
-            return;
+            return {};
         const int riga = RigaLavoroInArchivio(archivio, lavoro);
-        if (riga < 0) {
-            MostraMessaggio(
-                TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}),
-                MB_OK | MB_ICONWARNING);
-            return;
-        }
+        if (riga < 0)
+            return {TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}),
+                    MB_OK | MB_ICONWARNING};
         Clessidra clessidra;
-        if (!archivio.Cancella(riga) || !archivio.Compatta() || ChiudiTabella(archivio) != 0) {
-            MostraErrore(TraduciFormato("Impossibile eliminare il lavoro %s dalla tabella dei "
-                                        "lavori",
-                                        {lavoro}) +
-                             "\n(" + archivio.Errore() + ')',
-                         MB_OK | MB_ICONERROR);
-            return;
-        }
+        if (!archivio.Cancella(riga) || !archivio.Compatta() || ChiudiTabella(archivio) != 0)
+            return ErroreCalcolo(TraduciFormato("Impossibile eliminare il lavoro %s dalla tabella "
+                                                "dei lavori",
+                                                {lavoro}) +
+                                 "\n(" + archivio.Errore() + ')');
         EliminaFileDi(lavoro);
     }
     CaricaElencoLavori(false);
+    return {};
 }
 
 bool RimuoviLavoro(const QString& nome) {
@@ -476,17 +484,17 @@ bool RimuoviLavoro(const QString& nome) {
     return tolto;
 }
 
-void DuplicaLavoroSelezionato() {
+AvvisoCalcolo DuplicaLavoroSelezionato() {
     const QString sorgente = LavoroSelezionato();
     // A change of the job left unfinished is put right before its tables are copied.
     if (sorgente.isEmpty() || !RecuperaLavoro(sorgente))
-        return;
+        return {};
     const QString percorso =
         UI().ScegliFileDaSalvare(TraduciFormato("Duplica lavoro: %s", {sorgente}),
                                  GlobaliLavoro.CartellaLavori, FiltroLavori())
             .trimmed();
     if (percorso.isEmpty() || !ControllaNomeLavoro(percorso))
-        return;
+        return {};
     const QString nuovo = NomeLavoroDa(percorso);
     Clessidra clessidra;
     const QStringList file = FileDelLavoro(sorgente);
@@ -497,14 +505,16 @@ void DuplicaLavoroSelezionato() {
     const QString registro = RisolviPercorso(GlobaliLavoro.CartellaLavori + nuovo + ".veg");
     completa = completa && RinominaSezioniRegistro(registro, sorgente, nuovo);
     const auto fallita = [&](const QString& messaggio) {
-        MostraErrore(messaggio, MB_OK | MB_ICONERROR);
         EliminaFileDi(nuovo);
+        return ErroreCalcolo(messaggio);
     };
     if (!completa)
         return fallita(Traduci("Errore durante la creazione dei files del nuovo lavoro"));
     Tabella archivio;
-    if (!ApriArchivioLavori(archivio))
-        return EliminaFileDi(nuovo);
+    if (!ApriArchivioLavori(archivio)) {
+        EliminaFileDi(nuovo);
+        return {};
+    }
     const int riga = RigaLavoroInArchivio(archivio, sorgente);
     if (riga < 0)
         return fallita(TraduciFormato("Lavoro non trovato: %s", {sorgente}));
@@ -518,22 +528,22 @@ void DuplicaLavoroSelezionato() {
         return fallita(Traduci("Errore non previsto durante la duplicazione del lavoro") + "\n(" +
                        archivio.Errore() + ')');
     CaricaElencoLavori(false);
+    return {};
 }
 
-bool ControllaDatiGeneraliLavoro() {
+bool ControllaDatiGeneraliLavoro(AvvisoCalcolo& rifiuto) {
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
     Tabella archivio;
     if (!ApriArchivioLavori(archivio))
         return false;
     if (RigaLavoroInArchivio(archivio, lavoro) < 0) {
-        MostraErrore(TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}),
-                     MB_OK | MB_ICONERROR);
+        rifiuto = ErroreCalcolo(
+            TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}));
         return false;
     }
     if (!EsisteFile(GlobaliLavoro.CartellaLavori + lavoro + ".vew")) {
-        MostraErrore(TraduciFormato("Lavoro %s non trovato nella directory %s",
-                                    {lavoro, GlobaliLavoro.CartellaLavori}),
-                     MB_OK | MB_ICONERROR);
+        rifiuto = ErroreCalcolo(TraduciFormato("Lavoro %s non trovato nella directory %s",
+                                               {lavoro, GlobaliLavoro.CartellaLavori}));
         return false;
     }
     return true;

@@ -3,10 +3,15 @@
 // current with its drawing, creating, duplicating and deleting jobs, the checks before the
 // general data open, and the support e-mail of the current job. The dialog (TFinImpostaLavoro)
 // shows StatoImpostaLavoro.Elenco, hands the row the user chose back in Elenco.Riga and
-// calls these routines; every question and message goes through the interface.
+// calls these routines; they return what the user is to be told, and the dialog shows it and
+// asks the questions.
+#include "foundation/AvvisoCalcolo.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class Tabella;
 
@@ -44,11 +49,21 @@ void ScriviRigaElencoLavori(const Tabella& archivio, int record, int riga);
 // The job of the chosen row (column 1, trimmed, upper case); empty when no job row is.
 QString LavoroSelezionato();
 
-// What the dialog does when shown: reads the order and the saved column widths, checks the
-// jobs folder and the current job, fills the list. False when there is no jobs folder (the
-// user is told) and the list stays empty. A current job missing from a non-empty archive
-// gives way to the archive's first job for this showing; an empty archive leaves no job.
-bool PreparaImpostaLavoro();
+// What the dialog does when shown, first: reads the order and the saved column widths, checks
+// the jobs folder and the current job's points table, with what to tell in `avvisi`. False
+// when there is no jobs folder: the list then stays empty.
+bool PreparaImpostaLavoro(AvvisiCalcolo& avvisi);
+// Then the job the list opens on, read from the jobs archive: a current job missing from a
+// non-empty archive gives way to the archive's first job for this showing, an empty archive
+// leaves no job, and the user is told before the list opens it.
+struct LavoroElenco {
+    bool Archivio = false;          // the archive opened, else the user was told and no list
+    std::optional<QString> Ripiego; // the job in place of a current one the archive lacks
+    AvvisoCalcolo Avviso;           // what to tell before the list opens it
+};
+LavoroElenco LavoroDellElenco();
+// Then the list filled from the archive, on that job.
+void ApriElencoLavori(const LavoroElenco& lavoro);
 // The widths saved by OK (ZOV.ini [SetWork] Col0..Col11) and whether it was maximised.
 bool ImpostaLavoroMassimizzata();
 void SalvaImpostazioniElenco(bool massimizzata, const QList<int>& larghezze);
@@ -61,15 +76,21 @@ bool ImpostaLavoroSelezionato();
 // column QUOTA1 named "QUOTA1", and with [Varie] CopiaDatiGen the general data of the job
 // that was current); true when the new job is the current one and its general data may open.
 bool NuovoLavoro();
-// Deletes the selected job after the checks and the question: its archive record, tables,
-// settings file and single sections.
-void EliminaLavoroSelezionato();
+// The selected job if it may be deleted; empty, with why not in `rifiuto`, when no job is
+// selected, or it is the current job or the sample job.
+QString LavoroDaEliminare(AvvisoCalcolo& rifiuto);
+// The question the dialog asks before.
+QString DomandaEliminaLavoro(const QString& lavoro);
+// Deletes the job: its archive record, tables, settings file and single sections; what to
+// tell when it could not (an archive that does not open is told by itself).
+AvvisoCalcolo EliminaLavoro(const QString& lavoro);
 // Copies the selected job to a new name asked for: tables, settings, sections (their
-// register rewritten) and the archive record. A failed copy leaves nothing of the new job.
-void DuplicaLavoroSelezionato();
+// register rewritten) and the archive record. A failed copy leaves nothing of the new job and
+// returns what to tell.
+AvvisoCalcolo DuplicaLavoroSelezionato();
 // True when the current job's general data may be shown (in the archive, points table
-// present); otherwise the user is told why.
-bool ControllaDatiGeneraliLavoro();
+// present); otherwise why not in `rifiuto` (an archive that does not open is told by itself).
+bool ControllaDatiGeneraliLavoro(AvvisoCalcolo& rifiuto);
 // Prepares the support e-mail of the current job with its tables attached.
 void InviaMailLavoro();
 
