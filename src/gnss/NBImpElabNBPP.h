@@ -3,6 +3,8 @@
 // satellites of its navigation files), the statistics text of a base and a rover recording
 // that the checks show before processing, and the quality class and precision shown for a
 // processed point.
+#include "foundation/AvvisoCalcolo.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -179,13 +181,20 @@ struct FileRinex {
 // Writes the converter's settings NBRAW2RNX.INI into the program folder for the recording
 // (input `formato` 3 OEM, 6 SuperStar II; `sistemi` 3 GPS only, 7 with GLONASS; the
 // approximate position X, Y, Z or 0, 0, 0) and returns the output names in the temporary
-// folder, deleting any old files of those names. False (told) when the recording is missing
-// or the settings cannot be written.
+// folder, deleting any old files of those names. False, with why in `avvisi`, when the
+// recording is missing or the settings cannot be written.
+bool ScriviImpostazioniConversione(const QString& registrazione, int formato, int sistemi,
+                                   const double (&posizione)[3], FileRinex& uscita,
+                                   AvvisiCalcolo& avvisi);
+// Converts a raw recording into RINEX 2.11 in the temporary folder: 0 converted, 1 recording
+// missing, 2 converter not started, 3 conversion failed or stopped by the user, with why in
+// `avvisi`. The outputs appear only complete.
+int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, FileRinex& uscita,
+                                 AvvisiCalcolo& avvisi);
+// These and the runs below without `avvisi`: the same, what they have to tell shown to the
+// user once they end.
 bool ScriviImpostazioniConversione(const QString& registrazione, int formato, int sistemi,
                                    const double (&posizione)[3], FileRinex& uscita);
-// Converts a raw recording into RINEX 2.11 in the temporary folder: 0 converted, 1 recording
-// missing, 2 converter not started, 3 conversion failed or stopped by the user (told). The
-// outputs appear only complete.
 int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, FileRinex& uscita);
 
 // What one run of the post-processor is asked.
@@ -204,12 +213,17 @@ struct ImpostazioniElaborazione {
     bool SingolaDellaBase = false;
 };
 // Writes the post-processor's settings file: 0 written, 1 written although a navigation file
-// is missing (told), 2 not written because an observation file is missing (told). A missing
-// ".Nav"/".GNav" beside an observation file is copied from its ".NavX"/".GNavX" when there.
+// is missing, 2 not written because an observation file is missing (each told in `avvisi`). A
+// missing ".Nav"/".GNav" beside an observation file is copied from its ".NavX"/".GNavX" when
+// there.
+int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElaborazione& dati,
+                                   AvvisiCalcolo& avvisi);
 int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElaborazione& dati);
 // Runs the post-processor on a settings file written above and rewrites its solution into the
 // settings' output file and its ".STAT" (the layout LeggiRisultatiElaborazione reads); both
-// appear only complete. 0 done, 2 program not started, 3 failed, stopped or no output (told).
+// appear only complete. 0 done, 2 program not started, 3 failed, stopped or no output (told
+// in `avvisi`).
+int EseguiElaborazione(const QString& fileImpostazioni, AvvisiCalcolo& avvisi);
 int EseguiElaborazione(const QString& fileImpostazioni);
 
 // Rewrites the post-processor's own solution (`solRtklib`, blank-separated week, time,
@@ -226,7 +240,10 @@ bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& stat
 // The mean position of a recording from the post-processor's single positions (raw
 // recordings converted first) or, with the other maker's post-processor, from the fixes a raw
 // recording holds. `altezza` asks the post-processor for its output height flag; `base` tells
-// whether the recording is a base's or a rover's, as its messages name it.
+// whether the recording is a base's or a rover's, as its messages (in `avvisi`) name it.
+bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
+                                        const OpzioniElaborazioneGPS& opzioni,
+                                        PosizioneMedia& media, bool base, AvvisiCalcolo& avvisi);
 bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
                                         const OpzioniElaborazioneGPS& opzioni,
                                         PosizioneMedia& media, bool base = true);
@@ -235,6 +252,7 @@ bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altez
 // destination becomes a copy of the source (true); a missing source takes a copy of the
 // destination (false). False when a name is empty.
 bool AccodaEffemeridi(const QString& sorgente, const QString& destinazione);
-// Base and rover share their GPS and GLONASS ephemerides; told when neither has GPS ones.
-void UnisciEffemeridi(const QString& baseGPS, const QString& baseGlonass, const QString& roverGPS,
-                      const QString& roverGlonass);
+// Base and rover share their GPS and GLONASS ephemerides; what to tell when neither has GPS
+// ones.
+AvvisoCalcolo UnisciEffemeridi(const QString& baseGPS, const QString& baseGlonass,
+                               const QString& roverGPS, const QString& roverGlonass);

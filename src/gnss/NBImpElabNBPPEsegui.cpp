@@ -62,13 +62,15 @@ QString TrovaProgramma(const QString& programma) {
     return QStandardPaths::findExecutable(programma);
 }
 
-bool ControllaProgramma(const QString& programma, const char* chiave, const char* modulo) {
+bool ControllaProgramma(const QString& programma, const char* chiave, const char* modulo,
+                        AvvisiCalcolo& avvisi) {
     if (!TrovaProgramma(programma).isEmpty())
         return true;
-    MostraMessaggio(Traduci(modulo) + TraduciFormato("Programma %s non trovato: installare rtklib "
-                                                     "o indicarlo in ZOV.ini [Programmi] %s",
-                                                     {programma, chiave}),
-                    MB_OK | MB_ICONERROR);
+    avvisi.push_back({Traduci(modulo) + TraduciFormato("Programma %s non trovato: installare "
+                                                       "rtklib o indicarlo in ZOV.ini "
+                                                       "[Programmi] %s",
+                                                       {programma, chiave}),
+                      MB_OK | MB_ICONERROR});
     return false;
 }
 
@@ -76,27 +78,27 @@ constexpr const char* ModuloConversione = "Impossibile richiamare il modulo di c
 constexpr const char* ModuloElaborazione =
     "Impossibile richiamare il modulo di elaborazione dati!\n";
 
-// Tells how a run of `programma` failed; nothing for a run the user stopped.
+// How a run of `programma` failed; nothing for a run the user stopped.
 void SpiegaEsito(EsitoProgramma esito, const QString& programma, const char* chiave,
-                 const char* modulo) {
+                 const char* modulo, AvvisiCalcolo& avvisi) {
     if (esito == EsitoProgramma::NonAvviato)
-        ControllaProgramma(programma, chiave, modulo);
+        ControllaProgramma(programma, chiave, modulo, avvisi);
     else if (esito == EsitoProgramma::Fallito)
-        MostraMessaggio(TraduciFormato("Il programma %s è terminato con un errore.", {programma}),
-                        MB_OK | MB_ICONERROR);
+        avvisi.push_back({TraduciFormato("Il programma %s è terminato con un errore.", {programma}),
+                          MB_OK | MB_ICONERROR});
 }
 
 // A settings file: lines of Windows-1252 text ended by CR LF, replacing the old one whole.
-bool ScriviRighe(const QString& percorso, const QStringList& righe) {
+bool ScriviRighe(const QString& percorso, const QStringList& righe, AvvisiCalcolo& avvisi) {
     QByteArray dati;
     for (const QString& riga : righe)
         dati += AWindows1252(riga) + "\r\n";
     QString errore;
     FileSostitutivo file(percorso);
     if (!file.Apri(errore) || !file.Scrivi(dati, errore) || !file.Conferma(errore)) {
-        MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {percorso}) + "\n(" +
-                            errore + ")",
-                        MB_OK | MB_ICONERROR);
+        avvisi.push_back(
+            {TraduciFormato("Impossibile scrivere il file %s", {percorso}) + "\n(" + errore + ")",
+             MB_OK | MB_ICONERROR});
         return false;
     }
     Registra(percorso);
@@ -128,18 +130,26 @@ bool PreparaNavigazione(const QString& osservazioni, const QString& estensione) 
 // Checks an observation file and its navigation files: 2 when it is missing, 1 when its GPS
 // navigation is, else 0.
 int ControllaOsservazioni(const QString& osservazioni, const char* mancante,
-                          const char* senzaNavigazione) {
+                          const char* senzaNavigazione, AvvisiCalcolo& avvisi) {
     if (osservazioni.isEmpty() || !QFileInfo::exists(RisolviPercorso(osservazioni))) {
-        MostraMessaggio(TraduciFormato(mancante, {osservazioni}), MB_OK | MB_ICONWARNING);
+        avvisi.push_back({TraduciFormato(mancante, {osservazioni})});
         return 2;
     }
     int esito = 0;
     if (!PreparaNavigazione(osservazioni, ".Nav")) {
-        MostraMessaggio(TraduciFormato(senzaNavigazione, {ConEstensione(osservazioni, ".Nav")}),
-                        MB_OK | MB_ICONWARNING);
+        avvisi.push_back({TraduciFormato(senzaNavigazione, {ConEstensione(osservazioni, ".Nav")})});
         esito = 1;
     }
     PreparaNavigazione(osservazioni, ".GNav");
+    return esito;
+}
+
+// The work `lavoro` does, given a list of what to tell, then that list told: the entry points
+// the other GNSS units and the import call keep telling the user, the work only returns it.
+template <typename Lavoro> auto Mostrando(Lavoro lavoro) {
+    AvvisiCalcolo avvisi;
+    const auto esito = lavoro(avvisi);
+    MostraAvvisiCalcolo(avvisi);
     return esito;
 }
 
@@ -431,8 +441,12 @@ QString ProgrammaElaboratoreGNSS() {
 
 bool PreparaModuliElaborazione() {
     FileScritti.clear();
-    return ControllaProgramma(ProgrammaConvertitoreGNSS(), "ConvertitoreGNSS", ModuloConversione) &&
-           ControllaProgramma(ProgrammaElaboratoreGNSS(), "ElaboratoreGNSS", ModuloElaborazione);
+    return Mostrando([](AvvisiCalcolo& avvisi) {
+        return ControllaProgramma(ProgrammaConvertitoreGNSS(), "ConvertitoreGNSS",
+                                  ModuloConversione, avvisi) &&
+               ControllaProgramma(ProgrammaElaboratoreGNSS(), "ElaboratoreGNSS", ModuloElaborazione,
+                                  avvisi);
+    });
 }
 
 void PulisciFileElaborazione(bool eliminaTemporanei) {
@@ -470,11 +484,11 @@ EsitoProgramma EseguiProgrammaAttendi(const QString& programma, const QStringLis
 }
 
 bool ScriviImpostazioniConversione(const QString& registrazione, int formato, int sistemi,
-                                   const double (&posizione)[3], FileRinex& uscita) {
+                                   const double (&posizione)[3], FileRinex& uscita,
+                                   AvvisiCalcolo& avvisi) {
     if (!QFileInfo::exists(registrazione)) {
-        MostraMessaggio(
-            TraduciFormato("Attenzione! File della registrazione %s non trovato!", {registrazione}),
-            MB_OK | MB_ICONWARNING);
+        avvisi.push_back({TraduciFormato("Attenzione! File della registrazione %s non trovato!",
+                                         {registrazione})});
         return false;
     }
     const QString base = CartellaTemporanea() + QFileInfo(registrazione).fileName();
@@ -533,25 +547,35 @@ bool ScriviImpostazioniConversione(const QString& registrazione, int formato, in
     righe << "[VERSION]"
           << "Prog=NBRaw2Rnx"
           << "Version=1.0 (1)";
-    return ScriviRighe(CartellaProgramma() + "NBRAW2RNX.INI", righe);
+    return ScriviRighe(CartellaProgramma() + "NBRAW2RNX.INI", righe, avvisi);
 }
 
-int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, FileRinex& uscita) {
+bool ScriviImpostazioniConversione(const QString& registrazione, int formato, int sistemi,
+                                   const double (&posizione)[3], FileRinex& uscita) {
+    return Mostrando([&](AvvisiCalcolo& avvisi) {
+        return ScriviImpostazioniConversione(registrazione, formato, sistemi, posizione, uscita,
+                                             avvisi);
+    });
+}
+
+int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, FileRinex& uscita,
+                                 AvvisiCalcolo& avvisi) {
     if (!QFileInfo::exists(registrazione)) {
-        MostraMessaggio(TraduciFormato("Impossibile importare ed elaborare i file!\nFile %s non "
-                                       "trovato",
-                                       {registrazione}),
-                        MB_OK | MB_ICONWARNING);
+        avvisi.push_back({TraduciFormato("Impossibile importare ed elaborare i file!\nFile %s non "
+                                         "trovato",
+                                         {registrazione})});
         return 1;
     }
     const int formato = TipoRegistrazioneGPS(registrazione) == RegistrazioneOEM ? 3 : 6;
     const double nessuna[3] = {0, 0, 0};
-    if (!ScriviImpostazioniConversione(registrazione, formato, soloGPS ? 3 : 7, nessuna, uscita))
+    if (!ScriviImpostazioniConversione(registrazione, formato, soloGPS ? 3 : 7, nessuna, uscita,
+                                       avvisi))
         return 1;
     const FileIni ini(CartellaProgramma() + "NBRAW2RNX.INI");
     const QString programma = ProgrammaConvertitoreGNSS();
     if (TrovaProgramma(programma).isEmpty()) {
-        SpiegaEsito(EsitoProgramma::NonAvviato, programma, "ConvertitoreGNSS", ModuloConversione);
+        SpiegaEsito(EsitoProgramma::NonAvviato, programma, "ConvertitoreGNSS", ModuloConversione,
+                    avvisi);
         return 2;
     }
     // Written under temporary names and renamed once the converter has ended well, so that a
@@ -569,12 +593,12 @@ int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, Fil
                   << "R";
     argomenti << ini.LeggiTesto("SET", "infile");
     const EsitoProgramma esito = EseguiProgrammaAttendi(programma, argomenti);
-    SpiegaEsito(esito, programma, "ConvertitoreGNSS", ModuloConversione);
+    SpiegaEsito(esito, programma, "ConvertitoreGNSS", ModuloConversione, avvisi);
     bool riuscita = esito == EsitoProgramma::Concluso;
     if (riuscita && !NonVuoto(uscite[0] + parziale)) {
-        MostraMessaggio(TraduciFormato("Il programma %s non ha scritto osservazioni da %s.",
-                                       {programma, registrazione}),
-                        MB_OK | MB_ICONERROR);
+        avvisi.push_back({TraduciFormato("Il programma %s non ha scritto osservazioni da %s.",
+                                         {programma, registrazione}),
+                          MB_OK | MB_ICONERROR});
         riuscita = false;
     }
     for (const QString& nome : uscite) {
@@ -585,23 +609,31 @@ int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, Fil
     return riuscita ? 0 : 3;
 }
 
-int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElaborazione& dati) {
+int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, FileRinex& uscita) {
+    return Mostrando([&](AvvisiCalcolo& avvisi) {
+        return ConvertiRegistrazioneInRinex(registrazione, soloGPS, uscita, avvisi);
+    });
+}
+
+int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElaborazione& dati,
+                                   AvvisiCalcolo& avvisi) {
     int esito = 0;
     if (dati.Modo != 0) {
         esito = ControllaOsservazioni(
             dati.Base, "Attenzione! File osservazioni della base %s non trovato!",
-            "Attenzione! File navigazione GPS della base %s non trovato!");
+            "Attenzione! File navigazione GPS della base %s non trovato!", avvisi);
         if (esito == 2)
             return 2;
     }
     // The one recording of a base's single-point run stands where the rover's does.
     const bool base = dati.Modo == 0 && dati.SingolaDellaBase;
-    const int rover = ControllaOsservazioni(
-        dati.Rover,
-        base ? "Attenzione! File osservazioni della base %s non trovato!"
-             : "Attenzione! File osservazioni della rover %s non trovato!",
-        base ? "Attenzione! File navigazione GPS della base %s non trovato!"
-             : "Attenzione! File navigazione GPS della rover %s non trovato!");
+    const int rover =
+        ControllaOsservazioni(dati.Rover,
+                              base ? "Attenzione! File osservazioni della base %s non trovato!"
+                                   : "Attenzione! File osservazioni della rover %s non trovato!",
+                              base ? "Attenzione! File navigazione GPS della base %s non trovato!"
+                                   : "Attenzione! File navigazione GPS della rover %s non trovato!",
+                              avvisi);
     if (rover == 2)
         return 2;
     esito = std::max(esito, rover);
@@ -740,14 +772,20 @@ int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElabor
           << "color2=16777215"
           << "fontname=Courier New"
           << "fontsize=9";
-    return ScriviRighe(file, righe) ? esito : 2;
+    return ScriviRighe(file, righe, avvisi) ? esito : 2;
 }
 
-int EseguiElaborazione(const QString& fileImpostazioni) {
+int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElaborazione& dati) {
+    return Mostrando(
+        [&](AvvisiCalcolo& avvisi) { return ScriviImpostazioniElaborazione(file, dati, avvisi); });
+}
+
+int EseguiElaborazione(const QString& fileImpostazioni, AvvisiCalcolo& avvisi) {
     const FileIni set(fileImpostazioni);
     const QString programma = ProgrammaElaboratoreGNSS();
     if (TrovaProgramma(programma).isEmpty()) {
-        SpiegaEsito(EsitoProgramma::NonAvviato, programma, "ElaboratoreGNSS", ModuloElaborazione);
+        SpiegaEsito(EsitoProgramma::NonAvviato, programma, "ElaboratoreGNSS", ModuloElaborazione,
+                    avvisi);
         return 2;
     }
     const QString uscita = set.LeggiTesto("SET", "outputfile");
@@ -755,16 +793,16 @@ int EseguiElaborazione(const QString& fileImpostazioni) {
     const QString configurazione = fileImpostazioni + ".conf";
     QFile::remove(grezza);
     QFile::remove(grezza + ".stat");
-    if (!ScriviRighe(configurazione, ConfigurazioneElaboratore(set)))
+    if (!ScriviRighe(configurazione, ConfigurazioneElaboratore(set), avvisi))
         return 3;
     const EsitoProgramma esito =
         EseguiProgrammaAttendi(programma, OpzioniElaboratore(set, configurazione, grezza));
-    SpiegaEsito(esito, programma, "ElaboratoreGNSS", ModuloElaborazione);
+    SpiegaEsito(esito, programma, "ElaboratoreGNSS", ModuloElaborazione, avvisi);
     int risultato = esito == EsitoProgramma::Concluso ? 0 : 3;
     if (risultato == 0 && !NonVuoto(grezza)) {
-        MostraMessaggio(
-            TraduciFormato("Il programma %s non ha scritto la soluzione %s.", {programma, grezza}),
-            MB_OK | MB_ICONERROR);
+        avvisi.push_back(
+            {TraduciFormato("Il programma %s non ha scritto la soluzione %s.", {programma, grezza}),
+             MB_OK | MB_ICONERROR});
         risultato = 3;
     }
     if (risultato == 0) {
@@ -779,13 +817,18 @@ int EseguiElaborazione(const QString& fileImpostazioni) {
             Registra(uscita);
             Registra(uscita + ".STAT");
         } else {
-            MostraMessaggio(errore, MB_OK | MB_ICONERROR);
+            avvisi.push_back({errore, MB_OK | MB_ICONERROR});
             risultato = 3;
         }
     }
     QFile::remove(grezza);
     QFile::remove(grezza + ".stat");
     return risultato;
+}
+
+int EseguiElaborazione(const QString& fileImpostazioni) {
+    return Mostrando(
+        [&](AvvisiCalcolo& avvisi) { return EseguiElaborazione(fileImpostazioni, avvisi); });
 }
 
 bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& statoRtklib,
@@ -843,14 +886,14 @@ bool RiscriviSoluzioneElaborazione(const QString& solRtklib, const QString& stat
 
 bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
                                         const OpzioniElaborazioneGPS& opzioni,
-                                        PosizioneMedia& media, bool base) {
+                                        PosizioneMedia& media, bool base, AvvisiCalcolo& avvisi) {
     const int tipo = TipoRegistrazioneGPS(registrazione);
     if (opzioni.GrafNav && (tipo == RegistrazioneSuperStar || tipo == RegistrazioneOEM))
         return MediaFixRegistrazione(registrazione, tipo, media);
     QString osservazioni = registrazione;
     if (tipo == RegistrazioneSuperStar || tipo == RegistrazioneOEM) {
         FileRinex rinex;
-        if (ConvertiRegistrazioneInRinex(registrazione, opzioni.SoloGPS, rinex) != 0)
+        if (ConvertiRegistrazioneInRinex(registrazione, opzioni.SoloGPS, rinex, avvisi) != 0)
             return false;
         osservazioni = rinex.Osservazioni;
     } else if (tipo != RegistrazioneRinex) {
@@ -865,8 +908,8 @@ bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altez
     dati.Sistemi = opzioni.SoloGPS ? 1 : 7;
     dati.AltezzaUscita = altezza;
     dati.SingolaDellaBase = base;
-    if (ScriviImpostazioniElaborazione(radice + ".SET", dati) == 2 ||
-        EseguiElaborazione(radice + ".SET") != 0)
+    if (ScriviImpostazioniElaborazione(radice + ".SET", dati, avvisi) == 2 ||
+        EseguiElaborazione(radice + ".SET", avvisi) != 0)
         return false;
     QFile uscita(dati.Uscita);
     if (!uscita.open(QIODevice::ReadOnly))
@@ -892,6 +935,15 @@ bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altez
     media = {d.Latitudine * 180 / std::numbers::pi, d.Longitudine * 180 / std::numbers::pi,
              d.Quota};
     return true;
+}
+
+bool CalcolaPosizioneMediaRegistrazione(const QString& registrazione, bool altezza,
+                                        const OpzioniElaborazioneGPS& opzioni,
+                                        PosizioneMedia& media, bool base) {
+    return Mostrando([&](AvvisiCalcolo& avvisi) {
+        return CalcolaPosizioneMediaRegistrazione(registrazione, altezza, opzioni, media, base,
+                                                  avvisi);
+    });
 }
 
 bool AccodaEffemeridi(const QString& sorgente, const QString& destinazione) {
@@ -931,11 +983,11 @@ bool AccodaEffemeridi(const QString& sorgente, const QString& destinazione) {
     return uscita.Apri(errore) && uscita.Scrivi(dati + aggiunta, errore) && uscita.Conferma(errore);
 }
 
-void UnisciEffemeridi(const QString& baseGPS, const QString& baseGlonass, const QString& roverGPS,
-                      const QString& roverGlonass) {
+AvvisoCalcolo UnisciEffemeridi(const QString& baseGPS, const QString& baseGlonass,
+                               const QString& roverGPS, const QString& roverGlonass) {
+    AvvisoCalcolo avviso;
     if (!QFileInfo::exists(baseGPS) && !QFileInfo::exists(roverGPS)) {
-        MostraMessaggio(Traduci("ATTENZIONE! File delle effemeridi di base e rover non trovato!"),
-                        MB_OK | MB_ICONWARNING);
+        avviso = {Traduci("ATTENZIONE! File delle effemeridi di base e rover non trovato!")};
     } else {
         AccodaEffemeridi(baseGPS, roverGPS);
         AccodaEffemeridi(roverGPS, baseGPS);
@@ -944,4 +996,5 @@ void UnisciEffemeridi(const QString& baseGPS, const QString& baseGlonass, const 
         AccodaEffemeridi(baseGlonass, roverGlonass);
         AccodaEffemeridi(roverGlonass, baseGlonass);
     }
+    return avviso;
 }

@@ -320,8 +320,8 @@ bool ElaboraFileGPS(const CoppiaRegistrazioniGPS& coppia, const DestinazionePunt
     attesa.Avanza(13);
     if (TipoRegistrazioneGPS(coppia.Base) != RegistrazioneRinex &&
         TipoRegistrazioneGPS(coppia.Rover) != RegistrazioneRinex)
-        UnisciEffemeridi(base.NavigazioneGPS, base.NavigazioneGlonass, rover.NavigazioneGPS,
-                         rover.NavigazioneGlonass);
+        MostraAvvisoCalcolo(UnisciEffemeridi(base.NavigazioneGPS, base.NavigazioneGlonass,
+                                             rover.NavigazioneGPS, rover.NavigazioneGlonass));
     attesa.Avanza(17);
     QString motivo;
     const std::optional<std::array<double, 3>> riferimento = PosizioneBase(coppia, opzioni, motivo);
