@@ -1,5 +1,6 @@
 #include "survey/dtm/VELElaboraTriangoli.h"
 
+#include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
@@ -160,8 +161,16 @@ class Elaborazione {
     Elaborazione(const SceltaElaborazione& scelta, const TabelleModifica* modifica)
         : Scelta(scelta), Modifica(modifica) {}
 
-    // The models chosen, by column and display name; with all models asked for, none.
-    int Esegui(const QStringList& colonne, const QStringList& nomi) {
+    // The models chosen, by column and display name; with all models asked for, none. What the
+    // run has to tell, its stop or its report, in `avvisi`.
+    int Esegui(const QStringList& colonne, const QStringList& nomi, AvvisiCalcolo& avvisi) {
+        const int codice = Passi(colonne, nomi);
+        avvisi = std::move(Avvisi);
+        return codice;
+    }
+
+  private:
+    int Passi(const QStringList& colonne, const QStringList& nomi) {
         Colonne = colonne;
         Nomi = nomi;
         int codice = CaricaPunti();
@@ -190,12 +199,11 @@ class Elaborazione {
         if (codice != ElaborazioneFinita)
             return codice;
         Rapporto << SenzaContorno;
-        MostraMessaggio(Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
-                        MB_OK | MB_ICONINFORMATION);
+        Avvisi.push_back({Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
+                          MB_OK | MB_ICONINFORMATION});
         return ElaborazioneFinita;
     }
 
-  private:
     // The points are read once, for their check, their load and the check of the lines; the
     // table stays open until the lines are checked (within a change, the change's table keeps
     // the check's marks). A run of its own writes nothing of the job before the user has
@@ -205,8 +213,8 @@ class Elaborazione {
     int CaricaPunti() {
         Tabella& punti = Modifica ? Modifica->Punti : TabellaPunti;
         if (!Modifica && !punti.Apri(PercorsoLavoro(".vew"))) {
-            MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei punti!"),
-                         MB_OK | MB_ICONWARNING);
+            Avvisi.push_back({Traduci("Attenzione: impossibile accedere all'archivio dei punti!"),
+                              MB_OK | MB_ICONWARNING, true});
             return PuntiInaccessibili;
         }
         if (Scelta.TuttiStrati) {
@@ -241,9 +249,9 @@ class Elaborazione {
                     return InterrottaPunti;
             }
         } catch (const std::exception& e) {
-            MostraErrore(Traduci("Attenzione: errore durante il caricamento dei punti!") + "\n(" +
-                             QString::fromLocal8Bit(e.what()) + ')',
-                         MB_OK | MB_ICONWARNING);
+            Avvisi.push_back({Traduci("Attenzione: errore durante il caricamento dei punti!") +
+                                  "\n(" + QString::fromLocal8Bit(e.what()) + ')',
+                              MB_OK | MB_ICONWARNING, true});
             return ErroreCaricamentoPunti;
         }
         Finestra.Chiudi();
@@ -270,19 +278,20 @@ class Elaborazione {
         if (TabellaLinee.Aperta())
             segni.Aggiungi(TabellaLinee);
         if (!segni.Conferma())
-            MostraErrore(Traduci("Impossibile scrivere i segni del controllo nelle tabelle del "
-                                 "lavoro") +
-                             "\n(" + segni.Errore() + ')',
-                         MB_OK | MB_ICONWARNING);
+            Avvisi.push_back(
+                {Traduci("Impossibile scrivere i segni del controllo nelle tabelle del "
+                         "lavoro") +
+                     "\n(" + segni.Errore() + ')',
+                 MB_OK | MB_ICONWARNING, true});
     }
 
     int CaricaLinee() {
         Tabella& linee = Modifica ? Modifica->Linee : TabellaLinee;
         if (!Modifica && !linee.Apri(PercorsoLavoro(".vec"))) {
-            MostraErrore(
-                Traduci(
-                    "Attenzione: impossibile accedere all'archivio dei contorni/discontinuità!"),
-                MB_OK | MB_ICONWARNING);
+            Avvisi.push_back(
+                {Traduci(
+                     "Attenzione: impossibile accedere all'archivio dei contorni/discontinuità!"),
+                 MB_OK | MB_ICONWARNING, true});
             return TabellaInaccessibile;
         }
         QStringList errori;
@@ -308,10 +317,10 @@ class Elaborazione {
                 CaricaLineeModelli(linee, {Colonne[m]}, Dati[size_t(m)].Lati,
                                    Dati[size_t(m)].Aperto);
         } catch (const std::exception& e) {
-            MostraErrore(
-                Traduci("Attenzione: errore durante il caricamento dei contorni/discontinuità!") +
-                    "\n(" + QString::fromLocal8Bit(e.what()) + ')',
-                MB_OK | MB_ICONWARNING);
+            Avvisi.push_back(
+                {Traduci("Attenzione: errore durante il caricamento dei contorni/discontinuità!") +
+                     "\n(" + QString::fromLocal8Bit(e.what()) + ')',
+                 MB_OK | MB_ICONWARNING, true});
             return ErroreCaricamentoLinee;
         }
         if (InterruzioneConfermata())
@@ -345,7 +354,7 @@ class Elaborazione {
             SenzaContorno << ComeDareUnContorno();
         if (!Colonne.isEmpty())
             return ElaborazioneFinita;
-        MostraMessaggio(SenzaContorno.join('\n'), MB_OK | MB_ICONWARNING);
+        Avvisi.push_back({SenzaContorno.join('\n'), MB_OK | MB_ICONWARNING});
         return SenzaContorni;
     }
 
@@ -353,8 +362,9 @@ class Elaborazione {
     // models are to be replaced only once the user agrees.
     int ApriTriangoli() {
         if (!Triangoli.Apri(PercorsoLavoro(".vet"))) {
-            MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
-                         MB_OK | MB_ICONWARNING);
+            Avvisi.push_back(
+                {Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
+                 MB_OK | MB_ICONWARNING, true});
             return TabellaInaccessibile;
         }
         // A change remakes its models: their former triangles go with it, unasked.
@@ -483,9 +493,9 @@ class Elaborazione {
 
     int Fallita(const QString& errore) {
         Finestra.Chiudi();
-        MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
-                         "\n(" + errore + ')',
-                     MB_OK | MB_ICONWARNING);
+        Avvisi.push_back({Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
+                              "\n(" + errore + ')',
+                          MB_OK | MB_ICONWARNING, true});
         return TabellaInaccessibile;
     }
 
@@ -506,6 +516,7 @@ class Elaborazione {
     std::vector<ModelloTriangolato> Modelli;
     Tabella Triangoli;
     QStringList Rapporto;
+    AvvisiCalcolo Avvisi;      // what the run has to tell, in order
     QStringList SenzaContorno; // the models left out for want of a boundary, and the remedy
     FinestraDellaCorsa Finestra;
 };
@@ -580,7 +591,10 @@ int Corsa(const SceltaElaborazione& scelta, const QStringList& colonne, const QS
           const TabelleModifica* modifica) {
     if (scelta.AggiornaGrafica && CreaNuovoDisegno(3))
         return NuovoDisegnoAnnullato;
-    const int codice = Elaborazione(scelta, modifica).Esegui(colonne, nomi);
+    AvvisiCalcolo avvisi;
+    const int codice = Elaborazione(scelta, modifica).Esegui(colonne, nomi, avvisi);
+    // The run's stop or its report, before the optimisation and the drawing that follow it.
+    MostraAvvisiCalcolo(avvisi);
     if (codice != ElaborazioneFinita)
         return codice;
     if (scelta.Ottimizza) {
@@ -659,8 +673,9 @@ int TriangolaNellaModifica(const QStringList& colonne, Tabella& punti, Tabella& 
     const TabelleModifica modifica{punti, linee, scratch};
     int codice = Corsa(scelta, colonne, nomi, &modifica);
     if (codice == ElaborazioneFinita && !triangoli.Apri(scratch)) {
-        MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
-                     MB_OK | MB_ICONWARNING);
+        MostraAvvisoCalcolo(
+            {Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
+             MB_OK | MB_ICONWARNING, true});
         codice = TabellaInaccessibile;
     }
     if (codice != ElaborazioneFinita)
