@@ -46,7 +46,6 @@
 #include "survey/earthworks/TFinPlanimSterriRiporti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
@@ -313,7 +312,7 @@ void TFinPrincipale::FormShow() {
     CreaListeDisegno();
 
     if (RichiestaVersione(Argomenti))
-        MostraMessaggioDomanda(TestoVersione(), MB_OK);
+        MostraMessaggio(TestoVersione(), MB_OK | MB_ICONQUESTION);
 
     CaricaImpostazioniAvvio();
     const bool barreScorrimento = ProgrammaIni::BarreScorrimento.Valore() == 1;
@@ -353,10 +352,10 @@ void TFinPrincipale::FormShow() {
 void TFinPrincipale::ChiediControlloLavori(const QString& messaggioInstallazione) {
     if (messaggioInstallazione != "AGGLAV")
         return;
-    const int risposta = MostraMessaggioDomanda(
+    const int risposta = MostraMessaggio(
         Traduci("L'ultima installazione del programma necessita di un aggiornamento/verifica dei "
                 "lavori.\n\nEseguire il controllo su tutti i lavori?"),
-        MB_YESNO);
+        MB_YESNO | MB_ICONQUESTION);
     // A request declined stays in ZOV.ini and is asked again at the next start.
     if (risposta != IDYES)
         return;

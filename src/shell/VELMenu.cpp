@@ -7,7 +7,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
@@ -55,8 +54,8 @@ void EsportaPuntiExcel() {
                                      "file precedente non è stato modificato.",
                                      {copia}));
     }
-    if (MostraMessaggioDomanda(TraduciFormato("Editare il file %s.dbf?", {cartella + lavoro}),
-                               MB_YESNO) == IDYES)
+    if (MostraMessaggio(TraduciFormato("Editare il file %s.dbf?", {cartella + lavoro}),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         ApriFoglioCalcolo(copia);
     UI().CursoreAttesa(false);
 }

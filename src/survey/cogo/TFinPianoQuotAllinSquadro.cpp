@@ -3,7 +3,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
-#include "survey/jobs/VARFinG.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -135,7 +134,7 @@ void TFinPianoQuotAllinSquadro::GrigliaValoriKeyDown(QKeyEvent* evento) {
 
 void TFinPianoQuotAllinSquadro::OkButtonClick() {
     if (const QString errore = ControllaRigheAllineamento(Righe()); !errore.isEmpty()) {
-        MostraMessaggioAvviso(errore, 0);
+        MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return;
     }
     accept();

@@ -1,8 +1,8 @@
 #include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
 
 #include "forms/ControlliQt.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -61,7 +61,8 @@ void TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick() {
 
 void TFinPianoQuotSalvaAllinSquadro::OkButtonClick() {
     if (!NomeProblemaValido(NomeProblema->text())) {
-        MostraMessaggioAvviso(Traduci("Attenzione: il nome del problema non è valido"), 0);
+        MostraMessaggio(Traduci("Attenzione: il nome del problema non è valido"),
+                        MB_OK | MB_ICONWARNING);
         NomeProblema->setFocus();
         return;
     }

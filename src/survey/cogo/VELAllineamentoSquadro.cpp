@@ -6,7 +6,6 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QFile>
@@ -47,7 +46,7 @@ int LarghezzaNomiPunti() {
 }
 
 void ErroreFile(const char* testo, const QString& motivo) {
-    MostraMessaggioAvviso(Traduci(testo) + "\n(" + motivo + ")", 0);
+    MostraMessaggio(Traduci(testo) + "\n(" + motivo + ")", MB_OK | MB_ICONWARNING);
 }
 
 // The point's label: its row's name, or "Pr" and its number.
@@ -80,11 +79,11 @@ void CalcolaAllineamentoSquadro(const PuntoDato& a, const PuntoDato& b,
             size_t n = righe.size();
             if (n > size_t(MassimoRigheAllineamento)) {
                 const QString massimo = QString::number(MassimoRigheAllineamento);
-                MostraMessaggioAvviso(
+                MostraMessaggio(
                     Traduci("Attenzione: Sono stati inseriti troppi valori.") + " " +
                         TraduciFormato("Il numero di valori deve essere minore di %s", {massimo}) +
                         "\n" + Traduci("I valori in più verranno ignorati"),
-                    0);
+                    MB_OK | MB_ICONWARNING);
                 n = size_t(MassimoRigheAllineamento);
             }
             if (!PuntiDistinti(d[0], d[1]))

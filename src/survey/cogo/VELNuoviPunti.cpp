@@ -9,7 +9,6 @@
 #include "survey/base/VELServiziRichiesti.h"
 #include "survey/cogo/VELGeometriaCogo.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
@@ -136,7 +135,7 @@ QString RigaCoordinate(const NuoviPuntiProblema& d, bool due) {
 }
 
 void Avvisa(const QString& testo) {
-    MostraMessaggioAvviso(testo, 0);
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
 // The elevation of every new point by the way chosen, the given points' elevations known

@@ -16,7 +16,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/VELNuoviPunti.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
@@ -40,7 +39,7 @@ constexpr int MassimoParti = 99;
 const char* const NessunLavoro = "Attenzione: Nessun lavoro impostato";
 
 void Avvisa(const QString& testo) {
-    MostraMessaggioAvviso(testo, 0);
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
 QString Coordinata(double valore) {

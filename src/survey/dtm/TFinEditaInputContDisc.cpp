@@ -19,7 +19,6 @@
 #include "survey/dtm/VELEditaInputContDisc.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -103,7 +102,7 @@ void SelezionaLinee(int x, int y) {
 // The question of a selecting command's right button; No clears the selection. True for Yes.
 bool ConfermaSelezione(const char* domanda) {
     TogliFinestraEditorDTM();
-    if (Aperto && MostraMessaggioDomanda(Traduci(domanda), MB_YESNO) == IDYES)
+    if (Aperto && MostraMessaggio(Traduci(domanda), MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     DeselezionaEditorDTM();
     RigeneraDisegno(true);

@@ -16,7 +16,6 @@
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/TFinInfoLavoro.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -308,7 +307,8 @@ void EliminaTriangoliSelezionati(int x, int y, int pulsante) {
         FineComandoEditorDTM();
         return;
     }
-    if (MostraMessaggioDomanda(Traduci("Eliminare i triangoli selezionati?"), MB_YESNO) != IDYES) {
+    if (MostraMessaggio(Traduci("Eliminare i triangoli selezionati?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES) {
         DeselezionaEditorDTM();
         RigeneraDisegno(true);
         FineComandoEditorDTM();

@@ -8,7 +8,6 @@
 #include "survey/earthworks/VELScomponiModelli.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/TFinModale.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -202,11 +201,11 @@ bool TFinVolOpzAvaScomponi::Controlla() {
             return n != NonComuniS1 && n != NonComuniS2 &&
                    n->text().trimmed().size() > LunghezzaNomeStrato;
         })) {
-        if (MostraMessaggioDomanda(
+        if (MostraMessaggio(
                 Traduci("ATTENZIONE: Il nome del nuovo strato deve essere minore di dieci "
                         "caratteri") +
                     "\n" + Traduci("Procedere con l accorciamento?"),
-                4) != IDYES)
+                MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
         for (QLineEdit* n : nomi)
             n->setText(n->text().left(LunghezzaNomeStrato));

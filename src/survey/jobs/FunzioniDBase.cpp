@@ -8,7 +8,6 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
@@ -262,9 +261,9 @@ void RistrutturaTabella(const QString& percorso, const QString& sezione, const Q
                       MB_OK | MB_ICONERROR);
     }
     if (mostraMessaggi)
-        MostraMessaggioDomanda(descrizione + " : Ristrutturazione terminata\n" +
-                                   RiassuntoModifiche(ConfrontaStrutture(campiVecchi, campiNuovi)),
-                               0);
+        MostraMessaggio(descrizione + " : Ristrutturazione terminata\n" +
+                            RiassuntoModifiche(ConfrontaStrutture(campiVecchi, campiNuovi)),
+                        MB_OK | MB_ICONQUESTION);
 }
 
 EsitoRicostruzione RicostruisciTabella(const QString& percorso, const QString& sezione,

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int IconaDomanda = 32;
-constexpr int IconaAvviso = 48;
 constexpr int ErroreColonne = 2;
 
 // A parcel number for the land registry: what looks like a number must be above 0.
@@ -63,14 +61,6 @@ bool Tutte(const ColonnaGriglia&) {
 }
 
 } // namespace
-
-int MostraMessaggioDomanda(const QString& testo, int stile) {
-    return MostraMessaggio(testo, static_cast<unsigned>(stile + IconaDomanda));
-}
-
-int MostraMessaggioAvviso(const QString& testo, int stile) {
-    return MostraMessaggio(testo, static_cast<unsigned>(stile + IconaAvviso));
-}
 
 void ChiediValoreTipizzato(const QString& tipo, const QString& iniziale, const QString& titolo,
                            const QString& richiesta, const QString& nota, QString& valore) {

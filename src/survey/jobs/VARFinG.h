@@ -1,18 +1,10 @@
 #pragma once
-// Small user-interface services of the survey workbench: the question and warning boxes,
-// the dialogs that ask for one or two values checked by a type code, and the helpers that
-// hide, show, add or remove the columns of a data grid by field name or title.
+// Small user-interface services of the survey workbench: the dialogs that ask for one or two
+// values checked by a type code, and the helpers that hide, show, add or remove the columns
+// of a data grid by field name or title.
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// Message boxes captioned "Messaggio" and the program title, the text cut to 1,023
-// characters. The icon is added to the style arithmetically, as callers expect: style 4
-// gives Yes/No with the question icon, while 16 turns the question icon (32) into the
-// exclamation icon (48) and -32 leaves no icon at all. The pressed button's id.
-int MostraMessaggioDomanda(const QString& testo, int stile);
-// As MostraMessaggioDomanda with the exclamation icon (48) added instead.
-int MostraMessaggioAvviso(const QString& testo, int stile);
 
 // Asks for one value until the text passes the type code (upper-cased): "F" a real, "D"
 // a date, "I" a 64-bit integer, "VERPREGEO" a number above 0 or no number at all (after

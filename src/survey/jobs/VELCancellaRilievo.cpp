@@ -13,7 +13,6 @@
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -59,14 +58,14 @@ void AnnullaCancellazione() {
 }
 
 bool Conferma(const QString& domanda) {
-    if (MostraMessaggioDomanda(domanda, MB_YESNO) == IDYES)
+    if (MostraMessaggio(domanda, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     AnnullaCancellazione();
     return false;
 }
 
 void Rifiuta(const QString& testo) {
-    MostraMessaggioDomanda(testo, MB_OK);
+    MostraMessaggio(testo, MB_OK | MB_ICONQUESTION);
     AnnullaCancellazione();
 }
 

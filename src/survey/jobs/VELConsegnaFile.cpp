@@ -8,7 +8,6 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
-#include "survey/jobs/VARFinG.h"
 
 namespace {
 // Written to the file a megabyte at a time.
@@ -71,7 +70,7 @@ bool ScritturaFileStampa::Consegna(bool foglio, const QString& domanda) {
         return true;
     }
     Clessidra clessidra;
-    if (MostraMessaggioDomanda(domanda, 4) == IDYES)
+    if (MostraMessaggio(domanda, MB_YESNO | MB_ICONQUESTION) == IDYES)
         ApriFoglioCalcolo(RisolviPercorso(File));
     return true;
 }

@@ -7,7 +7,6 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -219,12 +218,12 @@ void EliminaContDiscOrfani() {
 void CancellaContDiscPuntiUguali() {
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
     if (lavoro.isEmpty() || lavoro == "?") {
-        MostraMessaggioAvviso(Traduci("Attenzione: nessun lavoro corrente.\nImpostare un lavoro "
-                                      "prima di eliminarne i contorni/discontinuità."),
-                              0);
+        MostraMessaggio(Traduci("Attenzione: nessun lavoro corrente.\nImpostare un lavoro "
+                                "prima di eliminarne i contorni/discontinuità."),
+                        MB_OK | MB_ICONWARNING);
         return;
     }
-    if (MostraMessaggioDomanda(Traduci("Eliminare i contorni/discontinuità con punti uguali?"),
-                               MB_YESNO) == IDYES)
+    if (MostraMessaggio(Traduci("Eliminare i contorni/discontinuità con punti uguali?"),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         EliminaContDiscPuntiUguali(GlobaliLavoro.CartellaLavori + lavoro + ".vec");
 }

@@ -3,11 +3,11 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -309,8 +309,8 @@ int ControllaSezioni(int modo, const QString& nomeLavoro, Tabella& sezione, QStr
     Tabella punti;
     if (modo == DaPunti &&
         ApriTabella(punti, GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew") != 0) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile aprire il database della sezione"),
-                              0);
+        MostraMessaggio(Traduci("Attenzione: impossibile aprire il database della sezione"),
+                        MB_OK | MB_ICONWARNING);
         return -1;
     }
     try {

@@ -9,7 +9,6 @@
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -153,6 +152,7 @@ void EsportaLavoroPalmare() {
                      MB_OK | MB_ICONERROR);
         return;
     }
-    if (MostraMessaggioDomanda(TraduciFormato("Editare il file %s?", {file}), 4) == IDYES)
+    if (MostraMessaggio(TraduciFormato("Editare il file %s?", {file}),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         ApriFileEditor(file, QStringLiteral("Courier New"), false, true);
 }

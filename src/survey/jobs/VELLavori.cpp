@@ -11,7 +11,6 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELImpostazioni.h"
@@ -390,16 +389,17 @@ int CreaDirectoryLavori(const QString& cartella) {
     if (QFileInfo::exists(nuova) && EsisteFile(nuova + "DTMWORK.DBW"))
         return 1;
     if (!QFileInfo::exists(nuova)) {
-        const int risposta = MostraMessaggioDomanda(
+        const int risposta = MostraMessaggio(
             TraduciFormato("Directory dei lavori %s non trovata! \nSi desidera creare una nuova "
                            "directory dei lavori?",
                            {nuova}),
-            MB_YESNO);
+            MB_YESNO | MB_ICONQUESTION);
         if (risposta != IDYES)
             return 2;
         if (!QDir().mkpath(nuova)) {
-            MostraMessaggioDomanda(
-                TraduciFormato("ATTENZIONE: Impossibile creare la directory %s ", {nuova}), 48);
+            MostraMessaggio(
+                TraduciFormato("ATTENZIONE: Impossibile creare la directory %s ", {nuova}),
+                MB_OK | MB_ICONWARNING);
             return -1;
         }
     }
@@ -410,7 +410,7 @@ int CreaDirectoryLavori(const QString& cartella) {
         return -2;
     }
     if (!EsisteFile(nuova + "DTMWORK.DBW")) {
-        MostraMessaggioDomanda(Traduci("ATTENZIONE: File DTMWORK.DBW non creato"), 16);
+        MostraMessaggio(Traduci("ATTENZIONE: File DTMWORK.DBW non creato"), MB_OK | MB_ICONWARNING);
         return -3;
     }
     if (!CreaLavoroNuovo(nuova))

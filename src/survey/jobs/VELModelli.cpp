@@ -9,7 +9,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
@@ -571,7 +570,7 @@ void EliminaPuntiGeneratiModello(Tabella& punti, int numero) {
         return;
     const QString domanda =
         Traduci("Eliminare i punti generati da QUOTA") + QString::number(numero) + "?";
-    if (MostraMessaggioDomanda(domanda, MB_YESNO) != IDYES)
+    if (MostraMessaggio(domanda, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     for (int riga : righe)
         punti.Cancella(riga);

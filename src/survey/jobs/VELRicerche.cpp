@@ -11,7 +11,6 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELGrigliaPiana.h"
 #include "survey/jobs/VELLavori.h"
@@ -514,11 +513,11 @@ std::vector<int> ScriviQuotePuntiRighe(Tabella& punti, const QString& nomeLavoro
     }
     for (const QString& colonna : colonne)
         if (punti.PosizioneCampo(colonna) < 0) {
-            MostraMessaggioAvviso(TraduciFormato("Attenzione: lo strato/modello %s non esiste "
-                                                 "nell'archivio dei punti.\nLa quota non è stata "
-                                                 "scritta.",
-                                                 {colonna}),
-                                  0);
+            MostraMessaggio(TraduciFormato("Attenzione: lo strato/modello %s non esiste "
+                                           "nell'archivio dei punti.\nLa quota non è stata "
+                                           "scritta.",
+                                           {colonna}),
+                            MB_OK | MB_ICONWARNING);
             return scritti;
         }
     const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
@@ -704,11 +703,11 @@ QString NomiSezioniLibere::Prossimo() {
             return candidato;
         }
     }
-    MostraMessaggioAvviso(TraduciFormato("Attenzione: il lavoro %s ha già tutte le sezioni da "
-                                         "%s_001 a %s_999.\nNon è possibile creare una nuova "
-                                         "sezione.",
-                                         {Lavoro, Lavoro, Lavoro}),
-                          0);
+    MostraMessaggio(TraduciFormato("Attenzione: il lavoro %s ha già tutte le sezioni da "
+                                   "%s_001 a %s_999.\nNon è possibile creare una nuova "
+                                   "sezione.",
+                                   {Lavoro, Lavoro, Lavoro}),
+                    MB_OK | MB_ICONWARNING);
     return QString();
 }
 

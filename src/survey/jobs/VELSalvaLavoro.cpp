@@ -8,7 +8,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
@@ -200,10 +199,10 @@ void CaricaLavoro() {
     if (riga >= 0 && nome == lavoro) {
         const QString memorizzato = Maiuscolo(record.LeggiTesto(riga, "NOME"));
         if (memorizzato != lavoro)
-            MostraMessaggioDomanda(QStringLiteral("RILEVATA E CORRETTA UN'IMPRECISIONE\n\nIl nome "
-                                                  "del lavoro %1 era diverso dal nome del file %2")
-                                       .arg(memorizzato, lavoro),
-                                   MB_OK);
+            MostraMessaggio(QStringLiteral("RILEVATA E CORRETTA UN'IMPRECISIONE\n\nIl nome "
+                                           "del lavoro %1 era diverso dal nome del file %2")
+                                .arg(memorizzato, lavoro),
+                            MB_OK | MB_ICONQUESTION);
     }
 
     Clessidra clessidra;

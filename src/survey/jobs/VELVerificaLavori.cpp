@@ -7,7 +7,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -327,8 +326,8 @@ void VerificaLavoroSelezionato() {
 
 void VerificaTuttiLavori() {
     if (StatoImpostaLavoro.TagVerificaTutto == 0 &&
-        MostraMessaggioDomanda(Traduci("Eseguire il controllo su tutti i lavori?"), MB_YESNO) !=
-            IDYES)
+        MostraMessaggio(Traduci("Eseguire il controllo su tutti i lavori?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     QStringList righe{Traduci(IntestazioneRapporto), QString()};
     const TElencoLavori elenco = StatoImpostaLavoro.Elenco;

@@ -448,8 +448,8 @@ void TFinEditaInputPunti::GrigliaPuntiEditButtonClick() {
         return;
     const QString descrizione = ApolloPunti.LeggiTesto(record, "DESCRIZION");
     if (DescrizioneGnss(descrizione))
-        MostraMessaggioDomanda(TestoQualitaGnss(ApolloPunti.LeggiTesto(record, "NUM"), descrizione),
-                               MB_OK);
+        MostraMessaggio(TestoQualitaGnss(ApolloPunti.LeggiTesto(record, "NUM"), descrizione),
+                        MB_OK | MB_ICONQUESTION);
 }
 
 // ---- Models -----------------------------------------------------------------------------
@@ -492,7 +492,7 @@ void TFinEditaInputPunti::TogliQuotaButtonClick() {
                        "contorni/discontinuità, triangoli, sezioni verranno persi!\r\nEliminare "
                        "le colonne %s e Nota %s?",
                        {campo, campo, campo, campo});
-    if (MostraMessaggioDomanda(domanda, MB_YESNO) != IDYES) {
+    if (MostraMessaggio(domanda, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         GrigliaPunti->setFocus();
         return;
     }
@@ -548,8 +548,8 @@ void TFinEditaInputPunti::QuotaSconosciutaButtonClick() {
 void TFinEditaInputPunti::SBEliminaPntRipClick() {
     if (!Aperta)
         return;
-    if (MostraMessaggioDomanda(Traduci("Eliminare i punti con coordinate doppie?"), MB_YESNO) ==
-        IDYES) {
+    if (MostraMessaggio(Traduci("Eliminare i punti con coordinate doppie?"),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
         GrigliaPunti->setModel(nullptr);
         EliminaPuntiDoppi(ApolloPunti, 2);
         RiapriGriglia();
@@ -737,8 +737,8 @@ void TFinEditaInputPunti::DuplicaQuotaButtonClick() {
     if (!Manuale() || !sorgente.startsWith("QUOTA"))
         return;
     ChiudiModifica(true);
-    const bool conNota =
-        MostraMessaggioDomanda(Traduci("Duplicare anche la colonna NOTA?"), MB_YESNO) == IDYES;
+    const bool conNota = MostraMessaggio(Traduci("Duplicare anche la colonna NOTA?"),
+                                         MB_YESNO | MB_ICONQUESTION) == IDYES;
     GrigliaPunti->setModel(nullptr);
     const QString nuovo = DuplicaModello(ApolloPunti, GlobaliLavoro.NomeLavoro, sorgente, conNota);
     DopoCambioModelli();

@@ -2,6 +2,7 @@
 
 #include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
+#include "foundation/FunzioniVarie.h"
 #include "gnss/NBBasiServer.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBPosizioniBase.h"
@@ -14,7 +15,6 @@
 #include "print/REMain.h"
 #include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/PuntiGNSSLavoro.h"
@@ -716,16 +716,17 @@ void TFinImpElabGrafNav::CaricaElencoRilievi() {
 void TFinImpElabGrafNav::MemorizzaRilievoClick() {
     const int riga = RigaCorrente();
     if (riga < 1) {
-        MostraMessaggioDomanda(Traduci("Selezionare una voce dalla tabella per salvarla"), MB_OK);
+        MostraMessaggio(Traduci("Selezionare una voce dalla tabella per salvarla"),
+                        MB_OK | MB_ICONQUESTION);
         return;
     }
     const RigaRegistrazioni registrazioni = Griglia()[static_cast<std::size_t>(riga - 1)];
     const RilievoDaSalvare rilievo = PreparaRilievo(registrazioni, NomeRilievo->currentText());
     if (rilievo.Rifiuto)
         return MostraAvvisoCalcolo(rilievo.Rifiuto);
-    if (MostraMessaggioDomanda(DomandaSalvaRilievo(rilievo), MB_YESNO) != IDYES ||
+    if (MostraMessaggio(DomandaSalvaRilievo(rilievo), MB_YESNO | MB_ICONQUESTION) != IDYES ||
         (rilievo.Esistente &&
-         MostraMessaggioDomanda(DomandaSovrascriviRilievo(rilievo), MB_YESNO) != IDYES))
+         MostraMessaggio(DomandaSovrascriviRilievo(rilievo), MB_YESNO | MB_ICONQUESTION) != IDYES))
         return;
     const qsizetype prima = Rilievi.Nomi.size();
     const AvvisoCalcolo rifiuto = SalvaRilievo(registrazioni, rilievo, Rilievi);
@@ -1177,7 +1178,7 @@ bool TFinImpElabGrafNav::ElaboraRighe(const std::vector<RigaDaElaborare>& righe,
         rapporto << QString()
                  << "  " + Traduci("ELABORAZIONE") + " " + QString::number(riga.Numero);
         if (!riga.Errore.isEmpty()) {
-            MostraMessaggioDomanda(riga.Errore, MB_OK);
+            MostraMessaggio(riga.Errore, MB_OK | MB_ICONQUESTION);
             continue;
         }
         const QString titolo =
@@ -1225,7 +1226,8 @@ void TFinImpElabGrafNav::MostraCaricamento(const QStringList& rapporto) {
     hide();
     const QString dpp = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".DPP";
     if (!SalvaRapportoGps(dpp, rapporto))
-        MostraMessaggioDomanda(TraduciFormato("Impossibile scrivere il file %s", {dpp}), MB_OK);
+        MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {dpp}),
+                        MB_OK | MB_ICONQUESTION);
     OpzioniEditaInputPunti colonne = LeggiOpzioniEditaInputPunti();
     colonne.NascDesc = false;
     colonne.NascNote = false;
@@ -1262,7 +1264,7 @@ QString ImportaFileDaPalmare(int modo) {
     MostraAvvisiCalcolo(copia.Mancanti);
     if (!copia.Mancanti.empty() ||
         (copia.Presenti &&
-         MostraMessaggioDomanda(DomandaSostituisciPalmare(copia), MB_YESNO) != IDYES))
+         MostraMessaggio(DomandaSostituisciPalmare(copia), MB_YESNO | MB_ICONQUESTION) != IDYES))
         return {};
     const RegistrazioneCopiata copiata = CopiaRegistrazionePalmare(copia);
     MostraAvvisoCalcolo(copiata.Avviso);

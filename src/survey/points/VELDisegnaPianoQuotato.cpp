@@ -15,7 +15,6 @@
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELColoriLayer.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -93,7 +92,7 @@ bool ConfermaQuotaZero(const ImpostazioniPianoQuotato& imp, int tavola) {
                                      "disegno\n"
                                      "in quanto tutte le quote saranno perse!\n"
                                      "Continuare l'operazione?");
-    return MostraMessaggioDomanda(Traduci(domanda), MB_YESNO) == IDYES;
+    return MostraMessaggio(Traduci(domanda), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // A plan whose job tables did not open is not framed nor saved.

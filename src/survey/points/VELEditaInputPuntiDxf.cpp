@@ -9,7 +9,6 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -305,9 +304,9 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
         return risultato;
     const bool nascosta = richiesta.Tag == 108;
     if (!nascosta &&
-        MostraMessaggioDomanda(Traduci("ATTENZIONE: Tutti i dati relativi ai punti, triangoli e "
-                                       "contorni discontinuità verranno persi! Continuare?"),
-                               MB_YESNO) != IDYES)
+        MostraMessaggio(Traduci("ATTENZIONE: Tutti i dati relativi ai punti, triangoli e "
+                                "contorni discontinuità verranno persi! Continuare?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return risultato;
     ParametriEntita parametri;
     parametri.Variante = variante;

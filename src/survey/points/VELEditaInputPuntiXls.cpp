@@ -7,7 +7,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -177,9 +176,9 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
     if (percorso.isEmpty())
         return risultato;
     if (!richiesta.CancellaDati && punti.ContaRecord() > 0 &&
-        MostraMessaggioDomanda(Traduci("ATTENZIONE: Il lavoro contiene dei dati che potrebbero "
-                                       "essere sovrascritti! Continuare?"),
-                               MB_YESNO) != IDYES)
+        MostraMessaggio(Traduci("ATTENZIONE: Il lavoro contiene dei dati che potrebbero "
+                                "essere sovrascritti! Continuare?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return risultato;
     ApriAttesaImportazione();
     ImpostazioniInputXls.Scrivi(richiesta);

@@ -9,7 +9,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -135,9 +134,9 @@ bool ControllaModelloImportazione(const Tabella& punti, const QString& strato, b
     // Any point holding a value in the model may be overwritten, whatever the others hold.
     const bool sovrascrive = !cancellaDati && ModelloConQuote(punti, modello);
     return !sovrascrive ||
-           MostraMessaggioDomanda(Traduci("ATTENZIONE: Lo strato indicato contiene dei dati che "
-                                          "potrebbero essere sovrascritti! Continuare?"),
-                                  MB_YESNO) == IDYES;
+           MostraMessaggio(Traduci("ATTENZIONE: Lo strato indicato contiene dei dati che "
+                                   "potrebbero essere sovrascritti! Continuare?"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // ---- Steps ------------------------------------------------------------------------------

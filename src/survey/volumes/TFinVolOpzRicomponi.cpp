@@ -5,7 +5,6 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -101,9 +100,9 @@ void ApriRicomponiModelli() {
     if (!LavoroCorrentePresente())
         return;
     if (!LavoroScomposto() &&
-        MostraMessaggioAvviso(Traduci("ATTENZIONE: Si sta cercando di eseguire la "
-                                      "ricomposizine su un lavoro\n non scomposto. Continuare?:"),
-                              MB_YESNO) != IDYES)
+        MostraMessaggio(Traduci("ATTENZIONE: Si sta cercando di eseguire la "
+                                "ricomposizine su un lavoro\n non scomposto. Continuare?:"),
+                        MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     TFinVolOpzRicomponi finestra;
     finestra.exec();

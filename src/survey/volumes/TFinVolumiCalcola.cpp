@@ -11,7 +11,6 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/VELEditaInputPunti.h"
@@ -386,7 +385,7 @@ void TFinVolumiCalcola::StampaAreeButtonClick() {
 
 void TFinVolumiCalcola::SBEliminaTriA0Click() {
     ChiudiModifica();
-    if (MostraMessaggioDomanda(DomandaEliminaTriangoliAreaZero(), 4) == IDYES)
+    if (MostraMessaggio(DomandaEliminaTriangoliAreaZero(), MB_YESNO | MB_ICONQUESTION) == IDYES)
         MostraAvvisoCalcolo(EliminaTriangoliAreaZero().Avviso);
 }
 

@@ -15,30 +15,6 @@ class MessaggiEValori : public TestConCartella {
     }
 };
 
-TEST_F(MessaggiEValori, LIconaSiSommaAlloStile) {
-    struct Caso {
-        bool Avviso;
-        int Stile;
-        unsigned Flag;
-    };
-    for (const Caso caso :
-         {Caso{false, 0, MB_OK | MB_ICONQUESTION}, Caso{false, 1, MB_OKCANCEL | MB_ICONQUESTION},
-          Caso{false, 4, MB_YESNO | MB_ICONQUESTION}, Caso{false, 16, MB_OK | MB_ICONWARNING},
-          Caso{false, 32, MB_OK | MB_ICONINFORMATION}, Caso{false, -32, MB_OK},
-          Caso{true, 4, MB_YESNO | MB_ICONWARNING}, Caso{true, -48, MB_OK}}) {
-        Ui.Messaggi.clear();
-        Ui.Risposte.enqueue(IDNO);
-        const QString testo(1500, u'x');
-        const int risposta = caso.Avviso ? MostraMessaggioAvviso(testo, caso.Stile)
-                                         : MostraMessaggioDomanda(testo, caso.Stile);
-        EXPECT_EQ(risposta, IDNO);
-        ASSERT_EQ(Ui.Messaggi.size(), 1);
-        EXPECT_EQ(Ui.Messaggi[0].Flag, caso.Flag) << caso.Avviso << ' ' << caso.Stile;
-        EXPECT_EQ(Ui.Messaggi[0].Titolo, "Messaggio Prova 15.00 (96)");
-        EXPECT_EQ(Ui.Messaggi[0].Testo, QString(1023, u'x'));
-    }
-}
-
 TEST_F(MessaggiEValori, CodiciDelValoreTipizzato) {
     struct Caso {
         const char* Tipo;

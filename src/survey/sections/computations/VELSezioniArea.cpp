@@ -13,7 +13,6 @@
 #include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -463,8 +462,8 @@ bool EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella
                            RigheRelazione carta, const void* contesto) {
     if (!scelta.StampaFile && !scelta.StampaCarta && !scelta.GeneraDxf)
         return false;
-    if (MostraMessaggioDomanda(Traduci("Procedere con le stampe e/o generazione del file dxf?"),
-                               MB_YESNO) != IDYES)
+    if (MostraMessaggio(Traduci("Procedere con le stampe e/o generazione del file dxf?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     Tabella t;
     if (!t.Apri(tabella)) {

@@ -7,7 +7,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELServiziRichiesti.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
@@ -128,7 +127,8 @@ bool EliminaPuntiUgualePendenza() {
     QStringList colonne;
     for (const QString& modello : scelta.Modelli)
         colonne.append(CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, modello));
-    if (MostraMessaggioDomanda(Traduci("Procedere con l'operazione?"), MB_YESNO) != IDYES)
+    if (MostraMessaggio(Traduci("Procedere con l'operazione?"), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
         return false;
     if (const QString errore = EliminaPuntiSezione(nome, colonne, scelta.Tipo, scelta.Scarto);
         !errore.isEmpty())

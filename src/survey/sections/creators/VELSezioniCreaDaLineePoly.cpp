@@ -2,6 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -10,7 +11,6 @@
 #include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
@@ -140,7 +140,7 @@ void CompletaQuoteSezione(const std::vector<double>& est, const std::vector<doub
 
 int EseguiSezioniDaLineeSuEntita(const ScelteSezioniDaLineePoly& scelte) {
     if (const QString errore = ControllaMaxDistPunti(scelte.MaxDistPunti); !errore.isEmpty()) {
-        MostraMessaggioAvviso(errore, 0);
+        MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return 1;
     }
     const auto layer = [](const QString& nome) {
@@ -157,7 +157,7 @@ int EseguiSezioniDaLineeSuEntita(const ScelteSezioniDaLineePoly& scelte) {
     } else {
         QString errore;
         if (!LeggiPolilineeDxf(scelte.NomeDxf, "LO", layer, lette, errore, curve)) {
-            MostraMessaggioAvviso(MessaggioErroreDxf(errore), 0);
+            MostraMessaggio(MessaggioErroreDxf(errore), MB_OK | MB_ICONWARNING);
             return 3;
         }
     }
@@ -178,11 +178,13 @@ int EseguiSezioniDaLineeSuEntita(const ScelteSezioniDaLineePoly& scelte) {
     }
     const std::vector<LineaSezione> linee = LineeDaPolilinee(sezioni, "A1", 0);
     if (linee.empty()) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile trovare le linee di sezione"), 0);
+        MostraMessaggio(Traduci("Attenzione: impossibile trovare le linee di sezione"),
+                        MB_OK | MB_ICONWARNING);
         return 4;
     }
     if (entita.empty()) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile trovare le entità da sezionare"), 0);
+        MostraMessaggio(Traduci("Attenzione: impossibile trovare le entità da sezionare"),
+                        MB_OK | MB_ICONWARNING);
         return 5;
     }
     const QString& lavoro = GlobaliLavoro.NomeLavoro;

@@ -2,12 +2,12 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/base/VELServiziRichiesti.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/store/VELSezioniNuove.h"
@@ -50,13 +50,13 @@ int EseguiSezioniDaPoly3D(const ScelteSezioniDaPoly3D& scelte) {
     } else {
         QString errore;
         if (!LeggiPolilineeDxf(scelte.NomeDxf, "O", LayerDiNome("SEZIONIZ"), polilinee, errore)) {
-            MostraMessaggioAvviso(MessaggioErroreDxf(errore), 0);
+            MostraMessaggio(MessaggioErroreDxf(errore), MB_OK | MB_ICONWARNING);
             return 3;
         }
     }
     if (polilinee.empty()) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile trovare le polilinee di sezione"),
-                              0);
+        MostraMessaggio(Traduci("Attenzione: impossibile trovare le polilinee di sezione"),
+                        MB_OK | MB_ICONWARNING);
         return 4;
     }
     const QString& lavoro = GlobaliLavoro.NomeLavoro;

@@ -1,6 +1,7 @@
 #include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
 
 #include "foundation/CADFunzioni.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
@@ -9,7 +10,6 @@
 #include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
 #include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
@@ -43,7 +43,7 @@ int CreaSezioniDaTriangoli() {
 
 int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte) {
     if (const QString errore = ControllaMaxDistPunti(scelte.MaxDistPunti); !errore.isEmpty()) {
-        MostraMessaggioAvviso(errore, 0);
+        MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return CreazioneAnnullata;
     }
     std::vector<PolilineaLetta> polilinee;
@@ -52,13 +52,14 @@ int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte) {
     } else {
         QString errore;
         if (!LeggiPolilineeDxf(scelte.NomeDxf, "LO", LayerDiNome("SEZIONI0"), polilinee, errore)) {
-            MostraMessaggioAvviso(MessaggioErroreDxf(errore), 0);
+            MostraMessaggio(MessaggioErroreDxf(errore), MB_OK | MB_ICONWARNING);
             return 3;
         }
     }
     const std::vector<LineaSezione> linee = LineeDaPolilinee(polilinee, "A1", 0);
     if (linee.empty()) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile trovare le linee di sezione"), 0);
+        MostraMessaggio(Traduci("Attenzione: impossibile trovare le linee di sezione"),
+                        MB_OK | MB_ICONWARNING);
         return 4;
     }
     const QString& lavoro = GlobaliLavoro.NomeLavoro;

@@ -9,7 +9,6 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/base/VELLineeSezioni.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -181,13 +180,15 @@ EsitoTaglio CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
 
 int ApriTriangoliTaglio(const QString& nomeLavoro, Tabella& triangoli) {
     if (!triangoli.Apri(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vet")) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile aprire il lavoro"), 0);
+        MostraMessaggio(Traduci("Attenzione: impossibile aprire il lavoro"),
+                        MB_OK | MB_ICONWARNING);
         return 5;
     }
     for (int r = 0; r < triangoli.ContaRecord(); ++r)
         if (!triangoli.Cancellato(r))
             return 0;
-    MostraMessaggioAvviso(Traduci("Attenzione: non sono stati elaborati i triangoli"), 0);
+    MostraMessaggio(Traduci("Attenzione: non sono stati elaborati i triangoli"),
+                    MB_OK | MB_ICONWARNING);
     return 6;
 }
 

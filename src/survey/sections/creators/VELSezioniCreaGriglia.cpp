@@ -8,7 +8,6 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
 #include "survey/base/VELServiziRichiesti.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
@@ -115,11 +114,11 @@ int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
     const double orizzontali = QuanteLinee(minN, maxN, scelte.EqDistOriz);
     const double verticali = QuanteLinee(minE, maxE, scelte.EqDistVert);
     if (orizzontali + verticali > MassimoLineeGriglia) {
-        MostraMessaggioAvviso(
+        MostraMessaggio(
             TraduciFormato("Attenzione: con queste equidistanze la griglia avrebbe più di %s "
                            "linee di sezione",
                            {QString::number(MassimoLineeGriglia)}),
-            0);
+            MB_OK | MB_ICONWARNING);
         return 4;
     }
     std::vector<LineaSezione> linee;
@@ -132,8 +131,9 @@ int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
         linee.push_back({"GN", scelte.EqDistVert, {{e, minN - Sporgenza}, {e, maxN + Sporgenza}}});
     }
     if (linee.empty()) {
-        MostraMessaggioAvviso(
-            Traduci("Attenzione: impossibile trovare le linee di sezione per la griglia"), 0);
+        MostraMessaggio(
+            Traduci("Attenzione: impossibile trovare le linee di sezione per la griglia"),
+            MB_OK | MB_ICONWARNING);
         return 4;
     }
     UI().CursoreAttesa(true);

@@ -9,7 +9,6 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -23,16 +22,16 @@ namespace {
 bool RighePunti(Tabella& punti, std::vector<int>& righe) {
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
     if (!punti.Apri(GlobaliLavoro.CartellaLavori + lavoro + ".vew")) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile accedere all'archivio dei punti"),
-                              0);
+        MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei punti"),
+                        MB_OK | MB_ICONWARNING);
         return false;
     }
     for (int r = 0; r < punti.ContaRecord(); ++r)
         if (!punti.Cancellato(r))
             righe.push_back(r);
     if (righe.empty()) {
-        MostraMessaggioAvviso(
-            Traduci("Attenzione: l'archivio dei punti è vuoto: nessuna sezione creata"), 0);
+        MostraMessaggio(Traduci("Attenzione: l'archivio dei punti è vuoto: nessuna sezione creata"),
+                        MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -130,8 +129,8 @@ EsitoPresaSezione AggiungiPuntoSezione(Tabella& sezione, const QString& nomeLavo
     ultima = {est, nord, true};
     Tabella punti;
     if (!punti.Apri(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew")) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile accedere all'archivio dei punti"),
-                              0);
+        MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei punti"),
+                        MB_OK | MB_ICONWARNING);
         return EsitoPresaSezione::Ignorata;
     }
     // The pick must be the point itself, in practice its node snapped: compared as numbers,
@@ -140,18 +139,18 @@ EsitoPresaSezione AggiungiPuntoSezione(Tabella& sezione, const QString& nomeLavo
     const int riga = CercaPuntoPerCoordinate(punti, nome, est, nord);
     if (riga < 0) {
         const int decimali = StatoCAD.PrecisioneCoordinate;
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile trovare il punto") + "\n(" +
-                                  QString::number(est, 'f', decimali) + "," +
-                                  QString::number(nord, 'f', decimali) + ")",
-                              0);
+        MostraMessaggio(Traduci("Attenzione: impossibile trovare il punto") + "\n(" +
+                            QString::number(est, 'f', decimali) + "," +
+                            QString::number(nord, 'f', decimali) + ")",
+                        MB_OK | MB_ICONWARNING);
         return EsitoPresaSezione::Ignorata;
     }
     QString errore;
     if (!AppendiPunto(sezione, punti, riga, est, nord, errore)) {
-        MostraMessaggioAvviso(Traduci("Attenzione: si è verificato un errore durante il "
-                                      "salvataggio del punto della sezione") +
-                                  "\n(" + errore + ")",
-                              0);
+        MostraMessaggio(Traduci("Attenzione: si è verificato un errore durante il "
+                                "salvataggio del punto della sezione") +
+                            "\n(" + errore + ")",
+                        MB_OK | MB_ICONWARNING);
         return EsitoPresaSezione::Fallita;
     }
     const int righe = sezione.ContaRecord();

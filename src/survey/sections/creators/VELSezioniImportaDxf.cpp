@@ -2,6 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -11,7 +12,6 @@
 #include "survey/base/VELServiziRichiesti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -70,7 +70,7 @@ int ScriviProfili(Tabella& copia, const QString& nome, const PuntiImportati& imp
     while (colonne.size() < polilinee) {
         const int esito = AggiungiModelloSezione(copia, lavoro, 0, nome, QuotaSconosciuta);
         if (esito >= 0) {
-            MostraMessaggioAvviso(Traduci("Attenzione: impossibile continuare"), 0);
+            MostraMessaggio(Traduci("Attenzione: impossibile continuare"), MB_OK | MB_ICONWARNING);
             return 5;
         }
         colonne.append("QUOTA" + QString::number(-esito));
@@ -129,7 +129,7 @@ int ImportaSezioneDxf(int dimensione, const QString& sezione, const QString& fil
 
 int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte) {
     if (const QString errore = ControllaMaxDistPunti(scelte.MaxDistPunti); !errore.isEmpty()) {
-        MostraMessaggioAvviso(errore, 0);
+        MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return 1;
     }
     const auto profilo = [](const QString& layer) {
@@ -143,12 +143,13 @@ int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte) {
     } else {
         QString errore;
         if (!LeggiPolilineeDxf(scelte.NomeDxf, "O", profilo, polilinee, errore)) {
-            MostraMessaggioAvviso(MessaggioErroreDxf(errore), 0);
+            MostraMessaggio(MessaggioErroreDxf(errore), MB_OK | MB_ICONWARNING);
             return 4;
         }
     }
     if (polilinee.empty()) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile trovare le polilinee"), 0);
+        MostraMessaggio(Traduci("Attenzione: impossibile trovare le polilinee"),
+                        MB_OK | MB_ICONWARNING);
         return 4;
     }
     // The section is held while a copy beside it takes the new rows; the copy replaces it only
@@ -159,7 +160,8 @@ int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte) {
     if (scelte.Sezione.trimmed().isEmpty() || !EsisteFile(file) || !originale.Apri(file) ||
         !(QFile::remove(copia), QFile::copy(originale.Percorso(), copia)) || !nuova.Apri(copia)) {
         QFile::remove(copia);
-        MostraMessaggioAvviso(Traduci("Attenzione: errore durante l'apertura della sezione"), 0);
+        MostraMessaggio(Traduci("Attenzione: errore durante l'apertura della sezione"),
+                        MB_OK | MB_ICONWARNING);
         return 3;
     }
     const PuntiImportati punti = RaccogliPunti(polilinee, scelte.Dimensione, scelte.MaxDistPunti);
@@ -175,8 +177,8 @@ int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte) {
     if (esito != 0 || errore) {
         QFile::remove(copia);
         if (esito == 0) {
-            MostraMessaggioAvviso(Traduci("Attenzione: errore durante l'apertura della sezione"),
-                                  0);
+            MostraMessaggio(Traduci("Attenzione: errore durante l'apertura della sezione"),
+                            MB_OK | MB_ICONWARNING);
             esito = 3;
         }
     }

@@ -3,7 +3,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/sections/forms/ModificaQuoteQt.h"
 #include "survey/sections/store/VELOpzioniAvanzateSezione.h"
 
@@ -119,8 +118,8 @@ bool CriteriCancellaPuntiQt::Leggi(bool& inVerifica, CriteriCancellazione& crite
             return false;
         *intervallo = valori;
     }
-    if (MostraMessaggioDomanda(Traduci("Procedere con la cancellazione dei punti?"), MB_YESNO) !=
-        IDYES)
+    if (MostraMessaggio(Traduci("Procedere con la cancellazione dei punti?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     modello = unoStrato ? ElencoQuote->currentIndex() : -1;
     return true;

@@ -5,7 +5,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/sections/store/VELOpzioniAvanzateSezione.h"
 
 #include <QButtonGroup>
@@ -167,7 +166,7 @@ bool LeggiModificaQuote(const GruppoModificaQuote& fattore, const GruppoModifica
     }
     if (!modifica.Fattore || std::abs(*modifica.Fattore) >= TolleranzaGeometrica)
         return true;
-    return MostraMessaggioDomanda(Traduci("ATTENZIONE: Il fattore moltiplicativo è uguale a 0! "
-                                          "Tutte le quote verranno azzerate!\nContinuare?"),
-                                  MB_YESNO) == IDYES;
+    return MostraMessaggio(Traduci("ATTENZIONE: Il fattore moltiplicativo è uguale a 0! "
+                                   "Tutte le quote verranno azzerate!\nContinuare?"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

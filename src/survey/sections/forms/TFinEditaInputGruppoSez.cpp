@@ -12,7 +12,6 @@
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/FinestraPuntiQt.h"
@@ -702,8 +701,8 @@ void TFinEditaInputGruppoSez::CancellaGruppoButtonClick() {
             Traduci("Attenzione: è necessario specificare il tipo di cancellazione"));
         return;
     }
-    if (MostraMessaggioDomanda(Traduci("Procedere con il tipo di cancellazione richiesta?"),
-                               MB_YESNO) != IDYES)
+    if (MostraMessaggio(Traduci("Procedere con il tipo di cancellazione richiesta?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     PrimaOperazione();
     if (!CancellaGruppoSez(ApolloGruppo, tipo))

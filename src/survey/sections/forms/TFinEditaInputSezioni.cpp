@@ -9,7 +9,6 @@
 #include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/DelegatoPuntiQt.h"
@@ -243,10 +242,10 @@ void TFinEditaInputSezioni::OkButtonClick() {
     // A section of no point picked is registered only when the user wants it so; otherwise
     // the window stays for the points to be picked.
     if (Aperta && Operazione == TagInputDaPunti && SenzaRighe(ApolloSezione) &&
-        MostraMessaggioDomanda(TraduciFormato("Attenzione: la sezione %s non contiene punti. "
-                                              "Registrarla vuota?",
-                                              {NomeSezione}),
-                               MB_YESNO | MB_ICONQUESTION) != IDYES)
+        MostraMessaggio(TraduciFormato("Attenzione: la sezione %s non contiene punti. "
+                                       "Registrarla vuota?",
+                                       {NomeSezione}),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     Clessidra clessidra;
     if (Aperta && Modifica())
@@ -500,12 +499,12 @@ void TFinEditaInputSezioni::TogliQuotaButtonClick() {
         return;
     const QString titolo =
         Griglia->headerData(GrigliaSezione->currentIndex().column(), Qt::Horizontal).toString();
-    if (MostraMessaggioDomanda(
+    if (MostraMessaggio(
             TraduciFormato("ATTENZIONE: Tutti i dati della colonna %s e dei relativi punti, "
                            "contorni/discontinuità, triangoli verranno persi!\r\nEliminare la "
                            "colonna %s?",
                            {titolo, titolo}),
-            MB_YESNO) != IDYES) {
+            MB_YESNO | MB_ICONQUESTION) != IDYES) {
         GrigliaSezione->setFocus();
         return;
     }

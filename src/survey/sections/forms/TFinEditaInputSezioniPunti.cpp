@@ -12,7 +12,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/points/FinestraPuntiQt.h"
@@ -94,7 +93,8 @@ bool TFinEditaInputSezioni::RegistraSezioneDaPunti() {
         ScriviPosizioneEditorDaPunti(geometry());
         return true;
     }
-    MostraMessaggioAvviso(Traduci("Attenzione: impossibile salvare la sezione nel gruppo"), 0);
+    MostraMessaggio(Traduci("Attenzione: impossibile salvare la sezione nel gruppo"),
+                    MB_OK | MB_ICONWARNING);
     RicreaModello();
     return false;
 }

@@ -4,7 +4,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELRicerche.h"
 
@@ -107,9 +106,9 @@ void TFinSceltaSezione::NuovaButtonClick() {
     }
     const bool esisteva = EsisteFile(file);
     if (esisteva &&
-        MostraMessaggioDomanda(
+        MostraMessaggio(
             TraduciFormato("Attenzione: la sezione %s esiste già! Sovrascriverla?", {file}),
-            MB_YESNO) != IDYES)
+            MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     bool creata = false;
     {

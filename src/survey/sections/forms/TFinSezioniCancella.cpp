@@ -5,7 +5,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
@@ -108,8 +107,8 @@ bool CancellaSezione(const QString& nomeSez, int modo) {
         modo = dialogo.Modo();
     }
     if (modo < 1 || modo > 3 ||
-        MostraMessaggioDomanda(Traduci("Procedere con il tipo di cancellazione prescelta?"),
-                               MB_YESNO) != IDYES)
+        MostraMessaggio(Traduci("Procedere con il tipo di cancellazione prescelta?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     Clessidra clessidra;
     if (modo == 1) {

@@ -6,7 +6,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
@@ -73,9 +72,9 @@ int DuplicaSezione(const QString& nomeOrig, const QString& nomeDest) {
         destinazione = dialogo.SezDest->text().trimmed();
     }
     if (SezioneConDati(destinazione) &&
-        MostraMessaggioDomanda(Traduci("Attenzione: la sezione di destinazione contiene dei "
-                                       "dati! Sovrascriverla?"),
-                               MB_YESNO) != IDYES)
+        MostraMessaggio(Traduci("Attenzione: la sezione di destinazione contiene dei "
+                                "dati! Sovrascriverla?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
     Clessidra clessidra;
     return CopiaSezioneSu(origine, destinazione);

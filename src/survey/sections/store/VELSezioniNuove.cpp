@@ -6,7 +6,6 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -97,7 +96,8 @@ bool ScritturaSezioniNuove::Apri(const QString& nomeLavoro, const QStringList& m
     NomeLavoro = nomeLavoro;
     Modelli = modelli;
     if (!Registro.Apri(GlobaliLavoro.CartellaLavori + nomeLavoro + ".veg")) {
-        MostraMessaggioAvviso(Traduci("Attenzione: impossibile aprire il lavoro"), 0);
+        MostraMessaggio(Traduci("Attenzione: impossibile aprire il lavoro"),
+                        MB_OK | MB_ICONWARNING);
         return false;
     }
     QDir().mkpath(CartellaTemporaneaTabelle());

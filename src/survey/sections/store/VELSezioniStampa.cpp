@@ -10,7 +10,6 @@
 #include "print/REMain.h"
 #include "print/StampaTesto.h"
 #include "survey/base/VELServiziRichiesti.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
@@ -112,8 +111,8 @@ QStringList RigheListaSezioni(bool soloLavoro, int ordine) {
 
 void StampaListaSezioni(int ordine) {
     const bool soloLavoro =
-        MostraMessaggioDomanda(Traduci("Si desidera la stampa solo del lavoro impostato?"),
-                               MB_YESNO) == IDYES;
+        MostraMessaggio(Traduci("Si desidera la stampa solo del lavoro impostato?"),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES;
     QStringList righe;
     {
         Clessidra clessidra;
