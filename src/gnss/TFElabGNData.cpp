@@ -51,34 +51,36 @@ TFElabGNData::TFElabGNData(QWidget* genitore) : FinestraModulo(genitore) {
     RiempiNumeri(CBDurata, 1, 24, 1);
 
     auto* data = new QGridLayout;
-    data->addWidget(EtichettaNominata(this, "Label1", "Data inizio registrazione: gg/mm/aaaa"), 0,
-                    0, 1, 5);
+    data->addWidget(
+        EtichettaNominata(this, "EtichettaData", "Data inizio registrazione: gg/mm/aaaa"), 0, 0, 1,
+        5);
     data->addWidget(CBGiorno, 1, 0);
-    data->addWidget(EtichettaNominata(this, "Label2", "/"), 1, 1);
+    data->addWidget(EtichettaNominata(this, "BarraGiornoMese", "/"), 1, 1);
     data->addWidget(CBMese, 1, 2);
-    data->addWidget(EtichettaNominata(this, "Label3", "/"), 1, 3);
+    data->addWidget(EtichettaNominata(this, "BarraMeseAnno", "/"), 1, 3);
     data->addWidget(CBAnno, 1, 4);
-    data->addWidget(EtichettaNominata(this, "Label4", "Ora inizio registrazione (0-24)"), 2, 0, 1,
-                    4);
+    data->addWidget(EtichettaNominata(this, "EtichettaOra", "Ora inizio registrazione (0-24)"), 2,
+                    0, 1, 4);
     data->addWidget(CBOra, 2, 4);
-    data->addWidget(EtichettaNominata(this, "Label5", "Durata registrazione (ore):"), 3, 0, 1, 4);
+    data->addWidget(EtichettaNominata(this, "EtichettaDurata", "Durata registrazione (ore):"), 3, 0,
+                    1, 4);
     data->addWidget(CBDurata, 3, 4);
     data->addWidget(
-        EtichettaNominata(this, "Label6", "Viene usato l'orario internazionale GPS (UTC)"), 4, 0, 1,
-        5);
+        EtichettaNominata(this, "NotaUTC", "Viene usato l'orario internazionale GPS (UTC)"), 4, 0,
+        1, 5);
 
-    Button1 = Pulsante(this, "Button1", "OK", nullptr, InvioPulsante::AncheAttivo);
-    Button1->setDefault(true);
-    BtnOk = Pulsante(this, "BtnOk", "Annulla", nullptr, InvioPulsante::AncheAttivo);
+    OkData = Pulsante(this, "OkData", "OK", nullptr, InvioPulsante::AncheAttivo);
+    OkData->setDefault(true);
+    AnnullaData = Pulsante(this, "AnnullaData", "Annulla", nullptr, InvioPulsante::AncheAttivo);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(data);
-    colonna->addLayout(RigaPulsantiPiede({}, {Button1, BtnOk}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OkData, AnnullaData}));
 
-    connect(Button1, &QPushButton::clicked, this, &TFElabGNData::Button1Click);
-    connect(BtnOk, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OkData, &QPushButton::clicked, this, &TFElabGNData::OkDataClick);
+    connect(AnnullaData, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFElabGNData::Button1Click() {
+void TFElabGNData::OkDataClick() {
     const QString giorno = CBGiorno->currentText().trimmed();
     if (!QDate(Intero(CBAnno), Intero(CBMese), giorno.toInt()).isValid()) {
         MostraMessaggio(

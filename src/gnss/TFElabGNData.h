@@ -13,11 +13,11 @@ class TFElabGNData : public FinestraModulo {
     QComboBox* CBAnno = nullptr;
     QComboBox* CBOra = nullptr;
     QComboBox* CBDurata = nullptr;
-    QPushButton* Button1 = nullptr; // "OK"
-    QPushButton* BtnOk = nullptr;   // "Annulla"
+    QPushButton* OkData = nullptr;      // "OK"
+    QPushButton* AnnullaData = nullptr; // "Annulla"
 
   private:
-    void Button1Click();
+    void OkDataClick();
 };
 
 // Asks the recording's date, start hour and length. With `anno` not 0 the lists show the

@@ -13,13 +13,13 @@ TFinScelte::TFinScelte(QWidget* genitore) : FinestraModulo(genitore) {
     // A dialog border without the title bar's buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Lb1 = EtichettaNominata(this, "Lb1",
-                            "Selezionare la voce e premere OK oppure fare doppio click.");
+    Richiesta = EtichettaNominata(this, "Richiesta",
+                                  "Selezionare la voce e premere OK oppure fare doppio click.");
     Lista = Nominato(new QListWidget(this), "Lista");
     Ok = Pulsante(this, "Ok", "&OK", nullptr, InvioPulsante::AncheAttivo);
     Ok->setDefault(true);
     Annulla = Pulsante(this, "Annulla", "&Annulla", nullptr, InvioPulsante::AncheAttivo);
-    auto* colonna = Impila(this, {Lb1, Lista});
+    auto* colonna = Impila(this, {Richiesta, Lista});
     colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
 
     connect(Ok, &QPushButton::clicked, this, &TFinScelte::OkClick);

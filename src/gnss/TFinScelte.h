@@ -9,7 +9,7 @@ class TFinScelte : public FinestraModulo {
   public:
     explicit TFinScelte(QWidget* genitore = nullptr);
 
-    QLabel* Lb1 = nullptr;
+    QLabel* Richiesta = nullptr;
     QListWidget* Lista = nullptr;
     QPushButton* Ok = nullptr;
     QPushButton* Annulla = nullptr;

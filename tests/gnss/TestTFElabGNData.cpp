@@ -61,7 +61,7 @@ class DataRegistrazioneTest : public TestConCartella {
             if (azione)
                 azione(d);
             if (d.isVisible())
-                d.Button1->click();
+                d.OkData->click();
         });
         return ChiediDataRegistrazione(dati.Anno, dati.Mese, dati.Giorno, dati.Ora, dati.Durata);
     }
@@ -119,7 +119,7 @@ TEST_F(DataRegistrazioneTest, ValoriMostratiRestituitiEConservati) {
         dati = dato;
         EXPECT_FALSE(Chiedi(dati, mostrati, [](TFElabGNData& d) {
             Scegli(d.CBAnno, "2008");
-            d.BtnOk->click();
+            d.AnnullaData->click();
         }));
         EXPECT_EQ(dati, dato);
         EXPECT_EQ(ContenutoFile(zov), prima);
@@ -140,7 +140,7 @@ TEST_F(DataRegistrazioneTest, DateInesistentiRifiutate) {
             Scegli(d.CBGiorno, data.Giorno);
             Scegli(d.CBMese, data.Mese);
             Scegli(d.CBAnno, data.Anno);
-            d.Button1->click();
+            d.OkData->click();
             aperta = d.isVisible();
             Scegli(d.CBGiorno, "28");
         }));
@@ -199,7 +199,7 @@ TEST(SceltaVoce, OkDoppioClickEAnnulla) {
         TFinScelte finestra;
         finestra.setWindowTitle("Scegli il file");
         finestra.Lista->addItems({"uno", "due", "tre"});
-        EXPECT_EQ(finestra.Lb1->text(),
+        EXPECT_EQ(finestra.Richiesta->text(),
                   "Selezionare la voce e premere OK oppure fare doppio click.");
         QTimer::singleShot(0, &finestra, [&] {
             caso.Azione(finestra);

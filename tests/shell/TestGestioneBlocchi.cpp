@@ -170,7 +170,7 @@ class GestioneBlocchiTest : public TestModificaSulDisegno {
 // table as they were; the preview leaves the view and the extents alone.
 TEST_F(GestioneBlocchiTest, CaricaERifiuti) {
     TFBlocchi& f = Apri("ImpostaBlocchi");
-    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(f.Pagine->currentIndex(), 0);
     EXPECT_EQ(f.NomeBlk->text(), "Blocco");
     const QString linee = Scrivi("b1.dxf", DueLinee);
     StatoCAD.EstensioneMaxX = 77;
@@ -326,7 +326,7 @@ TEST_F(GestioneBlocchiTest, InserisceAlPuntoDigitato) {
         StatoCAD.UcsRotazione = 90;
         StatoCAD.UcsScalaX = StatoCAD.UcsScalaY = 2;
         TFBlocchi& f = Apri("DisegnaBlocco");
-        EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+        EXPECT_EQ(f.Pagine->currentIndex(), 1);
         EXPECT_TRUE(f.GBAttributi->isHidden());
         Campi(f, caso.Campi);
         f.Inserisci->click();

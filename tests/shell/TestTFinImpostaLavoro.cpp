@@ -489,11 +489,11 @@ TEST_F(DialogoLavori, ITastiDelServerApronoLoScambioNellaLoroPagina) {
         bool operazioni = true;
         QString esito;
         QuandoAperto<TFinImportDirettoServer>([&](TFinImportDirettoServer& scambio) {
-            pagina = scambio.PageControl1->currentIndex();
+            pagina = scambio.Pagine->currentIndex();
             modo = scambio.Modo;
-            operazioni = !scambio.Image3_1->isHidden() || !scambio.Image5_2->isHidden();
+            operazioni = !scambio.Scarica->isHidden() || !scambio.SalvaSulServer->isHidden();
             esito = scambio.LabelEsito->text();
-            scambio.Image1_1->click();
+            scambio.ChiudiLavori->click();
         });
         caso.Pulsante->click();
         EXPECT_EQ(pagina, caso.Pagina);

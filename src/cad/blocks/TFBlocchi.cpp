@@ -63,10 +63,10 @@ TFBlocchi::TFBlocchi(QWidget* genitore) : FinestraModulo(genitore, Apertura::Dal
     setWindowTitle(Traduci("Gestione blocchi"));
     BoxBlocchi = Nominato(new QListWidget(this), "BoxBlocchi");
     BoxBlocchi->installEventFilter(this);
-    PageControl1 = Nominato(new QTabWidget(this), "PageControl1");
-    PageControl1->addTab(PaginaGestione(), Traduci("Gestione"));
-    PageControl1->addTab(PaginaInserisci(), Traduci("Inserisci"));
-    PageControl1->addTab(PaginaVisualizza(), Traduci("Visualizza"));
+    Pagine = Nominato(new QTabWidget(this), "Pagine");
+    Pagine->addTab(PaginaGestione(), Traduci("Gestione"));
+    Pagine->addTab(PaginaInserisci(), Traduci("Inserisci"));
+    Pagine->addTab(PaginaVisualizza(), Traduci("Visualizza"));
     FileEnt = Pulsante(this, "FileEnt", "Edit blocchi");
     EditaEnt = Pulsante(this, "EditaEnt", "Edit entita'");
     FileEnt->hide();
@@ -76,7 +76,7 @@ TFBlocchi::TFBlocchi(QWidget* genitore) : FinestraModulo(genitore, Apertura::Dal
 
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(BoxBlocchi, 1);
-    corpo->addWidget(PageControl1, 3);
+    corpo->addWidget(Pagine, 3);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(corpo);
     colonna->addLayout(RigaPulsantiPiede({FileEnt, EditaEnt}, {OK}));
@@ -84,8 +84,7 @@ TFBlocchi::TFBlocchi(QWidget* genitore) : FinestraModulo(genitore, Apertura::Dal
 
     connect(BoxBlocchi, &QListWidget::currentRowChanged, this, [this] { BoxBlocchiClick(); });
     connect(TBzoom, &QSlider::valueChanged, this, [this] { BoxBlocchiClick(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this] { TBzoom->setValue(PosizioneZoom); });
+    connect(Pagine, &QTabWidget::currentChanged, this, [this] { TBzoom->setValue(PosizioneZoom); });
     connect(Carica, &QPushButton::clicked, this, &TFBlocchi::CaricaClick);
     connect(SBSfogliaCarica, &QToolButton::clicked, this, &TFBlocchi::SBSfogliaCaricaClick);
     connect(Rinomina, &QPushButton::clicked, this, &TFBlocchi::RinominaClick);
@@ -230,7 +229,7 @@ void TFBlocchi::Prepara(int pagina) {
         if (BoxBlocchi->count() > 0)
             BoxBlocchiClick();
     }
-    PageControl1->setCurrentIndex(pagina == 1 ? 1 : 0);
+    Pagine->setCurrentIndex(pagina == 1 ? 1 : 0);
 }
 
 void TFBlocchi::AggiornaElencoBlocchi() {

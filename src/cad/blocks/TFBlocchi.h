@@ -14,7 +14,7 @@ class TFBlocchi : public FinestraModulo {
     explicit TFBlocchi(QWidget* genitore = nullptr);
 
     QListWidget* BoxBlocchi;
-    QTabWidget* PageControl1;
+    QTabWidget* Pagine;
     QPushButton* OK;
     QPushButton* FileEnt;  // "Edit blocchi"
     QPushButton* EditaEnt; // "Edit entita'"

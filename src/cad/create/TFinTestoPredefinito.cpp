@@ -59,8 +59,10 @@ TFinTestoPredefinito::TFinTestoPredefinito(QWidget* padre)
     setWindowTitle(Traduci("Inserisci testo"));
     ListaTesti = new QListWidget(this);
     ListaTesti->setObjectName(QStringLiteral("ListaTesti"));
-    SpeedButton1 = PulsanteIcona(this, "SpeedButton1", "Inserisci in lista", QStyle::SP_FileIcon);
-    SpeedButton2 = PulsanteIcona(this, "SpeedButton2", "Elimina da lista", QStyle::SP_TrashIcon);
+    InserisciInLista =
+        PulsanteIcona(this, "InserisciInLista", "Inserisci in lista", QStyle::SP_FileIcon);
+    EliminaDaLista =
+        PulsanteIcona(this, "EliminaDaLista", "Elimina da lista", QStyle::SP_TrashIcon);
     SBInserisci =
         PulsanteIcona(this, "SBInserisci", "Inserisce il testo", QStyle::SP_DialogApplyButton);
     EAltezza = CampoNominato(this, "EAltezza");
@@ -79,7 +81,7 @@ TFinTestoPredefinito::TFinTestoPredefinito(QWidget* padre)
     CBFattoreScala->setChecked(true);
 
     auto* pulsanti = new QHBoxLayout;
-    for (QToolButton* p : {SpeedButton1, SpeedButton2, SBInserisci})
+    for (QToolButton* p : {InserisciInLista, EliminaDaLista, SBInserisci})
         pulsanti->addWidget(p);
     pulsanti->addStretch();
     auto* altezza = new QHBoxLayout;
@@ -99,8 +101,10 @@ TFinTestoPredefinito::TFinTestoPredefinito(QWidget* padre)
     connect(ListaTesti, &QListWidget::itemDoubleClicked, this,
             &TFinTestoPredefinito::ListaTestiDblClick);
     connect(SBInserisci, &QToolButton::clicked, this, &TFinTestoPredefinito::SBInserisciClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFinTestoPredefinito::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TFinTestoPredefinito::SpeedButton2Click);
+    connect(InserisciInLista, &QToolButton::clicked, this,
+            &TFinTestoPredefinito::InserisciInListaClick);
+    connect(EliminaDaLista, &QToolButton::clicked, this,
+            &TFinTestoPredefinito::EliminaDaListaClick);
     connect(BStile, &QPushButton::clicked, this, &TFinTestoPredefinito::BStileClick);
 }
 
@@ -159,7 +163,7 @@ void TFinTestoPredefinito::SalvaLista() {
                      MB_OK | MB_ICONERROR);
 }
 
-void TFinTestoPredefinito::SpeedButton1Click() {
+void TFinTestoPredefinito::InserisciInListaClick() {
     QString titolo;
     // A cancelled box, or nothing typed, adds no empty title to the list.
     if (!UI().ChiediTesto(Traduci("Nuovo titolo"), Traduci("Indicare il nuovo titolo"), titolo,
@@ -171,7 +175,7 @@ void TFinTestoPredefinito::SpeedButton1Click() {
     ListaTesti->setCurrentRow(ListaTesti->count() - 1);
 }
 
-void TFinTestoPredefinito::SpeedButton2Click() {
+void TFinTestoPredefinito::EliminaDaListaClick() {
     const QList<QListWidgetItem*> scelti = ListaTesti->selectedItems();
     if (scelti.isEmpty())
         return;

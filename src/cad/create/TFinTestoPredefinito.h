@@ -15,9 +15,9 @@ class TFinTestoPredefinito : public QWidget {
     QString FileLista;
 
     QListWidget* ListaTesti;
-    QToolButton* SpeedButton1; // "Inserisci in lista"
-    QToolButton* SpeedButton2; // "Elimina da lista"
-    QToolButton* SBInserisci;  // "Inserisce il testo"
+    QToolButton* InserisciInLista; // "Inserisci in lista"
+    QToolButton* EliminaDaLista;   // "Elimina da lista"
+    QToolButton* SBInserisci;      // "Inserisce il testo"
     QLineEdit* EAltezza;
     QLabel* LStile;
     QPushButton* BStile;
@@ -30,8 +30,8 @@ class TFinTestoPredefinito : public QWidget {
     void Carica();
     void ListaTestiDblClick();
     void SBInserisciClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void InserisciInListaClick();
+    void EliminaDaListaClick();
     void BStileClick();
 
   protected:

@@ -198,12 +198,12 @@ TFinColore::TFinColore(QWidget* padre) : FinestraModulo(padre) {
     TN_Tab->setObjectName("TN_Tab");
 
     auto* palette = new QWidget;
-    Panel1 = new PannelloPalette(ColonnePaletteGrande, RighePaletteGrande, NumeroCellaPaletteGrande,
-                                 5, palette);
-    Panel1->setObjectName("Panel1");
-    Panel2 = new PannelloPalette(ColonnePalettePiccola, RighePalettePiccola,
-                                 NumeroCellaPalettePiccola, PrimaRigaSenzaSpazio, palette);
-    Panel2->setObjectName("Panel2");
+    PaletteGrande = new PannelloPalette(ColonnePaletteGrande, RighePaletteGrande,
+                                        NumeroCellaPaletteGrande, 5, palette);
+    PaletteGrande->setObjectName("PaletteGrande");
+    PalettePiccola = new PannelloPalette(ColonnePalettePiccola, RighePalettePiccola,
+                                         NumeroCellaPalettePiccola, PrimaRigaSenzaSpazio, palette);
+    PalettePiccola->setObjectName("PalettePiccola");
     E_CodColore = CampoNominato(palette, "E_CodColore");
     ColoreSelezionato = Campione(palette, "ColoreSelezionato");
     ExColore = Campione(palette, "ExColore");
@@ -218,7 +218,7 @@ TFinColore::TFinColore(QWidget* padre) : FinestraModulo(padre) {
         letture->addWidget(l);
     letture->addStretch();
     auto* sotto = new QHBoxLayout;
-    sotto->addWidget(Panel2);
+    sotto->addWidget(PalettePiccola);
     sotto->addStretch();
     sotto->addWidget(Bt_DaLayer);
     sotto->addWidget(Bt_DaBlocco);
@@ -228,7 +228,7 @@ TFinColore::TFinColore(QWidget* padre) : FinestraModulo(padre) {
     codice->addWidget(ColoreSelezionato);
     codice->addWidget(ExColore);
     auto* colonnaPalette = new QVBoxLayout(palette);
-    colonnaPalette->addWidget(Panel1);
+    colonnaPalette->addWidget(PaletteGrande);
     colonnaPalette->addLayout(letture);
     colonnaPalette->addLayout(sotto);
     colonnaPalette->addLayout(codice);
@@ -267,7 +267,7 @@ TFinColore::TFinColore(QWidget* padre) : FinestraModulo(padre) {
     connect(Bt_DaLayer, &QPushButton::clicked, this, &TFinColore::Bt_DaLayerClick);
     connect(Bt_DaBlocco, &QPushButton::clicked, this, &TFinColore::Bt_DaBloccoClick);
     connect(E_CodColore2, &QLineEdit::textChanged, this, &TFinColore::E_CodColore2Change);
-    for (PannelloPalette* pannello : {Panel1, Panel2}) {
+    for (PannelloPalette* pannello : {PaletteGrande, PalettePiccola}) {
         connect(pannello, &PannelloPalette::Sopra, this, &TFinColore::MostraLetture);
         connect(pannello, &PannelloPalette::Scelto, this,
                 [this, pannello](int numero) { CellaScelta(pannello, numero); });
@@ -289,8 +289,8 @@ void TFinColore::ImpostaGestoreColore(bool daLayer, bool daBlocco, int colore) {
         Colora(campione, colore);
     Bt_DaLayer->setEnabled(daLayer);
     Bt_DaBlocco->setEnabled(daBlocco);
-    Panel1->TogliScelta();
-    Panel2->TogliScelta();
+    PaletteGrande->TogliScelta();
+    PalettePiccola->TogliScelta();
     Img_SpettroColori->MostraIndicatore({-1, -1});
     TN_Tab->setCurrentIndex(IndicePaginaPalette);
     E_CodColore->setText(CodicePalette(colore));
@@ -349,7 +349,7 @@ void TFinColore::MostraLetture(int numero) {
 }
 
 void TFinColore::CellaScelta(PannelloPalette* pannello, int numero) {
-    (pannello == Panel1 ? Panel2 : Panel1)->TogliScelta();
+    (pannello == PaletteGrande ? PalettePiccola : PaletteGrande)->TogliScelta();
     Colora(ColoreSelezionato, ColoreDi(numero));
     E_CodColore->setText(NomeIndiceColore(numero));
 }
@@ -381,8 +381,8 @@ void TFinColore::E_CodColore2Change() {
 }
 
 void TFinColore::Bt_DaLayerClick() {
-    Panel1->TogliScelta();
-    Panel2->TogliScelta();
+    PaletteGrande->TogliScelta();
+    PalettePiccola->TogliScelta();
     E_CodColore->setText(Traduci("DaLayer"));
     const auto& layers = StatoCAD.ListaLayer;
     const int corrente = StatoCAD.LayerCorrente;
@@ -391,8 +391,8 @@ void TFinColore::Bt_DaLayerClick() {
 }
 
 void TFinColore::Bt_DaBloccoClick() {
-    Panel1->TogliScelta();
-    Panel2->TogliScelta();
+    PaletteGrande->TogliScelta();
+    PalettePiccola->TogliScelta();
     E_CodColore->setText(Traduci("DaBlocco"));
 }
 

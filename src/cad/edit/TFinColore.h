@@ -91,8 +91,8 @@ class TFinColore : public FinestraModulo {
     void ImpostaColoreSfondo3D(QWidget* btColSfondo3D);
 
     QTabWidget* TN_Tab;
-    PannelloPalette* Panel1;
-    PannelloPalette* Panel2;
+    PannelloPalette* PaletteGrande;
+    PannelloPalette* PalettePiccola;
     QLineEdit* E_CodColore;
     QLineEdit* E_CodColore2;
     QFrame* ColoreSelezionato;

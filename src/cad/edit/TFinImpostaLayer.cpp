@@ -137,7 +137,7 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : FinestraModulo(padre) {
     SP_ImpostaCorrente = Pulsante(this, "SP_ImpostaCorrente", "Imposta corrente");
     SP_EliminaLayer = Pulsante(this, "SP_EliminaLayer", "Elimina layer");
     OkButton = Pulsante(this, "OkButton", "OK");
-    Button1 = Pulsante(this, "Button1", "Applica");
+    ApplicaButton = Pulsante(this, "ApplicaButton", "Applica");
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
 
     PM_MenuLayer = new QMenu(this);
@@ -170,7 +170,7 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : FinestraModulo(padre) {
     colonna->addLayout(corrente);
     colonna->addLayout(comandi);
     colonna->addWidget(LV_Layer, 1);
-    colonna->addLayout(RigaPulsantiPiede({}, {OkButton, Button1, AnnullaButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton, ApplicaButton, AnnullaButton}));
 
     connect(LV_Layer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* voce, int c) {
         LV_LayerClick(LV_Layer->indexOfTopLevelItem(voce), c);
@@ -203,7 +203,7 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : FinestraModulo(padre) {
             LV_Layer->topLevelItem(r)->setSelected(!LV_Layer->topLevelItem(r)->isSelected());
     });
     connect(OkButton, &QPushButton::clicked, this, &TFinImpostaLayer::OkButtonClick);
-    connect(Button1, &QPushButton::clicked, this, &TFinImpostaLayer::Button1Click);
+    connect(ApplicaButton, &QPushButton::clicked, this, &TFinImpostaLayer::ApplicaButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -441,7 +441,7 @@ void TFinImpostaLayer::OkButtonClick() {
         accept();
 }
 
-void TFinImpostaLayer::Button1Click() {
+void TFinImpostaLayer::ApplicaButtonClick() {
     if (ScriviTabella())
         RiempiRighe();
 }

@@ -23,7 +23,7 @@ class TFinImpostaLayer : public FinestraModulo {
     QPushButton* SP_ImpostaLayer;
     QPushButton* SP_ImpostaCorrente;
     QPushButton* SP_EliminaLayer;
-    QPushButton* Button1;
+    QPushButton* ApplicaButton;
     QMenu* PM_MenuLayer;
     QAction* PM_ImpostaCorrente;
     QAction* PM_NuovoLayer;
@@ -46,7 +46,7 @@ class TFinImpostaLayer : public FinestraModulo {
     // The rename editor left: its name taken, or refused with the focus back in it.
     void TE_EditLayerExit();
     void OkButtonClick();
-    void Button1Click();
+    void ApplicaButtonClick();
     // The popup's items enabled for the row under the mouse (-1 none).
     void PreparaMenu(int riga);
 

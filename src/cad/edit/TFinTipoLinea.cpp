@@ -69,7 +69,7 @@ TFinTipoLinea::TFinTipoLinea(QWidget* padre) : FinestraModulo(padre) {
     E_Scala = CampoNominato(this, "E_Scala");
     E_Nome = CampoNominato(this, "E_Nome");
     E_Descr = CampoNominato(this, "E_Descr");
-    Label1 = new QLabel(Traduci("Corrente: "), this);
+    EtichettaCorrente = new QLabel(Traduci("Corrente: "), this);
     TipoLineaSelezionato = EtichettaNominata(this, "TipoLineaSelezionato");
     EtichettaScala = new QLabel(Traduci("Scala"), this);
     CreaOkAnnulla({.Ok = "OK"});
@@ -83,7 +83,7 @@ TFinTipoLinea::TFinTipoLinea(QWidget* padre) : FinestraModulo(padre) {
     campi->addWidget(EtichettaScala, 2, 0);
     campi->addWidget(E_Scala, 2, 1);
     auto* scelto = new QHBoxLayout;
-    scelto->addWidget(Label1);
+    scelto->addWidget(EtichettaCorrente);
     scelto->addWidget(TipoLineaSelezionato, 1);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(LV_TipoLinea, 1);
@@ -119,7 +119,7 @@ void TFinTipoLinea::FormShow() {
                        static_cast<QWidget*>(CorrenteButton), static_cast<QWidget*>(CaricaButton),
                        static_cast<QWidget*>(EliminaButton)})
         w->setVisible(!ModoLayer);
-    Label1->setText(Traduci(ModoLayer ? "Scelto:" : "Corrente: "));
+    EtichettaCorrente->setText(Traduci(ModoLayer ? "Scelto:" : "Corrente: "));
     int riga = -1;
     if (ModoLayer) {
         riga = Stato.RigaDiNome(TipoLineaSelezionato->text());

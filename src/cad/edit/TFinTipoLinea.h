@@ -25,7 +25,7 @@ class TFinTipoLinea : public FinestraModulo {
     QLineEdit* E_Scala;
     QLineEdit* E_Nome;
     QLineEdit* E_Descr;
-    QLabel* Label1;
+    QLabel* EtichettaCorrente;
     QLabel* TipoLineaSelezionato;
     QLabel* EtichettaScala;
     QPushButton* CaricaButton;

@@ -76,21 +76,21 @@ TFRasterCalPar::TFRasterCalPar(QWidget* genitore) : TFRasterCalibrazione(genitor
     coP1 = EtichettaNominata(this, "coP1", "Il punto P1 ha coordinate (0,0)");
     cop2 = EtichettaNominata(this, "cop2", "Il punto P2 ha coordinate (0,0)");
     cop3 = EtichettaNominata(this, "cop3", "Il punto P3 ha coordinate (0,0)");
-    Edit1 = CampoNominato(this, "Edit1", "0");
-    Edit2 = CampoNominato(this, "Edit2", "0");
-    Edit3 = CampoNominato(this, "Edit3", "0");
-    Edit4 = CampoNominato(this, "Edit4", "0");
+    NordP1 = CampoNominato(this, "NordP1", "0");
+    EstP1 = CampoNominato(this, "EstP1", "0");
+    NordP3 = CampoNominato(this, "NordP3", "0");
+    EstP3 = CampoNominato(this, "EstP3", "0");
     auto* reali = new QGridLayout(Calibrazione);
     const QString dovrebbe = Traduci("e dovrebbe avere coordinate (N,E):");
     reali->addWidget(coP1, 0, 0, 1, 3);
     reali->addWidget(new QLabel(dovrebbe, Calibrazione), 1, 0);
-    reali->addWidget(Edit1, 1, 1);
-    reali->addWidget(Edit2, 1, 2);
+    reali->addWidget(NordP1, 1, 1);
+    reali->addWidget(EstP1, 1, 2);
     reali->addWidget(cop2, 2, 0, 1, 3);
     reali->addWidget(cop3, 3, 0, 1, 3);
     reali->addWidget(new QLabel(dovrebbe, Calibrazione), 4, 0);
-    reali->addWidget(Edit3, 4, 1);
-    reali->addWidget(Edit4, 4, 2);
+    reali->addWidget(NordP3, 4, 1);
+    reali->addWidget(EstP3, 4, 2);
     reali->addWidget(SelDaGrafica, 5, 0, Qt::AlignLeft);
 
     Anteprima = Pulsante(this, "Anteprima", "Anteprima");
@@ -116,7 +116,7 @@ TFRasterCalPar::TFRasterCalPar(QWidget* genitore) : TFRasterCalibrazione(genitor
         QLineEdit* Campo;
         bool Nord;
         int Punto;
-    } campi[] = {{Edit1, true, 0}, {Edit2, false, 0}, {Edit3, true, 2}, {Edit4, false, 2}};
+    } campi[] = {{NordP1, true, 0}, {EstP1, false, 0}, {NordP3, true, 2}, {EstP3, false, 2}};
     for (const auto& c : campi)
         connect(c.Campo, &QLineEdit::editingFinished, this,
                 [this, c] { UscitaCampo(c.Campo, c.Nord, c.Punto); });
@@ -134,10 +134,10 @@ void TFRasterCalPar::AggiornaCalibrazioneTrePunti() {
     for (int i = 0; i < 3; ++i)
         etichette[i]->setText(TraduciFormato(
             testi[i], {TestoFisso(p[i].YImmagine, 15, 2), TestoFisso(p[i].XImmagine, 15, 2)}));
-    Edit1->setText(TestoFisso(p[0].NordReale, 15, 3));
-    Edit2->setText(TestoFisso(p[0].EstReale, 15, 3));
-    Edit3->setText(TestoFisso(p[2].NordReale, 15, 3));
-    Edit4->setText(TestoFisso(p[2].EstReale, 15, 3));
+    NordP1->setText(TestoFisso(p[0].NordReale, 15, 3));
+    EstP1->setText(TestoFisso(p[0].EstReale, 15, 3));
+    NordP3->setText(TestoFisso(p[2].NordReale, 15, 3));
+    EstP3->setText(TestoFisso(p[2].EstReale, 15, 3));
 }
 
 void TFRasterCalPar::UscitaCampo(QLineEdit* campo, bool nord, int punto) {
@@ -154,10 +154,10 @@ void TFRasterCalPar::CalcolaCalibrazioneTrePunti(bool anteprima) {
     const struct {
         QLineEdit* Campo;
         const char* Errore;
-    } campi[] = {{Edit1, "Attenzione: coordinata Nord di P1 errata"},
-                 {Edit2, "Attenzione: coordinata Est di P1 errata"},
-                 {Edit3, "Attenzione: coordinata Nord di P3 errata"},
-                 {Edit4, "Attenzione: coordinata Est di P3 errata"}};
+    } campi[] = {{NordP1, "Attenzione: coordinata Nord di P1 errata"},
+                 {EstP1, "Attenzione: coordinata Est di P1 errata"},
+                 {NordP3, "Attenzione: coordinata Nord di P3 errata"},
+                 {EstP3, "Attenzione: coordinata Est di P3 errata"}};
     double valori[4] = {};
     for (int i = 0; i < 4; ++i) {
         const QString testo = campi[i].Campo->text().trimmed();

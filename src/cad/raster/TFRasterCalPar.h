@@ -26,10 +26,10 @@ class TFRasterCalPar : public TFRasterCalibrazione {
     QLabel* coP1;
     QLabel* cop2;
     QLabel* cop3;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
+    QLineEdit* NordP1;
+    QLineEdit* EstP1;
+    QLineEdit* NordP3;
+    QLineEdit* EstP3;
     QPushButton* Anteprima;
     QPushButton* Calcola;
     QPushButton* Annulla;

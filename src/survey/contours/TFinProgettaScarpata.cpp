@@ -67,22 +67,22 @@ TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : FinestraModulo(g
     RGPendenza = Scelte(GruppoPendenza, {"gradi centesimali", "gradi sessagesimali",
                                          "rapporto (x/y)", "percentuale", "unità pura"});
 
-    Label1 = new QLabel(Traduci("Spostamento orizzontale"), this);
+    EtichettaOrizz = new QLabel(Traduci("Spostamento orizzontale"), this);
     Orizz = CreaCampo(this, "Orizz");
-    Label2 = new QLabel(Traduci("Spostamento verticale"), this);
+    EtichettaVert = new QLabel(Traduci("Spostamento verticale"), this);
     Vert = CreaCampo(this, "Vert");
-    Label3 = new QLabel(Traduci("Pendenza"), this);
+    EtichettaPend = new QLabel(Traduci("Pendenza"), this);
     Pend = CreaCampo(this, "Pend");
-    Label4 = new QLabel("/", this);
+    BarraPendenza = new QLabel("/", this);
     Pend2 = CreaCampo(this, "Pend2");
     auto* valori = new QGridLayout;
-    valori->addWidget(Label1, 0, 0);
+    valori->addWidget(EtichettaOrizz, 0, 0);
     valori->addWidget(Orizz, 0, 1, 1, 3);
-    valori->addWidget(Label2, 1, 0);
+    valori->addWidget(EtichettaVert, 1, 0);
     valori->addWidget(Vert, 1, 1, 1, 3);
-    valori->addWidget(Label3, 2, 0);
+    valori->addWidget(EtichettaPend, 2, 0);
     valori->addWidget(Pend, 2, 1);
-    valori->addWidget(Label4, 2, 2);
+    valori->addWidget(BarraPendenza, 2, 2);
     valori->addWidget(Pend2, 2, 3);
 
     CheckQuota = CasellaNominata(this, "CheckQuota", "Nuovi punti su");
@@ -169,14 +169,14 @@ void TFinProgettaScarpata::FormPaint() {
     const int unita = RGPendenza->checkedId();
     const bool pendenza = opzione == 1 || opzione == 2;
     Orizz->setEnabled(opzione == 0 || opzione == 1);
-    Label1->setEnabled(Orizz->isEnabled());
+    EtichettaOrizz->setEnabled(Orizz->isEnabled());
     Vert->setEnabled(opzione == 0 || opzione == 2);
-    Label2->setEnabled(Vert->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{Pend, Label3, GruppoPendenza})
+    EtichettaVert->setEnabled(Vert->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{Pend, EtichettaPend, GruppoPendenza})
         w->setEnabled(pendenza);
     const bool denominatore = pendenza && (unita == UnitaRapporto || unita == UnitaPercentuale);
     Pend2->setEnabled(denominatore);
-    Label4->setEnabled(denominatore);
+    BarraPendenza->setEnabled(denominatore);
     Pend2->setReadOnly(unita == UnitaPercentuale);
     if (unita == UnitaPercentuale)
         Pend2->setText("100");

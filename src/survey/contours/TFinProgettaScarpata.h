@@ -25,13 +25,13 @@ class TFinProgettaScarpata : public FinestraModulo {
     QButtonGroup* RGOpzioni;
     QGroupBox* GruppoPendenza;
     QButtonGroup* RGPendenza;
-    QLabel* Label1;
+    QLabel* EtichettaOrizz;
     QLineEdit* Orizz;
-    QLabel* Label2;
+    QLabel* EtichettaVert;
     QLineEdit* Vert;
-    QLabel* Label3;
+    QLabel* EtichettaPend;
     QLineEdit* Pend;
-    QLabel* Label4;
+    QLabel* BarraPendenza;
     QLineEdit* Pend2;
     QCheckBox* CheckQuota;
     QComboBox* ComboQuota;

@@ -48,17 +48,18 @@ TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : FinestraModulo(genit
     auto* griglia = new QGridLayout(opzioni);
     CB3DPol = CasellaNominata(opzioni, "CB3DPol", "Ridisegna polilinea 3D");
     CB3DPunti = CasellaNominata(opzioni, "CB3DPunti", "Ridisegna punti 3D sui vertici");
-    Label1 = EtichettaNominata(opzioni, "Label1", "Layer di destinazione");
+    EtichettaLayer = EtichettaNominata(opzioni, "EtichettaLayer", "Layer di destinazione");
     ComboLayer = Nominato(new QComboBox(opzioni), "ComboLayer");
     ComboLayer->setEditable(true);
     CBContDisc = CasellaNominata(opzioni, "CBContDisc", "Ridisegna come linea di");
     CBAggArchPunti = CasellaNominata(opzioni, "CBAggArchPunti", "Aggiorna archivio PUNTI");
     CBAggArchCD = CasellaNominata(opzioni, "CBAggArchCD", "Aggiorna archivio");
-    Label3 = EtichettaNominata(opzioni, "Label3", "dello Strato/Modello");
+    EtichettaModelloArchivi =
+        EtichettaNominata(opzioni, "EtichettaModelloArchivi", "dello Strato/Modello");
     CBQuoteDest = Nominato(new QComboBox(opzioni), "CBQuoteDest");
     griglia->addWidget(CB3DPol, 0, 0, 1, 3);
     griglia->addWidget(CB3DPunti, 1, 0, 1, 3);
-    griglia->addWidget(Label1, 2, 0);
+    griglia->addWidget(EtichettaLayer, 2, 0);
     griglia->addWidget(ComboLayer, 2, 1, 1, 2);
     griglia->addWidget(CBContDisc, 3, 0);
     RGContDisc =
@@ -66,12 +67,12 @@ TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : FinestraModulo(genit
     griglia->addWidget(CBAggArchPunti, 4, 0, 1, 3);
     griglia->addWidget(CBAggArchCD, 5, 0);
     RGArchContDisc = DueScelte(opzioni, griglia, 5, "CONTORNI", "DISCONTINUITA'");
-    griglia->addWidget(Label3, 6, 0);
+    griglia->addWidget(EtichettaModelloArchivi, 6, 0);
     griglia->addWidget(CBQuoteDest, 6, 1, 1, 2);
 
     const FondoProiezione fondo =
         CreaFondoProiezione(this, opzioni, "CBPolIniz", "Cancella polilinea iniziale");
-    Label2 = fondo.Label2;
+    EtichettaModelloOrigine = fondo.EtichettaModelloOrigine;
     ComboQuote = fondo.ComboQuote;
     CBPolIniz = fondo.Cancella;
     OkButton = fondo.OkButton;
@@ -100,14 +101,14 @@ void TFinProiettaPolDTM::FormShow() {
 void TFinProiettaPolDTM::FormPaint() {
     const bool ridisegna = CB3DPol->isChecked() || CB3DPunti->isChecked();
     ComboLayer->setEnabled(ridisegna);
-    Label1->setEnabled(ridisegna);
+    EtichettaLayer->setEnabled(ridisegna);
     for (QAbstractButton* b : RGContDisc->buttons())
         b->setEnabled(CBContDisc->isChecked());
     for (QAbstractButton* b : RGArchContDisc->buttons())
         b->setEnabled(CBAggArchCD->isChecked());
     const bool archivi = CBAggArchPunti->isChecked() || CBAggArchCD->isChecked();
     CBQuoteDest->setEnabled(archivi);
-    Label3->setEnabled(archivi);
+    EtichettaModelloArchivi->setEnabled(archivi);
 }
 
 void TFinProiettaPolDTM::OkButtonClick() {
@@ -152,7 +153,8 @@ OpzioniProiettaPol TFinProiettaPolDTM::Opzioni() const {
 FondoProiezione CreaFondoProiezione(QDialog* dialogo, QWidget* opzioni, const char* nomeCancella,
                                     const char* testoCancella) {
     FondoProiezione f;
-    f.Label2 = EtichettaNominata(dialogo, "Label2", "Proiettare sul ZOV dello Str/Mod");
+    f.EtichettaModelloOrigine =
+        EtichettaNominata(dialogo, "EtichettaModelloOrigine", "Proiettare sul ZOV dello Str/Mod");
     f.ComboQuote = ElencoNominato(dialogo, "ComboQuote");
     f.Cancella = CasellaNominata(dialogo, nomeCancella, testoCancella);
     f.OkButton = Pulsante(dialogo, "OkButton", "&Ok", nullptr, InvioPulsante::AncheAttivo);
@@ -160,7 +162,7 @@ FondoProiezione CreaFondoProiezione(QDialog* dialogo, QWidget* opzioni, const ch
     f.AnnullaButton =
         Pulsante(dialogo, "AnnullaButton", "&Annulla", nullptr, InvioPulsante::AncheAttivo);
     auto* fondo = new QHBoxLayout;
-    fondo->addWidget(f.Label2);
+    fondo->addWidget(f.EtichettaModelloOrigine);
     fondo->addWidget(f.ComboQuote, 1);
     fondo->addWidget(f.Cancella);
     auto* colonna = new QVBoxLayout(dialogo);

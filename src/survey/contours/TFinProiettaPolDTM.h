@@ -18,16 +18,16 @@ class TFinProiettaPolDTM : public FinestraModulo {
 
     QCheckBox* CB3DPol;
     QCheckBox* CB3DPunti;
-    QLabel* Label1;
+    QLabel* EtichettaLayer;
     QComboBox* ComboLayer;
     QCheckBox* CBContDisc;
     QButtonGroup* RGContDisc;
     QCheckBox* CBAggArchPunti;
     QCheckBox* CBAggArchCD;
     QButtonGroup* RGArchContDisc;
-    QLabel* Label3;
+    QLabel* EtichettaModelloArchivi;
     QComboBox* CBQuoteDest;
-    QLabel* Label2;
+    QLabel* EtichettaModelloOrigine;
     QComboBox* ComboQuote;
     QCheckBox* CBPolIniz;
 };
@@ -35,7 +35,7 @@ class TFinProiettaPolDTM : public FinestraModulo {
 // The bottom of the drape dialogs under their options: the source model, the erase of the
 // originals, Ok and Annulla (which closes).
 struct FondoProiezione {
-    QLabel* Label2;
+    QLabel* EtichettaModelloOrigine;
     QComboBox* ComboQuote;
     QCheckBox* Cancella;
     QPushButton* OkButton;

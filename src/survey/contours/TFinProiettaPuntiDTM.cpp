@@ -29,22 +29,23 @@ TFinProiettaPuntiDTM::TFinProiettaPuntiDTM(QWidget* genitore) : FinestraModulo(g
     auto* opzioni = new QGroupBox(TestoPunti("Opzioni"), this);
     auto* griglia = new QGridLayout(opzioni);
     CB3DPunti = CasellaNominata(opzioni, "CB3DPunti", "Ridisegna punti 3D");
-    Label1 = EtichettaNominata(opzioni, "Label1", "Layer di destinazione");
+    EtichettaLayer = EtichettaNominata(opzioni, "EtichettaLayer", "Layer di destinazione");
     ComboLayer = Nominato(new QComboBox(opzioni), "ComboLayer");
     ComboLayer->setEditable(true);
     CBAggArchPunti = CasellaNominata(opzioni, "CBAggArchPunti", "Aggiorna archivio PUNTI");
-    Label3 = EtichettaNominata(opzioni, "Label3", "dello Strato/Modello");
+    EtichettaModelloArchivi =
+        EtichettaNominata(opzioni, "EtichettaModelloArchivi", "dello Strato/Modello");
     CBQuoteDest = Nominato(new QComboBox(opzioni), "CBQuoteDest");
     griglia->addWidget(CB3DPunti, 0, 0, 1, 2);
-    griglia->addWidget(Label1, 1, 0);
+    griglia->addWidget(EtichettaLayer, 1, 0);
     griglia->addWidget(ComboLayer, 1, 1);
     griglia->addWidget(CBAggArchPunti, 2, 0, 1, 2);
-    griglia->addWidget(Label3, 3, 0);
+    griglia->addWidget(EtichettaModelloArchivi, 3, 0);
     griglia->addWidget(CBQuoteDest, 3, 1);
 
     const FondoProiezione fondo =
         CreaFondoProiezione(this, opzioni, "CBPuntiIniz", "Cancella punti iniziali");
-    Label2 = fondo.Label2;
+    EtichettaModelloOrigine = fondo.EtichettaModelloOrigine;
     ComboQuote = fondo.ComboQuote;
     CBPuntiIniz = fondo.Cancella;
     OkButton = fondo.OkButton;
@@ -66,9 +67,9 @@ void TFinProiettaPuntiDTM::FormShow() {
 
 void TFinProiettaPuntiDTM::FormPaint() {
     ComboLayer->setEnabled(CB3DPunti->isChecked());
-    Label1->setEnabled(CB3DPunti->isChecked());
+    EtichettaLayer->setEnabled(CB3DPunti->isChecked());
     CBQuoteDest->setEnabled(CBAggArchPunti->isChecked());
-    Label3->setEnabled(CBAggArchPunti->isChecked());
+    EtichettaModelloArchivi->setEnabled(CBAggArchPunti->isChecked());
 }
 
 void TFinProiettaPuntiDTM::OkButtonClick() {

@@ -16,12 +16,12 @@ class TFinProiettaPuntiDTM : public FinestraModulo {
     OpzioniProiettaPunti Opzioni() const;
 
     QCheckBox* CB3DPunti;
-    QLabel* Label1;
+    QLabel* EtichettaLayer;
     QComboBox* ComboLayer;
     QCheckBox* CBAggArchPunti;
-    QLabel* Label3;
+    QLabel* EtichettaModelloArchivi;
     QComboBox* CBQuoteDest;
-    QLabel* Label2;
+    QLabel* EtichettaModelloOrigine;
     QComboBox* ComboQuote;
     QCheckBox* CBPuntiIniz;
 };

@@ -109,7 +109,7 @@ TFinZoom::TFinZoom(QWidget* genitore) : FinestraModulo(genitore) {
     Gz->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     Pannello = Nominato(new QWidget(this), "Pannello");
-    Label1 = EtichettaNominata(Pannello, "Label1", "Zoom:");
+    EtichettaZoom = EtichettaNominata(Pannello, "EtichettaZoom", "Zoom:");
     Apzoom = CampoNominato(Pannello, "Apzoom");
     Apzoom->setToolTip(Traduci("Apertura dello Zoom in metri"));
     Apzoom->setMaximumWidth(60);
@@ -122,7 +122,7 @@ TFinZoom::TFinZoom(QWidget* genitore) : FinestraModulo(genitore) {
     Chiudi = Pulsante(Pannello, "Chiudi", "Chiudi");
     auto* riga = new QHBoxLayout(Pannello);
     riga->setContentsMargins(2, 4, 2, 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Apzoom, Alto, Destra})
+    for (QWidget* w : std::initializer_list<QWidget*>{EtichettaZoom, Apzoom, Alto, Destra})
         riga->addWidget(w);
     riga->addStretch();
     riga->addWidget(Chiudi);

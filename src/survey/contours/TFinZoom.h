@@ -22,7 +22,7 @@ class TFinZoom : public FinestraModulo {
 
     QTableView* Gz;
     QWidget* Pannello;
-    QLabel* Label1;
+    QLabel* EtichettaZoom;
     QLineEdit* Apzoom;
     QToolButton* Alto;
     QToolButton* Destra;

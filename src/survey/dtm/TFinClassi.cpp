@@ -39,7 +39,7 @@
 class AnteprimaClassi : public QWidget {
   public:
     explicit AnteprimaClassi(QWidget* genitore) : QWidget(genitore) {
-        setObjectName("Shape1");
+        setObjectName("StrisciaAnteprima");
         setMinimumSize(300, 28);
     }
     std::vector<ClasseTematica> Classi;
@@ -186,29 +186,29 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
                        {"Per range", "Per passo", "Per divisioni"}, GruppoSuddividi);
     RiquadroSuddividiSpess = RiquadroScelte(fissa, "GruppoSuddividiSpess", "Tipo di suddivisione",
                                             {"Per passo", "Per divisioni"}, GruppoSuddividiSpess);
-    Label1 = EtichettaNominata(fissa, "Label1");
-    Edit1 = CampoNominato(fissa, "Edit1");
-    Label2 = EtichettaNominata(fissa, "Label2");
-    Edit2 = CampoNominato(fissa, "Edit2");
-    Label4 = EtichettaNominata(fissa, "Label4");
-    Shape4 = FormaClassi(fissa, "Shape4");
-    Label6 = EtichettaNominata(fissa, "Label6");
-    Shape2 = FormaClassi(fissa, "Shape2");
-    Label5 = EtichettaNominata(fissa, "Label5");
-    Shape5 = FormaClassi(fissa, "Shape5");
+    EtichettaPrimoParametro = EtichettaNominata(fissa, "EtichettaPrimoParametro");
+    PrimoParametro = CampoNominato(fissa, "PrimoParametro");
+    EtichettaSecondoParametro = EtichettaNominata(fissa, "EtichettaSecondoParametro");
+    SecondoParametro = CampoNominato(fissa, "SecondoParametro");
+    EtichettaColoreIniziale = EtichettaNominata(fissa, "EtichettaColoreIniziale");
+    ColoreIniziale = FormaClassi(fissa, "ColoreIniziale");
+    EtichettaColorePassaggio = EtichettaNominata(fissa, "EtichettaColorePassaggio");
+    ColorePassaggio = FormaClassi(fissa, "ColorePassaggio");
+    EtichettaColoreFinale = EtichettaNominata(fissa, "EtichettaColoreFinale");
+    ColoreFinale = FormaClassi(fissa, "ColoreFinale");
     Suddividi = PulsanteClassi(fissa, "Suddividi", "Suddividi");
     GBZonaPass = RiquadroNominato(fissa, "GBZonaPass", "Zona di passaggio");
-    Edit3 = CampoNominato(GBZonaPass, "Edit3");
-    Edit4 = CampoNominato(GBZonaPass, "Edit4");
+    MinimoPassaggio = CampoNominato(GBZonaPass, "MinimoPassaggio");
+    MassimoPassaggio = CampoNominato(GBZonaPass, "MassimoPassaggio");
     auto* zona = new QFormLayout(GBZonaPass);
-    zona->addRow("-", Edit3);
-    zona->addRow("+", Edit4);
+    zona->addRow("-", MinimoPassaggio);
+    zona->addRow("+", MassimoPassaggio);
     auto* parametri = new QFormLayout;
-    parametri->addRow(Label1, Edit1);
-    parametri->addRow(Label2, Edit2);
-    parametri->addRow(Label4, Shape4);
-    parametri->addRow(Label6, Shape2);
-    parametri->addRow(Label5, Shape5);
+    parametri->addRow(EtichettaPrimoParametro, PrimoParametro);
+    parametri->addRow(EtichettaSecondoParametro, SecondoParametro);
+    parametri->addRow(EtichettaColoreIniziale, ColoreIniziale);
+    parametri->addRow(EtichettaColorePassaggio, ColorePassaggio);
+    parametri->addRow(EtichettaColoreFinale, ColoreFinale);
     auto* suddivisione = Impila(fissa, {RiquadroSuddividi, RiquadroSuddividiSpess});
     suddivisione->addLayout(parametri);
     suddivisione->addWidget(GBZonaPass);
@@ -282,7 +282,7 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
     connect(Vista, &QPushButton::clicked, this, &TFinClassi::AggiornaAnteprimaClassi);
     connect(Inserisci, &QPushButton::clicked, this, &TFinClassi::InserisciClick);
     connect(Elimina, &QPushButton::clicked, this, &TFinClassi::EliminaClick);
-    for (QPushButton* forma : {Shape4, Shape2, Shape5})
+    for (QPushButton* forma : {ColoreIniziale, ColorePassaggio, ColoreFinale})
         connect(forma, &QPushButton::clicked, this, [this, forma] { ScegliColoreForma(forma); });
     connect(UnitaPendenze, &QComboBox::currentIndexChanged, this, &TFinClassi::UnitaPendenzeChange);
     connect(UsaLegenda, &QCheckBox::toggled, this, &TFinClassi::FormPaint);
@@ -308,12 +308,12 @@ void TFinClassi::FormShow() {
     Decimali->setValue(i.Decimali);
     Scomponi->setChecked(i.Scomponi);
     TitPend->setText(i.TitPend);
-    Edit3->setText(i.Minimo);
-    Edit4->setText(i.Massimo);
+    MinimoPassaggio->setText(i.Minimo);
+    MassimoPassaggio->setText(i.Massimo);
     Divisioni = i.Divisioni;
-    ImpostaColoreBottone(Shape4, i.ColSterro);
-    ImpostaColoreBottone(Shape2, i.ColPassaggio);
-    ImpostaColoreBottone(Shape5, i.ColRiporto);
+    ImpostaColoreBottone(ColoreIniziale, i.ColSterro);
+    ImpostaColoreBottone(ColorePassaggio, i.ColPassaggio);
+    ImpostaColoreBottone(ColoreFinale, i.ColRiporto);
     if (Tipo == ClassiPendenza) {
         MinimoMostrato = ConvertiPendenza(UnitaPendenze->currentIndex(), MinimoGrezzo);
         MassimoMostrato = ConvertiPendenza(UnitaPendenze->currentIndex(), MassimoGrezzo);
@@ -325,8 +325,8 @@ void TFinClassi::FormShow() {
     UnitaPendenze->setVisible(Tipo == ClassiPendenza || spessore);
     DisPendenze->setVisible(Tipo == ClassiPendenza);
     TitPend->setVisible(Tipo == ClassiPendenza);
-    Shape2->setVisible(spessore);
-    Label6->setVisible(spessore);
+    ColorePassaggio->setVisible(spessore);
+    EtichettaColorePassaggio->setVisible(spessore);
     RiquadroSuddividi->setVisible(!spessore);
     RiquadroSuddividiSpess->setVisible(spessore);
     if (spessore) {
@@ -355,43 +355,45 @@ int TFinClassi::Suddivisione() const {
 }
 
 void TFinClassi::GruppoSuddividiClick() {
-    for (QLabel* l : {Label1, Label2, Label4, Label5})
+    for (QLabel* l : {EtichettaPrimoParametro, EtichettaSecondoParametro, EtichettaColoreIniziale,
+                      EtichettaColoreFinale})
         l->clear();
-    Edit1->clear();
-    Edit2->clear();
+    PrimoParametro->clear();
+    SecondoParametro->clear();
     const int s = Suddivisione();
     const bool conSecondo = s == PerRange || s == PerPasso;
-    Label1->setVisible(s >= 0);
-    Edit1->setVisible(s >= 0);
-    Label2->setVisible(conSecondo);
-    Edit2->setVisible(conSecondo);
+    EtichettaPrimoParametro->setVisible(s >= 0);
+    PrimoParametro->setVisible(s >= 0);
+    EtichettaSecondoParametro->setVisible(conSecondo);
+    SecondoParametro->setVisible(conSecondo);
     if (s == PerRange) {
-        Label1->setText(Traduci("Estremo inferiore"));
-        Edit1->setText(NumeroClassi(MinimoMostrato - 0.001, 6));
-        Label2->setText(Traduci("Estremo superiore"));
-        Edit2->setText(NumeroClassi(MassimoMostrato + 0.001, 6));
-        Label4->setText(Traduci("Colore interno"));
-        Label5->setText(Traduci("Colore esterno"));
+        EtichettaPrimoParametro->setText(Traduci("Estremo inferiore"));
+        PrimoParametro->setText(NumeroClassi(MinimoMostrato - 0.001, 6));
+        EtichettaSecondoParametro->setText(Traduci("Estremo superiore"));
+        SecondoParametro->setText(NumeroClassi(MassimoMostrato + 0.001, 6));
+        EtichettaColoreIniziale->setText(Traduci("Colore interno"));
+        EtichettaColoreFinale->setText(Traduci("Colore esterno"));
     } else if (s == PerPasso) {
-        Label1->setText(Traduci("Estremo inferiore"));
-        Edit1->setText(NumeroClassi(InizioPredefinitoClassi(MinimoMostrato), 3));
-        Label2->setText(Traduci("Passo"));
-        Edit2->setText(NumeroClassi(PassoPredefinitoClassi(MinimoMostrato, MassimoMostrato), 3));
-        Label4->setText(Traduci("Colore iniziale"));
-        Label5->setText(Traduci("Colore finale"));
+        EtichettaPrimoParametro->setText(Traduci("Estremo inferiore"));
+        PrimoParametro->setText(NumeroClassi(InizioPredefinitoClassi(MinimoMostrato), 3));
+        EtichettaSecondoParametro->setText(Traduci("Passo"));
+        SecondoParametro->setText(
+            NumeroClassi(PassoPredefinitoClassi(MinimoMostrato, MassimoMostrato), 3));
+        EtichettaColoreIniziale->setText(Traduci("Colore iniziale"));
+        EtichettaColoreFinale->setText(Traduci("Colore finale"));
     } else if (s == PerDivisioni) {
-        Label1->setText(Traduci("Numero divisioni"));
-        Edit1->setText(QString::number(Divisioni));
-        Label4->setText(Traduci("Colore iniziale"));
-        Label5->setText(Traduci("Colore finale"));
+        EtichettaPrimoParametro->setText(Traduci("Numero divisioni"));
+        PrimoParametro->setText(QString::number(Divisioni));
+        EtichettaColoreIniziale->setText(Traduci("Colore iniziale"));
+        EtichettaColoreFinale->setText(Traduci("Colore finale"));
     }
 }
 
 void TFinClassi::GruppoSuddividiSpessClick() {
     GBZonaPass->hide();
-    Label6->clear();
+    EtichettaColorePassaggio->clear();
     GruppoSuddividiClick();
-    Label6->setText(Traduci("Colore passaggio"));
+    EtichettaColorePassaggio->setText(Traduci("Colore passaggio"));
     GBZonaPass->setVisible(Suddivisione() == PerDivisioni);
 }
 
@@ -402,21 +404,21 @@ void TFinClassi::SuddividiClick() {
         MostraMessaggio(Traduci("Esistono già delle classi. Sovrascriverle?"),
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    for (QPushButton* forma : {Shape4, Shape2, Shape5})
+    for (QPushButton* forma : {ColoreIniziale, ColorePassaggio, ColoreFinale})
         ImpostaColoreBottone(forma, CorreggiColoreEstremo(ColoreBottone(forma)));
     ParametriClassi p;
     p.Tipo = Tipo;
     p.Suddivisione = Suddivisione();
     p.Minimo = MinimoMostrato;
     p.Massimo = MassimoMostrato;
-    p.Parametro1 = p.Suddivisione == PerDivisioni ? ConvertiTestoIntero(Edit1->text())
-                                                  : ConvertiTestoReale(Edit1->text());
-    p.Parametro2 = ConvertiTestoReale(Edit2->text());
-    p.Colore1 = ColoreBottone(Shape4);
-    p.Colore2 = ColoreBottone(Shape2);
-    p.Colore3 = ColoreBottone(Shape5);
-    p.Zona1 = ConvertiTestoReale(Edit3->text());
-    p.Zona2 = ConvertiTestoReale(Edit4->text());
+    p.Parametro1 = p.Suddivisione == PerDivisioni ? ConvertiTestoIntero(PrimoParametro->text())
+                                                  : ConvertiTestoReale(PrimoParametro->text());
+    p.Parametro2 = ConvertiTestoReale(SecondoParametro->text());
+    p.Colore1 = ColoreBottone(ColoreIniziale);
+    p.Colore2 = ColoreBottone(ColorePassaggio);
+    p.Colore3 = ColoreBottone(ColoreFinale);
+    p.Zona1 = ConvertiTestoReale(MinimoPassaggio->text());
+    p.Zona2 = ConvertiTestoReale(MassimoPassaggio->text());
     const ClassiGenerate g = GeneraClassi(p);
     if (g.TroppeRighe) {
         MostraMessaggio(TraduciFormato("Attenzione: le classi sarebbero più di %s: aumentare il "
@@ -427,13 +429,13 @@ void TFinClassi::SuddividiClick() {
     }
     if (p.Suddivisione == PerPasso) {
         if (g.Parametro1 != p.Parametro1)
-            Edit1->setText(QString::number(g.Parametro1));
+            PrimoParametro->setText(QString::number(g.Parametro1));
         if (g.Parametro2 != p.Parametro2)
-            Edit2->setText(QString::number(g.Parametro2));
+            SecondoParametro->setText(QString::number(g.Parametro2));
     } else if (p.Suddivisione == PerDivisioni) {
         Divisioni = int(g.Parametro1);
         if (g.Parametro1 != p.Parametro1)
-            Edit1->setText(QString::number(Divisioni));
+            PrimoParametro->setText(QString::number(Divisioni));
     }
     // A generation that makes nothing leaves the table as it was.
     if (g.Righe.empty())
@@ -607,14 +609,14 @@ void TFinClassi::OkClick() {
     i.Decimali = Decimali->value();
     i.Scomponi = Scomponi->isChecked();
     i.TitPend = TitPend->text();
-    i.Minimo = Edit3->text();
-    i.Massimo = Edit4->text();
+    i.Minimo = MinimoPassaggio->text();
+    i.Massimo = MassimoPassaggio->text();
     i.Divisioni = Divisioni;
     i.DivisionType = GruppoSuddividi->checkedId();
     i.DivisionSpess = GruppoSuddividiSpess->checkedId();
-    i.ColSterro = ColoreBottone(Shape4);
-    i.ColPassaggio = ColoreBottone(Shape2);
-    i.ColRiporto = ColoreBottone(Shape5);
+    i.ColSterro = ColoreBottone(ColoreIniziale);
+    i.ColPassaggio = ColoreBottone(ColorePassaggio);
+    i.ColRiporto = ColoreBottone(ColoreFinale);
     ScriviImpostazioniLegenda(Tipo, Indice, i);
     accept();
 }

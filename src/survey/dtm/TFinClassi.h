@@ -64,9 +64,10 @@ class TFinClassi : public FinestraModulo {
     QButtonGroup* GruppoSuddividiSpess;
     QGroupBox* RiquadroSuddividi;
     QGroupBox* RiquadroSuddividiSpess;
-    QLabel *Label1, *Label2, *Label4, *Label5, *Label6;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
-    QPushButton *Shape4, *Shape2, *Shape5;
+    QLabel *EtichettaPrimoParametro, *EtichettaSecondoParametro, *EtichettaColoreIniziale,
+        *EtichettaColoreFinale, *EtichettaColorePassaggio;
+    QLineEdit *PrimoParametro, *SecondoParametro, *MinimoPassaggio, *MassimoPassaggio;
+    QPushButton *ColoreIniziale, *ColorePassaggio, *ColoreFinale;
     QPushButton* Suddividi;
     QGroupBox* GBZonaPass;
     QCheckBox* UsaLegenda;

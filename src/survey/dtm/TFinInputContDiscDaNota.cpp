@@ -37,9 +37,10 @@ const QColor Evidenziata(254, 163, 150);
 TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
     : QDialog(genitore), SceltaQuote(new QComboBox(this)), SceltaContDisc(new QComboBox(this)),
       TabellaNote(new QListWidget(this)),
-      SelezionaTutto(Pulsante(this, "SelezionaTutto", "SelezionaTutto")), Panel1(new QWidget(this)),
+      SelezionaTutto(Pulsante(this, "SelezionaTutto", "SelezionaTutto")),
+      AvvisoSenzaNote(new QWidget(this)),
       Esegui(Pulsante(this, "Esegui", "---      Esegui Inserimento      ---")),
-      DB(new QTableWidget(this)), Button2(Pulsante(this, "Button2", "Chiudi")) {
+      DB(new QTableWidget(this)), ChiudiButton(Pulsante(this, "ChiudiButton", "Chiudi")) {
     setObjectName("TFinInputContDiscDaNota");
     setWindowTitle(Traduci("Inserimento da Nota"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -47,12 +48,12 @@ TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
     SceltaContDisc->setObjectName("SceltaContDisc");
     SceltaContDisc->addItems({Traduci("CONTORNO"), Traduci("DISCONTINUITA'")});
     TabellaNote->setObjectName("TabellaNote");
-    Panel1->setObjectName("Panel1");
+    AvvisoSenzaNote->setObjectName("AvvisoSenzaNote");
     DB->setObjectName("DB");
     DB->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* avviso = new QVBoxLayout(Panel1);
+    auto* avviso = new QVBoxLayout(AvvisoSenzaNote);
     for (const char* riga : {"ATTENZIONE", "Non esiste il campo nota dello strato ", "selezionato"})
-        avviso->addWidget(new QLabel(Traduci(riga), Panel1));
+        avviso->addWidget(new QLabel(Traduci(riga), AvvisoSenzaNote));
     auto* parametri = new QGroupBox(Traduci(" Inserimento dei parametri "), this);
     auto* g = new QGridLayout(parametri);
     RigaEtichettata(g, 0, " Scelta dello strato ", SceltaQuote);
@@ -65,12 +66,12 @@ TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
         spiegazione << Traduci(QString::fromUtf8(riga));
     g->addWidget(new QLabel(spiegazione.join('\n'), parametri), 2, 0);
     g->addWidget(TabellaNote, 2, 1);
-    g->addWidget(Panel1, 2, 1);
+    g->addWidget(AvvisoSenzaNote, 2, 1);
     g->addWidget(SelezionaTutto, 3, 1);
     g->addWidget(Esegui, 4, 0, 1, 2);
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(parametri);
-    sinistra->addWidget(Button2);
+    sinistra->addWidget(ChiudiButton);
     auto* forma = new QHBoxLayout(this);
     forma->addLayout(sinistra);
     forma->addWidget(DB, 1);
@@ -81,7 +82,7 @@ TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
             &TFinInputContDiscDaNota::SelezionaTuttoClick);
     connect(Esegui, &QPushButton::clicked, this, &TFinInputContDiscDaNota::EseguiClick);
     connect(TabellaNote, &QListWidget::itemChanged, this, &TFinInputContDiscDaNota::RiempiGriglia);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ChiudiButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TFinInputContDiscDaNota::FormShow() {
@@ -105,7 +106,7 @@ void TFinInputContDiscDaNota::SceltaQuoteChange() {
     TabellaNote->clear();
     const bool conNote = !ColonnaNota.isEmpty();
     TabellaNote->setVisible(conNote);
-    Panel1->setVisible(!conNote);
+    AvvisoSenzaNote->setVisible(!conNote);
     SelezionaTutto->setEnabled(conNote);
     Esegui->setEnabled(conNote);
     for (const QString& nota : NoteModello(ApolloPunti, ColonnaNota)) {
@@ -186,7 +187,7 @@ void TFinInputContDiscDaNota::EseguiClick() {
                         MB_OK | MB_ICONWARNING);
     editor->RigheCambiate();
     editor->AggiornaButtonClick();
-    Button2->setFocus();
+    ChiudiButton->setFocus();
 }
 
 void ApriInputContDiscDaNota() {

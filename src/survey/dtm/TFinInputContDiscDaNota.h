@@ -22,10 +22,10 @@ class TFinInputContDiscDaNota : public QDialog {
     QComboBox* SceltaContDisc;
     QListWidget* TabellaNote;
     QPushButton* SelezionaTutto;
-    QWidget* Panel1;
+    QWidget* AvvisoSenzaNote;
     QPushButton* Esegui;
     QTableWidget* DB;
-    QPushButton* Button2;
+    QPushButton* ChiudiButton;
     Tabella ApolloPunti;
 
   private:

@@ -60,7 +60,7 @@ void RiapriStrumento() {
 
 TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
     : QDialog(genitore), StratoModello(new QComboBox(this)), SceltaContDisc(new QComboBox(this)),
-      RadioGroup1(new QButtonGroup(this)),
+      SceltaOperazione(new QButtonGroup(this)),
       GruppoInserimento(new QGroupBox(Traduci(" Inserimento Contorni e Discontinuità "), this)),
       GruppoCancellazione(
           new QGroupBox(Traduci(QStringLiteral(" Cancellazione Contorni e Discontinuità")), this)),
@@ -94,8 +94,8 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
     const char* const voci[2] = {"Inserimento", "Eliminazione"};
     for (int i = 0; i < 2; ++i) {
         auto* voce = new QRadioButton(Traduci(voci[i]), sequenza);
-        voce->setObjectName(QStringLiteral("RadioGroup1%1").arg(i));
-        RadioGroup1->addButton(voce, i);
+        voce->setObjectName(QStringLiteral("SceltaOperazione%1").arg(i));
+        SceltaOperazione->addButton(voce, i);
         operazioni->addWidget(voce);
     }
     scelte->addLayout(operazioni, 2, 1);
@@ -110,8 +110,8 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
     gruppoPunti(GruppoInserimento, PuntoIniziale, PuntoFinale, Cont, Ok);
     gruppoPunti(GruppoCancellazione, PunInizCanc, PunFinCanc, CancellaDaGrafica, Elimina);
     Impila(this, {sequenza, GruppoInserimento, GruppoCancellazione, Anulla});
-    connect(RadioGroup1, &QButtonGroup::idClicked, this,
-            &TFinOpzAvanzateContDisc::RadioGroup1Click);
+    connect(SceltaOperazione, &QButtonGroup::idClicked, this,
+            &TFinOpzAvanzateContDisc::SceltaOperazioneClick);
     connect(Ok, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::OkClick);
     connect(Elimina, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::EliminaClick);
     connect(Cont, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::ContClick);
@@ -134,12 +134,12 @@ void TFinOpzAvanzateContDisc::FormShow() {
     PunInizCanc->setText(scelte.PuntoInizialeCanc);
     PunFinCanc->setText(scelte.PuntoFinaleCanc);
     const int operazione = std::clamp(scelte.Operazione, 0, 1);
-    RadioGroup1->button(operazione)->setChecked(true);
-    RadioGroup1Click();
+    SceltaOperazione->button(operazione)->setChecked(true);
+    SceltaOperazioneClick();
 }
 
-void TFinOpzAvanzateContDisc::RadioGroup1Click() {
-    const bool inserimento = RadioGroup1->checkedId() != 1;
+void TFinOpzAvanzateContDisc::SceltaOperazioneClick() {
+    const bool inserimento = SceltaOperazione->checkedId() != 1;
     GruppoInserimento->setVisible(inserimento);
     GruppoCancellazione->setVisible(!inserimento);
 }
@@ -197,7 +197,7 @@ void TFinOpzAvanzateContDisc::EliminaClick() {
 void TFinOpzAvanzateContDisc::ContClick() {
     ScelteContDisc scelte;
     scelte.IndiceContDisc = SceltaContDisc->currentIndex();
-    scelte.Operazione = RadioGroup1->checkedId() == 1 ? 1 : 0;
+    scelte.Operazione = SceltaOperazione->checkedId() == 1 ? 1 : 0;
     ImpostazioniScelte.Scrivi(scelte);
     Grafica = true;
     accept();

@@ -13,7 +13,7 @@ class TFinOpzAvanzateContDisc : public QDialog {
     explicit TFinOpzAvanzateContDisc(QWidget* genitore = nullptr);
 
     void FormShow();
-    void RadioGroup1Click();
+    void SceltaOperazioneClick();
     void OkClick();
     void EliminaClick();
     // "Scelta dei punti da grafica": the tool closes and command 813 waits for two picks.
@@ -22,7 +22,7 @@ class TFinOpzAvanzateContDisc : public QDialog {
 
     QComboBox* StratoModello;
     QComboBox* SceltaContDisc;
-    QButtonGroup* RadioGroup1;
+    QButtonGroup* SceltaOperazione;
     QGroupBox* GruppoInserimento;
     QGroupBox* GruppoCancellazione;
     QLineEdit* PuntoIniziale;

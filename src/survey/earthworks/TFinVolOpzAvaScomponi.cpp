@@ -110,17 +110,17 @@ TFinVolOpzAvaScomponi::TFinVolOpzAvaScomponi(QWidget* genitore) : QDialog(genito
         nomi->addRow(Traduci(v.Etichetta), RigaNome(GruppoNuoviLavori, v.Casella, v.Colore));
     }
 
-    GroupBox1 = Nominato(new QGroupBox(Traduci("Risultato Finale"), this), "GroupBox1");
-    Image1 = Nominato(new QLabel(GroupBox1), "Image1");
-    Image1->setPixmap(FiguraRisultato());
-    auto* figura = new QVBoxLayout(GroupBox1);
-    figura->addWidget(Image1, 0, Qt::AlignCenter);
+    GruppoRisultato = Nominato(new QGroupBox(Traduci("Risultato Finale"), this), "GruppoRisultato");
+    ImmagineRisultato = Nominato(new QLabel(GruppoRisultato), "ImmagineRisultato");
+    ImmagineRisultato->setPixmap(FiguraRisultato());
+    auto* figura = new QVBoxLayout(GruppoRisultato);
+    figura->addWidget(ImmagineRisultato, 0, Qt::AlignCenter);
 
     Ok = Pulsante(this, "Ok", "OK", nullptr, InvioPulsante::AncheAttivo);
     Annulla = Pulsante(this, "Annulla", "Annulla", nullptr, InvioPulsante::AncheAttivo);
 
     auto* colonna = new QVBoxLayout(this);
-    for (QWidget* gruppo : {GruppoStrati, GruppoLavoro, GruppoNuoviLavori, GroupBox1})
+    for (QWidget* gruppo : {GruppoStrati, GruppoLavoro, GruppoNuoviLavori, GruppoRisultato})
         colonna->addWidget(gruppo);
     colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
 

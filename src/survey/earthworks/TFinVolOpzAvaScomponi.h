@@ -33,8 +33,8 @@ class TFinVolOpzAvaScomponi : public QDialog {
     QLineEdit* NuovoStrato3;
     QLineEdit* NuovoStrato4;
     QLineEdit* NonComuniS2;
-    QGroupBox* GroupBox1;
-    QLabel* Image1;
+    QGroupBox* GruppoRisultato;
+    QLabel* ImmagineRisultato;
     QPushButton* Ok;
     QPushButton* Annulla;
 

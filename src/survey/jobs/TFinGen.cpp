@@ -60,29 +60,32 @@ void TFinGen::AnnullaClick() {
 }
 
 TFinGen2::TFinGen2(QWidget* genitore)
-    : QDialog(genitore), Label1(Nominato(new QLabel(this), "Label1")),
-      Edit1(Nominato(new QLineEdit(this), "Edit1")), Label2(Nominato(new QLabel(this), "Label2")),
-      Edit2(Nominato(new QLineEdit(this), "Edit2")), Label3(Nominato(new QLabel(this), "Label3")),
-      Button1(Pulsante(this, "Button1", "&OK", nullptr, InvioPulsante::AncheAttivo)),
-      Button2(Pulsante(this, "Button2", "&Annulla", nullptr, InvioPulsante::AncheAttivo)),
+    : QDialog(genitore), EtichettaPrimo(Nominato(new QLabel(this), "EtichettaPrimo")),
+      PrimoValore(Nominato(new QLineEdit(this), "PrimoValore")),
+      EtichettaSecondo(Nominato(new QLabel(this), "EtichettaSecondo")),
+      SecondoValore(Nominato(new QLineEdit(this), "SecondoValore")),
+      Nota(Nominato(new QLabel(this), "Nota")),
+      OkButton(Pulsante(this, "OkButton", "&OK", nullptr, InvioPulsante::AncheAttivo)),
+      AnnullaButton(
+          Pulsante(this, "AnnullaButton", "&Annulla", nullptr, InvioPulsante::AncheAttivo)),
       cbValido(Nominato(new QCheckBox(this), "cbValido")) {
     setFixedSize(302, 165);
-    Label1->setGeometry(8, 4, 286, 16);
-    Edit1->setGeometry(8, 22, 286, 22);
-    Label2->setGeometry(8, 50, 286, 16);
-    Edit2->setGeometry(8, 68, 286, 22);
-    Label3->setGeometry(8, 96, 286, 30);
-    Label3->setWordWrap(true);
-    Button1->setGeometry(140, 132, 75, 27);
-    Button2->setGeometry(219, 132, 75, 27);
-    Button1->setDefault(true);
+    EtichettaPrimo->setGeometry(8, 4, 286, 16);
+    PrimoValore->setGeometry(8, 22, 286, 22);
+    EtichettaSecondo->setGeometry(8, 50, 286, 16);
+    SecondoValore->setGeometry(8, 68, 286, 22);
+    Nota->setGeometry(8, 96, 286, 30);
+    Nota->setWordWrap(true);
+    OkButton->setGeometry(140, 132, 75, 27);
+    AnnullaButton->setGeometry(219, 132, 75, 27);
+    OkButton->setDefault(true);
     cbValido->hide();
-    connect(Button1, &QPushButton::clicked, this, [this] { done(RisultatoOk); });
-    connect(Button2, &QPushButton::clicked, this, &TFinGen2::Button2Click);
+    connect(OkButton, &QPushButton::clicked, this, [this] { done(RisultatoOk); });
+    connect(AnnullaButton, &QPushButton::clicked, this, &TFinGen2::AnnullaButtonClick);
     Centra(this);
 }
 
-void TFinGen2::Button2Click() {
+void TFinGen2::AnnullaButtonClick() {
     cbValido->setChecked(false);
     done(RisultatoAnnulla);
 }
@@ -110,17 +113,17 @@ bool MostraFinestraGen2(DatiFinestraValori& dati) {
     if (!CreaFinestra(finestra))
         return false;
     finestra->setWindowTitle(dati.Titolo);
-    finestra->Label1->setText(dati.Etichette.value(0));
-    finestra->Label2->setText(dati.Etichette.value(1));
-    finestra->Label3->setText(dati.Etichette.value(2));
-    finestra->Edit1->setText(dati.Valori.value(0));
-    finestra->Edit2->setText(dati.Valori.value(1));
+    finestra->EtichettaPrimo->setText(dati.Etichette.value(0));
+    finestra->EtichettaSecondo->setText(dati.Etichette.value(1));
+    finestra->Nota->setText(dati.Etichette.value(2));
+    finestra->PrimoValore->setText(dati.Valori.value(0));
+    finestra->SecondoValore->setText(dati.Valori.value(1));
     finestra->cbValido->setChecked(true);
-    finestra->Edit1->setFocus();
+    finestra->PrimoValore->setFocus();
     finestra->exec();
     const bool accettato = finestra->cbValido->isChecked();
     if (accettato)
-        dati.Valori = QStringList{finestra->Edit1->text(), finestra->Edit2->text()};
+        dati.Valori = QStringList{finestra->PrimoValore->text(), finestra->SecondoValore->text()};
     EliminaFinestra(finestra);
     return accettato;
 }

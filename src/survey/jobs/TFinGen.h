@@ -31,15 +31,15 @@ class TFinGen2 : public QDialog {
   public:
     explicit TFinGen2(QWidget* genitore = nullptr);
 
-    void Button2Click();
+    void AnnullaButtonClick();
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QLineEdit* Edit2;
-    QLabel* Label3;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QLabel* EtichettaPrimo;
+    QLineEdit* PrimoValore;
+    QLabel* EtichettaSecondo;
+    QLineEdit* SecondoValore;
+    QLabel* Nota;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
     // Hidden: unchecked only by Annulla, so closing the window in any other way accepts.
     QCheckBox* cbValido;
 };

@@ -60,48 +60,51 @@ const char* const SegniOperazione[] = {"X", "\u2193", "\u2191", "S"};
 TFinImportDirettoServer::TFinImportDirettoServer(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinImportDirettoServer");
     setWindowTitle(Traduci("Scambio lavori con il server"));
-    PageControl1 = Nominato(new QStackedWidget(this), "PageControl1");
+    Pagine = Nominato(new QStackedWidget(this), "Pagine");
 
-    auto* lavori = new QWidget(PageControl1);
+    auto* lavori = new QWidget(Pagine);
     LVServer = ElencoRighe(lavori, "LVServer", 1);
     LVServer->setHeaderLabels({QStringLiteral("SERVER")});
     LVClient = ElencoRighe(lavori, "LVClient", 1);
     LVClient->setHeaderLabels({QStringLiteral("CLIENT")});
-    Image1_1 = PulsanteImmagine(lavori, "Image1_1", "Chiudi", QStringLiteral("\u00d7"));
-    Image2_1 = PulsanteImmagine(lavori, "Image2_1", "Elimina dal server", SegniOperazione[0]);
-    Image3_1 = PulsanteImmagine(lavori, "Image3_1", "Scarica", SegniOperazione[1]);
-    Image4_1 = PulsanteImmagine(lavori, "Image4_1", "Invia", SegniOperazione[2]);
+    ChiudiLavori = PulsanteImmagine(lavori, "ChiudiLavori", "Chiudi", QStringLiteral("\u00d7"));
+    EliminaDalServer =
+        PulsanteImmagine(lavori, "EliminaDalServer", "Elimina dal server", SegniOperazione[0]);
+    Scarica = PulsanteImmagine(lavori, "Scarica", "Scarica", SegniOperazione[1]);
+    Invia = PulsanteImmagine(lavori, "Invia", "Invia", SegniOperazione[2]);
     auto* pagina0 = new QVBoxLayout(lavori);
     auto* elenchi = new QHBoxLayout;
     elenchi->addWidget(LVServer);
     elenchi->addWidget(LVClient);
     pagina0->addLayout(elenchi);
-    pagina0->addLayout(RigaPulsantiPiede({Image2_1, Image3_1, Image4_1}, {Image1_1}));
-    PageControl1->addWidget(lavori);
+    pagina0->addLayout(RigaPulsantiPiede({EliminaDalServer, Scarica, Invia}, {ChiudiLavori}));
+    Pagine->addWidget(lavori);
 
-    auto* gruppo = new QWidget(PageControl1);
+    auto* gruppo = new QWidget(Pagine);
     LBTrat = Nominato(new QListWidget(gruppo), "LBTrat");
     LBCode = Nominato(new QListWidget(gruppo), "LBCode");
     ImgGes = PulsanteImmagine(gruppo, "ImgGes", "Chiudi", QStringLiteral("\u00d7"));
-    Image1_2 = PulsanteImmagine(gruppo, "Image1_2", "Chiudi", QStringLiteral("\u00d7"));
-    Image2_2 = PulsanteImmagine(gruppo, "Image2_2", "Aggiungi", QStringLiteral("+"));
-    Image3_2 = PulsanteImmagine(gruppo, "Image3_2", "Modifica", QStringLiteral("M"));
-    Image4_2 = PulsanteImmagine(gruppo, "Image4_2", "Rimuovi", QStringLiteral("-"));
-    Image5_2 = PulsanteImmagine(gruppo, "Image5_2", "Salva sul server", SegniOperazione[3]);
+    ChiudiGruppo = PulsanteImmagine(gruppo, "ChiudiGruppo", "Chiudi", QStringLiteral("\u00d7"));
+    AggiungiVoce = PulsanteImmagine(gruppo, "AggiungiVoce", "Aggiungi", QStringLiteral("+"));
+    ModificaVoce = PulsanteImmagine(gruppo, "ModificaVoce", "Modifica", QStringLiteral("M"));
+    RimuoviVoce = PulsanteImmagine(gruppo, "RimuoviVoce", "Rimuovi", QStringLiteral("-"));
+    SalvaSulServer =
+        PulsanteImmagine(gruppo, "SalvaSulServer", "Salva sul server", SegniOperazione[3]);
     auto* pagina1 = new QVBoxLayout(gruppo);
     auto* colonne = new QHBoxLayout;
     colonne->addWidget(ImgGes, 0, Qt::AlignTop);
     colonne->addWidget(LBTrat, 2);
     colonne->addWidget(LBCode, 1);
     pagina1->addLayout(colonne);
-    pagina1->addLayout(RigaPulsantiPiede({Image2_2, Image3_2, Image4_2, Image5_2}, {Image1_2}));
-    PageControl1->addWidget(gruppo);
+    pagina1->addLayout(RigaPulsantiPiede({AggiungiVoce, ModificaVoce, RimuoviVoce, SalvaSulServer},
+                                         {ChiudiGruppo}));
+    Pagine->addWidget(gruppo);
 
-    auto* voce = new QWidget(PageControl1);
+    auto* voce = new QWidget(Pagine);
     EDTrat = CampoNominato(voce, "EDTrat");
     EDCode = CampoNominato(voce, "EDCode");
-    Image1_3 = PulsanteImmagine(voce, "Image1_3", "Annulla", QStringLiteral("\u00d7"));
-    Image2_3 = PulsanteImmagine(voce, "Image2_3", "Conferma", QStringLiteral("\u2713"));
+    AnnullaVoce = PulsanteImmagine(voce, "AnnullaVoce", "Annulla", QStringLiteral("\u00d7"));
+    ConfermaVoce = PulsanteImmagine(voce, "ConfermaVoce", "Conferma", QStringLiteral("\u2713"));
     auto* pagina2 = new QVBoxLayout(voce);
     auto* campi = new QWidget(voce);
     EDTrat->setParent(campi);
@@ -109,13 +112,13 @@ TFinImportDirettoServer::TFinImportDirettoServer(QWidget* genitore) : FinestraMo
     ModuloRighe(campi, {{"NOME", EDTrat}, {"CODICE", EDCode}});
     pagina2->addWidget(campi);
     pagina2->addStretch();
-    pagina2->addLayout(RigaPulsantiPiede({}, {Image2_3, Image1_3}));
-    PageControl1->addWidget(voce);
+    pagina2->addLayout(RigaPulsantiPiede({}, {ConfermaVoce, AnnullaVoce}));
+    Pagine->addWidget(voce);
 
     LabelEsito = EtichettaNominata(this, "LabelEsito");
     LabelEsito->setWordWrap(true);
     auto* principale = new QVBoxLayout(this);
-    principale->addWidget(PageControl1);
+    principale->addWidget(Pagine);
     principale->addWidget(LabelEsito);
     resize(560, 420);
 
@@ -124,18 +127,18 @@ TFinImportDirettoServer::TFinImportDirettoServer(QWidget* genitore) : FinestraMo
     connect(LBTrat, &QListWidget::currentRowChanged, this, &TFinImportDirettoServer::LBTableClick);
     connect(LBCode, &QListWidget::currentRowChanged, this, &TFinImportDirettoServer::LBTableClick);
     const std::pair<QToolButton*, void (TFinImportDirettoServer::*)()> gestori[] = {
-        {Image1_1, &TFinImportDirettoServer::Image1_1Click},
-        {Image2_1, &TFinImportDirettoServer::Image2_1Click},
-        {Image3_1, &TFinImportDirettoServer::Image3_1Click},
-        {Image4_1, &TFinImportDirettoServer::Image4_1Click},
-        {Image1_2, &TFinImportDirettoServer::Image1_2Click},
-        {ImgGes, &TFinImportDirettoServer::Image1_2Click},
-        {Image2_2, &TFinImportDirettoServer::Image2_2Click},
-        {Image3_2, &TFinImportDirettoServer::Image3_2Click},
-        {Image4_2, &TFinImportDirettoServer::Image4_2Click},
-        {Image5_2, &TFinImportDirettoServer::Image5_2Click},
-        {Image1_3, &TFinImportDirettoServer::Image1_3Click},
-        {Image2_3, &TFinImportDirettoServer::Image2_3Click},
+        {ChiudiLavori, &TFinImportDirettoServer::ChiudiLavoriClick},
+        {EliminaDalServer, &TFinImportDirettoServer::EliminaDalServerClick},
+        {Scarica, &TFinImportDirettoServer::ScaricaClick},
+        {Invia, &TFinImportDirettoServer::InviaClick},
+        {ChiudiGruppo, &TFinImportDirettoServer::ChiudiGruppoClick},
+        {ImgGes, &TFinImportDirettoServer::ChiudiGruppoClick},
+        {AggiungiVoce, &TFinImportDirettoServer::AggiungiVoceClick},
+        {ModificaVoce, &TFinImportDirettoServer::ModificaVoceClick},
+        {RimuoviVoce, &TFinImportDirettoServer::RimuoviVoceClick},
+        {SalvaSulServer, &TFinImportDirettoServer::SalvaSulServerClick},
+        {AnnullaVoce, &TFinImportDirettoServer::AnnullaVoceClick},
+        {ConfermaVoce, &TFinImportDirettoServer::ConfermaVoceClick},
     };
     for (const auto& [pulsante, gestore] : gestori)
         connect(pulsante, &QToolButton::clicked, this, gestore);
@@ -144,7 +147,7 @@ TFinImportDirettoServer::TFinImportDirettoServer(QWidget* genitore) : FinestraMo
 }
 
 void TFinImportDirettoServer::ImpostaPagina(int pagina, int modo) {
-    PageControl1->setCurrentIndex(pagina);
+    Pagine->setCurrentIndex(pagina);
     Modo = modo;
 }
 
@@ -171,7 +174,7 @@ void TFinImportDirettoServer::FormShow() {
     ElencaLavoriLocali();
     setWindowTitle(codice);
     const bool noto = !Gruppo.isEmpty();
-    for (QToolButton* pulsante : {Image2_1, Image3_1, Image4_1, Image5_2})
+    for (QToolButton* pulsante : {EliminaDalServer, Scarica, Invia, SalvaSulServer})
         pulsante->setVisible(noto);
     ImgGes->setText(Modo == 1   ? Traduci("Gestione ufficio")
                     : Modo == 2 ? Traduci("Gestione macchine")
@@ -231,7 +234,7 @@ void TFinImportDirettoServer::LBTableClick(int riga) {
 }
 
 QToolButton* TFinImportDirettoServer::PulsanteOperazione(Operazione operazione) const {
-    const QToolButton* const pulsanti[] = {Image2_1, Image3_1, Image4_1, Image5_2};
+    const QToolButton* const pulsanti[] = {EliminaDalServer, Scarica, Invia, SalvaSulServer};
     return const_cast<QToolButton*>(pulsanti[operazione]);
 }
 
@@ -247,8 +250,8 @@ void TFinImportDirettoServer::MostraStatoOperazione(Operazione operazione, Stato
         LabelEsito->setText(TraduciFormato("Operazione non riuscita: %s", {motivo}));
     else if (stato == Riuscita)
         LabelEsito->setText(Traduci("Operazione completata"));
-    PageControl1->widget(0)->repaint();
-    PageControl1->widget(1)->repaint();
+    Pagine->widget(0)->repaint();
+    Pagine->widget(1)->repaint();
     if (stato == Fallita || stato == Riuscita)
         Ripristino.start(DurataEsitoMs);
 }
@@ -264,16 +267,16 @@ void TFinImportDirettoServer::FineStatoOperazione() {
     Occupato = false;
 }
 
-void TFinImportDirettoServer::Image1_1Click() {
+void TFinImportDirettoServer::ChiudiLavoriClick() {
     if (!Occupato)
         reject();
 }
 
-void TFinImportDirettoServer::Image1_2Click() {
-    Image1_1Click();
+void TFinImportDirettoServer::ChiudiGruppoClick() {
+    ChiudiLavoriClick();
 }
 
-void TFinImportDirettoServer::Image2_1Click() {
+void TFinImportDirettoServer::EliminaDalServerClick() {
     if (Occupato)
         return;
     MostraStatoOperazione(OpElimina, InCorso);
@@ -284,7 +287,7 @@ void TFinImportDirettoServer::Image2_1Click() {
     MostraStatoOperazione(OpElimina, riuscita ? Riuscita : Fallita, scambio.Errore());
 }
 
-void TFinImportDirettoServer::Image3_1Click() {
+void TFinImportDirettoServer::ScaricaClick() {
     if (Occupato)
         return;
     MostraStatoOperazione(OpScarica, InCorso);
@@ -301,7 +304,7 @@ void TFinImportDirettoServer::Image3_1Click() {
     MostraStatoOperazione(OpScarica, riuscita ? Riuscita : Fallita, scambio.Errore());
 }
 
-void TFinImportDirettoServer::Image4_1Click() {
+void TFinImportDirettoServer::InviaClick() {
     if (Occupato)
         return;
     MostraStatoOperazione(OpInvia, InCorso);
@@ -312,26 +315,26 @@ void TFinImportDirettoServer::Image4_1Click() {
     MostraStatoOperazione(OpInvia, riuscita ? Riuscita : Fallita, scambio.Errore());
 }
 
-void TFinImportDirettoServer::Image2_2Click() {
+void TFinImportDirettoServer::AggiungiVoceClick() {
     if (Occupato)
         return;
     Modifica = false;
     EDTrat->clear();
     EDCode->clear();
-    PageControl1->setCurrentIndex(2);
+    Pagine->setCurrentIndex(2);
 }
 
-void TFinImportDirettoServer::Image3_2Click() {
+void TFinImportDirettoServer::ModificaVoceClick() {
     const int riga = LBTrat->currentRow();
     if (Occupato || riga < 0 || LBCode->currentRow() != riga)
         return;
     Modifica = true;
     EDTrat->setText(LBTrat->item(riga)->text());
     EDCode->setText(LBCode->item(riga)->text());
-    PageControl1->setCurrentIndex(2);
+    Pagine->setCurrentIndex(2);
 }
 
-void TFinImportDirettoServer::Image4_2Click() {
+void TFinImportDirettoServer::RimuoviVoceClick() {
     const int riga = LBTrat->currentRow();
     if (Occupato || riga < 0 || LBCode->currentRow() != riga)
         return;
@@ -341,11 +344,11 @@ void TFinImportDirettoServer::Image4_2Click() {
     LBCode->setCurrentRow(-1);
 }
 
-void TFinImportDirettoServer::Image1_3Click() {
-    PageControl1->setCurrentIndex(1);
+void TFinImportDirettoServer::AnnullaVoceClick() {
+    Pagine->setCurrentIndex(1);
 }
 
-void TFinImportDirettoServer::Image2_3Click() {
+void TFinImportDirettoServer::ConfermaVoceClick() {
     const int modificata = Modifica ? LBCode->currentRow() : -1;
     QStringList codici;
     for (int i = 0; i < LBCode->count(); ++i)
@@ -364,10 +367,10 @@ void TFinImportDirettoServer::Image2_3Click() {
         LBTrat->addItem(nome);
         LBCode->addItem(codice);
     }
-    PageControl1->setCurrentIndex(1);
+    Pagine->setCurrentIndex(1);
 }
 
-void TFinImportDirettoServer::Image5_2Click() {
+void TFinImportDirettoServer::SalvaSulServerClick() {
     if (Occupato || LBTrat->count() != LBCode->count())
         return;
     MostraStatoOperazione(OpSalva, InCorso);

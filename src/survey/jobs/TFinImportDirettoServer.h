@@ -27,42 +27,42 @@ class TFinImportDirettoServer : public FinestraModulo {
     void FormShow() override;
     void LVClick(QTreeWidgetItem* voce);
     void LBTableClick(int riga);
-    void Image1_1Click();
-    void Image2_1Click();
-    void Image3_1Click();
-    void Image4_1Click();
-    void Image1_2Click();
-    void Image2_2Click();
-    void Image3_2Click();
-    void Image4_2Click();
-    void Image5_2Click();
-    void Image1_3Click();
-    void Image2_3Click();
+    void ChiudiLavoriClick();
+    void EliminaDalServerClick();
+    void ScaricaClick();
+    void InviaClick();
+    void ChiudiGruppoClick();
+    void AggiungiVoceClick();
+    void ModificaVoceClick();
+    void RimuoviVoceClick();
+    void SalvaSulServerClick();
+    void AnnullaVoceClick();
+    void ConfermaVoceClick();
     // Back to idle after a failed or finished operation (the timer's end).
     void FineStatoOperazione();
 
     // The page shown (0 jobs, 1 group members, 2 entry) and the mode, set before showing.
     void ImpostaPagina(int pagina, int modo);
 
-    QStackedWidget* PageControl1;
+    QStackedWidget* Pagine;
     QTreeWidget* LVServer;
     QTreeWidget* LVClient;
-    QToolButton* Image1_1;
-    QToolButton* Image2_1;
-    QToolButton* Image3_1;
-    QToolButton* Image4_1;
+    QToolButton* ChiudiLavori;
+    QToolButton* EliminaDalServer;
+    QToolButton* Scarica;
+    QToolButton* Invia;
     QListWidget* LBTrat;
     QListWidget* LBCode;
     QToolButton* ImgGes;
-    QToolButton* Image1_2;
-    QToolButton* Image2_2;
-    QToolButton* Image3_2;
-    QToolButton* Image4_2;
-    QToolButton* Image5_2;
+    QToolButton* ChiudiGruppo;
+    QToolButton* AggiungiVoce;
+    QToolButton* ModificaVoce;
+    QToolButton* RimuoviVoce;
+    QToolButton* SalvaSulServer;
     QLineEdit* EDTrat;
     QLineEdit* EDCode;
-    QToolButton* Image1_3;
-    QToolButton* Image2_3;
+    QToolButton* AnnullaVoce;
+    QToolButton* ConfermaVoce;
     QLabel* LabelEsito;
 
     QStringList ListaUfficio, ListaMacchine, ListaAltriGruppi;

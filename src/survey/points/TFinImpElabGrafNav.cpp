@@ -1247,8 +1247,8 @@ QString ImportaFileDaPalmare(int modo) {
     }
     TFinScelte scelte;
     scelte.setWindowTitle(Traduci("Importa file da palmare"));
-    scelte.Lb1->setText(Traduci("Selezionare il lavoro da importare e premere ") + "\"" +
-                        Traduci("Importa") + "\"");
+    scelte.Richiesta->setText(Traduci("Selezionare il lavoro da importare e premere ") + "\"" +
+                              Traduci("Importa") + "\"");
     scelte.Ok->setText(Traduci("&Importa"));
     QFont grassetto = scelte.Lista->font();
     grassetto.setBold(true);

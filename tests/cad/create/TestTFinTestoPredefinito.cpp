@@ -59,7 +59,7 @@ class FinestraTestoPredefinitoTest : public TestComandiSulDisegno {
                 d->findChild<QComboBox*>("Valore")->setEditText(titolo);
                 d->findChild<QAbstractButton*>("OkButton")->click();
             });
-        f->SpeedButton1->click();
+        f->InserisciInLista->click();
     }
 };
 
@@ -81,19 +81,19 @@ TEST_F(FinestraTestoPredefinitoTest, ListaDeiTitoliScrittaNelFile) {
     QuandoAppareDialogo(
         [](QWidget* d) { return d->findChild<QComboBox*>("Valore") != nullptr; },
         [](QWidget* d) { d->findChild<QAbstractButton*>("AnnullaButton")->click(); });
-    f->SpeedButton1->click();
+    f->InserisciInLista->click();
     EXPECT_EQ(f->ListaTesti->count(), 2);
 
     // Removing asks first; "Annulla" keeps the title.
     f->ListaTesti->setCurrentRow(1);
     QString domanda;
     RispondiAlMessaggio(IDCANCEL, &domanda);
-    f->SpeedButton2->click();
+    f->EliminaDaLista->click();
     EXPECT_EQ(domanda, "Quest'operazione eliminera' definitivamente dalla lista il titolo "
                        "selezionato. Continuare?");
     EXPECT_EQ(f->ListaTesti->count(), 2);
     RispondiAlMessaggio(IDOK);
-    f->SpeedButton2->click();
+    f->EliminaDaLista->click();
     EXPECT_EQ(Titoli(f), QStringList{"PLANIMETRIA"});
     EXPECT_EQ(f->ListaTesti->currentRow(), 0);
     EXPECT_EQ(LeggiTitoli(FileTitoli), QStringList{"PLANIMETRIA"});

@@ -144,8 +144,9 @@ TEST_F(FinestraColoreTest, PaletteBottoniESpettro) {
     QColor campione, centro, sceltoSpettro, baseVerde;
     QString canali;
     AlColore([&](TFinColore* d) {
-        QTest::mouseMove(d->Panel1, d->Panel1->Cella(2, 0).center());
-        QTest::mouseClick(d->Panel1, Qt::LeftButton, {}, d->Panel1->Cella(2, 0).center());
+        QTest::mouseMove(d->PaletteGrande, d->PaletteGrande->Cella(2, 0).center());
+        QTest::mouseClick(d->PaletteGrande, Qt::LeftButton, {},
+                          d->PaletteGrande->Cella(2, 0).center());
         cella = d->E_CodColore->text();
         campione = d->ColoreSelezionato->palette().color(QPalette::Window);
         d->Bt_DaLayer->click();

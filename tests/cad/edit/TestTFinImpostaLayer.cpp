@@ -202,12 +202,12 @@ TEST_F(FinestraLayerTest, ApplicaDueVolteEUnAnnullaEAnnullaNonCambiaNulla) {
     Apri([](TFinImpostaLayer* d) {
         Seleziona(d, {2});
         d->SP_EliminaLayer->click();
-        d->Button1->click();
+        d->ApplicaButton->click();
         EXPECT_EQ(d->LV_Layer->topLevelItem(2)->text(0), "/EVUOTO");
         ClicCella(d, 4, TFinImpostaLayer::ColonnaCongela);
         d->SP_ImpostaLayer->click();
         QTest::keyClick(d->TE_EditLayer, Qt::Key_Return);
-        d->Button1->click();
+        d->ApplicaButton->click();
         d->AnnullaButton->click();
     });
     EXPECT_EQ(Nomi(), QStringList({"0", "OGGETTI", "CORRENTE", "ALTRO", "Layer1"}));
@@ -242,7 +242,7 @@ TEST_F(FinestraLayerTest, LayerCorrenteMostratoDopoImpostaEApplica) {
         Seleziona(d, {1});
         d->SP_ImpostaCorrente->click();
         dopoImposta = d->LayerCorrente->text();
-        d->Button1->click();
+        d->ApplicaButton->click();
         dopoApplica = d->LayerCorrente->text();
         d->AnnullaButton->click();
     });

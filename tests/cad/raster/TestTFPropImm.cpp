@@ -300,10 +300,10 @@ TEST_F(GestioneImmagini, CollocazioneSalvataComeCalcolata) {
              StatoCAD.ListaImmagini[0]->PuntiCalPar = pixel;
              f.RicostruisciSchede(0);
              QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
-                 Scrivi(d.Edit1, "4950116.25");
-                 Scrivi(d.Edit2, "680061.4");
-                 Scrivi(d.Edit3, "4950273.915");
-                 Scrivi(d.Edit4, "680318.775");
+                 Scrivi(d.NordP1, "4950116.25");
+                 Scrivi(d.EstP1, "680061.4");
+                 Scrivi(d.NordP3, "4950273.915");
+                 Scrivi(d.EstP3, "680318.775");
                  Ui.Risposte.enqueue(IDYES);
                  d.Calcola->click();
                  d.Annulla->click();

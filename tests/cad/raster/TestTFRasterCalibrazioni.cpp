@@ -73,10 +73,10 @@ class CalibrazioniRaster : public TestConDisegno {
 
     static void Scrivi(TFRasterCalPar& d, const char* n1, const char* e1, const char* n3,
                        const char* e3) {
-        d.Edit1->setText(n1);
-        d.Edit2->setText(e1);
-        d.Edit3->setText(n3);
-        d.Edit4->setText(e3);
+        d.NordP1->setText(n1);
+        d.EstP1->setText(e1);
+        d.NordP3->setText(n3);
+        d.EstP3->setText(e3);
     }
 
     // A grid row: name, image North, image East, real North, real East, weight.
@@ -341,8 +341,8 @@ TEST_F(CalibrazioniRaster, TrePuntiPresiSulDisegno) {
     EXPECT_GE(CercaLayer("ADJ_GRID", StatoCAD.ListaLayer), 0);
     QString edit3, edit4;
     QuandoAperto<TFRasterCalPar>([&](TFRasterCalPar& d) {
-        edit3 = d.Edit3->text();
-        edit4 = d.Edit4->text();
+        edit3 = d.NordP3->text();
+        edit4 = d.EstP3->text();
         d.Annulla->click();
     });
     bool gestoreRiaperto = false;

@@ -66,7 +66,7 @@ TEST_F(FinClassiTest, PrimaAperturaGeneraDieciClassi) {
         titolo = d.windowTitle();
         riquadri = d.Riquadri().size();
         EXPECT_EQ(d.DatiLav->text(), "Quota minima :100.000  Quota massima :125.000");
-        EXPECT_EQ(d.Label1->text(), "Numero divisioni");
+        EXPECT_EQ(d.EtichettaPrimoParametro->text(), "Numero divisioni");
         EXPECT_TRUE(d.Scomponi->isVisible());
         EXPECT_FALSE(d.DisPendenze->isVisible());
     });
@@ -91,8 +91,8 @@ TEST_F(FinClassiTest, PrimaAperturaGeneraDieciClassi) {
 TEST_F(FinClassiTest, PerPassoEDomandaDiSovrascrittura) {
     const QString nome = Apri(1, 1, -0.5, 3.0, [](TFinClassi& d) {
         d.GruppoSuddividi->button(PerPasso)->click();
-        EXPECT_EQ(d.Edit1->text(), "-1.000");
-        EXPECT_EQ(d.Edit2->text(), "0.300");
+        EXPECT_EQ(d.PrimoParametro->text(), "-1.000");
+        EXPECT_EQ(d.SecondoParametro->text(), "0.300");
         d.Suddividi->click(); // over the ten classes of the first opening: Yes
     });
     const QList<QMap<QString, QString>> righe = RecordDaFuori(nome);

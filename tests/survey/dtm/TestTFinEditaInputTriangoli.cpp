@@ -458,12 +458,12 @@ TEST_F(FinEditaInputTriangoliTest, LineeDalleNote) {
         EXPECT_EQ(d.windowTitle(), "Inserimento da Nota");
         for (int k = 0; k < d.TabellaNote->count(); ++k)
             note << d.TabellaNote->item(k)->text();
-        EXPECT_FALSE(d.Panel1->isVisibleTo(&d));
+        EXPECT_FALSE(d.AvvisoSenzaNote->isVisibleTo(&d));
         d.SceltaContDisc->setCurrentIndex(1);
         d.SelezionaTutto->click();
         EXPECT_EQ(d.DB->item(0, 0)->background().color(), QColor(254, 163, 150));
         d.Esegui->click();
-        d.Button2->click();
+        d.ChiudiButton->click();
     });
     editor->Cont_DiscDaNota->click();
     EXPECT_EQ(note, QStringList({"ciglio", "solo"}));

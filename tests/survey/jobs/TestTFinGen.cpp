@@ -67,16 +67,16 @@ TEST_F(DialoghiValori, DueValoriAccettatiSalvoAnnulla) {
         const char* Pulsante; // empty: the window is closed without a button
         bool Accettato;
     };
-    for (const Caso caso : {Caso{"Button1", true}, Caso{"Button2", false}, Caso{"", true}}) {
+    for (const Caso caso : {Caso{"OkButton", true}, Caso{"AnnullaButton", false}, Caso{"", true}}) {
         QuandoAperto<TFinGen2>([caso](TFinGen2& finestra) {
             EXPECT_EQ(finestra.size(), QSize(302, 165));
-            EXPECT_EQ(finestra.Label1->text(), "Da");
-            EXPECT_EQ(finestra.Label2->text(), "A");
-            EXPECT_EQ(finestra.Label3->text(), "nota");
-            EXPECT_EQ(finestra.Edit2->text(), "20");
-            EXPECT_EQ(finestra.focusWidget(), finestra.Edit1);
-            finestra.Edit1->setText("11");
-            finestra.Edit2->setText("21");
+            EXPECT_EQ(finestra.EtichettaPrimo->text(), "Da");
+            EXPECT_EQ(finestra.EtichettaSecondo->text(), "A");
+            EXPECT_EQ(finestra.Nota->text(), "nota");
+            EXPECT_EQ(finestra.SecondoValore->text(), "20");
+            EXPECT_EQ(finestra.focusWidget(), finestra.PrimoValore);
+            finestra.PrimoValore->setText("11");
+            finestra.SecondoValore->setText("21");
             if (*caso.Pulsante)
                 finestra.findChild<QPushButton*>(caso.Pulsante)->click();
             else

@@ -88,7 +88,7 @@ TEST_F(DialogoScambio, SenzaElencoDeiGruppiMostraSoloILavoriLocali) {
     EXPECT_EQ(Dialogo->windowTitle(), Codice);
     EXPECT_TRUE(Dialogo->Gruppo.isEmpty());
     for (QToolButton* pulsante :
-         {Dialogo->Image2_1, Dialogo->Image3_1, Dialogo->Image4_1, Dialogo->Image5_2})
+         {Dialogo->EliminaDalServer, Dialogo->Scarica, Dialogo->Invia, Dialogo->SalvaSulServer})
         EXPECT_TRUE(pulsante->isHidden());
     EXPECT_EQ(Voci(Dialogo->LVClient), QStringList{"ALFA"});
     EXPECT_EQ(Dialogo->LVServer->topLevelItemCount(), 0);
@@ -105,10 +105,10 @@ TEST_F(DialogoScambio, IlGruppoSiModificaESiSalvaSulServer) {
     Apri(1);
     ASSERT_EQ(Dialogo->Gruppo, "G1");
     EXPECT_TRUE(QDir(Radice + "G1").exists());
-    EXPECT_EQ(Dialogo->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(Dialogo->Pagine->currentIndex(), 1);
     EXPECT_EQ(Voci(Dialogo->LBTrat), QStringList{"Capo"});
     EXPECT_EQ(Voci(Dialogo->LBCode), QStringList{Codice});
-    EXPECT_FALSE(Dialogo->Image5_2->isHidden());
+    EXPECT_FALSE(Dialogo->SalvaSulServer->isHidden());
     EXPECT_FALSE(QFile::exists(FileListaGruppiLocale()));
 
     const struct {
@@ -121,36 +121,36 @@ TEST_F(DialogoScambio, IlGruppoSiModificaESiSalvaSulServer) {
                 {"Geometra", "900", ""}};
     for (const auto& voce : voci) {
         Ui.Messaggi.clear();
-        Dialogo->Image2_2->click();
-        ASSERT_EQ(Dialogo->PageControl1->currentIndex(), 2);
+        Dialogo->AggiungiVoce->click();
+        ASSERT_EQ(Dialogo->Pagine->currentIndex(), 2);
         Dialogo->EDTrat->setText(voce.Nome);
         Dialogo->EDCode->setText(voce.Codice);
-        Dialogo->Image2_3->click();
+        Dialogo->ConfermaVoce->click();
         if (voce.Messaggio.isEmpty()) {
             EXPECT_TRUE(Ui.Messaggi.isEmpty());
-            EXPECT_EQ(Dialogo->PageControl1->currentIndex(), 1);
+            EXPECT_EQ(Dialogo->Pagine->currentIndex(), 1);
         } else {
             ASSERT_EQ(Ui.Messaggi.size(), 1) << voce.Nome;
             EXPECT_EQ(Ui.Messaggi[0].Testo, voce.Messaggio);
-            EXPECT_EQ(Dialogo->PageControl1->currentIndex(), 2);
-            Dialogo->Image1_3->click();
+            EXPECT_EQ(Dialogo->Pagine->currentIndex(), 2);
+            Dialogo->AnnullaVoce->click();
         }
     }
     EXPECT_EQ(Voci(Dialogo->LBTrat), (QStringList{"Capo", "Geometra"}));
     // Editing a row keeps its own code acceptable.
     Dialogo->LBCode->setCurrentRow(1);
     EXPECT_EQ(Dialogo->LBTrat->currentRow(), 1);
-    Dialogo->Image3_2->click();
+    Dialogo->ModificaVoce->click();
     EXPECT_EQ(Dialogo->EDCode->text(), "900");
     Dialogo->EDTrat->setText("Geometra capo");
-    Dialogo->Image2_3->click();
+    Dialogo->ConfermaVoce->click();
     EXPECT_EQ(Voci(Dialogo->LBTrat), (QStringList{"Capo", "Geometra capo"}));
 
     // Someone changes another group meanwhile: the save takes the list afresh.
     const QByteArray altriDopo = "[G2]\r\nM_1=Sede;700\r\nT_1=Rullo;800\r\nT_2=Dozer;801\r\n";
     ScriviContenuto(Radice + "VelmarCMList.INI", "[G1]\r\nT_1=Escavatore;200\r\nM_1=Capo;" +
                                                      Codice.toUtf8() + "\r\n\r\n" + altriDopo);
-    Dialogo->Image5_2->click();
+    Dialogo->SalvaSulServer->click();
     EXPECT_EQ(Dialogo->result(), QDialog::Accepted);
     EXPECT_FALSE(Dialogo->isVisible());
     const QByteArray salvato = ContenutoFile(Radice + "VelmarCMList.INI");
@@ -173,7 +173,7 @@ TEST_F(DialogoScambio, ILavoriSiInvianoScaricanoEdEliminano) {
     EXPECT_EQ(Voci(Dialogo->LVClient), QStringList{"ALFA"});
 
     Spunta(Dialogo->LVClient, "ALFA");
-    Dialogo->Image4_1->click();
+    Dialogo->Invia->click();
     EXPECT_EQ(Dialogo->Stati[TFinImportDirettoServer::OpInvia], TFinImportDirettoServer::Riuscita);
     EXPECT_EQ(Dialogo->LabelEsito->text(), "Operazione completata");
     EXPECT_EQ(Voci(Dialogo->LVServer), (QStringList{"ALFA", "PIENO"}));
@@ -181,7 +181,7 @@ TEST_F(DialogoScambio, ILavoriSiInvianoScaricanoEdEliminano) {
     // Until the picture goes back to idle, the buttons ignore clicks.
     EXPECT_TRUE(Dialogo->Occupato);
     Spunta(Dialogo->LVServer, "PIENO");
-    Dialogo->Image2_1->click();
+    Dialogo->EliminaDalServer->click();
     EXPECT_EQ(Dialogo->Stati[TFinImportDirettoServer::OpElimina],
               TFinImportDirettoServer::Inattiva);
     Dialogo->FineStatoOperazione();
@@ -189,27 +189,27 @@ TEST_F(DialogoScambio, ILavoriSiInvianoScaricanoEdEliminano) {
 
     // A folder inside the job's cannot be removed: failed, and the reason shown. PIENO is
     // still checked from the click above.
-    Dialogo->Image2_1->click();
+    Dialogo->EliminaDalServer->click();
     EXPECT_EQ(Dialogo->Stati[TFinImportDirettoServer::OpElimina], TFinImportDirettoServer::Fallita);
     EXPECT_TRUE(Dialogo->LabelEsito->text().startsWith("Operazione non riuscita: "));
     EXPECT_TRUE(QDir(Radice + "G1/PIENO").exists());
     Dialogo->FineStatoOperazione();
 
     Spunta(Dialogo->LVServer, "ALFA");
-    Dialogo->Image3_1->click();
+    Dialogo->Scarica->click();
     EXPECT_EQ(Dialogo->Stati[TFinImportDirettoServer::OpScarica], TFinImportDirettoServer::Riuscita)
         << Dialogo->LabelEsito->text().toStdString();
     EXPECT_EQ(Voci(Dialogo->LVClient), QStringList{"ALFA"});
     Dialogo->FineStatoOperazione();
 
     // The server's list stays as it was after a download: ALFA is still checked.
-    Dialogo->Image2_1->click();
+    Dialogo->EliminaDalServer->click();
     EXPECT_EQ(Dialogo->Stati[TFinImportDirettoServer::OpElimina], TFinImportDirettoServer::Riuscita)
         << Dialogo->LabelEsito->text().toStdString();
     EXPECT_FALSE(QDir(Radice + "G1/ALFA").exists());
     EXPECT_EQ(Voci(Dialogo->LVServer), QStringList{"PIENO"});
     Dialogo->FineStatoOperazione();
-    Dialogo->Image1_1->click();
+    Dialogo->ChiudiLavori->click();
     EXPECT_FALSE(Dialogo->isVisible());
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }

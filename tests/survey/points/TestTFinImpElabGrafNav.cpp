@@ -1090,7 +1090,7 @@ TEST_F(ImportaGpsTest, StazioneDellaPoligonaleDalServer) {
                 scegli(d.CBAnno, "2009");
                 scegli(d.CBOra, "08");
                 scegli(d.CBDurata, "2");
-                (conferma ? d.Button1 : d.BtnOk)->click();
+                (conferma ? d.OkData : d.AnnullaData)->click();
             });
             f.StazioneDaServer->click();
             EXPECT_EQ(f.StazioniPoligonale->item(1, PolFile)->text(), conferma ? atteso : QString())
