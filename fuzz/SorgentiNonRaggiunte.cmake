@@ -24,6 +24,5 @@ set(NON_RAGGIUNTI
     "/cad/raster/CADImmaginiRaster\\."
     "/cad/raster/CADImmagineCalibraProsp\\."
     "/foundation/CADProgressBar\\."
-    "/gnss/NBGrid\\."
-    "/gnss/NBStringheCat\\.")
+    "/gnss/NBGrid\\.")
 list(JOIN NON_RAGGIUNTI "|" FILTRO_NON_RAGGIUNTI)

@@ -232,11 +232,6 @@ double CalcolaDistanzaPuntoRetta(double px, double py, double x1, double y1, dou
     return std::abs(a * px + b * py + c) / std::sqrt(a * a + b * b);
 }
 
-double CalcolaDistanzaPuntoRettaAngolo(double px, double py, double x0, double y0, double angolo) {
-    const Tratto retta = DaAngolo(x0, y0, angolo, 100);
-    return CalcolaDistanzaPuntoRetta(px, py, retta.X1, retta.Y1, retta.X2, retta.Y2);
-}
-
 double CalcolaDistanzaPuntoSegmento(double px, double py, double x1, double y1, double x2,
                                     double y2) {
     const double normale = CalcolaAngoloDirezione(x1, y1, x2, y2) + std::numbers::pi / 2;

@@ -23,8 +23,6 @@ double CalcolaDistanza2D(double x1, double y1, double x2, double y2);
 double CalcolaDistanza3D(double x1, double y1, double z1, double x2, double y2, double z2);
 // From p to the infinite line through the two points; to (x1, y1) when they coincide.
 double CalcolaDistanzaPuntoRetta(double px, double py, double x1, double y1, double x2, double y2);
-// From p to the line through (x0, y0) with that direction.
-double CalcolaDistanzaPuntoRettaAngolo(double px, double py, double x0, double y0, double angolo);
 // To the foot of the perpendicular when it falls within the segment, else to the nearer end.
 double CalcolaDistanzaPuntoSegmento(double px, double py, double x1, double y1, double x2,
                                     double y2);

@@ -356,10 +356,6 @@ double CalcolaAmpiezzaArco(double bulge, double inizio, double fine) {
     return ampiezza;
 }
 
-double CalcolaLunghezzaArco(double bulge, double raggio, double inizio, double fine) {
-    return raggio * CalcolaAmpiezzaArco(bulge, inizio, fine);
-}
-
 void OrdinaIntersezioni(std::vector<InfoIntersezione>& incroci) {
     std::stable_sort(
         incroci.begin(), incroci.end(),

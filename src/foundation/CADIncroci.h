@@ -72,6 +72,5 @@ void CalcolaArcoTangente(double& bulge, double& cx, double& cy, double direzione
 // direction from (xq, yq) to it: for Q the centre of a counter-clockwise arc, that arc's bulge.
 double CalcolaBulgeArco(double xq, double yq, double x0, double y0, double x1, double y1);
 // The included angle of a polyline segment's arc from its bulge and the two angles
-// CalcolaArcoDaBulge gives, whichever order they come in; times the radius, its length.
+// CalcolaArcoDaBulge gives, whichever order they come in.
 double CalcolaAmpiezzaArco(double bulge, double inizio, double fine);
-double CalcolaLunghezzaArco(double bulge, double raggio, double inizio, double fine);

@@ -86,6 +86,7 @@ class RigenerazioneUnica {
 void RigeneraListaVisualizzazione();
 // The rows of a block of that recording (4096 unless set); 0 records on the calling thread
 // alone. A drawing of one block is always recorded so. Returns the rows it replaces.
+// A hook for the tests and benchmarks, which record on both sides of the block size through it.
 int BlocchiRegistrazione(int righePerBlocco);
 
 // Whether the display list is in use and still what recording the drawing now would leave,
@@ -108,13 +109,16 @@ void AggiornaListaVisualizzazione(const std::vector<Cambiamento>& cambiamenti);
 // painted in part.
 bool RidisegnaAggiornamento();
 // Replays the display list onto the drawing image.
+// A hook for the benchmarks, which time the replay alone through it.
 void RidisegnaListaVisualizzazione();
 // How many bands of the drawing image a whole replay of the display list paints side by side,
 // each on a thread of its own (the pixels are those of one replay, whatever the number): 0 one
 // per core, at most 8, each at least 32 rows high (the default); 1 one band on the main thread.
+// A hook for the tests, which replay on one band and on several through it.
 void ImpostaFasceRiproduzione(int fasce);
 // How many bands the last whole replay painted: 1 when the list holds a primitive that may
 // not be replayed on bands, or the image is too low for more.
+// A hook for the tests, which check the bands a replay used through it.
 int FasceUltimaRiproduzione();
 // "Ridisegna": regeneration with a rebuilt display list.
 void ComandoRidisegna();

@@ -258,16 +258,6 @@ double NormalizzaAngolo(double angolo) {
     return angolo;
 }
 
-bool ControllaOrdineAngoli(double primo, double secondo) {
-    if (std::abs(primo - secondo) > std::numbers::pi) {
-        if (primo < secondo)
-            primo += DuePi;
-        else
-            secondo += DuePi;
-    }
-    return secondo < primo;
-}
-
 void ImpostaCursoreDisegno() {
     if (ComandoDiSelezione(StatoComando.Comando))
         UI().ImpostaCursoreDisegno(4);

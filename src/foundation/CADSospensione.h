@@ -33,5 +33,3 @@ bool RiquadroDentroSchermo(const Tela& tela, double minX, double minY, double ma
 
 // The angle (radians) brought into [0, 2 pi]; 2 pi itself is kept.
 double NormalizzaAngolo(double angolo);
-// True when `secondo` comes before `primo` going the short way round.
-bool ControllaOrdineAngoli(double primo, double secondo);

@@ -21,19 +21,6 @@ bool Cifra(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Delphi's Delete and Insert: a position outside the text deletes nothing; an insertion
-// before the start goes to the start, one past the end is appended.
-QString Cancella(QString testo, int posizione, int quanti) {
-    if (posizione >= 1 && posizione <= testo.size() && quanti > 0)
-        testo.remove(posizione - 1, quanti);
-    return testo;
-}
-
-QString Inserisci(QString testo, int posizione, const QString& inserto) {
-    const qsizetype indice = std::clamp<qsizetype>(posizione - 1, 0, testo.size());
-    return testo.insert(indice, inserto);
-}
-
 std::optional<qint64> LeggiIntero(const QString& testo) {
     QString t = testo.trimmed();
     bool negativo = false;
@@ -101,12 +88,6 @@ std::optional<QDate> LeggiData(const QString& testo) {
 
 } // namespace
 
-int CercaTesto(const QString& testo, const QString& cerca) {
-    if (cerca.isEmpty())
-        return 0;
-    return static_cast<int>(testo.indexOf(cerca)) + 1;
-}
-
 QString CentraTesto(const QString& testo, int larghezza, QChar riempimento) {
     const int l = Byte(larghezza);
     if (testo.size() >= l)
@@ -136,43 +117,6 @@ QString RiempiADestra(const QString& testo, int larghezza, QChar riempimento) {
 
 QString RipetiTesto(const QString& testo, int volte) {
     return testo.repeated(Byte(volte));
-}
-
-QString CreaSpazi(int quanti) {
-    return QString(Byte(quanti), u' ');
-}
-
-QString SostituisciTesto(const QString& testo, const QString& cerca, const QString& sostituto,
-                         int maiuscole, int inizio, int quante) {
-    if (cerca.isEmpty())
-        return testo;
-    const bool senzaMaiuscole = maiuscole == 0;
-    QString copia = senzaMaiuscole ? ConvertiMaiuscolo(testo) : testo;
-    const QString trova = senzaMaiuscole ? ConvertiMaiuscolo(cerca) : cerca;
-    const QString nuovo = senzaMaiuscole ? ConvertiMaiuscolo(sostituto) : sostituto;
-    const QString mascheraCerca(trova.size(), u'_');
-    const QString mascheraNuovo(nuovo.size(), u'_');
-
-    for (int salto = 1; salto < Byte(inizio); ++salto) {
-        const qsizetype trovato = copia.indexOf(trova);
-        if (trovato >= 0)
-            copia.replace(trovato, trova.size(), mascheraCerca);
-    }
-    QString risultato = testo;
-    const int massimo = Byte(quante);
-    qsizetype trovato = copia.indexOf(trova);
-    for (int fatte = 0; trovato >= 0 && fatte < massimo; ++fatte) {
-        risultato.replace(trovato, trova.size(), nuovo);
-        copia.replace(trovato, trova.size(), mascheraNuovo);
-        trovato = copia.indexOf(trova);
-    }
-    return risultato;
-}
-
-QString SostituisciParteTesto(const QString& testo, int posizione, int lunghezza,
-                              const QString& inserto) {
-    const int p = Byte(posizione);
-    return Inserisci(Cancella(testo, p, Byte(lunghezza)), p, inserto);
 }
 
 QString TogliSpazi(const QString& testo) {
@@ -230,10 +174,6 @@ QString AggiungiBarraFinale(const QString& percorso) {
     return p.endsWith(u'/') ? p : p + u'/';
 }
 
-bool ControllaCifra(const QString& testo) {
-    return !testo.isEmpty() && Cifra(testo.front());
-}
-
 bool ControllaSoloCifre(const QString& testo) {
     return std::all_of(testo.begin(), testo.end(), Cifra);
 }
@@ -244,13 +184,6 @@ QString EstraiCifre(const QString& testo) {
         if (Cifra(c) || c == u'.')
             risultato += c;
     return risultato;
-}
-
-bool ControllaLettera(const QString& testo) {
-    if (testo.isEmpty())
-        return false;
-    const QChar c = testo.front().toUpper();
-    return c >= u'A' && c <= u'Z';
 }
 
 bool ControllaIntero(const QString& testo) {

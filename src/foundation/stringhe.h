@@ -1,9 +1,8 @@
 #pragma once
-// Text helpers shared by the whole program: fixed-width padding for text reports,
-// replacement of occurrences, field extraction, character tests and the conversion of
-// user-typed numbers. Positions are 1-based. Arguments that the Windows edition kept in
-// a byte (widths, counts, positions) are clamped to 0..255, so a caller can never ask
-// for more than that; texts themselves may be of any length.
+// Text helpers shared by the whole program: fixed-width padding for text reports, field
+// extraction, character tests and the conversion of user-typed numbers. Positions are 1-based.
+// Arguments that the Windows edition kept in a byte (widths, counts, positions) are clamped to
+// 0..255, so a caller can never ask for more than that; texts themselves may be of any length.
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -11,9 +10,6 @@
 #include <optional>
 
 class QDateTime;
-
-// Position of the first occurrence of `cerca` in `testo`, 0 when absent (or empty).
-int CercaTesto(const QString& testo, const QString& cerca);
 
 // `testo` centred in `larghezza` characters (the odd spare one goes to the right), or
 // cut to its first `larghezza` characters when it does not fit.
@@ -26,18 +22,6 @@ QString RiempiASinistra(const QString& testo, int larghezza, QChar riempimento);
 // Left-aligned: fill on the right; cut like CentraTesto.
 QString RiempiADestra(const QString& testo, int larghezza, QChar riempimento);
 QString RipetiTesto(const QString& testo, int volte);
-QString CreaSpazi(int quanti);
-
-// Replaces up to `quante` occurrences of `cerca`, starting from occurrence `inizio`.
-// `maiuscole` 0 compares without regard to case and then inserts the replacement
-// upper-cased. Found occurrences are masked with "_" in a working copy so that they are
-// not found again. Texts longer than 255 characters are handled whole: positions are
-// not truncated to a byte.
-QString SostituisciTesto(const QString& testo, const QString& cerca, const QString& sostituto,
-                         int maiuscole, int inizio, int quante);
-// Deletes `lunghezza` characters at `posizione` and inserts `inserto` there.
-QString SostituisciParteTesto(const QString& testo, int posizione, int lunghezza,
-                              const QString& inserto);
 
 // Without leading and trailing blanks and control characters.
 QString TogliSpazi(const QString& testo);
@@ -55,11 +39,9 @@ int ContaCarattere(const QString& testo, const QString& carattere);
 // The trimmed folder path ending with "/" ("/" for an empty path).
 QString AggiungiBarraFinale(const QString& percorso);
 
-bool ControllaCifra(const QString& testo);
 bool ControllaSoloCifre(const QString& testo);
 // Only the characters '0'..'9' and '.', in their order.
 QString EstraiCifre(const QString& testo);
-bool ControllaLettera(const QString& testo);
 
 // Numbers use "." as decimal separator whatever the locale; integers may be decimal or
 // hexadecimal after "$" or "0x". Dates are day-month-year with "-" (dd-MM-yyyy; one-digit

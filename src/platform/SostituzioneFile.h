@@ -29,9 +29,11 @@ constexpr int CodiceUscitaGuasto = 86;
 // The `passo`-th step from now (1 is the next) fails in the given way; 0 programs nothing.
 // With `cartella` only the steps on files of that folder count (those of a job's tables,
 // not of the scratch files in the temporary folder). The count starts again at every call.
+// A hook for the tests, which stop an operation at each file step through it.
 void ProgrammaGuasto(int passo, ModoGuasto modo = ModoGuasto::Errore,
                      const QString& cartella = QString());
 // The steps counted since the last ProgrammaGuasto (or since start).
+// A hook for the tests, which count an operation's file steps through it.
 int PassiFileEseguiti();
 // Called by every step before it acts on the file `percorso`: false, with errno EIO, when
 // the step must fail.

@@ -79,6 +79,7 @@ class TFinEditor : public QDialog {
     // Indents from the ruler (points).
     void ApplicaRientri(double primaRiga, double sinistra, double destra);
     // The texts of the status panels and of the information box.
+    // A hook for the tests, which read the panels through it.
     QString TestoPannello(int n) const;
     QStringList RigheStato() const;
 

@@ -114,6 +114,7 @@ void DisegnaRettangoloStampa(int x, int y);
 // image changed).
 bool CancellaRettangoloStampa(int passo);
 // The dialog while the command lives (tests drive it); null otherwise.
+// A hook for the tests, which reach the open window through it.
 TFinStampa* FinestraStampaCorrente();
 
 // The operation code of the window pick.

@@ -88,8 +88,6 @@ TEST_P(GeometriaTest, DistanzaDaUnaRetta) {
                                               E(c.B.X), N(c.B.Y)),
                     c.Distanza, 1e-7);
     }
-    EXPECT_NEAR(CalcolaDistanzaPuntoRettaAngolo(E(0), N(5), E(-7), N(0), 0), 5, 1e-7);
-    EXPECT_NEAR(CalcolaDistanzaPuntoRettaAngolo(E(3), N(0), E(0), N(40), pi / 2), 3, 1e-7);
 }
 
 TEST_P(GeometriaTest, DistanzaDaCerchiEArchi) {

@@ -342,16 +342,3 @@ TEST(AngoliNormalizzati, AngoloNormalizzatoNelGiro) {
     EXPECT_GE(enorme, 0);
     EXPECT_LE(enorme, 2 * pi);
 }
-
-TEST(AngoliNormalizzati, OrdineDegliAngoliPerLaViaPiuBreve) {
-    const struct {
-        double Primo, Secondo;
-        bool Prima;
-    } casi[] = {
-        {0.1, 6.2, true}, {6.2, 0.1, false},        {1, 2, false}, {2, 1, true}, {1, 1, false},
-        {0, pi, false},   {3 * pi / 2, 0.2, false},
-    };
-    for (const auto& caso : casi)
-        EXPECT_EQ(ControllaOrdineAngoli(caso.Primo, caso.Secondo), caso.Prima)
-            << caso.Primo << " " << caso.Secondo;
-}

@@ -15,14 +15,6 @@ QString Blank(int n) {
 
 } // namespace
 
-TEST(Stringhe, CercaTesto) {
-    EXPECT_EQ(CercaTesto("abcabc", "ca"), 3);
-    EXPECT_EQ(CercaTesto("abc", "a"), 1);
-    EXPECT_EQ(CercaTesto("abc", "z"), 0);
-    EXPECT_EQ(CercaTesto("abc", ""), 0);
-    EXPECT_EQ(CercaTesto(Lungo2000 + "y", "y"), 2001);
-}
-
 TEST(Stringhe, PaddingHaSempreLaLarghezza) {
     struct Caso {
         QString (*Funzione)(const QString&, int, QChar);
@@ -57,55 +49,6 @@ TEST(Stringhe, LarghezzeEConteggiNonSuperano255) {
     EXPECT_EQ(RipetiTesto("ab", 3), "ababab");
     EXPECT_EQ(RipetiTesto("ab", 0), "");
     EXPECT_EQ(RipetiTesto("ab", 1000).size(), 510);
-    EXPECT_EQ(CreaSpazi(3), "   ");
-    EXPECT_EQ(CreaSpazi(-1), "");
-    EXPECT_EQ(CreaSpazi(5000), Blank(255));
-}
-
-TEST(Stringhe, SostituisciTesto) {
-    struct Caso {
-        QString Testo, Cerca, Sostituto;
-        int Maiuscole, Inizio, Quante;
-        QString Atteso;
-    };
-    const Caso casi[] = {
-        {"a;b;c", ";", " ", 0, 1, 5, "a b c"},
-        {"a;b;c", ";", " ", 0, 2, 1, "a;b c"},
-        {"a;b;c", ";", " ", 0, 0, 1, "a b;c"},
-        {"Abc", "b", "x", 0, 1, 1, "AXc"},
-        {"AbcB", "b", "x", 1, 1, 5, "AxcB"},
-        {"aaa", "a", "aa", 1, 1, 5, "aaaaaa"}, // a replacement is not searched again
-        {"a;b", ";", "-", 1, 3, 5, "a;b"},     // fewer occurrences than start - 1
-        {"a;b;c", ";", "", 1, 1, 0, "a;b;c"},  // count 0
-        {"a;b;c", ";", "<>", 1, 1, 1, "a<>b;c"},
-        {"x", "", "y", 1, 1, 5, "x"},
-    };
-    for (const Caso& c : casi)
-        EXPECT_EQ(SostituisciTesto(c.Testo, c.Cerca, c.Sostituto, c.Maiuscole, c.Inizio, c.Quante),
-                  c.Atteso)
-            << qPrintable(c.Testo) << " / " << qPrintable(c.Cerca);
-}
-
-TEST(Stringhe, SostituisciTestoSuTestiLunghi) {
-    const QString elenco = QString("a;").repeated(1000);
-    const QString risultato = SostituisciTesto(elenco, ";", " ", 0, 1, 1000);
-    // The count is a byte: at most 255 replacements, also past character 255.
-    EXPECT_EQ(risultato.count(u' '), 255);
-    EXPECT_EQ(risultato.count(u';'), 745);
-    EXPECT_EQ(risultato.size(), elenco.size());
-    const QString saltati = SostituisciTesto(elenco, ";", "!", 1, 255, 1);
-    EXPECT_EQ(CercaTesto(saltati, "!"), 2 * 255);
-}
-
-TEST(Stringhe, SostituisciParteTesto) {
-    EXPECT_EQ(SostituisciParteTesto("abcdef", 2, 3, "XY"), "aXYef");
-    EXPECT_EQ(SostituisciParteTesto("abcdef", 1, 0, "XY"), "XYabcdef");
-    EXPECT_EQ(SostituisciParteTesto("abcdef", 0, 3, "XY"), "XYabcdef");
-    EXPECT_EQ(SostituisciParteTesto("abc", 10, 2, "Z"), "abcZ");
-    EXPECT_EQ(SostituisciParteTesto("abc", 2, 100, ""), "a");
-    // Positions are bytes: 300 stands for 255.
-    EXPECT_EQ(SostituisciParteTesto(Lungo2000, 300, 300, "Y").indexOf(u'Y'), 254);
-    EXPECT_EQ(SostituisciParteTesto(Lungo2000, 300, 300, "Y").size(), 2000 - 255 + 1);
 }
 
 TEST(Stringhe, SpaziEMaiuscole) {
@@ -156,17 +99,10 @@ TEST(Stringhe, CaratteriECifre) {
     EXPECT_EQ(AggiungiBarraFinale(" /tmp "), "/tmp/");
     EXPECT_EQ(AggiungiBarraFinale("/tmp/"), "/tmp/");
 
-    EXPECT_TRUE(ControllaCifra("7a"));
-    EXPECT_FALSE(ControllaCifra("a7"));
-    EXPECT_FALSE(ControllaCifra(""));
     EXPECT_TRUE(ControllaSoloCifre("0123"));
     EXPECT_TRUE(ControllaSoloCifre(""));
     EXPECT_FALSE(ControllaSoloCifre("12.3"));
     EXPECT_EQ(EstraiCifre("P-12.5 m²"), "12.5");
-    EXPECT_TRUE(ControllaLettera("b1"));
-    EXPECT_FALSE(ControllaLettera("1b"));
-    EXPECT_FALSE(ControllaLettera("è"));
-    EXPECT_FALSE(ControllaLettera(""));
 }
 
 TEST(Stringhe, Interi) {
@@ -267,5 +203,4 @@ TEST(Stringhe, TestiLunghiAttraversoOgniRoutine) {
     EXPECT_FALSE(ControllaData(lungo));
     EXPECT_EQ(ConvertiTestoIntero(QString(2000, u'9')), 0);
     EXPECT_EQ(AggiungiBarraFinale(Lungo2000).size(), 2001);
-    EXPECT_EQ(SostituisciTesto(Lungo2000, "x", "yy", 0, 255, 255).size(), 2000 + 255);
 }

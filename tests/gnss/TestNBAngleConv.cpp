@@ -4,7 +4,6 @@
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBImpElabGrafNav.h"
-#include "gnss/NBStringheCat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -123,17 +122,13 @@ TEST(AngoliETesti, FormattaAngoloDMS) {
     EXPECT_EQ(FormattaAngoloDMS("°", "'", "\"", "%.0f", 10.9999), QString::fromUtf8("11°0'0\""));
 }
 
-TEST(AngoliETesti, CampiEPercorsi) {
+TEST(AngoliETesti, CampiDelleCelle) {
     const QString sezione = QStringLiteral("§");
     EXPECT_EQ(EstraiCampo("a§b§c", 2, sezione), "b");
     EXPECT_EQ(EstraiCampo("a§b§c", 3, sezione), "c");
     EXPECT_EQ(EstraiCampo("a§b§c", 4, sezione), "");
     EXPECT_EQ(EstraiCampo("a§b§c", 0, sezione), "");
     EXPECT_EQ(EstraiCampo("x,y", 2, ""), "y");
-    EXPECT_EQ(TogliBarraFinale(" /dati/ "), "/dati");
-    EXPECT_EQ(TogliBarraFinale("/dati"), "/dati");
-    EXPECT_EQ(TogliBarraFinale("/dati//"), "/dati/");
-    EXPECT_EQ(TogliBarraFinale(" / "), "/");
     EXPECT_EQ(ContaCarattere("a§b§c", sezione), 2);
     EXPECT_EQ(RipetiTesto("ab", 3), "ababab");
 }

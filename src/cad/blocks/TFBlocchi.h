@@ -87,4 +87,5 @@ class TFBlocchi : public FinestraModulo {
 // page "Gestione"): the window, made once with the main window, shown on that page.
 void MostraGestioneBlocchi(int pagina);
 // The window while it exists, else none.
+// A hook for the tests, which reach the open window through it.
 TFBlocchi* FinestraGestioneBlocchi();

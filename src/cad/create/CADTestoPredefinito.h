@@ -33,6 +33,7 @@ QString TitoloTestoPredefinito(const QString& titolo, int indiceScala, bool fatt
 // printed and the command line takes the focus.
 void PreparaTestoPredefinito(const QString& titolo, double altezza);
 // The title and height prepared last.
+// A hook for the tests, which read the prepared title through it.
 QString TitoloPreparato();
 double AltezzaPreparata();
 

@@ -49,4 +49,5 @@ class TFinTestoPredefinito : public QWidget {
 // list "Nb_Tito.txt", shown without blocking.
 void AvviaTestoPredefinito();
 // The window while it is open, else none.
+// A hook for the tests, which reach the open window through it.
 TFinTestoPredefinito* FinestraTestoPredefinito();

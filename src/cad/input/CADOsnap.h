@@ -68,6 +68,7 @@ int CercaContrassegnoOsnap(int numeroPunti, double& x, double& y, double& z, dou
 bool OsnapInterrottoDaMouse();
 // Who tells whether the pointer moved since the marker search began; nullptr restores the
 // default, which compares the screen position of the pointer.
+// A hook for the tests, which script the pointer's movement through it.
 void ImpostaVerificaMovimentoOsnap(std::function<bool()> verifica);
 // Called by the main window as a marker search begins: the pointer position to compare with.
 void IniziaRicercaContrassegno();

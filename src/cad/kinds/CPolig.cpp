@@ -540,11 +540,6 @@ void CPolig::Copia(CPolig& destinazione, bool conBuchi) const {
     destinazione.Stato = Stato;
 }
 
-void CPolig::AggiungiVerticiDaPoligono(const CPolig& altro) {
-    const std::vector<RPVertex> copie = altro.Vertici;
-    Vertici.insert(Vertici.end(), copie.begin(), copie.end());
-}
-
 // ---------------------------------------------------------------- measures and tests
 
 double CPolig::CalcolaArea(bool conBuchi) {
@@ -872,22 +867,6 @@ int CPolig::Normalizza(double tolleranza) {
             cambiato = true;
     }
     return cambiato ? PoligonoCambiato : PoligonoInvariato;
-}
-
-int CPolig::EliminaLatiCorti(double tolleranza) {
-    const double t = Tolleranza(tolleranza);
-    if (Vertici.size() < 2)
-        return 0;
-    int tolti = 0;
-    for (size_t i = 0; i + 1 < Vertici.size();) {
-        if (Vicini(Vertici[i], Vertici[i + 1], t)) {
-            Vertici.erase(Vertici.begin() + static_cast<std::ptrdiff_t>(i));
-            ++tolti;
-        } else {
-            ++i;
-        }
-    }
-    return tolti;
 }
 
 void CPolig::Inverti() {

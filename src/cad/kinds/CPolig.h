@@ -61,7 +61,6 @@ class CPolig {
     // Empties `destinazione` (its holes too when asked) and copies texts, colour, state and
     // every vertex into it, and the holes when asked.
     void Copia(CPolig& destinazione, bool conBuchi) const;
-    void AggiungiVerticiDaPoligono(const CPolig& altro);
 
     // Measures and tests.
     // Normalises the ring first; never negative for the outer ring, each hole's area taken
@@ -102,8 +101,6 @@ class CPolig {
     // normalises the holes: 1 unchanged, 2 changed, 10 too short, 11 empty, 12 a hole is
     // degenerate.
     int Normalizza(double tolleranza);
-    // Removes every vertex closer than the tolerance to its successor; the number removed.
-    int EliminaLatiCorti(double tolleranza);
     void Inverti();
     // Makes vertex k the first one.
     void RuotaInizio(int k);

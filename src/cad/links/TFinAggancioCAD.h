@@ -39,6 +39,7 @@ class TFinAggancioCAD : public FinestraModulo {
 
     void FormShow() override;
     // True in list mode (the radio group then offers no application).
+    // A hook for the tests, which read the dialog's mode through it.
     bool ModoElenco() const { return InModoElenco; }
 
   protected:

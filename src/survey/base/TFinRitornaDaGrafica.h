@@ -28,4 +28,5 @@ class TFinRitornaDaGrafica : public QWidget {
 // caller's text), `glifo` above. The window is made at the first request and reused after.
 void MostraRitornoDaGrafica(int codice, const QString& didascalia, const QIcon& glifo = {});
 // The window, null before the first request.
+// A hook for the tests, which reach the open window through it.
 TFinRitornaDaGrafica* FinestraRitornoDaGrafica();

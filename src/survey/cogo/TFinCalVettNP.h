@@ -69,6 +69,7 @@ void MostraCalibrazioneNPunti();
 // The picking's end: stage 2, then the dialog is released; the hook of operation 701.
 void ContinuaCalibrazioneNPunti();
 // The dialog while it exists, else nullptr.
+// A hook for the tests, which reach the open window through it.
 TFinCalVettNP* FinestraCalibrazioneAperta();
 
 // "NUM", "EST", "NORD" of the points of a list; one click chooses a row.

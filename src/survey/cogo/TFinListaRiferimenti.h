@@ -39,4 +39,5 @@ class TFinListaRiferimenti : public QDialog {
 // while the window shows reopens it on that one.
 void MostraListaRiferimenti(int tipo);
 // The window while it exists, else nullptr.
+// A hook for the tests, which reach the open window through it.
 TFinListaRiferimenti* FinestraListaRiferimenti();

@@ -21,4 +21,5 @@ class TFinCambiaLayer : public QDialog {
 // Creates the window on demand and shows it without waiting; the hook of the command.
 void MostraFinestraCambiaLayer();
 // The window while it exists, else nullptr.
+// A hook for the tests, which reach the open window through it.
 TFinCambiaLayer* FinestraCambiaLayerAperta();

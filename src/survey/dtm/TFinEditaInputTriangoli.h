@@ -44,6 +44,7 @@ class TFinEditaInputTriangoli : public FinestraDTM {
 };
 
 // The graphic triangle editor open now, or null.
+// A hook for the tests, which reach the open window through it.
 TFinEditaInputTriangoli* EditorGraficoTriangoli();
 
 // "&EDIT TRIANGOLI..." (n 0) and "EDIT &GRAFICO TRIANGOLI..." (n 0).

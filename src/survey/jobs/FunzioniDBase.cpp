@@ -319,16 +319,6 @@ bool StrutturaComeDefinizione(const QString& percorso, const QString& sezione) {
     return true;
 }
 
-int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro) {
-    for (const char* estensione : {".vew", ".vet"}) {
-        Tabella tabella;
-        if (ApriTabella(tabella, GlobaliLavoro.CartellaLavori + nomeLavoro + estensione) == 0)
-            tabella.Azzera();
-        ChiudiTabella(tabella);
-    }
-    return 1;
-}
-
 QString FileAppoggio(const QString& nome) {
     return CartellaTemporaneaTabelle() + nome;
 }

@@ -69,8 +69,6 @@ EsitoRicostruzione RicostruisciTabella(const QString& percorso, const QString& s
 // defines now (name, type, width, decimals, order): a rebuild would change nothing. False
 // also when either cannot be read (a bad definition is shown to the user).
 bool StrutturaComeDefinizione(const QString& percorso, const QString& sezione);
-// Empties the points and triangles tables of the job in the jobs folder; always 1.
-int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro);
 // The folder of the work tables: the setting, unless it is unset or is the jobs folder,
 // whose tables a fixed work-table name could overwrite; then the program folder's "Tmp/".
 QString CartellaTemporaneaTabelle();

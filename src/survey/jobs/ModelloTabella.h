@@ -51,6 +51,7 @@ class ModelloTabella : public QAbstractTableModel {
     // The order of the rows: the records in this order (rows from 0), or the natural order
     // when empty.
     void ImpostaOrdine(std::vector<int> ordine);
+    // A hook for the tests, which read the model's state through it.
     bool Ordinato() const { return !Ordine.empty(); }
     // The record (row of the table) shown at a grid row, and back; -1 when out of range.
     int Record(int riga) const;

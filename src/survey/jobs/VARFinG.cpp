@@ -6,12 +6,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace {
-
-constexpr int ErroreColonne = 2;
 
 // A parcel number for the land registry: what looks like a number must be above 0.
 bool AmmessoPregeo(const QString& testo) {
@@ -34,30 +29,6 @@ bool AmmessoValore(const QString& tipo, const QString& testo) {
     if (codice == QLatin1String("MACRO"))
         return AmmessaMacro(testo);
     return ValoreTipizzatoAmmesso(codice, testo);
-}
-
-QString Chiave(const QString& testo) {
-    return testo.trimmed().toUpper();
-}
-
-bool InElenco(const QStringList& elenco, const QString& testo) {
-    const QString chiave = Chiave(testo);
-    return std::any_of(elenco.begin(), elenco.end(),
-                       [&chiave](const QString& voce) { return Chiave(voce) == chiave; });
-}
-
-int ImpostaVisibili(ColonneGriglia* griglia, bool visibile,
-                    const std::function<bool(const ColonnaGriglia&)>& scelta) {
-    if (!griglia)
-        return ErroreColonne;
-    for (ColonnaGriglia& colonna : *griglia)
-        if (scelta(colonna))
-            colonna.Visibile = visibile;
-    return 0;
-}
-
-bool Tutte(const ColonnaGriglia&) {
-    return true;
 }
 
 } // namespace
@@ -90,52 +61,4 @@ int ChiediDueValoriTipizzati(const QString& tipo1, QString& valore1, const QStri
                            QStringLiteral("Il secondo valore inserito in %s non è ammesso!"))
                ? 1
                : 0;
-}
-
-int NascondiColonneElenco(ColonneGriglia* griglia, const QStringList& campi) {
-    return ImpostaVisibili(griglia, false, [&campi](const ColonnaGriglia& colonna) {
-        return InElenco(campi, colonna.NomeCampo);
-    });
-}
-
-int NascondiColonneGriglia(ColonneGriglia* griglia) {
-    return ImpostaVisibili(griglia, false, Tutte);
-}
-
-int NascondiColonnePrefisso(ColonneGriglia* griglia, const QString& prefisso) {
-    const QString chiave = Chiave(prefisso);
-    return ImpostaVisibili(griglia, false, [&chiave](const ColonnaGriglia& colonna) {
-        return Chiave(colonna.NomeCampo).startsWith(chiave);
-    });
-}
-
-int MostraColonneGriglia(ColonneGriglia* griglia) {
-    return ImpostaVisibili(griglia, true, Tutte);
-}
-
-int MostraColonneTitolo(ColonneGriglia* griglia, const QStringList& titoli) {
-    return ImpostaVisibili(griglia, true, [&titoli](const ColonnaGriglia& colonna) {
-        return InElenco(titoli, colonna.Titolo);
-    });
-}
-
-int MostraColonneElenco(ColonneGriglia* griglia, const QStringList& campi) {
-    return ImpostaVisibili(griglia, true, [&campi](const ColonnaGriglia& colonna) {
-        return InElenco(campi, colonna.NomeCampo);
-    });
-}
-
-int EliminaColonneGriglia(ColonneGriglia* griglia) {
-    if (!griglia)
-        return ErroreColonne;
-    griglia->clear();
-    return 0;
-}
-
-int AggiungiColonneGriglia(ColonneGriglia* griglia, const QStringList& campi) {
-    if (!griglia)
-        return ErroreColonne;
-    for (const QString& campo : campi)
-        griglia->append({campo, campo, true});
-    return 0;
 }

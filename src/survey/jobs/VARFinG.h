@@ -1,8 +1,6 @@
 #pragma once
 // Small user-interface services of the survey workbench: the dialogs that ask for one or two
-// values checked by a type code, and the helpers that hide, show, add or remove the columns
-// of a data grid by field name or title.
-#include <QList>
+// values checked by a type code.
 #include <QString>
 #include <QStringList>
 
@@ -20,23 +18,3 @@ void ChiediValoreTipizzato(const QString& tipo, const QString& iniziale, const Q
 int ChiediDueValoriTipizzati(const QString& tipo1, QString& valore1, const QString& tipo2,
                              QString& valore2, const QString& titolo, const QString& etichetta1,
                              const QString& etichetta2, const QString& etichetta3);
-
-// One column of a data grid: the field it shows, its title and whether it is shown.
-struct ColonnaGriglia {
-    QString NomeCampo;
-    QString Titolo;
-    bool Visibile = true;
-};
-using ColonneGriglia = QList<ColonnaGriglia>;
-
-// The column helpers compare field names and titles upper-cased and trimmed. They return
-// 0, or 2 when there is no grid to work on.
-int NascondiColonneElenco(ColonneGriglia* griglia, const QStringList& campi);
-int NascondiColonneGriglia(ColonneGriglia* griglia);
-int NascondiColonnePrefisso(ColonneGriglia* griglia, const QString& prefisso);
-int MostraColonneGriglia(ColonneGriglia* griglia);
-int MostraColonneTitolo(ColonneGriglia* griglia, const QStringList& titoli);
-int MostraColonneElenco(ColonneGriglia* griglia, const QStringList& campi);
-int EliminaColonneGriglia(ColonneGriglia* griglia);
-// One visible column per field name, in order, titled with the field name.
-int AggiungiColonneGriglia(ColonneGriglia* griglia, const QStringList& campi);

@@ -454,14 +454,6 @@ void CopiaDatiLavoro(const QString& sorgente, const QString& destinazione) {
     archivio.Chiudi();
 }
 
-int ApriFileAssociato(const QString& file) {
-    constexpr int Aperto = 42, NonTrovato = 2;
-    if (!EsisteFile(file))
-        return NonTrovato;
-    UI().ApriConProgrammaAssociato(RisolviPercorso(file));
-    return Aperto;
-}
-
 int CercaOCreaLayer(const QString& nome) {
     constexpr int Bianco = 0xFFFFFF, Continua = 2;
     return AggiungiLayer(nome, Bianco, Continua, StatoCAD.ListaLayer, 0);

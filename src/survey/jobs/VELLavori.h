@@ -103,10 +103,6 @@ int CreaDirectoryLavori(const QString& cartella);
 // job is not in the archive.
 void CopiaDatiLavoro(const QString& sorgente, const QString& destinazione);
 
-// Opens a file with the program the desktop associates with it: above 32 when it was
-// opened (the value callers test), 2 otherwise.
-int ApriFileAssociato(const QString& file);
-
 // The row of the named layer, added (white, CONTINUA, thawed) when the drawing lacks it.
 int CercaOCreaLayer(const QString& nome);
 

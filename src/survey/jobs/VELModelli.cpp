@@ -629,13 +629,6 @@ bool LeggiModelloRiferimento(QString& campo, QString& nome) {
     return true;
 }
 
-bool ControllaModelloRiferimento(const QString& campo) {
-    QString riferimento, nome;
-    if (campo.trimmed().isEmpty() || !LeggiModelloRiferimento(riferimento, nome))
-        return false;
-    return campo.trimmed().toUpper() == riferimento.toUpper();
-}
-
 QString VoceNuovoModello() {
     return Traduci("< Nuovo >");
 }

@@ -122,4 +122,3 @@ bool TogliModelloNuovo(const QString& colonna, const QMap<QString, QString>& nom
 
 // The reference model of the current job's volume results; false when there is none.
 bool LeggiModelloRiferimento(QString& campo, QString& nome);
-bool ControllaModelloRiferimento(const QString& campo);

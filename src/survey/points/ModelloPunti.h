@@ -31,6 +31,7 @@ class ModelloPunti : public ModelloTabella {
 
     // Column-name prefixes painted light yellow (the columns a tool just changed).
     void ImpostaEvidenziate(const QStringList& prefissi);
+    // A hook for the tests, which read the model's state through it.
     const QStringList& Evidenziate() const { return ColonneEvidenziate; }
     void ImpostaColorazione(const ColorazioneCelle& colorazione);
     // A blank row at grid row `riga` (the row count appends); false when the table refused.

@@ -31,6 +31,7 @@ class TFinIndicizzaGeneraAsciiPunti : public FinestraPunti {
 
     // The field the table was last ordered or renumbered by, painted in the grid; empty
     // when the window opens.
+    // A hook for the tests, which read the window's state through it.
     const QString& ColonnaOrdinamento() const { return Ordinamento; }
 
     QWidget* PannelloIndicizzaRinumera;

@@ -30,6 +30,7 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     void ImpostaButtonClick();
 
     // The columns the last tool changed, painted teal; empty until a tool changed some.
+    // A hook for the tests, which read the window's state through it.
     const QStringList& ColonneModificate() const { return Modificate; }
 
     // Page 0.

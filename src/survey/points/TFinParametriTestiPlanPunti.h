@@ -48,6 +48,7 @@ class TFinParametriTestiPlanPunti : public FinestraModulo {
     QCheckBox* InsTesti3D; // mode 3 only
 
     // The slot whose values the fields show.
+    // A hook for the tests, which read the window's state through it.
     int SlotCorrente() const { return Corrente; }
 
   protected:

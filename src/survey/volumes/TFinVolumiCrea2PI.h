@@ -45,6 +45,7 @@ class TFinVolumiCrea2PI : public FinestraModulo {
 // a second call brings the open one forward). `tipo` is kept for the callers' sake.
 void ApriCreaDuePianiInclinati(unsigned char tipo);
 // The open dialog, or null.
+// A hook for the tests, which reach the open window through it.
 TFinVolumiCrea2PI* FinestraCreaDuePiani();
 
 // Mouse press of operation 1501 at pixel (x, y): the right button ends the pick with

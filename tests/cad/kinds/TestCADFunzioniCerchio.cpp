@@ -240,7 +240,6 @@ TEST_F(ArchiTest, AmpiezzaELunghezzaDallaBulge) {
     EXPECT_NEAR(CalcolaAmpiezzaArco(2, 1.3963, 0.1745 + 2 * pi), 5.0614, 1e-4);
     // Either order of the two angles, either sign of the bulge: the same included angle.
     EXPECT_NEAR(CalcolaAmpiezzaArco(-0.5, 1.3963, 0.1745), 1.2218, 1e-4);
-    EXPECT_NEAR(CalcolaLunghezzaArco(0.5, 2, 0.1745, 1.3963), 2 * 1.2218, 1e-4);
     // The arc of a bulge, measured back.
     double cx = 0, cy = 0, r = 0, i = 0, f = 0;
     CalcolaArcoDaBulge(0, 0, 2, 0, 0.5, cx, cy, r, i, f);

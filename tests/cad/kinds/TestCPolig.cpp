@@ -148,7 +148,6 @@ TEST_F(PoligonoTest, Relazioni) {
 
 TEST_F(PoligonoTest, CambiDellAnello) {
     CPolig p = Poligono({{0, 0}, {1e-8, 0}, {4, 0}, {4, 4}, {0, 4}});
-    EXPECT_EQ(p.EliminaLatiCorti(0), 1);
     p.Normalizza(0);
     p.RuotaInizio(2);
     EXPECT_DOUBLE_EQ(p.Vertici.front().X, 4);
@@ -177,8 +176,6 @@ TEST_F(PoligonoTest, CambiDellAnello) {
     EXPECT_TRUE(copia.Buchi.empty());
     origine.Copia(copia, true);
     EXPECT_EQ(copia.Buchi.size(), 1u);
-    copia.AggiungiVerticiDaPoligono(origine);
-    EXPECT_EQ(copia.Vertici.size(), 8u);
     copia.Svuota(true);
     EXPECT_TRUE(copia.Vertici.empty() && copia.Buchi.empty() && copia.Testo1.isEmpty());
 }

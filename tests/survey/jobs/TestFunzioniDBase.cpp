@@ -288,19 +288,6 @@ TEST_F(TestFunzioniDBase, AperturaEConteggioDeiRecord) {
     EXPECT_EQ(Testi(), QStringList{"File " + Lavori("ASSENTE.vew") + " non trovato !"});
 }
 
-TEST_F(TestFunzioniDBase, SvuotaPuntiTriangoliLavoroTieneLaStruttura) {
-    for (const char* nome : {"LAV.vew", "LAV.vet"}) {
-        Tabella t;
-        ASSERT_TRUE(t.Crea(Lavori(nome), {{"NOME", 'C', 10, 0}}));
-        t.Aggiungi();
-        ASSERT_TRUE(t.Chiudi());
-    }
-    EXPECT_EQ(SvuotaPuntiTriangoliLavoro("LAV"), 1);
-    EXPECT_TRUE(ControllaTabellaVuota(nullptr, Lavori("LAV.vew")));
-    EXPECT_TRUE(ControllaTabellaVuota(nullptr, Lavori("LAV.vet")));
-    EXPECT_EQ(StrutturaDi(Lavori("LAV.vet")), Campi({{"NOME", 'C', 10, 0}}));
-}
-
 TEST_F(TestFunzioniDBase, LaCartellaDiLavoroNonEMaiQuellaDeiLavori) {
     StatoCAD.CartellaTemporanea = CartellaProgramma + "Altra/";
     EXPECT_EQ(CartellaTemporaneaTabelle(), CartellaProgramma + "Altra/");

@@ -193,9 +193,6 @@ TEST_F(TestVELLavori, DatiGeneraliCopiatiEFileSovrascritti) {
     EXPECT_EQ(letto.readAll(), "nuovo");
     EXPECT_FALSE(CopiaFileSovrascrivi(CartellaProgramma + "manca.txt", a));
 
-    EXPECT_EQ(ApriFileAssociato(da), 42);
-    EXPECT_EQ(Ui.FileAperti, QStringList{da});
-    EXPECT_EQ(ApriFileAssociato(CartellaProgramma + "manca.txt"), 2);
     const int riga = CercaOCreaLayer("CONFINI");
     EXPECT_EQ(CercaOCreaLayer("confini"), riga);
     EXPECT_EQ(StatoCAD.ListaLayer[riga]->Colore, 0xFFFFFF);

@@ -270,8 +270,6 @@ TEST_F(TestVELModelli, ModelloDiRiferimentoDeiVolumi) {
         ASSERT_TRUE(LeggiModelloRiferimento(campo, nome));
         EXPECT_EQ(campo, c.Campo);
         EXPECT_EQ(nome, LeggiNomeModello("CAVA", c.Campo));
-        EXPECT_TRUE(ControllaModelloRiferimento(QString(c.Campo).toLower() + " "));
-        EXPECT_FALSE(ControllaModelloRiferimento("QUOTA3"));
     }
 }
 

@@ -85,6 +85,7 @@ class TFinEditaInputSezioni : public EditorGriglia, public ComandiQuota {
     ModelloSezione* Modello() const { return Griglia.get(); }
     // The field of the grid's current column, empty when none.
     QString CampoCorrente() const;
+    // A hook for the tests, which read the window's state through it.
     const QStringList& ColonneCambiate() const { return Cambiate; }
 
     QTabBar* PagineQuote;
@@ -228,6 +229,7 @@ bool OpzioniAvanzateSezione(int codice);
 // window is open the command only brings it forward. 0.
 int CreaSezioneDaPunti();
 // The window of the input from points, null when none is open.
+// A hook for the tests, which reach the open window through it.
 TFinEditaInputSezioni* EditorSezioneDaPunti();
 // Operation 820's click on the drawing (pixel; button 0 left, 1 right): the left button picks
 // a job point with object snap, the right one ends the picking, leaving the window open.

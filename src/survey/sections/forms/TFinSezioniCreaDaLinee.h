@@ -55,4 +55,5 @@ int MostraSezioniDaTriangoli(ScelteSezioniDaTriangoli& scelte);
 int MostraSezioniDaPoly3D(ScelteSezioniDaPoly3D& scelte);
 int MostraSezioniDaLineePoly(ScelteSezioniDaLineePoly& scelte);
 // The form kept by a creator between "Definisci" and the return, or null.
+// A hook for the tests, which reach the open window through it.
 TFinSezioniCreaDaLinee* FinestraSezioniDaLinee(int ritorno);

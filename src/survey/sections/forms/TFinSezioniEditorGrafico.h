@@ -53,4 +53,5 @@ class TFinSezioniEditorGrafico : public QWidget {
 // Creates the editor window when none is open and shows it (not modal) -> 0.
 int MostraEditorGraficoSezione();
 // The open editor window, null when none.
+// A hook for the tests, which reach the open window through it.
 TFinSezioniEditorGrafico* EditorGraficoAperto();

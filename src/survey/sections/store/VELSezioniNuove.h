@@ -70,6 +70,7 @@ class ScritturaSezioniNuove {
                      const std::function<bool(Tabella&)>& prima = nullptr,
                      const std::function<bool(Tabella&)>& dopo = nullptr);
     bool NomiFiniti() const { return SenzaNomi; }
+    // A hook for the tests, which read the sections made through it.
     const QStringList& Create() const { return Nuove; }
 
     // The new sections, the register and the removals made in one commit of the job, the
