@@ -2,7 +2,7 @@
 // What a computation has to tell the user, returned to the command or form that ran it,
 // which shows it: a computation opens no message box itself, so it runs the same under a
 // dialog, in a batch of sections and in a test, and its caller decides what the user sees.
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 
 #include <QString>
 

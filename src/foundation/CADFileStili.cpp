@@ -2,7 +2,6 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"

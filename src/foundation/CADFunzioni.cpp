@@ -5,7 +5,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 
@@ -34,7 +33,7 @@ int ArrotondaPixel(long double valore) {
     return static_cast<int>(static_cast<double>(std::rint(valore)));
 }
 
-// ArrotondaValore(valore, 8) on a plain double: typed angles keep 8 decimals of a radian.
+// Rounded to 8 decimals, ties to even: typed angles keep 8 decimals of a radian.
 double Arrotonda8Decimali(double valore) {
     constexpr double scala = 1e8;
     const double scalato = valore * scala;

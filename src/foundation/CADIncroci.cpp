@@ -7,7 +7,7 @@
 #include "foundation/CADIntersezioneEllissi.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 
 #include <algorithm>
 #include <cmath>

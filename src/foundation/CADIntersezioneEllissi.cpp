@@ -5,7 +5,7 @@
 #include "foundation/CADGeometriaEllisse.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "foundation/CADProgressBar.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>

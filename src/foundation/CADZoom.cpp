@@ -10,7 +10,7 @@
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/TFinInserisciValore.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Traduzione.h"
 
 #include <QComboBox>

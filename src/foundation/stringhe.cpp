@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -259,4 +260,32 @@ std::optional<double> LeggiNumeroReale(QStringView testo) {
     if (errore != std::errc() || letto != fine || !std::isfinite(valore))
         return std::nullopt;
     return valore;
+}
+
+QString EstraiCampoSeparatore(const QString& testo, const QString& separatore, int n) {
+    QString campo;
+    qsizetype inizio = 0;
+    for (int giro = n; giro > 0; --giro) {
+        if (inizio >= testo.size())
+            return QString();
+        const qsizetype trovato = separatore.isEmpty() ? -1 : testo.indexOf(separatore, inizio);
+        const qsizetype fine = trovato < 0 ? testo.size() : trovato;
+        campo = testo.mid(inizio, fine - inizio);
+        inizio = trovato < 0 ? testo.size() : trovato + separatore.size();
+    }
+    return campo;
+}
+
+double LeggiRealeDaTesto(const QString& testo, double predefinito) {
+    return ControllaReale(testo) ? ConvertiTestoReale(testo) : predefinito;
+}
+
+QString AccorciaTestoLarghezza(const QString& testo, int larghezza, const QFontMetrics& metriche) {
+    QString corto = testo;
+    while (!corto.isEmpty() && metriche.horizontalAdvance(corto) > larghezza)
+        corto.chop(1);
+    if (corto.size() == testo.size())
+        return testo;
+    corto.chop(3);
+    return corto + QStringLiteral("...");
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDateTime;
+class QFontMetrics;
 
 // `testo` centred in `larghezza` characters (the odd spare one goes to the right), or
 // cut to its first `larghezza` characters when it does not fit.
@@ -65,3 +66,12 @@ QString TestoDataOra(const QDateTime& momento);
 
 // Every tab expanded to the blanks that bring the next character to a multiple of 8.
 QString ConvertiTabulazioni(const QString& testo);
+
+// The n-th field (1-based) of a text split by a separator of any length; an empty separator
+// leaves the whole text as field 1.
+QString EstraiCampoSeparatore(const QString& testo, const QString& separatore, int n);
+// The real of a text ControllaReale accepts, else the default.
+double LeggiRealeDaTesto(const QString& testo, double predefinito);
+// Drops characters from the end until the text fits `larghezza` pixels; a shortened text
+// loses three more and ends with "...".
+QString AccorciaTestoLarghezza(const QString& testo, int larghezza, const QFontMetrics& metriche);

@@ -2,7 +2,8 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/MascheraTesto.h"
+#include "foundation/Messaggi.h"
 #include "gnss/NBDatumGlobali.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/ClienteFtp.h"

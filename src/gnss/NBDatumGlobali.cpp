@@ -1,6 +1,6 @@
 #include "gnss/NBDatumGlobali.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "gnss/NBGpb.h"
 
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "gnss/NBDatumGlobali.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/SostituzioneFile.h"

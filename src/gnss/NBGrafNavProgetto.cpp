@@ -1,8 +1,9 @@
 #include "gnss/NBGrafNavProgetto.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBDatumGlobali.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr double Gradi = 180 / std::numbers::pi;
 
 QString CartellaTemporanea() {
-    return AggiungiBarraFinalePercorso(CartellaTemporaneaTabelle());
+    return AggiungiBarraFinale(CartellaTemporaneaTabelle());
 }
 
 // The text after the first ":" up to the next one, trimmed.
@@ -87,7 +88,7 @@ ProgrammaGrafNav CercaProgrammaGrafNav() {
     for (const char* nome : {"WGRAFNAV.EXE", "WGRAFLIT.EXE"}) {
         const QString trovato = FileInCartellaSenzaMaiuscole(cartella, QLatin1String(nome));
         if (!trovato.isEmpty()) {
-            p.Cartella = AggiungiBarraFinalePercorso(cartella);
+            p.Cartella = AggiungiBarraFinale(cartella);
             p.Eseguibile = QFileInfo(trovato).fileName();
             return p;
         }

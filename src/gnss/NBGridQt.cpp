@@ -1,6 +1,6 @@
 #include "gnss/NBGridQt.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

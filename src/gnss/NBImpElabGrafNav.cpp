@@ -1,6 +1,7 @@
 #include "gnss/NBImpElabGrafNav.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"

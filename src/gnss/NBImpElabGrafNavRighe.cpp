@@ -2,7 +2,6 @@
 // rows, what the job's settings file and ZOV.ini keep of the form, and the values each row
 // is processed with.
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/FileIni.h"
@@ -482,12 +481,12 @@ QString CartellaPalmare() {
     const QString cartella = CartellaPalmareIni.Valore().trimmed();
     const QFileInfo info(cartella);
     return !cartella.isEmpty() && info.isDir() && info.isReadable() && QDir(cartella).isReadable()
-               ? AggiungiBarraFinalePercorso(cartella)
+               ? AggiungiBarraFinale(cartella)
                : QString();
 }
 
 QString CartellaScaricoPalmare() {
-    return AggiungiBarraFinalePercorso(
+    return AggiungiBarraFinale(
         CartellaScaricoIni.ValoreOppure(StatoCAD.CartellaProgramma + "Drv/"));
 }
 

@@ -1,6 +1,6 @@
 #include "gnss/NBImpElabNBPP.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBDatumGlobali.h"

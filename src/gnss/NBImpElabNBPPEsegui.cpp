@@ -7,7 +7,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/DecodificaSZDD.h"
 #include "platform/FileIni.h"
@@ -47,11 +47,11 @@ void Registra(const QString& file) {
 }
 
 QString CartellaProgramma() {
-    return AggiungiBarraFinalePercorso(StatoCAD.CartellaProgramma);
+    return AggiungiBarraFinale(StatoCAD.CartellaProgramma);
 }
 
 QString CartellaTemporanea() {
-    return AggiungiBarraFinalePercorso(CartellaTemporaneaTabelle());
+    return AggiungiBarraFinale(CartellaTemporaneaTabelle());
 }
 
 // The program to start: a path as it stands, a bare name looked up on PATH; empty when not

@@ -1,8 +1,9 @@
 #include "gnss/NBPoligonali.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/FileTesto.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "gnss/NBDatumGlobali.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "gnss/NBImpElabNBPP.h"

@@ -1,6 +1,8 @@
 #include "gnss/NBPosizioniBase.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBGpb.h"
 #include "gnss/NBGrafNavProgetto.h"
@@ -87,7 +89,7 @@ std::optional<PosizioneMedia> MediaRegistrazione(const QString& registrazione,
 } // namespace
 
 QString FileArchivioPosizioni() {
-    return AggiungiBarraFinalePercorso(GlobaliLavoro.CartellaLavori) + "GPSBASE.STA";
+    return AggiungiBarraFinale(GlobaliLavoro.CartellaLavori) + "GPSBASE.STA";
 }
 
 std::optional<QStringList> CaricaElencoPosizioni() {

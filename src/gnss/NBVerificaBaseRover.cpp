@@ -1,7 +1,9 @@
 #include "gnss/NBVerificaBaseRover.h"
 
+#include "foundation/Clessidra.h"
+#include "foundation/FileTesto.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
 #include "gnss/NBDatumGlobali.h"
@@ -44,7 +46,7 @@ void BloccoRegistrazione(QString& t, const char* intestazione, const QString& pe
                          const MediaGpb& m) {
     const QFileInfo info(percorso);
     t += QLatin1String(intestazione) + '\n';
-    t += "  Directory: ...... " + AggiungiBarraFinalePercorso(info.absolutePath()) + '\n';
+    t += "  Directory: ...... " + AggiungiBarraFinale(info.absolutePath()) + '\n';
     t += "  File: ........... " + info.fileName() + '\n';
     t += "  Lat. media: ..... " + Angolo(m.Latitudine) + '\n';
     t += "  Long. media: .... " + Angolo(m.Longitudine) + '\n';

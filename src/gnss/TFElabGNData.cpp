@@ -1,6 +1,6 @@
 #include "gnss/TFElabGNData.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "gnss/NBImpElabGNData.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -1,7 +1,7 @@
 #include "gnss/TFGooMapSearch.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "gnss/MappaLuoghiQt.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/FoglioCalcolo.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Codifica.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"

@@ -2,7 +2,8 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "print/CADPDFFunzioni.h"
@@ -92,7 +93,7 @@ QSpinBox* Margine(QWidget* padre, const char* nome) {
 }
 
 QString CartellaDi(const QString& file) {
-    return AggiungiBarraFinalePercorso(QFileInfo(file).absolutePath());
+    return AggiungiBarraFinale(QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -481,8 +482,7 @@ void TFinStampaTesto::FormShow() {
         QString nome = QFileInfo(Richiesta.FilePdf).completeBaseName();
         if (nome.isEmpty())
             nome = Traduci("Dati");
-        CBFilePDF->setEditText(AggiungiBarraFinalePercorso(cartella) + nome +
-                               QStringLiteral(".PDF"));
+        CBFilePDF->setEditText(AggiungiBarraFinale(cartella) + nome + QStringLiteral(".PDF"));
         CBApriPDF->setChecked(imp.ApriPdf);
     } else {
         if (!imp.Stampante.isEmpty())

@@ -2,7 +2,8 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/FileTesto.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "print/StampaTesto.h"

@@ -3,7 +3,6 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"

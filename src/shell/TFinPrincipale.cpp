@@ -19,7 +19,7 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADZoom.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"

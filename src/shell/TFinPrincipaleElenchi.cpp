@@ -12,7 +12,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"

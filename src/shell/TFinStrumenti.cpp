@@ -3,7 +3,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"

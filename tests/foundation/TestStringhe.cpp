@@ -1,6 +1,8 @@
 #include "foundation/stringhe.h"
 
 #include "support/StampaQt.h"
+#include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -203,4 +205,55 @@ TEST(Stringhe, TestiLunghiAttraversoOgniRoutine) {
     EXPECT_FALSE(ControllaData(lungo));
     EXPECT_EQ(ConvertiTestoIntero(QString(2000, u'9')), 0);
     EXPECT_EQ(AggiungiBarraFinale(Lungo2000).size(), 2001);
+}
+
+TEST(Stringhe, EstraiCampoSeparatore) {
+    struct Caso {
+        QString Testo, Separatore;
+        int N;
+        QString Atteso;
+    };
+    const Caso casi[] = {
+        {"a;;b", ";", 2, ""},
+        {"a;;b", ";", 3, "b"},
+        {"a<->b", "<->", 2, "b"},
+        {"a", ";", 3, ""},
+        {"a;b", ";", 0, ""},
+        {"a;b", ";", 1, "a"},
+        {"a;b", "", 1, "a;b"},
+        {"a;b", "", 2, ""},
+        {"a;", ";", 2, ""},
+        {QString("x<->").repeated(500), "<->", 500, "x"},
+        {QString("x<->").repeated(500), "<->", 501, ""},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(EstraiCampoSeparatore(c.Testo, c.Separatore, c.N), c.Atteso)
+            << qPrintable(c.Testo.left(20)) << " " << c.N;
+    EXPECT_EQ(AggiungiBarraFinale(" /dati "), "/dati/");
+    EXPECT_EQ(AggiungiBarraFinale(""), "/");
+}
+
+TEST(Stringhe, LeggiRealeDaTesto) {
+    EXPECT_DOUBLE_EQ(LeggiRealeDaTesto(" 2.5 ", 0), 2.5);
+    EXPECT_DOUBLE_EQ(LeggiRealeDaTesto("2,5", 9), 9);
+}
+
+TEST(Stringhe, AccorciaTestoLarghezza) {
+    const QFontMetrics metriche{QFont()};
+    const QString breve = "Quota";
+    EXPECT_EQ(AccorciaTestoLarghezza(breve, metriche.horizontalAdvance(breve), metriche), breve);
+
+    const QString lungo = "Descrizione molto lunga del punto di stazione";
+    const int larghezza = metriche.horizontalAdvance("Descrizione");
+    const QString corto = AccorciaTestoLarghezza(lungo, larghezza, metriche);
+    ASSERT_TRUE(corto.endsWith("..."));
+    const QString radice = corto.chopped(3);
+    EXPECT_TRUE(lungo.startsWith(radice));
+    // The kept part fitted before three more characters were dropped.
+    EXPECT_LE(metriche.horizontalAdvance(lungo.left(radice.size() + 3)), larghezza);
+    EXPECT_GT(metriche.horizontalAdvance(lungo.left(radice.size() + 4)), larghezza);
+
+    EXPECT_EQ(AccorciaTestoLarghezza("abc", -10, metriche), "...");
+    EXPECT_EQ(AccorciaTestoLarghezza(QString(2000, u'w'), -1, metriche), "...");
+    EXPECT_EQ(AccorciaTestoLarghezza("", -1, metriche), "");
 }

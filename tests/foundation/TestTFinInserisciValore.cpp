@@ -1,4 +1,3 @@
-#include "foundation/FunzioniVarie.h"
 #include "foundation/TFinInserisciValore.h"
 #include "support/Ambiente.h"
 

@@ -4,7 +4,8 @@
 #include "gnss/NBBasiServer.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/FileTesto.h"
+#include "foundation/MascheraTesto.h"
 #include "platform/FileIni.h"
 #include "platform/SostituzioneFile.h"
 #include "support/LavoroVuoto.h"

@@ -1,8 +1,9 @@
 #include "print/TFinStampaTesto.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/InformazioniSistema.h"
 #include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
 #include "print/StampaTesto.h"
 #include "print/TFinAnteprimaTesto.h"
 #include "print/TFinestraDiTesto.h"

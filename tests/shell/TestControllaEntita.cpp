@@ -8,7 +8,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADStiliTesto.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "support/Dialoghi.h"

@@ -1,7 +1,7 @@
 #include "cad/blocks/TFBlocchi.h"
 
 #include "cad/blocks/CADGestioneBlocchi.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/CADInputComando.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/FileTesto.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

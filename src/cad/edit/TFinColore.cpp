@@ -5,7 +5,8 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

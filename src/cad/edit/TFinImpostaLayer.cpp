@@ -11,7 +11,8 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

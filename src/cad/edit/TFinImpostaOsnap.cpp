@@ -5,7 +5,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/TFinInserisciValore.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

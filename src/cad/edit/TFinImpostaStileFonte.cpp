@@ -8,7 +8,6 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADStiliTesto.h"
 #include "foundation/CADUndo.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -3,7 +3,8 @@
 #include "forms/ControlliQt.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADImpostazioni.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

@@ -11,7 +11,8 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

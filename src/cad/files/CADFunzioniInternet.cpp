@@ -3,7 +3,7 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FoglioCalcolo.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

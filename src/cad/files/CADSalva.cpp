@@ -10,7 +10,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -58,7 +58,6 @@ void SegnalaErroreLettura(const QString& errore) {
     ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + tradotto +
                     ')');
 }
-
 
 int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
     bool numero = false;

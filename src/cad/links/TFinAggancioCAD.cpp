@@ -4,7 +4,7 @@
 #include "cad/links/CADAggancio.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "cad/raster/CADImmaginiRaster.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/DecodificaJpeg.h"
 #include "platform/DecodificaPcx.h"

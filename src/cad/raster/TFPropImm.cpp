@@ -10,7 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
 

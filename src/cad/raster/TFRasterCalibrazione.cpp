@@ -6,7 +6,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADInputComando.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
 #include "platform/Traduzione.h"
 
 #include <QCheckBox>

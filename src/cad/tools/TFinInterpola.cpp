@@ -3,7 +3,7 @@
 #include "cad/tools/CADUtInterpola.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
 

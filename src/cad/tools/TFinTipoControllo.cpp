@@ -4,7 +4,7 @@
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 

@@ -1,6 +1,6 @@
 #include "survey/base/CampoNumericoQt.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 
 #include <QLineEdit>
 

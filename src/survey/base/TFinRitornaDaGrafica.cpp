@@ -1,6 +1,6 @@
 #include "survey/base/TFinRitornaDaGrafica.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELRitornaDaGrafica.h"
 

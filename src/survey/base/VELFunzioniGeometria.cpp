@@ -9,7 +9,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 #include "platform/Interfaccia.h"
 
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Tabella.h"
 #include "survey/cogo/VELListaRiferimenti.h"
 #include "survey/jobs/ModelloTabella.h"

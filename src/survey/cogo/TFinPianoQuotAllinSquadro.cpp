@@ -1,6 +1,7 @@
 #include "survey/cogo/TFinPianoQuotAllinSquadro.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
 

@@ -1,6 +1,7 @@
 #include "survey/cogo/TFinPianoQuotNuoviPunti.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/VELNuoviPunti.h"
 #include "survey/jobs/VELFunzioni.h"

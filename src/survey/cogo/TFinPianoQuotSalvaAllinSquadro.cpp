@@ -1,7 +1,7 @@
 #include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 
 #include <QFormLayout>

@@ -1,7 +1,9 @@
 #include "survey/cogo/VELAllineamentoSquadro.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/ElencoFile.h"
+#include "foundation/Messaggi.h"
+#include "foundation/VettoriVarianti.h"
 #include "platform/Codifica.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"

@@ -5,7 +5,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"

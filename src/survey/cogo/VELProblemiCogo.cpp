@@ -13,7 +13,7 @@
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADZoom.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/cogo/VELNuoviPunti.h"
 #include "survey/jobs/VELFunzioni.h"

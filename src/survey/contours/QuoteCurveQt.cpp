@@ -1,6 +1,6 @@
 #include "survey/contours/QuoteCurveQt.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "survey/contours/TFinCambiaLayer.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELCambiaLayer.h"
 

@@ -2,7 +2,7 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"

@@ -1,7 +1,6 @@
 #include "survey/contours/TFinProgettaScarpata.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/QuoteCurveQt.h"
 #include "survey/contours/VELProgettaScarpata.h"

@@ -1,7 +1,7 @@
 #include "survey/contours/TFinProiettaPolDTM.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"

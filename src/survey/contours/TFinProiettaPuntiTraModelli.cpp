@@ -1,6 +1,6 @@
 #include "survey/contours/TFinProiettaPuntiTraModelli.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

@@ -2,7 +2,7 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADZoom.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBGrid.h"
 #include "platform/Interfaccia.h"

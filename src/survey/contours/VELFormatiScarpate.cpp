@@ -1,7 +1,7 @@
 #include "survey/contours/VELFormatiScarpate.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELScarpate.h"

@@ -2,8 +2,9 @@
 
 #include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

@@ -1,7 +1,8 @@
 #include "survey/contours/VELProiettaPuntiTraModelli.h"
 
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

@@ -11,7 +11,7 @@
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

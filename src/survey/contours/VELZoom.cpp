@@ -1,7 +1,7 @@
 #include "survey/contours/VELZoom.h"
 
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"

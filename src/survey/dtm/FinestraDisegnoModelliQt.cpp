@@ -1,7 +1,7 @@
 #include "survey/dtm/FinestraDisegnoModelliQt.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 

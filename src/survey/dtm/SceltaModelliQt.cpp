@@ -1,6 +1,6 @@
 #include "survey/dtm/SceltaModelliQt.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"

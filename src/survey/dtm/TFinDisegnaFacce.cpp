@@ -3,7 +3,7 @@
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 #include "survey/dtm/SceltaModelliQt.h"

@@ -1,7 +1,8 @@
 #include "survey/dtm/TFinDisegnaModelloDigitale.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 

@@ -1,6 +1,6 @@
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 

@@ -1,7 +1,9 @@
 #include "survey/dtm/TFinElaboraTriangoli.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/CreazioneFinestre.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/VELFunzioni.h"

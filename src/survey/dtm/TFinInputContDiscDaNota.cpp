@@ -1,7 +1,8 @@
 #include "survey/dtm/TFinInputContDiscDaNota.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -1,7 +1,7 @@
 #include "survey/dtm/VELCancellaContDiscTri.h"
 
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELServiziRichiesti.h"

@@ -6,7 +6,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"

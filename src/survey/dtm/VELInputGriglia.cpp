@@ -2,7 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"

@@ -1,7 +1,7 @@
 #include "survey/dtm/VELTriangoli.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"

@@ -1,7 +1,7 @@
 #include "survey/earthworks/TFinMomentiTrasporto.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinFoglio.h"

@@ -3,7 +3,7 @@
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELClassi.h"

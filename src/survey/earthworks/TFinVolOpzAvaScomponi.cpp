@@ -1,7 +1,7 @@
 #include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -14,7 +14,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

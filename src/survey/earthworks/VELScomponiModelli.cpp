@@ -4,7 +4,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

@@ -1,7 +1,8 @@
 #include "survey/jobs/BrowseDB.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"

@@ -1,7 +1,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/EspressioneXBase.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"

@@ -1,6 +1,6 @@
 #include "survey/jobs/ModelloTabella.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 

@@ -2,7 +2,9 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/CreazioneFinestre.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"

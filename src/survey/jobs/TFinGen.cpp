@@ -1,7 +1,7 @@
 #include "survey/jobs/TFinGen.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

@@ -1,6 +1,8 @@
 #include "survey/jobs/TFinImportDirettoServer.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/CreazioneFinestre.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELImportDirettoServer.h"
 

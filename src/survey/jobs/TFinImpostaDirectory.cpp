@@ -1,7 +1,6 @@
 #include "survey/jobs/TFinImpostaDirectory.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELImpostaDirectory.h"

@@ -2,7 +2,7 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinDatiGenerali.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A dialog created on demand, shown modally over the window that opened it (so that the
 // windows it opens in turn do not hide it behind), then released.
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 
 #include <QApplication>
 #include <QDialog>

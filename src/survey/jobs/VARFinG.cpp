@@ -1,7 +1,6 @@
 #include "survey/jobs/VARFinG.h"
 
 #include "foundation/CADDueValori.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -6,7 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

@@ -4,7 +4,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"

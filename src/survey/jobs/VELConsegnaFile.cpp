@@ -1,7 +1,8 @@
 #include "survey/jobs/VELConsegnaFile.h"
 
+#include "foundation/Clessidra.h"
 #include "foundation/FoglioCalcolo.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -1,7 +1,7 @@
 #include "survey/jobs/VELControlloPunti.h"
 
 #include "foundation/CADGeometria.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

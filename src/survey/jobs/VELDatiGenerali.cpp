@@ -1,7 +1,7 @@
 #include "survey/jobs/VELDatiGenerali.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"

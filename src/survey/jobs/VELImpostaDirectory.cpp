@@ -1,7 +1,8 @@
 #include "survey/jobs/VELImpostaDirectory.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

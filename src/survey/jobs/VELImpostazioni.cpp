@@ -1,7 +1,7 @@
 #include "survey/jobs/VELImpostazioni.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

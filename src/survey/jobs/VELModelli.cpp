@@ -1,7 +1,8 @@
 #include "survey/jobs/VELModelli.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"

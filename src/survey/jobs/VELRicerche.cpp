@@ -3,7 +3,9 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
+#include "foundation/VettoriVarianti.h"
+#include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -667,7 +669,7 @@ void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, 
 NomiSezioniLibere::NomiSezioniLibere(const QString& cartella, const QString& nomeLavoro,
                                      const Tabella* registro)
     : Lavoro(nomeLavoro) {
-    const QString lavori = AggiungiBarraFinalePercorso(cartella);
+    const QString lavori = AggiungiBarraFinale(cartella);
     // A register row whose file is gone still names its section: a creator registering
     // the same name again would make two rows of one section.
     Tabella proprio;

@@ -1,7 +1,9 @@
 #include "survey/jobs/VELSalvaLavoro.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -107,7 +109,7 @@ void SalvaLavoro(const QString& nomeLavoro) {
                            .trimmed();
     if (cartella.isEmpty() || StessaCartella(cartella, GlobaliLavoro.CartellaLavori))
         return;
-    cartella = AggiungiBarraFinalePercorso(cartella);
+    cartella = AggiungiBarraFinale(cartella);
     if (EsisteFile(cartella + lavoro + ".vew") &&
         UI().MessageBox(StatoCAD.IntestazioneProgramma,
                         TraduciFormato("Attenzione il lavoro %s esiste già in %s! Continuare "
@@ -156,7 +158,7 @@ void CaricaLavoro() {
         return Avvisa(Traduci("Nome di file non valido"));
     if (!ControllaCaratteriNomeLavoro(lavoro))
         return;
-    const QString origine = AggiungiBarraFinalePercorso(scelto.absolutePath());
+    const QString origine = AggiungiBarraFinale(scelto.absolutePath());
     const QString salvato = origine + lavoro + ".ves";
     if (!EsisteFile(salvato) && !EsisteFile(origine + lavoro + ".vew"))
         return Avvisa(TraduciFormato("File %s non trovato !", {percorso}));

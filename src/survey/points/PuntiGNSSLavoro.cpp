@@ -1,7 +1,9 @@
 #include "survey/points/PuntiGNSSLavoro.h"
 
+#include "foundation/FileTesto.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "gnss/NBDatumGlobali.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBImpElabGrafNav.h"
@@ -340,7 +342,7 @@ bool ElaboraFileGPS(const CoppiaRegistrazioniGPS& coppia, const DestinazionePunt
     AvvisaVuoto(coppia.Rover, "Il file della rover risulta vuoto: \n");
 
     const QString radice =
-        AggiungiBarraFinalePercorso(CartellaTemporaneaTabelle()) + GlobaliLavoro.NomeLavoro;
+        AggiungiBarraFinale(CartellaTemporaneaTabelle()) + GlobaliLavoro.NomeLavoro;
     const int formato = (destinazione.ModoCoordinate == 2 || destinazione.ModoCoordinate == 3 ||
                          destinazione.ModoCoordinate == 5)
                             ? 1

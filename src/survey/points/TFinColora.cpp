@@ -1,6 +1,6 @@
 #include "survey/points/TFinColora.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"

@@ -1,7 +1,7 @@
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"
 #include "survey/base/GruppoScelteQt.h"

@@ -4,7 +4,7 @@
 #include "survey/points/TFinEditaInputPunti.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/GruppoScelteQt.h"

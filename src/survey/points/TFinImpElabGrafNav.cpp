@@ -2,7 +2,7 @@
 
 #include "foundation/AvvisoCalcolo.h"
 #include "foundation/CADFunzioni.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "gnss/NBBasiServer.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBPosizioniBase.h"

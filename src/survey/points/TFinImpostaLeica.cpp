@@ -1,7 +1,8 @@
 #include "survey/points/TFinImpostaLeica.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
 #include "survey/points/VELImpostaLeica.h"

@@ -2,7 +2,9 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -328,14 +330,14 @@ void TFinIndicizzaGeneraAsciiPunti::SfogliaButtonClick() {
     if (Operazione != 10)
         return;
     QString file = UI().ScegliFileDaSalvare(Traduci("Seleziona file"),
-                                            AggiungiBarraFinalePercorso(NomeDirectory->text()),
+                                            AggiungiBarraFinale(NomeDirectory->text()),
                                             Traduci("File ascii") + QStringLiteral(" (*)"));
     if (file.trimmed().isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".asc");
     const QFileInfo scelto(file);
-    NomeDirectory->setText(AggiungiBarraFinalePercorso(scelto.absolutePath()));
+    NomeDirectory->setText(AggiungiBarraFinale(scelto.absolutePath()));
     NomeLavoro->setText(scelto.fileName());
     GeneraButton->setEnabled(true);
 }
@@ -357,7 +359,7 @@ void TFinIndicizzaGeneraAsciiPunti::GeneraButtonClick() {
     ImpostazioniGeneraAscii.Scrivi(
         {NomeDirectory->text(), EsportaCome->checkedId(), FormatoFile->checkedId()});
     const QStringList modelli = perModello ? QStringList{ModelloScelto(NomeModello)} : Modelli;
-    const QString file = AggiungiBarraFinalePercorso(cartella) + NomeLavoro->text().trimmed();
+    const QString file = AggiungiBarraFinale(cartella) + NomeLavoro->text().trimmed();
     if (!GeneraFileAsciiPunti(ApolloPunti, modelli, FormatoFile->checkedId(), file)) {
         MostraMessaggio(Traduci("Errore durante la generazione del file (3)"),
                         MB_OK | MB_ICONERROR);

@@ -1,7 +1,8 @@
 #include "survey/points/TFinInputAsciiImpostazioni.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"

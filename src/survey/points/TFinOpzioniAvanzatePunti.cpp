@@ -2,7 +2,9 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -118,7 +120,7 @@ QString FiltroLavoriPunti() {
 }
 
 QString CartellaDelFile(const QString& percorso) {
-    return AggiungiBarraFinalePercorso(QFileInfo(percorso).absolutePath());
+    return AggiungiBarraFinale(QFileInfo(percorso).absolutePath());
 }
 
 bool CartellaEsistente(const QLabel* etichetta) {

@@ -2,7 +2,6 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"

@@ -1,6 +1,6 @@
 #include "survey/points/TFinRicercaPunto.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
 #include "platform/Codifica.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"

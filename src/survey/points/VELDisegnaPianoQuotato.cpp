@@ -8,7 +8,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "gnss/GMAPAnalisi.h"
 #include "gnss/NBDatumGlobali.h"

@@ -1,7 +1,7 @@
 #include "survey/points/VELEditaInputPuntiXls.h"
 
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"

@@ -1,7 +1,8 @@
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
 
+#include "foundation/FileTesto.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -1,7 +1,8 @@
 #include "survey/points/VELOpzioniAvanzatePunti.h"
 
+#include "foundation/DivisioneProtetta.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

@@ -1,7 +1,6 @@
 #include "survey/points/VELStampaContDisc.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"

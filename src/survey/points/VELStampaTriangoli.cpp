@@ -1,7 +1,6 @@
 #include "survey/points/VELStampaTriangoli.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"

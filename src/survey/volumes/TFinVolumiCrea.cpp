@@ -1,6 +1,6 @@
 #include "survey/volumes/TFinVolumiCrea.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/QuoteCurveQt.h"
 #include "survey/jobs/VELFunzioni.h"

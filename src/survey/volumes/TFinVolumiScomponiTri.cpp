@@ -1,7 +1,7 @@
 #include "survey/volumes/TFinVolumiScomponiTri.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"

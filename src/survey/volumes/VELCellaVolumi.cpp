@@ -1,7 +1,7 @@
 #include "survey/volumes/VELCellaVolumi.h"
 
 #include "foundation/CADGeometria.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #include "survey/volumes/VELFiguraGeometrica.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -3,7 +3,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "survey/base/IndiciVolumi.h"

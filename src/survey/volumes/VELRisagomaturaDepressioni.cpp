@@ -13,7 +13,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Pausa.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"

@@ -1,7 +1,7 @@
 #include "survey/volumes/VELVolumiCalcola.h"
 
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

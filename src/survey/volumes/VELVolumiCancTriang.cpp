@@ -1,7 +1,8 @@
 #include "survey/volumes/VELVolumiCancTriang.h"
 
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELServiziRichiesti.h"

@@ -1,8 +1,10 @@
 #include "survey/volumes/VELVolumiRicerca.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/Clessidra.h"
+#include "foundation/DivisioneProtetta.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

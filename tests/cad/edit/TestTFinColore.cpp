@@ -7,7 +7,7 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/CreazioneFinestre.h"
 #include "platform/Interfaccia.h"
 #include "shell/CADCommandi.h"
 #include "support/Dialoghi.h"

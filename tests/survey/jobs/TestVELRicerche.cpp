@@ -2,7 +2,8 @@
 #include "survey/jobs/VELRicerche.h"
 
 #include "foundation/CADEntita.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/VettoriVarianti.h"
+#include "platform/Interfaccia.h"
 #include "support/TabelleLavoro.h"
 #include "survey/base/VELFunzioniGeometria.h"
 

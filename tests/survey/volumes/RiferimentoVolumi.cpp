@@ -2,7 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/DivisioneProtetta.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/VELModelli.h"

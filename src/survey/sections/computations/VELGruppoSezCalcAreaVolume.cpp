@@ -2,8 +2,8 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/Clessidra.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

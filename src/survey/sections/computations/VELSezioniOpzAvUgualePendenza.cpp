@@ -1,7 +1,9 @@
 #include "survey/sections/computations/VELSezioniOpzAvUgualePendenza.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"

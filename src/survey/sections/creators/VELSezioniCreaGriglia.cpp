@@ -1,7 +1,7 @@
 #include "survey/sections/creators/VELSezioniCreaGriglia.h"
 
 #include "foundation/CADFunzioni.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

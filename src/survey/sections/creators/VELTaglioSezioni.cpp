@@ -1,7 +1,6 @@
 #include "survey/sections/creators/VELTaglioSezioni.h"
 
 #include "foundation/CADGeometria.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELModelli.h"

@@ -12,7 +12,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/Costanti.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -1,6 +1,6 @@
 #include "survey/sections/drawing/VELParametriTestiPlanSezioni.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "survey/jobs/VELFunzioni.h"

@@ -10,7 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FinestraAttesa.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

@@ -13,7 +13,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -2,7 +2,8 @@
 // shows, enables and checks; the operations themselves are VELOpzioniAvanzateSezione's.
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"

@@ -1,7 +1,8 @@
 #include "survey/sections/forms/TFinImportaProfiloMultiplo.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
+#include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"

@@ -1,6 +1,7 @@
 #include "survey/sections/forms/TFinSceltaSezione.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"

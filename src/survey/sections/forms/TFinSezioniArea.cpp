@@ -1,6 +1,6 @@
 #include "survey/sections/forms/TFinSezioniArea.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"

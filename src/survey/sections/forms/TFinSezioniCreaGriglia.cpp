@@ -1,7 +1,7 @@
 #include "survey/sections/forms/TFinSezioniCreaGriglia.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"

@@ -1,7 +1,7 @@
 #include "survey/sections/forms/TFinSezioniDisegna2D.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

@@ -4,7 +4,7 @@
 
 #include "cad/edit/CADScegliColore.h"
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"

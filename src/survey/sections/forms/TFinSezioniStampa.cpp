@@ -1,7 +1,7 @@
 #include "survey/sections/forms/TFinSezioniStampa.h"
 
 #include "forms/ControlliQt.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"

@@ -1,7 +1,6 @@
 #include "survey/sections/store/VELEditaInputSezioni.h"
 
 #include "foundation/CADFunzioni.h"
-#include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

@@ -1,6 +1,6 @@
 #include "survey/sections/store/VELOpzioniAvanzateSezione.h"
 
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"

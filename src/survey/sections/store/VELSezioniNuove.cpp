@@ -1,7 +1,7 @@
 #include "survey/sections/store/VELSezioniNuove.h"
 
 #include "foundation/CADFunzioni.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"

@@ -1,7 +1,11 @@
 #include "survey/sections/store/VELSezioniStampa.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
+#include "foundation/Clessidra.h"
+#include "foundation/ElencoFile.h"
+#include "foundation/FileTesto.h"
+#include "foundation/Messaggi.h"
+#include "foundation/VettoriVarianti.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"

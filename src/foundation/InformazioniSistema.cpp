@@ -1,126 +1,51 @@
-#include "foundation/FunzioniVarie.h"
+#include "foundation/InformazioniSistema.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/CADImpostazioni.h"
+#include "foundation/FileTesto.h"
 #include "foundation/stringhe.h"
-#include "platform/Codifica.h"
 #include "platform/FileIni.h"
-#include "platform/Percorsi.h"
+#include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QInputDevice>
 #include <QPointingDevice>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QVersionNumber>
-#include <algorithm>
-#include <cmath>
 #include <dlfcn.h>
 #include <malloc.h>
-#include <optional>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
 
-// Magnitudes below the geometric tolerance / 1000 count as zero in the guarded operations.
-constexpr double SogliaZero = TolleranzaGeometrica / 1000;
-
 constexpr qint64 Mega = 1048576;
-
-// Fills the "%s" of a message text in order; "%%" is a percent sign.
-QString Formatta(const QString& modello, const QStringList& valori = {}) {
-    QString risultato;
-    qsizetype prossimo = 0;
-    for (qsizetype i = 0; i < modello.size(); ++i) {
-        const QChar dopo = i + 1 < modello.size() ? modello[i + 1] : QChar();
-        if (modello[i] == u'%' && (dopo == u's' || dopo == u'%')) {
-            risultato += dopo == u's' ? valori.value(prossimo++) : QStringLiteral("%");
-            ++i;
-        } else {
-            risultato += modello[i];
-        }
-    }
-    return risultato;
-}
 
 // A translated message text filled with its values.
 QString Riga(const char* modello, const QStringList& valori = {}) {
-    return Formatta(Traduci(QString::fromUtf8(modello)), valori);
-}
-
-QString TitoloProgramma(const char* modello) {
-    return Riga(modello, {StatoCAD.IntestazioneProgramma});
-}
-
-std::optional<double> Numero(const QVariant& valore) {
-    bool ok = false;
-    const double numero = valore.toDouble(&ok);
-    return ok ? std::optional<double>(numero) : std::nullopt;
-}
-
-// The items of a variant list, null when the variant is not one (a list without its
-// unused element 0 is not one either).
-QVariantList* Elementi(QVariant& lista) {
-    if (lista.typeId() != QMetaType::QVariantList)
-        return nullptr;
-    auto* elementi = static_cast<QVariantList*>(lista.data());
-    return elementi->isEmpty() ? nullptr : elementi;
-}
-
-QVariant Estremo(std::initializer_list<QVariant> valori, QPartialOrdering sostituisce) {
-    if (valori.size() == 0)
-        return QVariant();
-    QVariant risultato = *valori.begin();
-    for (const QVariant& valore : valori)
-        if (QVariant::compare(valore, risultato) == sostituisce)
-            risultato = valore;
-    return risultato;
-}
-
-QVariant Chiedi(const QString& titolo, const QString& richiesta, const QVariant& predefinito,
-                bool esteso) {
-    QString valore = predefinito.toString();
-    if (!UI().ChiediTesto(titolo, richiesta, valore, esteso))
-        return predefinito;
-    return QVariant(valore);
-}
-
-// ElencaFile: the attribute letters of an entry, in the order D R H A.
-QString Attributi(const QFileInfo& voce) {
-    const QString nome = voce.fileName();
-    QString lettere;
-    if (voce.isDir())
-        lettere += u'D';
-    if (!voce.permission(QFile::WriteOwner))
-        lettere += u'R';
-    if (nome.startsWith(u'.') && nome != QStringLiteral(".") && nome != QStringLiteral(".."))
-        lettere += u'H';
-    if (voce.isFile())
-        lettere += u'A';
-    return lettere;
-}
-
-bool VocePresa(const QString& filtro, const QString& attributi) {
-    return filtro.contains(u'T') ||
-           std::any_of(attributi.begin(), attributi.end(),
-                       [&filtro](QChar lettera) { return filtro.contains(lettera); });
+    return TraduciFormato(QString::fromUtf8(modello), valori);
 }
 
 bool Architettura64(const QString& architettura) {
     return architettura.contains(QStringLiteral("64"));
 }
 
-// --- System-information report ---------------------------------------------------------
+// The system's name, with " 64 Bit" on a 64-bit kernel.
+QString DescriviSistemaOperativo() {
+    QString nome = QSysInfo::prettyProductName();
+    if (Architettura64(QSysInfo::currentCpuArchitecture()))
+        nome += QStringLiteral(" 64 Bit");
+    return nome;
+}
 
 // "chiave : valore" files of /proc; the first occurrence of each key.
 QHash<QString, QString> LeggiFileProc(const QString& percorso) {
@@ -382,246 +307,7 @@ QStringList RapportoSistema() {
     return righe;
 }
 
-// MascheraTesto: a byte-wise XOR with a fixed key, written as hexadecimal digits.
-const QByteArray ChiaveMaschera = QByteArrayLiteral("ZovTopografiaMovimentoTerra");
-
-QByteArray ApplicaChiave(QByteArray byte) {
-    for (qsizetype i = 0; i < byte.size(); ++i)
-        byte[i] = static_cast<char>(byte[i] ^ ChiaveMaschera[i % ChiaveMaschera.size()]);
-    return byte;
-}
-
-bool Esadecimale(const QString& testo) {
-    return testo.size() % 2 == 0 && std::all_of(testo.begin(), testo.end(), [](QChar c) {
-               return QStringLiteral("0123456789abcdefABCDEF").contains(c);
-           });
-}
-
 } // namespace
-
-bool SalvaRighe(const QString& nomeFile, const QStringList& righe) {
-    QSaveFile file(nomeFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray testo =
-        righe.isEmpty() ? QByteArray() : AWindows1252(righe.join(u'\n') + u'\n');
-    // A write cut short (a full disk) is a failure: the save file would otherwise put the part
-    // written in place of the old file and report success.
-    if (file.write(testo) != testo.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-int MostraErrore(const QString& testo, unsigned flag) {
-    return UI().MessageBox(TitoloProgramma("Errore %s"), testo.left(LunghezzaMassimaMessaggio),
-                           flag);
-}
-
-int MostraMessaggio(const QString& testo, unsigned flag) {
-    return UI().MessageBox(TitoloProgramma("Messaggio %s"), testo.left(LunghezzaMassimaMessaggio),
-                           flag);
-}
-
-int MostraAvviso(const QString& titolo, const QString& testo) {
-    return UI().MessageBox(titolo, testo, MB_OK | MB_ICONWARNING);
-}
-
-int MostraInformazione(const QString& titolo, const QString& testo) {
-    return UI().MessageBox(titolo, testo, MB_OK | MB_ICONINFORMATION);
-}
-
-QVariant ScegliValore(bool condizione, const QVariant& seVero, const QVariant& seFalso) {
-    return condizione ? seVero : seFalso;
-}
-
-QVariant CalcolaMinimoValori(std::initializer_list<QVariant> valori) {
-    return Estremo(valori, QPartialOrdering::Less);
-}
-
-QVariant CalcolaMassimoValori(std::initializer_list<QVariant> valori) {
-    return Estremo(valori, QPartialOrdering::Greater);
-}
-
-double DividiValori(double a, double b, double predefinito) {
-    if ((!StatoCAD.DivisioneZero && std::abs(b) < SogliaZero) || b == 0)
-        return predefinito;
-    const double quoziente = a / b;
-    return std::isfinite(quoziente) ? quoziente : predefinito;
-}
-
-QVariant DividiValori(const QVariant& a, const QVariant& b, const QVariant& predefinito) {
-    const std::optional<double> divisore = Numero(b);
-    const std::optional<double> dividendo = Numero(a);
-    if (!divisore || !dividendo)
-        return predefinito;
-    const double quoziente = DividiValori(*dividendo, *divisore, qQNaN());
-    return std::isnan(quoziente) ? predefinito : QVariant(quoziente);
-}
-
-QVariant MoltiplicaValori(const QVariant& a, const QVariant& b, const QVariant& predefinito) {
-    const std::optional<double> x = Numero(a);
-    const std::optional<double> y = Numero(b);
-    if (!x || !y)
-        return predefinito;
-    if (!StatoCAD.DivisioneZero && std::abs(*x) < SogliaZero && std::abs(*y) < SogliaZero)
-        return predefinito;
-    const double prodotto = *x * *y;
-    return std::isfinite(prodotto) ? QVariant(prodotto) : predefinito;
-}
-
-QVariant ArrotondaValore(const QVariant& valore, int decimali) {
-    const std::optional<double> numero = Numero(valore);
-    if (!numero)
-        return valore;
-    const double scala = std::pow(10.0, std::clamp(decimali, 0, 255));
-    const double scalato = *numero * scala;
-    if (!std::isfinite(scalato))
-        return valore;
-    // nearbyint follows the default rounding mode: to nearest, ties to even.
-    return QVariant(std::nearbyint(scalato) / scala);
-}
-
-double LeggiRealeDaTesto(const QString& testo, double predefinito) {
-    return ControllaReale(testo) ? ConvertiTestoReale(testo) : predefinito;
-}
-
-void ScambiaValori(double& a, double& b) {
-    std::swap(a, b);
-}
-
-int CreaVettore(QVariant& lista) {
-    lista = QVariantList{QVariant()};
-    return 1;
-}
-
-int CreaVettoreDaValori(QVariant& lista, std::initializer_list<QVariant> valori) {
-    QVariantList elementi{QVariant()};
-    elementi.append(QVariantList(valori));
-    lista = elementi;
-    return 1;
-}
-
-int AggiungiElementoVettore(QVariant& lista, const QVariant& valore) {
-    QVariantList* elementi = Elementi(lista);
-    if (!elementi)
-        return -1;
-    elementi->append(valore);
-    return 1;
-}
-
-int EliminaElementoVettore(QVariant& lista, int indice) {
-    QVariantList* elementi = Elementi(lista);
-    if (!elementi || indice < 1 || indice >= elementi->size())
-        return -1;
-    elementi->removeAt(indice);
-    return 1;
-}
-
-int ContaElementiVettore(const QVariant& lista) {
-    if (lista.typeId() != QMetaType::QVariantList)
-        return -1;
-    return static_cast<int>(lista.toList().size()) - 1;
-}
-
-int DimensionaVettore(QVariant& lista, int nuovoMassimo) {
-    QVariantList* elementi = Elementi(lista);
-    if (!elementi || nuovoMassimo < 0)
-        return -1;
-    elementi->resize(qsizetype(nuovoMassimo) + 1);
-    return 1;
-}
-
-QString EstraiCampoSeparatore(const QString& testo, const QString& separatore, int n) {
-    QString campo;
-    qsizetype inizio = 0;
-    for (int giro = n; giro > 0; --giro) {
-        if (inizio >= testo.size())
-            return QString();
-        const qsizetype trovato = separatore.isEmpty() ? -1 : testo.indexOf(separatore, inizio);
-        const qsizetype fine = trovato < 0 ? testo.size() : trovato;
-        campo = testo.mid(inizio, fine - inizio);
-        inizio = trovato < 0 ? testo.size() : trovato + separatore.size();
-    }
-    return campo;
-}
-
-QString AggiungiBarraFinalePercorso(const QString& percorso) {
-    return AggiungiBarraFinale(percorso);
-}
-
-QString AccorciaTestoLarghezza(const QString& testo, int larghezza, const QFontMetrics& metriche) {
-    QString corto = testo;
-    while (!corto.isEmpty() && metriche.horizontalAdvance(corto) > larghezza)
-        corto.chop(1);
-    if (corto.size() == testo.size())
-        return testo;
-    corto.chop(3);
-    return corto + QStringLiteral("...");
-}
-
-int ElencaFile(QVariant& lista, const QString& maschera, const QString& filtro) {
-    if (!Elementi(lista))
-        return -1;
-    const QString cartella = maschera.left(maschera.lastIndexOf(u'/') + 1);
-    QString nomi = maschera.mid(cartella.size());
-    if (nomi == QStringLiteral("*.*"))
-        nomi = QStringLiteral("*");
-    const QDir dir(cartella.isEmpty() ? QStringLiteral(".") : RisolviPercorso(cartella));
-    const QFileInfoList voci = dir.entryInfoList(
-        {nomi}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    const QString lettere = filtro.toUpper();
-    int aggiunte = 0;
-    for (const QFileInfo& voce : voci) {
-        const QString attributi = Attributi(voce);
-        if (!VocePresa(lettere, attributi))
-            continue;
-        AggiungiElementoVettore(lista,
-                                QVariantList{QVariant(), cartella + voce.fileName(), attributi,
-                                             voce.isDir() ? 0 : voce.size(), voce.lastModified()});
-        ++aggiunte;
-    }
-    return aggiunte;
-}
-
-QVariant ChiediValore(const QString& titolo, const QString& richiesta,
-                      const QVariant& predefinito) {
-    return Chiedi(titolo, richiesta, predefinito, false);
-}
-
-QVariant ChiediValoreEsteso(const QString& titolo, const QString& richiesta,
-                            const QVariant& predefinito) {
-    return Chiedi(titolo, richiesta, predefinito, true);
-}
-
-bool ControllaPiattaformaNT() {
-    constexpr int PiattaformaNT = 2;
-    // [CONFIG] OSType: the platform family the program is told it runs on, -1 when not told.
-    static constexpr Impostazione<int> TipoSistema{FileImpostazioniCAD, "CONFIG", "OSType", -1};
-    const int tipo = TipoSistema.Valore();
-    return (tipo == -1 ? PiattaformaNT : tipo) == PiattaformaNT;
-}
-
-QString DescriviSistemaOperativo() {
-    QString nome = QSysInfo::prettyProductName();
-    if (Architettura64(QSysInfo::currentCpuArchitecture()))
-        nome += QStringLiteral(" 64 Bit");
-    return nome;
-}
-
-bool ControllaAmbienteSviluppoAttivo() {
-    const QHash<QString, QString> stato = LeggiFileProc(QStringLiteral("/proc/self/status"));
-    return stato.value(QStringLiteral("TracerPid")).toInt() != 0;
-}
-
-QString MascheraTesto(const QString& testo, int direzione) {
-    if (direzione != 0)
-        return QString::fromLatin1(ApplicaChiave(testo.toUtf8()).toHex().toUpper());
-    if (!Esadecimale(testo))
-        return QString();
-    return QString::fromUtf8(ApplicaChiave(QByteArray::fromHex(testo.toLatin1())));
-}
 
 bool MostraInformazioniSistema(const QString& nomeFile) {
     UI().CursoreAttesa(true);
