@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -613,19 +614,29 @@ BENCHMARK(RelazioneVolumiSuFile)->Apply(DueDimensioni);
 // The same report with the pieces numbered by the triangle of the job they lie in ("17A",
 // "17B", ...): the pair written as the job's triangle table, each piece's triangle found
 // there, the pieces read in that order. Its digest is the label.
-void RelazioneVolumiFaldaLettera(benchmark::State& stato) {
+// The pair of the row's size written as the job's triangle table <folder>BENCH.vet, and the
+// pieces of its volumes: false, the row stopped, when either failed.
+bool PezziDellaTabella(benchmark::State& stato, const CartellaLavoriBench& cartella,
+                       PezziVolume& pezzi) {
     const CoppiaBench& coppia = Coppia(int(stato.range(0)));
-    // A program folder of its own: the table is made from its STRUCT.INF.
-    const CartellaLavoriBench cartella;
     const QString vet = cartella.Lavori + "BENCH.vet";
     ScriviTabellaTriangoli(vet, coppia.Conta(), [&](int i) { return coppia.Triangolo(i); });
     if (!IngressoBench(stato, {{vet, coppia.Conta()}}))
-        return;
-    PezziVolume pezzi;
+        return false;
     if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi) != 0) {
         stato.SkipWithError("calcolo fallito");
-        return;
+        return false;
     }
+    return true;
+}
+
+void RelazioneVolumiFaldaLettera(benchmark::State& stato) {
+    // A program folder of its own: the table is made from its STRUCT.INF.
+    const CartellaLavoriBench cartella;
+    const QString vet = cartella.Lavori + "BENCH.vet";
+    PezziVolume pezzi;
+    if (!PezziDellaTabella(stato, cartella, pezzi))
+        return;
     const QString relazione = cartella.Programma + "relazione.txt";
     double memoria = 0;
     for (auto _ : stato)
@@ -644,5 +655,43 @@ void RelazioneVolumiFaldaLettera(benchmark::State& stato) {
     stato.SetLabel(("impronta " + ImprontaFile(relazione)).toStdString());
 }
 BENCHMARK(RelazioneVolumiFaldaLettera)->Apply(DueDimensioni);
+
+// The numbering alone at three sizes: each piece's triangle found in the job's table (the
+// index over it built at the first search, as in the report) and the exchange sort's order.
+// Its time per piece must not grow faster than log n. The label digests every piece's
+// Falda and position in the order read, to hold against another build's.
+void NumerazioneFalde(benchmark::State& stato) {
+    const CartellaLavoriBench cartella;
+    PezziVolume pezzi;
+    if (!PezziDellaTabella(stato, cartella, pezzi))
+        return;
+    Tabella tabella;
+    tabella.Apri(cartella.Lavori + "BENCH.vet");
+    double ms = 0;
+    for (auto _ : stato) {
+        const auto inizio = std::chrono::steady_clock::now();
+        NumeraFalde(tabella, "QUOTA1", "QUOTA2", pezzi);
+        ms = Millisecondi(inizio);
+    }
+    quint64 h = 1469598103934665603ULL;
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < pezzi.ContaPezzi(); da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, pezzi.ContaPezzi()), blocco);
+        for (const ITri& t : blocco)
+            for (const double v : {double(t.Falda), t.XA, t.YA, t.XB, t.YB, t.XC, t.YC})
+                for (int b = 0; b < 64; b += 8)
+                    h = (h ^ ((std::bit_cast<quint64>(v) >> b) & 0xFF)) * 1099511628211ULL;
+    }
+    stato.counters["pezzi"] = double(pezzi.ContaPezzi());
+    stato.counters["ns_per_pezzo"] = ms * 1e6 / double(pezzi.ContaPezzi());
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.SetLabel(("impronta " + QString::number(h, 16)).toStdString());
+}
+BENCHMARK(NumerazioneFalde)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

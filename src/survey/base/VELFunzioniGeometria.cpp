@@ -167,12 +167,16 @@ double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, d
 
 namespace {
 
+// The margin of the boxes that spare a measure: far beyond the tolerance and the rounding.
+constexpr double MargineRiquadri = 10 * Tol;
+// The margin of the quick answers of the point in a triangle, farther still.
+constexpr double MargineInterno = 100 * Tol;
+
 // P lies so far outside the box of segment 1-2 that its distance from the segment, however
 // rounded, exceeds the tolerance: the measure, with its arc tangent and sine, can be spared.
 bool FuoriDalRiquadroSegmento(double xp, double yp, double x1, double y1, double x2, double y2) {
-    constexpr double Margine = 10 * Tol;
-    return xp < std::min(x1, x2) - Margine || xp > std::max(x1, x2) + Margine ||
-           yp < std::min(y1, y2) - Margine || yp > std::max(y1, y2) + Margine;
+    return xp < std::min(x1, x2) - MargineRiquadri || xp > std::max(x1, x2) + MargineRiquadri ||
+           yp < std::min(y1, y2) - MargineRiquadri || yp > std::max(y1, y2) + MargineRiquadri;
 }
 
 bool VicinoAlSegmento(double xp, double yp, double x1, double y1, double x2, double y2) {
@@ -184,6 +188,16 @@ bool VicinoAlSegmento(double xp, double yp, double x1, double y1, double x2, dou
 
 bool ControllaPuntoInTriangolo(double xp, double yp, double, double xa, double ya, double,
                                double xb, double yb, double, double xc, double yc, double) {
+    // Every point the tests below can rightly take lies within the tolerance of the
+    // triangle: one outside its box is outside it. The line test alone, on a triangle of no
+    // area (two corners on one place, three in a row), would otherwise take points along
+    // its line however far away, and a search for the first triangle holding a point would
+    // find such a triangle for points far from it.
+    if (xp < std::min({xa, xb, xc}) - MargineRiquadri ||
+        xp > std::max({xa, xb, xc}) + MargineRiquadri ||
+        yp < std::min({ya, yb, yc}) - MargineRiquadri ||
+        yp > std::max({ya, yb, yc}) + MargineRiquadri)
+        return false;
     if (PuntiCoincidenti(xp, yp, xa, ya) || PuntiCoincidenti(xp, yp, xb, yb) ||
         PuntiCoincidenti(xp, yp, xc, yc))
         return true;
@@ -202,6 +216,52 @@ bool ControllaPuntoInTriangolo(double xp, double yp, double, double xa, double y
             return false;
     }
     return true;
+}
+
+LatiTriangolo::LatiTriangolo(const double x[3], const double y[3]) {
+    double lunghezze[3];
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3, o = (k + 2) % 3;
+        const double nx = y[k] - y[j], ny = x[j] - x[k];
+        const double interno = nx * (x[o] - x[k]) + ny * (y[o] - y[k]);
+        lunghezze[k] = std::sqrt(nx * nx + ny * ny);
+        const double verso = interno > 0 ? 1 : interno < 0 ? -1 : 0;
+        NX[k] = lunghezze[k] > 0 ? verso * nx / lunghezze[k] : 0;
+        NY[k] = lunghezze[k] > 0 ? verso * ny / lunghezze[k] : 0;
+    }
+    const double doppia = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    Largo = lunghezze[0] > 0 && lunghezze[1] > 0 && lunghezze[2] > 0 &&
+            std::abs(doppia) / std::max({lunghezze[0], lunghezze[1], lunghezze[2]}) > 1e-4;
+}
+
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati, const double distanze[3]) {
+    // The quick answers come first: a point within the tolerance of a corner lies within
+    // 1.5e-7 of the corner's two side lines, never 1e-5 outside one.
+    if (lati.Largo) {
+        const double minima = std::min({distanze[0], distanze[1], distanze[2]});
+        if (minima > MargineInterno)
+            return true;
+        if (minima < -MargineInterno)
+            return false;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(xp - x[k]) < Tol && std::abs(yp - y[k]) < Tol)
+            return true;
+    return ControllaPuntoInTriangolo(xp, yp, 0, x[0], y[0], 0, x[1], y[1], 0, x[2], y[2], 0);
+}
+
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati) {
+    const double distanze[3] = {lati.Distanza(x, y, 0, xp, yp), lati.Distanza(x, y, 1, xp, yp),
+                                lati.Distanza(x, y, 2, xp, yp)};
+    return PuntoInTriangolo(xp, yp, x, y, lati, distanze);
+}
+
+bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
+                      double yc) {
+    const double x[3] = {xa, xb, xc}, y[3] = {ya, yb, yc};
+    return PuntoInTriangolo(xp, yp, x, y, LatiTriangolo(x, y));
 }
 
 bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double x3, double y3,

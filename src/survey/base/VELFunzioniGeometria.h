@@ -34,6 +34,33 @@ double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, d
 // P inside ABC or on its boundary (plan).
 bool ControllaPuntoInTriangolo(double xp, double yp, double zp, double xa, double ya, double za,
                                double xb, double yb, double zb, double xc, double yc, double zc);
+// ControllaPuntoInTriangolo answered at once where its answer is certain: a point is called
+// inside or outside only when it lies at least 1e-5 m (a hundred times the tolerance)
+// inside all sides of a triangle that is not a sliver, or outside one; everything nearer
+// is asked of the test itself.
+bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
+                      double yc);
+
+// The sides of a triangle as the quick plan tests see them, for a triangle met many times:
+// the unit normal of each side (side k from vertex k to the next) pointing to the opposite
+// vertex, zero where the side has no length or the vertex lies on its line; and whether
+// the triangle is wide enough for the quick answers of PuntoInTriangolo.
+struct LatiTriangolo {
+    double NX[3], NY[3];
+    bool Largo;
+    LatiTriangolo(const double x[3], const double y[3]);
+    // The distance of the point from the line of side k, positive on the inner side.
+    double Distanza(const double x[3], const double y[3], int k, double px, double py) const {
+        return NX[k] * (px - x[k]) + NY[k] * (py - y[k]);
+    }
+};
+// PuntoInTriangolo on a triangle whose sides are known, given the point's distances from
+// them.
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati, const double distanze[3]);
+// The same, the distances worked out here.
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati);
 // A triangle by its vertices A, B, C.
 using TriangoloXYZ = std::array<PuntoXYZ, 3>;
 // The sides of the two triangles cross in plan; sides sharing an end point are not compared.

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -111,28 +112,37 @@ quint64 CoppiaNomi(int a, int b) {
 // their first order, each of key x joins the back of the queue and each smaller one sends
 // the front of the queue to the back.
 
-// The order of a run of equal keys: `elementi` in their first order, `minori[t]` the
-// number of smaller elements between element t and the next (after the last, for it).
-std::vector<int> OrdineGruppo(const std::vector<int>& elementi, const std::vector<qint64>& minori);
+// The order of a run of equal keys, appended to `ordine`: `elementi` in their first order,
+// `minori[t]` the number of smaller elements between element t and the next (after the last,
+// for it).
+void OrdineGruppo(const std::vector<int>& elementi, const std::vector<qint64>& minori,
+                  std::vector<int>& ordine);
 
-// Counts of the positions marked so far, by prefix (a Fenwick tree).
+// Counts of the positions marked so far, by prefix: a bit per position and a Fenwick tree
+// over the words of 64 bits. At tens of millions of positions a tree over every position
+// would fill a hundred megabytes that each count walks at random; the words' tree is 64
+// times smaller and mostly stays in the cache.
 class ContaPosizioni {
   public:
-    explicit ContaPosizioni(size_t n) : Albero(n + 1, 0) {}
+    explicit ContaPosizioni(size_t n) : Bit(n / 64 + 1, 0), Albero(n / 64 + 2, 0) {}
     void Segna(size_t posizione) {
-        for (size_t i = posizione + 1; i < Albero.size(); i += i & (~i + 1))
+        Bit[posizione / 64] |= quint64(1) << (posizione % 64);
+        for (size_t i = posizione / 64 + 1; i < Albero.size(); i += i & (~i + 1))
             ++Albero[i];
     }
     // Marked positions below `fine`.
     qint64 Prima(size_t fine) const {
         qint64 conta = 0;
-        for (size_t i = fine; i > 0; i -= i & (~i + 1))
+        for (size_t i = fine / 64; i > 0; i -= i & (~i + 1))
             conta += Albero[i];
+        if (fine % 64 != 0)
+            conta += std::popcount(Bit[fine / 64] & ((quint64(1) << (fine % 64)) - 1));
         return conta;
     }
 
   private:
-    std::vector<qint64> Albero;
+    std::vector<quint64> Bit;
+    std::vector<qint32> Albero;
 };
 
 // The edge list in its own order (a treap over positions), with the largest XA of each
@@ -166,14 +176,6 @@ class ListaOrdinata {
         Dividi(Radice, Posizione(id), a, b);
         Dividi(b, 1, m, c);
         Radice = Unisci(a, c);
-        if (Radice >= 0)
-            Su[Radice] = -1;
-    }
-    // The first k nodes go after the others.
-    void Ruota(int k) {
-        int a, b;
-        Dividi(Radice, k, a, b);
-        Radice = Unisci(b, a);
         if (Radice >= 0)
             Su[Radice] = -1;
     }
@@ -374,29 +376,49 @@ class ElencoLati {
     int Vivi = 0;
 };
 
-std::vector<int> OrdineGruppo(const std::vector<int>& elementi, const std::vector<qint64>& minori) {
+void OrdineGruppo(const std::vector<int>& elementi, const std::vector<qint64>& minori,
+                  std::vector<int>& ordine) {
     const size_t m = elementi.size();
-    // Short runs, the usual ones, in a plain vector; long ones (a column of a levelling grid
-    // sorted by East) in the treap, so that each turn of the queue costs a logarithm.
-    if (m <= 32) {
-        std::vector<int> coda;
-        for (size_t t = 0; t < m; ++t) {
-            coda.push_back(elementi[t]);
-            const auto giro = minori[t] % qint64(coda.size());
-            std::rotate(coda.begin(), coda.begin() + giro, coda.end());
-        }
-        return coda;
-    }
-    ListaOrdinata coda;
+    // The queue as a list read from a moving front: joining the back is an insertion just
+    // before the front, and sending the front to the back moves the front on. Where each
+    // element is inserted depends on the counts alone.
+    static thread_local std::vector<int> dove, lista, liberi;
+    dove.resize(m);
+    size_t fronte = 0;
     for (size_t t = 0; t < m; ++t) {
-        coda.Aggiungi(int(t), 0);
-        coda.Inserisci(coda.Dimensione(), int(t));
-        coda.Ruota(int(minori[t] % qint64(coda.Dimensione())));
+        dove[t] = int(fronte);
+        fronte = (fronte + 1 + size_t(minori[t] % qint64(t + 1))) % (t + 1);
     }
-    std::vector<int> ordine;
-    ordine.reserve(m);
-    coda.InOrdine([&](int t) { ordine.push_back(elementi[size_t(t)]); });
-    return ordine;
+    // Short runs, the usual ones, by inserting into a list; long ones (a column of a levelling
+    // grid sorted by East) backwards, each element taking the free place its insertion gives
+    // it among those the later ones left (a Fenwick tree of free places).
+    if (m <= 64) {
+        lista.clear();
+        for (size_t t = 0; t < m; ++t)
+            lista.insert(lista.begin() + dove[t], elementi[t]);
+    } else {
+        lista.assign(m, 0);
+        liberi.assign(m + 1, 0);
+        for (size_t i = 1; i <= m; ++i) {
+            ++liberi[i];
+            if (const size_t su = i + (i & (~i + 1)); su <= m)
+                liberi[su] += liberi[i];
+        }
+        const size_t alto = std::bit_floor(m);
+        for (size_t t = m; t-- > 0;) {
+            // The (dove[t] + 1)-th free place.
+            size_t posto = 0;
+            int resto = dove[t] + 1;
+            for (size_t passo = alto; passo > 0; passo /= 2)
+                if (posto + passo <= m && liberi[posto + passo] < resto)
+                    posto += passo, resto -= liberi[posto];
+            lista[posto] = elementi[t];
+            for (size_t i = posto + 1; i <= m; i += i & (~i + 1))
+                --liberi[i];
+        }
+    }
+    ordine.insert(ordine.end(), lista.begin() + long(fronte), lista.end());
+    ordine.insert(ordine.end(), lista.begin(), lista.begin() + long(fronte));
 }
 
 // The slots of an open-addressing table for the entries expected: a power of two, at most
@@ -1470,8 +1492,10 @@ class Triangolatore {
                              : prima.end();
             minori.push_back(a - da);
         }
+        std::vector<int> ordine;
+        OrdineGruppo(elementi, minori, ordine);
         std::vector<Offerto> ordinati;
-        for (int t : OrdineGruppo(elementi, minori))
+        for (int t : ordine)
             ordinati.push_back(Offerti[size_t(t)]);
         std::copy(ordinati.begin(), ordinati.end(), Offerti.begin() + long(inizio));
     }
@@ -2117,16 +2141,45 @@ bool SullaRettaDelLato(const double t[6]) {
 
 namespace {
 
-template <class Chiave> std::vector<int> OrdineScambioDi(const std::vector<Chiave>& chiavi) {
-    const size_t n = chiavi.size();
-    std::vector<int> perChiave(n);
-    for (size_t i = 0; i < n; ++i)
+// The positions in the order of their keys, equal keys in their first order.
+template <class Chiave> std::vector<int> PosizioniPerChiave(const std::vector<Chiave>& chiavi) {
+    std::vector<int> perChiave(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i)
         perChiave[i] = int(i);
     std::stable_sort(perChiave.begin(), perChiave.end(),
                      [&](int a, int b) { return chiavi[size_t(a)] < chiavi[size_t(b)]; });
+    return perChiave;
+}
+
+// Whole numbers of a range not much wider than their count (the pieces' triangle numbers)
+// by counting: two passes in order, where the comparisons of a sort would each fetch two
+// keys from anywhere in tens of millions.
+std::vector<int> PosizioniPerChiave(const std::vector<qint32>& chiavi) {
+    if (chiavi.empty())
+        return {};
+    const auto [minima, massima] = std::minmax_element(chiavi.begin(), chiavi.end());
+    const qint64 valori = qint64(*massima) - *minima + 1;
+    if (valori > 2 * qint64(chiavi.size()) + 1024)
+        return PosizioniPerChiave<qint32>(chiavi);
+    std::vector<int> inizi(size_t(valori) + 1, 0);
+    for (const qint32 c : chiavi)
+        ++inizi[size_t(qint64(c) - *minima) + 1];
+    for (size_t v = 1; v < inizi.size(); ++v)
+        inizi[v] += inizi[v - 1];
+    std::vector<int> perChiave(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i)
+        perChiave[size_t(inizi[size_t(qint64(chiavi[i]) - *minima)]++)] = int(i);
+    return perChiave;
+}
+
+template <class Chiave> std::vector<int> OrdineScambioDi(const std::vector<Chiave>& chiavi) {
+    const size_t n = chiavi.size();
+    const std::vector<int> perChiave = PosizioniPerChiave(chiavi);
     std::vector<int> ordine;
     ordine.reserve(n);
     ContaPosizioni minori(n);
+    std::vector<int> elementi;
+    std::vector<qint64> tra;
     for (size_t inizio = 0; inizio < n;) {
         size_t fine = inizio + 1;
         while (fine < n && chiavi[size_t(perChiave[fine])] == chiavi[size_t(perChiave[inizio])])
@@ -2134,16 +2187,14 @@ template <class Chiave> std::vector<int> OrdineScambioDi(const std::vector<Chiav
         if (fine - inizio == 1) {
             ordine.push_back(perChiave[inizio]);
         } else {
-            // The run's positions are in their first order (the sort is stable).
-            const std::vector<int> elementi(perChiave.begin() + long(inizio),
-                                            perChiave.begin() + long(fine));
-            std::vector<qint64> tra;
+            // The run's positions are in their first order.
+            elementi.assign(perChiave.begin() + long(inizio), perChiave.begin() + long(fine));
+            tra.clear();
             for (size_t t = 0; t < elementi.size(); ++t) {
                 const size_t fino = t + 1 < elementi.size() ? size_t(elementi[t + 1]) : n;
                 tra.push_back(minori.Prima(fino) - minori.Prima(size_t(elementi[t]) + 1));
             }
-            for (int e : OrdineGruppo(elementi, tra))
-                ordine.push_back(e);
+            OrdineGruppo(elementi, tra, ordine);
         }
         for (size_t k = inizio; k < fine; ++k)
             minori.Segna(size_t(perChiave[k]));

@@ -25,7 +25,6 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -96,12 +95,13 @@ struct TriangoloPiano {
 };
 
 // The model's triangles of one table as they stood at one version, with a grid over their
-// plan boxes. A triangle without plan area is offered to every search: whether the
-// containment test takes a point for it is left to the test itself, as in a plain walk.
+// plan boxes: the containment test takes no point outside a triangle's box, whatever its
+// area.
 struct IndiceTriangoli {
     const Tabella* Origine = nullptr;
     quint64 Versione = 0;
     QString Modello;
+    QString Chiesto; // the model's name as last asked for, before normalising
     std::vector<int> Righe;
     std::vector<std::array<double, 6>> Piante; // XA, YA, XB, YB, XC, YC of each row
     CampiVertici Campi;
@@ -113,7 +113,6 @@ struct IndiceTriangoli {
         // The containment test accepts points within the geometric tolerance of a side; the
         // boxes take a far wider margin, which only adds candidates.
         constexpr double margine = 1e-3;
-        constexpr double infinito = std::numeric_limits<double>::infinity();
         std::vector<RettangoloPiano> scatole;
         Piante.reserve(Righe.size());
         scatole.reserve(Righe.size());
@@ -122,10 +121,6 @@ struct IndiceTriangoli {
             for (int k = 0; k < 3; ++k) {
                 v[2 * k] = triangoli.LeggiReale(r, Campi.Posizioni[3 * k]);
                 v[2 * k + 1] = triangoli.LeggiReale(r, Campi.Posizioni[3 * k + 1]);
-            }
-            if (CalcolaAreaTriangolo3D(v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0) == 0) {
-                scatole.push_back({-infinito, -infinito, infinito, infinito});
-                continue;
             }
             RettangoloPiano s = RettangoloPiano::DaPunti(v[0], v[1], v[2], v[3]);
             s.Includi(v[4], v[5]);
@@ -144,12 +139,20 @@ struct IndiceTriangoli {
 std::unique_ptr<IndiceTriangoli> UltimiIndici[2];
 
 const IndiceTriangoli& IndiceModello(const Tabella& triangoli, const QString& modello) {
+    // A search per point asks with the same words every time: those are recognised before
+    // the name is normalised again.
+    for (const std::unique_ptr<IndiceTriangoli>& indice : UltimiIndici)
+        if (indice && indice->Chiesto == modello && indice->Valido(triangoli, indice->Modello))
+            return *indice;
     const QString cercato = NomeNormalizzato(modello);
     for (const std::unique_ptr<IndiceTriangoli>& indice : UltimiIndici)
-        if (indice && indice->Valido(triangoli, cercato))
+        if (indice && indice->Valido(triangoli, cercato)) {
+            indice->Chiesto = modello;
             return *indice;
+        }
     UltimiIndici[1] = std::move(UltimiIndici[0]);
     UltimiIndici[0] = std::make_unique<IndiceTriangoli>(triangoli, cercato);
+    UltimiIndici[0]->Chiesto = modello;
     return *UltimiIndici[0];
 }
 
@@ -163,7 +166,7 @@ int PrimoTriangoloContenente(const IndiceTriangoli& indice, double est, double n
     indice.Griglia->Cerca({est, nord, est, nord}, candidati);
     for (int k : candidati) {
         const auto& v = indice.Piante[size_t(k)];
-        if (ControllaPuntoInTriangolo(est, nord, 0, v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0))
+        if (PuntoInTriangolo(est, nord, v[0], v[1], v[2], v[3], v[4], v[5]))
             return k;
     }
     return -1;

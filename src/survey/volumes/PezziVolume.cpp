@@ -413,6 +413,26 @@ void PezziVolume::Leggi(qsizetype da, qsizetype a, std::vector<ITri>& blocco) co
     }
 }
 
+void PezziVolume::LeggiPiante(qsizetype da, qsizetype a,
+                              std::vector<std::array<double, 6>>& piante) const {
+    piante.resize(size_t(std::max<qsizetype>(a - da, 0)));
+    for (qsizetype k = da; k < a; ++k) {
+        std::array<double, 6>& v = piante[size_t(k - da)];
+        if (D->DaRecord) {
+            const ITri& t = D->Record[size_t(k)];
+            v = {t.XA, t.YA, t.XB, t.YB, t.XC, t.YC};
+            continue;
+        }
+        const Passo passo = D->PassoDi(size_t(k));
+        for (int i = 0; i < 3; ++i) {
+            int punto = 0;
+            double z1 = 0, z2 = 0;
+            D->ValoriVertice(D->Terne[size_t(k)].V[i], passo, punto, v[size_t(2 * i)],
+                             v[size_t(2 * i + 1)], z1, z2);
+        }
+    }
+}
+
 ITri PezziVolume::Pezzo(qsizetype posizione) const {
     std::vector<ITri> uno;
     Leggi(posizione, posizione + 1, uno);

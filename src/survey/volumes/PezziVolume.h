@@ -33,6 +33,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,10 @@ class PezziVolume {
     void Leggi(qsizetype da, qsizetype a, std::vector<ITri>& blocco) const;
     // One piece, the same way.
     ITri Pezzo(qsizetype posizione) const;
+    // The plan positions alone (XA, YA, XB, YB, XC, YC, as Leggi gives them) of the pieces at
+    // [da, a) of the order they were made in, whatever the reading order: for a walk over
+    // every piece that needs neither names nor prisms.
+    void LeggiPiante(qsizetype da, qsizetype a, std::vector<std::array<double, 6>>& piante) const;
     // Point i: name, plan position, both elevations.
     Volumi::IPunti Punto(qsizetype i) const;
     // The sums of the engine's pieces, made as they came (zero for records made elsewhere).

@@ -7,8 +7,7 @@
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
-// Margins of the quick answers: far beyond the tolerance and the rounding of the kernel.
-constexpr double MargineInterno = 100 * Tol;
+// Margin of the quick answers: far beyond the tolerance and the rounding of the kernel.
 constexpr double MargineRiquadri = 10 * Tol;
 
 } // namespace
@@ -34,52 +33,6 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
         std::max({CalcolaDistanza2D(xa, ya, xb, yb), CalcolaDistanza2D(xb, yb, xc, yc),
                   CalcolaDistanza2D(xc, yc, xa, ya)});
     return !(2 * AreaPianaTriangolo(xa, ya, xb, yb, xc, yc) > Tol * std::max(lato, 1.0));
-}
-
-LatiTriangolo::LatiTriangolo(const double x[3], const double y[3]) {
-    double lunghezze[3];
-    for (int k = 0; k < 3; ++k) {
-        const int j = (k + 1) % 3, o = (k + 2) % 3;
-        const double nx = y[k] - y[j], ny = x[j] - x[k];
-        const double interno = nx * (x[o] - x[k]) + ny * (y[o] - y[k]);
-        lunghezze[k] = std::sqrt(nx * nx + ny * ny);
-        const double verso = interno > 0 ? 1 : interno < 0 ? -1 : 0;
-        NX[k] = lunghezze[k] > 0 ? verso * nx / lunghezze[k] : 0;
-        NY[k] = lunghezze[k] > 0 ? verso * ny / lunghezze[k] : 0;
-    }
-    const double doppia = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-    Largo = lunghezze[0] > 0 && lunghezze[1] > 0 && lunghezze[2] > 0 &&
-            std::abs(doppia) / std::max({lunghezze[0], lunghezze[1], lunghezze[2]}) > 1e-4;
-}
-
-bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
-                      const LatiTriangolo& lati, const double distanze[3]) {
-    // The quick answers come first: a point within the tolerance of a corner lies within
-    // 1.5e-7 of the corner's two side lines, never 1e-5 outside one.
-    if (lati.Largo) {
-        const double minima = std::min({distanze[0], distanze[1], distanze[2]});
-        if (minima > MargineInterno)
-            return true;
-        if (minima < -MargineInterno)
-            return false;
-    }
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(xp - x[k]) < Tol && std::abs(yp - y[k]) < Tol)
-            return true;
-    return ControllaPuntoInTriangolo(xp, yp, 0, x[0], y[0], 0, x[1], y[1], 0, x[2], y[2], 0);
-}
-
-bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
-                      const LatiTriangolo& lati) {
-    const double distanze[3] = {lati.Distanza(x, y, 0, xp, yp), lati.Distanza(x, y, 1, xp, yp),
-                                lati.Distanza(x, y, 2, xp, yp)};
-    return PuntoInTriangolo(xp, yp, x, y, lati, distanze);
-}
-
-bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
-                      double yc) {
-    const double x[3] = {xa, xb, xc}, y[3] = {ya, yb, yc};
-    return PuntoInTriangolo(xp, yp, x, y, LatiTriangolo(x, y));
 }
 
 bool LatoSeparante(const double distanze[3][3]) {

@@ -1,11 +1,10 @@
 #pragma once
-// What the volume routines share: exact measures of a triangle, the kernel's plan tests
-// answered at once where their answer is certain, and the sorts of their lists.
+// What the volume routines share: exact measures of a triangle, the kernel's crossing test
+// answered at once where its answer is certain, and the sorts of their lists.
 //
-// The quick answers never differ from the kernel's: a point is called inside or outside a
-// triangle only when it lies at least 1e-5 m (a hundred times the tolerance) inside all
-// sides or outside one, two segments are called apart only when their boxes are more
-// than 1e-6 m apart; everything nearer is asked of the kernel itself.
+// The quick answers never differ from the kernel's: two segments are called apart only
+// when their boxes are more than 1e-6 m apart; everything nearer is asked of the kernel
+// itself. The point in a triangle answered at once is the kernel's (PuntoInTriangolo).
 #include "foundation/CADGlobali.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/volumes/VELFunzioniVolumi.h"
@@ -31,30 +30,6 @@ double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb
 // area is no more than the tolerance times half its longest side, or than 5e-8 m2.
 bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, double yc);
 
-// ControllaPuntoInTriangolo (inside or on the border, plan).
-bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
-                      double yc);
-
-// The sides of a triangle as the quick plan tests see them, for a triangle met many times:
-// the unit normal of each side (side k from vertex k to the next) pointing to the opposite
-// vertex, zero where the side has no length or the vertex lies on its line; and whether
-// the triangle is wide enough for the quick answers of PuntoInTriangolo.
-struct LatiTriangolo {
-    double NX[3], NY[3];
-    bool Largo;
-    LatiTriangolo(const double x[3], const double y[3]);
-    // The distance of the point from the line of side k, positive on the inner side.
-    double Distanza(const double x[3], const double y[3], int k, double px, double py) const {
-        return NX[k] * (px - x[k]) + NY[k] * (py - y[k]);
-    }
-};
-// PuntoInTriangolo on a triangle whose sides are known, given the point's distances from
-// them.
-bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
-                      const LatiTriangolo& lati, const double distanze[3]);
-// The same, the distances worked out here.
-bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
-                      const LatiTriangolo& lati);
 // A side of one triangle leaves the whole of another outside by more than 1e-6: the two
 // share no point, no crossing and no vertex inside either. Given the distances of the
 // other's vertices from the first one's sides (lato, vertice).

@@ -16,6 +16,7 @@
 #include "survey/jobs/VELRicerche.h"
 #include "survey/volumes/PezziVolume.h"
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -263,14 +264,15 @@ void NumeraFalde(const Tabella& triangoliLavoro, const QString& modelloA, const 
     AggiornaFinestraAttesa(AttesaApri, int(conta), Traduci("Ricerca falda originale..."));
     std::vector<qint32> falde;
     falde.reserve(size_t(conta));
-    std::vector<ITri> blocco;
+    std::vector<std::array<double, 6>> blocco;
     for (qsizetype da = 0; da < conta; da += BloccoPezzi) {
-        pezzi.Leggi(da, std::min(da + BloccoPezzi, conta), blocco);
-        for (const ITri& t : blocco) {
+        pezzi.LeggiPiante(da, std::min(da + BloccoPezzi, conta), blocco);
+        for (const std::array<double, 6>& v : blocco) {
             int ordinale = -1;
+            // The search takes the centroid in plan: the elevations play no part.
             for (const QString& modello : {modelloA, modelloB})
-                if (CercaTriangoloContenente(triangoliLavoro, modello, ordinale, t.XA, t.YA, t.ZA,
-                                             t.XB, t.YB, t.ZB, t.XC, t.YC, t.ZC))
+                if (CercaTriangoloContenente(triangoliLavoro, modello, ordinale, v[0], v[1], 0,
+                                             v[2], v[3], 0, v[4], v[5], 0))
                     break;
             falde.push_back(ordinale);
         }

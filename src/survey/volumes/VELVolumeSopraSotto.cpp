@@ -22,7 +22,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <numeric>
 #include <utility>
@@ -71,10 +70,6 @@ ITri CopiaPerX(const ITri& t, const QString& modello) {
     const QString nomi[3] = {t.VERTICE_A, t.VERTICE_B, t.VERTICE_C};
     const double x[3] = {t.XA, t.XB, t.XC}, y[3] = {t.YA, t.YB, t.YC}, z[3] = {t.ZA, t.ZB, t.ZC};
     return OrdinatoPerX(nomi, x, y, z, modello);
-}
-
-double AreaPiana(const ITri& t) {
-    return CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0);
 }
 
 bool TreNote(double a, double b, double c) {
@@ -334,7 +329,6 @@ QString FileTracciaSopraSotto() {
 std::vector<std::array<double, 3>> CercaQuoteModelloSuPezzi(const std::vector<ITri>& ordinati,
                                                             const QString& modello,
                                                             const std::vector<ITri>& pezzi) {
-    constexpr double infinito = std::numeric_limits<double>::infinity();
     std::vector<int> posizioni;
     std::vector<RettangoloPiano> scatole;
     std::vector<double> inizi(ordinati.size());
@@ -344,11 +338,8 @@ std::vector<std::array<double, 3>> CercaQuoteModelloSuPezzi(const std::vector<IT
         if (t.QUOTA != modello)
             continue;
         posizioni.push_back(int(i));
-        // A triangle without plan area is offered to every search: whether the containment
-        // test takes a point for it is left to the test, as in a plain walk.
-        scatole.push_back(AreaPiana(t) == 0
-                              ? RettangoloPiano{-infinito, -infinito, infinito, infinito}
-                              : Scatola(t).Allargato(MargineScatole));
+        // The containment test takes no point outside a triangle's box, whatever its area.
+        scatole.push_back(Scatola(t).Allargato(MargineScatole));
     }
     const GrigliaPiana griglia(std::move(scatole));
     std::vector<std::array<double, 3>> quote(

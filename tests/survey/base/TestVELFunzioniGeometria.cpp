@@ -80,6 +80,15 @@ TEST(KernelDTM, PuntoInTriangoloEIntersezioni) {
     EXPECT_FALSE(dentro(12, 0));      // beyond a vertex along a side
     EXPECT_FALSE(dentro(6, 6));
     EXPECT_FALSE(dentro(-1, 3));
+    // A triangle of no area, two corners on one place: the line test alone took points up to
+    // a metre beyond it, along its line, as inside.
+    auto segmento = [](double x, double y) {
+        return ControllaPuntoInTriangolo(x, y, 0, 0, 0, 0, 10, 0, 0, 10, 0, 0);
+    };
+    EXPECT_TRUE(segmento(5, 0));
+    EXPECT_TRUE(segmento(10, 0));
+    EXPECT_FALSE(segmento(10.5, 1e-7));
+    EXPECT_FALSE(segmento(10.9, 1e-7));
     // Sharing a side: not intersecting; crossing sides: intersecting; identical: not.
     const TriangoloXYZ angolo{{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}};
     EXPECT_FALSE(ControllaTriangoliIntersecanti(angolo, {{{10, 0, 0}, {0, 10, 0}, {10, 10, 0}}}));

@@ -867,22 +867,34 @@ TEST(TriangolazioneFronte, TerreniConUnAddensamento) {
 
 TEST(TriangolazioneFronte, OrdineDelloScambioSenzaScambi) {
     // The order of the exchange sort, found without its n^2 exchanges, on keys with many
-    // ties, small and large runs.
+    // ties, small and large runs; whole-number keys too, negative ones among them, of a
+    // narrow range (counted) and of a wide one (sorted), on lists of a thousand and more whose
+    // runs of one key are hundreds long.
+    const auto scambio = [](const auto& chiavi) {
+        std::vector<int> ordine(chiavi.size(), 0);
+        for (size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = int(i);
+        for (size_t j = 0; j < ordine.size(); ++j)
+            for (size_t i = j + 1; i < ordine.size(); ++i)
+                if (chiavi[size_t(ordine[i])] < chiavi[size_t(ordine[j])])
+                    std::swap(ordine[i], ordine[j]);
+        return ordine;
+    };
     std::mt19937 caso(5);
-    for (int prova = 0; prova < 300; ++prova) {
-        const int n = prova < 250 ? int(caso() % 14) : 200 + int(caso() % 300);
-        const int valori = 1 + int(caso() % (prova % 3 == 0 ? 3 : 20));
+    for (int prova = 0; prova < 312; ++prova) {
+        const int n = prova < 250   ? int(caso() % 14)
+                      : prova < 300 ? 200 + int(caso() % 300)
+                                    : 1100 + int(caso() % 1500);
+        const int valori = 1 + int(caso() % (prova % 3 == 0 ? 3 : prova < 300 ? 20 : 900));
         std::vector<double> chiavi;
-        for (int i = 0; i < n; ++i)
-            chiavi.push_back(double(caso() % unsigned(valori)));
-        std::vector<int> atteso(size_t(n), 0);
-        for (int i = 0; i < n; ++i)
-            atteso[size_t(i)] = i;
-        for (size_t j = 0; j < atteso.size(); ++j)
-            for (size_t i = j + 1; i < atteso.size(); ++i)
-                if (chiavi[size_t(atteso[i])] < chiavi[size_t(atteso[j])])
-                    std::swap(atteso[i], atteso[j]);
-        ASSERT_EQ(Fronte::OrdineScambio(chiavi), atteso) << prova;
+        std::vector<qint32> interi;
+        for (int i = 0; i < n; ++i) {
+            const int v = int(caso() % unsigned(valori));
+            chiavi.push_back(double(v));
+            interi.push_back(prova % 2 == 0 ? v - 1 : v * 100000 - 7);
+        }
+        ASSERT_EQ(Fronte::OrdineScambio(chiavi), scambio(chiavi)) << prova;
+        ASSERT_EQ(Fronte::OrdineScambio(interi), scambio(interi)) << prova;
     }
 }
 

@@ -248,6 +248,21 @@ TEST_F(RicercheTest, TriangoloContenenteEQuoteDeiVertici) {
     t.Abbandona(); // changed for the test's reading alone
 }
 
+// A triangle of no area holds no point beyond it: the piece whose centroid lies half a metre
+// past its end belongs to the triangle after it in the table.
+TEST_F(RicercheTest, TriangoloSenzaAreaNonContienePuntiOltre) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    ScriviTriangoli(t, {{"QUOTA1", {0, 0, 1, 10, 0, 2, 10, 0, 2}},
+                        {"QUOTA1", {10.2, -1, 1, 11, -1, 1, 10.2, 1, 1}}});
+    int ordinale = 0;
+    EXPECT_TRUE(
+        CercaTriangoloContenente(t, "QUOTA1", ordinale, 10.4, 0, 0, 10.6, 0, 0, 10.5, 3e-7, 0));
+    EXPECT_EQ(ordinale, 2);
+    EXPECT_EQ(CercaRigaTriangoloContenente(t, "QUOTA1", 5, 0), 0);
+    t.Abbandona(); // written for the lookups alone
+}
+
 TEST_F(RicercheTest, NomeDiUnaNuovaSezione) {
     const auto crea = [&](const QString& nome) { ScriviFile("Dati/" + nome, "x"); };
     QString nome = "prima";
