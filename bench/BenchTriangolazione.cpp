@@ -66,9 +66,17 @@ void TriangolazioneFronte(benchmark::State& stato) {
     stato.counters["triangoli"] = double(modello.Triangoli.size());
     stato.counters["attesi"] = double(TriangoliAttesi(lavoro));
     QSet<QString> vertici;
+    // A digest of the triangles, their vertices' names in order, to hold against another
+    // build's.
+    quint64 impronta = 1469598103934665603ULL;
     for (const TriangoloFronte& t : modello.Triangoli)
-        vertici << modello.A(t).Nome << modello.B(t).Nome << modello.C(t).Nome;
+        for (const VerticeFronte* v : {&modello.A(t), &modello.B(t), &modello.C(t)}) {
+            vertici << v->Nome;
+            for (const QChar c : v->Nome + QChar(u'|'))
+                impronta = (impronta ^ c.unicode()) * 1099511628211ULL;
+        }
     stato.counters["esclusi"] = double(lavoro.Punti.size() - size_t(vertici.size()));
+    stato.SetLabel(("impronta " + QString::number(impronta, 16)).toStdString());
 }
 
 // One optimisation pass over the triangles of the uniform job of 1,000,000 points.

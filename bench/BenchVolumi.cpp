@@ -372,6 +372,15 @@ QString Impronta(const PezziVolume& pezzi, Somma& somma) {
     return QString::number(h, 16);
 }
 
+// The processor time of the whole process, every thread's (user and system), in ms: the
+// engine works on several threads, the plain sum on one.
+double TempoProcessore() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1000 +
+           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
+}
+
 double MemoriaMassima() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -417,8 +426,13 @@ void DueDimensioni(benchmark::internal::Benchmark* b) {
 void SommaPrismiSovrapposizione(benchmark::State& stato) {
     const CoppiaBench& triangoli = Coppia(int(stato.range(0)));
     Somma s;
-    for (auto _ : stato)
+    double processore = 0;
+    for (auto _ : stato) {
+        const double inizio = TempoProcessore();
         s = SommaPrismi(triangoli);
+        processore = TempoProcessore() - inizio;
+    }
+    stato.counters["processore_ms"] = processore;
     stato.counters["sterro"] = s.Sterro;
     stato.counters["riporto"] = s.Riporto;
     const auto inizio = std::chrono::steady_clock::now();
@@ -436,8 +450,11 @@ void MisuraVolumi(benchmark::State& stato, const CoppiaBench& triangoli, const S
     PezziVolume pezzi;
     int esito = 0;
     for (auto _ : stato)
-        stato.counters["memoria_motore_MB"] = MemoriaDi(
-            [&] { esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi); });
+        stato.counters["memoria_motore_MB"] = MemoriaDi([&] {
+            const double inizio = TempoProcessore();
+            esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi);
+            stato.counters["processore_ms"] = TempoProcessore() - inizio;
+        });
     if (esito != 0) {
         stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
         return;
