@@ -149,19 +149,31 @@ QString ConvertiInizialiMaiuscole(const QString& testo) {
     return risultato;
 }
 
+qsizetype PosizioneCarattere(QStringView testo, QChar c, qsizetype da) {
+    for (qsizetype i = std::max<qsizetype>(da, 0); i < testo.size(); ++i)
+        if (testo[i] == c)
+            return i;
+    return -1;
+}
+
 QString EstraiCampo(const QString& testo, int n, const QString& separatore) {
     const QString sep = separatore.isEmpty() ? QStringLiteral(",") : separatore;
-    QString campo;
-    qsizetype inizio = 0;
+    // The fields before the n-th are only passed over: a file of a million lines asks for
+    // several fields of each.
+    const auto cerca = [&](qsizetype da) {
+        return sep.size() == 1 ? PosizioneCarattere(testo, sep.front(), da)
+                               : testo.indexOf(sep, da);
+    };
+    qsizetype inizio = 0, fine = 0;
     for (int giro = n; giro > 0; --giro) {
         if (inizio >= testo.size())
             return QString();
-        const qsizetype trovato = testo.indexOf(sep, inizio);
-        const qsizetype fine = trovato < 0 ? testo.size() : trovato;
-        campo = testo.mid(inizio, fine - inizio);
-        inizio = fine + 1;
+        const qsizetype trovato = cerca(inizio);
+        fine = trovato < 0 ? testo.size() : trovato;
+        if (giro > 1)
+            inizio = fine + 1;
     }
-    return campo;
+    return n > 0 ? testo.mid(inizio, fine - inizio) : QString();
 }
 
 int ContaCarattere(const QString& testo, const QString& carattere) {

@@ -32,6 +32,11 @@ QString ConvertiMaiuscolo(const QString& testo);
 // (a..z only).
 QString ConvertiInizialiMaiuscole(const QString& testo);
 
+// The first position from `da` of the character in the text, -1 when none: a plain walk,
+// where a string's search for one character goes through the search for a string, at many
+// times the cost of a short field's walk.
+qsizetype PosizioneCarattere(QStringView testo, QChar c, qsizetype da = 0);
+
 // The n-th field (1-based) of a list separated by `separatore` ("," when empty). Meant for
 // one-character separators: each field is followed by one skipped character.
 QString EstraiCampo(const QString& testo, int n, const QString& separatore = QStringLiteral(","));

@@ -34,6 +34,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -1102,11 +1103,20 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
     const char* testo = Byte.constData();
     const qsizetype lunghezza = Byte.size();
     int numeroRiga = 0;
+    // The line ends are found by the library's search for one byte, many bytes at a step: a
+    // file of a million points is some fifty million bytes.
+    const char* prossimoCR = nullptr;
     for (qsizetype inizio = 0; inizio < lunghezza;) {
-        qsizetype a = inizio;
+        const void* lf = std::memchr(testo + inizio, '\n', size_t(lunghezza - inizio));
+        qsizetype a = lf ? static_cast<const char*>(lf) - testo : lunghezza;
+        if (prossimoCR < testo + inizio) {
+            const void* cr = std::memchr(testo + inizio, '\r', size_t(lunghezza - inizio));
+            prossimoCR = cr ? static_cast<const char*>(cr) : testo + lunghezza;
+        }
+        a = std::min(a, qsizetype(prossimoCR - testo));
         bool bianca = true;
-        for (; a < lunghezza && testo[a] != '\n' && testo[a] != '\r'; ++a)
-            bianca = bianca && ByteBianco(testo[a]);
+        for (qsizetype b = inizio; b < a && bianca; ++b)
+            bianca = ByteBianco(testo[b]);
         ++numeroRiga;
         if (!bianca)
             Record.push_back({int(inizio), int(a - inizio), numeroRiga});
@@ -1147,13 +1157,13 @@ void StagingAscii::CampiDelimitati() const {
                 ++p;
             qsizetype virgola;
             if (p < riga.size() && riga[p] == '"') {
-                qsizetype chiusa = riga.indexOf('"', p + 1);
+                qsizetype chiusa = PosizioneCarattere(riga, u'"', p + 1);
                 if (chiusa < 0)
                     chiusa = riga.size();
                 a = p + 1, lunghezza = chiusa - a;
-                virgola = riga.indexOf(',', chiusa);
+                virgola = PosizioneCarattere(riga, u',', chiusa);
             } else {
-                virgola = riga.indexOf(',', da);
+                virgola = PosizioneCarattere(riga, u',', da);
                 const QStringView valore = riga.mid(da, (virgola < 0 ? riga.size() : virgola) - da);
                 const QStringView pulito = valore.trimmed();
                 a = da + (pulito.isEmpty() ? 0 : pulito.data() - valore.data());
@@ -1255,8 +1265,10 @@ NumeroLetto StagingAscii::Numero(int record, int campo) const {
         return {NumeroLetto::Valido, *valore};
     // As a numeric field keeps the number: rounded to its decimals, within its width. A
     // plain number with no more decimals than the field, well inside it, is kept as read.
-    const qsizetype punto = testo.indexOf('.');
-    const bool semplice = !testo.contains('e', Qt::CaseInsensitive) &&
+    const qsizetype punto = PosizioneCarattere(testo, u'.');
+    // A number read is ASCII: its exponent is an e or an E.
+    const bool semplice = PosizioneCarattere(testo, u'e') < 0 &&
+                          PosizioneCarattere(testo, u'E') < 0 &&
                           (punto < 0 || testo.size() - punto - 1 <= definizione.Decimali);
     if (semplice && std::abs(*valore) < Limiti[size_t(campo)])
         return {NumeroLetto::Valido, *valore};
