@@ -106,13 +106,18 @@ const QByteArray& ImprontaInterna() {
 }
 
 // Reads `file` as the drawing at each iteration; false, the benchmark skipped, when the file
-// could not be written or read.
-bool LeggiAOgniGiro(benchmark::State& stato, const QString& file) {
+// could not be written or read. With `giaLetto` the file is read once before the timing:
+// the rows then time the reads that follow a first one in the process.
+bool LeggiAOgniGiro(benchmark::State& stato, const QString& file, bool giaLetto = false) {
     if (file.isEmpty()) {
         stato.SkipWithError("impossibile scrivere il file di prova");
         return false;
     }
     PreparaLettura();
+    if (QString errore; giaLetto && !LeggiFileDXF(0, file, errore)) {
+        stato.SkipWithError(errore.toStdString().c_str());
+        return false;
+    }
     for (auto _ : stato) {
         // The previous drawing is freed apart: that belongs to closing it, not to reading.
         stato.PauseTiming();
@@ -128,9 +133,11 @@ bool LeggiAOgniGiro(benchmark::State& stato, const QString& file) {
     return true;
 }
 
+// The reads of a drawing after the first in a process (a session opening another drawing): the
+// first read, whose fresh memory the system must clear and map, is the first-read rows' below.
 void LetturaDXF(benchmark::State& stato) {
     const QString& file = FileGrande();
-    if (!LeggiAOgniGiro(stato, file))
+    if (!LeggiAOgniGiro(stato, file, true))
         return;
     stato.SetBytesProcessed(stato.iterations() * QFile(file).size());
     stato.SetLabel("impronta " + ImprontaDisegno().left(12).toStdString());

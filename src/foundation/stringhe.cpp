@@ -1,15 +1,17 @@
 #include "foundation/stringhe.h"
 
+#include "platform/Tabella.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -267,9 +269,11 @@ std::optional<double> LeggiNumeroReale(QStringView testo) {
     // A sign "+" is accepted as "-" is, before a digit or the point.
     if (*inizio == '+' && fine - inizio > 1 && inizio[1] != '-' && inizio[1] != '+')
         ++inizio;
-    double valore = 0;
-    const auto [letto, errore] = std::from_chars(inizio, fine, valore);
-    if (errore != std::errc() || letto != fine || !std::isfinite(valore))
+    // The tables' reading of a number, as from_chars reads it, which takes the usual ones
+    // from their digits at a fraction of its cost.
+    const std::optional<double> valore =
+        LeggiNumeroXBase(std::string_view(inizio, size_t(fine - inizio)));
+    if (!valore || !std::isfinite(*valore))
         return std::nullopt;
     return valore;
 }

@@ -33,6 +33,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/RiservaMemoria.h"
+#include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 
 #include <QFile>
@@ -45,6 +46,8 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -147,14 +150,22 @@ template <class T> T Numero(const Gruppo& g) {
     const char* fine = inizio + v.size();
     if (inizio != fine && *inizio == '+')
         ++inizio;
-    T valore{};
-    const auto [ptr, ec] = std::from_chars(inizio, fine, valore);
-    if (v.isEmpty() || ec != std::errc() || ptr != fine)
-        throw NumeroNonValido(g);
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(valore))
+    if constexpr (std::is_floating_point_v<T>) {
+        // Coordinates are most of a drawing's values: the tables' reading of a number, as
+        // from_chars reads it, takes the usual ones from their digits at a fraction of its
+        // cost.
+        const std::optional<double> letto =
+            LeggiNumeroXBase(std::string_view(inizio, size_t(fine - inizio)));
+        if (!letto || !std::isfinite(*letto))
             throw NumeroNonValido(g);
-    return valore;
+        return T(*letto);
+    } else {
+        T valore{};
+        const auto [ptr, ec] = std::from_chars(inizio, fine, valore);
+        if (v.isEmpty() || ec != std::errc() || ptr != fine)
+            throw NumeroNonValido(g);
+        return valore;
+    }
 }
 
 double Reale(const Gruppo& g) {
