@@ -36,16 +36,15 @@ void PreparaArchiEllissi(int tipo) {
         const double cx = x(caso), cy = y(caso), a = angolo(caso);
         switch (tipo) {
         case Linee:
-            CreaEntitaLinea(0, -1, -1, cx - Raggio * std::cos(a), cy - Raggio * std::sin(a), 0,
-                            cx + Raggio * std::cos(a), cy + Raggio * std::sin(a), 0, 0, 0, ' ', 0,
-                            0, 0);
+            CreaEntitaLinea(cx - Raggio * std::cos(a), cy - Raggio * std::sin(a), 0,
+                            cx + Raggio * std::cos(a), cy + Raggio * std::sin(a), 0, {});
             break;
         case Archi:
-            AggiungiArco(0, -1, -1, cx, cy, 0, Raggio, a, a + ampiezza(caso), 0, 0, ' ', 0, 0, 0);
+            AggiungiArco(cx, cy, 0, Raggio, a, a + ampiezza(caso), {});
             break;
         default:
-            AggiungiEllisse(0, -1, -1, cx, cy, 0, Raggio * std::cos(a), Raggio * std::sin(a), 0,
-                            0.5, 0, DuePi, 0, 0, ' ', 0, 0, 0);
+            AggiungiEllisse(cx, cy, 0, Raggio * std::cos(a), Raggio * std::sin(a), 0, 0.5, 0, DuePi,
+                            {});
             break;
         }
     }

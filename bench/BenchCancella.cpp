@@ -20,7 +20,7 @@ void PreparaLineeCancella() {
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     for (int i = 0; i < LineeCancella; ++i)
-        CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 0, ' ', 0, 1, 0);
+        CreaEntitaLinea(i, 0, 0, i, 10, 0, {.CodiceComando = 1});
     for (const auto& entita : StatoCAD.ListaEntita)
         entita->MarcaSelezione = 1;
     StatoCAD.ContatoreSelezionati = LineeCancella;
@@ -63,8 +63,8 @@ double CellaY(int i) {
 void PreparaSchermo() {
     SchermoVuoto();
     for (int i = 0; i < LineeCancella; ++i)
-        CreaEntitaLinea(0, -1, -1, CellaX(i), CellaY(i), 0, CellaX(i) + 3, CellaY(i) + 3, 0, 0, 0,
-                        ' ', 0, 1, 0);
+        CreaEntitaLinea(CellaX(i), CellaY(i), 0, CellaX(i) + 3, CellaY(i) + 3, 0,
+                        {.CodiceComando = 1});
 }
 
 // A window around the whole screen, from no selection each time.
@@ -136,8 +136,7 @@ void SelezioneFinestraInserimenti(benchmark::State& stato) {
     for (int i = 0; i < LineeCancella; ++i) {
         PiazzamentoBlocco p;
         p.X = CellaX(i), p.Y = CellaY(i);
-        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", p, 0, 0, 255, 7, 0, 0, ' ', 0,
-                                  0, 0);
+        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", p, 0, 7, {.Colore = 255});
     }
     FinestraSuTutto(stato);
 }

@@ -23,7 +23,7 @@ void LineeConDifetti(int linee) {
     for (int i = 0; i < linee; ++i) {
         const double x = X0Bench + (i % 1000) * 1.9, y = Y0Bench + (i / 1000) % 1000 * 1.07;
         const double lungo = i % 200 == 150 ? 0 : 1.5;
-        CreaEntitaLinea(0, -1, -1, x, y, 0, x + lungo, y + lungo, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x, y, 0, x + lungo, y + lungo, 0, {});
         if (i % 200 == 50)
             StatoCAD.ListaEntita.back()->Layer = 7;
     }
@@ -112,7 +112,7 @@ void LineeSuMilleLayer() {
             layer = layer % (Layer - 1) + 1;
         while (layer % 100 == 50);
         const double x = X0Bench + (i % 1000) * 1.9, y = Y0Bench + (i / 1000) % 1000 * 1.07;
-        CreaEntitaLinea(layer, -1, -1, x, y, 0, x + 1.5, y + 1, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x, y, 0, x + 1.5, y + 1, 0, {.Layer = layer});
     }
 }
 

@@ -58,10 +58,10 @@ void Prepara(const QString& lavoro, int vertici) {
     QFile::remove(File(lavoro));
     QFile::copy(File(lavoro, ".originale"), File(lavoro));
     DisegnoVuotoBench(size_t(vertici) * 3 + 10);
-    CreaTestaPolilinea(0, 1, ' ', 0, 0);
+    CreaTestaPolilinea({.Marca = 1});
     for (int i = 0; i < vertici; ++i)
-        AggiungiVerticePolilinea(0, -1, -1, X0Bench + 0.7 * i, Y0Bench + (i % 2) * 3.1, 0, 0, 0, 1,
-                                 int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(X0Bench + 0.7 * i, Y0Bench + (i % 2) * 3.1, 0, 0,
+                                 int(StatoCAD.ListaEntita.size()), {.Marca = 1});
     StatoCAD.ContatoreSelezionati = 1;
 }
 

@@ -30,7 +30,7 @@ void PreparaDisegnoDXF() {
     std::uniform_real_distribution<double> x(1500000, 1502000), y(5000000, 5001000), d(-20, 20);
     for (int i = 0; i < LineeDXF; ++i) {
         const double x1 = x(caso), y1 = y(caso);
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, {});
     }
 }
 

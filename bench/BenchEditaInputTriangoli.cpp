@@ -282,8 +282,9 @@ void AggiornaTriangoliUnoAllaVolta(benchmark::State& stato) {
             double v[9];
             for (int k = 0; k < 9; ++k)
                 v[k] = t.LeggiReale(r, Campi[k]);
-            DisegnaTriangoloProvvisorio(0xFFFFFF, 0x00FF00, -1, v[0], v[1], v[2], v[3], v[4], v[5],
-                                        v[6], v[7], v[8], -2);
+            DisegnaTriangoloProvvisorio(
+                0xFFFFFF, 0x00FF00, -1,
+                {{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}}}, -2);
         }
     });
 }

@@ -50,7 +50,7 @@ void PreparaLinee(int linee) {
     StatoCAD.ModiOsnap = 0;
     StatoCAD.ListaEntita.reserve(2 * static_cast<size_t>(linee));
     for (int i = 0; i < linee; ++i)
-        CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 1, ' ', 0, 1, 0);
+        CreaEntitaLinea(i, 0, 0, i, 10, 0, {.Marca = 1, .CodiceComando = 1});
 }
 
 bool LineeAlLoroPosto(int linee) {

@@ -254,21 +254,20 @@ namespace {
 // polyline beside it comes from AggiungiLaterale, both selected in turn.
 void DisegnoProfilo() {
     StatoCAD.ListaEntita.clear();
-    CreaTestaPolilinea(0, 1, ' ', 0, 0);
+    CreaTestaPolilinea({.Marca = 1});
     for (int i = 0; i < 1000; ++i)
-        AggiungiVerticePolilinea(0, -1, -1, i, 0, 100 + (i % 7) * 0.1, 0, 0, 0,
-                                 int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(i, 0, 100 + (i % 7) * 0.1, 0, int(StatoCAD.ListaEntita.size()),
+                                 {});
     StatoCAD.ContatoreSelezionati = 1;
 }
 
 void AggiungiLaterale(int laterali) {
     StatoCAD.ListaEntita.reserve(StatoCAD.ListaEntita.size() + size_t(laterali) + 1);
-    CreaTestaPolilinea(0, 1, ' ', 0, 0);
+    CreaTestaPolilinea({.Marca = 1});
     const int colonne = laterali / 100;
     for (int i = 0; i < laterali; ++i)
-        AggiungiVerticePolilinea(0, -1, -1, (i % colonne) * 1000.0 / colonne, 1 + i / colonne,
-                                 99 + (i % 13) * 0.1, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                 ' ', 0, 0, 0);
+        AggiungiVerticePolilinea((i % colonne) * 1000.0 / colonne, 1 + i / colonne,
+                                 99 + (i % 13) * 0.1, 0, int(StatoCAD.ListaEntita.size()), {});
     StatoCAD.ContatoreSelezionati = 1;
 }
 

@@ -34,7 +34,7 @@ void PreparaDisegno(int linee) {
             layer = layer % (Layer - 1) + 1;
         while (LayerVuoto(layer));
         const double x = X0Bench + (i % 1000) * 1.9, y = Y0Bench + (i / 1000) % 1000 * 1.07;
-        CreaEntitaLinea(layer, -1, -1, x, y, 0, x + 1.5, y + 1, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x, y, 0, x + 1.5, y + 1, 0, {.Layer = layer});
     }
     StatoCAD.LayerCorrente = Layer - 1;
 }

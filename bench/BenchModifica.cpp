@@ -29,7 +29,7 @@ void PreparaLineeModifica(int linee, bool conLista) {
     StatoCAD.ModoVisualizzazione = conLista ? 1 : 0;
     StatoCAD.ListaEntita.reserve(2 * linee);
     for (int i = 0; i < linee; ++i)
-        CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 1, ' ', 0, 1, 0);
+        CreaEntitaLinea(i, 0, 0, i, 10, 0, {.Marca = 1, .CodiceComando = 1});
     StatoCAD.ContatoreSelezionati = linee;
     RigeneraListaVisualizzazione();
 }
@@ -112,11 +112,11 @@ void PreparaPolilinee(bool arrotondate) {
     StatoCAD.ArrotondamentoPolilinea = 0.5;
     StatoCAD.PrecisionePolilinea = 4;
     for (int p = 0; p < Polilinee; ++p) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         const int testa = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
         for (int v = 0; v < Vertici; ++v)
-            AggiungiVerticePolilinea(0, -1, -1, 10 + v * 1.9, 5 + p * 5 + (v % 2) * 4, 0, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(10 + v * 1.9, 5 + p * 5 + (v % 2) * 4, 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), {});
         StatoCAD.ListaEntita[testa]->Fattore = 1;
         if (arrotondate)
             continue;
@@ -124,10 +124,10 @@ void PreparaPolilinee(bool arrotondate) {
         CalcolaPolilineaArrotondata(testa, StatoCAD.ListaEntita, punti);
         StatoCAD.ListaEntita.resize(testa);
         --StatoCAD.ContatoreEntita;
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (const PuntoXYZ& punto : punti)
-            AggiungiVerticePolilinea(0, -1, -1, punto.X, punto.Y, 0, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(punto.X, punto.Y, 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), {});
     }
 }
 

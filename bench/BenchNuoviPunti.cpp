@@ -101,7 +101,7 @@ void PreparaProblema(int n) {
     for (const PuntoCogo& s : curva.Picchetti) {
         coordinate.push_back(s.E);
         coordinate.push_back(s.N);
-        AggiungiPunto(0, -1, 0, s.E, s.N, 0, 0, ' ', 0, 0, 0);
+        AggiungiPunto(s.E, s.N, 0, {});
     }
     MostraNuoviPunti(7, {"P" + QString::number(a), "P" + QString::number(a + 1000)}, coordinate,
                      {double(Picchetti), 0.5});

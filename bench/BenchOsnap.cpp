@@ -28,10 +28,10 @@ void Triangolo(double x1, double y1, double x2, double y2, double x3, double y3,
     for (int i = 0; i < 3; ++i) {
         const auto& a = v[i];
         const auto& b = v[(i + 1) % 3];
-        CreaEntitaLinea(0, -1, -1, a[0], a[1], z, b[0], b[1], z + 1, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(a[0], a[1], z, b[0], b[1], z + 1, {});
     }
     for (const auto& p : v)
-        AggiungiPunto(0, -1, 0, p[0], p[1], z, 0, ' ', 0, 0, 0);
+        AggiungiPunto(p[0], p[1], z, {});
 }
 
 void PreparaModello() {

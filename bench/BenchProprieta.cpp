@@ -23,7 +23,9 @@ void PreparaLinee(int linee, bool tutteSelezionate) {
     StatoCAD.ModoVisualizzazione = 0;
     StatoCAD.ListaEntita.reserve(2 * linee);
     for (int i = 0; i < linee; ++i)
-        CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, tutteSelezionate ? 1 : 0, ' ', 0, 1, 0);
+        CreaEntitaLinea(
+            i, 0, 0, i, 10, 0,
+            {.Marca = static_cast<qint16>(tutteSelezionate ? 1 : 0), .CodiceComando = 1});
     if (!tutteSelezionate) {
         StatoCAD.ListaEntita.front()->MarcaSelezione = 1;
         StatoCAD.ListaEntita.back()->MarcaSelezione = 1;

@@ -37,10 +37,9 @@ void PreparaLinee(int linee, int modoVisualizzazione) {
         std::uniform_real_distribution<double> x(1500000, 1501800), y(5000000, 5001080), d(-20, 20);
         for (int i = 0; i < linee - 1; ++i) {
             const double x1 = x(caso), y1 = y(caso);
-            CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0,
-                            0);
+            CreaEntitaLinea(x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, {});
         }
-        CreaEntitaLinea(0, -1, -1, 1501850, 5000500, 0, 1501900, 5000500, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(1501850, 5000500, 0, 1501900, 5000500, 0, {});
     }
     // After the new drawing, which takes the display mode of the settings.
     StatoCAD.ModoVisualizzazione = modoVisualizzazione;

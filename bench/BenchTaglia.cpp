@@ -26,11 +26,11 @@ void PreparaDisegno(int linee) {
     std::uniform_real_distribution<double> x(X0, X0 + 1920), y(Y0 + 100, Y0 + 1080), d(-20, 20);
     for (int i = 0; i < linee; ++i) {
         const double x1 = x(caso), y1 = y(caso);
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, {});
         // The two edges stand in the middle of the list, selected.
         if (i == linee / 2)
             for (const double bx : {X0 + 150, X0 + 1750}) {
-                CreaEntitaLinea(0, -1, -1, bx, Y0, 0, bx, Y0 + 90, 0, 0, 1, ' ', 0, 0, 0);
+                CreaEntitaLinea(bx, Y0, 0, bx, Y0 + 90, 0, {.Marca = 1});
                 ++StatoCAD.ContatoreSelezionati;
             }
     }
@@ -39,13 +39,13 @@ void PreparaDisegno(int linee) {
 // The entity to cut, last in the list: a line, or a zigzag polyline along the strip.
 void AggiungiDaTagliare(bool polilinea) {
     if (!polilinea) {
-        CreaEntitaLinea(0, -1, -1, X0 + 100, Y0 + 50, 0, X0 + 1800, Y0 + 50, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(X0 + 100, Y0 + 50, 0, X0 + 1800, Y0 + 50, 0, {});
         return;
     }
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     for (int v = 0; v < Vertici; ++v)
-        AggiungiVerticePolilinea(0, -1, -1, X0 + 100 + v * 1.7, Y0 + 45 + (v % 2) * 10, 0, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(X0 + 100 + v * 1.7, Y0 + 45 + (v % 2) * 10, 0, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), {});
 }
 
 // The drawing as it was before the pick: the pieces go, the entity comes back whole, the

@@ -34,8 +34,7 @@ void PreparaTesti(double spostamento) {
     Schermo();
     for (int i = 0; i < Testi; ++i) {
         const double x = spostamento + (i % 250) * 7.6, y = spostamento + (i / 250) * 2.7;
-        AggiungiTesto(QStringLiteral("Q%1").arg(i % 1000), 0, 0, x, y, 0, x, y + 12, 0, 0, 1, -1, 0,
-                      0, ' ', 0, 0, 0);
+        AggiungiTesto(QStringLiteral("Q%1").arg(i % 1000), 0, {x, y, 0}, {x, y + 12, 0}, 0, 1, {});
     }
 }
 
@@ -57,11 +56,11 @@ void PreparaAree(int riempimento) {
     Schermo();
     for (int i = 0; i < Aree; ++i) {
         const double x = (i % 125) * 15.0 + 2, y = (i / 125) * 13.0 + 2;
-        CreaTestaEntita('R', 0, 0xFFFFFF, 0x0000FF, -1, riempimento, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+        CreaTestaEntita('R', 0x0000FF, -1, 1, 0, 0, 0,
+                        {.TipoLinea = riempimento, .Colore = 0xFFFFFF});
         const double v[5][2] = {{x, y}, {x + 8, y}, {x + 8, y + 8}, {x, y + 8}, {x, y}};
         for (int k = 0; k < 4; ++k)
-            AggiungiLatoEntita('R', -1, ' ', v[k][0], v[k][1], 0, v[k + 1][0], v[k + 1][1], 0, 0, 0,
-                               0);
+            AggiungiLatoEntita('R', v[k][0], v[k][1], 0, v[k + 1][0], v[k + 1][1], 0, {});
     }
 }
 

@@ -75,7 +75,7 @@ std::vector<PezzoUnione> CateneEAnelli(int linee) {
 void DisegnaSelezionate(const std::vector<PezzoUnione>& pezzi) {
     DisegnoVuotoBench(pezzi.size() * 2);
     for (const PezzoUnione& p : pezzi)
-        CreaEntitaLinea(0, -1, -1, p.X1, p.Y1, p.Z1, p.X2, p.Y2, p.Z2, 0, 1, ' ', 0, 0, 0);
+        CreaEntitaLinea(p.X1, p.Y1, p.Z1, p.X2, p.Y2, p.Z2, {.Marca = 1});
     StatoCAD.ContatoreSelezionati = static_cast<int>(pezzi.size());
 }
 
@@ -206,7 +206,7 @@ void LineeCasuali(int linee) {
     std::uniform_real_distribution<double> x(X0, X0 + 1920), y(Y0, Y0 + 1080), d(-20, 20);
     for (int i = 0; i < linee; ++i) {
         const double x1 = x(caso), y1 = y(caso);
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, {});
     }
     RigeneraDisegno(true);
 }

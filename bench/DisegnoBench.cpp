@@ -26,6 +26,6 @@ void LineeCasualiBench(int linee, double lunghezza) {
         d(-lunghezza, lunghezza);
     for (int i = 0; i < linee; ++i) {
         const double x1 = x(caso), y1 = y(caso);
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, {});
     }
 }

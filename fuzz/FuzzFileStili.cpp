@@ -60,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     for (int modello = 0; modello < modelli; ++modello) {
         DatiTratteggio tratteggio;
         tratteggio.Codice = modello;
-        AggiungiTratteggio(0, 0xFFFFFF, tratteggio, 0, 0, ' ', 0, 0);
+        AggiungiTratteggio(tratteggio, {.Colore = 0xFFFFFF});
         const double lato = 14;
         const double x[] = {2, lato, lato, 2, 2}, y[] = {2, 2, lato, lato, 2};
         for (int i = 0; i < 4; ++i)
-            AggiungiLatoTratteggio(' ', 0, 0, x[i], y[i], 0, x[i + 1], y[i + 1], 0, 0);
+            AggiungiLatoTratteggio(x[i], y[i], 0, x[i + 1], y[i + 1], 0, {});
     }
-    AggiungiTesto(QStringLiteral("Prova 1,5% \u00e8 \u00b0 ~{}"), 0, 0, 3, 3, 0, 3, 12, 0, 0.3, 1,
-                  0xFFFFFF, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto(QStringLiteral("Prova 1,5% \u00e8 \u00b0 ~{}"), 0, {3, 3, 0}, {3, 12, 0}, 0.3, 1,
+                  {.Colore = 0xFFFFFF});
     RigeneraDisegno(false);
     CalcolaEstensioneTotale();
     TelaSchermo().Rilascia();

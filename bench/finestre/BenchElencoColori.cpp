@@ -29,7 +29,7 @@ void PreparaLinee(int linee) {
     InizializzaNuovoDisegno();
     for (int i = 0; i < linee; ++i) {
         const double x = (i % 1000) * 1.5, y = (i / 1000) * 0.5;
-        CreaEntitaLinea(0, -1, -1, x, y, 0, x + 1, y, 0, 0, 1, ' ', 0, 1, 0);
+        CreaEntitaLinea(x, y, 0, x + 1, y, 0, {.Marca = 1, .CodiceComando = 1});
     }
     StatoCAD.ContatoreEntita = StatoCAD.ContatoreSelezionati = linee;
     StatoCAD.ScalaVista = 1500.0 / 1800;

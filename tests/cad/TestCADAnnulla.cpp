@@ -27,7 +27,7 @@ class AnnullaComandoTest : public TestConDisegno {
         PreparaVista(100, 80, 1);
         StatoCAD.ColoreCorrente = 0x00FF00;
         // Something drawn before the command: it must survive the cancellation.
-        CreaEntitaLinea(0, -1, -1, 1, 1, 0, 2, 2, 0, 0, 0, ' ', 0, 1, 0);
+        CreaEntitaLinea(1, 1, 0, 2, 2, 0, {.CodiceComando = 1});
     }
 
     void PuntiDati(int comando, const std::vector<P>& punti, P puntatore) {
@@ -48,18 +48,19 @@ class AnnullaComandoTest : public TestConDisegno {
     }
 
     void Polilinea(const std::vector<P>& punti) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 1);
+        CreaTestaPolilinea({.IdOperazione = 1});
         for (const P& p : punti)
-            AggiungiVerticePolilinea(0, -1, -1, p.X, p.Y, p.Z, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 1);
+            AggiungiVerticePolilinea(p.X, p.Y, p.Z, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()),
+                                     {.CodiceComando = 3, .IdOperazione = 1});
         PuntiDati(3, punti, {50, 40, 0});
     }
 
     void Area(const std::vector<P>& punti) {
-        CreaTestaEntita('R', 0, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, ' ', 0, 1);
+        CreaTestaEntita('R', -1, -1, 0, 0, 0, 0, {.IdOperazione = 1});
         for (size_t i = 1; i < punti.size(); ++i)
-            AggiungiLatoEntita('R', -1, ' ', punti[i - 1].X, punti[i - 1].Y, punti[i - 1].Z,
-                               punti[i].X, punti[i].Y, punti[i].Z, 0, 11, 1);
+            AggiungiLatoEntita('R', punti[i - 1].X, punti[i - 1].Y, punti[i - 1].Z, punti[i].X,
+                               punti[i].Y, punti[i].Z, {.CodiceComando = 11, .IdOperazione = 1});
         PuntiDati(11, punti, {50, 40, 0});
     }
 
@@ -136,9 +137,11 @@ TEST_F(AnnullaComandoTest, AreaInterrottaVieneRiempita) {
         StatoCAD.ListaRigenera.clear();
         StatoCAD.ImmagineDisegno.fill(Qt::black);
         StatoCAD.ModoVisualizzazione = modo;
-        CreaTestaEntita('R', 0, -1, 0xFF0000, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 1);
-        AggiungiLatoEntita('R', -1, ' ', A.X, A.Y, A.Z, B.X, B.Y, B.Z, 0, 11, 1);
-        AggiungiLatoEntita('R', -1, ' ', B.X, B.Y, B.Z, C.X, C.Y, C.Z, 0, 11, 1);
+        CreaTestaEntita('R', 0xFF0000, -1, 1, 0, 0, 0, {.TipoLinea = -2, .IdOperazione = 1});
+        AggiungiLatoEntita('R', A.X, A.Y, A.Z, B.X, B.Y, B.Z,
+                           {.CodiceComando = 11, .IdOperazione = 1});
+        AggiungiLatoEntita('R', B.X, B.Y, B.Z, C.X, C.Y, C.Z,
+                           {.CodiceComando = 11, .IdOperazione = 1});
         PuntiDati(11, {A, B, C}, {50, 40, 0});
         AnnullaComando();
         EXPECT_EQ(StatoCAD.ListaEntita.size(), 5u) << modo;

@@ -17,7 +17,7 @@ using NuovoDisegnoTest = TestConDisegno;
 TEST_F(NuovoDisegnoTest, PrototipoMancanteLasciaIlDisegnoVuoto) {
     ScriviFile("CAD.INI",
                "[PROTOTIPI]\nChiedereProtCad=0\nCad=" + CartellaProgramma + "manca.dxf\n");
-    CreaEntitaLinea(0, 0, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);
+    CreaEntitaLinea(0, 0, 0, 1, 1, 0, {.Colore = 0, .CodiceComando = 1});
     StatoCAD.ScalaVista = 3;
     StatoCAD.StatoComando.Comando = 1;
     StatoCAD.FileDisegno = "vecchio.dxf";
@@ -87,7 +87,7 @@ TEST_F(NuovoDisegnoTest, DomandaDiSalvataggio) {
         bool Annullato;
     } casi[] = {{IDCANCEL, true}, {IDYES, true}, {IDNO, false}};
     for (const auto& caso : casi) {
-        CreaEntitaLinea(0, 0, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);
+        CreaEntitaLinea(0, 0, 0, 1, 1, 0, {.Colore = 0, .CodiceComando = 1});
         StatoCAD.DisegnoModificato = true;
         Ui.Risposte.enqueue(caso.Risposta);
         EXPECT_EQ(CreaNuovoDisegno(2), caso.Annullato) << caso.Risposta;
@@ -97,7 +97,7 @@ TEST_F(NuovoDisegnoTest, DomandaDiSalvataggio) {
                   "Il disegno e' stato modificato! Salvare le modifiche?");
     }
     // "Si" on a named drawing whose save fails keeps the drawing and says why.
-    CreaEntitaLinea(0, 0, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);
+    CreaEntitaLinea(0, 0, 0, 1, 1, 0, {.Colore = 0, .CodiceComando = 1});
     StatoCAD.FileDisegno = CartellaProgramma + "manca/pianta.dxf";
     StatoCAD.DisegnoModificato = true;
     Ui.Risposte.enqueue(IDYES);

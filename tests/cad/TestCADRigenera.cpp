@@ -40,18 +40,16 @@ class RigeneraTest : public TestConDisegno, public ::testing::WithParamInterface
     }
 
     static void Linea(double x1, double y1, double x2, double y2, int layer = 0) {
-        CreaEntitaLinea(layer, -1, -1, E0 + x1, N0 + y1, 0, E0 + x2, N0 + y2, 0, 0, 0, ' ', 0, 0,
-                        0);
+        CreaEntitaLinea(E0 + x1, N0 + y1, 0, E0 + x2, N0 + y2, 0, {.Layer = layer});
     }
 
     static void Polilinea(std::initializer_list<std::pair<double, double>> vertici,
                           int layerVertici = 0) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         const int testa = StatoCAD.UltimaTestaCreata;
         int k = 0;
         for (const auto& [x, y] : vertici)
-            AggiungiVerticePolilinea(layerVertici, -1, -1, E0 + x, N0 + y, 0, 0, 0, 0, testa + ++k,
-                                     ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(E0 + x, N0 + y, 0, 0, testa + ++k, {.Layer = layerVertici});
     }
 };
 
@@ -87,7 +85,7 @@ TEST_P(RigeneraTest, LineeDisegnateDirettamenteEDallaListaUguali) {
 // off the image is passed over.
 TEST_P(RigeneraTest, EntitaDaMoltiSegmentiRegistrateUnaVolta) {
     Linea(5, 5, 90, 5);
-    AggiungiCerchio(0, -1, -1, E0 + 30, N0 + 40, 0, 12, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(E0 + 30, N0 + 40, 0, 12, {});
     Polilinea({{50, 20}, {60, 30}, {70, 20}, {80, 30}, {90, 20}, {95, 40}, {60, 60}});
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(true);
@@ -130,7 +128,7 @@ TEST_P(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {
 
 TEST_P(RigeneraTest, PolilineeDegeneriNonDisturbanoLeAltre) {
     Polilinea({{10, 10}});                     // a single vertex draws nothing
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);       // a head without vertices
+    CreaTestaPolilinea({});                    // a head without vertices
     Linea(10, 40, 60, 40);                     // drawn normally after it
     Polilinea({{10, 60}, {40, 60}, {40, 70}}); // last records of the list
     StatoCAD.ModoVisualizzazione = 0;

@@ -196,8 +196,7 @@ TEST_F(ZoomTest, EstensioneDiUnDisegnoVuoto) {
 
 TEST_F(ZoomTest, EstensioneTroppoGrandeLimitata) {
     const double lato = 1e14;
-    CreaEntitaLinea(0, -1, -1, E0 - lato, N0 - lato, 0, E0 + lato, N0 + lato, 0, 0, 0, ' ', 0, 0,
-                    0);
+    CreaEntitaLinea(E0 - lato, N0 - lato, 0, E0 + lato, N0 + lato, 0, {});
     ImpostaEstensione(E0 - lato, N0 - lato, 0);
     EstendiEstensione(E0 + lato, N0 + lato, 0);
     EseguiZoomEstensione();
@@ -341,7 +340,7 @@ TEST_F(ZoomTest, AdattaScalaLasciaDuePixelAttorno) {
 }
 
 TEST_F(ZoomTest, EstensioneDiUnaLineaEstOvestBarraVerticaleAlCentro) {
-    CreaEntitaLinea(0, -1, -1, E0, N0, 0, E0 + 400, N0, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(E0, N0, 0, E0 + 400, N0, 0, {});
     ImpostaEstensione(E0, N0, 0);
     EstendiEstensione(E0 + 400, N0, 0);
     EseguiZoomEstensione();

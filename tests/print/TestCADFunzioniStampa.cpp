@@ -193,8 +193,8 @@ TEST_F(StampaDisegnoTest, TestiAlCinquecentesimoEFattoreDiLarghezza) {
                  {"STRETTO", 110, 250, 0.5},
                  {"STRETTO", 110, 230, 1}};
     for (const auto& t : testi)
-        AggiungiTesto(t.Testo, stile, 0, t.X, t.Y, 0, t.X, t.Y + 4, 0, 0, t.Fattore, 0, 0, 0, ' ',
-                      0, 0, 0);
+        AggiungiTesto(t.Testo, stile, {t.X, t.Y, 0}, {t.X, t.Y + 4, 0}, 0, t.Fattore,
+                      {.Colore = 0});
     ImpostazioniStampaDisegno i = Finestra1000();
     i.Scala = 500;
     const QString bbox = EseguiEsterno("pdftotext", {"-bbox", Stampa(i), "-"});
@@ -265,7 +265,7 @@ TEST_F(StampaDisegnoTest, TestoDelNuovoDisegnoLeggibileEAltoQuantoLeMaiuscole) {
     ImpostazioniStampaDisegno i = Finestra1000();
     i.Scala = 500;
     const QString scritto = QString::fromUtf8("Quota àèéìòù 45°");
-    AggiungiTesto(scritto, 0, 0, 150, 300, 0, 150, 302.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto(scritto, 0, {150, 300, 0}, {150, 302.5, 0}, 0, 1, {.Colore = 0});
     const QString letto = TestoPdf(Stampa(i));
     EXPECT_TRUE(letto.contains(scritto)) << letto.toStdString();
     const struct {
@@ -274,8 +274,7 @@ TEST_F(StampaDisegnoTest, TestoDelNuovoDisegnoLeggibileEAltoQuantoLeMaiuscole) {
     } stili[] = {{0, 0}, {forme, i.DimLinee}};
     for (const auto& stile : stili) {
         StatoCAD.ListaEntita.clear();
-        AggiungiTesto("HHHH", stile.Stile, 0, 150, 300, 0, 150, 302.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0,
-                      0);
+        AggiungiTesto("HHHH", stile.Stile, {150, 300, 0}, {150, 302.5, 0}, 0, 1, {.Colore = 0});
         const QImage pagina = Pixel(Stampa(i));
         int alto = pagina.height(), basso = -1;
         for (int y = 0; y < pagina.height(); ++y)
@@ -295,8 +294,7 @@ TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
     ASSERT_FALSE(CreaDefinizioneBlocco("SEGNO", "", 0, 0, 0, 0, -1));
     PiazzamentoBlocco piazzamento;
     piazzamento.X = 150, piazzamento.Y = 300;
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", piazzamento, 2, 0, 0, 0, 0, 0,
-                              ' ', 0, 0, 0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", piazzamento, 2, 0, {.Colore = 0});
     const struct {
         const char* Testo;
         int Flag;
@@ -310,7 +308,7 @@ TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
                             .Richiesta = "?",
                             .Stile = stile};
         attributo.X1 = attributo.X2 = 150, attributo.Y1 = a.Y, attributo.Y2 = a.Y + 4;
-        AggiungiTestoAttributo(attributo, 0, 0, 0, 0, ' ', 0, 0, 0);
+        AggiungiTestoAttributo(attributo, {.Colore = 0});
     }
     ASSERT_EQ(StatoCAD.ListaEntita.back()->Ruolo, 'C');
     const QString testo = TestoPdf(Stampa(Finestra1000()));
@@ -371,17 +369,17 @@ TEST_F(StampaDisegnoTest, TratteggioPienoEAreaStampatiPieni) {
         return std::array<QPointF, 4>{QPointF(x, 220), QPointF(x + 40, 220), QPointF(x + 40, 260),
                                       QPointF(x, 260)};
     };
-    AggiungiTratteggio(0, 0x0000FF, DatiTratteggio{}, 0, 0, ' ', 0, 0);
+    AggiungiTratteggio(DatiTratteggio{}, {.Colore = 0x0000FF});
     const auto pieno = quadrato(120);
     for (size_t k = 0; k < 4; ++k)
-        AggiungiLatoTratteggio(' ', 0, 0, pieno[k].x(), pieno[k].y(), 0, pieno[(k + 1) % 4].x(),
-                               pieno[(k + 1) % 4].y(), 0, 0);
+        AggiungiLatoTratteggio(pieno[k].x(), pieno[k].y(), 0, pieno[(k + 1) % 4].x(),
+                               pieno[(k + 1) % 4].y(), 0, {});
     for (const auto& [x, riempimento] : {std::pair{200.0, 0xFF0000}, std::pair{250.0, 0xFFFFFF}}) {
-        CreaTestaEntita('R', 0, 0, riempimento, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+        CreaTestaEntita('R', riempimento, -1, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 0});
         const auto area = quadrato(x);
         for (size_t k = 0; k < 4; ++k)
-            AggiungiLatoEntita('R', 0, ' ', area[k].x(), area[k].y(), 0, area[(k + 1) % 4].x(),
-                               area[(k + 1) % 4].y(), 0, 0, 0, 0);
+            AggiungiLatoEntita('R', area[k].x(), area[k].y(), 0, area[(k + 1) % 4].x(),
+                               area[(k + 1) % 4].y(), 0, {.Colore = 0});
     }
     const QImage pagina = Pixel(Stampa(Finestra1000()));
     // Centres at y = 240: row 2970 - (240 - 195) / 0.1 - 1 = 2519; x = (X - 90) / 0.1.

@@ -41,7 +41,7 @@ class ComandiSelezioneTest : public TestComandiSulDisegno {
     static void Linee(int quante) {
         const int id = ++StatoCAD.IdOperazioneAnnulla;
         for (int i = 1; i <= quante; ++i)
-            CreaEntitaLinea(0, -1, -1, 10, 10 * i, 0, 30, 10 * i, 0, 0, 0, ' ', 0, 1, id);
+            CreaEntitaLinea(10, 10 * i, 0, 30, 10 * i, 0, {.CodiceComando = 1, .IdOperazione = id});
     }
 
     static void Seleziona(std::initializer_list<int> righe) {

@@ -55,7 +55,7 @@ TEST_F(EventiTest, SelezioneColorataDallaRigaDiComando) {
 
 TEST_F(EventiTest, DeselezionaTuttoAzzeraMarcheEContatore) {
     for (int i = 0; i < 3; ++i)
-        CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 1, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(i, 0, 0, i, 1, 0, {});
     StatoCAD.ListaEntita[0]->MarcaSelezione = 1;
     StatoCAD.ListaEntita[2]->MarcaSelezione = 2;
     StatoCAD.ContatoreSelezionati = 2;

@@ -54,8 +54,8 @@ class InterrogaTest : public TestComandiSulDisegno {
     }
 
     static int Linea(double x1, double y1, double x2, double y2) {
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x2, y2, 0, 0, 0, ' ', 0, 1,
-                        ++StatoCAD.IdOperazioneAnnulla);
+        CreaEntitaLinea(x1, y1, 0, x2, y2, 0,
+                        {.CodiceComando = 1, .IdOperazione = ++StatoCAD.IdOperazioneAnnulla});
         return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     }
 
@@ -404,7 +404,7 @@ TEST_F(InterrogaTest, ConUcsRuotatoETraslatoClicEPuntoDigitatoDiconoLoStesso) {
 
     // Snapped to a point entity, with its real elevation.
     StatoCAD.OsnapQuotaReale = true;
-    AggiungiPunto(0, -1, 0, 180.3, 140.7, 35, 0, ' ', 0, 2, 0);
+    AggiungiPunto(180.3, 140.7, 35, {.CodiceComando = 2});
     StatoCAD.ModiOsnap = 1;
     Clic(180, 141);
     const QString agganciato = Righe().last();

@@ -31,7 +31,8 @@ class AnnullaTest : public TestConDisegno {
     }
 
     static void Linea(double x, int idOperazione) {
-        CreaEntitaLinea(0, -1, -1, x, 0, 0, x, 1, 0, 0, 0, ' ', 0, ComandoLinea, idOperazione);
+        CreaEntitaLinea(x, 0, 0, x, 1, 0,
+                        {.CodiceComando = ComandoLinea, .IdOperazione = idOperazione});
     }
 
     void AttendiVoceFinale() const {

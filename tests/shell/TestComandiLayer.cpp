@@ -38,7 +38,7 @@ class ComandiLayerTest : public TestComandiSulDisegno {
     }
 
     static int Linea(int layer, double y, int colore = -1) {
-        CreaEntitaLinea(layer, colore, -1, 0, y, 0, 40, y, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(0, y, 0, 40, y, 0, {.Layer = layer, .Colore = colore});
         return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     }
 
@@ -140,11 +140,11 @@ TEST_F(ComandiLayerTest, ColoreLayerDalRiferimento) {
 TEST_F(ComandiLayerTest, CongelaScongelaPerTipo) {
     // An open polyline and a closed one.
     for (double chiusa : {0.0, 1.0}) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         const int testa = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
         for (const auto& [x, y] : {std::pair{0.0, 70.0}, {10.0, 80.0}, {20.0, 70.0}})
-            AggiungiVerticePolilinea(0, -1, -1, x + 50 * chiusa, y, 0, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(x + 50 * chiusa, y, 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), {});
         R(testa).Misura = chiusa;
     }
     auto apri = [this](std::function<void(TFinCongelaScongela*)> azione) {

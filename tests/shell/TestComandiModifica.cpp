@@ -24,7 +24,7 @@ using std::numbers::pi;
 class ComandiModificaTest : public TestComandiSulDisegno {
   protected:
     static void Linea(double x1, double y1, double x2, double y2) {
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x2, y2, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x2, y2, 0, {});
     }
 
     static void SelezionaTutte() {
@@ -123,7 +123,7 @@ TEST_F(ComandiModificaTest, RuotaInRadiantiAngoloDigitatoEAngoloNonValido) {
     StatoCAD.FattoreAngoli = 1;
     StatoCAD.SensoAngoli = 0;
     StatoCAD.DirezioneAngoli = 0;
-    AggiungiArco(0, -1, -1, 0, 0, 0, 1, 0, pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, 0, 0, 1, 0, pi / 2, {});
     SelezionaTutte();
     Menu("EditaRuota");
     EXPECT_EQ(Righe()[Righe().size() - 2], "RUOTA: 1 entita' selezionate");
@@ -156,10 +156,10 @@ TEST_F(ComandiModificaTest, EscAnnullaEDestroAnnulla) {
 }
 
 TEST_F(ComandiModificaTest, EsplodiDalMenu) {
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
-    AggiungiVerticePolilinea(0, -1, -1, 0, 0, 0, 0, 0, 0, 1, ' ', 0, 0, 0);
-    AggiungiVerticePolilinea(0, -1, -1, 10, 0, 0, 0, 0, 0, 2, ' ', 0, 0, 0);
-    AggiungiVerticePolilinea(0, -1, -1, 10, 10, 0, 0, 0, 0, 3, ' ', 0, 0, 0);
+    CreaTestaPolilinea({});
+    AggiungiVerticePolilinea(0, 0, 0, 0, 1, {});
+    AggiungiVerticePolilinea(10, 0, 0, 0, 2, {});
+    AggiungiVerticePolilinea(10, 10, 0, 0, 3, {});
     SelezionaTutte();
     Menu("EditaEsplodi");
     EXPECT_EQ(Righe().last(), "1 entita' esplose");
@@ -176,7 +176,7 @@ TEST_F(ComandiModificaTest, RuotatiInGradiLettiDaEzdxf) {
     StatoCAD.SensoAngoli = 0;
     StatoCAD.DirezioneAngoli = 0;
     Linea(10, 0, 20, 0);
-    AggiungiArco(0, -1, -1, 10, 0, 0, 5, 0, pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(10, 0, 0, 5, 0, pi / 2, {});
     SelezionaTutte();
     Menu("EditaRuota");
     Digita("0,0");

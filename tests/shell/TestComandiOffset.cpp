@@ -137,9 +137,9 @@ TEST_F(OffsetTest, LaDistanzaDaDuePuntiCliccati) {
 }
 
 TEST_F(OffsetTest, CerchiArchiEdEllissi) {
-    AggiungiCerchio(0, -1, -1, 20, 20, 1, 3, 0, 0, ' ', 0, 0, 0);
-    AggiungiArco(0, -1, -1, 60, 20, 1, 5, 0, 3, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 40, 40, 2, 10, 0, 0, 0.5, 0, 6.283185307179586, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(20, 20, 1, 3, {});
+    AggiungiArco(60, 20, 1, 5, 0, 3, {});
+    AggiungiEllisse(40, 40, 2, 10, 0, 0, 0.5, 0, 6.283185307179586, {});
     Avvia("2");
     // {pick, side typed, kind and size of the copy}.
     const struct {
@@ -165,8 +165,8 @@ TEST_F(OffsetTest, CerchiArchiEdEllissi) {
     EXPECT_NEAR(ellisse.Misura, 0.5, Esatto);
     // Down to nothing: refused, nothing added, the pick goes on.
     Svuota();
-    AggiungiCerchio(0, -1, -1, 20, 20, 0, 3, 0, 0, ' ', 0, 0, 0);
-    AggiungiPunto(0, -1, 0, 30, 30, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(20, 20, 0, 3, {});
+    AggiungiPunto(30, 30, 0, {});
     Avvia("3");
     const size_t operazioni = Operazioni();
     Digita("23,20");
@@ -336,7 +336,7 @@ TEST_F(OffsetTest, UnaUConMezzoCerchioTieneLArco) {
 }
 
 TEST_F(OffsetTest, LEllisseDiceCheLaCopiaEApprossimata) {
-    AggiungiEllisse(0, -1, -1, 40, 40, 2, 10, 0, 0, 0.5, 0, 6.283185307179586, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(40, 40, 2, 10, 0, 0, 0.5, 0, 6.283185307179586, {});
     Avvia("2");
     Digita("50,40");
     Digita("55,40");

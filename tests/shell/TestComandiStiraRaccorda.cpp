@@ -41,12 +41,12 @@ class StiraRaccordaTest : public TestModificaSulDisegno {
 
     // A square area with its first corner at (x, y).
     static int Area(double x, double y, double lato) {
-        CreaTestaEntita('R', 0, 5, 7, 0, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+        CreaTestaEntita('R', 7, 0, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 5});
         const int testa = Ultima();
         const double q[4][2] = {{x, y}, {x + lato, y}, {x + lato, y + lato}, {x, y + lato}};
         for (int i = 0; i < 4; ++i)
-            AggiungiLatoEntita('R', 5, ' ', q[i][0], q[i][1], 0, q[(i + 1) % 4][0],
-                               q[(i + 1) % 4][1], 0, 0, 0, 0);
+            AggiungiLatoEntita('R', q[i][0], q[i][1], 0, q[(i + 1) % 4][0], q[(i + 1) % 4][1], 0,
+                               {.Colore = 5});
         ++StatoCAD.ContatoreEntita;
         return testa;
     }
@@ -86,13 +86,13 @@ TEST_F(StiraRaccordaTest, UnaFinestraSuUnEstremoStiraSoloQuelloEUnAnnullaLoRimet
 
 TEST_F(StiraRaccordaTest, CioCheLaFinestraPrendeInteroSiSpostaIntero) {
     const int linea = Linea(20, 20, 1, 25, 20, 2);
-    AggiungiCerchio(0, -1, -1, 30, 30, 3, 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(30, 30, 3, 2, {});
     const int cerchio = Ultima();
-    AggiungiArco(0, -1, -1, 40, 30, 4, 2, 0, 3, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(40, 30, 4, 2, 0, 3, {});
     const int arco = Ultima();
-    AggiungiPunto(0, -1, 0, 60, 60, 5, 0, ' ', 0, 0, 0);
+    AggiungiPunto(60, 60, 5, {});
     const int punto = Ultima();
-    AggiungiTesto("A", 0, 0, 70, 60, 6, 70, 61, 6, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("A", 0, {70, 60, 6}, {70, 61, 6}, 0, 1, {});
     const int testo = Ultima();
     const int fuori = Linea(100, 100, 0, 110, 100, 0);
     const double raggioX = R(cerchio).X2 - R(cerchio).X1;
@@ -261,7 +261,7 @@ TEST_F(StiraRaccordaTest, ArrotondaTrePolilineeEUnTestoSelezionati) {
         polilinee.push_back(Polilinea({{0, y}, {10, y + 5}, {20, y}}));
         Seleziona(polilinee.back());
     }
-    AggiungiTesto("A", 0, 0, 30, 30, 0, 30, 31, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("A", 0, {30, 30, 0}, {30, 31, 0}, 0, 1, {});
     const int testo = Ultima();
     Seleziona(testo);
     const size_t operazioni = Operazioni();

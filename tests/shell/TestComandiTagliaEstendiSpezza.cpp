@@ -190,10 +190,10 @@ TEST_F(TagliaEstendiSpezzaTest, A45EA46GradiVaLoStessoPezzo) {
 }
 
 TEST_F(TagliaEstendiSpezzaTest, UnCerchioDiventaArcoConDueIncrociEResta) {
-    AggiungiCerchio(0, -1, -1, 0, 0, 0, 5, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 0, 5, {});
     const int cerchio = Ultima();
     // A circle met once, far away, stays whole.
-    AggiungiCerchio(0, -1, -1, 40, 0, 0, 5, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(40, 0, 0, 5, {});
     const int intero = Ultima();
     Bordo(3, -10, 3, 10);
     Bordo(43, 0, 43, 10);
@@ -223,7 +223,7 @@ TEST_F(TagliaEstendiSpezzaTest, UnCerchioDiventaArcoConDueIncrociEResta) {
 }
 
 TEST_F(TagliaEstendiSpezzaTest, UnEllisseInteraTieneLArcoLontanoDalClic) {
-    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, {});
     const int ellisse = Ultima();
     Bordo(6, -10, 6, 10);
     Bordo(-6, -10, -6, 10);
@@ -266,12 +266,12 @@ TEST_F(TagliaEstendiSpezzaTest, UnaPolilineaChiusaTagliataNonEPiuChiusa) {
 
 TEST_F(TagliaEstendiSpezzaTest, UnAreaPrendeLeAreeSelezionateComeForiLaLineaResta) {
     const auto area = [](double x0, double y0, double lato) {
-        CreaTestaEntita('R', 0, 5, 7, 0, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+        CreaTestaEntita('R', 7, 0, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 5});
         const int testa = Ultima();
         const double q[][2] = {{x0, y0}, {x0 + lato, y0}, {x0 + lato, y0 + lato}, {x0, y0 + lato}};
         for (int i = 0; i < 4; ++i)
-            AggiungiLatoEntita('R', 5, ' ', q[i][0], q[i][1], 0, q[(i + 1) % 4][0],
-                               q[(i + 1) % 4][1], 0, 0, 0, 0);
+            AggiungiLatoEntita('R', q[i][0], q[i][1], 0, q[(i + 1) % 4][0], q[(i + 1) % 4][1], 0,
+                               {.Colore = 5});
         return testa;
     };
     const int grande = area(0, 0, 20);
@@ -467,7 +467,7 @@ TEST_F(TagliaEstendiSpezzaTest, EstendiUnaLineaVersoIlBordoConLaSuaQuota) {
 
 TEST_F(TagliaEstendiSpezzaTest, EstendiVersoUnCerchioSiFermaAlPrimoIncrocio) {
     const int linea = Linea(0, 0, 0, 10, 0, 0);
-    AggiungiCerchio(0, -1, -1, 20, 0, 0, 3, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(20, 0, 0, 3, {});
     Seleziona(Ultima());
     Menu("EditaEstendi");
     Clic(9, 0);
@@ -476,7 +476,7 @@ TEST_F(TagliaEstendiSpezzaTest, EstendiVersoUnCerchioSiFermaAlPrimoIncrocio) {
 }
 
 TEST_F(TagliaEstendiSpezzaTest, EstendiUnArcoSoloFuoriDaSe) {
-    AggiungiArco(0, -1, -1, 0, 0, 0, 5, 0, Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, 0, 0, 5, 0, Pi, {});
     const int arco = Ultima();
     // Its circle meets this boundary only inside the arc.
     const int dentro = Bordo(3, 0, 3, 10);
@@ -508,7 +508,7 @@ TEST_F(TagliaEstendiSpezzaTest, EstendiUnaPolilineaAperta) {
 }
 
 TEST_F(TagliaEstendiSpezzaTest, CerchiEPolilineeChiuseNonSiEstendono) {
-    AggiungiCerchio(0, -1, -1, 0, 0, 0, 5, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 0, 5, {});
     const int chiusa = Polilinea({{20, 0}, {30, 0}, {30, 10}, {20, 0}}, 0, 1);
     Bordo(-20, -20, 60, -20);
     Bordo(40, -20, 40, 20);
@@ -547,9 +547,9 @@ TEST_F(TagliaEstendiSpezzaTest, SpezzaUnaLineaAlClicAlPiedeENonOltreLEstremo) {
 }
 
 TEST_F(TagliaEstendiSpezzaTest, SpezzaCerchioEdEllisse) {
-    AggiungiCerchio(0, -1, -1, 0, 0, 0, 5, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 0, 5, {});
     const int cerchio = Ultima();
-    AggiungiEllisse(0, -1, -1, 40, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(40, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, {});
     const int ellisse = Ultima();
     Menu("EditaSpezza");
     Clic(0, 5);
@@ -593,7 +593,7 @@ TEST_F(TagliaEstendiSpezzaTest, LAperturaDelloSnapDecideQuantoLontanoSiProietta)
     for (const int apertura : {2, 3}) {
         Svuota();
         Polilinea({{0, 0}, {20, 0}});
-        AggiungiPunto(0, -1, 0, 10, 5, 0, 0, ' ', 0, 0, 0);
+        AggiungiPunto(10, 5, 0, {});
         StatoCAD.ModiOsnap = 1;
         StatoCAD.AperturaOsnap = apertura;
         Menu("EditaSpezza");
@@ -637,8 +637,7 @@ TEST_F(TagliaEstendiSpezzaTest, UnSegmentoCurvoSpezzatoAlMezzoRestaSulSuoCerchio
 TEST_F(TagliaEstendiSpezzaTest, IlSalvataggioTieneAngoliRidottiECoordinateIntere) {
     // An arc that runs over 0 degrees (from 300 to 420) and a line of computed coordinates on
     // a national grid, saved as the drawing's file with four display decimals.
-    AggiungiArco(0, -1, -1, 1512300.5, 5012300.25, 0, 7.5, 300 * Pi / 180, 420 * Pi / 180, 0, 0,
-                 ' ', 0, 0, 0);
+    AggiungiArco(1512300.5, 5012300.25, 0, 7.5, 300 * Pi / 180, 420 * Pi / 180, {});
     Linea(1512345.678912345, 5012345.123456789, 0, 1512350.111111111, 5012349.999999999, 0);
     const int precisione = StatoCAD.PrecisioneCoordinate;
     const QString file = StatoCAD.FileDisegno;

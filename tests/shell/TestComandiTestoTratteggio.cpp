@@ -44,7 +44,7 @@ class ComandiTestoTest : public TestComandiSulDisegno {
     }
 
     static void Linea(double x1, double y1, double x2, double y2) {
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x2, y2, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x2, y2, 0, {});
     }
 
     void SelezionaTutto() { Menu("ModificaSelezionaTutto"); }
@@ -262,7 +262,7 @@ TEST_F(ComandiTestoTest, TratteggioConFaseDiSelezione) {
 }
 
 TEST_F(ComandiTestoTest, TratteggioDiEntitaNonValide) {
-    AggiungiCerchio(0, -1, -1, 50, 50, 0, 20, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(50, 50, 0, 20, {});
     StatoCAD.ContatoreEntita = 1;
     SelezionaTutto();
     const int operazioni = static_cast<int>(StatoCAD.ListaOperazioniAnnulla.size());
@@ -277,10 +277,10 @@ TEST_F(ComandiTestoTest, TratteggioDiEntitaNonValide) {
 
     // A circle and a polyline: the polyline is hatched.
     Menu("ModificaDeselezionaTutto");
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     for (const QPointF p : {QPointF(0, 0), QPointF(30, 0), QPointF(30, 30), QPointF(0, 0)})
-        AggiungiVerticePolilinea(0, -1, -1, p.x(), p.y(), 0, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(p.x(), p.y(), 0, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {});
     StatoCAD.ContatoreEntita = 2;
     SelezionaTutto();
     Menu("DisegnaTratteggio");
@@ -325,11 +325,10 @@ TEST_F(ComandiTestoTest, TratteggioDiContornoApertoONulloRifiutato) {
         for (const QLineF& l : c.Linee)
             Linea(l.x1(), l.y1(), l.x2(), l.y2());
         if (!c.Polilinea.empty()) {
-            CreaTestaPolilinea(0, 0, ' ', 0, 0);
+            CreaTestaPolilinea({});
             for (const QPointF p : c.Polilinea)
-                AggiungiVerticePolilinea(0, -1, -1, p.x(), p.y(), 0, 0, 0, 0,
-                                         static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0,
-                                         0);
+                AggiungiVerticePolilinea(p.x(), p.y(), 0, 0,
+                                         static_cast<int>(StatoCAD.ListaEntita.size()), {});
         }
         int teste = 0;
         for (size_t r = prima; r < StatoCAD.ListaEntita.size(); ++r) {

@@ -33,7 +33,7 @@ struct Punto3 {
 class UnisciDividiTest : public TestModificaSulDisegno {
   protected:
     static int Testo() {
-        AggiungiTesto("A", 0, 0, 30, 30, 0, 30, 31, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+        AggiungiTesto("A", 0, {30, 30, 0}, {30, 31, 0}, 0, 1, {});
         return Ultima();
     }
 
@@ -175,7 +175,7 @@ TEST_F(UnisciDividiTest, QuattroLineeInAnelloScelteAClicDannoCinqueVertici) {
 
 TEST_F(UnisciDividiTest, UnArcoDopoUnaLineaTieneLaSuaCurva) {
     Seleziona(Linea(0, 0, 0, 10, 0, 0));
-    AggiungiArco(0, -1, -1, 15, 0, 0, 5, Pi, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(15, 0, 0, 5, Pi, 2 * Pi, {});
     Seleziona(Ultima());
     Menu("EditaUnisci");
     EXPECT_EQ(Righe().last(), "UNISCI: 2 entita' unite");
@@ -203,7 +203,7 @@ TEST_F(UnisciDividiTest, UnArcoDopoUnaLineaTieneLaSuaCurva) {
 // ---- DIVIDI ----------------------------------------------------------------------------------
 
 TEST_F(UnisciDividiTest, DividiUnCerchioInQuattroAClicEUnAnnullaToglieIPunti) {
-    AggiungiCerchio(0, -1, -1, 0, 0, 2, 5, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 2, 5, {});
     const int layer = AggiungiLayer("PUNTI", 255, 2, StatoCAD.ListaLayer, 0);
     StatoCAD.LayerCorrente = layer;
     Menu("EditaDividi");
@@ -273,12 +273,7 @@ TEST_F(UnisciDividiTest, DividiLineePolilineeEdEllissi) {
          -5,
          2,
          {{5, -5, 0}}},
-        {"arco",
-         [] { AggiungiArco(0, -1, -1, 0, 0, 1, 5, 0, Pi, 0, 0, ' ', 0, 0, 0); },
-         5,
-         0,
-         2,
-         {{0, 5, 1}}},
+        {"arco", [] { AggiungiArco(0, 0, 1, 5, 0, Pi, {}); }, 5, 0, 2, {{0, 5, 1}}},
     };
     // A visible point style (a cross): no warning.
     const int stile = StatoCAD.TipoPunto;
@@ -298,7 +293,7 @@ TEST_F(UnisciDividiTest, DividiLineePolilineeEdEllissi) {
     // A whole ellipse has its start among the points, an elliptical arc neither end.
     for (const double fine : {2 * Pi, Pi}) {
         Svuota();
-        AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, fine, 0, 0, ' ', 0, 0, 0);
+        AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, fine, {});
         Dividi(10, 0, "6");
         EXPECT_EQ(Righe().last(), "Stile punto vuoto: i punti non sono visibili");
         EXPECT_EQ(Righe().at(Righe().size() - 2),

@@ -105,28 +105,28 @@ class GestioneBlocchiTest : public TestModificaSulDisegno {
 
     // An insert of `nome` nested in the last definition.
     static void Annidato(const char* nome) {
-        AggiungiInserimentoBlocco(StatoCAD.ListaBlocchi, nome, "", {}, 0, 0, -2, CreaHandle(0), 0,
-                                  0, ' ', 0, 0, 0);
+        AggiungiInserimentoBlocco(StatoCAD.ListaBlocchi, nome, "", {}, 0, CreaHandle(0),
+                                  {.Colore = -2});
         StatoCAD.ListaBlocchi.back()->Ruolo = 'C';
     }
 
     static void Inserto(const char* nome, double x, double y) {
-        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, "", {x, y, 0}, 0, 0, -2,
-                                  CreaHandle(0), 0, 0, ' ', 0, 0, 0);
+        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, "", {x, y, 0}, 0, CreaHandle(0),
+                                  {.Colore = -2});
         ++StatoCAD.ContatoreEntita;
     }
 
     // The block "P": a point at (1,0,0) and a variable attribute "NUM" at (2,0,0).
     static void BloccoPunto(bool conAttributo) {
         Definizione("P");
-        AggiungiPunto(0, -1, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+        AggiungiPunto(1, 0, 0, {});
         NelBlocco();
         if (!conAttributo)
             return;
         DatiTesto attributo{
             .Sottotipo = 6, .Testo = "1", .Etichetta = "NUM", .Richiesta = "Numero"};
         attributo.X1 = attributo.X2 = 2, attributo.Y2 = 0.5;
-        AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
+        AggiungiTestoAttributo(attributo, {});
         NelBlocco();
     }
 
@@ -392,11 +392,11 @@ TEST_F(GestioneBlocchiTest, AttributoEUnUndo) {
 // without a prompt shows its tag in the grid, whole.
 TEST_F(GestioneBlocchiTest, NomiEAttributiInteri) {
     Definizione("CAPOSALDO_PRINCIPALE");
-    AggiungiPunto(0, -1, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(1, 0, 0, {});
     NelBlocco();
     DatiTesto attributo{.Sottotipo = 6, .Testo = "1", .Etichetta = "QUOTA_CAPOSALDO"};
     attributo.X1 = attributo.X2 = 2, attributo.Y2 = 0.5;
-    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTestoAttributo(attributo, {});
     NelBlocco();
     TFBlocchi& f = Apri("DisegnaBlocco");
     ASSERT_EQ(f.BoxBlocchi->count(), 1);

@@ -85,8 +85,8 @@ class CalibrazioneTest : public TestComandiSulDisegno {
 // Conformal, equal weights: residuals 0, the question's values, and Yes moves the line, the
 // arc and the text; one undo brings every record back.
 TEST_F(CalibrazioneTest, ConformeApplicataEAnnullabile) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
-    AggiungiArco(0, -1, -1, 0, 0, 0, 10, 0, std::numbers::pi / 2, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
+    AggiungiArco(0, 0, 0, 10, 0, std::numbers::pi / 2, {});
     const size_t operazioni = StatoCAD.ListaOperazioniAnnulla.size();
     Ui.Risposte.enqueue(IDYES);
     QStringList residui;
@@ -132,7 +132,7 @@ TEST_F(CalibrazioneTest, ConformeApplicataEAnnullabile) {
 // Rigid: the applied scale stays 1 while the potential one shows 2, and each point misses by
 // 5; No leaves the drawing as it was and the dialog comes back with the results.
 TEST_F(CalibrazioneTest, RigidaMostraGliScarti) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
     Ui.Risposte.enqueue(IDNO);
     QStringList scarti;
     int volte = 0;
@@ -156,7 +156,7 @@ TEST_F(CalibrazioneTest, RigidaMostraGliScarti) {
 // The refusals: no point picked; every origin on one point; a destination that is not a
 // number. Each brings the dialog back; Annulla leaves the drawing as it was.
 TEST_F(CalibrazioneTest, RifiutiRiportanoAlDialogo) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
     int volte = 0;
     Calibra({}, [&](TFinCalVettNP& d) {
         if (++volte == 1)
@@ -201,7 +201,7 @@ TEST_F(CalibrazioneTest, RifiutiRiportanoAlDialogo) {
 // A line of POINTS.TXT fills the current row; "Stampa dati" before a computation prints the
 // table with empty results and one row of ten cells per point.
 TEST_F(CalibrazioneTest, PuntiNotiEStampa) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
     QFile punti(GlobaliLavoro.CartellaProgramma + "POINTS.TXT");
     ASSERT_TRUE(punti.open(QIODevice::WriteOnly));
     punti.write("K1,12.5,34.25\n");

@@ -39,8 +39,8 @@ class ListaRiferimentiTest : public TestLavoroSulDisegno {
         }
         ASSERT_TRUE(t.Chiudi());
         // The job's points drawn, with their elevations.
-        AggiungiPunto(0, -1, 0, 10.25, 20.5, 5.125, 0, '*', 0, 0, 0);
-        AggiungiPunto(0, -1, 0, 30, 40, 7, 0, '*', 0, 0, 0);
+        AggiungiPunto(10.25, 20.5, 5.125, {.Stato = '*'});
+        AggiungiPunto(30, 40, 7, {.Stato = '*'});
         StatoCAD.ModiOsnap = SnapNodo;
     }
 

@@ -672,7 +672,7 @@ TEST_F(FinestraPrincipaleTest, SoloUnCambiamentoSegnaIlDisegnoModificato) {
         Finestra->ModificaAnnulla->trigger();
     };
     const auto annullaCancellazione = [&] {
-        CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 10, 0, 0, 1, ' ', 0, 0, 0);
+        CreaEntitaLinea(0, 0, 0, 10, 10, 0, {.Marca = 1});
         ++StatoCAD.ContatoreEntita;
         StatoCAD.ContatoreSelezionati = 1;
         Finestra->findChild<QAction*>("ModificaCancella")->trigger();

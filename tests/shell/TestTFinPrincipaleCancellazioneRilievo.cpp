@@ -33,7 +33,7 @@ class CancellazioneRilievoTest : public TestComandiSulDisegno {
             tabella.ScriviTesto(riga, "NUM", nome);
             tabella.ScriviReale(riga, "EST", est);
             tabella.ScriviReale(riga, "NORD", nord);
-            AggiungiPunto(0, -1, 0, est, nord, 0, 0, ' ', 0, 0, 0);
+            AggiungiPunto(est, nord, 0, {});
         }
         ASSERT_TRUE(tabella.Chiudi());
     }
@@ -97,10 +97,11 @@ TEST_F(CancellazioneRilievoTest, UnTriangoloPresoConUnaFinestraEsceAncheDallArch
         .ScriviTesto("DISEGNA_TRIANGOLI", "Linea/Polilinea", "1");
     const int layer = CercaOCreaLayer("F_QUOTA1");
     const int testa = static_cast<int>(StatoCAD.ListaEntita.size());
-    CreaTestaPolilinea(0, 0, '*', 0, 0);
+    CreaTestaPolilinea({.Stato = '*'});
     for (int v : {0, 1, 2, 0})
-        AggiungiVerticePolilinea(layer, -1, -1, vertici[v][0], vertici[v][1], vertici[v][2], 0, 0,
-                                 0, static_cast<int>(StatoCAD.ListaEntita.size()), '*', 0, 0, 0);
+        AggiungiVerticePolilinea(vertici[v][0], vertici[v][1], vertici[v][2], 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer, .Stato = '*'});
     StatoCAD.ListaEntita[static_cast<size_t>(testa)]->Misura = 1.0;
 
     Menu("CANCELLATRIANGOLO1");

@@ -219,8 +219,8 @@ TEST_F(ProblemiCogoTest, OgniPassoPrendeCiòCheDeveERifiutaIlResto) {
 }
 
 TEST_F(ProblemiCogoTest, UnClicSenzaSnapPrendeSoloUnPuntoNonGiàPreso) {
-    AggiungiPunto(0, -1, 0, 20, 30, 4, 0, ' ', 0, 0, 0);
-    AggiungiPunto(0, -1, 0, 60, 30, 8, 0, ' ', 0, 0, 0);
+    AggiungiPunto(20, 30, 4, {});
+    AggiungiPunto(60, 30, 8, {});
     const size_t primo = StatoCAD.ListaEntita.size();
     Avvia(301);
     EXPECT_EQ(Ui.CursoreDisegno, 4);
@@ -370,7 +370,7 @@ TEST_F(ProblemiCogoTest, IPuntiDatiPerNomeVengonoDalLavoro) {
     EXPECT_EQ(StatoCAD.ListaEntita.size(), vuoto);
 
     // A drawing point that is no job point: the new point stays, no window opens.
-    AggiungiPunto(0, -1, 0, 5, 5, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(5, 5, 0, {});
     Ui.Messaggi.clear();
     Avvia(301);
     Clic(5, 5);

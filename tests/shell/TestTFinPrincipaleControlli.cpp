@@ -116,9 +116,9 @@ class ControlliTest : public TestComandiSulDisegno {
 
     // Two lines on layer 0 and a text, all by-layer: rows 0, 1, 2.
     static void DueLineeEUnTesto() {
-        CreaEntitaLinea(0, -1, -1, 10, 10, 0, 30, 10, 0, 0, 0, ' ', 0, 1, 0);
-        CreaEntitaLinea(0, -1, -1, 10, 20, 0, 30, 20, 0, 0, 0, ' ', 0, 1, 0);
-        AggiungiTesto("NOTA", 0, 0, 10, 40, 0, 10, 42, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(10, 10, 0, 30, 10, 0, {.CodiceComando = 1});
+        CreaEntitaLinea(10, 20, 0, 30, 20, 0, {.CodiceComando = 1});
+        AggiungiTesto("NOTA", 0, {10, 40, 0}, {10, 42, 0}, 0, 1, {});
         StatoCAD.ContatoreEntita = 3;
     }
 

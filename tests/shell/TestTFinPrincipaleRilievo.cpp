@@ -178,8 +178,8 @@ TEST_F(MenuRilievoTest, LeImportazioniPrecedentiCompaionoConLaParolaChiave) {
 TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     GlobaliLavoro.NomeLavoro = "ESEMPIO";
     ASSERT_FALSE(StatoIntatto::Leggi().FileLavori.isEmpty());
-    AggiungiPunto(0, -1, 0, 20, 30, 4, 0, ' ', 0, 0, 0);
-    AggiungiCerchio(0, -1, -1, 40, 40, 0, 10, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(20, 30, 4, {});
+    AggiungiCerchio(40, 40, 0, 10, {});
     StatoCAD.ListaEntita.front()->MarcaSelezione = 1;
     StatoCAD.ContatoreSelezionati = 1;
     Digita("ENABLEOLDIMPORT");

@@ -37,8 +37,7 @@ class RuotaPianoTest : public TestLavoroSulDisegno {
     // A line from the origin, `gradi` counter-clockwise from east, 20 long.
     static void LineaA(double gradi, int layer = 0) {
         const double a = gradi * pi / 180;
-        CreaEntitaLinea(layer, -1, -1, 0, 0, 0, 20 * std::cos(a), 20 * std::sin(a), 0, 0, 0, ' ', 0,
-                        0, 0);
+        CreaEntitaLinea(0, 0, 0, 20 * std::cos(a), 20 * std::sin(a), 0, {.Layer = layer});
     }
 
     // The command from its menu item, P1 at the origin and P2 at the end of line `riga`,
@@ -142,7 +141,7 @@ TEST_F(RuotaPianoTest, PuntiCoincidentiEAnnullamento) {
 // logged nothing (a drawing of one point has no size to fit).
 TEST_F(RuotaPianoTest, AnnullaRipristinaSoloRotazioneEZoom) {
     const int prima = ++StatoCAD.IdOperazioneAnnulla;
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 1, prima);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.CodiceComando = 1, .IdOperazione = prima});
     LineaA(30);
     const size_t operazioni = StatoCAD.ListaOperazioniAnnulla.size();
     Ruota("RUOTAORIZZONTALE1", 1, IDCANCEL);
@@ -156,7 +155,7 @@ TEST_F(RuotaPianoTest, AnnullaRipristinaSoloRotazioneEZoom) {
 
 TEST_F(RuotaPianoTest, AnnullaSenzaZoomRegistratoLasciaLeOperazioniPrecedenti) {
     // One point: zoom all finds no size to fit and logs nothing.
-    AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 0, {});
     EseguiZoomIn();
     const size_t operazioni = StatoCAD.ListaOperazioniAnnulla.size();
     Ruota("RUOTAORIZZONTALE1", 0, IDCANCEL);
@@ -172,8 +171,8 @@ TEST_F(RuotaPianoTest, AnnullaSenzaZoomRegistratoLasciaLeOperazioniPrecedenti) {
 TEST_F(RuotaPianoTest, SiSalvaIPuntiRuotatiSuUnNuovoLavoro) {
     LineaA(30);
     // A point with a text beside it, 20 along the line.
-    AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
-    AggiungiTesto("7", 0, 0, 17.5, 10.2, 0, 17.5, 10.2, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, {});
+    AggiungiTesto("7", 0, {17.5, 10.2, 0}, {17.5, 10.2, 0}, 0, 1, {});
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
     Ruota("RUOTAORIZZONTALE1", 0, IDYES, IDNO);
     ASSERT_FALSE(Ui.FileChiesti.isEmpty());
@@ -196,8 +195,8 @@ TEST_F(RuotaPianoTest, SiUnGuastoAOgniPassoLasciaIlNuovoLavoroAssenteOIntero) {
     const QMap<QString, QByteArray> dopo = GuastoAOgniPasso("CAVA", [this] {
         Svuota();
         LineaA(30);
-        AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
-        AggiungiTesto("7", 0, 0, 17.5, 10.2, 0, 17.5, 10.2, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+        AggiungiPunto(20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, {});
+        AggiungiTesto("7", 0, {17.5, 10.2, 0}, {17.5, 10.2, 0}, 0, 1, {});
         Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo1.vew");
         Ui.Risposte.clear();
         Ruota("RUOTAORIZZONTALE1", 0, IDYES, IDNO);
@@ -231,7 +230,7 @@ TEST_F(RuotaPianoTest, ArchivioDeiLavoriInaccessibile) {
 // told, nothing is listed or left of the job, no question follows, the drawing stays turned.
 TEST_F(RuotaPianoTest, NuovoLavoroRifiutatoOBloccato) {
     LineaA(30);
-    AggiungiPunto(0, -1, 0, 20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, 0, ' ', 0, 0, 0);
+    AggiungiPunto(20 * std::cos(pi / 6), 20 * std::sin(pi / 6), 3, {});
     Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "cava.vew");
     Ruota("RUOTAORIZZONTALE1", 0, IDYES, IDOK);
     EXPECT_TRUE(Testi().last().startsWith("Esiste già un lavoro col nome CAVA"))

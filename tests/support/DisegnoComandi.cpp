@@ -25,17 +25,17 @@ int TestModificaSulDisegno::Ultima() {
 
 int TestModificaSulDisegno::Linea(double x1, double y1, double z1, double x2, double y2, double z2,
                                   int layer, int colore, int tipoLinea) {
-    CreaEntitaLinea(layer, colore, tipoLinea, x1, y1, z1, x2, y2, z2, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(x1, y1, z1, x2, y2, z2,
+                    {.Layer = layer, .TipoLinea = tipoLinea, .Colore = colore});
     return Ultima();
 }
 
 int TestModificaSulDisegno::Polilinea(const std::vector<Vertice>& vertici, int layer,
                                       double chiusa) {
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     const int testa = Ultima();
     for (const Vertice& v : vertici)
-        AggiungiVerticePolilinea(layer, -1, -1, v.X, v.Y, v.Z, v.Bulge, 0, 0, Ultima() + 1, ' ', 0,
-                                 0, 0);
+        AggiungiVerticePolilinea(v.X, v.Y, v.Z, v.Bulge, Ultima() + 1, {.Layer = layer});
     R(testa).Layer = layer;
     R(testa).Misura = chiusa;
     return testa;

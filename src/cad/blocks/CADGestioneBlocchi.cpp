@@ -195,8 +195,11 @@ QString Inserisci(const InserimentoLetto& letto) {
     const int id = ++StatoCAD.IdOperazioneAnnulla;
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     AggiungiInserimentoBlocco(lista, letto.Nome, QString(), letto.Piazzamento,
-                              attributi.empty() ? 0 : 1, StatoCAD.LayerCorrente, ColoreDaBlocco,
-                              CreaHandle(0), 0, 0, ' ', 0, ComandoInserisciBlocco, id);
+                              attributi.empty() ? 0 : 1, CreaHandle(0),
+                              {.Layer = StatoCAD.LayerCorrente,
+                               .Colore = ColoreDaBlocco,
+                               .CodiceComando = ComandoInserisciBlocco,
+                               .IdOperazione = id});
     const int riga = static_cast<int>(lista.size()) - 1;
     ++StatoCAD.ContatoreEntita;
     CalcolaIngombroBlocco(riga, StatoCAD.ContatoreEntita);
@@ -212,8 +215,13 @@ QString Inserisci(const InserimentoLetto& letto) {
         dati.Etichetta = d.Etichetta;
         dati.Richiesta = d.Richiesta;
         dati.Stile = static_cast<int>(d.TipoLinea);
-        AggiungiTestoAttributo(dati, static_cast<int>(d.Layer), static_cast<int>(d.Colore),
-                               d.Nascosto, 0, d.Stato, d.Gruppo, ComandoInserisciBlocco, id);
+        AggiungiTestoAttributo(dati, {.Layer = static_cast<int>(d.Layer),
+                                      .Colore = static_cast<int>(d.Colore),
+                                      .Nascosto = d.Nascosto,
+                                      .Stato = d.Stato,
+                                      .Gruppo = d.Gruppo,
+                                      .CodiceComando = ComandoInserisciBlocco,
+                                      .IdOperazione = id});
     }
     StatoCAD.DisegnoModificato = true;
     RigeneraDisegno(true);

@@ -115,10 +115,13 @@ template <class Eco> void ArcoFinito(const PuntoComando3D& ultimo, Eco eco) {
     const ArcoDato arco = ArcoCorrente();
     const auto [inizio, fine] = EstremiArco(arco);
     const PuntoComando3D& c = arco.Centro;
-    AggiungiArcoCentroPunti(StatoCAD.LayerCorrente, StatoCAD.TipoLineaCorrente,
-                            StatoCAD.ColoreCorrente, c.X, c.Y, c.Z, arco.Raggio.X, arco.Raggio.Y,
-                            arco.Raggio.Z, inizio.X, inizio.Y, inizio.Z, fine.X, fine.Y, fine.Z, 0,
-                            0, ' ', 0, StatoComando.Comando, StatoCAD.IdOperazioneAnnulla);
+    AggiungiArcoCentroPunti({c.X, c.Y, c.Z}, {arco.Raggio.X, arco.Raggio.Y, arco.Raggio.Z},
+                            {inizio.X, inizio.Y, inizio.Z}, {fine.X, fine.Y, fine.Z},
+                            {.Layer = StatoCAD.LayerCorrente,
+                             .TipoLinea = StatoCAD.TipoLineaCorrente,
+                             .Colore = StatoCAD.ColoreCorrente,
+                             .CodiceComando = StatoComando.Comando,
+                             .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     eco();
     AccodaMessaggio("- " + RichiestaPunto(PrimaRichiesta()));
     UI().SvuotaRigaComando();

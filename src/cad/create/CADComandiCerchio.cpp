@@ -60,9 +60,12 @@ void CerchioCentroFinito(const PuntoComando3D& centro, const PuntoComando3D& pun
                          int codiceAnnulla) {
     SegnaPunto(punto);
     DisegnaCerchioNuovo(centro, punto);
-    AggiungiCerchioDaPunto(StatoCAD.LayerCorrente, StatoCAD.TipoLineaCorrente,
-                           StatoCAD.ColoreCorrente, centro.X, centro.Y, centro.Z, punto.X, punto.Y,
-                           punto.Z, 0, 0, ' ', 0, codiceAnnulla, StatoCAD.IdOperazioneAnnulla);
+    AggiungiCerchioDaPunto(centro.X, centro.Y, centro.Z, punto.X, punto.Y, punto.Z,
+                           {.Layer = StatoCAD.LayerCorrente,
+                            .TipoLinea = StatoCAD.TipoLineaCorrente,
+                            .Colore = StatoCAD.ColoreCorrente,
+                            .CodiceComando = codiceAnnulla,
+                            .IdOperazione = StatoCAD.IdOperazioneAnnulla});
 }
 
 bool PuntiUguali(const PuntoComando3D& a, const PuntoComando3D& b) {
@@ -83,9 +86,12 @@ void Cerchio3PuntiFinito(const PuntoComando3D& p3) {
         DisegnaCerchio3Punti(PennaCopia, TipoLineaComando(), StatoCAD.LayerCorrente, p1.X, p1.Y,
                              p1.Z, p2.X, p2.Y, p3.X, p3.Y, TelaSchermo(), 0);
     });
-    AggiungiCerchio3Punti(StatoCAD.LayerCorrente, StatoCAD.TipoLineaCorrente,
-                          StatoCAD.ColoreCorrente, p1.X, p1.Y, p1.Z, p2.X, p2.Y, p2.Z, p3.X, p3.Y,
-                          p3.Z, 0, 0, ' ', 0, 6, StatoCAD.IdOperazioneAnnulla);
+    AggiungiCerchio3Punti(p1.X, p1.Y, p1.Z, p2.X, p2.Y, p2.Z, p3.X, p3.Y, p3.Z,
+                          {.Layer = StatoCAD.LayerCorrente,
+                           .TipoLinea = StatoCAD.TipoLineaCorrente,
+                           .Colore = StatoCAD.ColoreCorrente,
+                           .CodiceComando = 6,
+                           .IdOperazione = StatoCAD.IdOperazioneAnnulla});
 }
 
 // Steps of command 6 shared by clicks and typed points; `eco` prints the accepted point.

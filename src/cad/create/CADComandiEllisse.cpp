@@ -91,9 +91,12 @@ void SecondoDato(const PuntoComando3D& punto) {
     DisegnaDefinitivo([] { DisegnaEllisseCorrente(PennaCopia, CodiceCorde(TipoLineaComando())); });
     const PuntoComando3D c = LeggiSlot(1), a = LeggiSlot(2);
     ScriviDistanza(CalcolaDistanza2D(c.X, c.Y, a.X, a.Y));
-    AggiungiEllisse(StatoCAD.LayerCorrente, StatoCAD.TipoLineaCorrente, StatoCAD.ColoreCorrente,
-                    c.X, c.Y, c.Z, a.X - c.X, a.Y - c.Y, 0, Rapporto(), 0, DuePi, 0, 0, ' ', 0,
-                    ComandoEllisseCodice, StatoCAD.IdOperazioneAnnulla);
+    AggiungiEllisse(c.X, c.Y, c.Z, a.X - c.X, a.Y - c.Y, 0, Rapporto(), 0, DuePi,
+                    {.Layer = StatoCAD.LayerCorrente,
+                     .TipoLinea = StatoCAD.TipoLineaCorrente,
+                     .Colore = StatoCAD.ColoreCorrente,
+                     .CodiceComando = ComandoEllisseCodice,
+                     .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     NormalizzaAssiEllisse(static_cast<int>(StatoCAD.ListaEntita.size()) - 1);
     AccodaMessaggio("- " + RichiestaPunto("Inserire il centro dell'ellisse"));
     UI().SvuotaRigaComando();

@@ -113,10 +113,12 @@ void DisegnaSegmento(const PuntoComando3D& da, const PuntoComando3D& a, bool arc
 }
 
 void AggiungiVertice(const PuntoComando3D& p) {
-    AggiungiVerticePolilinea(StatoCAD.LayerCorrente, StatoCAD.TipoLineaCorrente,
-                             StatoCAD.ColoreCorrente, p.X, p.Y, p.Z, 0, 0, 0,
-                             static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, Polilinea,
-                             StatoCAD.IdOperazioneAnnulla);
+    AggiungiVerticePolilinea(p.X, p.Y, p.Z, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                             {.Layer = StatoCAD.LayerCorrente,
+                              .TipoLinea = StatoCAD.TipoLineaCorrente,
+                              .Colore = StatoCAD.ColoreCorrente,
+                              .CodiceComando = Polilinea,
+                              .IdOperazione = StatoCAD.IdOperazioneAnnulla});
 }
 
 // A polyline segment to p: straight, or the tangent arc whose bulge goes on the vertex it
@@ -138,13 +140,15 @@ void CreaTesta(const PuntoComando3D& p) {
     const int c = StatoComando.Comando;
     const int id = StatoCAD.IdOperazioneAnnulla;
     if (c == Polilinea) {
-        CreaTestaPolilinea(0, 0, ' ', 0, id);
+        CreaTestaPolilinea({.IdOperazione = id});
         AggiungiVertice(p);
     } else if (c == Area || c == Faccia) {
-        CreaTestaEntita(c == Area ? 'R' : 'F', StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente,
-                        StatoCAD.ColoreCorrente, StatoCAD.TipoLineaCorrente,
-                        StatoCAD.CodiceTratteggio, StatoCAD.ScalaTratteggio,
-                        TrasformaAngoloRadiantiUcs(UcsAMondo, 0), 0, 0, 0, 0, ' ', 0, id);
+        CreaTestaEntita(c == Area ? 'R' : 'F', StatoCAD.ColoreCorrente, StatoCAD.TipoLineaCorrente,
+                        StatoCAD.ScalaTratteggio, TrasformaAngoloRadiantiUcs(UcsAMondo, 0), 0, 0,
+                        {.Layer = StatoCAD.LayerCorrente,
+                         .TipoLinea = StatoCAD.CodiceTratteggio,
+                         .Colore = StatoCAD.ColoreCorrente,
+                         .IdOperazione = id});
     }
 }
 
@@ -161,8 +165,8 @@ void FineFaccia(bool click) {
     const PuntoComando3D p1 = LeggiSlot(1), p3 = LeggiSlot(3);
     const int testa = StatoCAD.UltimaTestaCreata;
     UI().CursoreAttesa(true);
-    AggiungiLatoEntita('F', ColoreDaLayer, ' ', p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z, 0, Faccia,
-                       StatoCAD.IdOperazioneAnnulla);
+    AggiungiLatoEntita('F', p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z,
+                       {.CodiceComando = Faccia, .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     DisegnaSegmento(p1, p3, false);
     AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'F', StatoCAD.ListaEntita);
     RiempiEntitaCompletata(testa);
@@ -199,18 +203,24 @@ template <class Eco> void AccettaPunto(const PuntoComando3D& p, bool click, Eco 
     const int id = StatoCAD.IdOperazioneAnnulla;
     switch (c) {
     case Linea:
-        CreaEntitaLinea(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, StatoCAD.TipoLineaCorrente,
-                        da.X, da.Y, da.Z, p.X, p.Y, p.Z, 0, 0, ' ', 0, Linea, id);
+        CreaEntitaLinea(da.X, da.Y, da.Z, p.X, p.Y, p.Z,
+                        {.Layer = StatoCAD.LayerCorrente,
+                         .TipoLinea = StatoCAD.TipoLineaCorrente,
+                         .Colore = StatoCAD.ColoreCorrente,
+                         .CodiceComando = Linea,
+                         .IdOperazione = id});
         break;
     case Polilinea:
         SegmentoPolilinea(da, p);
         break;
     case Area:
-        AggiungiLatoEntita('R', StatoCAD.ColoreCorrente, ' ', da.X, da.Y, da.Z, p.X, p.Y, p.Z, 0,
-                           Area, id);
+        AggiungiLatoEntita(
+            'R', da.X, da.Y, da.Z, p.X, p.Y, p.Z,
+            {.Colore = StatoCAD.ColoreCorrente, .CodiceComando = Area, .IdOperazione = id});
         break;
     default:
-        AggiungiLatoEntita('F', ColoreDaLayer, ' ', da.X, da.Y, da.Z, p.X, p.Y, p.Z, 0, Faccia, id);
+        AggiungiLatoEntita('F', da.X, da.Y, da.Z, p.X, p.Y, p.Z,
+                           {.CodiceComando = Faccia, .IdOperazione = id});
         // The fourth point closes the face and ends the command: nothing more is asked.
         if (StatoComando.Passo == 3) {
             ScriviSlot(1, p);
@@ -333,8 +343,9 @@ void ChiudiArea(int comando) {
     const PuntoComando3D p1 = LeggiSlot(1), p3 = LeggiSlot(3);
     const int testa = StatoCAD.UltimaTestaCreata;
     UI().CursoreAttesa(true);
-    AggiungiLatoEntita(tipo, colore, ' ', p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z, 0, comando,
-                       StatoCAD.IdOperazioneAnnulla);
+    AggiungiLatoEntita(
+        tipo, p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z,
+        {.Colore = colore, .CodiceComando = comando, .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
     // With the display list in use the side goes into it too, so that a replay keeps it.
     const auto lato = [&] {

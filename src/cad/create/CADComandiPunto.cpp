@@ -30,8 +30,11 @@ void AggiungiPuntoComando(const PuntoComando3D& p, bool digitato) {
         DisegnaSimboloPunto(PennaCopia, StatoCAD.TipoPunto, tela, p.X, p.Y, StatoCAD.ScalaPunto);
     tela.Rilascia();
     UI().AggiornaAreaDisegno();
-    AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, p.X, p.Y, p.Z, 0, ' ', 0,
-                  ComandoPuntoCodice, StatoCAD.IdOperazioneAnnulla);
+    AggiungiPunto(p.X, p.Y, p.Z,
+                  {.Layer = StatoCAD.LayerCorrente,
+                   .Colore = StatoCAD.ColoreCorrente,
+                   .CodiceComando = ComandoPuntoCodice,
+                   .IdOperazione = StatoCAD.IdOperazioneAnnulla});
 }
 
 void ChiediPunto() {
@@ -91,8 +94,11 @@ int AggiungiPuntiSuVerticiPolilinea() {
             continue;
         for (int v = riga + 1; v < righe && lista[v]->Ruolo == 'C' && lista[v]->Tipo == 'O'; ++v) {
             const InfoEntita& vertice = *lista[v];
-            AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, vertice.X1,
-                          vertice.Y1, vertice.Z1, 0, ' ', 0, ComandoPuntiVertici, idOperazione);
+            AggiungiPunto(vertice.X1, vertice.Y1, vertice.Z1,
+                          {.Layer = StatoCAD.LayerCorrente,
+                           .Colore = StatoCAD.ColoreCorrente,
+                           .CodiceComando = ComandoPuntiVertici,
+                           .IdOperazione = idOperazione});
             ++aggiunti;
         }
     }

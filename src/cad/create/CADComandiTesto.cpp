@@ -104,9 +104,12 @@ void TestoFinito() {
         DisegnaTesto(testo, StatoCAD.StileTestoCorrente, false, p1.X, p1.Y, p2.X, p2.Y, rotazione,
                      &TelaSchermo(), 0, 0, 1, 1);
     });
-    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, StatoCAD.LayerCorrente, p1.X, p1.Y, p1.Z,
-                  p2.X, p2.Y, p2.Z, rotazione, 1, StatoCAD.ColoreCorrente, 0, 0, ' ', 0,
-                  ComandoTestoCodice, StatoCAD.IdOperazioneAnnulla);
+    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {p1.X, p1.Y, p1.Z}, {p2.X, p2.Y, p2.Z},
+                  rotazione, 1,
+                  {.Layer = StatoCAD.LayerCorrente,
+                   .Colore = StatoCAD.ColoreCorrente,
+                   .CodiceComando = ComandoTestoCodice,
+                   .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     StatoTesto.Righe.clear();
     StatoComando.Passo = 0;
     ScriviMessaggio(RichiestaPunto("Inserire il punto iniziale"));
@@ -127,8 +130,11 @@ void DefinizioneFinita(const QString& valore) {
     definizione.X2 = p2.X, definizione.Y2 = p2.Y, definizione.Z2 = p2.Z;
     definizione.Rotazione = StatoTesto.Rotazione;
     definizione.Stile = StatoCAD.StileTestoCorrente;
-    AggiungiTestoAttributo(definizione, StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, 1, ' ',
-                           0, ComandoDefinizioneCodice, StatoCAD.IdOperazioneAnnulla);
+    AggiungiTestoAttributo(definizione, {.Layer = StatoCAD.LayerCorrente,
+                                         .Colore = StatoCAD.ColoreCorrente,
+                                         .Marca = 1,
+                                         .CodiceComando = ComandoDefinizioneCodice,
+                                         .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     StatoCAD.ContatoreSelezionati = 1;
     MostraInfoEntitaSelezionate(0, 0);
     DeselezionaTutto(false);

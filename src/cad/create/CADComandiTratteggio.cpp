@@ -23,8 +23,10 @@ void TratteggiaSelezione() {
     dati.Codice = StatoCAD.CodiceTratteggio;
     dati.Scala = StatoCAD.ScalaTratteggio;
     dati.Angolo = TrasformaAngoloRadiantiUcs(UcsAMondo, 0);
-    CreaTratteggioDaSelezione(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, dati, 0, 0, ' ', 0,
-                              ComandoTratteggioCodice, StatoCAD.IdOperazioneAnnulla);
+    CreaTratteggioDaSelezione(dati, {.Layer = StatoCAD.LayerCorrente,
+                                     .Colore = StatoCAD.ColoreCorrente,
+                                     .CodiceComando = ComandoTratteggioCodice,
+                                     .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     const int testa = StatoCAD.UltimaTestaCreata;
     if (testa < 0)
         return;

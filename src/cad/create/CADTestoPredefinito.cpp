@@ -35,9 +35,12 @@ void PosaTitolo(const PuntoComando3D& p1) {
         DisegnaTesto(Preparato.Titolo, StatoCAD.StileTestoCorrente, false, p1.X, p1.Y, p2.X, p2.Y,
                      rotazione, &TelaSchermo(), 0, 0, 1, 1);
     });
-    AggiungiTesto(Preparato.Titolo, StatoCAD.StileTestoCorrente, StatoCAD.LayerCorrente, p1.X, p1.Y,
-                  p1.Z, p2.X, p2.Y, p2.Z, rotazione, 1, StatoCAD.ColoreCorrente, 0, 0, ' ', 0,
-                  ComandoTestoPredefinito, StatoCAD.IdOperazioneAnnulla);
+    AggiungiTesto(Preparato.Titolo, StatoCAD.StileTestoCorrente, {p1.X, p1.Y, p1.Z},
+                  {p2.X, p2.Y, p2.Z}, rotazione, 1,
+                  {.Layer = StatoCAD.LayerCorrente,
+                   .Colore = StatoCAD.ColoreCorrente,
+                   .CodiceComando = ComandoTestoPredefinito,
+                   .IdOperazione = StatoCAD.IdOperazioneAnnulla});
     StatoCAD.DisegnoModificato = true;
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;

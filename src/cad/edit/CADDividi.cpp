@@ -86,8 +86,11 @@ bool DividiEntitaSelezionata(int parti, int codice, int id) {
                if (!tipo.Dividi || !tipo.Dividi(m.Testa, m.Fine, parti, punti))
                    return 0;
                for (const InfoIntersezione& p : punti)
-                   AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, p.X, p.Y,
-                                 p.Quota, 0, ' ', 0, codice, id);
+                   AggiungiPunto(p.X, p.Y, p.Quota,
+                                 {.Layer = StatoCAD.LayerCorrente,
+                                  .Colore = StatoCAD.ColoreCorrente,
+                                  .CodiceComando = codice,
+                                  .IdOperazione = id});
                return 1;
            }) > 0;
 }

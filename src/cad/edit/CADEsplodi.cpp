@@ -50,14 +50,21 @@ void EsplodiAreaConFori(int testa, int fine, const Esplosione& e) {
     Registra(e.Codice, e.Id, testa, fine);
     const InfoEntita& a = Riga(testa);
     auto nuovaArea = [&](const InfoEntita& t) {
-        CreaTestaEntita('R', Intero(t.Layer), Intero(t.Colore), InteroDi(t.Angolo2),
-                        InteroDi(t.Fattore), Intero(t.TipoLinea), t.Misura, t.Angolo1, t.X1, t.Y1,
-                        0, 0, ' ', t.Gruppo, e.Id);
+        CreaTestaEntita('R', InteroDi(t.Angolo2), InteroDi(t.Fattore), t.Misura, t.Angolo1, t.X1,
+                        t.Y1,
+                        {.Layer = Intero(t.Layer),
+                         .TipoLinea = Intero(t.TipoLinea),
+                         .Colore = Intero(t.Colore),
+                         .Gruppo = t.Gruppo,
+                         .IdOperazione = e.Id});
         return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     };
     auto lato = [&](const InfoEntita& l) {
-        AggiungiLatoEntita('R', Intero(l.Colore), ' ', l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2, l.Gruppo,
-                           e.Codice, e.Id);
+        AggiungiLatoEntita('R', l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2,
+                           {.Colore = Intero(l.Colore),
+                            .Gruppo = l.Gruppo,
+                            .CodiceComando = e.Codice,
+                            .IdOperazione = e.Id});
     };
     int area = nuovaArea(a);
     for (int r = testa + 1; r <= fine; ++r)
@@ -90,7 +97,7 @@ void EsplodiAreaFaccia(int testa, int fine, const Esplosione& e) {
     Registra(e.Codice, e.Id, testa, testa);
     const InfoEntita& a = Riga(testa);
     const int layer = Intero(a.Layer), colore = Intero(a.Colore), tipoLinea = InteroDi(a.Fattore);
-    CreaTestaPolilinea(0, 0, ' ', a.Gruppo, e.Id);
+    CreaTestaPolilinea({.Gruppo = a.Gruppo, .IdOperazione = e.Id});
     const int polilinea = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     int ultimo = -1;
     for (int r = testa + 1; r <= fine; ++r) {
@@ -98,16 +105,24 @@ void EsplodiAreaFaccia(int testa, int fine, const Esplosione& e) {
             continue;
         Registra(e.Codice, e.Id, r, r);
         const InfoEntita& l = Riga(r);
-        AggiungiVerticePolilinea(layer, tipoLinea, colore, l.X1, l.Y1, l.Z1, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', l.Gruppo,
-                                 e.Codice, e.Id);
+        AggiungiVerticePolilinea(l.X1, l.Y1, l.Z1, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer,
+                                  .TipoLinea = tipoLinea,
+                                  .Colore = colore,
+                                  .Gruppo = l.Gruppo,
+                                  .CodiceComando = e.Codice,
+                                  .IdOperazione = e.Id});
         ultimo = r;
     }
     if (ultimo >= 0) {
         const InfoEntita& l = Riga(ultimo);
-        AggiungiVerticePolilinea(layer, tipoLinea, colore, l.X2, l.Y2, l.Z2, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', l.Gruppo,
-                                 e.Codice, e.Id);
+        AggiungiVerticePolilinea(l.X2, l.Y2, l.Z2, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer,
+                                  .TipoLinea = tipoLinea,
+                                  .Colore = colore,
+                                  .Gruppo = l.Gruppo,
+                                  .CodiceComando = e.Codice,
+                                  .IdOperazione = e.Id});
     }
     Riga(polilinea).Misura = 1.0;
     AggiornaEstensionePolilinea(polilinea, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
@@ -130,8 +145,11 @@ void EsplodiInserimento(int testa, int fine, const Esplosione& e) {
         const InfoEntita& a = Riga(r);
         DatiTesto dati = DatiDiTesto(a);
         dati.Sottotipo = 5;
-        AggiungiTestoAttributo(dati, Intero(a.Layer), Intero(a.Colore), 0, 0, ' ', a.Gruppo,
-                               e.Codice, e.Id);
+        AggiungiTestoAttributo(dati, {.Layer = Intero(a.Layer),
+                                      .Colore = Intero(a.Colore),
+                                      .Gruppo = a.Gruppo,
+                                      .CodiceComando = e.Codice,
+                                      .IdOperazione = e.Id});
     }
 }
 
@@ -147,8 +165,13 @@ void EsplodiPolilineaArrotondata(int testa, int fine, const Esplosione& e) {
     for (size_t i = 1; i < punti.size(); ++i) {
         const PuntoXYZ& a = punti[i - 1];
         const PuntoXYZ& b = punti[i];
-        CreaEntitaLinea(layer, colore, tipo, a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, 0, ' ', gruppo,
-                        e.Codice, e.Id);
+        CreaEntitaLinea(a.X, a.Y, a.Z, b.X, b.Y, b.Z,
+                        {.Layer = layer,
+                         .TipoLinea = tipo,
+                         .Colore = colore,
+                         .Gruppo = gruppo,
+                         .CodiceComando = e.Codice,
+                         .IdOperazione = e.Id});
     }
 }
 
@@ -165,11 +188,21 @@ void EsplodiPolilinea(int testa, int fine, const Esplosione& e) {
             double cx = 0, cy = 0, raggio = 0, inizio = 0, termine = 0;
             CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, cx, cy, raggio, inizio,
                                termine);
-            AggiungiArco(layer, tipo, colore, cx, cy, (da.Z1 + a.Z1) / 2, raggio, inizio, termine,
-                         0, 0, ' ', da.Gruppo, e.Codice, e.Id);
+            AggiungiArco(cx, cy, (da.Z1 + a.Z1) / 2, raggio, inizio, termine,
+                         {.Layer = layer,
+                          .TipoLinea = tipo,
+                          .Colore = colore,
+                          .Gruppo = da.Gruppo,
+                          .CodiceComando = e.Codice,
+                          .IdOperazione = e.Id});
         } else {
-            CreaEntitaLinea(layer, colore, tipo, da.X1, da.Y1, da.Z1, a.X1, a.Y1, a.Z1, 0, 0, ' ',
-                            da.Gruppo, e.Codice, e.Id);
+            CreaEntitaLinea(da.X1, da.Y1, da.Z1, a.X1, a.Y1, a.Z1,
+                            {.Layer = layer,
+                             .TipoLinea = tipo,
+                             .Colore = colore,
+                             .Gruppo = da.Gruppo,
+                             .CodiceComando = e.Codice,
+                             .IdOperazione = e.Id});
         }
     }
 }

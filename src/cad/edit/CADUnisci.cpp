@@ -222,11 +222,15 @@ int UnisciEntitaSelezionate(int codice, int id) {
         riga = fine;
     }
     for (const auto& catena : CateneUnione(std::move(pezzi))) {
-        CreaTestaPolilinea(0, 0, ' ', 0, id);
+        CreaTestaPolilinea({.IdOperazione = id});
         const int testa = static_cast<int>(lista.size()) - 1;
         for (const VerticeUnione& v : catena)
-            AggiungiVerticePolilinea(v.Layer, v.TipoLinea, v.Colore, v.X, v.Y, v.Z, v.Bulge, 0, 0,
-                                     static_cast<int>(lista.size()), ' ', 0, codice, id);
+            AggiungiVerticePolilinea(v.X, v.Y, v.Z, v.Bulge, static_cast<int>(lista.size()),
+                                     {.Layer = v.Layer,
+                                      .TipoLinea = v.TipoLinea,
+                                      .Colore = v.Colore,
+                                      .CodiceComando = codice,
+                                      .IdOperazione = id});
         AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'O', lista);
     }
     UI().CursoreAttesa(false);

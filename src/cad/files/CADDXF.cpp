@@ -2390,9 +2390,13 @@ class LettoreDXF {
         ListaInfoEntita& lista = Lista();
         const int riga = static_cast<int>(lista.size());
         AggiungiInserimentoBlocco(lista, nome, aspetto.NomeLayer, p, attributi ? 1 : 0,
-                                  static_cast<int>(aspetto.Layer), static_cast<int>(aspetto.Colore),
-                                  aspetto.Handle & 0xFFFFFFFF, aspetto.Nascosto, 0, ' ', Importa,
-                                  CodiceAnnullaImportazione, IdGruppo);
+                                  aspetto.Handle & 0xFFFFFFFF,
+                                  {.Layer = static_cast<int>(aspetto.Layer),
+                                   .Colore = static_cast<int>(aspetto.Colore),
+                                   .Nascosto = aspetto.Nascosto,
+                                   .Gruppo = Importa,
+                                   .CodiceComando = CodiceAnnullaImportazione,
+                                   .IdOperazione = IdGruppo});
         lista[riga]->Flag = flag;
         lista[riga]->Descrizione = gruppi;
         if (NelBlocco) {

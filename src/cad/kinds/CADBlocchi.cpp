@@ -656,16 +656,15 @@ bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int 
 
 void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
                                const QString& nomeLayer, const PiazzamentoBlocco& piazzamento,
-                               int attributi, int layer, int colore, qint64 handle, qint16 nascosto,
-                               qint16 marca, char stato, int gruppo, int codiceComando,
-                               int idOperazione) {
+                               int conAttributi, qint64 handle, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     auto inserimento = std::make_unique<InfoEntita>();
     inserimento->Ruolo = 'E';
     inserimento->Tipo = 'K';
-    inserimento->Nascosto = nascosto;
-    inserimento->MarcaSelezione = marca;
-    inserimento->Layer = layer;
-    inserimento->Colore = colore;
+    inserimento->Nascosto = a.Nascosto;
+    inserimento->MarcaSelezione = a.Marca;
+    inserimento->Layer = a.Layer;
+    inserimento->Colore = a.Colore;
     inserimento->Handle = handle;
     inserimento->X1 = piazzamento.X;
     inserimento->Y1 = piazzamento.Y;
@@ -675,14 +674,14 @@ void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
     inserimento->Z2 = piazzamento.ScalaZ;
     inserimento->Angolo1 = piazzamento.Rotazione;
     inserimento->Testo = nome;
-    inserimento->Sottotipo = attributi == 1 ? 1 : 0;
+    inserimento->Sottotipo = conAttributi == 1 ? 1 : 0;
     inserimento->NomeLayer = nomeLayer;
-    inserimento->Stato = stato;
-    inserimento->Gruppo = gruppo;
-    inserimento->Operazione = idOperazione;
+    inserimento->Stato = a.Stato;
+    inserimento->Gruppo = a.Gruppo;
+    inserimento->Operazione = a.IdOperazione;
     lista.push_back(std::move(inserimento));
-    if (idOperazione != 0)
-        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+    if (a.IdOperazione != 0)
+        RegistraOperazioneAnnulla(a.IdOperazione, a.CodiceComando, 0, false, false);
 }
 
 void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& p) {
@@ -846,9 +845,12 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
     p.X += d.X;
     p.Y += d.Y;
     p.Z += d.Z;
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, k.Testo, k.NomeLayer, p, k.Sottotipo,
-                              ValoreIntero(k.Layer), ValoreIntero(k.Colore), 0, 0, 0, ' ', k.Gruppo,
-                              c.Codice, c.Id);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, k.Testo, k.NomeLayer, p, k.Sottotipo, 0,
+                              {.Layer = ValoreIntero(k.Layer),
+                               .Colore = ValoreIntero(k.Colore),
+                               .Gruppo = k.Gruppo,
+                               .CodiceComando = c.Codice,
+                               .IdOperazione = c.Id});
     const int nuova = static_cast<int>(lista.size()) - 1;
     // The copy of a dimension or a leader of a drawing file is one too.
     lista[nuova]->Flag = k.Flag;
@@ -864,8 +866,11 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
         dati.Sottotipo = -5;
         dati.X1 += d.X, dati.Y1 += d.Y, dati.Z1 += d.Z;
         dati.X2 = dati.X1, dati.Y2 = dati.Y1 + altezza, dati.Z2 = dati.Z1;
-        AggiungiTestoAttributo(dati, ValoreIntero(a.Layer), ValoreIntero(a.Colore), 0, 0, ' ',
-                               a.Gruppo, c.Codice, c.Id);
+        AggiungiTestoAttributo(dati, {.Layer = ValoreIntero(a.Layer),
+                                      .Colore = ValoreIntero(a.Colore),
+                                      .Gruppo = a.Gruppo,
+                                      .CodiceComando = c.Codice,
+                                      .IdOperazione = c.Id});
     }
 }
 

@@ -6,6 +6,7 @@
 // factors (X2..Z2) and a rotation (Angolo1); subtype 1 means attribute texts ('C','T')
 // follow it. The definition's origin lands on the insertion point: the base point is kept
 // for the file only.
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
 
 #include <functional>
@@ -42,13 +43,12 @@ struct PiazzamentoBlocco {
     double Rotazione = 0; // radians, counter-clockwise
 };
 
-// Appends an insert record to `lista`, logging it for undo when `idOperazione` is not 0.
-// It neither counts, measures nor draws it.
+// Appends an insert record to `lista`, logging it for undo when the operation id is not 0;
+// `conAttributi` 1 means attribute texts follow it. It reads every field of the attributes but
+// the line type, and neither counts, measures nor draws the insert.
 void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
                                const QString& nomeLayer, const PiazzamentoBlocco& piazzamento,
-                               int attributi, int layer, int colore, qint64 handle, qint16 nascosto,
-                               qint16 marca, char stato, int gruppo, int codiceComando,
-                               int idOperazione);
+                               int conAttributi, qint64 handle, const AttributiEntita& attributi);
 
 // The placement an insert record stores.
 PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento);

@@ -213,7 +213,7 @@ class DestinazioneCorde {
         }
         if (T)
             return;
-        CreaTestaPolilinea(Nascosto, 0, Stato, 0, IdOperazione);
+        CreaTestaPolilinea({.Nascosto = Nascosto, .Stato = Stato, .IdOperazione = IdOperazione});
         Vertice(p);
     }
 
@@ -250,9 +250,14 @@ class DestinazioneCorde {
     }
 
     void Vertice(const PuntoXYZ& p) {
-        AggiungiVerticePolilinea(Layer, Codice, Colore, p.X, p.Y, Quota, 0, Nascosto, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), Stato, 0,
-                                 CodiceAnnulla, IdOperazione);
+        AggiungiVerticePolilinea(p.X, p.Y, Quota, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = Layer,
+                                  .TipoLinea = Codice,
+                                  .Colore = Colore,
+                                  .Nascosto = Nascosto,
+                                  .Stato = Stato,
+                                  .CodiceComando = CodiceAnnulla,
+                                  .IdOperazione = IdOperazione});
     }
 
     int ModoPenna, Codice, Layer;
@@ -474,67 +479,59 @@ void NormalizzaAngoliArco(double& inizio, double& fine) {
 
 namespace {
 
-void AccodaArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
-                char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto a =
-        NuovoRecordEntita('E', 'A', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
-    a->TipoLinea = tipoLinea;
-    a->X1 = cx, a->Y1 = cy, a->Z1 = cz;
-    a->Angolo1 = inizio;
-    a->Angolo2 = fine;
-    a->Misura = raggio;
-    AccodaEntita(std::move(a), AggiornaEstensioneArco, codiceAnnulla, idOperazione);
+void AccodaArco(double cx, double cy, double cz, double raggio, double inizio, double fine,
+                const AttributiEntita& a) {
+    auto arco = NuovoRecordEntita('E', 'A', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
+                                  a.Gruppo, a.IdOperazione);
+    arco->TipoLinea = a.TipoLinea;
+    arco->X1 = cx, arco->Y1 = cy, arco->Z1 = cz;
+    arco->Angolo1 = inizio;
+    arco->Angolo2 = fine;
+    arco->Misura = raggio;
+    AccodaEntita(std::move(arco), AggiornaEstensioneArco, a.CodiceComando, a.IdOperazione);
 }
 
 } // namespace
 
-void AggiungiArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                  double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
-                  char stato, int gruppo, int codiceAnnulla, int idOperazione) {
+void AggiungiArco(double cx, double cy, double cz, double raggio, double inizio, double fine,
+                  const AttributiEntita& attributi) {
     NormalizzaAngoliArco(inizio, fine);
-    AccodaArco(layer, tipoLinea, colore, cx, cy, cz, raggio, inizio, fine, nascosto, marca, stato,
-               gruppo, codiceAnnulla, idOperazione);
+    AccodaArco(cx, cy, cz, raggio, inizio, fine, attributi);
 }
 
-void AggiungiArcoCentroPunti(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                             double rx, double ry, double, double xi, double yi, double, double xf,
-                             double yf, double, qint16 nascosto, qint16 marca, char stato,
-                             int gruppo, int codiceAnnulla, int idOperazione) {
-    const double inizio = CalcolaAngoloDirezione(cx, cy, xi, yi);
-    double fine = CalcolaAngoloDirezione(cx, cy, xf, yf);
+void AggiungiArcoCentroPunti(const PuntoXYZ& centro, const PuntoXYZ& puntoRaggio,
+                             const PuntoXYZ& puntoInizio, const PuntoXYZ& puntoFine,
+                             const AttributiEntita& attributi) {
+    const double cx = centro.X, cy = centro.Y;
+    const double inizio = CalcolaAngoloDirezione(cx, cy, puntoInizio.X, puntoInizio.Y);
+    double fine = CalcolaAngoloDirezione(cx, cy, puntoFine.X, puntoFine.Y);
     if (fine <= inizio)
         fine += DuePi;
-    AccodaArco(layer, tipoLinea, colore, cx, cy, cz, CalcolaDistanza2D(cx, cy, rx, ry), inizio,
-               fine, nascosto, marca, stato, gruppo, codiceAnnulla, idOperazione);
+    AccodaArco(cx, cy, centro.Z, CalcolaDistanza2D(cx, cy, puntoRaggio.X, puntoRaggio.Y), inizio,
+               fine, attributi);
 }
 
-void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                            double px, double py, double pz, qint16 nascosto, qint16 marca,
-                            char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto c =
-        NuovoRecordEntita('E', 'C', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
-    c->TipoLinea = tipoLinea;
+void AggiungiCerchioDaPunto(double cx, double cy, double cz, double px, double py, double pz,
+                            const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
+    auto c = NuovoRecordEntita('E', 'C', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato, a.Gruppo,
+                               a.IdOperazione);
+    c->TipoLinea = a.TipoLinea;
     c->X1 = cx, c->Y1 = cy, c->Z1 = cz;
     c->X2 = px, c->Y2 = py, c->Z2 = pz;
     c->Misura = CalcolaDistanza2D(cx, cy, px, py);
-    AccodaEntita(std::move(c), AggiornaEstensioneCerchio, codiceAnnulla, idOperazione);
+    AccodaEntita(std::move(c), AggiornaEstensioneCerchio, a.CodiceComando, a.IdOperazione);
 }
 
-void AggiungiCerchio(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                     double raggio, qint16 nascosto, qint16 marca, char stato, int gruppo,
-                     int codiceAnnulla, int idOperazione) {
-    AggiungiCerchioDaPunto(layer, tipoLinea, colore, cx, cy, cz, cx, cy + raggio, cz, nascosto,
-                           marca, stato, gruppo, codiceAnnulla, idOperazione);
+void AggiungiCerchio(double cx, double cy, double cz, double raggio,
+                     const AttributiEntita& attributi) {
+    AggiungiCerchioDaPunto(cx, cy, cz, cx, cy + raggio, cz, attributi);
 }
 
-void AggiungiCerchio3Punti(int layer, int tipoLinea, int colore, double x1, double y1, double z1,
-                           double x2, double y2, double z2, double x3, double y3, double,
-                           qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceAnnulla,
-                           int idOperazione) {
+void AggiungiCerchio3Punti(double x1, double y1, double z1, double x2, double y2, double z2,
+                           double x3, double y3, double, const AttributiEntita& attributi) {
     double cx = 0, cy = 0;
     if (!CalcolaCentroCerchio3Punti(x1, y1, x2, y2, x3, y3, cx, cy))
         return;
-    AggiungiCerchioDaPunto(layer, tipoLinea, colore, cx, cy, z1, x2, y2, z2, nascosto, marca, stato,
-                           gruppo, codiceAnnulla, idOperazione);
+    AggiungiCerchioDaPunto(cx, cy, z1, x2, y2, z2, attributi);
 }

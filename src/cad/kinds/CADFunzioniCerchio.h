@@ -1,7 +1,9 @@
 #pragma once
 // Circles and arcs as entities: the circle and arc drawers, adders and extents, and their
 // kinds of the regeneration (drawer, highlight, extents, answers to the edit commands).
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
+#include "foundation/CADGeometria.h"
 
 class Tela;
 
@@ -53,26 +55,22 @@ void AggiornaEstensioneArco(int indice, int conteggio, const ListaInfoEntita& li
 // The angles as an arc record keeps them: the start in [0, 2*pi), the end above it by at most
 // one turn (one whole turn when they coincide), whatever turn the two were given in.
 void NormalizzaAngoliArco(double& inizio, double& fine);
+// The circle and arc adders take every field of the attributes.
 // An arc of centre, radius and angles (radians, any turn), counter-clockwise from the start;
 // counted and added to the extents unless its mark is negative; logged for undo with an
 // operation id other than 0.
-void AggiungiArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                  double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
-                  char stato, int gruppo, int codiceAnnulla, int idOperazione);
+void AggiungiArco(double cx, double cy, double cz, double raggio, double inizio, double fine,
+                  const AttributiEntita& attributi);
 // The arc about the centre through the radius point, counter-clockwise from the direction of
-// the start point to that of the end point (a full circle when they coincide).
-void AggiungiArcoCentroPunti(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                             double rx, double ry, double rz, double xi, double yi, double zi,
-                             double xf, double yf, double zf, qint16 nascosto, qint16 marca,
-                             char stato, int gruppo, int codiceAnnulla, int idOperazione);
+// the start point to that of the end point (a full circle when they coincide). Only the
+// centre's elevation is kept.
+void AggiungiArcoCentroPunti(const PuntoXYZ& centro, const PuntoXYZ& puntoRaggio,
+                             const PuntoXYZ& puntoInizio, const PuntoXYZ& puntoFine,
+                             const AttributiEntita& attributi);
 
-void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                            double px, double py, double pz, qint16 nascosto, qint16 marca,
-                            char stato, int gruppo, int codiceAnnulla, int idOperazione);
-void AggiungiCerchio(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                     double raggio, qint16 nascosto, qint16 marca, char stato, int gruppo,
-                     int codiceAnnulla, int idOperazione);
-void AggiungiCerchio3Punti(int layer, int tipoLinea, int colore, double x1, double y1, double z1,
-                           double x2, double y2, double z2, double x3, double y3, double z3,
-                           qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceAnnulla,
-                           int idOperazione);
+void AggiungiCerchioDaPunto(double cx, double cy, double cz, double px, double py, double pz,
+                            const AttributiEntita& attributi);
+void AggiungiCerchio(double cx, double cy, double cz, double raggio,
+                     const AttributiEntita& attributi);
+void AggiungiCerchio3Punti(double x1, double y1, double z1, double x2, double y2, double z2,
+                           double x3, double y3, double z3, const AttributiEntita& attributi);

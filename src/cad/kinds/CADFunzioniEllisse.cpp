@@ -32,19 +32,19 @@ bool Finita(double v) {
 
 } // namespace
 
-void AggiungiEllisse(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                     double assex, double assey, double assez, double rapporto, double inizio,
-                     double fine, qint16 nascosto, qint16 marca, char stato, int gruppo,
-                     int codiceAnnulla, int idOperazione) {
-    auto e =
-        NuovoRecordEntita('E', 'E', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
-    e->TipoLinea = tipoLinea;
+void AggiungiEllisse(double cx, double cy, double cz, double assex, double assey, double assez,
+                     double rapporto, double inizio, double fine,
+                     const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
+    auto e = NuovoRecordEntita('E', 'E', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato, a.Gruppo,
+                               a.IdOperazione);
+    e->TipoLinea = a.TipoLinea;
     e->X1 = cx, e->Y1 = cy, e->Z1 = cz;
     e->X2 = assex, e->Y2 = assey, e->Z2 = assez;
     e->Angolo1 = inizio;
     e->Angolo2 = fine;
     e->Misura = rapporto;
-    AccodaEntita(std::move(e), AggiornaEstensioneEllisse, codiceAnnulla, idOperazione);
+    AccodaEntita(std::move(e), AggiornaEstensioneEllisse, a.CodiceComando, a.IdOperazione);
 }
 
 void AggiornaEstensioneEllisse(int indice, int conteggio, const ListaInfoEntita& lista) {

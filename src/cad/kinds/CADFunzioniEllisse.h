@@ -1,6 +1,7 @@
 #pragma once
 // Ellipses as an entity: the adder, extents, drawer and kind of the regeneration. Their
 // arithmetic (points, lengths, crossings with lines) is foundation/CADGeometriaEllisse.h.
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
 
 class Tela;
@@ -9,12 +10,11 @@ class Tela;
 // commands).
 void RegistraTipoEllisse();
 
-// Appends an ellipse record with the parameters as given; counted and added to the extents
-// unless its mark is negative; logged for undo with an operation id other than 0.
-void AggiungiEllisse(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
-                     double assex, double assey, double assez, double rapporto, double inizio,
-                     double fine, qint16 nascosto, qint16 marca, char stato, int gruppo,
-                     int codiceAnnulla, int idOperazione);
+// Appends an ellipse record with the parameters as given and every field of the attributes;
+// counted and added to the extents unless its mark is negative; logged for undo with an
+// operation id other than 0.
+void AggiungiEllisse(double cx, double cy, double cz, double assex, double assey, double assez,
+                     double rapporto, double inizio, double fine, const AttributiEntita& attributi);
 // Extents of the ellipse at `indice`: the box of 17 points along its arc at the centre's
 // elevation; with conteggio 1 they become that box (placed raster images widen them after
 // every entity).

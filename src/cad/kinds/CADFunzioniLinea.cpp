@@ -40,15 +40,14 @@ int Accoda(std::unique_ptr<InfoEntita> record) {
 
 // The head of a multi-record entity; its continuation records follow as they are added. A
 // temporary head (negative mark) is not counted.
-void AccodaTesta(std::unique_ptr<InfoEntita> testa, qint16 nascosto, qint16 marca, char stato,
-                 int gruppo, int idOperazione) {
-    testa->Nascosto = nascosto;
-    testa->MarcaSelezione = marca;
-    testa->Stato = stato;
-    testa->Gruppo = gruppo;
-    testa->Operazione = idOperazione;
+void AccodaTesta(std::unique_ptr<InfoEntita> testa, const AttributiEntita& a) {
+    testa->Nascosto = a.Nascosto;
+    testa->MarcaSelezione = a.Marca;
+    testa->Stato = a.Stato;
+    testa->Gruppo = a.Gruppo;
+    testa->Operazione = a.IdOperazione;
     StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
-    if (marca >= 0)
+    if (a.Marca >= 0)
         ++StatoCAD.ContatoreEntita;
 }
 
@@ -78,128 +77,129 @@ void EstendiConArco(const InfoEntita& da, const InfoEntita& a) {
 
 } // namespace
 
-void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1, double z1,
-                     double x2, double y2, double z2, qint16 nascosto, qint16 marca, char stato,
-                     int gruppo, int codiceComando, int idOperazione) {
+void CreaEntitaLinea(double x1, double y1, double z1, double x2, double y2, double z2,
+                     const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     auto linea = NuovoRecord('E', 'L');
-    linea->Layer = layer;
-    linea->Colore = colore;
-    linea->TipoLinea = tipoLinea;
+    linea->Layer = a.Layer;
+    linea->Colore = a.Colore;
+    linea->TipoLinea = a.TipoLinea;
     linea->X1 = x1;
     linea->Y1 = y1;
     linea->Z1 = z1;
     linea->X2 = x2;
     linea->Y2 = y2;
     linea->Z2 = z2;
-    linea->Nascosto = nascosto;
-    linea->MarcaSelezione = marca;
-    linea->Stato = stato;
-    linea->Gruppo = gruppo;
-    linea->Operazione = idOperazione;
-    AccodaEntita(std::move(linea), AggiornaEstensioneLinea, codiceComando, idOperazione);
+    linea->Nascosto = a.Nascosto;
+    linea->MarcaSelezione = a.Marca;
+    linea->Stato = a.Stato;
+    linea->Gruppo = a.Gruppo;
+    linea->Operazione = a.IdOperazione;
+    AccodaEntita(std::move(linea), AggiornaEstensioneLinea, a.CodiceComando, a.IdOperazione);
 }
 
-void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,
-                     int tipoLinea, double misura, double angolo, double x, double y,
-                     qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione) {
+void CreaTestaEntita(char tipo, int coloreRiempimento, int fattore, double misura, double angolo,
+                     double x, double y, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     auto testa = NuovoRecord('E', tipo);
-    testa->Layer = layer;
-    testa->Colore = colore;
+    testa->Layer = a.Layer;
+    testa->Colore = a.Colore;
     testa->Angolo2 = coloreRiempimento;
     testa->Fattore = fattore;
-    testa->TipoLinea = tipoLinea;
+    testa->TipoLinea = a.TipoLinea;
     testa->Misura = misura;
     testa->Angolo1 = angolo;
     testa->X1 = x;
     testa->Y1 = y;
-    AccodaTesta(std::move(testa), nascosto, marca, stato, gruppo, idOperazione);
+    AccodaTesta(std::move(testa), a);
 }
 
-int AggiungiLatoEntita(char tipo, int colore, char stato, double x1, double y1, double z1,
-                       double x2, double y2, double z2, int gruppo, int codiceComando,
-                       int idOperazione) {
+int AggiungiLatoEntita(char tipo, double x1, double y1, double z1, double x2, double y2, double z2,
+                       const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     auto lato = NuovoRecord('C', tipo);
     lato->TipoLinea = TipoLineaDaLayer;
-    lato->Colore = colore;
-    lato->Stato = stato;
+    lato->Colore = a.Colore;
+    lato->Stato = a.Stato;
     lato->X1 = x1;
     lato->Y1 = y1;
     lato->Z1 = z1;
     lato->X2 = x2;
     lato->Y2 = y2;
     lato->Z2 = z2;
-    lato->Gruppo = gruppo;
-    lato->Operazione = idOperazione;
+    lato->Gruppo = a.Gruppo;
+    lato->Operazione = a.IdOperazione;
     const int riga = Accoda(std::move(lato));
-    RegistraSeRichiesto(idOperazione, codiceComando);
+    RegistraSeRichiesto(a.IdOperazione, a.CodiceComando);
     return riga;
 }
 
-void CreaBordoInterno(int layer, int colore, int fattore, int tipoLinea, qint16 nascosto,
-                      qint16 marca, int gruppo, int idOperazione, int rigaArea) {
+void CreaBordoInterno(int fattore, int rigaArea, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     InfoEntita& area = *StatoCAD.ListaEntita[rigaArea];
     if (!area.BordiInterni)
         area.BordiInterni = std::make_unique<ListaInfoEntita>();
     auto bordo = NuovoRecord('E', 'I');
-    bordo->Layer = layer;
-    bordo->Colore = colore;
+    bordo->Layer = a.Layer;
+    bordo->Colore = a.Colore;
     bordo->Fattore = fattore;
-    bordo->TipoLinea = tipoLinea;
-    bordo->Nascosto = nascosto;
-    bordo->MarcaSelezione = marca;
-    bordo->Gruppo = gruppo;
-    bordo->Operazione = idOperazione;
+    bordo->TipoLinea = a.TipoLinea;
+    bordo->Nascosto = a.Nascosto;
+    bordo->MarcaSelezione = a.Marca;
+    bordo->Gruppo = a.Gruppo;
+    bordo->Operazione = a.IdOperazione;
     area.BordiInterni->push_back(std::move(bordo));
 }
 
-int AggiungiLatoBordoInterno(int colore, char stato, int gruppo, double x1, double y1, double z1,
-                             double x2, double y2, double z2, int idOperazione, int rigaArea) {
+int AggiungiLatoBordoInterno(double x1, double y1, double z1, double x2, double y2, double z2,
+                             int rigaArea, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     ListaInfoEntita& bordi = *StatoCAD.ListaEntita[rigaArea]->BordiInterni;
     auto lato = NuovoRecord('C', 'I');
     lato->TipoLinea = TipoLineaDaLayer;
-    lato->Colore = colore;
-    lato->Stato = stato;
-    lato->Gruppo = gruppo;
+    lato->Colore = a.Colore;
+    lato->Stato = a.Stato;
+    lato->Gruppo = a.Gruppo;
     lato->X1 = x1;
     lato->Y1 = y1;
     lato->Z1 = z1;
     lato->X2 = x2;
     lato->Y2 = y2;
     lato->Z2 = z2;
-    lato->Operazione = idOperazione;
+    lato->Operazione = a.IdOperazione;
     bordi.push_back(std::move(lato));
     return static_cast<int>(bordi.size()) - 1;
 }
 
-void CreaTestaPolilinea(qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione) {
+void CreaTestaPolilinea(const AttributiEntita& attributi) {
     auto testa = NuovoRecord('E', 'O');
     testa->TipoLinea = TipoLineaDaLayer;
     testa->Colore = ColoreDaLayer;
-    AccodaTesta(std::move(testa), nascosto, marca, stato, gruppo, idOperazione);
+    AccodaTesta(std::move(testa), attributi);
 }
 
-void AggiungiVerticePolilinea(int layer, int tipoLinea, int colore, double x, double y, double z,
-                              double bulge, qint16 nascosto, qint16 marca, int riga, char stato,
-                              int gruppo, int codiceComando, int idOperazione) {
+void AggiungiVerticePolilinea(double x, double y, double z, double bulge, int riga,
+                              const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     auto vertice = NuovoRecord('C', 'O');
     vertice->X1 = x;
     vertice->Y1 = y;
     vertice->Z1 = z;
     vertice->Misura = bulge;
-    vertice->Nascosto = nascosto;
-    vertice->MarcaSelezione = marca;
-    vertice->Stato = stato;
-    vertice->Gruppo = gruppo;
-    vertice->Operazione = idOperazione;
+    vertice->Nascosto = a.Nascosto;
+    vertice->MarcaSelezione = a.Marca;
+    vertice->Stato = a.Stato;
+    vertice->Gruppo = a.Gruppo;
+    vertice->Operazione = a.IdOperazione;
     Accoda(std::move(vertice));
     // The first vertex gives the head its layer, line type and colour.
     for (int r : {riga - 1, riga}) {
         InfoEntita& record = *StatoCAD.ListaEntita[r];
-        record.Layer = layer;
-        record.TipoLinea = tipoLinea;
-        record.Colore = colore;
+        record.Layer = a.Layer;
+        record.TipoLinea = a.TipoLinea;
+        record.Colore = a.Colore;
     }
-    RegistraSeRichiesto(idOperazione, codiceComando);
+    RegistraSeRichiesto(a.IdOperazione, a.CodiceComando);
 }
 
 void ImpostaChiusuraPolilinea(int rigaTesta, double x1, double y1, double z1, double x2, double y2,

@@ -4,14 +4,15 @@
 // selection mark are temporary: they are neither counted nor added to the extents.
 // Every record takes a new handle and, with an operation id other than 0, is logged
 // for undo under that id and the command code.
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
 
 #include <QString>
 #include <vector>
 
-void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1, double z1,
-                     double x2, double y2, double z2, qint16 nascosto, qint16 marca, char stato,
-                     int gruppo, int codiceComando, int idOperazione);
+// A line with every field of the attributes.
+void CreaEntitaLinea(double x1, double y1, double z1, double x2, double y2, double z2,
+                     const AttributiEntita& attributi);
 
 // The subtype of an area head that was a SOLID of a drawing file (a filled triangle or
 // quadrilateral): a save writes it back as one while it keeps three or four sides and no holes.
@@ -27,32 +28,34 @@ constexpr qint32 PolilineaDaSplineDXF = 2;
 // A polyline vertex read from a drawing file keeps in X2 and Y2 the widths at the start and at
 // the end of the segment that starts at it, written back as they came.
 
-// Head of an area ('R') or 3D face ('F'); not logged, the sides are.
-void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,
-                     int tipoLinea, double misura, double angolo, double x, double y,
-                     qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione);
+// Head of an area ('R') or 3D face ('F'); not logged, the sides are. It reads every field of
+// the attributes but the command code.
+void CreaTestaEntita(char tipo, int coloreRiempimento, int fattore, double misura, double angolo,
+                     double x, double y, const AttributiEntita& attributi);
 
-// Side of the area or face being built; returns its row.
-int AggiungiLatoEntita(char tipo, int colore, char stato, double x1, double y1, double z1,
-                       double x2, double y2, double z2, int gruppo, int codiceComando,
-                       int idOperazione);
+// Side of the area or face being built, line type by layer; returns its row. Of the
+// attributes it reads the colour, status, group, command code and operation id.
+int AggiungiLatoEntita(char tipo, double x1, double y1, double z1, double x2, double y2, double z2,
+                       const AttributiEntita& attributi);
 
-// Opens an inner border (island) of the area whose head is at `rigaArea`.
-void CreaBordoInterno(int layer, int colore, int fattore, int tipoLinea, qint16 nascosto,
-                      qint16 marca, int gruppo, int idOperazione, int rigaArea);
+// Opens an inner border (island) of the area whose head is at `rigaArea`. It reads every field
+// of the attributes but the status and the command code.
+void CreaBordoInterno(int fattore, int rigaArea, const AttributiEntita& attributi);
 
-// Side of the inner border opened last on that area; returns its row among the borders.
-int AggiungiLatoBordoInterno(int colore, char stato, int gruppo, double x1, double y1, double z1,
-                             double x2, double y2, double z2, int idOperazione, int rigaArea);
+// Side of the inner border opened last on that area, line type by layer; returns its row among
+// the borders. Of the attributes it reads the colour, status, group and operation id.
+int AggiungiLatoBordoInterno(double x1, double y1, double z1, double x2, double y2, double z2,
+                             int rigaArea, const AttributiEntita& attributi);
 
-// Polyline head: it takes layer, line type and colour from its first vertex.
-void CreaTestaPolilinea(qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione);
+// Polyline head: it takes layer, line type and colour from its first vertex. Of the
+// attributes it reads the hidden flag, mark, status, group and operation id.
+void CreaTestaPolilinea(const AttributiEntita& attributi);
 
 // Vertex at `riga` (the list length before the call); the bulge belongs to the segment that
 // starts at this vertex. Layer, line type and colour are written into the record before too.
-void AggiungiVerticePolilinea(int layer, int tipoLinea, int colore, double x, double y, double z,
-                              double bulge, qint16 nascosto, qint16 marca, int riga, char stato,
-                              int gruppo, int codiceComando, int idOperazione);
+// It reads every field of the attributes.
+void AggiungiVerticePolilinea(double x, double y, double z, double bulge, int riga,
+                              const AttributiEntita& attributi);
 
 // Closed flag of the polyline head: 1 when the two points coincide exactly, else 0.
 void ImpostaChiusuraPolilinea(int rigaTesta, double x1, double y1, double z1, double x2, double y2,

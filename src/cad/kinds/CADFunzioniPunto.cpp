@@ -23,14 +23,14 @@ constexpr int SimboloTacca = 4;
 
 } // namespace
 
-void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, double z,
-                   qint16 marca, char stato, int gruppo, int codiceComando, int idOperazione) {
-    auto punto =
-        NuovoRecordEntita('E', 'P', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
+void AggiungiPunto(double x, double y, double z, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
+    auto punto = NuovoRecordEntita('E', 'P', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
+                                   a.Gruppo, a.IdOperazione);
     punto->X1 = x;
     punto->Y1 = y;
     punto->Z1 = z;
-    AccodaEntita(std::move(punto), AggiornaEstensionePunto, codiceComando, idOperazione);
+    AccodaEntita(std::move(punto), AggiornaEstensionePunto, a.CodiceComando, a.IdOperazione);
 }
 
 void AggiornaEstensionePunto(int riga, int contatore, const ListaInfoEntita& lista) {
@@ -137,8 +137,12 @@ void RiproduciSimbolo(Tela& tela, const RFRigen& elemento) {
 
 void DuplicaPuntoEntita(int testa, int, const Copia& c) {
     const InfoEntita& p = *StatoCAD.ListaEntita[testa];
-    AggiungiPunto(static_cast<int>(p.Layer), static_cast<int>(p.Colore), 0, p.X1 + c.D.X,
-                  p.Y1 + c.D.Y, p.Z1 + c.D.Z, 0, ' ', p.Gruppo, c.Codice, c.Id);
+    AggiungiPunto(p.X1 + c.D.X, p.Y1 + c.D.Y, p.Z1 + c.D.Z,
+                  {.Layer = static_cast<int>(p.Layer),
+                   .Colore = static_cast<int>(p.Colore),
+                   .Gruppo = p.Gruppo,
+                   .CodiceComando = c.Codice,
+                   .IdOperazione = c.Id});
 }
 
 } // namespace

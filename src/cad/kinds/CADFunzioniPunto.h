@@ -1,13 +1,14 @@
 #pragma once
 // Point entities: the adder and the extents of a point with the drawing's point style, and
 // the point symbols.
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
 
 #include <QString>
 
-// Appends a point; counted and added to the extents unless its mark is negative.
-void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, double z,
-                   qint16 marca, char stato, int gruppo, int codiceComando, int idOperazione);
+// Appends a point with every field of the attributes but the line type (a point has none);
+// counted and added to the extents unless its mark is negative.
+void AggiungiPunto(double x, double y, double z, const AttributiEntita& attributi);
 
 // Extents of the point at `riga` with the box of the current point symbol; with
 // contatore 1 they become that box.

@@ -241,8 +241,10 @@ void DisegnaTestoForma(const QString& testo, const InfoFonte& fonte, const InfoS
         if (tela)
             DisegnaSegmentoSchermo(1, *tela, 0, da.x(), da.y(), a.x(), a.y());
         else
-            CreaEntitaLinea(StatoCAD.LayerCorrente, ColoreDaLayer, TipoLineaDaLayer, da.x(), da.y(),
-                            0, a.x(), a.y(), 0, 0, 0, ' ', 0, codiceAnnulla, idOperazione);
+            CreaEntitaLinea(da.x(), da.y(), 0, a.x(), a.y(), 0,
+                            {.Layer = StatoCAD.LayerCorrente,
+                             .CodiceComando = codiceAnnulla,
+                             .IdOperazione = idOperazione});
     };
     // Underline a fifth of the height below the base line, overline as far above the capitals.
     const QPointF su = Assi(rotazione).Su * (altezza * alta);
@@ -313,9 +315,9 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         for (qsizetype n = 0; n < righe.size(); ++n) {
             const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * p * s);
             if (!righe[n].isEmpty())
-                AggiungiTesto(CodiciDiTesto(righe[n]), indiceStile, StatoCAD.LayerCorrente, o.x(),
-                              o.y(), 0, o.x(), o.y() + altezza * alta, 0, rotazione,
-                              larghezza / alta, ColoreDaLayer, 0, 0, ' ', 0, 0, 0);
+                AggiungiTesto(CodiciDiTesto(righe[n]), indiceStile, {o.x(), o.y(), 0},
+                              {o.x(), o.y() + altezza * alta, 0}, rotazione, larghezza / alta,
+                              {.Layer = StatoCAD.LayerCorrente});
         }
         return;
     }
@@ -561,24 +563,21 @@ DatiTesto DatiDiTesto(const InfoEntita& r) {
     return dati;
 }
 
-void AggiungiTesto(const QString& testo, int stile, int layer, double x1, double y1, double z1,
-                   double x2, double y2, double z2, double rotazione, double fattore, int colore,
-                   qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceComando,
-                   int idOperazione) {
+void AggiungiTesto(const QString& testo, int stile, const PuntoXYZ& inserimento,
+                   const PuntoXYZ& puntoAltezza, double rotazione, double fattore,
+                   const AttributiEntita& attributi) {
     DatiTesto dati{.Testo = testo, .Rotazione = rotazione, .Fattore = fattore, .Stile = stile};
-    dati.X1 = x1, dati.Y1 = y1, dati.Z1 = z1;
-    dati.X2 = x2, dati.Y2 = y2, dati.Z2 = z2;
-    AggiungiTestoAttributo(dati, layer, colore, nascosto, marca, stato, gruppo, codiceComando,
-                           idOperazione);
+    dati.X1 = inserimento.X, dati.Y1 = inserimento.Y, dati.Z1 = inserimento.Z;
+    dati.X2 = puntoAltezza.X, dati.Y2 = puntoAltezza.Y, dati.Z2 = puntoAltezza.Z;
+    AggiungiTestoAttributo(dati, attributi);
 }
 
-void AggiungiTestoAttributo(const DatiTesto& dati, int layer, int colore, qint16 nascosto,
-                            qint16 marca, char stato, int gruppo, int codiceComando,
-                            int idOperazione) {
-    auto record =
-        NuovoRecordEntita('E', 'T', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
+void AggiungiTestoAttributo(const DatiTesto& dati, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
+    auto record = NuovoRecordEntita('E', 'T', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
+                                    a.Gruppo, a.IdOperazione);
     CompilaTesto(*record, dati);
-    AccodaTesto(std::move(record), codiceComando, idOperazione);
+    AccodaTesto(std::move(record), a.CodiceComando, a.IdOperazione);
 }
 
 bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, double y1,
@@ -669,13 +668,20 @@ void DuplicaTesto(int testa, int, const Copia& c) {
         DatiTesto dati = DatiDiTesto(t);
         dati.X1 += d.X, dati.Y1 += d.Y, dati.Z1 += d.Z;
         dati.X2 += d.X, dati.Y2 += d.Y, dati.Z2 += d.Z;
-        AggiungiTestoAttributo(dati, ValoreIntero(t.Layer), ValoreIntero(t.Colore), 0, 0, ' ',
-                               t.Gruppo, c.Codice, c.Id);
+        AggiungiTestoAttributo(dati, {.Layer = ValoreIntero(t.Layer),
+                                      .Colore = ValoreIntero(t.Colore),
+                                      .Gruppo = t.Gruppo,
+                                      .CodiceComando = c.Codice,
+                                      .IdOperazione = c.Id});
         return;
     }
-    AggiungiTesto(t.Testo, ValoreIntero(t.TipoLinea), ValoreIntero(t.Layer), t.X1 + d.X, t.Y1 + d.Y,
-                  t.Z1 + d.Z, t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Angolo1, t.Fattore,
-                  ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo, c.Codice, c.Id);
+    AggiungiTesto(t.Testo, ValoreIntero(t.TipoLinea), {t.X1 + d.X, t.Y1 + d.Y, t.Z1 + d.Z},
+                  {t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z}, t.Angolo1, t.Fattore,
+                  {.Layer = ValoreIntero(t.Layer),
+                   .Colore = ValoreIntero(t.Colore),
+                   .Gruppo = t.Gruppo,
+                   .CodiceComando = c.Codice,
+                   .IdOperazione = c.Id});
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 // (point 2: the height is their plane distance), the rotation in Angolo1 (radians,
 // counter-clockwise from the world X axis), the text style's row in TipoLinea, the lines
 // joined by line feeds in Testo, the height in Misura and the width factor in Fattore.
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
+#include "foundation/CADGeometria.h"
 
 #include <QString>
 
@@ -52,16 +54,14 @@ extern double RotazioneTestoMostrata;
 // Appends a plain text (subtype 0). Counted and added to the extents unless its mark is
 // negative; logged for undo with an operation id. The last text's point, height (in user
 // units) and rotation (the one the text command showed) are remembered as the defaults of
-// the next text.
-void AggiungiTesto(const QString& testo, int stile, int layer, double x1, double y1, double z1,
-                   double x2, double y2, double z2, double rotazione, double fattore, int colore,
-                   qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceComando,
-                   int idOperazione);
+// the next text. The text adders read every field of the attributes but the line type: a
+// text record holds its style there.
+void AggiungiTesto(const QString& testo, int stile, const PuntoXYZ& inserimento,
+                   const PuntoXYZ& puntoAltezza, double rotazione, double fattore,
+                   const AttributiEntita& attributi);
 // The same for a text carrying attribute data; subtype -5 makes it a continuation of the
 // block insert before it, not counted but still added to the extents.
-void AggiungiTestoAttributo(const DatiTesto& dati, int layer, int colore, qint16 nascosto,
-                            qint16 marca, char stato, int gruppo, int codiceComando,
-                            int idOperazione);
+void AggiungiTestoAttributo(const DatiTesto& dati, const AttributiEntita& attributi);
 
 // Draws a text with its style's font: an installed font drawn by the painter, or a shape
 // font of the style files stroke by stroke (dotted when asked). The height is the plane

@@ -130,11 +130,9 @@ std::optional<QString> DifettoContorno(const std::vector<Estremi>& lati) {
     return std::nullopt;
 }
 
-std::unique_ptr<InfoEntita> NuovaTesta(int layer, int colore, const DatiTratteggio& dati,
-                                       qint16 nascosto, qint16 marca, char stato, int gruppo,
-                                       int idOperazione) {
-    auto testa =
-        NuovoRecordEntita('E', 'H', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
+std::unique_ptr<InfoEntita> NuovaTesta(const DatiTratteggio& dati, const AttributiEntita& a) {
+    auto testa = NuovoRecordEntita('E', 'H', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
+                                   a.Gruppo, a.IdOperazione);
     CompilaTestaTratteggio(*testa, dati);
     return testa;
 }
@@ -169,12 +167,10 @@ void CompilaTestaTratteggio(InfoEntita& testa, const DatiTratteggio& dati) {
     testa.Y1 = dati.ScostamentoY;
 }
 
-void CreaTratteggioDaSelezione(int layer, int colore, const DatiTratteggio& dati, qint16 nascosto,
-                               qint16 marca, char stato, int gruppo, int codiceComando,
-                               int idOperazione) {
+void CreaTratteggioDaSelezione(const DatiTratteggio& dati, const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const int testa =
-        AccodaTesta(NuovaTesta(layer, colore, dati, nascosto, marca, stato, gruppo, idOperazione));
+    const int testa = AccodaTesta(NuovaTesta(dati, a));
     int valide = 0, nonValide = 0;
     std::vector<Estremi> lati;
     for (int r = 0; r < testa; ++r) {
@@ -194,7 +190,7 @@ void CreaTratteggioDaSelezione(int layer, int colore, const DatiTratteggio& dati
     const auto rinuncia = [&] {
         ScriviMessaggio(Traduci("Impossibile disegnare il tratteggio - Operazione non valida"));
         lista.resize(static_cast<size_t>(testa));
-        if (marca >= 0)
+        if (a.Marca >= 0)
             --StatoCAD.ContatoreEntita;
         StatoCAD.UltimaTestaCreata = -1;
     };
@@ -213,26 +209,27 @@ void CreaTratteggioDaSelezione(int layer, int colore, const DatiTratteggio& dati
         return rinuncia();
     }
     for (const Estremi& l : lati)
-        AccodaLato(NuovoRecordEntita('C', 'H', layer, colore, nascosto, marca, stato, gruppo,
-                                     idOperazione),
+        AccodaLato(NuovoRecordEntita('C', 'H', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
+                                     a.Gruppo, a.IdOperazione),
                    l);
-    if (marca >= 0)
+    if (a.Marca >= 0)
         AggiornaIngombroTratteggio(testa, StatoCAD.ContatoreEntita, lista);
-    if (idOperazione != 0)
-        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+    if (a.IdOperazione != 0)
+        RegistraOperazioneAnnulla(a.IdOperazione, a.CodiceComando, 0, false, false);
 }
 
-void AggiungiTratteggio(int layer, int colore, const DatiTratteggio& dati, qint16 nascosto,
-                        qint16 marca, char stato, int gruppo, int idOperazione) {
-    AccodaTesta(NuovaTesta(layer, colore, dati, nascosto, marca, stato, gruppo, idOperazione));
+void AggiungiTratteggio(const DatiTratteggio& dati, const AttributiEntita& attributi) {
+    AccodaTesta(NuovaTesta(dati, attributi));
 }
 
-void AggiungiLatoTratteggio(char stato, int gruppo, int codiceComando, double x1, double y1,
-                            double z1, double x2, double y2, double z2, int idOperazione) {
-    AccodaLato(NuovoRecordEntita('C', 'H', 0, ColoreDaLayer, 0, 0, stato, gruppo, idOperazione),
-               {x1, y1, z1, x2, y2, z2});
-    if (idOperazione != 0)
-        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+void AggiungiLatoTratteggio(double x1, double y1, double z1, double x2, double y2, double z2,
+                            const AttributiEntita& attributi) {
+    const AttributiEntita& a = attributi;
+    AccodaLato(
+        NuovoRecordEntita('C', 'H', 0, ColoreDaLayer, 0, 0, a.Stato, a.Gruppo, a.IdOperazione),
+        {x1, y1, z1, x2, y2, z2});
+    if (a.IdOperazione != 0)
+        RegistraOperazioneAnnulla(a.IdOperazione, a.CodiceComando, 0, false, false);
 }
 
 int AggiornaIngombroTratteggio(int indice, int contatore, const ListaInfoEntita& lista) {
@@ -263,14 +260,17 @@ void DuplicaTratteggio(int testa, int fine, const Copia& c) {
     dati.Angolo = h.Angolo1;
     dati.ScostamentoX = h.X1;
     dati.ScostamentoY = h.Y1;
-    AggiungiTratteggio(static_cast<int>(h.Layer), static_cast<int>(h.Colore), dati, 0, 0, ' ',
-                       h.Gruppo, c.Id);
+    AggiungiTratteggio(dati, {.Layer = static_cast<int>(h.Layer),
+                              .Colore = static_cast<int>(h.Colore),
+                              .Gruppo = h.Gruppo,
+                              .IdOperazione = c.Id});
     const int nuova = static_cast<int>(lista.size()) - 1;
     for (int r = testa + 1; r <= fine; ++r) {
         const InfoEntita& l = *lista[r];
         if (l.Tipo == 'H')
-            AggiungiLatoTratteggio(' ', l.Gruppo, c.Codice, l.X1 + d.X, l.Y1 + d.Y, l.Z1 + d.Z,
-                                   l.X2 + d.X, l.Y2 + d.Y, l.Z2 + d.Z, c.Id);
+            AggiungiLatoTratteggio(
+                l.X1 + d.X, l.Y1 + d.Y, l.Z1 + d.Z, l.X2 + d.X, l.Y2 + d.Y, l.Z2 + d.Z,
+                {.Gruppo = l.Gruppo, .CodiceComando = c.Codice, .IdOperazione = c.Id});
     }
     AggiornaIngombroTratteggio(nuova, StatoCAD.ContatoreEntita, lista);
 }

@@ -3,6 +3,7 @@
 // colour of its lines or fill, pattern code -2 solid or a row of the pattern list, scale,
 // angle, pattern-origin offset) followed by its sides ('C','H'), the chain of segments that
 // bounds it. Its pattern lines or fill are generated at every drawing (CADTratteggio.h).
+#include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
 
 // What a hatch head holds beyond the common fields. A scale below 1e-7 (the automatic scale
@@ -24,18 +25,18 @@ void CompilaTestaTratteggio(InfoEntita& testa, const DatiTratteggio& dati);
 // the gap) or bound no area ("Contorno di area nulla"), the head is taken back ("Impossibile
 // disegnare il tratteggio - Operazione non valida") and UltimaTestaCreata becomes -1. Sides take
 // the head's layer, colour and flags. With an operation id the hatch is logged for undo under
-// `codiceComando`.
-void CreaTratteggioDaSelezione(int layer, int colore, const DatiTratteggio& dati, qint16 nascosto,
-                               qint16 marca, char stato, int gruppo, int codiceComando,
-                               int idOperazione);
+// the command code. Every field of the attributes is read but the line type (a hatch head
+// holds its pattern there).
+void CreaTratteggioDaSelezione(const DatiTratteggio& dati, const AttributiEntita& attributi);
 // A head alone (no sides, extents or undo record), made UltimaTestaCreata and counted
-// unless its mark is negative: copies then append their sides.
-void AggiungiTratteggio(int layer, int colore, const DatiTratteggio& dati, qint16 nascosto,
-                        qint16 marca, char stato, int gruppo, int idOperazione);
+// unless its mark is negative: copies then append their sides. The line type and the command
+// code of the attributes are not read.
+void AggiungiTratteggio(const DatiTratteggio& dati, const AttributiEntita& attributi);
 // One side after the head: layer 0, line type and colour by layer (the head's are drawn),
-// its 1-based position in the list as its sequence; logged with an operation id.
-void AggiungiLatoTratteggio(char stato, int gruppo, int codiceComando, double x1, double y1,
-                            double z1, double x2, double y2, double z2, int idOperazione);
+// its 1-based position in the list as its sequence; logged with an operation id. Of the
+// attributes it reads the status, group, command code and operation id.
+void AggiungiLatoTratteggio(double x1, double y1, double z1, double x2, double y2, double z2,
+                            const AttributiEntita& attributi);
 // Widens the extents with both ends of every side; with contatore 1 the first side opens
 // them. Returns the row of the last side.
 int AggiornaIngombroTratteggio(int indice, int contatore, const ListaInfoEntita& lista);

@@ -34,9 +34,13 @@ bool SulCentro(const InfoEntita& c, double x, double y) {
 void DuplicaCerchio(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
-    AggiungiCerchioDaPunto(ValoreIntero(e.Layer), ValoreIntero(e.TipoLinea), ValoreIntero(e.Colore),
-                           e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z,
-                           0, 0, ' ', e.Gruppo, c.Codice, c.Id);
+    AggiungiCerchioDaPunto(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z,
+                           {.Layer = ValoreIntero(e.Layer),
+                            .TipoLinea = ValoreIntero(e.TipoLinea),
+                            .Colore = ValoreIntero(e.Colore),
+                            .Gruppo = e.Gruppo,
+                            .CodiceComando = c.Codice,
+                            .IdOperazione = c.Id});
 }
 
 void CurveCerchio(int testa, int, std::vector<Curva>& curve) {
@@ -115,8 +119,12 @@ bool OffsetRaggio(const ModificaEntita& m, const LatoOffset& lato, double distan
 
 bool OffsetCerchio(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
     return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& c, double raggio) {
-        AggiungiCerchio(ValoreIntero(c.Layer), ValoreIntero(c.TipoLinea), ValoreIntero(c.Colore),
-                        c.X1, c.Y1, c.Z1, raggio, 0, 0, ' ', 0, m.Codice, m.Id);
+        AggiungiCerchio(c.X1, c.Y1, c.Z1, raggio,
+                        {.Layer = ValoreIntero(c.Layer),
+                         .TipoLinea = ValoreIntero(c.TipoLinea),
+                         .Colore = ValoreIntero(c.Colore),
+                         .CodiceComando = m.Codice,
+                         .IdOperazione = m.Id});
     });
 }
 
@@ -144,9 +152,13 @@ void RototraslaArco(int testa, int, const Rototraslazione& rt) {
 void DuplicaArco(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
-    AggiungiArco(ValoreIntero(e.Layer), ValoreIntero(e.TipoLinea), ValoreIntero(e.Colore),
-                 e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.Misura, e.Angolo1, e.Angolo2, 0, 0, ' ',
-                 e.Gruppo, c.Codice, c.Id);
+    AggiungiArco(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.Misura, e.Angolo1, e.Angolo2,
+                 {.Layer = ValoreIntero(e.Layer),
+                  .TipoLinea = ValoreIntero(e.TipoLinea),
+                  .Colore = ValoreIntero(e.Colore),
+                  .Gruppo = e.Gruppo,
+                  .CodiceComando = c.Codice,
+                  .IdOperazione = c.Id});
 }
 
 void CurveArco(int testa, int, std::vector<Curva>& curve) {
@@ -200,9 +212,12 @@ void TieniPezziArco(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
     for (size_t i = 1; i < pezzi.size(); ++i) {
         double inizio = 0, fine = 0;
         angoli(pezzi[i], inizio, fine);
-        AggiungiArco(ValoreIntero(vecchio.Layer), ValoreIntero(vecchio.TipoLinea),
-                     ValoreIntero(vecchio.Colore), vecchio.X1, vecchio.Y1, vecchio.Z1,
-                     vecchio.Misura, inizio, fine, 0, 0, ' ', 0, m.Codice, m.Id);
+        AggiungiArco(vecchio.X1, vecchio.Y1, vecchio.Z1, vecchio.Misura, inizio, fine,
+                     {.Layer = ValoreIntero(vecchio.Layer),
+                      .TipoLinea = ValoreIntero(vecchio.TipoLinea),
+                      .Colore = ValoreIntero(vecchio.Colore),
+                      .CodiceComando = m.Codice,
+                      .IdOperazione = m.Id});
     }
 }
 
@@ -257,8 +272,12 @@ bool DividiArco(int testa, int, int parti, std::vector<InfoIntersezione>& punti)
 
 bool OffsetArco(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
     return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& a, double raggio) {
-        AggiungiArco(ValoreIntero(a.Layer), ValoreIntero(a.TipoLinea), ValoreIntero(a.Colore), a.X1,
-                     a.Y1, a.Z1, raggio, a.Angolo1, a.Angolo2, 0, 0, ' ', 0, m.Codice, m.Id);
+        AggiungiArco(a.X1, a.Y1, a.Z1, raggio, a.Angolo1, a.Angolo2,
+                     {.Layer = ValoreIntero(a.Layer),
+                      .TipoLinea = ValoreIntero(a.TipoLinea),
+                      .Colore = ValoreIntero(a.Colore),
+                      .CodiceComando = m.Codice,
+                      .IdOperazione = m.Id});
     });
 }
 

@@ -17,9 +17,13 @@ namespace {
 void DuplicaLinea(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
-    CreaEntitaLinea(ValoreIntero(e.Layer), ValoreIntero(e.Colore), ValoreIntero(e.TipoLinea),
-                    e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z, 0, 0,
-                    ' ', e.Gruppo, c.Codice, c.Id);
+    CreaEntitaLinea(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z,
+                    {.Layer = ValoreIntero(e.Layer),
+                     .TipoLinea = ValoreIntero(e.TipoLinea),
+                     .Colore = ValoreIntero(e.Colore),
+                     .Gruppo = e.Gruppo,
+                     .CodiceComando = c.Codice,
+                     .IdOperazione = c.Id});
 }
 
 void CurveLinea(int testa, int, std::vector<Curva>& curve) {
@@ -75,9 +79,12 @@ void TieniPezziLinea(const ModificaEntita& m, const std::vector<Tratto>& pezzi) 
             pezzi[i].Da ? *pezzi[i].Da : InfoIntersezione{vecchia.X1, vecchia.Y1, vecchia.Z1};
         const InfoIntersezione a =
             pezzi[i].A ? *pezzi[i].A : InfoIntersezione{vecchia.X2, vecchia.Y2, vecchia.Z2};
-        CreaEntitaLinea(ValoreIntero(vecchia.Layer), ValoreIntero(vecchia.Colore),
-                        ValoreIntero(vecchia.TipoLinea), a.X, a.Y, a.Quota, da.X, da.Y, da.Quota, 0,
-                        0, ' ', 0, m.Codice, m.Id);
+        CreaEntitaLinea(a.X, a.Y, a.Quota, da.X, da.Y, da.Quota,
+                        {.Layer = ValoreIntero(vecchia.Layer),
+                         .TipoLinea = ValoreIntero(vecchia.TipoLinea),
+                         .Colore = ValoreIntero(vecchia.Colore),
+                         .CodiceComando = m.Codice,
+                         .IdOperazione = m.Id});
     }
 }
 
@@ -86,9 +93,12 @@ void SpezzaLinea(const ModificaEntita& m, const InfoIntersezione& punto) {
     InfoEntita& l = RecordEntita(m.Testa);
     const InfoEntita vecchia = l;
     l.X2 = punto.X, l.Y2 = punto.Y, l.Z2 = punto.Quota;
-    CreaEntitaLinea(ValoreIntero(vecchia.Layer), ValoreIntero(vecchia.Colore),
-                    ValoreIntero(vecchia.TipoLinea), punto.X, punto.Y, punto.Quota, vecchia.X2,
-                    vecchia.Y2, vecchia.Z2, 0, 0, ' ', 0, m.Codice, m.Id);
+    CreaEntitaLinea(punto.X, punto.Y, punto.Quota, vecchia.X2, vecchia.Y2, vecchia.Z2,
+                    {.Layer = ValoreIntero(vecchia.Layer),
+                     .TipoLinea = ValoreIntero(vecchia.TipoLinea),
+                     .Colore = ValoreIntero(vecchia.Colore),
+                     .CodiceComando = m.Codice,
+                     .IdOperazione = m.Id});
 }
 
 // The end nearer the pick (P1 on a tie) goes on straight, away from the other end.
@@ -144,9 +154,12 @@ bool OffsetLinea(const ModificaEntita& m, const LatoOffset& lato, double distanz
         return false;
     const double d = lato.ASinistra(l.X1, l.Y1, l.X2, l.Y2) ? distanza : -distanza;
     const double nx = -(l.Y2 - l.Y1) / lunghezza * d, ny = (l.X2 - l.X1) / lunghezza * d;
-    CreaEntitaLinea(ValoreIntero(l.Layer), ValoreIntero(l.Colore), ValoreIntero(l.TipoLinea),
-                    l.X1 + nx, l.Y1 + ny, l.Z1, l.X2 + nx, l.Y2 + ny, l.Z2, 0, 0, ' ', 0, m.Codice,
-                    m.Id);
+    CreaEntitaLinea(l.X1 + nx, l.Y1 + ny, l.Z1, l.X2 + nx, l.Y2 + ny, l.Z2,
+                    {.Layer = ValoreIntero(l.Layer),
+                     .TipoLinea = ValoreIntero(l.TipoLinea),
+                     .Colore = ValoreIntero(l.Colore),
+                     .CodiceComando = m.Codice,
+                     .IdOperazione = m.Id});
     return true;
 }
 
@@ -195,30 +208,40 @@ void DuplicaContorno(int testa, int fine, const Copia& c) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const InfoEntita& a = *lista[testa];
     const Spostamento& d = c.D;
-    CreaTestaEntita(a.Tipo, ValoreIntero(a.Layer), ValoreIntero(a.Colore),
-                    static_cast<int>(std::lround(a.Angolo2)),
-                    static_cast<int>(std::lround(a.Fattore)), ValoreIntero(a.TipoLinea), a.Misura,
-                    a.Angolo1, a.X1, a.Y1, 0, 0, ' ', a.Gruppo, c.Id);
+    CreaTestaEntita(a.Tipo, static_cast<int>(std::lround(a.Angolo2)),
+                    static_cast<int>(std::lround(a.Fattore)), a.Misura, a.Angolo1, a.X1, a.Y1,
+                    {.Layer = ValoreIntero(a.Layer),
+                     .TipoLinea = ValoreIntero(a.TipoLinea),
+                     .Colore = ValoreIntero(a.Colore),
+                     .Gruppo = a.Gruppo,
+                     .IdOperazione = c.Id});
     const int nuova = static_cast<int>(lista.size()) - 1;
     for (int r = testa + 1; r <= fine; ++r) {
         const InfoEntita& l = *lista[r];
         if (l.Tipo == a.Tipo)
-            AggiungiLatoEntita(a.Tipo, ValoreIntero(l.Colore), ' ', l.X1 + d.X, l.Y1 + d.Y,
-                               l.Z1 + d.Z, l.X2 + d.X, l.Y2 + d.Y, l.Z2 + d.Z, l.Gruppo, c.Codice,
-                               c.Id);
+            AggiungiLatoEntita(a.Tipo, l.X1 + d.X, l.Y1 + d.Y, l.Z1 + d.Z, l.X2 + d.X, l.Y2 + d.Y,
+                               l.Z2 + d.Z,
+                               {.Colore = ValoreIntero(l.Colore),
+                                .Gruppo = l.Gruppo,
+                                .CodiceComando = c.Codice,
+                                .IdOperazione = c.Id});
     }
     if (AreaConFori(a)) {
         // The source's borders are read through its row: the list may have grown.
         const ListaInfoEntita& bordi = *lista[testa]->BordiInterni;
         for (const auto& b : bordi) {
             if (b->Ruolo == 'E')
-                CreaBordoInterno(ValoreIntero(b->Layer), ValoreIntero(b->Colore),
-                                 static_cast<int>(std::lround(b->Fattore)),
-                                 ValoreIntero(b->TipoLinea), 0, 0, b->Gruppo, c.Id, nuova);
+                CreaBordoInterno(static_cast<int>(std::lround(b->Fattore)), nuova,
+                                 {.Layer = ValoreIntero(b->Layer),
+                                  .TipoLinea = ValoreIntero(b->TipoLinea),
+                                  .Colore = ValoreIntero(b->Colore),
+                                  .Gruppo = b->Gruppo,
+                                  .IdOperazione = c.Id});
             else
-                AggiungiLatoBordoInterno(ValoreIntero(b->Colore), ' ', b->Gruppo, b->X1 + d.X,
-                                         b->Y1 + d.Y, b->Z1 + d.Z, b->X2 + d.X, b->Y2 + d.Y,
-                                         b->Z2 + d.Z, c.Id, nuova);
+                AggiungiLatoBordoInterno(
+                    b->X1 + d.X, b->Y1 + d.Y, b->Z1 + d.Z, b->X2 + d.X, b->Y2 + d.Y, b->Z2 + d.Z,
+                    nuova,
+                    {.Colore = ValoreIntero(b->Colore), .Gruppo = b->Gruppo, .IdOperazione = c.Id});
         }
     }
     AggiornaEstensionePolilinea(nuova, StatoCAD.ContatoreEntita, a.Tipo, lista);
@@ -257,11 +280,14 @@ int ForaArea(const ModificaEntita& m) {
             RegistraEntitaModificata(m.Codice, m.Id, m.Testa, m.Fine);
         for (int r = riga; r <= fine; ++r)
             RegistraEntitaAnnulla(m.Id, m.Codice, r);
-        CreaBordoInterno(layer, colore, bordo, tipoLinea, 0, 0, 0, m.Id, m.Testa);
+        CreaBordoInterno(
+            bordo, m.Testa,
+            {.Layer = layer, .TipoLinea = tipoLinea, .Colore = colore, .IdOperazione = m.Id});
         for (int r = riga + 1; r <= fine; ++r)
             if (lista[r]->Tipo == 'R')
-                AggiungiLatoBordoInterno(colore, ' ', 0, lista[r]->X1, lista[r]->Y1, lista[r]->Z1,
-                                         lista[r]->X2, lista[r]->Y2, lista[r]->Z2, m.Id, m.Testa);
+                AggiungiLatoBordoInterno(lista[r]->X1, lista[r]->Y1, lista[r]->Z1, lista[r]->X2,
+                                         lista[r]->Y2, lista[r]->Z2, m.Testa,
+                                         {.Colore = colore, .IdOperazione = m.Id});
         foro.MarcaSelezione = MarcaDivenutaForo;
         riga = fine;
     }

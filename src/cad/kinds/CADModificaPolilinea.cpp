@@ -327,16 +327,20 @@ void RototraslaPolilinea(int testa, int fine, const Rototraslazione& rt) {
 void DuplicaPolilinea(int testa, int fine, const Copia& c) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const Spostamento& d = c.D;
-    CreaTestaPolilinea(0, 0, ' ', lista[testa]->Gruppo, c.Id);
+    CreaTestaPolilinea({.Gruppo = lista[testa]->Gruppo, .IdOperazione = c.Id});
     const int nuova = static_cast<int>(lista.size()) - 1;
     for (int r = testa + 1; r <= fine; ++r) {
         const InfoEntita& v = *lista[r];
         if (v.Tipo != 'O')
             continue;
-        AggiungiVerticePolilinea(ValoreIntero(v.Layer), ValoreIntero(v.TipoLinea),
-                                 ValoreIntero(v.Colore), v.X1 + d.X, v.Y1 + d.Y, v.Z1 + d.Z,
-                                 v.Misura, 0, 0, static_cast<int>(lista.size()), ' ', v.Gruppo,
-                                 c.Codice, c.Id);
+        AggiungiVerticePolilinea(v.X1 + d.X, v.Y1 + d.Y, v.Z1 + d.Z, v.Misura,
+                                 static_cast<int>(lista.size()),
+                                 {.Layer = ValoreIntero(v.Layer),
+                                  .TipoLinea = ValoreIntero(v.TipoLinea),
+                                  .Colore = ValoreIntero(v.Colore),
+                                  .Gruppo = v.Gruppo,
+                                  .CodiceComando = c.Codice,
+                                  .IdOperazione = c.Id});
     }
     // A copy looks like its source: closed and drawn as a rounded curve alike.
     lista[nuova]->Misura = lista[testa]->Misura;
@@ -579,14 +583,17 @@ bool OffsetPolilinea(const ModificaEntita& m, const LatoOffset& lato, double dis
     std::vector<InfoEntita> modelli;
     for (const VerticeCopia& c : copia)
         modelli.push_back(*lista[p.Riga(c.Origine) - 1]);
-    CreaTestaPolilinea(0, 0, ' ', 0, m.Id);
+    CreaTestaPolilinea({.IdOperazione = m.Id});
     const int nuova = static_cast<int>(lista.size()) - 1;
     for (size_t k = 0; k < copia.size(); ++k) {
         const InfoEntita& modello = modelli[k];
-        AggiungiVerticePolilinea(ValoreIntero(modello.Layer), ValoreIntero(modello.TipoLinea),
-                                 ValoreIntero(modello.Colore), copia[k].X, copia[k].Y,
-                                 p.V(copia[k].Origine).Z1, copia[k].Bulge, 0, 0,
-                                 static_cast<int>(lista.size()), ' ', 0, m.Codice, m.Id);
+        AggiungiVerticePolilinea(copia[k].X, copia[k].Y, p.V(copia[k].Origine).Z1, copia[k].Bulge,
+                                 static_cast<int>(lista.size()),
+                                 {.Layer = ValoreIntero(modello.Layer),
+                                  .TipoLinea = ValoreIntero(modello.TipoLinea),
+                                  .Colore = ValoreIntero(modello.Colore),
+                                  .CodiceComando = m.Codice,
+                                  .IdOperazione = m.Id});
     }
     lista[nuova]->Misura = testa.Misura;
     lista[nuova]->Fattore = testa.Fattore;

@@ -132,8 +132,11 @@ class UscitaSegmenti {
                 U.Scrivi(T.Layer, T.Colore, x1, y1, x2, y2);
             break;
         case TratteggioInEntita:
-            CreaEntitaLinea(static_cast<int>(T.Layer), static_cast<int>(T.Colore), -1, x1, y1, 0,
-                            x2, y2, 0, 0, 0, ' ', 0, ComandoEsplodi, U.IdOperazione);
+            CreaEntitaLinea(x1, y1, 0, x2, y2, 0,
+                            {.Layer = static_cast<int>(T.Layer),
+                             .Colore = static_cast<int>(T.Colore),
+                             .CodiceComando = ComandoEsplodi,
+                             .IdOperazione = U.IdOperazione});
             break;
         default:
             break;

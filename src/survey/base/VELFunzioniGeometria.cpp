@@ -421,8 +421,8 @@ double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza) {
 bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1, double x2,
                              double y2, double z2) {
     try {
-        CreaEntitaLinea(0, colore, tipoLinea, x1, y1, z1, x2, y2, z2, 0, 0, CodiceProvvisorio, 0, 0,
-                        0);
+        CreaEntitaLinea(x1, y1, z1, x2, y2, z2,
+                        {.TipoLinea = tipoLinea, .Colore = colore, .Stato = CodiceProvvisorio});
         ImpostaColoreDisegno(colore, 0);
         DisegnaLineaTipo(PennaCopia, tipoLinea, 0, x1, y1, x2, y2, 0, TelaSchermo());
         TelaSchermo().Rilascia();
@@ -432,30 +432,32 @@ bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, do
     }
 }
 
-bool AggiungiTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
-                                  double ya, double za, double xb, double yb, double zb, double xc,
-                                  double yc, double zc, int tipoLineaLati) {
+bool AggiungiTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento,
+                                  const TriangoloXYZ& vertici, int tipoLineaLati) {
+    const auto& [a, b, c] = vertici;
     try {
-        CreaTestaEntita('F', 0, colore, coloreRiempimento, tipoLineaLati, modoRiempimento, 1.0, 0,
-                        0, 0, 0, 0, CodiceProvvisorio, 0, 0);
-        const double x[4] = {xa, xb, xc, xa}, y[4] = {ya, yb, yc, ya}, z[4] = {za, zb, zc, za};
+        CreaTestaEntita(
+            'F', coloreRiempimento, tipoLineaLati, 1.0, 0, 0, 0,
+            {.TipoLinea = modoRiempimento, .Colore = colore, .Stato = CodiceProvvisorio});
+        const double x[4] = {a.X, b.X, c.X, a.X}, y[4] = {a.Y, b.Y, c.Y, a.Y},
+                     z[4] = {a.Z, b.Z, c.Z, a.Z};
         for (int i = 0; i < 3; ++i)
-            AggiungiLatoEntita('F', colore, CodiceProvvisorio, x[i], y[i], z[i], x[i + 1], y[i + 1],
-                               z[i + 1], 0, 0, 0);
+            AggiungiLatoEntita('F', x[i], y[i], z[i], x[i + 1], y[i + 1], z[i + 1],
+                               {.Colore = colore, .Stato = CodiceProvvisorio});
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
-                                 double ya, double za, double xb, double yb, double zb, double xc,
-                                 double yc, double zc, int tipoLineaLati) {
-    if (!AggiungiTriangoloProvvisorio(colore, coloreRiempimento, modoRiempimento, xa, ya, za, xb,
-                                      yb, zb, xc, yc, zc, tipoLineaLati))
+bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento,
+                                 const TriangoloXYZ& vertici, int tipoLineaLati) {
+    if (!AggiungiTriangoloProvvisorio(colore, coloreRiempimento, modoRiempimento, vertici,
+                                      tipoLineaLati))
         return false;
     try {
-        const double x[4] = {xa, xb, xc, xa}, y[4] = {ya, yb, yc, ya};
+        const auto& [a, b, c] = vertici;
+        const double x[4] = {a.X, b.X, c.X, a.X}, y[4] = {a.Y, b.Y, c.Y, a.Y};
         if (modoRiempimento == -2)
             DisegnaTratteggio(StatoCAD.UltimaTestaCreata, TratteggioNormale, 'F', TelaSchermo(),
                               StatoCAD.ListaEntita);

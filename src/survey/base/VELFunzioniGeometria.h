@@ -144,14 +144,12 @@ bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, do
                              double y2, double z2);
 // A 3D face on layer 0 with owner code 88: fill mode in the line-type field (-2 solid),
 // fill colour in the second angle, side line type in the width factor; its sides are drawn.
-bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
-                                 double ya, double za, double xb, double yb, double zb, double xc,
-                                 double yc, double zc, int tipoLineaLati);
+bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento,
+                                 const TriangoloXYZ& vertici, int tipoLineaLati);
 // The same face added to the drawing without drawing it, for many faces that one
 // regeneration then shows.
-bool AggiungiTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
-                                  double ya, double za, double xb, double yb, double zb, double xc,
-                                  double yc, double zc, int tipoLineaLati);
+bool AggiungiTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento,
+                                  const TriangoloXYZ& vertici, int tipoLineaLati);
 // Removes every entity (head and continuations) carrying the owner code.
 bool EliminaEntitaCodice(char codice);
 

@@ -230,8 +230,10 @@ void AggiornaDisegno(const std::vector<PuntoCogo>& nuovi, const std::vector<doub
             punto.Z1 = quote[k];
             punto.Stato = CodiceDisegniRilievo;
         } else if (salvataggi > 0) {
-            AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, nuovi[k].E,
-                          nuovi[k].N, quote[k], 0, CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiPunto(nuovi[k].E, nuovi[k].N, quote[k],
+                          {.Layer = StatoCAD.LayerCorrente,
+                           .Colore = StatoCAD.ColoreCorrente,
+                           .Stato = CodiceDisegniRilievo});
         }
     }
     SegnalaEntitaModificate();

@@ -258,8 +258,8 @@ void RisolviProblemaCogo(const std::vector<PuntoDato>& dati, const QString& ness
         return;
     }
     for (const PuntoCogo& p : soluzione->Nuovi)
-        AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, p.E, p.N, p.Z, 0, ' ', 0,
-                      0, 0);
+        AggiungiPunto(p.E, p.N, p.Z,
+                      {.Layer = StatoCAD.LayerCorrente, .Colore = StatoCAD.ColoreCorrente});
     DeselezionaTutto(false);
     if (!soluzione->Nuovi.empty()) {
         StatoCAD.DisegnoModificato = true;

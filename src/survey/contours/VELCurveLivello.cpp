@@ -212,8 +212,8 @@ int DisegnaLinee(const std::vector<ILinee>& segmenti, StratiCurve& strati, const
         int layer = 0, colore = 0;
         strati.PerLivello(seg.Z1, layer, colore);
         const double x1 = s.X(seg.X1), y1 = s.Y(seg.Y1), x2 = s.X(seg.X2), y2 = s.Y(seg.Y2);
-        CreaEntitaLinea(layer, colore, TipoLineaDaLayer, x1, y1, seg.Z1, x2, y2, seg.Z2, 0, 0,
-                        CodiceDisegniRilievo, 0, 0, 0);
+        CreaEntitaLinea(x1, y1, seg.Z1, x2, y2, seg.Z2,
+                        {.Layer = layer, .Colore = colore, .Stato = CodiceDisegniRilievo});
         maxX = std::max({maxX, x1, x2});
         minY = std::min({minY, y1, y2});
         gauge.Posizione(int(i) + 1);
@@ -259,12 +259,12 @@ int DisegnaPolilinee(const ParametriCurve& p, std::vector<ILinee>& segmenti, Str
             int layer = 0, colore = 0;
             strati.PerLivello(j, layer, colore);
             const int testa = int(StatoCAD.ListaEntita.size());
-            CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+            CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
             StatoCAD.ListaEntita[size_t(testa)]->Misura = catena.Chiusa ? 1.0 : 0.0;
             for (const auto& [x, y] : catena.Punti) {
-                AggiungiVerticePolilinea(layer, TipoLineaDaLayer, colore, s.X(x), s.Y(y), j, 0, 0,
-                                         0, int(StatoCAD.ListaEntita.size()), CodiceDisegniRilievo,
-                                         0, 0, 0);
+                AggiungiVerticePolilinea(
+                    s.X(x), s.Y(y), j, 0, int(StatoCAD.ListaEntita.size()),
+                    {.Layer = layer, .Colore = colore, .Stato = CodiceDisegniRilievo});
                 maxX = std::max(maxX, s.X(x));
                 minY = std::min(minY, s.Y(y));
             }
@@ -460,9 +460,12 @@ void DisegnaQuotaCurva(const std::vector<std::pair<double, double>>& punti, int 
         x += distanza * std::cos(a + std::numbers::pi / 2);
         y += distanza * std::sin(a + std::numbers::pi / 2);
         const double tx = origineX + x - o, ty = origineY + y - p;
-        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, tx, ty, livello, tx, ty + h,
-                      livello, a, 1, ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, codice,
-                      idOperazione);
+        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {tx, ty, livello}, {tx, ty + h, livello},
+                      a, 1,
+                      {.Layer = layer,
+                       .Stato = CodiceDisegniRilievo,
+                       .CodiceComando = codice,
+                       .IdOperazione = idOperazione});
     };
     if (c1.Trovato && !c2.Trovato) {
         metti(c1);

@@ -234,9 +234,9 @@ int DisegnaTavola(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
             QString titolo;
             LeggiEtichettaModello(nullptr, campo, titolo);
             const int layer = CercaOCreaLayer(Traduci("TITOLI"));
-            AggiungiTesto(titolo, StatoCAD.StileTestoCorrente, layer, x0, y0 + i.DistRighe / 2, 0,
-                          x0, y0 + i.DistRighe / 2 + h, 0, 0, 1, ColoreDaLayer, 0, 0,
-                          CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiTesto(titolo, StatoCAD.StileTestoCorrente, {x0, y0 + i.DistRighe / 2, 0},
+                          {x0, y0 + i.DistRighe / 2 + h, 0}, 0, 1,
+                          {.Layer = layer, .Stato = CodiceDisegniRilievo});
             if (++celle % perRiga != 0) {
                 y = y0;
             } else {

@@ -171,11 +171,15 @@ std::optional<PolilineaSorgente> PolilineaSelezionata() {
 // less V, with the source's layer, line type and colour.
 void AggiungiPolilineaParallela(const PolilineaSorgente& s, const std::vector<VerticeParallelo>& q,
                                 double v, int codice, int id) {
-    CreaTestaPolilinea(0, 0, ' ', 0, id);
+    CreaTestaPolilinea({.IdOperazione = id});
     for (const VerticeParallelo& p : q)
-        AggiungiVerticePolilinea(int(s.layer), int(s.tipoLinea), int(s.colore), p.x, p.y,
-                                 s.z[size_t(p.primo)] - v, 0, 0, 0,
-                                 int(StatoCAD.ListaEntita.size()), ' ', 0, codice, id);
+        AggiungiVerticePolilinea(p.x, p.y, s.z[size_t(p.primo)] - v, 0,
+                                 int(StatoCAD.ListaEntita.size()),
+                                 {.Layer = int(s.layer),
+                                  .TipoLinea = int(s.tipoLinea),
+                                  .Colore = int(s.colore),
+                                  .CodiceComando = codice,
+                                  .IdOperazione = id});
 }
 
 int NumeroMassimo(const Tabella& punti) {
@@ -219,7 +223,7 @@ int CercaLineaVicina(const Tabella& linee, const PuntoCoppia& a, const PuntoCopp
 // Draws the point and, with a model column, stores it: a point already in the job at that
 // place keeps its number and takes the elevation only where the model has none.
 void SalvaPunto(PuntoCoppia& p, int layer, Tabella* punti, const QString& colonna) {
-    AggiungiPunto(layer, ColoreDaLayer, 0, p.x, p.y, p.z, 0, '*', 0, 0, 0);
+    AggiungiPunto(p.x, p.y, p.z, {.Layer = layer, .Stato = '*'});
     if (!punti)
         return;
     const int trovato = CercaPuntoVicino(*punti, p.x, p.y);
@@ -238,8 +242,8 @@ void SalvaPunto(PuntoCoppia& p, int layer, Tabella* punti, const QString& colonn
 
 void SalvaLinea(const PuntoCoppia& a, const PuntoCoppia& b, bool discontinuita, int layerCont,
                 int layerDisc, Tabella* linee, const QString& colonna, bool tuttoDisc) {
-    CreaEntitaLinea(discontinuita ? layerDisc : layerCont, ColoreDaLayer, TipoLineaDaLayer, a.x,
-                    a.y, a.z, b.x, b.y, b.z, 0, 0, '*', 0, 0, 0);
+    CreaEntitaLinea(a.x, a.y, a.z, b.x, b.y, b.z,
+                    {.Layer = discontinuita ? layerDisc : layerCont, .Stato = '*'});
     if (!linee || CercaLineaVicina(*linee, a, b) >= 0)
         return;
     const int r = linee->Aggiungi();

@@ -223,20 +223,26 @@ void Avvisa(const char* testo) {
 }
 
 void DisegnaPolilinea3D(const std::vector<PuntoProiezione>& punti, int layer) {
-    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+    CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
     for (size_t i = 0; i < punti.size(); ++i)
         if (i == 0 || !PuntoCoincidente(punti[i], punti[i - 1]))
-            AggiungiVerticePolilinea(layer, PerLayer, PerLayer, punti[i].X, punti[i].Y, punti[i].Z,
-                                     0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiVerticePolilinea(punti[i].X, punti[i].Y, punti[i].Z, 0,
+                                     int(StatoCAD.ListaEntita.size()),
+                                     {.Layer = layer,
+                                      .TipoLinea = PerLayer,
+                                      .Colore = PerLayer,
+                                      .Stato = CodiceDisegniRilievo});
 }
 
 void DisegnaLinee(const std::vector<PuntoProiezione>& punti, int layer) {
     for (size_t i = 1; i < punti.size(); ++i)
         if (!PuntoCoincidente(punti[i], punti[i - 1]))
-            CreaEntitaLinea(layer, PerLayer, PerLayer, punti[i - 1].X, punti[i - 1].Y,
-                            punti[i - 1].Z, punti[i].X, punti[i].Y, punti[i].Z, 0, 0,
-                            CodiceDisegniRilievo, 0, 0, 0);
+            CreaEntitaLinea(punti[i - 1].X, punti[i - 1].Y, punti[i - 1].Z, punti[i].X, punti[i].Y,
+                            punti[i].Z,
+                            {.Layer = layer,
+                             .TipoLinea = PerLayer,
+                             .Colore = PerLayer,
+                             .Stato = CodiceDisegniRilievo});
 }
 
 // Consecutive draped points joined as rows of the line table: a point missing from the
@@ -337,7 +343,7 @@ int LayerProiezione(const QString& nome) {
 
 void DisegnaPuntiProiettati(const std::vector<PuntoProiezione>& punti, int layer) {
     for (const PuntoProiezione& p : punti)
-        AggiungiPunto(layer, PerLayer, 0, p.X, p.Y, p.Z, 0, ' ', 0, 0, 0);
+        AggiungiPunto(p.X, p.Y, p.Z, {.Layer = layer, .Colore = PerLayer});
 }
 
 void ConcludiSuSelezione(const char* comando, bool (*esegui)()) {

@@ -541,8 +541,12 @@ int CreaScarpata(int tipo, int marcaA, int marcaB, ImpostazioniScarpata& imp, in
     }
     const int layer = AggiungiLayer(imp.layer, Bianco, 0, StatoCAD.ListaLayer, 0);
     for (const LineaScarpata& t : ticks)
-        CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, t.x1, t.y1, t.z1, t.x2, t.y2, t.z2,
-                        0, 0, 'S', gruppo, codice, idOperazione);
+        CreaEntitaLinea(t.x1, t.y1, t.z1, t.x2, t.y2, t.z2,
+                        {.Layer = layer,
+                         .Stato = 'S',
+                         .Gruppo = gruppo,
+                         .CodiceComando = codice,
+                         .IdOperazione = idOperazione});
     imp.tratti.clear();
     if (passi > 0)
         AccodaMessaggio(TraduciFormato("%s passi: Ok", {QString::number(passi)}));

@@ -92,8 +92,10 @@ void MemorizzaTriangolo(TFinEditaInputTriangoli& editor) {
     }
     editor.ColoreCorrente = SchiarisciColore(editor.ColoreCorrente, editor.ColoreScelto);
     DisegnaTriangoloProvvisorio(StatoCAD.ColoreSfondo + 15, editor.ColoreCorrente, Riempito,
-                                punti[0].X, punti[0].Y, punti[0].Z, punti[1].X, punti[1].Y,
-                                punti[1].Z, punti[2].X, punti[2].Y, punti[2].Z, LineaPiena);
+                                {{{punti[0].X, punti[0].Y, punti[0].Z},
+                                  {punti[1].X, punti[1].Y, punti[1].Z},
+                                  {punti[2].X, punti[2].Y, punti[2].Z}}},
+                                LineaPiena);
     RigeneraListaVisualizzazione();
     editor.RigheCambiate();
     editor.Modello->ImpostaColoreUltima(DaColore(editor.ColoreCorrente));

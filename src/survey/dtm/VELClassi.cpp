@@ -38,15 +38,14 @@ int LayerClassi(const QString& nome, int colore) {
 }
 
 void LineaLegenda(int layer, double x1, double y1, double x2, double y2) {
-    CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, x1, y1, 0, x2, y2, 0, 0, 0,
-                    CodiceDisegniRilievo, 0, 0, 0);
+    CreaEntitaLinea(x1, y1, 0, x2, y2, 0, {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 // A text whose height is the plan distance from its point to its second point.
 void TestoLegenda(const QString& testo, int layer, double x1, double y1, double x2, double y2,
                   double rotazione) {
-    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x1, y1, 0, x2, y2, 0, rotazione, 1,
-                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x1, y1, 0}, {x2, y2, 0}, rotazione, 1,
+                  {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 QString NumeroLegenda(double valore, int decimali) {
@@ -483,11 +482,11 @@ void DisegnaLegendaClassi(int tipo, int scala, int indice, double x0, double y0,
             AggiungiFacciaRilievo(LayerClassi(QString::number(c.Colore), c.Colore), ColoreDaLayer,
                                   riquadro, 4);
             const int testa = int(StatoCAD.ListaEntita.size());
-            CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+            CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
             for (int v = 0; v <= 4; ++v)
-                AggiungiVerticePolilinea(
-                    legenda, TipoLineaDaLayer, ColoreDaLayer, riquadro[v % 4].X, riquadro[v % 4].Y,
-                    0, 0, 0, 0, int(StatoCAD.ListaEntita.size()), CodiceDisegniRilievo, 0, 0, 0);
+                AggiungiVerticePolilinea(riquadro[v % 4].X, riquadro[v % 4].Y, 0, 0,
+                                         int(StatoCAD.ListaEntita.size()),
+                                         {.Layer = legenda, .Stato = CodiceDisegniRilievo});
             ImpostaChiusuraPolilinea(testa, xk, y - 5 * h, 0, xk, y - 5 * h, 0);
             etichetta(c.Minimo, xk);
         }
@@ -501,12 +500,13 @@ void DisegnaLegendaClassi(int tipo, int scala, int indice, double x0, double y0,
 
 void AggiungiFacciaRilievo(int layer, int colore, const PuntoFaccia* punti, int n) {
     const bool daLayer = colore == ColoreDaLayer;
-    CreaTestaEntita('F', layer, colore, colore, daLayer ? TipoLineaDaLayer : -2, -2, 0, 0, 0, 0, 0,
-                    0, CodiceDisegniRilievo, 0, 0);
+    CreaTestaEntita(
+        'F', colore, daLayer ? TipoLineaDaLayer : -2, 0, 0, 0, 0,
+        {.Layer = layer, .TipoLinea = -2, .Colore = colore, .Stato = CodiceDisegniRilievo});
     for (int k = 0; k < n; ++k) {
         const PuntoFaccia& a = punti[k];
         const PuntoFaccia& b = punti[(k + 1) % n];
-        AggiungiLatoEntita('F', colore, CodiceDisegniRilievo, a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, 0,
-                           0);
+        AggiungiLatoEntita('F', a.X, a.Y, a.Z, b.X, b.Y, b.Z,
+                           {.Colore = colore, .Stato = CodiceDisegniRilievo});
     }
 }

@@ -167,11 +167,11 @@ class PennelloFacce {
     }
     void Bordo(int layer, const PuntoFaccia v[3]) {
         const int testa = int(StatoCAD.ListaEntita.size());
-        CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+        CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
         for (int k = 0; k <= 3; ++k)
-            AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreBordo, v[k % 3].X, v[k % 3].Y,
-                                     v[k % 3].Z, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiVerticePolilinea(
+                v[k % 3].X, v[k % 3].Y, v[k % 3].Z, 0, int(StatoCAD.ListaEntita.size()),
+                {.Layer = layer, .Colore = ColoreBordo, .Stato = CodiceDisegniRilievo});
         ImpostaChiusuraPolilinea(testa, v[0].X, v[0].Y, v[0].Z, v[0].X, v[0].Y, v[0].Z);
         for (int k = 0; k < 3; ++k)
             Allarga(v[k].X, v[k].Y);
@@ -186,8 +186,8 @@ class PennelloFacce {
             x -= testo.size() * h / 2;
             y -= h / 2;
         }
-        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + h, 0, rotazione, 1,
-                      ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x, y, 0}, {x, y + h, 0}, rotazione, 1,
+                      {.Layer = layer, .Stato = CodiceDisegniRilievo});
     }
     void Allarga(double x, double y) {
         MassimoX = std::max(MassimoX, x);
@@ -452,9 +452,9 @@ int DisegnaTavola(const ImpostazioniDisegnoFacce& i, double rotazione, double al
             // The label is looked up by the model's column, the key of the model-info table.
             const int titoli = AggiungiLayer(Traduci("TITOLI"), BiancoFacce, LineaContinuaFacce,
                                              StatoCAD.ListaLayer, 0);
-            AggiungiTesto(EtichettaModello(colonna), StatoCAD.StileTestoCorrente, titoli, x0,
-                          y0 + i.DistRighe / 2, 0, x0, y0 + i.DistRighe / 2 + hTitolo, 0, 0, 1,
-                          ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiTesto(EtichettaModello(colonna), StatoCAD.StileTestoCorrente,
+                          {x0, y0 + i.DistRighe / 2, 0}, {x0, y0 + i.DistRighe / 2 + hTitolo, 0}, 0,
+                          1, {.Layer = titoli, .Stato = CodiceDisegniRilievo});
         } else {
             Passaggio(i, rotazione, altezza, unita, scomponi, colonne, nomi, false, x, y);
         }

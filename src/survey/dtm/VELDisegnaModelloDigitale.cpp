@@ -247,8 +247,11 @@ class FacceModello {
             MassimoX = std::max(MassimoX, v[0]);
             MinimoY = std::min(MinimoY, v[1]);
         }
-        AggiungiFacce3DQuadrilatero(modo, layer, d[0][0], d[0][1], d[0][2], d[1][0], d[1][1],
-                                    d[1][2], d[2][0], d[2][1], d[2][2], d[3][0], d[3][1], d[3][2]);
+        AggiungiFacce3DQuadrilatero(modo, layer,
+                                    {{{d[0][0], d[0][1], d[0][2]},
+                                      {d[1][0], d[1][1], d[1][2]},
+                                      {d[2][0], d[2][1], d[2][2]},
+                                      {d[3][0], d[3][1], d[3][2]}}});
     }
     int Alta = 0, Bassa = 0, Nord = 0, Sud = 0, Ovest = 0, Est = 0;
 

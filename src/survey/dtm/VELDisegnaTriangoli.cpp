@@ -150,17 +150,17 @@ class Pennello {
     double MassimoX = NessunMassimo, MinimoY = NessunMinimo;
 
     void Linea(int layer, const VerticeLetto& a, const VerticeLetto& b) {
-        CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, 0,
-                        CodiceDisegniRilievo, 0, 0, 0);
+        CreaEntitaLinea(a.X, a.Y, a.Z, b.X, b.Y, b.Z,
+                        {.Layer = layer, .Stato = CodiceDisegniRilievo});
         Allarga(a), Allarga(b);
     }
     void Triangolo(int layer, const VerticeLetto v[3]) {
         const int testa = int(StatoCAD.ListaEntita.size());
-        CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+        CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
         for (int k = 0; k <= 3; ++k)
-            AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, v[k % 3].X, v[k % 3].Y,
-                                     v[k % 3].Z, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiVerticePolilinea(v[k % 3].X, v[k % 3].Y, v[k % 3].Z, 0,
+                                     int(StatoCAD.ListaEntita.size()),
+                                     {.Layer = layer, .Stato = CodiceDisegniRilievo});
         ImpostaChiusuraPolilinea(testa, v[0].X, v[0].Y, v[0].Z, v[0].X, v[0].Y, v[0].Z);
         for (int k = 0; k < 3; ++k)
             Allarga(v[k]);
@@ -173,8 +173,8 @@ class Pennello {
             x -= testo.size() * h / 2;
             y -= h / 2;
         }
-        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + h, 0, rotazione, 1,
-                      ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x, y, 0}, {x, y + h, 0}, rotazione, 1,
+                      {.Layer = layer, .Stato = CodiceDisegniRilievo});
     }
 
   private:
@@ -216,9 +216,8 @@ int DisegnaTavola(const ImpostazioniDisegnoTriangoli& i, double rotazione, doubl
                                     {colonna}, {nome}, x, y);
             affianca.Disegnato(x, y);
             AggiungiTesto(EtichettaModello(nome), StatoCAD.StileTestoCorrente,
-                          Layer("TITOLI", Bianco), x0, y0 + i.DistRighe / 2, 0, x0,
-                          y0 + i.DistRighe / 2 + hTitolo, 0, 0, 1, ColoreDaLayer, 0, 0,
-                          CodiceDisegniRilievo, 0, 0, 0);
+                          {x0, y0 + i.DistRighe / 2, 0}, {x0, y0 + i.DistRighe / 2 + hTitolo, 0}, 0,
+                          1, {.Layer = Layer("TITOLI", Bianco), .Stato = CodiceDisegniRilievo});
         } else {
             DisegnaTriangoliModelli(false, i.ScalaTesti, i.Layer, rotazione, altezza, i.Entita,
                                     {colonna}, {nome}, x, y);

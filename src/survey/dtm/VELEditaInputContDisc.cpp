@@ -193,7 +193,7 @@ void AggiungiLineeProvvisorie(const Tabella& linee, const std::vector<int>& righ
         double v[6];
         for (int k = 0; k < 6; ++k)
             v[k] = linee.LeggiReale(r, campi[k]);
-        CreaEntitaLinea(0, colore, LineaPiena, v[0], v[1], v[2], v[3], v[4], v[5], 0, 0,
-                        CodiceProvvisorio, 0, 0, 0);
+        CreaEntitaLinea(v[0], v[1], v[2], v[3], v[4], v[5],
+                        {.TipoLinea = LineaPiena, .Colore = colore, .Stato = CodiceProvvisorio});
     }
 }

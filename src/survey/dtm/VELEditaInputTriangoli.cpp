@@ -210,8 +210,9 @@ void AggiungiTriangoliProvvisori(const Tabella& triangoli, const std::vector<int
         double v[9];
         for (int k = 0; k < 9; ++k)
             v[k] = triangoli.LeggiReale(r, campi[k]);
-        AggiungiTriangoloProvvisorio(Bianco, coloreRiempimento, NonRiempito, v[0], v[1], v[2], v[3],
-                                     v[4], v[5], v[6], v[7], v[8], LineaPiena);
+        AggiungiTriangoloProvvisorio(Bianco, coloreRiempimento, NonRiempito,
+                                     {{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}}},
+                                     LineaPiena);
     }
 }
 

@@ -924,8 +924,8 @@ int AssegnaMovimenti(const QString& vel, const QString& vem, const QString& vec,
                   movimenti.ScriviReale(r, cm.Volume, volume) &&
                   movimenti.ScriviReale(r, cm.Momento, volume * distanza);
         if (grafica) {
-            CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, o.X, o.Y, 0, d.X, d.Y, 0, 0, 0,
-                            CodiceDisegniRilievo, 0, 0, 0);
+            CreaEntitaLinea(o.X, o.Y, 0, d.X, d.Y, 0,
+                            {.Layer = layer, .Stato = CodiceDisegniRilievo});
             MostraMovimento(o.X, o.Y, d.X, d.Y, layer, ritardo);
         }
     };

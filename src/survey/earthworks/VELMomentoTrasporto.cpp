@@ -503,8 +503,8 @@ bool CalcolaBaricentriVolumi(const QString& vem, double& maxE, double& minE, dou
         for (const auto& l : lati) {
             const double* a = v + 3 * l[0];
             const double* b = v + 3 * l[1];
-            CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, a[0], a[1], a[2], b[0], b[1],
-                            b[2], 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+            CreaEntitaLinea(a[0], a[1], a[2], b[0], b[1], b[2],
+                            {.Layer = layer, .Stato = CodiceDisegniRilievo});
         }
         for (int k = 0; k < 9; k += 3) {
             dMaxX = std::max(dMaxX, v[k]), dMinX = std::min(dMinX, v[k]);

@@ -174,8 +174,8 @@ bool DisegnaPuntiSterriRiporti(const PianoPunti& p, const std::array<TestoPunti,
         if (!Conosciuta(z1) || !Conosciuta(z2))
             continue;
         const double e = punti.LeggiReale(r, "EST"), n = punti.LeggiReale(r, "NORD");
-        AggiungiPunto(layerP1, ColoreDaLayer, 0, e, n, z1, 0, CodiceDisegniRilievo, 0, 0, 0);
-        AggiungiPunto(layerP2, ColoreDaLayer, 0, e, n, z2, 0, CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiPunto(e, n, z1, {.Layer = layerP1, .Stato = CodiceDisegniRilievo});
+        AggiungiPunto(e, n, z2, {.Layer = layerP2, .Stato = CodiceDisegniRilievo});
         const QString nome = punti.LeggiTesto(r, "NUM").trimmed();
         const QString descrizione = punti.LeggiTesto(r, "DESCRIZION").trimmed();
         const QString testoNota1 =
@@ -235,8 +235,8 @@ bool DisegnaPuntiSterriRiporti(const PianoPunti& p, const std::array<TestoPunti,
             const int l = LayerSterriRiporti(layer[size_t(k)].first, layer[size_t(k)].second);
             const double x = e + p.Scala * t.SpostEst / 1000;
             const double y = n + p.Scala * t.SpostNord / 1000;
-            AggiungiTesto(testo, StatoCAD.StileTestoCorrente, l, x, y, 0, x, y + h, 0, t.Rotazione,
-                          1, ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x, y, 0}, {x, y + h, 0}, t.Rotazione,
+                          1, {.Layer = l, .Stato = CodiceDisegniRilievo});
         }
     }
     return true;
@@ -254,8 +254,8 @@ void FacciaPiana(int layer, int colore, const ITri& t) {
 }
 
 void TestoPiano(const QString& testo, int layer, double x, double y, double h, double rotazione) {
-    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + h, 0, rotazione, 1,
-                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x, y, 0}, {x, y + h, 0}, rotazione, 1,
+                  {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 // Modes 2 and 4: the triangle's pieces in each class its range meets.
@@ -300,8 +300,7 @@ void LineaPassaggio(const ITri& t, int& layer) {
             continue;
         if (layer < 0)
             layer = LayerSterriRiporti("LPassaggio", BiancoPiano);
-        CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, a.X, a.Y, 0, b.X, b.Y, 0, 0, 0,
-                        CodiceDisegniRilievo, 0, 0, 0);
+        CreaEntitaLinea(a.X, a.Y, 0, b.X, b.Y, 0, {.Layer = layer, .Stato = CodiceDisegniRilievo});
     }
 }
 

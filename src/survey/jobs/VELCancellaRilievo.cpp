@@ -579,8 +579,11 @@ void EliminaPuntoRaccorda() {
 
     TogliSegmentiDisegnati(segmenti);
     const int layer = CercaOCreaLayer(raccordo->Tipo == "C" ? "CONT" : "DISC");
-    CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, p.X, p.Y, p.Z, q.X, q.Y, q.Z, 0, 0,
-                    CodiceDisegniRilievo, 0, ComandoCancella, StatoCAD.IdOperazioneAnnulla);
+    CreaEntitaLinea(p.X, p.Y, p.Z, q.X, q.Y, q.Z,
+                    {.Layer = layer,
+                     .Stato = CodiceDisegniRilievo,
+                     .CodiceComando = ComandoCancella,
+                     .IdOperazione = StatoCAD.IdOperazioneAnnulla});
 }
 
 // ---- 2014: the other diagonal of two triangles --------------------------------------------
@@ -680,11 +683,13 @@ void ScriviTriangolo(Tabella& triangoli, const QString (&nomi)[3], const Estremo
 void DisegnaTriangolo(int layer, const EstremoLinea (&v)[3]) {
     const int id = StatoCAD.IdOperazioneAnnulla;
     const int testa = static_cast<int>(StatoCAD.ListaEntita.size());
-    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, id);
+    CreaTestaPolilinea({.Stato = CodiceDisegniRilievo, .IdOperazione = id});
     for (const EstremoLinea& p : {v[0], v[1], v[2], v[0]})
-        AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, p.X, p.Y, p.Z, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()),
-                                 CodiceDisegniRilievo, 0, ComandoCancella, id);
+        AggiungiVerticePolilinea(p.X, p.Y, p.Z, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer,
+                                  .Stato = CodiceDisegniRilievo,
+                                  .CodiceComando = ComandoCancella,
+                                  .IdOperazione = id});
     StatoCAD.ListaEntita[static_cast<size_t>(testa)]->Misura = 1.0;
 }
 

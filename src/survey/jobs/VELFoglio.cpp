@@ -37,16 +37,14 @@ int Layer(const char* nome) {
 }
 
 void Linea(int layer, double x1, double y1, double x2, double y2) {
-    CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, x1, y1, 0, x2, y2, 0, 0, 0,
-                    CodiceDisegniRilievo, 0, 0, 0);
+    CreaEntitaLinea(x1, y1, 0, x2, y2, 0, {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 void Polilinea(int layer, std::initializer_list<std::pair<double, double>> vertici) {
-    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+    CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
     for (const auto& [x, y] : vertici)
-        AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, x, y, 0, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()),
-                                 CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiVerticePolilinea(x, y, 0, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 // The outline from the lower-left corner, up, right, down and back; not flagged closed.
@@ -57,8 +55,8 @@ void Rettangolo(int layer, double x0, double y0, double x1, double y1) {
 // The height point lies `altezza` North of the insertion point, whatever the rotation.
 void Testo(int layer, const QString& testo, double x, double y, double altezza,
            double rotazione = 0) {
-    AggiungiTesto(testo, 0, layer, x, y, 0, x, y + altezza, 0, rotazione, 1, ColoreDaLayer, 0, 0,
-                  CodiceDisegniRilievo, 0, 0, 0);
+    AggiungiTesto(testo, 0, {x, y, 0}, {x, y + altezza, 0}, rotazione, 1,
+                  {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 // ---- The job's record ---------------------------------------------------------------------
@@ -489,8 +487,8 @@ void AffiancaModelli::Prossimo(double& x, double& y) {
 void AffiancaModelli::Titolo(const QString& testo, double altezza) const {
     const int layer = AggiungiLayer(Traduci("TITOLI"), 16777215, 2, StatoCAD.ListaLayer, 0);
     const double y = Y0 + Distanza / 2;
-    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, X0, y, 0, X0, y + altezza, 0, 0, 1,
-                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {X0, y, 0}, {X0, y + altezza, 0}, 0, 1,
+                  {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 void AffiancaModelli::Disegnato(double x, double y) {

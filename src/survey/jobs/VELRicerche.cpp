@@ -735,27 +735,24 @@ int ControllaCoordinateLocAss(const Tabella* punti, const QString& percorso) {
     return -(locali ? 1 : 0) - (assolute ? 2 : 0);
 }
 
-void AggiungiFacce3DQuadrilatero(int modo, int layer, double x1, double y1, double z1, double x2,
-                                 double y2, double z2, double x3, double y3, double z3, double x4,
-                                 double y4, double z4) {
-    const auto faccia = [layer](std::initializer_list<std::array<double, 3>> vertici) {
-        CreaTestaEntita('F', layer, ColoreDaLayer, ColoreDaLayer, TipoLineaDaLayer,
-                        TipoLineaDaLayer, StatoCAD.ScalaTratteggio, 0, 0, 0, 0, 0,
-                        CodiceDisegniRilievo, 0, 0);
+void AggiungiFacce3DQuadrilatero(int modo, int layer, const std::array<PuntoXYZ, 4>& vertici) {
+    const auto& [p1, p2, p3, p4] = vertici;
+    const auto faccia = [layer](std::initializer_list<PuntoXYZ> lati) {
+        CreaTestaEntita('F', ColoreDaLayer, TipoLineaDaLayer, StatoCAD.ScalaTratteggio, 0, 0, 0,
+                        {.Layer = layer, .Stato = CodiceDisegniRilievo});
         const int testa = StatoCAD.UltimaTestaCreata;
-        const std::vector<std::array<double, 3>> v(vertici);
+        const std::vector<PuntoXYZ> v(lati);
         for (size_t i = 0; i < v.size(); ++i) {
-            const auto& a = v[i];
-            const auto& b = v[(i + 1) % v.size()];
-            AggiungiLatoEntita('F', ColoreDaLayer, CodiceDisegniRilievo, a[0], a[1], a[2], b[0],
-                               b[1], b[2], 0, 0, 0);
+            const PuntoXYZ& a = v[i];
+            const PuntoXYZ& b = v[(i + 1) % v.size()];
+            AggiungiLatoEntita('F', a.X, a.Y, a.Z, b.X, b.Y, b.Z, {.Stato = CodiceDisegniRilievo});
         }
         AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'F', StatoCAD.ListaEntita);
     };
     if (modo == 1) {
-        faccia({{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}, {x4, y4, z4}});
+        faccia({p1, p2, p3, p4});
         return;
     }
-    faccia({{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}});
-    faccia({{x1, y1, z1}, {x3, y3, z3}, {x4, y4, z4}});
+    faccia({p1, p2, p3});
+    faccia({p1, p3, p4});
 }

@@ -11,11 +11,14 @@
 // deleted are never found. An elevation that cannot be found is 999999.999
 // (QuotaSconosciuta). Operations given a job name open the job's points table <job>.vew of
 // the jobs folder themselves (a missing file is reported by ApriTabella) and close it.
+#include "foundation/CADGeometria.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <vector>
 
 class Tabella;
@@ -149,6 +152,4 @@ int ControllaCoordinateLocAss(const Tabella* punti, const QString& percorso);
 // Adds the quadrilateral P1 P2 P3 P4 to the drawing as 3D faces on the layer, colour, fill
 // and pattern by layer, the current hatch scale, owner code of the survey drawings: mode 1
 // one face of four sides, any other mode two triangles split along the diagonal P1-P3.
-void AggiungiFacce3DQuadrilatero(int modo, int layer, double x1, double y1, double z1, double x2,
-                                 double y2, double z2, double x3, double y3, double z3, double x4,
-                                 double y4, double z4);
+void AggiungiFacce3DQuadrilatero(int modo, int layer, const std::array<PuntoXYZ, 4>& vertici);

@@ -170,8 +170,8 @@ void Titolo(const QString& nome, double x, double y, double altezza) {
     QString etichetta;
     LeggiEtichettaModello(nullptr, nome, etichetta);
     const int layer = AggiungiLayer(Traduci("TITOLI"), Bianco, 0, StatoCAD.ListaLayer, 0);
-    AggiungiTesto(etichetta, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + altezza, 0, 0, 1.0,
-                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    AggiungiTesto(etichetta, StatoCAD.StileTestoCorrente, {x, y, 0}, {x, y + altezza, 0}, 0, 1.0,
+                  {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 int Tavola(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {

@@ -105,14 +105,13 @@ class PianoPunti {
     }
 
     void Punto(LayerPiano& layer, double x, double y, double z) {
-        AggiungiPunto(layer(), ColoreDaLayer, 0, x, y, z, 0, CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiPunto(x, y, z, {.Layer = layer(), .Stato = CodiceDisegniRilievo});
         Estendi(x, y);
     }
 
     void Linea(LayerPiano& layer, double x1, double y1, double z1, double x2, double y2,
                double z2) {
-        CreaEntitaLinea(layer(), ColoreDaLayer, TipoLineaDaLayer, x1, y1, z1, x2, y2, z2, 0, 0,
-                        CodiceDisegniRilievo, 0, 0, 0);
+        CreaEntitaLinea(x1, y1, z1, x2, y2, z2, {.Layer = layer(), .Stato = CodiceDisegniRilievo});
         Estendi(x1, y1);
         Estendi(x2, y2);
     }
@@ -125,8 +124,8 @@ class PianoPunti {
             return;
         const double x1 = x + t.Est, y1 = y + t.Nord + salita;
         const double zt = ZTesti ? z : 0;
-        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer(), x1, y1, zt, x1, y1 + t.Altezza,
-                      zt, t.Rotazione, 1.0, ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x1, y1, zt}, {x1, y1 + t.Altezza, zt},
+                      t.Rotazione, 1.0, {.Layer = layer(), .Stato = CodiceDisegniRilievo});
     }
 
     const TestoScalato& Slot(int slot) const { return Testi[size_t(slot)]; }

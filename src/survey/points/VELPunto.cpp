@@ -157,9 +157,9 @@ double QuotaVicina(double x, double y) {
 }
 
 void SegnaPuntoCreato(const QString& nome, double x, double y, double z) {
-    AggiungiPunto(StatoCAD.LayerCorrente, ColorePuntoCreato, 0, x, y, z, 0, ' ', 0, 0, 0);
-    AggiungiTesto(nome, StatoCAD.StileTestoCorrente, StatoCAD.LayerCorrente, x + 0.5, y + 0.5, 0,
-                  x + 0.5, y + 2, 0, 0, 1, ColorePuntoCreato, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(x, y, z, {.Layer = StatoCAD.LayerCorrente, .Colore = ColorePuntoCreato});
+    AggiungiTesto(nome, StatoCAD.StileTestoCorrente, {x + 0.5, y + 0.5, 0}, {x + 0.5, y + 2, 0}, 0,
+                  1, {.Layer = StatoCAD.LayerCorrente, .Colore = ColorePuntoCreato});
     PuntiCreati = true;
 }
 

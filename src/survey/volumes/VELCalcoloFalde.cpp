@@ -457,8 +457,8 @@ void DisegnaTestiFalde(int tipo) {
     if (aDestra == 0 || aSinistra == 0)
         return;
     const auto testo = [](const char* t, double est, double nord) {
-        AggiungiTesto(t, 0, 0, est, nord, 0, est, nord + 10, 0, 0, 0, 0, 0, 0, CodiceFaldePendenza,
-                      0, 0, 0);
+        AggiungiTesto(t, 0, {est, nord, 0}, {est, nord + 10, 0}, 0, 0,
+                      {.Colore = 0, .Stato = CodiceFaldePendenza});
     };
     testo("A", linea.A.Est, linea.A.Nord);
     testo("B", linea.B.Est, linea.B.Nord);

@@ -284,7 +284,7 @@ bool PreparaDisegnoLineeDividenti(const QString& campo) {
         DisegnaLineaProvvisoria(colore, -2, l.A.Est, l.A.Nord, l.A.Quota, l.B.Est, l.B.Nord,
                                 l.B.Quota);
         for (const TPunto& p : {l.A, l.B})
-            AggiungiPunto(0, colore, 0, p.Est, p.Nord, p.Quota, 0, CodiceProvvisorio, 0, 0, 0);
+            AggiungiPunto(p.Est, p.Nord, p.Quota, {.Colore = colore, .Stato = CodiceProvvisorio});
     }
     EseguiZoomTutto();
     RigeneraDisegno(true);

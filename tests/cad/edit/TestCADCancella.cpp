@@ -23,7 +23,7 @@ class CancellaTest : public TestConDisegno {
         // Four lines drawn by one command, logged under operation 1.
         StatoCAD.IdOperazioneAnnulla = 1;
         for (int i = 0; i < 4; ++i)
-            CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 0, ' ', 0, 1, 1);
+            CreaEntitaLinea(i, 0, 0, i, 10, 0, {.CodiceComando = 1, .IdOperazione = 1});
     }
 
     static void Seleziona(std::initializer_list<int> righe, qint16 marca = 1) {
@@ -104,10 +104,11 @@ TEST_F(CancellaTest, EliminaEntitaMarcateRegistraPerAnnullareSoloConIlCodiceDell
     // An entity goes whole with its head, whatever its vertices' marks; a vertex marked
     // without its head leaves its polyline alone.
     auto polilinea = [](qint16 marcaTesta, qint16 marcaVertice) {
-        CreaTestaPolilinea(0, marcaTesta, ' ', 0, 0);
+        CreaTestaPolilinea({.Marca = marcaTesta});
         for (double v : {0.0, 5.0, 9.0})
-            AggiungiVerticePolilinea(0, -1, -1, v, v, 0, 0, 0, v == 5 ? marcaVertice : 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+            AggiungiVerticePolilinea(
+                v, v, 0, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                {.Marca = static_cast<qint16>(v == 5 ? marcaVertice : 0), .CodiceComando = 3});
     };
     polilinea(5, 5);
     polilinea(0, 5);

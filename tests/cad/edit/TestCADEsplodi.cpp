@@ -51,17 +51,17 @@ class EsplodiTest : public TestConDisegno {
 } // namespace
 
 TEST_F(EsplodiTest, AreaConDueForiETreAreeIlPuntoResta) {
-    CreaTestaEntita('R', 0, 5, 7, 0, -1, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+    CreaTestaEntita('R', 7, 0, 1, 0, 0, 0, {.Colore = 5});
     Quadrato(0, 0, 10, [](double a, double b, double c, double d) {
-        AggiungiLatoEntita('R', 5, ' ', a, b, 0, c, d, 0, 0, 0, 0);
+        AggiungiLatoEntita('R', a, b, 0, c, d, 0, {.Colore = 5});
     });
     for (double x : {1.0, 6.0}) {
-        CreaBordoInterno(0, 5, 0, -1, 0, 0, 0, 0, 0);
+        CreaBordoInterno(0, 0, {.Colore = 5});
         Quadrato(x, 1, 2, [](double a, double b, double c, double d) {
-            AggiungiLatoBordoInterno(5, ' ', 0, a, b, 0, c, d, 0, 0, 0);
+            AggiungiLatoBordoInterno(a, b, 0, c, d, 0, 0, {.Colore = 5});
         });
     }
-    AggiungiPunto(0, -1, 0, 50, 50, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(50, 50, 0, {});
     SelezionaTutte();
     AvviaComandoEsplodi();
     EXPECT_EQ(Ui.Righe.last(), "1 entita' esplose - 1 entita' ignorate");
@@ -87,9 +87,9 @@ TEST_F(EsplodiTest, AreaConDueForiETreAreeIlPuntoResta) {
 }
 
 TEST_F(EsplodiTest, PolilineaConBulgeDiventaArco) {
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
-    AggiungiVerticePolilinea(0, -1, 3, 0, 0, 2, 1, 0, 0, 1, ' ', 0, 0, 0);
-    AggiungiVerticePolilinea(0, -1, 3, 2, 0, 4, 0, 0, 0, 2, ' ', 0, 0, 0);
+    CreaTestaPolilinea({});
+    AggiungiVerticePolilinea(0, 0, 2, 1, 1, {.Colore = 3});
+    AggiungiVerticePolilinea(2, 0, 4, 0, 2, {.Colore = 3});
     SelezionaTutte();
     AvviaComandoEsplodi();
     EXPECT_EQ(Ui.Righe.last(), "1 entita' esplose");
@@ -108,14 +108,12 @@ TEST_F(EsplodiTest, PolilineaConBulgeDiventaArco) {
 TEST_F(EsplodiTest, PolilineaArrotondataInLineeEPolilineaDiUnVerticeSparisce) {
     StatoCAD.ArrotondamentoPolilinea = 0.5;
     StatoCAD.PrecisionePolilinea = 4;
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}})
-        AggiungiVerticePolilinea(0, -1, -1, x, y, 0, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(x, y, 0, 0, static_cast<int>(StatoCAD.ListaEntita.size()), {});
     StatoCAD.ListaEntita[0]->Fattore = 1;
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
-    AggiungiVerticePolilinea(0, -1, -1, 5, 5, 0, 0, 0, 0,
-                             static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+    CreaTestaPolilinea({});
+    AggiungiVerticePolilinea(5, 5, 0, 0, static_cast<int>(StatoCAD.ListaEntita.size()), {});
     SelezionaTutte();
     AvviaComandoEsplodi();
     EXPECT_EQ(Ui.Righe.last(), "2 entita' esplose");
@@ -124,8 +122,8 @@ TEST_F(EsplodiTest, PolilineaArrotondataInLineeEPolilineaDiUnVerticeSparisce) {
 }
 
 TEST_F(EsplodiTest, TestoSenzaTrattiResta) {
-    AggiungiTesto("", 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("", 0, {0, 0, 0}, {0, 1, 0}, 0, 1, {});
+    CreaEntitaLinea(0, 0, 0, 1, 1, 0, {});
     SelezionaTutte();
     AvviaComandoEsplodi();
     EXPECT_EQ(Ui.Righe.last(), "Impossibile esplodere le entita' selezionate!");
@@ -136,10 +134,10 @@ TEST_F(EsplodiTest, TestoSenzaTrattiResta) {
 }
 
 TEST_F(EsplodiTest, EntitaCongelateMaiEsploseNeCancellate) {
-    CreaTestaPolilinea(1, 1, ' ', 0, 0);
+    CreaTestaPolilinea({.Nascosto = 1, .Marca = 1});
     for (double x : {0.0, 5.0})
-        AggiungiVerticePolilinea(0, -1, -1, x, 0, 0, 0, 1, 1,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(x, 0, 0, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Nascosto = 1, .Marca = 1});
     StatoCAD.ContatoreSelezionati = 1;
     AvviaComandoEsplodi();
     EXPECT_EQ(Ui.Righe.last(), "Impossibile esplodere le entita' selezionate!");

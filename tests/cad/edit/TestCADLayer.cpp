@@ -45,9 +45,7 @@ class LayerTest : public TestConDisegno {
         StatoCAD.LayerCorrente = 3;
     }
 
-    static void Linea(int layer, double y) {
-        CreaEntitaLinea(layer, -1, -1, 0, y, 0, 10, y, 0, 0, 0, ' ', 0, 0, 0);
-    }
+    static void Linea(int layer, double y) { CreaEntitaLinea(0, y, 0, 10, y, 0, {.Layer = layer}); }
 
     static QStringList Nomi() {
         QStringList nomi;

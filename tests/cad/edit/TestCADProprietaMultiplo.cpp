@@ -18,18 +18,18 @@ class ProprietaMultiploTest : public TestConDisegno {
     void SetUp() override {
         TestConDisegno::SetUp();
         PreparaVista(100, 100, 1);
-        CreaEntitaLinea(0, 255, 5, 0, 0, 0, 10, 0, 0, 0, 1, ' ', 0, 0, 0);         // 0
-        AggiungiTesto("T", 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 255, 0, 1, ' ', 0, 0, 0); // 1
+        CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.TipoLinea = 5, .Colore = 255, .Marca = 1}); // 0
+        AggiungiTesto("T", 0, {0, 0, 0}, {0, 1, 0}, 0, 1, {.Colore = 255, .Marca = 1});  // 1
         Record('E', 'H', 7);                                                       // 2
         Record('C', 'H', 0);                                                       // 3
         Record('E', 'R', 7);                                                       // 4
         Record('C', 'R', 0);                                                       // 5
         CreaDefinizioneBlocco("B1", "", 0, 0, 0, 0, -1);
         CreaDefinizioneBlocco("B2", "", 0, 0, 0, 0, -1);
-        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", {}, 1, 0, 255, 0, 0, 1, ' ', 0,
-                                  0, 0); // 6
-        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = "v", .Etichetta = "A", .Y2 = 1}, 0, -1, 0,
-                               1, ' ', 0, 0, 0); // 7
+        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", {}, 1, 0,
+                                  {.Colore = 255, .Marca = 1}); // 6
+        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = "v", .Etichetta = "A", .Y2 = 1},
+                               {.Marca = 1}); // 7
         StatoCAD.ContatoreSelezionati = 5;
         for (const auto& e : StatoCAD.ListaEntita)
             Prima.push_back(*e);

@@ -17,17 +17,17 @@ class ProprietaSelezioneTest : public TestConDisegno {
         PreparaVista(100, 100, 1);
         AggiungiLayer("MURI", 255, 2, StatoCAD.ListaLayer, 0);
         // A line, a polyline of three vertices, a text, a line: rows 0, 1-4, 5, 6.
-        CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
         const int testa = static_cast<int>(StatoCAD.ListaEntita.size());
         for (int i = 0; i < 3; ++i) {
             if (i == 0)
-                CreaTestaPolilinea(0, 0, ' ', 0, 0);
-            AggiungiVerticePolilinea(0, -1, -1, i * 10, 20, 0, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+                CreaTestaPolilinea({});
+            AggiungiVerticePolilinea(i * 10, 20, 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), {});
         }
         ASSERT_EQ(StatoCAD.ListaEntita[testa]->Ruolo, 'E');
-        AggiungiTesto("TITOLO", 0, 0, 0, 40, 0, 0, 41, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
-        CreaEntitaLinea(0, -1, -1, 0, 50, 0, 10, 50, 0, 0, 0, ' ', 0, 0, 0);
+        AggiungiTesto("TITOLO", 0, {0, 40, 0}, {0, 41, 0}, 0, 1, {});
+        CreaEntitaLinea(0, 50, 0, 10, 50, 0, {});
         ASSERT_EQ(StatoCAD.ListaEntita.size(), 7u);
     }
 
@@ -100,8 +100,8 @@ TEST_F(ProprietaSelezioneTest, NullaSelezionatoNullaRegistrato) {
 }
 
 TEST_F(ProprietaSelezioneTest, FacciaTieneIlColoreAncheNelSecondoAngolo) {
-    CreaTestaEntita('F', 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 1, ' ', 0, 0);
-    AggiungiLatoEntita('F', -1, ' ', 0, 0, 0, 5, 0, 0, 0, 0, 0);
+    CreaTestaEntita('F', 0, 0, 0, 0, 0, 0, {.Marca = 1});
+    AggiungiLatoEntita('F', 0, 0, 0, 5, 0, 0, {});
     AssegnaColoreSelezionate(65280, ++StatoCAD.IdOperazioneAnnulla);
     EXPECT_EQ(StatoCAD.ListaEntita[7]->Colore, 65280);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[7]->Angolo2, 65280);

@@ -38,28 +38,27 @@ class SpostaDuplicaRuotaTest : public TestConDisegno {
 
     static void Polilinea(std::initializer_list<std::pair<double, double>> punti, double chiusa,
                           double arrotondata) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         const int testa = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
         for (const auto& [x, y] : punti)
-            AggiungiVerticePolilinea(0, -1, -1, x, y, 1, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(x, y, 1, 0, static_cast<int>(StatoCAD.ListaEntita.size()), {});
         StatoCAD.ListaEntita[testa]->Misura = chiusa;
         StatoCAD.ListaEntita[testa]->Fattore = arrotondata;
     }
 
     // An area square 0..10 with a square hole 2..4.
     static void AreaConForo() {
-        CreaTestaEntita('R', 0, 5, 7, 0, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+        CreaTestaEntita('R', 7, 0, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 5});
         const int area = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
         const double q[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
         for (int i = 0; i < 4; ++i)
-            AggiungiLatoEntita('R', 5, ' ', q[i][0], q[i][1], 0, q[i + 1][0], q[i + 1][1], 0, 0, 0,
-                               0);
-        CreaBordoInterno(0, 5, 0, -2, 0, 0, 0, 0, area);
+            AggiungiLatoEntita('R', q[i][0], q[i][1], 0, q[i + 1][0], q[i + 1][1], 0,
+                               {.Colore = 5});
+        CreaBordoInterno(0, area, {.TipoLinea = -2, .Colore = 5});
         const double f[][2] = {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};
         for (int i = 0; i < 4; ++i)
-            AggiungiLatoBordoInterno(5, ' ', 0, f[i][0], f[i][1], 0, f[i + 1][0], f[i + 1][1], 0, 0,
-                                     area);
+            AggiungiLatoBordoInterno(f[i][0], f[i][1], 0, f[i + 1][0], f[i + 1][1], 0, area,
+                                     {.Colore = 5});
     }
 };
 
@@ -67,7 +66,7 @@ class SpostaDuplicaRuotaTest : public TestConDisegno {
 
 TEST_F(SpostaDuplicaRuotaTest, SpostamentoNulloRegistraETimbraOgniRecordEUnAnnullaRipristina) {
     Polilinea({{0, 0}, {5, 0}, {5, 5}}, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
     SelezionaTutte();
     const int id = Nuovo();
     const size_t copie = StatoCAD.ListaCopieAnnulla.size();
@@ -93,8 +92,8 @@ TEST_F(SpostaDuplicaRuotaTest, SpostamentoNulloRegistraETimbraOgniRecordEUnAnnul
 }
 
 TEST_F(SpostaDuplicaRuotaTest, LeEntitaCongelateNonSiMuovono) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 1, 1, ' ', 0, 0, 0); // hidden, marked
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 1, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.Nascosto = 1, .Marca = 1}); // hidden, marked
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.Marca = 1});
     StatoCAD.ContatoreSelezionati = 2;
     SpostaEntitaSelezionate(ComandoSposta, Nuovo(), 0, 0, 0, 3, 0, 0);
     RuotaEntitaSelezionate(ComandoRuota, Nuovo(), 0, 0, 0, pi);
@@ -106,8 +105,8 @@ TEST_F(SpostaDuplicaRuotaTest, LeEntitaCongelateNonSiMuovono) {
 }
 
 TEST_F(SpostaDuplicaRuotaTest, RotazioneDiArchiTestiInserimentiEdEllissi) {
-    AggiungiArco(0, -1, -1, 0, 0, 0, 1, 0, pi / 2, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 10, 0, 2, 3, 0, 0, 0.5, 0, 2 * pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, 0, 0, 1, 0, pi / 2, {});
+    AggiungiEllisse(10, 0, 2, 3, 0, 0, 0.5, 0, 2 * pi, {});
     InfoEntita& k = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'K');
     k.X1 = 1;
     k.X2 = k.Y2 = k.Z2 = 1;
@@ -139,18 +138,18 @@ TEST_F(SpostaDuplicaRuotaTest, RotazioneDiArchiTestiInserimentiEdEllissi) {
 
 TEST_F(SpostaDuplicaRuotaTest, DuplicaCopieUgualiSpostate) {
     Polilinea({{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 1, 1);
-    AggiungiCerchio(0, -1, 3, 20, 20, 0, 2, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 10, 0, 2, 3, 0, 0, 0.5, 0, 2 * pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(20, 20, 0, 2, {.Colore = 3});
+    AggiungiEllisse(10, 0, 2, 3, 0, 0, 0.5, 0, 2 * pi, {});
     DatiTratteggio dati;
     dati.Codice = -2;
-    AggiungiTratteggio(0, 4, dati, 0, 0, ' ', 0, 0);
-    AggiungiLatoTratteggio(' ', 0, 0, 0, 0, 0, 3, 0, 0, 0);
-    AggiungiLatoTratteggio(' ', 0, 0, 3, 0, 0, 3, 3, 0, 0);
+    AggiungiTratteggio(dati, {.Colore = 4});
+    AggiungiLatoTratteggio(0, 0, 0, 3, 0, 0, {});
+    AggiungiLatoTratteggio(3, 0, 0, 3, 3, 0, {});
     AreaConForo();
     DatiTesto attributo{
         .Sottotipo = 6, .Flag = 3, .Testo = "VAL", .Etichetta = "TAG", .Richiesta = "Prompt?"};
     attributo.X1 = 1, attributo.Y1 = 1, attributo.X2 = 1, attributo.Y2 = 2;
-    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTestoAttributo(attributo, {});
     SelezionaTutte();
     const size_t righe = StatoCAD.ListaEntita.size();
     DuplicaEntitaSelezionate(ComandoDuplica, Nuovo(), 0, 0, 0, 100, 50, 2);

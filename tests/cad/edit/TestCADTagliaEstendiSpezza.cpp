@@ -41,17 +41,16 @@ class TagliaEstendiSpezzaCoreTest : public TestConDisegno {
     static size_t Copie() { return StatoCAD.ListaCopieAnnulla.size(); }
 
     static int Linea(double x1, double y1, double x2, double y2, int marca = 0) {
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x2, y2, 0, 0, static_cast<qint16>(marca), ' ', 0, 0,
-                        0);
+        CreaEntitaLinea(x1, y1, 0, x2, y2, 0, {.Marca = static_cast<qint16>(marca)});
         return Ultima();
     }
 
     static int Polilinea(const std::vector<Vertice>& vertici, int marca = 0) {
-        CreaTestaPolilinea(0, static_cast<qint16>(marca), ' ', 0, 0);
+        CreaTestaPolilinea({.Marca = static_cast<qint16>(marca)});
         const int testa = Ultima();
         for (const Vertice& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v.X, v.Y, v.Z, v.Bulge, 0,
-                                     static_cast<qint16>(marca), Ultima() + 1, ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v.X, v.Y, v.Z, v.Bulge, Ultima() + 1,
+                                     {.Marca = static_cast<qint16>(marca)});
         return testa;
     }
 
@@ -134,9 +133,9 @@ TEST_F(TagliaEstendiSpezzaCoreTest, IncrociDelleCurveComeAMano) {
 }
 
 TEST_F(TagliaEstendiSpezzaCoreTest, ArchiEdEllissiTagliatiNelMezzoDiventanoDue) {
-    AggiungiArco(0, -1, -1, 0, 0, 0, 5, 0, Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, 0, 0, 5, 0, Pi, {});
     const int arco = Ultima();
-    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, Pi, {});
     const int ellisse = Ultima();
     Linea(3, -20, 3, 20, MarcaBordi);
     Linea(-3, -20, -3, 20, MarcaBordi);
@@ -169,11 +168,11 @@ TEST_F(TagliaEstendiSpezzaCoreTest, ArchiEdEllissiTagliatiNelMezzoDiventanoDue) 
 }
 
 TEST_F(TagliaEstendiSpezzaCoreTest, TestiEFacceNonSiTaglianoEPerdonoIlSegno) {
-    AggiungiTesto("A", 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("A", 0, {0, 0, 0}, {0, 1, 0}, 0, 1, {});
     const int testo = Ultima();
-    CreaTestaEntita('F', 0, 5, 7, 0, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+    CreaTestaEntita('F', 7, 0, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 5});
     const int faccia = Ultima();
-    AggiungiLatoEntita('F', 5, ' ', -5, 0, 0, 5, 0, 0, 0, 0, 0);
+    AggiungiLatoEntita('F', -5, 0, 0, 5, 0, 0, {.Colore = 5});
     Linea(0, -5, 0, 5, MarcaBordi);
     const size_t copie = Copie();
     for (const int riga : {testo, faccia}) {
@@ -222,9 +221,9 @@ TEST_F(TagliaEstendiSpezzaCoreTest, UnaPolilineaDiUnVerticeNonSiEstende) {
 }
 
 TEST_F(TagliaEstendiSpezzaCoreTest, UnPuntoSulCentroNonSpezzaNessunaCurva) {
-    AggiungiCerchio(0, -1, -1, 0, 0, 0, 5, 0, 0, ' ', 0, 0, 0);
-    AggiungiArco(0, -1, -1, 0, 0, 0, 5, 0, Pi, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 0, 5, {});
+    AggiungiArco(0, 0, 0, 5, 0, Pi, {});
+    AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, {});
     const size_t copie = Copie();
     for (int riga = 0; riga < 3; ++riga) {
         Scegli(riga);
@@ -238,7 +237,7 @@ TEST_F(TagliaEstendiSpezzaCoreTest, UnPuntoSulCentroNonSpezzaNessunaCurva) {
 
 TEST_F(TagliaEstendiSpezzaCoreTest, EstendiUnArcoDiEllisseAllaFine) {
     // The arc from parameter 0 to pi/2 goes on past (0, 5) down to the line x = -6.
-    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, Pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, Pi / 2, {});
     const int ellisse = Ultima();
     Linea(-6, -20, -6, 20, MarcaBordi);
     Scegli(ellisse);
@@ -246,7 +245,7 @@ TEST_F(TagliaEstendiSpezzaCoreTest, EstendiUnArcoDiEllisseAllaFine) {
     EXPECT_NEAR(R(ellisse).Angolo1, 0, Esatto);
     EXPECT_NEAR(R(ellisse).Angolo2, Pi - std::acos(0.6), Esatto);
     // A whole ellipse has no end to lengthen.
-    AggiungiEllisse(0, -1, -1, 50, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(50, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, {});
     Scegli(Ultima());
     EXPECT_EQ(EstendiEntitaSelezionata(211, Nuovo(), 60, 0), 0);
 }
@@ -303,7 +302,7 @@ TEST_F(TagliaEstendiSpezzaCoreTest, UnBordoCurvoTagliaSulSuoArcoNonSullaCorda) {
 
 TEST_F(TagliaEstendiSpezzaCoreTest, UnBordoRettilineoNonSiAllungaPerUnEllisse) {
     // Only the line through this boundary would meet the ellipse, at (-6, 4).
-    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, Pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, Pi / 2, {});
     const int ellisse = Ultima();
     Linea(-6, 10, -6, 20, MarcaBordi);
     Scegli(ellisse);
@@ -314,7 +313,7 @@ TEST_F(TagliaEstendiSpezzaCoreTest, UnBordoRettilineoNonSiAllungaPerUnEllisse) {
 }
 
 TEST_F(TagliaEstendiSpezzaCoreTest, UnEllisseInteraIncontrataUnaVoltaResta) {
-    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, {});
     const int ellisse = Ultima();
     Linea(6, 0, 6, 10, MarcaBordi);
     Scegli(ellisse);

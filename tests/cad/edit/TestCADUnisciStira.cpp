@@ -76,8 +76,8 @@ TEST_F(UnisciStiraCoreTest, UnPezzoPresoAlRovescioCambiaIlSegnoDelSuoBulge) {
 }
 
 TEST_F(UnisciStiraCoreTest, UnaLineaCongelataNonSiUnisceERestaSenzaSegno) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 1, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 10, 0, 0, 20, 0, 0, 1, 1, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.Marca = 1});
+    CreaEntitaLinea(10, 0, 0, 20, 0, 0, {.Nascosto = 1, .Marca = 1});
     const int congelata = Ultima();
     EXPECT_EQ(UnisciEntitaSelezionate(ComandoUnisci, ++StatoCAD.IdOperazioneAnnulla), 1);
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 4u);
@@ -87,9 +87,9 @@ TEST_F(UnisciStiraCoreTest, UnaLineaCongelataNonSiUnisceERestaSenzaSegno) {
 }
 
 TEST_F(UnisciStiraCoreTest, UnTratteggioNonSiDivideEPerdeIlSegno) {
-    AggiungiTratteggio(0, -1, {}, 0, MarcaScelta, ' ', 0, 0);
+    AggiungiTratteggio({}, {.Marca = MarcaScelta});
     const int tratteggio = Ultima();
-    AggiungiLatoTratteggio(' ', 0, 0, 0, 0, 0, 10, 0, 0, 0);
+    AggiungiLatoTratteggio(0, 0, 0, 10, 0, 0, {});
     R(Ultima()).MarcaSelezione = MarcaScelta;
     const size_t righe = StatoCAD.ListaEntita.size();
     EXPECT_FALSE(DividiEntitaSelezionata(4, ComandoDividi, ++StatoCAD.IdOperazioneAnnulla));
@@ -97,20 +97,20 @@ TEST_F(UnisciStiraCoreTest, UnTratteggioNonSiDivideEPerdeIlSegno) {
     EXPECT_EQ(R(tratteggio).MarcaSelezione, 0);
     EXPECT_EQ(R(tratteggio + 1).MarcaSelezione, 0);
     // No entity is divided into more parts than the limit, nor into fewer than two.
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, MarcaScelta, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.Marca = MarcaScelta});
     for (const int parti : {1, MassimoTrattiDivisione + 1})
         EXPECT_FALSE(DividiEntitaSelezionata(parti, ComandoDividi, 0));
     EXPECT_EQ(StatoCAD.ListaEntita.size(), righe + 1);
 }
 
 TEST_F(UnisciStiraCoreTest, IlBordoDiUnTratteggioSiStiraPerIFlagEUnCongelatoResta) {
-    AggiungiTratteggio(0, -1, {}, 0, 1, ' ', 0, 0);
+    AggiungiTratteggio({}, {.Marca = 1});
     for (const double x : {0.0, 10.0})
-        AggiungiLatoTratteggio(' ', 0, 0, x, 0, 1, x + 10, 0, 2, 0);
+        AggiungiLatoTratteggio(x, 0, 1, x + 10, 0, 2, {});
     // The window held the first side's second end and the second side's first end.
     R(1).Fattore = 1;
     R(2).Misura = 1;
-    CreaEntitaLinea(0, -1, -1, 0, 5, 0, 10, 5, 0, 1, 1, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 5, 0, 10, 5, 0, {.Nascosto = 1, .Marca = 1});
     R(Ultima()).Misura = R(Ultima()).Fattore = 1;
     StiraEntitaSelezionate(MarcaStira, ComandoStira, ++StatoCAD.IdOperazioneAnnulla, 0, 0, 0, 3);
     EXPECT_NEAR(R(1).Y1, 0, Esatto);

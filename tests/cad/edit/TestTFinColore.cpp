@@ -224,8 +224,8 @@ TEST_F(FinestraColoreTest, ColoreCorrenteDalMenuEDallElenco) {
 
 // A selection's colour shows in the list under the same labels, applied to nothing.
 TEST_F(FinestraColoreTest, LaSelezioneAggiungeLeStesseEtichette) {
-    CreaEntitaLinea(0, Rgb(79, 39, 0), -1, 0, 10, 0, 40, 10, 0, 0, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, Rgb(1, 2, 3), -1, 0, 20, 0, 40, 20, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 10, 0, 40, 10, 0, {.Colore = Rgb(79, 39, 0)});
+    CreaEntitaLinea(0, 20, 0, 40, 20, 0, {.Colore = Rgb(1, 2, 3)});
     const size_t operazioni = StatoCAD.ListaOperazioniAnnulla.size();
     QComboBox* elenco = Finestra->ElencoColori;
     const int voci = elenco->count();

@@ -34,8 +34,8 @@ class FinestraLayerTest : public TestComandiSulDisegno {
         TestComandiSulDisegno::SetUp();
         for (const char* nome : {"OGGETTI", "VUOTO", "CORRENTE", "ALTRO"})
             AggiungiLayer(nome, 0xFF0000, 2, StatoCAD.ListaLayer, 0); // blue
-        CreaEntitaLinea(1, -1, -1, 0, 10, 0, 40, 10, 0, 0, 0, ' ', 0, 0, 0);
-        CreaEntitaLinea(4, -1, -1, 0, 20, 0, 40, 20, 0, 0, 0, ' ', 0, 0, 0);
+        CreaEntitaLinea(0, 10, 0, 40, 10, 0, {.Layer = 1});
+        CreaEntitaLinea(0, 20, 0, 40, 20, 0, {.Layer = 4});
         StatoCAD.LayerCorrente = 3;
         AggiornaElencoLayer();
     }

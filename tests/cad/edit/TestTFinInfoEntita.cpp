@@ -52,9 +52,9 @@ class FinestraInfoTest : public TestComandiSulDisegno {
 } // namespace
 
 TEST_F(FinestraInfoTest, CamminoSuccPrecChiudiEAnnulla) {
-    AggiungiPunto(0, -1, 0, 1.5, 2.5, 3.5, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0.123456789, 1, 2, 10, 20, 30, 0, 0, ' ', 0, 0, 0);
-    AggiungiCerchio(0, -1, -1, 50, 60, 0, 7.25, 0, 0, '*', 0, 0, 0);
+    AggiungiPunto(1.5, 2.5, 3.5, {});
+    CreaEntitaLinea(0.123456789, 1, 2, 10, 20, 30, {});
+    AggiungiCerchio(50, 60, 0, 7.25, {.Stato = '*'});
     SelezionaTutto();
     QStringList titoli;
     QList<bool> precedenti;
@@ -96,7 +96,7 @@ TEST_F(FinestraInfoTest, CamminoSuccPrecChiudiEAnnulla) {
 }
 
 TEST_F(FinestraInfoTest, NumeroNonValidoTrattieneIlDialogo) {
-    AggiungiCerchio(0, -1, -1, 10, 20, 0, 1, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(10, 20, 0, 1, {});
     SelezionaTutto();
     QStringList messaggi;
     bool aperto = false, fuoco = false;
@@ -136,13 +136,10 @@ TEST_F(FinestraInfoTest, GrigliaAttributiCostantiEColonnaFlag) {
     definizione(0, "A", "");
     definizione(2, "K", "COST");
     PiazzamentoBlocco piazzamento;
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 1, 0, -1, 0, 0, 0, ' ',
-                              0, 0, 0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 1, 0, {});
     for (const char* valore : {"uno", "due"})
-        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = valore, .Etichetta = "T", .Y2 = 1}, 0, -1,
-                               0, 0, ' ', 0, 0, 0);
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 0, 0, -1, 0, 0, 0, ' ',
-                              0, 0, 0);
+        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = valore, .Etichetta = "T", .Y2 = 1}, {});
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 0, 0, {});
     SelezionaTutto();
     FileIni(Cartella + "CAD.INI").ScriviTesto("BLOCKS", "ShowAttType", "1");
     int larghezzaFlag = -1, righe = 0;
@@ -282,8 +279,7 @@ TEST_F(FinestraInfoTest, RiempimentoDellAreaEEllisseModificataAllUscita) {
     area.Misura = -1;
     for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
         NuovoRecord('C', 'R', x, y);
-    AggiungiEllisse(0, -1, -1, 50, 50, 0, 10, 0, 0, 0.5, 0, 2 * std::numbers::pi, 0, 0, ' ', 0, 0,
-                    0);
+    AggiungiEllisse(50, 50, 0, 10, 0, 0, 0.5, 0, 2 * std::numbers::pi, {});
     SelezionaTutto();
     bool nessunoTolto = false, elencoSpento = false, elencoAcceso = false, scalaSpenta = false;
     QString fine, rapporto;

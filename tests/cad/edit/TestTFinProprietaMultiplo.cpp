@@ -25,7 +25,7 @@ class FinestraProprietaTest : public TestComandiSulDisegno {};
 } // namespace
 
 TEST_F(FinestraProprietaTest, SelezionePoiDialogoEAltezzaControllata) {
-    AggiungiTesto("T", 0, 0, 10, 10, 0, 10, 11, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("T", 0, {10, 10, 0}, {10, 11, 0}, 0, 1, {});
     Menu("ModificaProprietaMultiplo");
     EXPECT_EQ(Righe().last(), "PROPRIETA': Selezionare le entita'");
     StatoCAD.ListaEntita[0]->MarcaSelezione = 1;

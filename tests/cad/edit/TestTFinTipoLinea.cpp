@@ -34,7 +34,7 @@ class FinestraTipoLineaTest : public TestComandiSulDisegno {
             tabella.push_back(std::move(tipo));
         }
         StatoCAD.ListaLayer[0]->TipoLinea = 5;                            // LAYERUSA
-        CreaEntitaLinea(0, -1, 4, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0); // ENTITAUSA
+        CreaEntitaLinea(0, 0, 0, 10, 0, 0, {.TipoLinea = 4});             // ENTITAUSA
         StatoCAD.TipoLineaCorrente = TipoLineaDaLayer;
         AggiornaElencoTipiLinea();
     }

@@ -47,11 +47,11 @@ class FinestraUcsTest : public TestComandiSulDisegno {
 
     // A polyline (0,0), (10,0), (10,10).
     static void Polilinea() {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         const double vertici[][2] = {{0, 0}, {10, 0}, {10, 10}};
         for (const auto& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v[0], v[1], 0, 0, 0, 0,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v[0], v[1], 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), {});
     }
 };
 

@@ -448,7 +448,7 @@ TEST_P(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
     // A new text of the style takes its width; saved, every text keeps its own.
     const int stile = static_cast<int>(E(Teste().front()).TipoLinea);
     ASSERT_NEAR(LarghezzaStileTesto(stile), 0.8, 1e-12);
-    AggiungiTesto("NUOVO", stile, 0, 0, 30, 0, 0, 32.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("NUOVO", stile, {0, 30, 0}, {0, 32.5, 0}, 0, 1, {.Colore = 0});
     const QString nostro = CartellaProgramma + "salvato.dxf";
     ASSERT_TRUE(ScriviFileDXF(nostro, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
     const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"leggi", nostro});

@@ -263,7 +263,7 @@ TEST_F(FinestraSalva, SalvaRiscriveNelFormatoDelSalvaConNome) {
     if (!EzdxfPresente())
         GTEST_SKIP() << "python3-ezdxf is missing";
     ASSERT_TRUE(QFile::copy(FileDistribuito("CAD.INI"), CartellaProgramma + "CAD.INI"));
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 1.23456789, 2, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 1.23456789, 2, 0, {});
     const auto versione = [](const QString& file) {
         return QString::fromUtf8(EseguiScriptDati("versione_ezdxf.py", {file})).section('\t', 0, 0);
     };

@@ -36,14 +36,14 @@ class OsnapTest : public TestConDisegno {
 };
 
 void Linea3D(double x1, double y1, double z1, double x2, double y2, double z2) {
-    CreaEntitaLinea(0, 255, 0, x1, y1, z1, x2, y2, z2, 0, 0, ' ', 0, 1, 0);
+    CreaEntitaLinea(x1, y1, z1, x2, y2, z2, {.TipoLinea = 0, .Colore = 255, .CodiceComando = 1});
 }
 
 void Polilinea3D(std::initializer_list<std::array<double, 3>> punti) {
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     for (const auto& p : punti)
-        AggiungiVerticePolilinea(0, 0, 255, p[0], p[1], p[2], 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+        AggiungiVerticePolilinea(p[0], p[1], p[2], 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.TipoLinea = 0, .Colore = 255, .CodiceComando = 3});
 }
 
 void ExpectPunto(const auto& e, double x, double y, double z) {
@@ -123,7 +123,7 @@ TEST_F(OsnapTest, UnaPolilineaNonSiIntersecaConSeStessa) {
 }
 
 TEST_F(OsnapTest, IntersezioneLineaCerchioPiuVicinaAlPick) {
-    AggiungiCerchio(0, 0, 255, 0, 0, 7, 10, 0, 0, ' ', 0, 4, 0);
+    AggiungiCerchio(0, 0, 7, 10, {.TipoLinea = 0, .Colore = 255, .CodiceComando = 4});
     Linea3D(-20, 0, 0, 20, 0, 0);
     ExpectPunto(Cerca(Intersezione, -9, 0.5), -10, 0, 7);
     ExpectPunto(Cerca(Centro, 9, 0.5), 0, 0, 7);
@@ -139,7 +139,7 @@ TEST_F(OsnapTest, PerpendicolareDallUltimoPunto) {
     EXPECT_FALSE(Cerca(Perpendicolare, 5, 1, -1).Trovato);
 
     StatoCAD.ListaEntita.clear();
-    AggiungiCerchio(0, 0, 255, 0, 0, 3, 10, 0, 0, ' ', 0, 4, 0);
+    AggiungiCerchio(0, 0, 3, 10, {.TipoLinea = 0, .Colore = 255, .CodiceComando = 4});
     StatoCAD.PuntiComando[1] = 0;
     ExpectPunto(Cerca(Perpendicolare, -9.5, 0.5, 1), -10, 0, 3);
     // From the centre the radial line goes through the pick.
@@ -152,7 +152,7 @@ TEST_F(OsnapTest, EntitaNascosteETestiEPunti) {
     Linea3D(0, 0, 0, 10, 0, 0);
     StatoCAD.ListaEntita.back()->Nascosto = 1;
     EXPECT_FALSE(Cerca(Fine | Vicino, 9, 0).Trovato);
-    AggiungiPunto(0, 255, 0, 3, 4, 5, 0, ' ', 0, 2, 0);
+    AggiungiPunto(3, 4, 5, {.Colore = 255, .CodiceComando = 2});
     ExpectPunto(Cerca(Nodo, 3.5, 4), 3, 4, 5);
 }
 
@@ -264,7 +264,8 @@ namespace {
 // An ellipse at (cx, cy), elevation z, first semi-axis (ax, ay), ratio, parameters.
 void Ellisse3D(double cx, double cy, double z, double ax, double ay, double rapporto,
                double inizio = 0, double fine = 2 * std::numbers::pi) {
-    AggiungiEllisse(0, 0, 255, cx, cy, z, ax, ay, 0, rapporto, inizio, fine, 0, 0, ' ', 0, 30, 0);
+    AggiungiEllisse(cx, cy, z, ax, ay, 0, rapporto, inizio, fine,
+                    {.TipoLinea = 0, .Colore = 255, .CodiceComando = 30});
 }
 
 } // namespace
@@ -306,7 +307,7 @@ TEST_F(OsnapTest, EllisseIntersecaLineaCerchioEAltraEllisse) {
 
     // A circle through the ellipse's axis ends: the ellipse as the inner element.
     StatoCAD.ListaEntita.clear();
-    AggiungiCerchio(0, 0, 255, 0, 0, 9, 1, 0, 0, ' ', 0, 4, 0);
+    AggiungiCerchio(0, 0, 9, 1, {.TipoLinea = 0, .Colore = 255, .CodiceComando = 4});
     Ellisse3D(0, 0, 0, 2, 0, 0.25);
     // On the circle and on x^2/4 + 4 y^2 = 1: x^2 = 0.8, y^2 = 0.2.
     ExpectPunto(Cerca(Intersezione, std::sqrt(0.8) + 0.005, std::sqrt(0.2)), std::sqrt(0.8),

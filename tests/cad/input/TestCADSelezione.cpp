@@ -40,17 +40,19 @@ class SelezioneTest : public TestConDisegno {
 };
 
 int NuovaLinea(double x1, double y1, double x2, double y2, char stato = ' ', int gruppo = 0) {
-    CreaEntitaLinea(0, 255, 0, x1, y1, 0, x2, y2, 0, 0, 0, stato, gruppo, 1, 0);
+    CreaEntitaLinea(
+        x1, y1, 0, x2, y2, 0,
+        {.TipoLinea = 0, .Colore = 255, .Stato = stato, .Gruppo = gruppo, .CodiceComando = 1});
     return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
 }
 
 int NuovaPolilinea(std::initializer_list<std::array<double, 3>> vertici, double arrotondata = 0) {
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     const int testa = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     StatoCAD.ListaEntita.back()->Fattore = arrotondata;
     for (const auto& v : vertici)
-        AggiungiVerticePolilinea(0, 0, 255, v[0], v[1], 0, v[2], 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+        AggiungiVerticePolilinea(v[0], v[1], 0, v[2], static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.TipoLinea = 0, .Colore = 255, .CodiceComando = 3});
     return testa;
 }
 
@@ -62,7 +64,7 @@ int Contorno(char tipo, std::initializer_list<std::array<double, 2>> punti) {
         h->Ruolo = 'E', h->Tipo = 'H', h->TipoLinea = -1;
         StatoCAD.ListaEntita.push_back(std::move(h));
     } else {
-        CreaTestaEntita(tipo, 0, 255, 0, -1, -1, 0, 0, 0, 0, 0, 0, ' ', 0, 0);
+        CreaTestaEntita(tipo, 0, -1, 0, 0, 0, 0, {.Colore = 255});
     }
     const std::vector<std::array<double, 2>> p(punti);
     for (size_t i = 0; i < p.size(); ++i) {
@@ -74,7 +76,8 @@ int Contorno(char tipo, std::initializer_list<std::array<double, 2>> punti) {
             lato->X1 = a[0], lato->Y1 = a[1], lato->X2 = b[0], lato->Y2 = b[1];
             StatoCAD.ListaEntita.push_back(std::move(lato));
         } else {
-            AggiungiLatoEntita(tipo, 255, ' ', a[0], a[1], 0, b[0], b[1], 0, 0, 11, 0);
+            AggiungiLatoEntita(tipo, a[0], a[1], 0, b[0], b[1], 0,
+                               {.Colore = 255, .CodiceComando = 11});
         }
     }
     return testa;
@@ -102,7 +105,7 @@ void DefinisciBlocco() {
 int NuovoInserimento(const QString& nome, double x, double y) {
     PiazzamentoBlocco p;
     p.X = x, p.Y = y;
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, "0", p, 0, 0, 255, 7, 0, 0, ' ', 0, 0, 0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, "0", p, 0, 7, {.Colore = 255});
     return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
 }
 
@@ -280,11 +283,11 @@ TEST_F(SelezioneTest, TratteggioSoloAllInternoConIlModo512) {
 
 TEST_F(SelezioneTest, AreaConForoEContorno) {
     const int area = Contorno('R', {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-    CreaBordoInterno(0, 255, 0, -1, 0, 0, 0, 0, area);
+    CreaBordoInterno(0, area, {.Colore = 255});
     const double foro[][2] = {{40, 40}, {60, 40}, {60, 60}, {40, 60}};
     for (int i = 0; i < 4; ++i)
-        AggiungiLatoBordoInterno(255, ' ', 0, foro[i][0], foro[i][1], 0, foro[(i + 1) % 4][0],
-                                 foro[(i + 1) % 4][1], 0, 0, area);
+        AggiungiLatoBordoInterno(foro[i][0], foro[i][1], 0, foro[(i + 1) % 4][0],
+                                 foro[(i + 1) % 4][1], 0, area, {.Colore = 255});
     StatoCAD.ModiOsnap = Tratteggio;
     EXPECT_EQ(Pick(50, 50), 0); // in the hole
     EXPECT_EQ(Pick(20, 40), 1); // inside, the ray running along a side of the hole
@@ -401,8 +404,7 @@ TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
     // Turned by a quarter and doubled: the second member stands at x 0, y 700 to 720.
     PiazzamentoBlocco p;
     p.Y = 500, p.ScalaX = p.ScalaY = 2, p.Rotazione = pi / 2;
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "QUADRO", "0", p, 0, 0, 255, 8, 0, 0, ' ', 0, 0,
-                              0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "QUADRO", "0", p, 0, 8, {.Colore = 255});
     EXPECT_EQ(Pick(1, 690), 0);
     EXPECT_EQ(Pick(1, 710), 1);
     EXPECT_EQ(R(Ultima()).MarcaSelezione, 1);
@@ -540,9 +542,9 @@ TEST_F(SelezioneTest, InternoDelContornoQuandoIlRaggioPassaPerUnVertice) {
 TEST_F(SelezioneTest, EllisseEArcoPresiETratteggiatiQuandoSelezionati) {
     PreparaVista(200, 150, 1);
     StatoCAD.ColoreEvidenziazione = 0xFF0000;
-    AggiungiEllisse(0, -1, 0xFFFFFF, 60, 75, 0, 40, 0, 0, 0.5, 0, 2 * pi, 0, 0, ' ', 0, 30, 0);
+    AggiungiEllisse(60, 75, 0, 40, 0, 0, 0.5, 0, 2 * pi, {.Colore = 0xFFFFFF, .CodiceComando = 30});
     const int ellisse = Ultima();
-    AggiungiArco(0, -1, 0xFFFFFF, 150, 75, 0, 30, pi / 2, 3 * pi / 2, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(150, 75, 0, 30, pi / 2, 3 * pi / 2, {.Colore = 0xFFFFFF, .CodiceComando = 7});
     const int arco = Ultima();
     // Lit pixels at points of the two curves away from their grips.
     const auto accesi = [] {

@@ -35,17 +35,24 @@ void AttendiEstensione(const Estensione& attesa) {
 
 void LineaDiProva(double x1, double y1, double z1, double x2, double y2, double z2,
                   qint16 marca = 0, int id = 0) {
-    CreaEntitaLinea(1, 255, 0, x1, y1, z1, x2, y2, z2, 0, marca, ' ', 0, 1, id);
+    CreaEntitaLinea(x1, y1, z1, x2, y2, z2,
+                    {.Layer = 1,
+                     .TipoLinea = 0,
+                     .Colore = 255,
+                     .Marca = marca,
+                     .CodiceComando = 1,
+                     .IdOperazione = id});
 }
 
 // A polyline through the points; each point's bulge belongs to the segment it starts.
 int PolilineaDiProva(const std::vector<std::array<double, 4>>& vertici, int id = 0) {
-    CreaTestaPolilinea(0, 0, ' ', 0, id);
+    CreaTestaPolilinea({.IdOperazione = id});
     const int testa = StatoCAD.UltimaTestaCreata;
     for (size_t k = 0; k < vertici.size(); ++k) {
         const auto& v = vertici[k];
-        AggiungiVerticePolilinea(2, 1, 65280, v[0], v[1], v[2], v[3], 0, 0,
-                                 testa + static_cast<int>(k) + 1, ' ', 0, 3, id);
+        AggiungiVerticePolilinea(
+            v[0], v[1], v[2], v[3], testa + static_cast<int>(k) + 1,
+            {.Layer = 2, .TipoLinea = 1, .Colore = 65280, .CodiceComando = 3, .IdOperazione = id});
     }
     AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
     return testa;
@@ -79,7 +86,7 @@ TEST_F(AddersTest, PrimaEntitaContataImpostaLEstensione) {
 }
 
 TEST_F(AddersTest, TestaDiPolilineaPrendeIlLayerDalPrimoVertice) {
-    CreaTestaPolilinea(0, 0, 'X', 4, 9);
+    CreaTestaPolilinea({.Stato = 'X', .Gruppo = 4, .IdOperazione = 9});
     const int testa = StatoCAD.UltimaTestaCreata;
     const InfoEntita& t = *StatoCAD.ListaEntita[testa];
     EXPECT_EQ(t.Layer, 0);
@@ -87,7 +94,14 @@ TEST_F(AddersTest, TestaDiPolilineaPrendeIlLayerDalPrimoVertice) {
     EXPECT_EQ(t.Colore, -1);
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
 
-    AggiungiVerticePolilinea(2, 1, 65280, 1, 2, 3, 0.5, 0, 0, testa + 1, 'X', 4, 3, 9);
+    AggiungiVerticePolilinea(1, 2, 3, 0.5, testa + 1,
+                             {.Layer = 2,
+                              .TipoLinea = 1,
+                              .Colore = 65280,
+                              .Stato = 'X',
+                              .Gruppo = 4,
+                              .CodiceComando = 3,
+                              .IdOperazione = 9});
 
     EXPECT_EQ(t.Layer, 2);
     EXPECT_EQ(t.TipoLinea, 1);
@@ -121,13 +135,13 @@ TEST_F(AddersTest, SemicerchioAllargaLEstensioneOltreIVertici) {
 }
 
 TEST_F(AddersTest, FacciaIgnoraIBulge) {
-    CreaTestaEntita('F', 0, 255, 0, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+    CreaTestaEntita('F', 0, -1, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 255});
     const int testa = StatoCAD.UltimaTestaCreata;
     const double p[][3] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}};
     for (int k = 0; k < 3; ++k) {
         const auto& a = p[k];
         const auto& b = p[(k + 1) % 3];
-        AggiungiLatoEntita('F', -1, ' ', a[0], a[1], a[2], b[0], b[1], b[2], 0, 16, 0);
+        AggiungiLatoEntita('F', a[0], a[1], a[2], b[0], b[1], b[2], {.CodiceComando = 16});
         StatoCAD.ListaEntita.back()->Misura = 1; // a bulge would bow the side outwards
     }
     EXPECT_EQ(AggiornaEstensionePolilinea(testa, 1, 'F', StatoCAD.ListaEntita), testa + 3);
@@ -135,7 +149,7 @@ TEST_F(AddersTest, FacciaIgnoraIBulge) {
 }
 
 TEST_F(AddersTest, LatiEIsoleNonCambianoIlContatore) {
-    CreaTestaEntita('R', 3, 255, 65280, -1, -2, 2.5, 0.3, 4, 5, 0, 0, ' ', 0, 0);
+    CreaTestaEntita('R', 65280, -1, 2.5, 0.3, 4, 5, {.Layer = 3, .TipoLinea = -2, .Colore = 255});
     const int area = StatoCAD.UltimaTestaCreata;
     const InfoEntita& testa = *StatoCAD.ListaEntita[area];
     EXPECT_EQ(testa.Angolo2, 65280);
@@ -143,13 +157,14 @@ TEST_F(AddersTest, LatiEIsoleNonCambianoIlContatore) {
     EXPECT_EQ(testa.Misura, 2.5);
     EXPECT_EQ(testa.X1, 4);
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
-    EXPECT_EQ(AggiungiLatoEntita('R', 255, ' ', 0, 0, 0, 1, 0, 0, 0, 11, 0), area + 1);
+    EXPECT_EQ(AggiungiLatoEntita('R', 0, 0, 0, 1, 0, 0, {.Colore = 255, .CodiceComando = 11}),
+              area + 1);
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
     EXPECT_EQ(StatoCAD.ListaEntita[area + 1]->TipoLinea, -1);
 
-    CreaBordoInterno(3, 255, -1, -2, 0, 0, 0, 0, area);
-    EXPECT_EQ(AggiungiLatoBordoInterno(255, ' ', 0, 1, 1, 0, 2, 1, 0, 0, area), 1);
-    EXPECT_EQ(AggiungiLatoBordoInterno(255, ' ', 0, 2, 1, 0, 1, 1, 0, 0, area), 2);
+    CreaBordoInterno(-1, area, {.Layer = 3, .TipoLinea = -2, .Colore = 255});
+    EXPECT_EQ(AggiungiLatoBordoInterno(1, 1, 0, 2, 1, 0, area, {.Colore = 255}), 1);
+    EXPECT_EQ(AggiungiLatoBordoInterno(2, 1, 0, 1, 1, 0, area, {.Colore = 255}), 2);
     ASSERT_TRUE(testa.BordiInterni);
     EXPECT_EQ(testa.BordiInterni->at(0)->Ruolo, 'E');
     EXPECT_EQ(testa.BordiInterni->at(0)->Tipo, 'I');
@@ -204,7 +219,7 @@ TEST_F(AddersTest, EstensioneDelPuntoSecondoIlSimbolo) {
         InizializzaNuovoDisegno();
         StatoCAD.TipoPunto = caso.Tipo;
         StatoCAD.ScalaPunto = caso.Scala;
-        AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 2, 0);
+        AggiungiPunto(1, 2, 3, {.CodiceComando = 2});
         SCOPED_TRACE(caso.Tipo);
         AttendiEstensione(caso.Attesa);
         EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
@@ -212,8 +227,8 @@ TEST_F(AddersTest, EstensioneDelPuntoSecondoIlSimbolo) {
 }
 
 TEST_F(AddersTest, PuntoTemporaneoNonContato) {
-    AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 2, 0);
-    AggiungiPunto(0, -1, 0, 100, 200, 300, -1, ' ', 0, 2, 0);
+    AggiungiPunto(1, 2, 3, {.CodiceComando = 2});
+    AggiungiPunto(100, 200, 300, {.Marca = -1, .CodiceComando = 2});
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 2u);
     EXPECT_LT(StatoCAD.EstensioneMaxX, 100);
@@ -250,7 +265,7 @@ TEST_F(RegistroAnnullaTest, SenzaUndoIniIlNomeESconosciuto) {
 
 TEST_F(RegistroAnnullaTest, OperazioneZeroNonRegistrata) {
     LineaDiProva(0, 0, 0, 1, 1, 1);
-    AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 2, 0);
+    AggiungiPunto(1, 2, 3, {.CodiceComando = 2});
     EXPECT_TRUE(StatoCAD.ListaOperazioniAnnulla.empty());
     EXPECT_FALSE(Ui.VoceAnnullaAbilitata);
 }

@@ -51,8 +51,8 @@ class BlocchiTest : public TestConDisegno {
 
     static int Inserisci(const QString& nome, const PiazzamentoBlocco& p, int layer = 0,
                          int colore = ColoreDaBlocco) {
-        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, QString(), p, 0, layer, colore, 1, 0,
-                                  0, ' ', 0, 0, 0);
+        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, nome, QString(), p, 0, 1,
+                                  {.Layer = layer, .Colore = colore});
         ++StatoCAD.ContatoreEntita;
         return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     }

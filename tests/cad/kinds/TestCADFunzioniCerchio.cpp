@@ -40,7 +40,7 @@ TEST_F(CerchiTest, CentroPerTrePuntiAncheConXOYUguali) {
 }
 
 TEST_F(CerchiTest, AdderEdEstensione) {
-    AggiungiCerchio(0, -1, 255, 0, 0, 5, 2, 0, 0, ' ', 0, 4, 0);
+    AggiungiCerchio(0, 0, 5, 2, {.Colore = 255, .CodiceComando = 4});
     const InfoEntita& c = *StatoCAD.ListaEntita[0];
     EXPECT_DOUBLE_EQ(c.X2, 0);
     EXPECT_DOUBLE_EQ(c.Y2, 2); // the point north of the centre
@@ -51,11 +51,11 @@ TEST_F(CerchiTest, AdderEdEstensione) {
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinZ, 5);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxZ, 5);
     // A negative mark is a temporary record: not counted, extents untouched.
-    AggiungiCerchio(0, -1, 255, 100, 0, 0, 1, 0, -1, ' ', 0, 4, 0);
+    AggiungiCerchio(100, 0, 0, 1, {.Colore = 255, .Marca = -1, .CodiceComando = 4});
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxX, 2);
     // Three collinear points add nothing.
-    AggiungiCerchio3Punti(0, -1, 255, 0, 0, 0, 1, 1, 0, 2, 2, 0, 0, 0, ' ', 0, 6, 0);
+    AggiungiCerchio3Punti(0, 0, 0, 1, 1, 0, 2, 2, 0, {.Colore = 255, .CodiceComando = 6});
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 2u);
 }
 
@@ -116,11 +116,11 @@ TEST_F(UcsOrtoTest, OrtoSoloPerLineaEPolilineaDopoIlPrimoPunto) {
 TEST_F(CerchiTest, SegmentiAdArcoDellePolilineeERegistratiNellaRigenerazione) {
     PreparaVista(100, 100, 1, -50, -50);
     StatoCAD.ModoVisualizzazione = 0;
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     // A half circle counter-clockwise from (0, 0) to (20, 0): it passes below, through (10, -10).
-    AggiungiVerticePolilinea(0, -1, 0xFFFFFF, 0, 0, 0, 1, 0, 0, 1, ' ', 0, 3, 0);
-    AggiungiVerticePolilinea(0, -1, 0xFFFFFF, 20, 0, 0, 0, 0, 0, 2, ' ', 0, 3, 0);
-    AggiungiCerchio(0, -1, 0xFFFFFF, -30, 0, 0, 5, 0, 0, ' ', 0, 4, 0);
+    AggiungiVerticePolilinea(0, 0, 0, 1, 1, {.Colore = 0xFFFFFF, .CodiceComando = 3});
+    AggiungiVerticePolilinea(20, 0, 0, 0, 2, {.Colore = 0xFFFFFF, .CodiceComando = 3});
+    AggiungiCerchio(-30, 0, 0, 5, {.Colore = 0xFFFFFF, .CodiceComando = 4});
     RigeneraDisegno(false);
     const QImage& img = StatoCAD.ImmagineDisegno;
     auto acceso = [&](double x, double y) {
@@ -173,7 +173,7 @@ TEST_F(ArchiTest, AdderNormalizzaGliAngoliDiOgniGiro) {
         {-20 * pi + 0.5, 40 * pi + 1, 0.5, 1},
     };
     for (const auto& c : casi) {
-        AggiungiArco(0, -1, 255, 1, 2, 3, 4, c.Inizio, c.Fine, 0, 0, ' ', 0, 7, 0);
+        AggiungiArco(1, 2, 3, 4, c.Inizio, c.Fine, {.Colore = 255, .CodiceComando = 7});
         const InfoEntita& a = *StatoCAD.ListaEntita.back();
         EXPECT_EQ(a.Tipo, 'A');
         EXPECT_NEAR(a.Angolo1, c.AttesoInizio, 1e-9) << c.Inizio;
@@ -185,7 +185,8 @@ TEST_F(ArchiTest, AdderNormalizzaGliAngoliDiOgniGiro) {
 
 TEST_F(ArchiTest, AdderDaiPuntiEdEstensione) {
     // Centre (0,0) through (10,0), from north to west: a quarter turn.
-    AggiungiArcoCentroPunti(0, -1, 255, 0, 0, 5, 10, 0, 0, 0, 10, 0, -10, 0, 0, 0, 0, ' ', 0, 7, 0);
+    AggiungiArcoCentroPunti({0, 0, 5}, {10, 0, 0}, {0, 10, 0}, {-10, 0, 0},
+                            {.Colore = 255, .CodiceComando = 7});
     const InfoEntita& a = *StatoCAD.ListaEntita.back();
     EXPECT_NEAR(a.Angolo1, pi / 2, 1e-12);
     EXPECT_NEAR(a.Angolo2, pi, 1e-12);
@@ -198,7 +199,8 @@ TEST_F(ArchiTest, AdderDaiPuntiEdEstensione) {
     EXPECT_NEAR(StatoCAD.EstensioneMaxY, 10, 1e-9);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinZ, 5);
     // Two points in the same direction: a full circle.
-    AggiungiArcoCentroPunti(0, -1, 255, 0, 0, 0, 3, 0, 0, 1, 1, 0, 2, 2, 0, 0, 0, ' ', 0, 7, 0);
+    AggiungiArcoCentroPunti({0, 0, 0}, {3, 0, 0}, {1, 1, 0}, {2, 2, 0},
+                            {.Colore = 255, .CodiceComando = 7});
     EXPECT_NEAR(StatoCAD.ListaEntita.back()->Angolo2 - StatoCAD.ListaEntita.back()->Angolo1, 2 * pi,
                 1e-12);
 }
@@ -247,7 +249,7 @@ TEST_F(ArchiTest, AmpiezzaELunghezzaDallaBulge) {
 }
 
 TEST_F(ArchiTest, ArcoSenzaDestinazioneDiventaPolilinea) {
-    AggiungiArco(0, -1, 255, 0, 0, 0, 10, 0, pi / 2, 0, 0, 'S', 0, 7, 0);
+    AggiungiArco(0, 0, 0, 10, 0, pi / 2, {.Colore = 255, .Stato = 'S', .CodiceComando = 7});
     StatoCAD.ListaEntita.back()->Nascosto = 0;
     StatoCAD.PrecisioneCerchio = 100;
     DisegnaArcoCanvas(PennaCopia, 3, 2, 0, 0, 7, 10, 10, 0, 10, 0, 0, 10, 0xFF, nullptr, 0, 7, 5);
@@ -291,9 +293,9 @@ TEST_F(ArchiTest, PrecisioneFuoriCampoNonFermaIDisegni) {
 
 TEST_F(ArchiTest, ArchiRigeneratiEDallaListaDiVisualizzazione) {
     PreparaVista(100, 100, 1, -50, -50);
-    AggiungiArco(0, -1, 0xFFFFFF, 0, 0, 0, 20, 0, pi / 2, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(0, 0, 0, 20, 0, pi / 2, {.Colore = 0xFFFFFF, .CodiceComando = 7});
     // A turn and a half from a file: one turn is drawn.
-    AggiungiArco(0, -1, 0xFFFFFF, -30, -30, 0, 5, 0, 3 * pi, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(-30, -30, 0, 5, 0, 3 * pi, {.Colore = 0xFFFFFF, .CodiceComando = 7});
     StatoCAD.ListaEntita.back()->Angolo2 = 3 * pi;
     for (int modo : {0, 1}) {
         SCOPED_TRACE(modo);
@@ -312,7 +314,7 @@ TEST_F(ArchiTest, ArchiRigeneratiEDallaListaDiVisualizzazione) {
     tipo->Elementi = {{2, 6, {}}, {1, 6, {}}};
     StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
     StatoCAD.ListaEntita.clear();
-    AggiungiArco(0, -1, 0xFFFFFF, 0, 0, 0, 40, 0, 2 * pi, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(0, 0, 0, 40, 0, 2 * pi, {.Colore = 0xFFFFFF, .CodiceComando = 7});
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
     const int pieno = AccesiNelRiquadro(0, 0, 99, 99);

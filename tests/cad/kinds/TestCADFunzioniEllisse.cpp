@@ -102,8 +102,8 @@ const InfoEntita& UltimaCreata() {
 
 void Ellisse(double cx, double cy, double ax, double ay, double rapporto, double inizio = 0,
              double fine = 2 * pi) {
-    AggiungiEllisse(0, -1, 0xFFFFFF, cx, cy, 3, ax, ay, 0, rapporto, inizio, fine, 0, 0, ' ', 0, 30,
-                    0);
+    AggiungiEllisse(cx, cy, 3, ax, ay, 0, rapporto, inizio, fine,
+                    {.Colore = 0xFFFFFF, .CodiceComando = 30});
 }
 
 int Accesi() {
@@ -198,7 +198,7 @@ TEST_F(EllissiTest, AdderNormalizzazioneEdEstensione) {
     EXPECT_DOUBLE_EQ(UltimaCreata().Angolo2, 2 * pi);
     Ellisse(0, 0, 2, 0, 1);
     EXPECT_EQ(NormalizzaAssiEllisse(2), 0);
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);
+    CreaEntitaLinea(0, 0, 0, 1, 1, 0, {.CodiceComando = 1});
     EXPECT_EQ(NormalizzaAssiEllisse(3), 1);
     EXPECT_EQ(NormalizzaAssiEllisse(99), 1);
 

@@ -73,7 +73,7 @@ TEST_F(PuntiTest, SimboliDelloStile) {
 TEST_F(PuntiTest, PrimoPuntoDiUnDisegnoVuotoFissaLEstensione) {
     StatoCAD.TipoPunto = 2;
     StatoCAD.ScalaPunto = -1;
-    AggiungiPunto(0, 255, 0, 5, 6, 7, 0, ' ', 0, 2, 0);
+    AggiungiPunto(5, 6, 7, {.Colore = 255, .CodiceComando = 2});
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinX, 4);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxX, 6);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinY, 5);
@@ -84,14 +84,14 @@ TEST_F(PuntiTest, PrimoPuntoDiUnDisegnoVuotoFissaLEstensione) {
 
 TEST_F(PuntiTest, PuntiSuiVerticiDellePolilineeSelezionateAnnullatiInsieme) {
     // A closed polyline whose last vertex repeats the first, and one not selected.
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 0.0}})
-        AggiungiVerticePolilinea(0, 0, 255, x, y, 1, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+        AggiungiVerticePolilinea(x, y, 1, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.TipoLinea = 0, .Colore = 255, .CodiceComando = 3});
     StatoCAD.ListaEntita[0]->MarcaSelezione = 1;
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
-    AggiungiVerticePolilinea(0, 0, 255, 50, 50, 1, 0, 0, 0, 6, ' ', 0, 3, 0);
-    AggiungiVerticePolilinea(0, 0, 255, 60, 50, 1, 0, 0, 0, 7, ' ', 0, 3, 0);
+    CreaTestaPolilinea({});
+    AggiungiVerticePolilinea(50, 50, 1, 0, 6, {.TipoLinea = 0, .Colore = 255, .CodiceComando = 3});
+    AggiungiVerticePolilinea(60, 50, 1, 0, 7, {.TipoLinea = 0, .Colore = 255, .CodiceComando = 3});
     // The first call, with nothing selected, asks for the polylines on an empty command line.
     StatoCAD.ContatoreSelezionati = 0;
     ComandoPuntiSuVerticiPolilinea();

@@ -38,8 +38,8 @@ class TestoTest : public TestConDisegno {
 
     static void Aggiungi(const QString& testo, int stile, double x, double y, double altezza,
                          double rotazione, qint16 marca = 0) {
-        AggiungiTesto(testo, stile, 0, x, y, 0, x, y + altezza, 0, rotazione, 1, 0xFFFFFF, 0, marca,
-                      ' ', 0, 0, 0);
+        AggiungiTesto(testo, stile, {x, y, 0}, {x, y + altezza, 0}, rotazione, 1,
+                      {.Colore = 0xFFFFFF, .Marca = marca});
     }
 
     // Draws on a clean image and returns it.
@@ -118,7 +118,13 @@ TEST_F(TestoTest, EstensioniAMano) {
 }
 
 TEST_F(TestoTest, RecordDelleAggiunte) {
-    AggiungiTesto("Uno", Installata, 3, 1, 2, 3, 1, 6, 3, 0.5, 0.8, 0x123456, 0, 0, 'S', 4, 10, 9);
+    AggiungiTesto("Uno", Installata, {1, 2, 3}, {1, 6, 3}, 0.5, 0.8,
+                  {.Layer = 3,
+                   .Colore = 0x123456,
+                   .Stato = 'S',
+                   .Gruppo = 4,
+                   .CodiceComando = 10,
+                   .IdOperazione = 9});
     const InfoEntita& t = Ultimo();
     EXPECT_EQ(t.Ruolo, 'E');
     EXPECT_EQ(t.Tipo, 'T');
@@ -148,7 +154,7 @@ TEST_F(TestoTest, RecordDelleAggiunte) {
                         .Richiesta = "Domanda?",
                         .Stile = Installata};
     attributo.X1 = attributo.Y1 = attributo.X2 = 50, attributo.Y2 = 52;
-    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTestoAttributo(attributo, {});
     EXPECT_EQ(Ultimo().Ruolo, 'C');
     EXPECT_EQ(Ultimo().Etichetta, "TAG");
     EXPECT_EQ(Ultimo().Richiesta, "Domanda?");
@@ -156,8 +162,8 @@ TEST_F(TestoTest, RecordDelleAggiunte) {
     EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxY, 52);
     // A definition is a head.
-    AggiungiTestoAttributo({.Sottotipo = 6, .Etichetta = "T", .Y2 = 1, .Stile = Installata}, 0, -1,
-                           0, 1, ' ', 0, 0, 0);
+    AggiungiTestoAttributo({.Sottotipo = 6, .Etichetta = "T", .Y2 = 1, .Stile = Installata},
+                           {.Marca = 1});
     EXPECT_EQ(Ultimo().Ruolo, 'E');
     EXPECT_EQ(Ultimo().Sottotipo, 6);
     EXPECT_EQ(StatoCAD.ContatoreEntita, contatore + 1);

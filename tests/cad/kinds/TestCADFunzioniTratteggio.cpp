@@ -25,14 +25,15 @@ class FunzioniTratteggioTest : public TestConDisegno {
     }
 
     static void Linea(double x1, double y1, double x2, double y2, qint16 marca = 1) {
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x2, y2, 0, 0, marca, ' ', 0, 0, 0);
+        CreaEntitaLinea(x1, y1, 0, x2, y2, 0, {.Marca = marca});
     }
 
     static void Polilinea(const std::vector<V>& vertici, qint16 marca = 1) {
-        CreaTestaPolilinea(0, marca, ' ', 0, 0);
+        CreaTestaPolilinea({.Marca = marca});
         for (const V& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v.X, v.Y, 0, v.Bulge, 0, marca,
-                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v.X, v.Y, 0, v.Bulge,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()),
+                                     {.Marca = marca});
     }
 
     static int Modello(double dy) {
@@ -49,7 +50,7 @@ class FunzioniTratteggioTest : public TestConDisegno {
         DatiTratteggio dati;
         dati.Codice = codice;
         dati.Angolo = angolo;
-        CreaTratteggioDaSelezione(0, 0xFF, dati, 0, 0, ' ', 0, 12, 7);
+        CreaTratteggioDaSelezione(dati, {.Colore = 0xFF, .CodiceComando = 12, .IdOperazione = 7});
     }
 
     // The sides of the hatch whose head is at `testa`.
@@ -106,7 +107,7 @@ TEST_F(FunzioniTratteggioTest, QuattroLineeQuattroLati) {
 }
 
 TEST_F(FunzioniTratteggioTest, EntitaNonValide) {
-    AggiungiCerchio(0, -1, -1, 0, 0, 0, 5, 0, 1, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 0, 5, {.Marca = 1});
     Polilinea({{0, 0}, {4, 0}, {4, 4}, {0, 0}});
     Tratteggia();
     EXPECT_EQ(Ui.Righe, QStringList{"1 entita' valide - 1 entita' non valide"});
@@ -116,7 +117,7 @@ TEST_F(FunzioniTratteggioTest, EntitaNonValide) {
     StatoCAD.ListaEntita.clear();
     StatoCAD.ListaOperazioniAnnulla.clear();
     StatoCAD.ContatoreEntita = 0;
-    AggiungiCerchio(0, -1, -1, 0, 0, 0, 5, 0, 1, ' ', 0, 0, 0);
+    AggiungiCerchio(0, 0, 0, 5, {.Marca = 1});
     Ui.Righe.clear();
     Tratteggia();
     EXPECT_EQ(Ui.Righe,
@@ -199,14 +200,17 @@ TEST_F(FunzioniTratteggioTest, AggiuntePerLeCopieEIngombro) {
     DatiTratteggio dati;
     dati.Codice = 0;
     dati.Scala = -1;
-    AggiungiTratteggio(2, 0xABCDEF, dati, 0, 0, 'X', 5, 9);
+    AggiungiTratteggio(
+        dati, {.Layer = 2, .Colore = 0xABCDEF, .Stato = 'X', .Gruppo = 5, .IdOperazione = 9});
     const int testa = StatoCAD.UltimaTestaCreata;
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[testa]->Misura, -1);
     EXPECT_EQ(StatoCAD.ListaEntita[testa]->Stato, 'X');
     EXPECT_TRUE(StatoCAD.ListaOperazioniAnnulla.empty());
-    AggiungiLatoTratteggio('X', 5, 12, -3, 1, 2, 4, 8, -1, 9);
-    AggiungiLatoTratteggio('X', 5, 12, 4, 8, -1, -3, 1, 2, 9);
+    AggiungiLatoTratteggio(-3, 1, 2, 4, 8, -1,
+                           {.Stato = 'X', .Gruppo = 5, .CodiceComando = 12, .IdOperazione = 9});
+    AggiungiLatoTratteggio(4, 8, -1, -3, 1, 2,
+                           {.Stato = 'X', .Gruppo = 5, .CodiceComando = 12, .IdOperazione = 9});
     const auto lati = Lati(testa);
     ASSERT_EQ(lati.size(), 2u);
     EXPECT_EQ(lati[0]->Layer, 0);

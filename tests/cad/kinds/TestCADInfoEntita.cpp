@@ -25,9 +25,9 @@ using InfoEntitaTest = TestConCopioneInfo;
 } // namespace
 
 TEST_F(InfoEntitaTest, PassoPassoTitoliPulsantiEUnAnnullaPerTutto) {
-    AggiungiPunto(0, -1, 0, 1.5, 2.5, 3.5, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0.123456789, 1, 2, 10, 20, 30, 0, 0, '*', 0, 0, 0);
-    AggiungiCerchio(0, -1, -1, 50, 60, 0, 7.25, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(1.5, 2.5, 3.5, {});
+    CreaEntitaLinea(0.123456789, 1, 2, 10, 20, 30, {.Stato = '*'});
+    AggiungiCerchio(50, 60, 0, 7.25, {});
     const Campi prima[] = {CampiDi(0), CampiDi(1), CampiDi(2)};
     Copione = {{[](ValoriInfo& v) { Scrivi(v, "Est", "100"); }, InfoSuccessivo},
                {{}, InfoPrecedente},
@@ -57,8 +57,8 @@ TEST_F(InfoEntitaTest, PassoPassoTitoliPulsantiEUnAnnullaPerTutto) {
 }
 
 TEST_F(InfoEntitaTest, VistoSenzaModificheNonCambiaNulla) {
-    CreaEntitaLinea(0, -1, -1, 0.123456789, 1, 2, 3.987654321, 4, 5, 0, 0, ' ', 0, 0, 0);
-    AggiungiArco(0, -1, -1, 0, 0, 0, 2.7182818, 6.1, 0.3, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0.123456789, 1, 2, 3.987654321, 4, 5, {});
+    AggiungiArco(0, 0, 0, 2.7182818, 6.1, 0.3, {});
     DatiTesto attributo{.Sottotipo = 6,
                         .Flag = 4 | 1,
                         .Testo = "V",
@@ -66,7 +66,7 @@ TEST_F(InfoEntitaTest, VistoSenzaModificheNonCambiaNulla) {
                         .Richiesta = "R",
                         .Rotazione = 0.1234567};
     attributo.X1 = attributo.X2 = 1.23456789, attributo.Y2 = 3;
-    AggiungiTestoAttributo(attributo, 0, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTestoAttributo(attributo, {});
     const Campi prima[] = {CampiDi(0), CampiDi(1), CampiDi(2)};
     Copione = {{{}, InfoSuccessivo}, {{}, InfoSuccessivo}, {{}, InfoChiudi}};
     Lista();
@@ -85,7 +85,7 @@ TEST_F(InfoEntitaTest, CasiDeiCampi) {
         std::function<void(const ValoriInfo&, const InfoEntita&)> Verifica;
     };
     const Caso casi[] = {
-        {"raggio 5", [] { AggiungiCerchio(0, -1, -1, 10, 20, 3, 1, 0, 0, ' ', 0, 0, 0); },
+        {"raggio 5", [] { AggiungiCerchio(10, 20, 3, 1, {}); },
          [](ValoriInfo& v) { Scrivi(v, "Raggio", "5"); },
          [](const ValoriInfo&, const InfoEntita& e) {
              EXPECT_EQ(e.Misura, 5);
@@ -94,7 +94,7 @@ TEST_F(InfoEntitaTest, CasiDeiCampi) {
              EXPECT_EQ(e.Z2, 3);
          }},
         {"linea 3-4-12",
-         [] { CreaEntitaLinea(0, -1, -1, 0, 0, 0, 3, 4, 12, 0, 0, ' ', 0, 0, 0); },
+         [] { CreaEntitaLinea(0, 0, 0, 3, 4, 12, {}); },
          {},
          [](const ValoriInfo& v, const InfoEntita&) {
              EXPECT_EQ(v.TestoDi("Lunghezza2D"), "5.0000");
@@ -103,9 +103,7 @@ TEST_F(InfoEntitaTest, CasiDeiCampi) {
              EXPECT_EQ(v.TestoDi("Inclinazione"), "67.380");
          }},
         {"arco 350-10",
-         [] {
-             AggiungiArco(0, -1, -1, 0, 0, 0, 2, 350 * Pi / 180, 10 * Pi / 180, 0, 0, ' ', 0, 0, 0);
-         },
+         [] { AggiungiArco(0, 0, 0, 2, 350 * Pi / 180, 10 * Pi / 180, {}); },
          {},
          [](const ValoriInfo& v, const InfoEntita&) {
              EXPECT_EQ(v.TestoDi("AngInt"), "20.000");
@@ -113,15 +111,14 @@ TEST_F(InfoEntitaTest, CasiDeiCampi) {
                        QString::number(2 * 2 * std::sin(10 * Pi / 180), 'f', 4));
              EXPECT_EQ(v.TestoDi("Sviluppo"), QString::number(2 * 0.349066, 'f', 4));
          }},
-        {"arco fine uguale all'inizio",
-         [] { AggiungiArco(0, -1, -1, 0, 0, 0, 2, Pi / 6, Pi / 2, 0, 0, ' ', 0, 0, 0); },
+        {"arco fine uguale all'inizio", [] { AggiungiArco(0, 0, 0, 2, Pi / 6, Pi / 2, {}); },
          [](ValoriInfo& v) { Scrivi(v, "AngFin", v.TestoDi("AngIniz")); },
          [](const ValoriInfo&, const InfoEntita& e) {
              EXPECT_NEAR(e.Angolo2, e.Angolo1 + 2 * Pi, 1e-12);
          }},
         {"altezza testo 2.5",
          [] {
-             AggiungiTesto("A\n\nC", 0, 0, 10, 20, 0, 10, 21, 0, 0.5, 1, -1, 0, 0, ' ', 0, 0, 0);
+             AggiungiTesto("A\n\nC", 0, {10, 20, 0}, {10, 21, 0}, 0.5, 1, {});
          },
          [](ValoriInfo& v) {
              EXPECT_EQ(v.TestoDi("Testo"), "A\n\nC");
@@ -135,7 +132,9 @@ TEST_F(InfoEntitaTest, CasiDeiCampi) {
              EXPECT_EQ(e.Angolo1, 0.5);
          }},
         {"fattore negativo",
-         [] { AggiungiTesto("T", 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0); },
+         [] {
+             AggiungiTesto("T", 0, {0, 0, 0}, {0, 1, 0}, 0, 1, {});
+         },
          [](ValoriInfo& v) {
              Scrivi(v, "fdsx", "-0.5");
              EXPECT_EQ(PrimoCampoNonValido(v), nullptr);
@@ -173,7 +172,7 @@ TEST_F(InfoEntitaTest, NumeriNonValidiNonScrivonoNulla) {
     EXPECT_EQ(PrimoCampoNonValido(v)->Nome, "Est");
 
     // Should a bad number reach the walk, the record is left whole.
-    AggiungiCerchio(0, -1, -1, 10, 20, 3, 1, 0, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(10, 20, 3, 1, {});
     const Campi prima = CampiDi(0);
     Copione = {{[](ValoriInfo& v) {
                     Scrivi(v, "Est", "99");
@@ -187,7 +186,7 @@ TEST_F(InfoEntitaTest, NumeriNonValidiNonScrivonoNulla) {
 TEST_F(InfoEntitaTest, UcsRuotatoAltezzaLungoLAsseY) {
     StatoCAD.UcsAttivo = true;
     StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, Pi / 2);
-    AggiungiTesto("T", 0, 0, 10, 20, 0, 10, 21, 0, 0, 1, -1, 0, 0, ' ', 0, 0, 0);
+    AggiungiTesto("T", 0, {10, 20, 0}, {10, 21, 0}, 0, 1, {});
     Copione = {{[](ValoriInfo& v) { Scrivi(v, "HTesto", "2.5"); }, InfoChiudi}};
     Lista();
     const InfoEntita& e = *StatoCAD.ListaEntita[0];
@@ -199,7 +198,7 @@ TEST_F(InfoEntitaTest, InclinazioneComeZenitConNordOrario) {
     StatoCAD.FattoreAngoli = Pi / 180;
     StatoCAD.DirezioneAngoli = 1;
     StatoCAD.SensoAngoli = 1;
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 3, 4, 12, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 3, 4, 12, {});
     Lista();
     ASSERT_EQ(Visti.size(), 1u);
     EXPECT_EQ(Visti[0].TestoDi("Inclinazione"), "22.620");
@@ -207,8 +206,8 @@ TEST_F(InfoEntitaTest, InclinazioneComeZenitConNordOrario) {
 
 TEST_F(InfoEntitaTest, FlagSoloInvisibileECostante) {
     AggiungiTestoAttributo(
-        {.Sottotipo = 6, .Flag = 4, .Testo = "V", .Etichetta = "TAG", .Richiesta = "R", .Y2 = 1}, 0,
-        -1, 0, 0, ' ', 0, 0, 0);
+        {.Sottotipo = 6, .Flag = 4, .Testo = "V", .Etichetta = "TAG", .Richiesta = "R", .Y2 = 1},
+        {});
     Copione = {{[](ValoriInfo& v) {
                     v.Invisibile = true;
                     v.Costante = true;
@@ -237,15 +236,12 @@ TEST_F(InfoEntitaTest, AttributiDelBloccoRigheEScrittura) {
     definizione(2, "K", "COST");
     CreaDefinizioneBlocco("B2", "", 0, 0, 0, 0, -1);
     PiazzamentoBlocco piazzamento;
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 1, 0, -1, 0, 0, 0, ' ',
-                              0, 0, 0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "B1", "0", piazzamento, 1, 0, {});
     StatoCAD.ListaEntita.back()->Handle = 0x2A;
     for (const char* valore : {"uno", "due"})
-        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = valore, .Etichetta = "T", .Y2 = 1}, 0, -1,
-                               0, 0, ' ', 0, 0, 0);
+        AggiungiTestoAttributo({.Sottotipo = -5, .Testo = valore, .Etichetta = "T", .Y2 = 1}, {});
     // The insert of an unknown block keeps its name.
-    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "IGNOTO", "0", piazzamento, 0, 0, -1, 0, 0, 0,
-                              ' ', 0, 0, 0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "IGNOTO", "0", piazzamento, 0, 0, {});
     Copione = {{[](ValoriInfo& v) {
                     ASSERT_EQ(v.Attributi.size(), 3u);
                     EXPECT_EQ(v.Attributi[2].Flag, "[C]");
@@ -280,7 +276,7 @@ TEST_F(InfoEntitaTest, TipoSenzaDialogoSaltatoENonContato) {
         r->Tipo = 'Z';
         StatoCAD.ListaEntita.push_back(std::move(r));
     }
-    AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 0, 0);
+    AggiungiPunto(1, 2, 3, {});
     Copione = {{{}, InfoSuccessivo}};
     Lista();
     ASSERT_EQ(Visti.size(), 1u);

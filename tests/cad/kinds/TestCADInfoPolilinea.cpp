@@ -457,7 +457,7 @@ TEST_F(InfoPolilineaTest, PromptAreaConNordPrima) {
 
 TEST_F(InfoPolilineaTest, UnaPasseggiataUnAnnulla) {
     const int polilinea = Polilinea(Quadrato, false);
-    AggiungiEllisse(0, -1, -1, 50, 50, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(50, 50, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, {});
     const int area = Contorno('R', Quadrato);
     const InfoEntita ellisse = R(polilinea + 5);
     Copione = {{[](ValoriInfo& v) {
@@ -486,9 +486,8 @@ TEST_F(InfoPolilineaTest, UnaPasseggiataUnAnnulla) {
 }
 
 TEST_F(InfoPolilineaTest, EllisseInteraArcoEAree) {
-    AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, PiGreco / 2, PiGreco, 0, 0, ' ', 0, 0,
-                    0);
+    AggiungiEllisse(100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, {});
+    AggiungiEllisse(100, 200, 0, 10, 0, 0, 0.5, PiGreco / 2, PiGreco, {});
     const Campi intera = CampiDi(0);
     Copione = {{[](ValoriInfo& v) {
                     // Left without a change: nothing happens.
@@ -509,7 +508,7 @@ TEST_F(InfoPolilineaTest, EllisseInteraArcoEAree) {
 }
 
 TEST_F(InfoPolilineaTest, EllisseAssiScambiatiAllaChiusura) {
-    AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, {});
     Copione = {{[](ValoriInfo& v) {
                     Scrivi(v, "ERaggioMin", "12");
                     Premi(v, "ERaggioMin");
@@ -532,7 +531,7 @@ TEST_F(InfoPolilineaTest, EllisseAssiScambiatiAllaChiusura) {
 }
 
 TEST_F(InfoPolilineaTest, EllisseUcsESemiassiNonValidi) {
-    AggiungiEllisse(0, -1, -1, 100, 200, 0, 6, 8, 0, 0.3, 1, 4, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(100, 200, 0, 6, 8, 0, 0.3, 1, 4, {});
     const Campi prima = CampiDi(0);
     StatoCAD.UcsAttivo = true;
     StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, PiGreco / 2);

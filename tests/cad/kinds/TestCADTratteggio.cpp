@@ -88,15 +88,15 @@ class TratteggioTest : public TestConDisegno {
     static int Area(const std::vector<Vertice>& esterno,
                     const std::vector<std::vector<Vertice>>& isole, qint64 codice,
                     int riempimento = 0x00FF00) {
-        CreaTestaEntita('R', 0, 0xFFFFFF, riempimento, -1, static_cast<int>(codice), 1, 0, 0, 0, 0,
-                        0, ' ', 0, 0);
+        CreaTestaEntita('R', riempimento, -1, 1, 0, 0, 0,
+                        {.TipoLinea = static_cast<int>(codice), .Colore = 0xFFFFFF});
         const int riga = StatoCAD.UltimaTestaCreata;
         Lati('R', esterno);
         for (const auto& isola : isole) {
-            CreaBordoInterno(0, -1, -1, -1, 0, 0, 0, 0, riga);
+            CreaBordoInterno(-1, riga, {});
             for (size_t i = 0; i < isola.size(); ++i) {
                 const Vertice a = isola[i], b = isola[(i + 1) % isola.size()];
-                AggiungiLatoBordoInterno(-1, ' ', 0, a.X, a.Y, 0, b.X, b.Y, 0, 0, riga);
+                AggiungiLatoBordoInterno(a.X, a.Y, 0, b.X, b.Y, 0, riga, {});
             }
         }
         return riga;

@@ -251,16 +251,16 @@ TEST_F(PoligonoTest, Intersezioni) {
 }
 
 TEST_F(PoligonoTest, CaricaDaArea) {
-    CreaTestaEntita('R', 0, 0xFFFFFF, 0, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+    CreaTestaEntita('R', 0, -1, 1, 0, 0, 0, {.TipoLinea = -2, .Colore = 0xFFFFFF});
     const int riga = StatoCAD.UltimaTestaCreata;
     const std::vector<P> esterno = QuadratoPoligono(0, 0, 10), isola = QuadratoPoligono(2, 2, 2);
     for (size_t i = 0; i < 4; ++i)
-        AggiungiLatoEntita('R', 0xFF, ' ', esterno[i].X, esterno[i].Y, 0, esterno[(i + 1) % 4].X,
-                           esterno[(i + 1) % 4].Y, 0, 0, 0, 0);
-    CreaBordoInterno(0, -1, -1, 5, 0, 0, 0, 0, riga);
+        AggiungiLatoEntita('R', esterno[i].X, esterno[i].Y, 0, esterno[(i + 1) % 4].X,
+                           esterno[(i + 1) % 4].Y, 0, {.Colore = 0xFF});
+    CreaBordoInterno(-1, riga, {.TipoLinea = 5});
     for (size_t i = 0; i < 4; ++i)
-        AggiungiLatoBordoInterno(0x00FF00, ' ', 0, isola[i].X, isola[i].Y, 0, isola[(i + 1) % 4].X,
-                                 isola[(i + 1) % 4].Y, 0, 0, riga);
+        AggiungiLatoBordoInterno(isola[i].X, isola[i].Y, 0, isola[(i + 1) % 4].X,
+                                 isola[(i + 1) % 4].Y, 0, riga, {.Colore = 0x00FF00});
     CPolig area;
     area.CaricaDaArea(StatoCAD.ListaEntita, riga);
     EXPECT_EQ(area.Vertici.size(), 5u);

@@ -132,7 +132,7 @@ TEST_F(ImmaginiRasterTest, EstensioneRacchiudeIQuattroVertici) {
     }
     // A frozen image counts only in the total extents.
     StatoCAD.ListaImmagini.front()->Congelata = true;
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 10, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 10, 0, {});
     CalcolaEstensioneVisibile();
     EXPECT_NEAR(StatoCAD.EstensioneMaxX, 10, 1e-9);
     CalcolaEstensioneTotale();
@@ -147,7 +147,7 @@ TEST_F(ImmaginiRasterTest, UnaEllisseContataPerPrimaApreLEstensioneAncheConImmag
     im.OrigineE = 5000;
     im.OrigineN = 7000;
     StatoCAD.EstensioneMinX = StatoCAD.EstensioneMinY = -1e6;
-    AggiungiEllisse(0, -1, -1, 100, 200, 0, 30, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(100, 200, 0, 30, 0, 0, 0.5, 0, 2 * Pi, {});
     CalcolaEstensioneTotale();
     EXPECT_NEAR(StatoCAD.EstensioneMinX, 70, 1e-9);
     EXPECT_NEAR(StatoCAD.EstensioneMinY, 185, 1e-9);
@@ -465,7 +465,7 @@ TEST_F(DisegnoImmaginiTest, ImmagineSottoLeEntitaSuiSuoiPixel) {
     InfoImmagini& im = Posa(4, 2);
     im.OrigineE = im.OrigineN = 10;
     im.ColoreSfondo = 0;
-    CreaEntitaLinea(0, -1, -1, 0, 10, 0, 100, 10, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 10, 0, 100, 10, 0, {});
     RigeneraDisegno(false);
     // World squares 10..13 × 10..11, bar the row of the line along the picture's bottom.
     QSet<std::pair<int, int>> attesi;

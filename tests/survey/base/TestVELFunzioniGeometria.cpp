@@ -211,10 +211,11 @@ class KernelDTMDisegno : public TestConDisegno {
 };
 
 TEST_F(KernelDTMDisegno, EntitaProvvisorieEliminatePerCodice) {
-    CreaEntitaLinea(0, -1, -1, 1, 1, 0, 5, 5, 0, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    CreaEntitaLinea(1, 1, 0, 5, 5, 0, {.Stato = CodiceDisegniRilievo});
     ASSERT_TRUE(DisegnaLineaProvvisoria(255, -2, 10, 10, 0, 60, 10, 0));
-    ASSERT_TRUE(DisegnaTriangoloProvvisorio(65280, 255, -2, 10, 20, 1, 50, 20, 2, 30, 50, 3, -2));
-    CreaEntitaLinea(0, -1, -1, 1, 2, 0, 5, 6, 0, 0, 0, ' ', 0, 0, 0);
+    ASSERT_TRUE(
+        DisegnaTriangoloProvvisorio(65280, 255, -2, {{{10, 20, 1}, {50, 20, 2}, {30, 50, 3}}}, -2));
+    CreaEntitaLinea(1, 2, 0, 5, 6, 0, {});
     const auto& lista = StatoCAD.ListaEntita;
     ASSERT_EQ(lista.size(), 7u);
     const InfoEntita& linea = *lista[1];

@@ -27,8 +27,8 @@ class NuoviPuntiTest : public TestConTabelleLavoro {
                          std::vector<double> parametri, const std::vector<double>& quote) {
         const size_t dati = size_t(ContaPuntiDati(problema));
         for (size_t k = 0; 2 * (dati + k) < coordinate.size(); ++k)
-            AggiungiPunto(0, -1, 0, coordinate[2 * (dati + k)], coordinate[2 * (dati + k) + 1],
-                          k < quote.size() ? quote[k] : 0, 0, ' ', 0, 0, 0);
+            AggiungiPunto(coordinate[2 * (dati + k)], coordinate[2 * (dati + k) + 1],
+                          k < quote.size() ? quote[k] : 0, {});
         MostraNuoviPunti(problema, nomi, coordinate, parametri);
     }
 

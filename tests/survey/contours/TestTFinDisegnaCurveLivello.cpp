@@ -160,10 +160,9 @@ TEST_F(FinCurveTest, LaTavolaMostraIModelliDaSpuntare) {
 TEST_F(FinCurveTest, AssegnaQuoteDalMenuConClicEInvioSullaFinestra) {
     // Two polylines across the view at y 20 and 40.
     for (double y : {20.0, 40.0}) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (double x : {10.0, 60.0})
-            AggiungiVerticePolilinea(0, -1, -1, x, y, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(x, y, 0, 0, int(StatoCAD.ListaEntita.size()), {});
     }
     RigeneraDisegno(true);
     Apri<TFinElevaAssegnaQuote>("CurLivAssegnaQuote", [](TFinElevaAssegnaQuote& d) {

@@ -60,10 +60,9 @@ class FinScarpateTest : public TestComandiSulDisegno {
     }
 
     static void Polilinea(double y) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (double x : {10.0, 40.0})
-            AggiungiVerticePolilinea(0, -1, -1, x, y, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(x, y, 0, 0, int(StatoCAD.ListaEntita.size()), {});
         RigeneraDisegno(true);
     }
 

@@ -40,10 +40,9 @@ class FinProiettaPolTest : public TestComandiSulDisegno {
         ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
         // The square (0,0)-(10,10) at 100 with corner (10,10) at 110, split along BD.
         ScriviQuadratoProva(GlobaliLavoro.CartellaLavori + "CAVA.vet", "QUOTA1");
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (double x : {-5.0, 15.0})
-            AggiungiVerticePolilinea(0, -1, -1, x, 5, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(x, 5, 0, 0, int(StatoCAD.ListaEntita.size()), {});
         RigeneraDisegno(true);
     }
     void TearDown() override {
@@ -122,7 +121,7 @@ TEST_F(FinProiettaPolTest, OkSalvaLeSceltePoiLaSelezioneEIlDestroProiettano) {
 }
 
 TEST_F(FinProiettaPolTest, ProiettaPuntiSuUnaSelezioneGiaFattaLavoraSubito) {
-    AggiungiPunto(0, -1, 0, 2, 2, 0, 1, ' ', 0, 0, 0);
+    AggiungiPunto(2, 2, 0, {.Marca = 1});
     StatoCAD.ContatoreSelezionati = 1;
     QuandoAperto<TFinProiettaPuntiDTM>([&](TFinProiettaPuntiDTM& d) {
         d.CB3DPunti->setChecked(false);

@@ -10,7 +10,7 @@ namespace {
 class CambiaLayerTest : public TestConLavori {
   protected:
     static void Linea(double y, int marca) {
-        CreaEntitaLinea(0, -1, -1, 0, y, 0, 10, y, 0, 0, qint16(marca), ' ', 0, 0, 0);
+        CreaEntitaLinea(0, y, 0, 10, y, 0, {.Marca = qint16(marca)});
         if (marca > 0)
             ++StatoCAD.ContatoreSelezionati;
     }

@@ -27,10 +27,9 @@ class CurveQuoteTest : public TestConLavori {
     // A horizontal polyline at height y from x 10 to 50, elevation 0; the head's row.
     static int Polilinea(double y) {
         const int testa = int(StatoCAD.ListaEntita.size());
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (double x : {10.0, 30.0, 50.0})
-            AggiungiVerticePolilinea(0, -1, -1, x, y, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(x, y, 0, 0, int(StatoCAD.ListaEntita.size()), {});
         return testa;
     }
 

@@ -17,10 +17,10 @@ class DividiAreaTest : public TestConTabelleLavoro {
     }
 
     static void Polilinea(std::initializer_list<std::array<double, 3>> vertici) {
-        CreaTestaPolilinea(0, 1, ' ', 0, 0);
+        CreaTestaPolilinea({.Marca = 1});
         for (const auto& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v[0], v[1], v[2], 0, 0, 1,
-                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v[0], v[1], v[2], 0, int(StatoCAD.ListaEntita.size()),
+                                     {.Marca = 1});
         ++StatoCAD.ContatoreSelezionati;
     }
 };
@@ -29,10 +29,10 @@ class DividiAreaTest : public TestConTabelleLavoro {
 
 TEST_F(DividiAreaTest, IlQuadratoDiventaUnModelloConAnelloPuntiEDiscontinuita) {
     Polilinea({{0, 0, 50}, {10, 0, 50}, {10, 10, 50}, {0, 10, 50}, {0, 0, 50}});
-    AggiungiPunto(0, -1, 0, 5, 5, 55, 0, ' ', 0, 0, 0);
-    AggiungiPunto(0, -1, 0, 15, 5, 7, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 5, 5, 0, 0, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 10, 0, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(5, 5, 55, {});
+    AggiungiPunto(15, 5, 7, {});
+    CreaEntitaLinea(0, 0, 0, 5, 5, 0, {});
+    CreaEntitaLinea(0, 0, 0, 10, 10, 0, {});
     EXPECT_EQ(DividiAree(), 1);
     EXPECT_TRUE(Testi().isEmpty());
     const auto punti = RecordDaFuori(File(".vew"));
@@ -56,8 +56,8 @@ TEST_F(DividiAreaTest, UnaDiscontinuitaDi2_10NonNascondeQuellaDi2_1) {
     // 2_10-2_2 exists: 2_1-2_2 is another line, compared by whole names.
     ScriviLineeProva(File(".vec"), {{"2_10", "2_5", "D", "QUOTA2"}});
     Polilinea({{0, 0, 50}, {10, 0, 50}, {10, 10, 50}, {0, 10, 50}, {0, 0, 50}});
-    AggiungiPunto(0, -1, 0, 5, 5, 55, 0, ' ', 0, 0, 0);
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 5, 5, 0, 0, 0, ' ', 0, 0, 0);
+    AggiungiPunto(5, 5, 55, {});
+    CreaEntitaLinea(0, 0, 0, 5, 5, 0, {});
     EXPECT_EQ(DividiAree(), 1);
     EXPECT_TRUE(LineeDaFuori(File(".vec")).contains("2_1-2_5"));
 }

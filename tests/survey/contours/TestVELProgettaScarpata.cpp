@@ -29,10 +29,9 @@ class ProgettaScarpataTest : public TestConLavori {
     }
 
     static void Polilinea(std::initializer_list<Vertice> vertici) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (const Vertice& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v.x, v.y, v.z, 0, 0, 0,
-                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v.x, v.y, v.z, 0, int(StatoCAD.ListaEntita.size()), {});
     }
 
     static void Impostazioni(const QString& modello, int salvaLinee) {
@@ -228,10 +227,10 @@ TEST_F(ProgettaScarpataTest, UnAngoloPiuStrettoDelloSpostamentoPerdeIlCappioETie
     // In the drawing the five source vertices pair with four offset vertices, the two of the
     // cut loop with the cut point, which is as high as its own source vertex less V.
     Impostazioni("", 0);
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    CreaTestaPolilinea({});
     for (size_t k = 0; k < sorgente.size(); ++k)
-        AggiungiVerticePolilinea(0, -1, -1, sorgente[k].x, sorgente[k].y, 5.0 - double(k), 0, 0, 0,
-                                 int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        AggiungiVerticePolilinea(sorgente[k].x, sorgente[k].y, 5.0 - double(k), 0,
+                                 int(StatoCAD.ListaEntita.size()), {});
     AvviaProgettaScarpata(2, 1);
     Progetta((sorgente[0].x + sorgente[1].x) / 2, (sorgente[0].y + sorgente[1].y) / 2, 5 * c - s,
              5 * s + c);
@@ -252,7 +251,7 @@ TEST_F(ProgettaScarpataTest, UnAngoloPiuStrettoDelloSpostamentoPerdeIlCappioETie
 }
 
 TEST_F(ProgettaScarpataTest, UnaSceltaSulNullaOSuNonPolilineaTieneIlPasso) {
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 10, 0, 0, {});
     Impostazioni("", 0);
     AvviaProgettaScarpata(2, 2);
     ProgettaScarpataEntitaMouseDown(ConvertiXSchermo(5), ConvertiYSchermo(20), 0);

@@ -39,10 +39,10 @@ class ProiettaPolTest : public TestConTabelleLavoro {
 
     // A selected polyline through the points.
     static void Polilinea(std::initializer_list<std::array<double, 2>> vertici) {
-        CreaTestaPolilinea(0, 1, ' ', 0, 0);
+        CreaTestaPolilinea({.Marca = 1});
         for (const auto& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v[0], v[1], 0, 0, 0, 1,
-                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v[0], v[1], 0, 0, int(StatoCAD.ListaEntita.size()),
+                                     {.Marca = 1});
         ++StatoCAD.ContatoreSelezionati;
     }
 
@@ -230,7 +230,7 @@ TEST(ProiettaPunto, UnRisultatoPerTriangoloCheContieneIlPunto) {
 
 TEST_F(ProiettaPolTest, PuntiSulModelloDisegnatiEScrittiUnaRigaPerPosizione) {
     for (auto [x, y] : {std::pair{2.0, 2.0}, std::pair{5.0, 5.0}, std::pair{30.0, 30.0}})
-        AggiungiPunto(0, -1, 0, x, y, 0, 1, ' ', 0, 0, 0);
+        AggiungiPunto(x, y, 0, {.Marca = 1});
     StatoCAD.ContatoreSelezionati = 3;
     OpzioniProiettaPunti o;
     o.Punti3D = o.AggiornaPunti = o.CancellaIniziali = true;
@@ -257,7 +257,7 @@ TEST_F(ProiettaPolTest, PuntiSenzaSelezioneOSenzaTabellaNonCambianoNulla) {
     o.ModelloSorgente = "QUOTA1";
     o.ModelloDestinazione = VoceNuovoModello();
     EXPECT_FALSE(ProiettaPuntiSuDTM(o));
-    AggiungiPunto(0, -1, 0, 2, 2, 0, 1, ' ', 0, 0, 0);
+    AggiungiPunto(2, 2, 0, {.Marca = 1});
     ASSERT_TRUE(QFile::remove(File(".vew")));
     EXPECT_FALSE(ProiettaPuntiSuDTM(o));
     EXPECT_EQ(Testi(), (QStringList{"Attenzione: impossibile trovare i punti",
@@ -302,7 +302,7 @@ TEST_F(ProiettaPolTest, IlNuovoModelloSenzaNullaSopraSeNeVa) {
             o.AggiornaPunti = true;
             ASSERT_TRUE(ProiettaPolilineeSuDTM(o));
         } else {
-            AggiungiPunto(0, -1, 0, c.X, 2, 0, 1, ' ', 0, 0, 0);
+            AggiungiPunto(c.X, 2, 0, {.Marca = 1});
             StatoCAD.ContatoreSelezionati = 1;
             OpzioniProiettaPunti o;
             o.AggiornaPunti = true;

@@ -35,10 +35,9 @@ class ScarpateTest : public TestConLavori {
     }
 
     static void Polilinea(std::initializer_list<Vertice> vertici) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (const Vertice& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v.x, v.y, v.z, 0, 0, 0,
-                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v.x, v.y, v.z, 0, int(StatoCAD.ListaEntita.size()), {});
     }
 
     static void Clic(double x, double y, int pulsante = 0) {
@@ -70,7 +69,7 @@ class ScarpateTest : public TestConLavori {
 } // namespace
 
 TEST_F(ScarpateTest, LunghezzaCostanteSpaziaLungoTuttaLaPolilineaEUnaSceltaLiPrendeTutti) {
-    CreaEntitaLinea(0, -1, -1, 0, -5, 0, 3, -5, 0, 0, 0, ' ', 7, 0, 0);
+    CreaEntitaLinea(0, -5, 0, 3, -5, 0, {.Gruppo = 7});
     Polilinea({{0, 0, 5}, {0.6, 0, 5}, {1.2, 0, 5}, {3, 0, 5}});
     Tratti({{1, 1, Retto}, {0.5, 1, Retto}});
     Scelte.fattoreLunghezza = 2;

@@ -71,7 +71,7 @@ class FinEditaInputTriangoliTest : public TestComandiSulDisegno {
             punti.ScriviReale(r, "QUOTA1", p.Z1);
             punti.ScriviReale(r, "QUOTA2", 200);
             punti.ScriviReale(r, "QUOTA3", QuotaSconosciuta);
-            AggiungiPunto(0, -1, 0, p.E, p.N, p.Z1, 0, '*', 0, 0, 0);
+            AggiungiPunto(p.E, p.N, p.Z1, {.Stato = '*'});
         }
         ASSERT_TRUE(punti.Chiudi());
         ASSERT_TRUE(ScriviNomeModello("CAVA", "Terreno", "QUOTA1"));

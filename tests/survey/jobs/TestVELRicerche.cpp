@@ -353,7 +353,7 @@ TEST_F(RicercheTest, QuadrilateroComeFacce3D) {
             l.push_back({lista[r]->X1, lista[r]->Y1, lista[r]->X2, lista[r]->Y2});
         return l;
     };
-    AggiungiFacce3DQuadrilatero(0, 0, 0, 0, 1, 10, 0, 2, 10, 10, 3, 0, 10, 4);
+    AggiungiFacce3DQuadrilatero(0, 0, {{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}}});
     auto& lista = StatoCAD.ListaEntita;
     ASSERT_EQ(lista.size(), 8u);
     EXPECT_EQ(lista[0]->Tipo, 'F');
@@ -370,7 +370,7 @@ TEST_F(RicercheTest, QuadrilateroComeFacce3D) {
     EXPECT_EQ(StatoCAD.EstensioneMaxX, 10);
     lista.clear();
     StatoCAD.ContatoreEntita = 0;
-    AggiungiFacce3DQuadrilatero(1, 0, 0, 0, 1, 10, 0, 2, 10, 10, 3, 0, 10, 4);
+    AggiungiFacce3DQuadrilatero(1, 0, {{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}}});
     ASSERT_EQ(lista.size(), 5u);
     EXPECT_EQ(lati(0).size(), 4u);
 }

@@ -282,7 +282,7 @@ TEST_F(PianoQuotatoTest, NuovoDisegnoDueCancellaSoloIlRilievoUnoSovrappone) {
     EXPECT_EQ(punti[0].X, punti[2].X);
     EXPECT_EQ(punti[0].Y, punti[2].Y);
 
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 5, 5, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 5, 5, 0, {});
     zov.ScriviTesto(SezionePlanimetria, "NuovoDisegno", "2");
     ASSERT_EQ(DisegnaPianoQuotato(1, 0, 0), PianoQuotatoFatto);
     EXPECT_EQ(Su("P_A", 'P').size(), 2u);
@@ -386,7 +386,7 @@ TEST_F(PianoQuotatoTest, LaTavolaControllaDistanzaEAltezzaTitolo) {
 
 TEST_F(PianoQuotatoTest, ModelloMancanteEQuotaZeroRifiutanoSenzaToccareIlDisegno) {
     Lavoro({"A"}, {{"P1", 100, 200, {1}}});
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 5, 5, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 5, 5, 0, {});
     FileIni zov = Zov();
     zov.ScriviTesto(SezionePlanimetria, "TuttiStrati", "1");
     EXPECT_EQ(DisegnaPianoQuotato(5, 0, 0), PianoQuotatoRifiutato);
@@ -410,7 +410,7 @@ TEST_F(PianoQuotatoTest, ModelloMancanteEQuotaZeroRifiutanoSenzaToccareIlDisegno
 
 TEST_F(PianoQuotatoTest, ValoriNonNumericiNelFileFermanoPrimaDelNuovoDisegno) {
     Lavoro({"A"}, {{"P1", 100, 200, {1}}});
-    CreaEntitaLinea(0, -1, -1, 0, 0, 0, 5, 5, 0, 0, 0, ' ', 0, 0, 0);
+    CreaEntitaLinea(0, 0, 0, 5, 5, 0, {});
     FileIni zov = Zov();
     // A new drawing would be started, were the settings sound.
     zov.ScriviTesto(SezioneTestiPlanimetria, "2-HTesto", "alta");

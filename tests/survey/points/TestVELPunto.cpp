@@ -38,10 +38,10 @@ class CreaPuntoTest : public TestConTabelleLavoro {
     }
 
     static void Polilinea(std::initializer_list<std::array<double, 2>> vertici) {
-        CreaTestaPolilinea(0, 1, ' ', 0, 0);
+        CreaTestaPolilinea({.Marca = 1});
         for (const auto& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v[0], v[1], 0, 0, 0, 1,
-                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v[0], v[1], 0, 0, int(StatoCAD.ListaEntita.size()),
+                                     {.Marca = 1});
         ++StatoCAD.ContatoreSelezionati;
     }
 };
@@ -203,7 +203,7 @@ TEST_F(CreaPuntoTest, IlNuovoModelloRestaSoloConUnPuntoDentro) {
          false},
         {"nessuna polilinea",
          [](const SceltePunto& s) {
-             CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0, 0);
+             CreaEntitaLinea(0, 0, 0, 10, 10, 0, {.Stato = 0});
              StatoCAD.ListaEntita.back()->MarcaSelezione = 1;
              StatoCAD.ContatoreSelezionati = 1;
              AvviaCreaPuntiSuPolilinee(s);

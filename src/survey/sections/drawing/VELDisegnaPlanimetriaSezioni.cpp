@@ -85,11 +85,11 @@ class PianoSezioni {
         }
         if (vertici.size() < 2)
             return;
-        CreaTestaPolilinea(0, 0, CodiceDisegno, 0, 0);
+        CreaTestaPolilinea({.Stato = CodiceDisegno});
         const int traccia = layer.Traccia();
         for (const VerticeLinea3D& v : vertici)
-            AggiungiVerticePolilinea(traccia, TipoLineaDaLayer, ColoreDaLayer, v.X, v.Y, v.Z, 0, 0,
-                                     0, int(StatoCAD.ListaEntita.size()), CodiceDisegno, 0, 0, 0);
+            AggiungiVerticePolilinea(v.X, v.Y, v.Z, 0, int(StatoCAD.ListaEntita.size()),
+                                     {.Layer = traccia, .Stato = CodiceDisegno});
         NomeSezione(nomeSezione, vertici[0], vertici[1]);
     }
 
@@ -102,7 +102,7 @@ class PianoSezioni {
 
     void Punto(const Tabella& sezione, int r, LayerSezione& layer, double e, double n, double z,
                bool nota) {
-        AggiungiPunto(layer.Punti(), ColoreDaLayer, 0, e, n, z, 0, CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiPunto(e, n, z, {.Layer = layer.Punti(), .Stato = CodiceDisegniRilievo});
         const QString testi[5] = {
             sezione.LeggiTesto(r, "PUNTO").trimmed(),
             sezione.LeggiTesto(r, "PUNTOBC").trimmed(),
@@ -119,9 +119,9 @@ class PianoSezioni {
                 continue;
             const double x = e + Millimetri(t.SpostEst), y = n + Millimetri(t.SpostNord);
             const double zt = Imp.Testi3D ? z : 0;
-            AggiungiTesto(testi[i], StatoCAD.StileTestoCorrente, layer.Testi[size_t(i)](), x, y, zt,
-                          x, y + h, zt, ConvertiAngolo(AngoloUtenteAInterno, t.Rotazione), 1.0,
-                          ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiTesto(testi[i], StatoCAD.StileTestoCorrente, {x, y, zt}, {x, y + h, zt},
+                          ConvertiAngolo(AngoloUtenteAInterno, t.Rotazione), 1.0,
+                          {.Layer = layer.Testi[size_t(i)](), .Stato = CodiceDisegniRilievo});
         }
     }
 
@@ -135,8 +135,8 @@ class PianoSezioni {
         const QString testo = (Imp.ScrittaNomeSez + " " + nomeSezione).trimmed();
         const double l = testo.size() * h;
         const double x = p1.X - l * std::cos(a), y = p1.Y - l * std::sin(a);
-        AggiungiTesto(testo, 0, LayerNomi(), x, y, 0, x, y + h, 0, a, 1.0, ColoreDaLayer, 0, 0,
-                      CodiceDisegno, 0, 0, 0);
+        AggiungiTesto(testo, 0, {x, y, 0}, {x, y + h, 0}, a, 1.0,
+                      {.Layer = LayerNomi(), .Stato = CodiceDisegno});
     }
 
     const ImpostazioniPlanimetriaSezioni& Imp;

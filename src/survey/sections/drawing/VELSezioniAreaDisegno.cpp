@@ -106,8 +106,10 @@ double DisegnaLineeRelazione(const QList<LineaRelazione>& linee, double x, doubl
         FaseAttesa attesa(Traduci("Generazione dxf in corso..."), int(linee.size()) - 3);
         for (qsizetype i = 0; i < linee.size(); ++i) {
             const LineaRelazione& linea = linee[i];
-            AggiungiTesto(linea.Testo, stile, StatoCAD.LayerCorrente, x, y, 0, x, y + h, 0, 0, 1,
-                          StatoCAD.ColoreCorrente, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiTesto(linea.Testo, stile, {x, y, 0}, {x, y + h, 0}, 0, 1,
+                          {.Layer = StatoCAD.LayerCorrente,
+                           .Colore = StatoCAD.ColoreCorrente,
+                           .Stato = CodiceDisegniRilievo});
             lunghezza = std::max(lunghezza, CalcolaLunghezzaTesto(linea.Testo, stile, h));
             y -= linea.PassiDopo * d;
             if (i >= 3)

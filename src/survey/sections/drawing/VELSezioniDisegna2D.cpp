@@ -406,11 +406,12 @@ void Profilo2D::Profili() {
         const int layer = Layer(perModello ? "SZ_" + NomiModelli[v] : "SEZIONIZ", colore);
         // On the one layer of all profiles each still shows in its model's colour, the colour
         // its own layer has when the layers go by model.
-        CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+        CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
         for (const auto& [x, y] : vertici)
-            AggiungiVerticePolilinea(layer, TipoLineaDaLayer, perModello ? ColoreDaLayer : colore,
-                                     x, y, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
-                                     CodiceDisegniRilievo, 0, 0, 0);
+            AggiungiVerticePolilinea(x, y, 0, 0, int(StatoCAD.ListaEntita.size()),
+                                     {.Layer = layer,
+                                      .Colore = perModello ? ColoreDaLayer : colore,
+                                      .Stato = CodiceDisegniRilievo});
     }
 }
 

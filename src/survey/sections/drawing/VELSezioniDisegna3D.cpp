@@ -131,10 +131,10 @@ class Profilo3D {
 };
 
 void Profilo3D::Polilinea(int layer, const std::vector<std::array<double, 3>>& vertici) {
-    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+    CreaTestaPolilinea({.Stato = CodiceDisegniRilievo});
     for (const auto& [x, y, z] : vertici)
-        AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, x, y, z, 0, 0, 0,
-                                 int(StatoCAD.ListaEntita.size()), CodiceDisegniRilievo, 0, 0, 0);
+        AggiungiVerticePolilinea(x, y, z, 0, int(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 void Profilo3D::Misure() {

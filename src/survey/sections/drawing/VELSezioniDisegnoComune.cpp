@@ -99,14 +99,13 @@ int LayerDisegno::operator()(const QString& nome, int colore) {
 }
 
 void Linea(int layer, double x1, double y1, double z1, double x2, double y2, double z2) {
-    CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, x1, y1, z1, x2, y2, z2, 0, 0,
-                    CodiceDisegniRilievo, 0, 0, 0);
+    CreaEntitaLinea(x1, y1, z1, x2, y2, z2, {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 void Testo(const QString& testo, int layer, double x, double y, double z, double h,
            double rotazione) {
-    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x, y, z, x, y + h, z, rotazione, 1.0,
-                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, {x, y, z}, {x, y + h, z}, rotazione, 1.0,
+                  {.Layer = layer, .Stato = CodiceDisegniRilievo});
 }
 
 double Lunghezza(const QString& testo, double h) {

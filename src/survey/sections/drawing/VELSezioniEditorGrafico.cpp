@@ -485,8 +485,8 @@ bool DisegnaGrigliaPuntiEditor(int colore, double passoX, double passoY, double 
     StatoCAD.ListaEntita.reserve(StatoCAD.ListaEntita.size() + size_t(ax.Quanti * ay.Quanti));
     for (long long i = 0; i < ax.Quanti; ++i)
         for (long long j = 0; j < ay.Quanti; ++j)
-            AggiungiPunto(0, colore, 0, ax.Inizio + double(i) * passoX,
-                          ay.Inizio + double(j) * passoY, 0, -1, CodiceProvvisorio, 0, 0, 0);
+            AggiungiPunto(ax.Inizio + double(i) * passoX, ay.Inizio + double(j) * passoY, 0,
+                          {.Colore = colore, .Marca = -1, .Stato = CodiceProvvisorio});
     return true;
 }
 
@@ -500,13 +500,15 @@ bool DisegnaGrigliaLineeEditor(int colore, int tipoLinea, double passoX, double 
         return false;
     for (long long i = 0; i < ax.Quanti; ++i) {
         const double x = ax.Inizio + double(i) * passoX;
-        CreaEntitaLinea(0, colore, tipoLinea, x, ay.Inizio, 0, x, ay.Fine, 0, 0, -1,
-                        CodiceProvvisorio, 0, 0, 0);
+        CreaEntitaLinea(
+            x, ay.Inizio, 0, x, ay.Fine, 0,
+            {.TipoLinea = tipoLinea, .Colore = colore, .Marca = -1, .Stato = CodiceProvvisorio});
     }
     for (long long j = 0; j < ay.Quanti; ++j) {
         const double y = ay.Inizio + double(j) * passoY;
-        CreaEntitaLinea(0, colore, tipoLinea, ax.Inizio, y, 0, ax.Fine, y, 0, 0, -1,
-                        CodiceProvvisorio, 0, 0, 0);
+        CreaEntitaLinea(
+            ax.Inizio, y, 0, ax.Fine, y, 0,
+            {.TipoLinea = tipoLinea, .Colore = colore, .Marca = -1, .Stato = CodiceProvvisorio});
     }
     return true;
 }

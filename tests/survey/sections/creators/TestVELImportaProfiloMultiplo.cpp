@@ -30,10 +30,9 @@ class ProfiloMultiploTest : public TestConSezioni {
     // A selected 3D polyline through the vertices; the head's row.
     static int Polilinea(std::initializer_list<std::array<double, 3>> vertici) {
         const int testa = int(StatoCAD.ListaEntita.size());
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         for (const auto& v : vertici)
-            AggiungiVerticePolilinea(0, -1, -1, v[0], v[1], v[2], 0, 0, 0,
-                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(v[0], v[1], v[2], 0, int(StatoCAD.ListaEntita.size()), {});
         StatoCAD.ListaEntita[size_t(testa)]->MarcaSelezione = 1;
         ++StatoCAD.ContatoreSelezionati;
         return testa;
@@ -72,7 +71,7 @@ TEST_F(ProfiloMultiploTest, AsseELaterali) {
                             : (QStringList{"99.0", "99.0", "98.0"}));
         EXPECT_EQ(Layer(laterale), "LATERALI");
         // A pass whose selection holds no vertex leaves the model unknown.
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        CreaTestaPolilinea({});
         StatoCAD.ListaEntita.back()->MarcaSelezione = 1;
         StatoCAD.ContatoreSelezionati = 1;
         ImportaProfiloMultiploKeyDown(13, QString());

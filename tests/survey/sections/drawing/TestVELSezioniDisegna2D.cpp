@@ -106,8 +106,7 @@ class Disegno2DTest : public TestConSezioni {
     // A line of the user's own on layer "PROPRIA".
     static void CreaEntitaLineaDiProva() {
         const int l = AggiungiLayer("PROPRIA", 0xFFFFFF, 0, StatoCAD.ListaLayer, 0);
-        CreaEntitaLinea(l, ColoreDaLayer, TipoLineaDaLayer, -50, -50, 0, -40, -40, 0, 0, 0, ' ', 0,
-                        0, 0);
+        CreaEntitaLinea(-50, -50, 0, -40, -40, 0, {.Layer = l});
     }
 
     static QString Layer(const InfoEntita& e) { return StatoCAD.ListaLayer[size_t(e.Layer)]->Nome; }

@@ -49,7 +49,7 @@ class SezioneDaPunti : public TestSezioniSullaFinestra {
         ScriviPuntiProva(t, punti);
         ASSERT_TRUE(t.Chiudi());
     }
-    static void Disegna(double x, double y) { AggiungiPunto(0, -1, 0, x, y, 0, 0, ' ', 0, 0, 0); }
+    static void Disegna(double x, double y) { AggiungiPunto(x, y, 0, {}); }
 
     void Apri() {
         Menu("SezioniCreaDaPunti");
