@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -714,11 +715,27 @@ class GrigliaPunti {
             s.X0 = std::min(s.X0, x), s.X1 = std::max(s.X1, x);
             s.Y0 = std::min(s.Y0, y), s.Y1 = std::max(s.Y1, y);
         }
-        const Livello l = NuovoLivello(int(n), s);
-        std::vector<int> posto = Conta(l, 0, int(n), [&](int k) {
-            const auto [x, y] = posizione(size_t(k));
-            return IndiceCella(l, x, y);
-        });
+        auto cellaDi = [&](const Livello& l) {
+            return [&](int k) {
+                const auto [x, y] = posizione(size_t(k));
+                return IndiceCella(l, x, y);
+            };
+        };
+        // Where most points crowd in a few cells (a dense survey of a small area in an open
+        // field), the first grid is sized for the points outside them: sized for all, the
+        // open field's cells would be mostly empty and its searches would walk dozens of
+        // them. The crowded cells get finer grids of their own all the same.
+        const Livello prova = NuovoLivello(int(n), s);
+        std::vector<int> posto = Conta(prova, 0, int(n), cellaDi(prova));
+        int sparsi = 0;
+        for (const Cella& c : Celle)
+            sparsi += c.Fine - c.Primo <= PuntiPerCella ? c.Fine - c.Primo : 0;
+        Livello l = prova;
+        if (sparsi < int(n) / 2) {
+            Livelli.clear(), Celle.clear();
+            l = NuovoLivello(std::max(sparsi, 2 * PuntiPerCella), s);
+            posto = Conta(l, 0, int(n), cellaDi(l));
+        }
         Voci.reserve(n);
         Voci.resize(n);
         for (size_t k = 0; k < n; ++k) {
@@ -727,11 +744,20 @@ class GrigliaPunti {
         }
         std::vector<VocePunto> appoggio;
         Suddividi(l, 0, appoggio);
+        // Each cell's points from West to East (a position that is not a number last), so
+        // that a search stops in a cell at the first point East of its box.
+        auto ordine = [](const VocePunto& p) {
+            return std::tuple(std::isnan(p.X), std::isnan(p.X) ? 0.0 : p.X, p.Indice);
+        };
+        for (const Cella& cella : Celle)
+            if (cella.Sotto < 0 && cella.Fine - cella.Primo > 1)
+                std::sort(
+                    Voci.begin() + cella.Primo, Voci.begin() + cella.Fine,
+                    [&](const VocePunto& a, const VocePunto& b) { return ordine(a) < ordine(b); });
     }
 
-    // True at the first point of the cells meeting the box that `cella` admits (given the
-    // cell's extent) for which `prova` is true. Cells meeting the box may hold points
-    // outside it.
+    // True at the first point of the box, in the cells that `cella` admits (given the
+    // cell's extent), for which `prova` is true.
     template <class Cella, class Prova>
     bool Qualcuno(const Scatola& riquadro, Cella cella, Prova prova) const {
         return !Livelli.empty() && Cerca<true>(0, riquadro, cella, prova);
@@ -750,6 +776,9 @@ class GrigliaPunti {
     struct Livello {
         double X0, Y0, Passo;
         int Colonne, Righe, PrimaCella, Numero;
+        // 1 / Passo: a point's cell, where it is filed and where it is looked for, by one
+        // product, which orders the points as the quotient does.
+        double Inverso;
     };
     struct Cella {
         int Primo, Fine;
@@ -766,10 +795,10 @@ class GrigliaPunti {
         return v >= n ? n - 1 : int(v);
     }
     static int Colonna(const Livello& l, double x) {
-        return Limita(std::floor((x - l.X0) / l.Passo), l.Colonne);
+        return Limita(std::floor((x - l.X0) * l.Inverso), l.Colonne);
     }
     static int Riga(const Livello& l, double y) {
-        return Limita(std::floor((y - l.Y0) / l.Passo), l.Righe);
+        return Limita(std::floor((y - l.Y0) * l.Inverso), l.Righe);
     }
 
     static size_t IndiceCella(const Livello& l, double x, double y) {
@@ -786,7 +815,9 @@ class GrigliaPunti {
                   1,
                   1,
                   int(Celle.size()),
-                  int(Livelli.size())};
+                  int(Livelli.size()),
+                  0};
+        l.Inverso = 1 / l.Passo;
         l.Colonne = std::min(int(w / l.Passo) + 1, 1 << 15);
         l.Righe = std::min(int(h / l.Passo) + 1, 1 << 15);
         Livelli.push_back(l);
@@ -868,9 +899,13 @@ class GrigliaPunti {
                         return true;
                     continue;
                 }
-                for (int k = cella.Primo; k < cella.Fine; ++k)
-                    if (prova(Voci[size_t(k)]))
+                for (int k = cella.Primo; k < cella.Fine; ++k) {
+                    const VocePunto& p = Voci[size_t(k)];
+                    if (p.X > riquadro.X1)
+                        break;
+                    if (p.X >= riquadro.X0 && p.Y >= riquadro.Y0 && p.Y <= riquadro.Y1 && prova(p))
                         return true;
+                }
             }
         return false;
     }
@@ -891,12 +926,19 @@ class AlberoPunti {
     };
 
     void Prepara(const std::vector<VocePunto>& voci) {
-        Ordine.resize(voci.size());
-        for (size_t k = 0; k < voci.size(); ++k)
-            Ordine[k] = int(k);
         Rami.clear();
+        Ordine.clear();
         if (voci.empty())
             return;
+        // The positions beside their places, split in place: the splits read them in order
+        // instead of fetching each point's entry from anywhere in the grid's list.
+        struct Punto {
+            double X, Y;
+            int Voce;
+        };
+        std::vector<Punto> punti(voci.size());
+        for (size_t k = 0; k < voci.size(); ++k)
+            punti[k] = {voci[k].X, voci[k].Y, int(k)};
         Rami.reserve(2 * voci.size() / Foglia + 2);
         Rami.push_back({{0, 0, 0, 0}, 0, int(voci.size()), -1});
         std::vector<int> daFare{0};
@@ -904,21 +946,18 @@ class AlberoPunti {
             const int r = daFare.back();
             daFare.pop_back();
             Ramo ramo = Rami[size_t(r)];
-            const VocePunto& primo = voci[size_t(Ordine[size_t(ramo.Primo)])];
-            ramo.S = {primo.X, primo.Y, primo.X, primo.Y};
-            for (int k = ramo.Primo; k < ramo.Fine; ++k) {
-                const VocePunto& p = voci[size_t(Ordine[size_t(k)])];
-                ramo.S.X0 = std::min(ramo.S.X0, p.X), ramo.S.X1 = std::max(ramo.S.X1, p.X);
-                ramo.S.Y0 = std::min(ramo.S.Y0, p.Y), ramo.S.Y1 = std::max(ramo.S.Y1, p.Y);
+            const auto primo = punti.begin() + ramo.Primo, fine = punti.begin() + ramo.Fine;
+            ramo.S = {primo->X, primo->Y, primo->X, primo->Y};
+            for (auto p = primo; p != fine; ++p) {
+                ramo.S.X0 = std::min(ramo.S.X0, p->X), ramo.S.X1 = std::max(ramo.S.X1, p->X);
+                ramo.S.Y0 = std::min(ramo.S.Y0, p->Y), ramo.S.Y1 = std::max(ramo.S.Y1, p->Y);
             }
             if (ramo.Fine - ramo.Primo > Foglia) {
                 const int meta = (ramo.Primo + ramo.Fine) / 2;
                 const bool lungoX = ramo.S.X1 - ramo.S.X0 >= ramo.S.Y1 - ramo.S.Y0;
-                std::nth_element(Ordine.begin() + ramo.Primo, Ordine.begin() + meta,
-                                 Ordine.begin() + ramo.Fine, [&](int a, int b) {
-                                     return lungoX ? voci[size_t(a)].X < voci[size_t(b)].X
-                                                   : voci[size_t(a)].Y < voci[size_t(b)].Y;
-                                 });
+                std::nth_element(
+                    primo, punti.begin() + meta, fine,
+                    [&](const Punto& a, const Punto& b) { return lungoX ? a.X < b.X : a.Y < b.Y; });
                 ramo.Figli = int(Rami.size());
                 Rami.push_back({{0, 0, 0, 0}, ramo.Primo, meta, -1});
                 Rami.push_back({{0, 0, 0, 0}, meta, ramo.Fine, -1});
@@ -927,6 +966,9 @@ class AlberoPunti {
             }
             Rami[size_t(r)] = ramo;
         }
+        Ordine.resize(punti.size());
+        for (size_t k = 0; k < punti.size(); ++k)
+            Ordine[k] = punti[k].Voce;
     }
 
     std::vector<int> Ordine; // the points, as places in the grid's list
@@ -987,6 +1029,9 @@ int Parte(const Lato& l, double x, double y) {
 
 // Points in a search box up to which a ring's candidates are sorted whole.
 constexpr int PuntiNelRiquadro = 256;
+
+// The radius, in edge lengths, of the first ring's inner part, searched first.
+static const double ParteInterna = getenv("PI_TMP") ? atof(getenv("PI_TMP")) : 3;
 
 // One candidate offered in the current ring: its place in the grid's list and its score.
 struct Offerto {
@@ -1581,14 +1626,42 @@ class Triangolatore {
     // The candidate is off the edge's line and, where a triangle already lies on one side of
     // the edge, on the other (the probe point of a sliver lies too close to the edge for the
     // region test to tell the sides); its probe point lies in the part not yet triangulated;
-    // its triangle crosses no edge and leaves no point out.
-    bool Accetta(const Lato& lato, const VocePunto& p, double xm, double ym) {
+    // its triangle crosses no edge and leaves no point out. `copertiPrima`: the search of
+    // a long edge by a dense cluster, whose candidates mostly cover some of the cluster's
+    // points; that test, which stops at the first point, goes before the edges' there.
+    bool Accetta(const Lato& lato, const VocePunto& p, double xm, double ym,
+                 bool copertiPrima = false) {
         const double t[6] = {lato.XA, lato.YA, lato.XB, lato.YB, p.X, p.Y};
         const int fasce[3] = {lato.FasciaA, lato.FasciaB, p.Fascia};
-        return !Fronte::SullaRettaDelLato(t) &&
-               (lato.Verso == 0 || Parte(lato, p.X, p.Y) == lato.Verso) &&
-               DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2) &&
-               !Rifiuta(lato.A, lato.B, p.Nome, t, fasce) && !CopreUnPunto(lato, p.Nome, t);
+        if (Fronte::SullaRettaDelLato(t) ||
+            (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso) ||
+            !DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2))
+            return false;
+        if (copertiPrima)
+            return !CopreUnPunto(lato, p.Nome, t) && !Rifiuta(lato.A, lato.B, p.Nome, t, fasce);
+        return !Rifiuta(lato.A, lato.B, p.Nome, t, fasce) && !CopreUnPunto(lato, p.Nome, t);
+    }
+
+    // The ring's candidates scoring in [minimo, r) from the box round the midpoint, tried in
+    // the ring's order, those below `provati` skipped (tried already, and refused): the
+    // place of the first that fits, Nessuno when none does, Troppi when the box holds too
+    // many points for a whole sort.
+    static constexpr int Nessuno = -1, Troppi = -2;
+    int CercaNelRiquadro(const Lato& lato, double xm, double ym, double minimo, double r,
+                         double provati) {
+        if (!CandidatiNelRiquadro(lato, xm, ym, minimo, r))
+            return Troppi;
+        Mucchio.swap(Offerti);
+        Offerti.clear();
+        while (true) {
+            const size_t inizio = Offerti.size();
+            if (!EstraiTratto(Mucchio, lato, xm, ym, minimo, r))
+                return Nessuno;
+            for (size_t k = inizio; k < Offerti.size(); ++k)
+                if (!(Offerti[k].Punteggio < provati) &&
+                    Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
+                    return Offerti[k].Voce;
+        }
     }
 
     // The point that closes the edge's triangle (its place in the grid's list), -1 when the
@@ -1606,18 +1679,22 @@ class Triangolatore {
         while (true) {
             potenza *= fattore;
             const double r = potenza * d;
-            if (CandidatiNelRiquadro(lato, xm, ym, minimo, r)) {
-                Mucchio.swap(Offerti);
-                Offerti.clear();
-                while (true) {
-                    const size_t inizio = Offerti.size();
-                    if (!EstraiTratto(Mucchio, lato, xm, ym, minimo, r))
-                        break;
-                    for (size_t k = inizio; k < Offerti.size(); ++k)
-                        if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
-                            return Offerti[k].Voce;
-                }
-            } else {
+            // Most edges take a vertex scoring well below the first ring's radius: the
+            // ring's inner part, in a box a quarter the size, offers its candidates first, in
+            // the ring's own order (the candidates of a score, and those below it, are the
+            // same). Only when none of them fits is the whole ring searched, past them.
+            const double interno = ParteInterna * d;
+            int voce = Nessuno;
+            double provati = minimo;
+            if (minimo < 0 && interno < r) {
+                voce = CercaNelRiquadro(lato, xm, ym, minimo, interno, minimo);
+                provati = interno;
+            }
+            if (voce == Nessuno)
+                voce = CercaNelRiquadro(lato, xm, ym, minimo, r, provati);
+            if (voce >= 0)
+                return voce;
+            if (voce == Troppi) {
                 if (Albero.Rami.empty())
                     Albero.Prepara(Griglia.Voci);
                 Coda.clear();
@@ -1630,7 +1707,7 @@ class Triangolatore {
                     if (Offerti.size() - inizio > 1)
                         OrdinaTratto(inizio, Offerti.size());
                     for (size_t k = inizio; k < Offerti.size(); ++k)
-                        if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
+                        if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym, true))
                             return Offerti[k].Voce;
                 }
             }
