@@ -1422,12 +1422,22 @@ class Triangolatore {
         const double yMin = std::min({t[1], t[3], t[5]}) - Tol;
         const double yMax = std::max({t[1], t[3], t[5]}) + Tol;
         const SemipianiTriangolo semipiani(t);
+        auto copre = [&](const VocePunto& p) {
+            return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax &&
+                   !semipiani.PuntoFuori(p.X, p.Y) && p.Nome != lato.A && p.Nome != lato.B &&
+                   p.Nome != terzo && !p.SullaLinea && Fronte::PuntoCoperto(t, p.X, p.Y);
+        };
+        // The point that the last refused triangle covered: the next candidates of a long
+        // edge by a cluster, close to the last, mostly cover it too.
+        if (Coperto >= 0 && copre(Griglia.Voci[size_t(Coperto)]))
+            return true;
         return Griglia.Qualcuno(
             {xMin, yMin, xMax, yMax}, [&](const Scatola& r) { return !semipiani.ScatolaFuori(r); },
             [&](const VocePunto& p) {
-                return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax &&
-                       !semipiani.PuntoFuori(p.X, p.Y) && p.Nome != lato.A && p.Nome != lato.B &&
-                       p.Nome != terzo && !p.SullaLinea && Fronte::PuntoCoperto(t, p.X, p.Y);
+                if (!copre(p))
+                    return false;
+                Coperto = int(&p - Griglia.Voci.data());
+                return true;
             });
     }
 
@@ -1808,7 +1818,8 @@ class Triangolatore {
     double Ox = 0, Oy = 0;
     IndiceNomi Numeri;
     GrigliaPunti Griglia;
-    AlberoPunti Albero; // made at the first search in order of score
+    AlberoPunti Albero;       // made at the first search in order of score
+    mutable int Coperto = -1; // the last point found under a candidate's triangle
     int Spazzata = 0;
 
     std::vector<Lato> Lati;
