@@ -165,22 +165,6 @@ void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
     std::sort(trovati.begin(), trovati.end());
 }
 
-void GrigliaForme::CercaInParallelo(const double x[3], const double y[3], double margine,
-                                    std::vector<int>& trovati) const {
-    trovati.clear();
-    if (Voci.empty())
-        return;
-    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
-        for (int c = c0; c <= c1; ++c) {
-            const size_t cella = Reticolo.Cella(r, c);
-            trovati.insert(trovati.end(), Voci.begin() + Inizio[cella],
-                           Voci.begin() + Inizio[cella + 1]);
-        }
-    });
-    std::sort(trovati.begin(), trovati.end());
-    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
-}
-
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
     UnaCella = celle <= 1;
     Reticolo.Dimensiona(celle, x0, y0, x1, y1);

@@ -144,10 +144,21 @@ class GrigliaForme {
     // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
-    // The same, without the grid's marks of the items met: several threads may query the
-    // grid at once.
-    void CercaInParallelo(const double x[3], const double y[3], double margine,
-                          std::vector<int>& trovati) const;
+    // visita(item) for every item filed in the cells that the grown shape meets, in no
+    // order: an item filed in several of them comes as often. It marks nothing, so several
+    // threads may walk the grid at once.
+    template <class Visita>
+    void PercorriForma(const double x[3], const double y[3], double margine, Visita visita) const {
+        if (Voci.empty())
+            return;
+        Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+            for (int c = c0; c <= c1; ++c) {
+                const size_t cella = Reticolo.Cella(r, c);
+                for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
+                    visita(Voci[size_t(k)]);
+            }
+        });
+    }
     // visita(item) for every item filed in the cells that the box meets, cell after cell,
     // in no order: an item filed in several of them comes as often.
     template <class Visita>

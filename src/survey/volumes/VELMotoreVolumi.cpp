@@ -350,7 +350,7 @@ class MotoreVolumi {
     // strip; its exact area counts in the model's, where Heron's formula would give it none
     // under some 3.2e-4 m2.
     void Prendi(const TriangoloDaCaricare& letto, int posizione) {
-        const QString modello = Normalizza(letto.Modello);
+        const QString& modello = ModelloNormalizzato(letto.Modello);
         Modello* m = modello == A.Colonna ? &A : modello == B.Colonna ? &B : nullptr;
         if (!m)
             return;
@@ -373,6 +373,16 @@ class MotoreVolumi {
         m->Falde.push_back(m->Letti);
         m->Triangoli.push_back(CreaTriangolo(letto.X, letto.Y, letto.Z, int(m->Triangoli.size())));
         m->Area += area;
+    }
+
+    // A model's triangles mostly follow one another: the name of the last one read is
+    // normalised once for all of them.
+    const QString& ModelloNormalizzato(const QString& letto) {
+        if (letto != UltimoLetto) {
+            UltimoLetto = letto;
+            UltimoNormalizzato = Normalizza(letto);
+        }
+        return UltimoNormalizzato;
     }
 
     // --- sorting ---
@@ -544,6 +554,7 @@ class MotoreVolumi {
     RegoleSovrapposizione Regole;
     Modello A, B;
     const TriangoliDaCaricare* Sorgente = nullptr;
+    QString UltimoLetto, UltimoNormalizzato;
     AvanzamentoAttesa Gauge;
     TriangolazioneCella Cella;
 };

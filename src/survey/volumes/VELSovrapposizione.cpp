@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using Volumi::IPunti;
 
@@ -115,11 +116,10 @@ class IndiceTriangoli {
         std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
         return Trovati;
     }
-    // The same into `trovati`, for several threads at once.
-    void CercaInParallelo(const TriangoloModello& t, int da, int a,
-                          std::vector<int>& trovati) const {
-        Griglia.CercaInParallelo(t.X, t.Y, MargineForme, trovati);
-        std::erase_if(trovati, [&](int i) { return i < da || i >= a; });
+    // visita(position) for every triangle filed where the given one may meet it, in no
+    // order and as often as it is filed there: for several threads at once.
+    template <class Visita> void PercorriVicini(const TriangoloModello& t, Visita visita) const {
+        Griglia.PercorriForma(t.X, t.Y, MargineForme, visita);
     }
 
   private:
@@ -143,7 +143,9 @@ class IndiceTriangoli {
 // The point index's answers for the positions asked last, by their exact coordinates: the
 // pieces of a triangle and of its neighbours ask for the same vertices over and over. An
 // answer holds for good, as points are only added, each with a higher number than any
-// before, and the index gives the lowest number within the tolerance.
+// before, and the index gives the lowest number within the tolerance. The sweep by X comes
+// back to a point with the triangles of the next strip, some ten thousand lookups later:
+// the table holds several times that many.
 class RicordoPunti {
   public:
     int Cerca(double x, double y) const {
@@ -162,8 +164,8 @@ class RicordoPunti {
                           std::bit_cast<quint64>(y) * 0xC2B2AE3D27D4EB4FULL;
         return size_t(k >> (64 - Bit));
     }
-    static constexpr int Bit = 10;
-    std::array<Voce, size_t(1) << Bit> Voci;
+    static constexpr int Bit = 16;
+    std::vector<Voce> Voci = std::vector<Voce>(size_t(1) << Bit);
 };
 
 double MinimoY(const TriangoloModello& t) {
@@ -271,17 +273,22 @@ class TaglioCoppie {
         const double yMin = MinimoY(ta), yMax = MassimoY(ta);
         const SagomaTriangolo sa(ta);
         const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
-        Indice.CercaInParallelo(ta, da, a, Candidati);
-        // At a million triangles a strip of B no longer fits the cache: the candidates'
-        // memory is asked for at once, not one miss after another.
-        for (int j : Candidati) {
-            __builtin_prefetch(&B[size_t(j)].X[2]);
-            __builtin_prefetch(&B[size_t(j)].Y[2]);
-        }
+        // The triangles of B in [da, a) whose box meets that of the triangle, in their order:
+        // one filed in several of the cells met comes once, the repeats told apart after the
+        // box, so that those it leaves out are neither copied nor sorted.
+        Candidati.clear();
+        Indice.PercorriVicini(ta, [&](int j) {
+            if (j < da || j >= a)
+                return;
+            const TriangoloModello& tb = B[size_t(j)];
+            if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
+                return;
+            Candidati.push_back(j);
+        });
+        std::sort(Candidati.begin(), Candidati.end());
+        Candidati.erase(std::unique(Candidati.begin(), Candidati.end()), Candidati.end());
         for (int j : Candidati) {
             TriangoloModello& tb = B[size_t(j)];
-            if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
-                continue;
             if (Coppia(ta, sa, ra, tb, SagomeB(j))) {
                 uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), int(W.size())});
                 for (const IPunti& p : W)
