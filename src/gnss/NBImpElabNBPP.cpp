@@ -605,9 +605,17 @@ struct Dop {
 
 constexpr char SeparatoreByte = '\xA7'; // "§" in Windows-1252
 
+// A time beyond this many seconds is no receiver's time: it is refused where it is read, so
+// that its rounding to the second and the differences of two such seconds stay in a long long.
+constexpr double TempoMassimo = 1e12;
+
+bool TempoAccettabile(double tempo) {
+    return std::isfinite(tempo) && std::fabs(tempo) <= TempoMassimo;
+}
+
 bool LeggiEpoca(QByteArrayView riga, Epoca& epoca) {
     double v[15];
-    if (!Numeri(riga, SeparatoreByte, 2, v))
+    if (!Numeri(riga, SeparatoreByte, 2, v) || !TempoAccettabile(v[0]))
         return false;
     epoca.Tempo = v[0];
     epoca.X = v[1];
@@ -736,9 +744,10 @@ class LettoreRisultati {
                 stazione->Descrizione = TestoChiave(riga);
             else if (maiuscola.startsWith("REM:"))
                 stazione->Nota = TestoChiave(riga);
-            else if (maiuscola.startsWith("GTIM:"))
+            else if (maiuscola.startsWith("GTIM:")) {
                 stazione->Tempo = TestoChiave(riga).toDouble(&stazione->TempoValido);
-            else if (maiuscola.startsWith("HI:"))
+                stazione->TempoValido = stazione->TempoValido && TempoAccettabile(stazione->Tempo);
+            } else if (maiuscola.startsWith("HI:"))
                 stazione->Altezza =
                     TestoChiave(riga).section(u' ', 0, 0, QString::SectionSkipEmpty).toDouble();
             else if (maiuscola.startsWith("ENABLE:"))

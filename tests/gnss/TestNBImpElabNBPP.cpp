@@ -5,6 +5,7 @@
 
 #include "support/Ambiente.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 #include <cmath>
@@ -705,6 +706,32 @@ TEST_F(RisultatiNBPP, UltimiPuntiOltreLeEpoche) {
     EXPECT_EQ(Ui.Messaggi[0].Testo,
               "Attenzione!\nGli ultimi punti del rilievo non sono determinabili nel rilievo "
               "ROVER-BS1");
+}
+
+// Times no receiver writes (beyond any count of seconds, or not numbers) are refused where
+// they are read: a station with one is not determinable, a solution line with one is a
+// refused line, and neither reaches the search for the nearest epoch.
+TEST_F(RisultatiNBPP, TempiFuoriMisuraRifiutati) {
+    QFile file(Pos);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray soluzioni = file.readAll();
+    file.close();
+    ScriviContenuto(Pos,
+                    soluzioni + Soluzione(1e300, 6, 1, 0.01) + Soluzione(std::nan(""), 7, 1, 0.01));
+    ScriviContenuto(Sta, Stazione("P1", "a", "1e300") + Stazione("P2", "b", "-1e300") +
+                             Stazione("P3", "c", "nan") + Stazione("P4", "d", "388800"));
+    OpzioniRisultati opzioni;
+    opzioni.Rover = "ROVER";
+    opzioni.Base = "BS1";
+    opzioni.SenzaRiferimento = true;
+    int scartate = 0;
+    const std::vector<RPtGPS> punti = LeggiRisultatiElaborazione(Pos, Sta, opzioni, scartate);
+    EXPECT_EQ(scartate, 3); // the fixture's bad line and the two added
+    ASSERT_EQ(punti.size(), 4u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(punti[k].Determinato) << k;
+    EXPECT_TRUE(punti[3].Determinato);
+    EXPECT_DOUBLE_EQ(punti[3].TempoEpoca, 388800);
 }
 
 TEST(ElaborazioniNBPP, SceltaDellaMiglioreERapporto) {
