@@ -27,10 +27,6 @@ void SegnalaFontiMancanti(const QStringList& fonti) {
                                    {fonti.join(", ")}));
 }
 
-bool DxfBinario(const QByteArray& dati) {
-    return dati.startsWith("AutoCAD Binary DXF");
-}
-
 } // namespace
 
 namespace LetturaDXF {
@@ -201,6 +197,16 @@ void LettoreDXF::AnticipaMappa() {
 
 } // namespace LetturaDXF
 
+bool DXFBinario(QByteArrayView inizio, bool byteDiControllo) {
+    if (inizio.startsWith("AutoCAD Binary DXF"))
+        return true;
+    return byteDiControllo && std::any_of(inizio.begin(), inizio.end(), [](char c) {
+               const auto b = static_cast<unsigned char>(c);
+               return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' &&
+                      b != 0x1A;
+           });
+}
+
 using LetturaDXF::ErroreDXF;
 using LetturaDXF::LettoreDXF;
 
@@ -222,7 +228,7 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     const QByteArray dati = mappa ? QByteArray::fromRawData(reinterpret_cast<const char*>(mappa),
                                                             static_cast<qsizetype>(dimensione))
                                   : file.readAll();
-    if (DxfBinario(dati)) {
+    if (DXFBinario(dati, false)) {
         errore = Traduci(
             "Il file e' un DXF binario: si possono leggere solo file DXF in formato testo (ASCII)");
         return false;

@@ -2,6 +2,7 @@
 // Drawing files in the program's DXF dialect.
 #include "foundation/CADEntita.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 
@@ -71,6 +72,12 @@ FormatoDXF FormatoFileDXF(const QString& nomeFile);
 // The file's format then stands for it (FormatoFileDXF).
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore);
+
+// Whether the first bytes of a file are a binary DXF: the sentinel that opens one or, with
+// `byteDiControllo`, any control byte text has not (text has tabs, line ends, form feeds and
+// the old end-of-file mark). An open refuses a file with either before anything is asked; the
+// reader itself looks for the sentinel alone, and a stray control byte in a value reads on.
+bool DXFBinario(QByteArrayView inizio, bool byteDiControllo);
 
 // The undo command code of an import: the reader logs the inserts it adds under it, so
 // they join the import's one operation.

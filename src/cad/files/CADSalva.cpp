@@ -92,14 +92,7 @@ bool FileDXFDiTesto(const QString& nomeFile, QString& errore) {
     if (!file.open(QIODevice::ReadOnly))
         return true;
     const QByteArray dati = file.read(Inizio);
-    // Text has no control bytes but tabs, line ends, form feeds and the old end-of-file mark.
-    const bool binario =
-        dati.startsWith("AutoCAD Binary DXF") || std::any_of(dati.begin(), dati.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' &&
-                   b != 0x1A;
-        });
-    if (!binario)
+    if (!DXFBinario(dati, true))
         return true;
     errore = TraduciFormato("Il file %s non e' un disegno DXF in formato testo",
                             {QFileInfo(nomeFile).fileName()});

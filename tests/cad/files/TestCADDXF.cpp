@@ -577,6 +577,28 @@ TEST_P(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
     EXPECT_TRUE(errore.contains("manca.dxf"));
 }
 
+// A binary DXF is its sentinel for the reader and an open alike; the open also refuses any
+// control byte text has not, which the reader passes over inside a value.
+TEST(DXFBinario, SentinellaEByteDiControllo) {
+    const struct {
+        const char* Nome;
+        QByteArray Inizio;
+        bool Sentinella, ConControlli;
+    } casi[] = {
+        {"sentinella", QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24), true, true},
+        {"testo", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", false, false},
+        {"spazi e fine", "0\tSECTION\n2\fHEADER\v\r\x1a", false, false},
+        {"byte di controllo", QByteArray("0\r\nTEXT\r\n1\r\na\x01b\r\n"), false, true},
+        {"zero", QByteArray("0\r\nEOF\0", 8), false, true},
+        {"vuoto", "", false, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        EXPECT_EQ(DXFBinario(caso.Inizio, false), caso.Sentinella);
+        EXPECT_EQ(DXFBinario(caso.Inizio, true), caso.ConControlli);
+    }
+}
+
 // Some programs leave the last ENDSEC out: the EOF marker still ends the file cleanly,
 // while a file cut short without it is a truncated one.
 TEST_P(LetturaDXFTest, EofSenzaUltimoEndsec) {
