@@ -1,0 +1,165 @@
+// Block definitions and inserts, dimensions and leaders, and the blocks that draw dimensions
+// moved in the drawing where they now stand.
+#include "cad/files/CADDXFScrittura.h"
+
+#include "cad/files/CADDXFQuote.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRisposteTipo.h"
+
+#include <string_view>
+#include <vector>
+
+namespace ScritturaDXF {
+
+namespace {
+
+// A placement that leaves a block where its definition has it.
+bool PiazzamentoNeutro(const PiazzamentoBlocco& p) {
+    return p.X == 0 && p.Y == 0 && p.Z == 0 && p.ScalaX == 1 && p.ScalaY == 1 && p.ScalaZ == 1 &&
+           p.Rotazione == 0;
+}
+
+} // namespace
+
+void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& r = *lista[testa];
+    if (r.Flag == InserimentoQuotaDXF) {
+        ScriviQuotaDXF(r);
+        return;
+    }
+    if (r.Flag == InserimentoDirettriceDXF && O.ConDirettrici()) {
+        ScriviDirettriceDXF(r);
+        return;
+    }
+    Testa("INSERT", HandleRecord(r), r.Layer);
+    Out->Gruppo(2, r.Testo);
+    ScriviColoreDXF(r.Colore, 0);
+    ScriviSpessore(r.Spessore, -1);
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Out->Reale(41, r.X2, O.Decimali);
+    Out->Reale(42, r.Y2, O.Decimali);
+    Out->Reale(43, r.Z2, O.Decimali);
+    Angolo(50, r.Angolo1);
+    if (r.Sottotipo != 1)
+        return;
+    Out->Gruppo(66, "1");
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        InfoEntita attributo = *lista[riga];
+        if (attributo.Tipo != 'T')
+            continue;
+        attributo.Sottotipo = -5;
+        ScriviTestoDXF(attributo);
+    }
+    // Its readers want the end of the sequence on a layer name as it is: one written with
+    // escapes ("\U+") ends it on layer 0.
+    Out->Gruppo(0, "SEQEND");
+    if (O.Gestori == 1)
+        Out->Esadecimale(5, NuovoHandle());
+    if (NomeLayer(r.Layer).contains("\\U+"))
+        Out->Gruppo(8, "0");
+    else
+        Layer(r.Layer);
+}
+
+void ScrittoreDXF::ScriviBloccoDXF(const InfoEntita& r) {
+    Out->Gruppo(0, "BLOCK");
+    Layer(r.Layer);
+    Out->Gruppo(2, r.Testo);
+    Out->Gruppo(70, "0");
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Out->Gruppo(3, r.Testo);
+    Out->Gruppo(1, std::string_view());
+    Out->Gruppo(999, r.Descrizione);
+}
+
+// A dimension read from a file goes back as one: the block that draws it, its own groups as
+// the insert now places them. From version 13 on, with the subclass markers its readers want:
+// the groups of its kind in the subclass of the kind.
+void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
+    std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
+    // One that stands where its file put it goes back with its numbers as they came.
+    if (!PiazzamentoNeutro(PiazzamentoDi(r)))
+        PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), false);
+    const bool marcatori = !O.VersioneR12();
+    TestaMarcata("DIMENSION", HandleRecord(r), r.Layer, marcatori);
+    ScriviColoreDXF(r.Colore, 0);
+    if (marcatori)
+        Out->Gruppo(100, "AcDbDimension");
+    const auto piazzato = NomiBlocchiPiazzati.find(&r);
+    Out->Gruppo(2, O.Codifica(piazzato != NomiBlocchiPiazzati.end() ? piazzato->second : r.Testo));
+    if (!marcatori) {
+        ScriviGruppiConservati(gruppi);
+        return;
+    }
+    const auto delTipo = [](int c) {
+        return (c >= 13 && c <= 16) || (c >= 23 && c <= 26) || (c >= 33 && c <= 36) || c == 40 ||
+               c == 50 || c == 52;
+    };
+    std::vector<GruppoConservato> comuni, propri;
+    int tipo = 0;
+    for (const GruppoConservato& g : gruppi) {
+        (delTipo(g.Codice) ? propri : comuni).push_back(g);
+        if (g.Codice == 70)
+            tipo = g.Valore.trimmed().toInt() & 15;
+    }
+    ScriviGruppiConservati(comuni);
+    static constexpr const char* Classi[] = {
+        "AcDbAlignedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
+        "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
+        "AcDbOrdinateDimension"};
+    if (tipo <= 6)
+        Out->Gruppo(100, Classi[tipo]);
+    ScriviGruppiConservati(propri);
+    if (tipo == 0)
+        Out->Gruppo(100, "AcDbRotatedDimension");
+}
+
+// A leader read from a file goes back as one, its vertices as the insert now places them; its
+// readers want the subclass markers whatever the version.
+void ScrittoreDXF::ScriviDirettriceDXF(const InfoEntita& r) {
+    std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
+    if (!PiazzamentoNeutro(PiazzamentoDi(r)))
+        PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), true);
+    TestaMarcata("LEADER", HandleRecord(r), r.Layer, true);
+    ScriviColoreDXF(r.Colore, 0);
+    Out->Gruppo(100, "AcDbLeader");
+    ScriviGruppiConservati(gruppi);
+}
+
+void ScrittoreDXF::PreparaBlocchiPiazzati() {
+    int numero = 0;
+    for (const ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi})
+        for (const auto& r : *lista) {
+            if (r->Tipo != 'K' || r->Flag != InserimentoQuotaDXF ||
+                (lista == &StatoCAD.ListaBlocchi && r->Ruolo != 'C'))
+                continue;
+            if (PiazzamentoNeutro(PiazzamentoDi(*r)))
+                continue;
+            QString nome;
+            do
+                nome = QStringLiteral("*D") + QString::number(++numero);
+            while (CercaBlocco(nome) >= 0);
+            BlocchiPiazzati.emplace_back(r.get(), nome);
+            NomiBlocchiPiazzati.emplace(r.get(), nome);
+        }
+}
+
+// The blocks of the dimensions that stand elsewhere than the file put them: the parts of each
+// one's block as its insert places them.
+void ScrittoreDXF::ScriviBlocchiPiazzati() {
+    for (const auto& [inserimento, nome] : BlocchiPiazzati) {
+        InfoEntita testa;
+        testa.Layer = inserimento->Layer;
+        testa.Testo = nome;
+        ScriviBloccoDXF(testa);
+        PercorriBloccoPiazzato(inserimento->Testo, PiazzamentoDi(*inserimento),
+                               [this](const ListaInfoEntita& parte) {
+                                   ScriviEntita(parte, 0, parte.size(), false);
+                                   return false;
+                               });
+        Out->Gruppo(0, "ENDBLK");
+        Layer(inserimento->Layer);
+    }
+}
+
+} // namespace ScritturaDXF
