@@ -1,0 +1,312 @@
+// A table read or written one record at a time, for files larger than memory should hold.
+#include "platform/Tabella.h"
+
+#include "platform/EspressioneXBase.h"
+#include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
+#include "platform/TabellaDbf.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+using namespace TabellaDbf;
+
+namespace {
+
+// What a writer keeps in memory before a write: large enough that a write costs little
+// beside the bytes it moves, small enough to stay in the processor's cache.
+constexpr size_t ByteBloccoScrittura = size_t(1) << 20;
+// How much is sent to the file before its writing to disk is started: the disk then writes
+// while the records are made, and the sync at the end waits only for the last of them.
+constexpr qint64 ByteAvvioSuDisco = qint64(1) << 24;
+
+} // namespace
+
+ScritturaTabella::ScritturaTabella() = default;
+
+ScritturaTabella::~ScritturaTabella() = default;
+
+bool ScritturaTabella::Fallisce(const QString& testo) {
+    UltimoErrore = testo;
+    return false;
+}
+
+bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi) {
+    File.reset();
+    Blocco.clear();
+    const QString destinazione = RisolviPercorso(percorso);
+    if (FileBloccato(destinazione))
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
+    QString errore;
+    File = RiempiTemporaneo(destinazione, campi, {}, errore);
+    if (!File) {
+        QFile::remove(destinazione);
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
+    }
+    PercorsoFile = destinazione;
+    Campi = campi;
+    Inizi = InizioDeiCampi(Campi);
+    LunghezzaRecord = LunghezzaRecordDi(Campi);
+    RecordPerBlocco = std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord));
+    Scritti = Avviati = 0;
+    Blocco.reserve(RecordPerBlocco * size_t(LunghezzaRecord));
+    FileDi(*File).Guasto = false;
+    FileDi(*File).Errno = 0;
+    return true;
+}
+
+bool ScritturaTabella::CopiaDa(const Tabella& sorgente, const QString& condizione) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (sorgente.Struttura() != Campi)
+        return Fallisce(QStringLiteral("La tabella %1 non ha i campi della tabella %2")
+                            .arg(sorgente.Percorso(), PercorsoFile));
+    EspressioneXBase filtro;
+    const bool filtra = !condizione.trimmed().isEmpty();
+    if (filtra && !filtro.AnalizzaCondizione(condizione, sorgente))
+        return Fallisce(filtro.Errore());
+    for (int r = 0; r < sorgente.ContaRecord(); ++r) {
+        if (filtra && !filtro.Vera(sorgente, r))
+            continue;
+        if (!Aggiungi())
+            return false;
+        std::memcpy(Blocco.data() + Blocco.size() - size_t(LunghezzaRecord), sorgente.Record(r),
+                    size_t(LunghezzaRecord));
+    }
+    return true;
+}
+
+int ScritturaTabella::PosizioneCampo(const QString& nome) const {
+    return PosizioneTraICampi(Campi, nome);
+}
+
+bool ScritturaTabella::Svuota() {
+    const int quanti = int(Blocco.size() / size_t(LunghezzaRecord));
+    if ((quanti > 0 && !ScriviDopoUltimo(File->H, Blocco.data(), quanti, LunghezzaRecord)) ||
+        FileDi(*File).Guasto)
+        return Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
+                            .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
+    Blocco.clear();
+    Scritti += qint64(quanti) * LunghezzaRecord;
+    if (Scritti - Avviati >= ByteAvvioSuDisco) {
+        AvviaScritturaSuDisco(fileno(FileDi(*File).Flusso), File->H->nHeaderLength + Avviati);
+        Avviati = Scritti;
+    }
+    return true;
+}
+
+bool ScritturaTabella::CopiaDa(LetturaTabella& sorgente,
+                               const std::function<bool(const LetturaTabella&)>& tenuta) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (sorgente.Struttura() != Campi)
+        return Fallisce(QStringLiteral("La tabella %1 non ha i campi della tabella %2")
+                            .arg(sorgente.Percorso(), PercorsoFile));
+    sorgente.Riavvolgi();
+    while (sorgente.Avanza()) {
+        if (!tenuta(sorgente))
+            continue;
+        char* record = AggiungiRecord();
+        if (!record)
+            return false;
+        std::memcpy(record, sorgente.Record().data(), size_t(LunghezzaRecord));
+    }
+    return sorgente.Errore().isEmpty() || Fallisce(sorgente.Errore());
+}
+
+bool ScritturaTabella::Aggiungi() {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (Blocco.size() >= RecordPerBlocco * size_t(LunghezzaRecord) && !Svuota())
+        return false;
+    Blocco.resize(Blocco.size() + size_t(LunghezzaRecord), ' ');
+    return true;
+}
+
+bool ScritturaTabella::AggiungiCopia() {
+    if (Blocco.empty())
+        return Fallisce(
+            QStringLiteral("Nessun record da copiare nella tabella %1").arg(PercorsoFile));
+    const size_t lunghezza = size_t(LunghezzaRecord);
+    if (Blocco.size() < RecordPerBlocco * lunghezza) {
+        // The block has room: the copy is made within it.
+        const size_t fine = Blocco.size();
+        Blocco.resize(fine + lunghezza);
+        std::memcpy(Blocco.data() + fine, Blocco.data() + fine - lunghezza, lunghezza);
+        return true;
+    }
+    // Kept aside first: beginning the record sends the block, the last record with it.
+    Ultimo.assign(Blocco.end() - LunghezzaRecord, Blocco.end());
+    if (!Aggiungi())
+        return false;
+    std::copy(Ultimo.begin(), Ultimo.end(), Blocco.end() - LunghezzaRecord);
+    return true;
+}
+
+char* ScritturaTabella::CampoCorrente(int campo, std::string_view tipi) {
+    if (Blocco.empty()) {
+        Fallisce(QStringLiteral("Nessun record da scrivere nella tabella %1").arg(PercorsoFile));
+        return nullptr;
+    }
+    if (campo < 0 || campo >= Campi.size()) {
+        Fallisce(QStringLiteral("Il campo %1 non esiste nella tabella %2")
+                     .arg(QString::number(campo), PercorsoFile));
+        return nullptr;
+    }
+    if (!Tra(Campi.at(campo).Tipo, tipi)) {
+        Fallisce(QStringLiteral("Il campo %1 della tabella %2 è di tipo %3")
+                     .arg(Campi[campo].Nome, PercorsoFile, QChar::fromLatin1(Campi[campo].Tipo)));
+        return nullptr;
+    }
+    return Blocco.data() + Blocco.size() - size_t(LunghezzaRecord) + Inizi[size_t(campo)];
+}
+
+bool ScritturaTabella::ScriviTesto(int campo, const QString& valore) {
+    char* destinazione = CampoCorrente(campo, "C");
+    if (destinazione == nullptr)
+        return false;
+    CodificaTesto(destinazione, Campi.at(campo).Larghezza, valore);
+    return true;
+}
+
+bool ScritturaTabella::ScriviReale(int campo, double valore) {
+    char* destinazione = CampoCorrente(campo, "NF");
+    if (destinazione == nullptr)
+        return false;
+    return CodificaReale(destinazione, Campi.at(campo), valore) ||
+           Fallisce(TestoNonEntra(Campi.at(campo), PercorsoFile));
+}
+
+int ScritturaTabella::InizioCampo(int campo) const {
+    return campo >= 0 && campo < Campi.size() ? Inizi[size_t(campo)] : 0;
+}
+
+int ScritturaTabella::LarghezzaCampo(int campo) const {
+    return campo >= 0 && campo < Campi.size() ? Campi.at(campo).Larghezza : 0;
+}
+
+bool ScritturaTabella::Codifica(int campo, const QString& valore, char* byte) const {
+    if (campo < 0 || campo >= Campi.size() || !Tra(Campi.at(campo).Tipo, "C"))
+        return false;
+    CodificaTesto(byte, Campi.at(campo).Larghezza, valore);
+    return true;
+}
+
+bool ScritturaTabella::Codifica(int campo, double valore, char* byte) const {
+    return campo >= 0 && campo < Campi.size() && Tra(Campi.at(campo).Tipo, "NF") &&
+           CodificaReale(byte, Campi.at(campo), valore);
+}
+
+char* ScritturaTabella::AggiungiRecord() {
+    return Aggiungi() ? Blocco.data() + Blocco.size() - size_t(LunghezzaRecord) : nullptr;
+}
+
+bool ScritturaTabella::Concludi() {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    bool riuscita = Svuota();
+    if (riuscita) {
+        DataDiOggiNellIntestazione(File->H);
+        DBFUpdateHeader(File->H);
+        riuscita = !FileDi(*File).Guasto ||
+                   Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
+                                .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
+        // On disk before anyone renames it over a table.
+        QString errore;
+        riuscita = riuscita && (SincronizzaDescrittore(fileno(FileDi(*File).Flusso), errore) ||
+                                Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
+                                             .arg(PercorsoFile, errore)));
+    }
+    File.reset();
+    Blocco.clear();
+    return riuscita;
+}
+
+LetturaTabella::LetturaTabella() = default;
+
+LetturaTabella::~LetturaTabella() = default;
+
+bool LetturaTabella::Fallisce(const QString& testo) {
+    UltimoErrore = testo;
+    return false;
+}
+
+bool LetturaTabella::Apri(const QString& percorso) {
+    Chiudi();
+    UltimoErrore.clear();
+    QString reale, errore;
+    std::unique_ptr<ManigliaDbf> file = ApriFileTabella(percorso, "rb", reale, errore);
+    if (!file)
+        return Fallisce(errore);
+    DBFHandle h = file->H;
+    const QList<DefinizioneCampo> campi = CampiDelFile(h);
+    if (!IntestazioneLeggibile(h, campi, reale, errore))
+        return Fallisce(errore);
+    File = std::move(file);
+    PercorsoFile = reale;
+    Campi = campi;
+    Inizi = InizioDeiCampi(Campi);
+    LunghezzaRecord = LunghezzaRecordDi(Campi);
+    Righe = DBFGetRecordCount(h);
+    // As much as a writer sends at once.
+    Blocco.resize(std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord)) *
+                  size_t(LunghezzaRecord));
+    Riavvolgi();
+    return true;
+}
+
+void LetturaTabella::Chiudi() {
+    File.reset();
+    Blocco = {};
+    Righe = 0;
+    Riga = -1;
+    PrimaNelBlocco = NelBlocco = 0;
+}
+
+int LetturaTabella::PosizioneCampo(const QString& nome) const {
+    return PosizioneTraICampi(Campi, nome);
+}
+
+void LetturaTabella::Riavvolgi() {
+    Riga = -1;
+    PrimaNelBlocco = NelBlocco = 0;
+    UltimoErrore.clear();
+}
+
+bool LetturaTabella::Avanza() {
+    if (!File || Riga + 1 >= Righe) {
+        Riga = Righe;
+        return false;
+    }
+    ++Riga;
+    if (Riga < PrimaNelBlocco + NelBlocco)
+        return true;
+    DBFHandle h = File->H;
+    const int quanti = std::min(int(Blocco.size()) / LunghezzaRecord, Righe - Riga);
+    const SAOffset inizio = SAOffset(h->nHeaderLength) + SAOffset(Riga) * SAOffset(LunghezzaRecord);
+    const SAOffset letti =
+        h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0
+            ? 0
+            : h->sHooks.FRead(Blocco.data(), SAOffset(LunghezzaRecord), SAOffset(quanti), h->fp);
+    if (letti != SAOffset(quanti)) {
+        Fallisce(RecordIlleggibile(PercorsoFile, Riga + int(letti)));
+        Riga = Righe;
+        return false;
+    }
+    PrimaNelBlocco = Riga;
+    NelBlocco = quanti;
+    return true;
+}
+
+QString LetturaTabella::LeggiTesto(int campo) const {
+    return TestoDelCampo(Valore(campo), Campi[campo].Tipo);
+}
+
+double LetturaTabella::LeggiReale(int campo) const {
+    return Tra(Campi[campo].Tipo, "NF") ? RealeDelCampo(Valore(campo)) : 0;
+}
