@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -1039,6 +1040,9 @@ struct Offerto {
     double Punteggio;
 };
 
+// The model's boundary sides, which the check of a finished model tests points against.
+class Contorno;
+
 class Triangolatore {
   public:
     Triangolatore(const std::vector<IPunti>& punti, const std::vector<ICont>& aperto,
@@ -1811,7 +1815,17 @@ class Triangolatore {
     }
 
     // --- the check of a finished model ---
+    struct NomiFermi;
+    struct GiriNomi;
     QStringList Verifica(const ModelloTriangolato& modello, QStringList& sulContorno) const;
+    void NomiTriangolo(const ModelloTriangolato& modello, size_t k, int v[3]) const;
+    GiriNomi GiriDelModello(const ModelloTriangolato& modello) const;
+    void VerificaLati(const ModelloTriangolato& modello, const GiriNomi& giri,
+                      NomiFermi& fermi) const;
+    void VerificaPuntiFuori(const GiriNomi& giri, Contorno& contorno, NomiFermi& fermi,
+                            QStringList& sulContorno) const;
+    void VerificaNumeroEArea(const ModelloTriangolato& modello, const GiriNomi& giri,
+                             Contorno& contorno, NomiFermi& fermi) const;
 
     const std::vector<IPunti>& Punti;
     QString Quota;
@@ -1909,115 +1923,180 @@ class Contorno {
     RigheNord Righe;
 };
 
+// The names where the check finds the model wrong, each once, in the order found.
+struct Triangolatore::NomiFermi {
+    explicit NomiFermi(size_t nomi) : Segnato(nomi, 0) {}
+    void Segna(int nome) {
+        if (!Segnato[size_t(nome)])
+            Segnato[size_t(nome)] = 1, Fermi.push_back(nome);
+    }
+
+    std::vector<int> Fermi;
+    std::vector<char> Segnato;
+};
+
+// Round each name u, the vertex that follows it in each of its triangles: (u, p, q) has the
+// side u -> p.
+struct Triangolatore::GiriNomi {
+    bool Usato(int n) const { return Inizio[size_t(n) + 1] > Inizio[size_t(n)]; }
+    // Triangles going round u -> v.
+    int Giri(int u, int v) const {
+        int conta = 0;
+        for (int i = Inizio[size_t(u)]; i < Inizio[size_t(u) + 1]; ++i)
+            conta += Seguente[size_t(i)] == v;
+        return conta;
+    }
+
+    std::vector<int> Inizio;
+    std::unique_ptr<int[]> Seguente;
+};
+
+// The boundary's rings: the ring of each side, each ring's first name and its area.
+struct AnelliContorno {
+    std::vector<int> Anello;
+    std::vector<int> Primi;
+    std::vector<double> Aree;
+};
+
+// None when a vertex where rings meet leaves the rings undecided.
+std::optional<AnelliContorno> AnelliDelContorno(const Contorno& contorno) {
+    std::unordered_map<int, std::vector<int>> lati;
+    for (size_t i = 0; i < contorno.Lati.size(); ++i) {
+        lati[contorno.Lati[i].A].push_back(int(i));
+        lati[contorno.Lati[i].B].push_back(int(i));
+    }
+    if (!std::all_of(lati.begin(), lati.end(), [](const auto& v) { return v.second.size() == 2; }))
+        return std::nullopt;
+    AnelliContorno anelli;
+    anelli.Anello.assign(contorno.Lati.size(), -1);
+    for (size_t i = 0; i < contorno.Lati.size(); ++i) {
+        if (anelli.Anello[i] >= 0)
+            continue;
+        const int numero = int(anelli.Primi.size());
+        anelli.Primi.push_back(contorno.Lati[i].A);
+        const double x0 = contorno.Lati[i].XA, y0 = contorno.Lati[i].YA;
+        double area = 0;
+        int lato = int(i), nome = contorno.Lati[i].A;
+        while (lato >= 0 && anelli.Anello[size_t(lato)] < 0) {
+            anelli.Anello[size_t(lato)] = numero;
+            const Lato& l = contorno.Lati[size_t(lato)];
+            const bool avanti = l.A == nome;
+            const double xa = (avanti ? l.XA : l.XB) - x0, ya = (avanti ? l.YA : l.YB) - y0;
+            const double xb = (avanti ? l.XB : l.XA) - x0, yb = (avanti ? l.YB : l.YA) - y0;
+            area += (xa * yb - xb * ya) / 2;
+            nome = avanti ? l.B : l.A;
+            const std::vector<int>& due = lati[nome];
+            lato = due[0] == lato ? due[1] : due[0];
+        }
+        anelli.Aree.push_back(std::abs(area));
+    }
+    return anelli;
+}
+
 QStringList Triangolatore::Verifica(const ModelloTriangolato& modello,
                                     QStringList& sulContorno) const {
     sulContorno.clear();
-    const size_t nomi = Nomi;
-    std::vector<int> fermi;
-    std::vector<char> segnato(nomi, 0);
-    auto segna = [&](int nome) {
-        if (!segnato[size_t(nome)])
-            segnato[size_t(nome)] = 1, fermi.push_back(nome);
-    };
-    auto nomiTriangolo = [&](size_t k, int v[3]) {
-        const TriangoloFronte& t = modello.Triangoli[k];
-        v[0] = NomeRiga(t.A), v[1] = NomeRiga(t.B), v[2] = NomeRiga(t.C);
-    };
+    NomiFermi fermi(Nomi);
+    const GiriNomi giri = GiriDelModello(modello);
+    VerificaLati(modello, giri, fermi);
+    Contorno contorno(Originali);
+    VerificaPuntiFuori(giri, contorno, fermi, sulContorno);
+    if (fermi.Fermi.empty())
+        VerificaNumeroEArea(modello, giri, contorno, fermi);
+    QStringList nomiFermi;
+    for (int n : fermi.Fermi)
+        nomiFermi << Vertici[size_t(n)].Nome;
+    return nomiFermi;
+}
 
-    // Round each name u, the vertex that follows it in each of its triangles: (u, p, q)
-    // has the side u -> p.
-    std::vector<int> inizio(nomi + 1, 0);
+void Triangolatore::NomiTriangolo(const ModelloTriangolato& modello, size_t k, int v[3]) const {
+    const TriangoloFronte& t = modello.Triangoli[k];
+    v[0] = NomeRiga(t.A), v[1] = NomeRiga(t.B), v[2] = NomeRiga(t.C);
+}
+
+Triangolatore::GiriNomi Triangolatore::GiriDelModello(const ModelloTriangolato& modello) const {
+    GiriNomi giri;
+    std::vector<int>& inizio = giri.Inizio;
+    inizio.assign(Nomi + 1, 0);
     for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
         int v[3];
-        nomiTriangolo(k, v);
+        NomiTriangolo(modello, k, v);
         for (int n : v)
             ++inizio[size_t(n) + 1];
     }
-    for (size_t n = 0; n < nomi; ++n)
+    for (size_t n = 0; n < Nomi; ++n)
         inizio[n + 1] += inizio[n];
     // Filled below, every place once: no need to clear it first.
-    const std::unique_ptr<int[]> seguente(new int[static_cast<size_t>(inizio[nomi])]);
-    {
-        std::vector<int> posto(inizio.begin(), inizio.end() - 1);
-        for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
-            int v[3];
-            nomiTriangolo(k, v);
-            for (int s = 0; s < 3; ++s)
-                seguente[size_t(posto[size_t(v[s])]++)] = v[(s + 1) % 3];
-        }
+    giri.Seguente.reset(new int[static_cast<size_t>(inizio[Nomi])]);
+    std::vector<int> posto(inizio.begin(), inizio.end() - 1);
+    for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
+        int v[3];
+        NomiTriangolo(modello, k, v);
+        for (int s = 0; s < 3; ++s)
+            giri.Seguente[size_t(posto[size_t(v[s])]++)] = v[(s + 1) % 3];
     }
-    auto usato = [&](int n) { return inizio[size_t(n) + 1] > inizio[size_t(n)]; };
-    // Triangles going round u -> v, and v -> u.
-    auto giri = [&](int u, int v) {
-        int conta = 0;
-        for (int i = inizio[size_t(u)]; i < inizio[size_t(u) + 1]; ++i)
-            conta += seguente[size_t(i)] == v;
-        return conta;
-    };
-    auto conta = [&](int u, int v, int& avanti, int& indietro) {
-        avanti = giri(u, v);
-        indietro = giri(v, u);
-    };
+    return giri;
+}
 
+// Every triangle counter-clockwise, and every side once each way round inside, once along
+// the boundary: anything else is a gap (a side left open) or an overlap.
+void Triangolatore::VerificaLati(const ModelloTriangolato& modello, const GiriNomi& giri,
+                                 NomiFermi& fermi) const {
     // Sides with one triangle: the boundary's (and of any kind the front closes at once);
     // break lines take two.
     std::unordered_map<quint64, bool> unSoloLato;
-    std::vector<char> diBordo(nomi, 0);
+    std::vector<char> diBordo(Nomi, 0);
     for (const Lato& l : Originali) {
         const bool uno = l.Tipo != 'D' && l.Tipo != 'V';
         unSoloLato[CoppiaNomi(l.A, l.B)] = uno;
         if (uno)
             diBordo[size_t(l.A)] = diBordo[size_t(l.B)] = 1;
     }
-    // Every triangle counter-clockwise, the areas summed as they were stored.
-    const double areaTriangoli = AreaFatta;
     for (const int riga : NonAntiorari)
-        segna(NomeRiga(riga));
+        fermi.Segna(NomeRiga(riga));
     for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
         int v[3];
-        nomiTriangolo(k, v);
+        NomiTriangolo(modello, k, v);
         for (int s = 0; s < 3; ++s) {
             const int u = v[s], w = v[(s + 1) % 3];
-            int avanti, indietro;
-            conta(u, w, avanti, indietro);
+            const int avanti = giri.Giri(u, w), indietro = giri.Giri(w, u);
             bool bordo = false;
             if (diBordo[size_t(u)] && diBordo[size_t(w)]) {
                 const auto tipo = unSoloLato.find(CoppiaNomi(u, w));
                 bordo = tipo != unSoloLato.end() && tipo->second;
             }
-            // Once each way round inside, once along the boundary: anything else is a gap
-            // (a side left open) or an overlap.
             if (avanti != 1 || indietro != (bordo ? 0 : 1))
-                segna(u), segna(w);
+                fermi.Segna(u), fermi.Segna(w);
         }
     }
     for (const Lato& l : Originali) {
-        int avanti, indietro;
-        conta(l.A, l.B, avanti, indietro);
+        const int avanti = giri.Giri(l.A, l.B), indietro = giri.Giri(l.B, l.A);
         const bool bordo = unSoloLato[CoppiaNomi(l.A, l.B)];
         if (avanti + indietro != (bordo ? 1 : 2))
-            segna(l.A), segna(l.B);
+            fermi.Segna(l.A), fermi.Segna(l.B);
     }
+}
 
-    // Every point of the model inside the boundary is a vertex or lies on one.
-    Contorno contorno(Originali);
+// Every point of the model inside the boundary is a vertex or lies on one.
+void Triangolatore::VerificaPuntiFuori(const GiriNomi& giri, Contorno& contorno, NomiFermi& fermi,
+                                       QStringList& sulContorno) const {
     auto nessuno = [](int) { return false; };
     std::vector<int> righeSenzaPunto; // vertices that came from a line end alone
     bool cercateRighe = false;
     std::vector<const VocePunto*> esclusi, suiLati;
     for (const VocePunto& p : Griglia.Voci) {
-        if (usato(p.Nome))
+        if (giri.Usato(p.Nome))
             continue;
         auto coincide = [&](double x, double y) {
             return std::abs(x - p.X) < Tol && std::abs(y - p.Y) < Tol;
         };
         if (Griglia.Qualcuno({p.X - Tol, p.Y - Tol, p.X + Tol, p.Y + Tol}, [&](const VocePunto& v) {
-                return usato(v.Nome) && coincide(v.X, v.Y);
+                return giri.Usato(v.Nome) && coincide(v.X, v.Y);
             }))
             continue;
         if (!cercateRighe) {
             cercateRighe = true;
-            std::vector<char> diUnPunto(nomi, 0);
+            std::vector<char> diUnPunto(Nomi, 0);
             for (const VocePunto& v : Griglia.Voci)
                 diUnPunto[size_t(v.Nome)] = 1;
             for (size_t r = 0; r < Vertici.size(); ++r)
@@ -2044,81 +2123,45 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello,
     std::sort(esclusi.begin(), esclusi.end(),
               [](const VocePunto* a, const VocePunto* b) { return a->Indice < b->Indice; });
     for (const VocePunto* p : esclusi)
-        segna(p->Nome);
+        fermi.Segna(p->Nome);
     std::sort(suiLati.begin(), suiLati.end(),
               [](const VocePunto* a, const VocePunto* b) { return a->Indice < b->Indice; });
     for (const VocePunto* p : suiLati)
         sulContorno << Vertici[size_t(p->Nome)].Nome;
+}
 
-    // The count and the area, from the boundary's rings: each ring adds its area and 1 to
-    // the number of separate areas when it lies inside an even number of other rings,
-    // takes them away when it is a hole.
-    if (fermi.empty()) {
-        std::unordered_map<int, std::vector<int>> lati;
-        for (size_t i = 0; i < contorno.Lati.size(); ++i) {
-            lati[contorno.Lati[i].A].push_back(int(i));
-            lati[contorno.Lati[i].B].push_back(int(i));
-        }
-        // A vertex where rings meet leaves the rings undecided: the sides' use above has
-        // checked the model all the same.
-        const bool anelli = std::all_of(lati.begin(), lati.end(),
-                                        [](const auto& v) { return v.second.size() == 2; });
-        std::vector<int> anello(contorno.Lati.size(), -1);
-        std::vector<int> primi;
-        std::vector<double> aree;
-        for (size_t i = 0; anelli && i < contorno.Lati.size(); ++i) {
-            if (anello[i] >= 0)
-                continue;
-            const int numero = int(primi.size());
-            primi.push_back(contorno.Lati[i].A);
-            const double x0 = contorno.Lati[i].XA, y0 = contorno.Lati[i].YA;
-            double area = 0;
-            int lato = int(i), nome = contorno.Lati[i].A;
-            while (lato >= 0 && anello[size_t(lato)] < 0) {
-                anello[size_t(lato)] = numero;
-                const Lato& l = contorno.Lati[size_t(lato)];
-                const bool avanti = l.A == nome;
-                const double xa = (avanti ? l.XA : l.XB) - x0, ya = (avanti ? l.YA : l.YB) - y0;
-                const double xb = (avanti ? l.XB : l.XA) - x0, yb = (avanti ? l.YB : l.YA) - y0;
-                area += (xa * yb - xb * ya) / 2;
-                nome = avanti ? l.B : l.A;
-                const std::vector<int>& due = lati[nome];
-                lato = due[0] == lato ? due[1] : due[0];
-            }
-            aree.push_back(std::abs(area));
-        }
-        if (anelli) {
-            double attesa = 0;
-            int separate = 0;
-            bool incerto = false;
-            for (size_t k = 0; k < primi.size(); ++k) {
-                const Lato& l =
-                    *std::find_if(contorno.Lati.begin(), contorno.Lati.end(), [&](const Lato& c) {
-                        return c.A == primi[k] || c.B == primi[k];
-                    });
-                const double x = l.A == primi[k] ? l.XA : l.XB, y = l.A == primi[k] ? l.YA : l.YB;
-                auto suo = [&](int id) { return anello[size_t(id)] == int(k); };
-                incerto |= contorno.Vicino(x, y, 1e-6, suo);
-                const int verso = contorno.Dentro(x, y, suo) ? -1 : 1;
-                separate += verso;
-                attesa += verso * aree[k];
-            }
-            int vertici = 0;
-            for (size_t n = 0; n < nomi; ++n)
-                vertici += usato(int(n));
-            const qint64 attesi =
-                2 * qint64(vertici) - qint64(contorno.Lati.size()) - 2 * qint64(separate);
-            if (!incerto && (qint64(modello.Triangoli.size()) != attesi ||
-                             std::abs(areaTriangoli - attesa) > 1e-9 * std::abs(attesa) + 1e-12))
-                for (int nome : primi)
-                    segna(nome);
-        }
+// The count and the area, from the boundary's rings: each ring adds its area and 1 to the
+// number of separate areas when it lies inside an even number of other rings, takes them away
+// when it is a hole. Rings left undecided by a vertex where they meet check nothing here: the
+// sides' use has checked the model all the same.
+void Triangolatore::VerificaNumeroEArea(const ModelloTriangolato& modello, const GiriNomi& giri,
+                                        Contorno& contorno, NomiFermi& fermi) const {
+    const std::optional<AnelliContorno> anelli = AnelliDelContorno(contorno);
+    if (!anelli)
+        return;
+    double attesa = 0;
+    int separate = 0;
+    bool incerto = false;
+    for (size_t k = 0; k < anelli->Primi.size(); ++k) {
+        const int primo = anelli->Primi[k];
+        const Lato& l = *std::find_if(contorno.Lati.begin(), contorno.Lati.end(),
+                                      [&](const Lato& c) { return c.A == primo || c.B == primo; });
+        const double x = l.A == primo ? l.XA : l.XB, y = l.A == primo ? l.YA : l.YB;
+        auto suo = [&](int id) { return anelli->Anello[size_t(id)] == int(k); };
+        incerto |= contorno.Vicino(x, y, 1e-6, suo);
+        const int verso = contorno.Dentro(x, y, suo) ? -1 : 1;
+        separate += verso;
+        attesa += verso * anelli->Aree[k];
     }
-
-    QStringList nomiFermi;
-    for (int n : fermi)
-        nomiFermi << Vertici[size_t(n)].Nome;
-    return nomiFermi;
+    int vertici = 0;
+    for (size_t n = 0; n < Nomi; ++n)
+        vertici += giri.Usato(int(n));
+    const qint64 attesi = 2 * qint64(vertici) - qint64(contorno.Lati.size()) - 2 * qint64(separate);
+    // The triangles' areas summed as they were stored.
+    if (!incerto && (qint64(modello.Triangoli.size()) != attesi ||
+                     std::abs(AreaFatta - attesa) > 1e-9 * std::abs(attesa) + 1e-12))
+        for (int nome : anelli->Primi)
+            fermi.Segna(nome);
 }
 
 } // namespace
