@@ -1,6 +1,7 @@
 #include "platform/RiservaMemoria.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -199,6 +200,43 @@ void RiservaMemoria::LeggiAvanti(const char* inizio, size_t byte) {
 #endif
     PreparaMappa(inizio, byte);
 }
+
+#ifdef ZOV_ANTICIPA
+struct PagineAnticipate::Operaio {
+    std::atomic<bool> Basta{false};
+    std::thread Filo;
+
+    Operaio(char* da, char* a)
+        : Filo([this, da, a] {
+              for (char* p = da; p < a && !Basta.load(std::memory_order_relaxed); p += PaginaGrande)
+                  // A range given back meanwhile only fails the call.
+                  madvise(p, size_t(std::min(a, p + PaginaGrande) - p), MADV_POPULATE_WRITE);
+          }) {}
+    ~Operaio() {
+        Basta = true;
+        Filo.join();
+    }
+};
+#else
+struct PagineAnticipate::Operaio {};
+#endif
+
+PagineAnticipate::PagineAnticipate([[maybe_unused]] char* inizio, [[maybe_unused]] size_t byte) {
+#ifdef ZOV_ANTICIPA
+    // A small block is not worth a thread (an empty one may have no address at all).
+    if (inizio == nullptr || byte < 5 * PaginaGrande)
+        return;
+    // The call takes whole pages: the partial first one is left to the filling.
+    char* const da = PaginaSotto(inizio + sysconf(_SC_PAGESIZE) - 1);
+    char* const a = PaginaSotto(inizio + byte);
+    try {
+        Filo = std::make_unique<Operaio>(da, a);
+    } catch (const std::system_error&) {
+    }
+#endif
+}
+
+PagineAnticipate::~PagineAnticipate() = default;
 
 void PagineGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte) {
 #ifdef ZOV_RISERVA_HEAP

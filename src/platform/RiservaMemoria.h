@@ -39,6 +39,25 @@ class RiservaMemoria {
     std::unique_ptr<Anticipo> Avanti;
 };
 
+// Fresh memory about to be filled from its start, such as the room a table made for the
+// records an import appends: while the object lives, a thread of its own enters its pages,
+// writable, 2 MB at a time from the start, so that the system clears each fresh page there,
+// beside the work that fills it, instead of in the middle of it. Entering a page changes
+// nothing in it: the filling may write there at the same moment. The end of the object stops
+// the thread and waits for it. Without the system's call, or for a small block, nothing
+// happens.
+class PagineAnticipate {
+  public:
+    PagineAnticipate(char* inizio, size_t byte);
+    ~PagineAnticipate();
+    PagineAnticipate(const PagineAnticipate&) = delete;
+    PagineAnticipate& operator=(const PagineAnticipate&) = delete;
+
+  private:
+    struct Operaio;
+    std::unique_ptr<Operaio> Filo;
+};
+
 // The same for one large block just allocated and not yet written (a table's records): the
 // whole 2 MB blocks inside it are asked in huge pages. Nothing for a small block.
 void PagineGrandi(void* inizio, size_t byte);

@@ -184,6 +184,11 @@ class Tabella {
     int Duplica(int riga);
     // Makes room for `righe` records in all, so that appending that many copies nothing.
     void Riserva(int righe);
+    // Where the next record appended goes, and the room Riserva made past it: memory not yet
+    // written, whose pages a caller about to append many records may have the system enter
+    // on another thread (PagineAnticipate, RiservaMemoria.h).
+    char* FineRecord() { return Dati.data() + Dati.size(); }
+    size_t SpazioRiservato() const { return size_t(Dati.capacity() - Dati.size()); }
     // Puts a blank record at row `riga` (0 .. ContaRecord()); the records from there on
     // move one row down whole, so their record numbers grow by one. False when no table is
     // open or the row is out of range.

@@ -185,11 +185,12 @@ class LetturaRecord {
     // number, or cut by a column. `testo`: the field as the file holds it, for the reason.
     bool Coordinata(const PuntoAscii& punto, NumeroLetto numero, QStringView testo,
                     const char* nome, double& valore) const {
-        const QString campo = QString::fromLatin1(nome);
-        switch (numero.Esito) {
-        case NumeroLetto::Valido:
+        if (numero.Esito == NumeroLetto::Valido) {
             valore = numero.Valore;
             return true;
+        }
+        const QString campo = QString::fromLatin1(nome);
+        switch (numero.Esito) {
         case NumeroLetto::Vuoto:
             Rifiuta(punto, MotivoNumeroMancante(campo));
             return false;
@@ -730,15 +731,94 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (linee)
             Linee.emplace(GlobaliLavoro.NomeLavoro, modello);
         Punti.Riserva(Punti.ContaRecord() + Record);
+        PagineRighe.emplace(Punti.FineRecord(), Punti.SpazioRiservato());
     }
 
+    // The point is placed a few points later, in file order with the refused lines: the
+    // places of its lookups, scattered over arrays much larger than the caches, are asked of
+    // the memory now, and the fetches of several points overlap.
     bool Punto(const PuntoAscii& p) override {
+        if (Indice && p.CercaDoppio)
+            Indice->Precarica(p.Est, p.Nord);
+        if (Num >= 0)
+            Nomi.Precarica(p.Nome);
+        Evento& evento = Accoda();
+        evento.Scartata = false;
+        evento.Punto = p;
+        return true;
+    }
+
+    void Rifiuta(const RigaScartata& riga) override {
+        Evento& evento = Accoda();
+        evento.Scartata = true;
+        evento.Riga = riga;
+    }
+
+    // Places what is still waiting: at the end of the pass, before its account is read.
+    void Concludi() {
+        while (InCoda > 0)
+            EseguiPrimo();
+    }
+
+    void AccodaLinee(TransazioneLavoro& transazione) {
+        if (Linee)
+            Linee->Accoda(transazione);
+    }
+
+    bool Avanza(int record) override {
+        // The gauge moves, and Esc is read, by hundredths: the wait window need not repaint
+        // at every line.
+        if (Record == 0 || (record + 1) * 100 / Record == (record * 100) / Record)
+            return true;
+        // What the user stops is the account as it stood at this record.
+        Concludi();
+        AggiornaFinestraAttesa(AttesaProgresso, record + 1, QString());
+        if (!InterruzioneConfermata())
+            return true;
+        Fermato = record;
+        return false;
+    }
+
+    ResocontoImportazione Resoconto;
+    int Fermato = -1;           // the record at which the user stopped the pass
+    std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
+    int32_t Fuso = 0;           // the UTM zone of the geocentric points imported, 0 none
+
+  private:
+    // A point to be placed or a line refused, as the pass gave them.
+    struct Evento {
+        bool Scartata = false;
+        PuntoAscii Punto;
+        RigaScartata Riga;
+    };
+    static constexpr size_t Anticipo = 16; // the points asked of the memory ahead
+
+    // The next free place of the queue, once the first event waiting is done when it is full.
+    Evento& Accoda() {
+        if (InCoda == Coda.size())
+            EseguiPrimo();
+        Evento& evento = Coda[(Primo + InCoda) % Coda.size()];
+        ++InCoda;
+        return evento;
+    }
+
+    void EseguiPrimo() {
+        const Evento& evento = Coda[Primo];
+        Primo = (Primo + 1) % Coda.size();
+        --InCoda;
+        if (evento.Scartata)
+            Scarta(evento.Riga);
+        else
+            Posa(evento.Punto);
+    }
+
+    bool Posa(const PuntoAscii& p) {
         const double valori[3] = {p.Est, p.Nord, p.Quota};
         for (int i = 0; i < 3; ++i)
             if (Valori[i].Posizione >= 0 && !Valori[i].Entra(valori[i])) {
                 const QString campo = Punti.Struttura()[Valori[i].Posizione].Nome;
-                Rifiuta({p.Riga, Staging.Testo(p.Record),
-                         TraduciFormato("valore troppo grande per la colonna %s", {campo})});
+                Scarta({p.Riga, Staging.Testo(p.Record),
+                        TraduciFormato("valore troppo grande per la colonna %s", {campo})});
                 return false;
             }
         int riga = p.CercaDoppio && Indice ? Indice->Cerca(p.Est, p.Nord) : -1;
@@ -749,7 +829,7 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (nomina) {
             if (const QString motivo = MotivoNomeRifiutato(p.Nome, LarghezzaNome);
                 !motivo.isEmpty()) {
-                Rifiuta({p.Riga, Staging.Testo(p.Record), motivo});
+                Scarta({p.Riga, Staging.Testo(p.Record), motivo});
                 return false;
             }
         }
@@ -787,36 +867,13 @@ class PosaPunti : public RicevitorePuntiAscii {
         return true;
     }
 
-    void Rifiuta(const RigaScartata& riga) override {
+    void Scarta(const RigaScartata& riga) {
         Resoconto.Rifiuta(riga);
         // No boundary joins over a point the file gave and the import left out.
         if (Linee)
             Linee->Punto(QString(), 0, 0, 0, 0);
     }
 
-    void AccodaLinee(TransazioneLavoro& transazione) {
-        if (Linee)
-            Linee->Accoda(transazione);
-    }
-
-    bool Avanza(int record) override {
-        // The gauge moves, and Esc is read, by hundredths: the wait window need not repaint
-        // at every line.
-        if (Record == 0 || (record + 1) * 100 / Record == (record * 100) / Record)
-            return true;
-        AggiornaFinestraAttesa(AttesaProgresso, record + 1, QString());
-        if (!InterruzioneConfermata())
-            return true;
-        Fermato = record;
-        return false;
-    }
-
-    ResocontoImportazione Resoconto;
-    int Fermato = -1;           // the record at which the user stopped the pass
-    std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
-    int32_t Fuso = 0;           // the UTM zone of the geocentric points imported, 0 none
-
-  private:
     static CampoNumerico Numerico(const Tabella& punti, const QString& nome) {
         const int posizione = punti.PosizioneCampo(nome);
         return posizione < 0 ? CampoNumerico{}
@@ -832,6 +889,10 @@ class PosaPunti : public RicevitorePuntiAscii {
     std::optional<IndicePosizioniPunti> Indice;
     NomiPuntiImportazione Nomi;
     std::optional<CatenaLinee> Linee;
+    std::array<Evento, Anticipo> Coda; // the events waiting, from Coda[Primo] on
+    size_t Primo = 0, InCoda = 0;
+    // The fresh pages of the rows to be appended, cleared by the system beside the pass.
+    std::optional<PagineAnticipate> PagineRighe;
 };
 
 // ---- The import's steps -----------------------------------------------------------------
@@ -1023,6 +1084,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     PosaPunti posa(punti, modello, richiesta.EliminaDoppi,
                    Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
     LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
+    posa.Concludi();
     risultato.Resoconto = std::move(posa.Resoconto);
     ResocontoImportazione& resoconto = risultato.Resoconto;
     const QString fuso = DescriviFuso(posa.Fuso, parametri.FusoLavoro > 0);
@@ -1490,6 +1552,11 @@ void IndicePosizioniPunti::Precarica(const Chiave& chiave) const {
     Righe.Precarica(chiave);
 }
 
+void IndicePosizioniPunti::Precarica(double est, double nord) const {
+    if (CampoEst >= 0 && CampoNord >= 0)
+        Righe.Precarica(ChiaveCercata(est, nord));
+}
+
 void IndicePosizioniPunti::Aggiorna(int riga) {
     if (CampoEst >= 0 && CampoNord >= 0)
         Righe.Imposta(riga, ChiaveRiga(riga));
@@ -1544,7 +1611,13 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti"));
     std::vector<int> lineeFile;
     QString avviso;
-    if (!Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso, transazione)) {
+    const bool importati =
+        Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso, transazione);
+    // The file's bytes and records are done with: their memory goes back to the system before
+    // the points check and the copy of the table take theirs, and the system gives it to them
+    // again, where fresh memory is dear on a virtual machine.
+    staging = StagingAscii();
+    if (!importati) {
         chiudi();
         copia.RipristinaNomi();
         if (risultato.Interrotto)

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -158,7 +159,9 @@ struct PuntoAscii {
 class RicevitorePuntiAscii {
   public:
     virtual ~RicevitorePuntiAscii() = default;
-    // A point read; false when the receiver refused it (it records why).
+    // A point read; false when the receiver refused it (it records why). A receiver may also
+    // take it and place or refuse it later, keeping the order of the points and the lines
+    // refused, before its next Avanza that reads Esc.
     virtual bool Punto(const PuntoAscii& punto) = 0;
     // A line that gives no point, with the reason.
     virtual void Rifiuta(const RigaScartata& riga) = 0;
@@ -198,6 +201,10 @@ template <class Chiave> class PrimaRigaPerChiave {
   public:
     void Riserva(int righe) {
         RiservaInGrande(Chiavi, size_t(righe));
+        // The keys of the rows to come fill fresh pages, which the system clears beside them.
+        PagineChiavi = std::make_unique<PagineAnticipate>(
+            reinterpret_cast<char*>(Chiavi.data() + Chiavi.size()),
+            (Chiavi.capacity() - Chiavi.size()) * sizeof(Chiave));
         Dimensiona(size_t(righe));
     }
     // Starts fetching the key's place from memory without waiting for it: a walk that knows
@@ -219,7 +226,12 @@ template <class Chiave> class PrimaRigaPerChiave {
     }
     // The key of row `riga`, a row already held or the next one appended.
     void Imposta(int riga, const Chiave& chiave) {
-        if (size_t(riga) >= Chiavi.size()) {
+        if (size_t(riga) == Chiavi.size()) {
+            Chiavi.push_back(chiave);
+            Primo(chiave, riga);
+            return;
+        }
+        if (size_t(riga) > Chiavi.size()) {
             Chiavi.resize(size_t(riga) + 1, chiave);
             Primo(chiave, riga);
             return;
@@ -301,6 +313,7 @@ template <class Chiave> class PrimaRigaPerChiave {
     std::vector<Posto> Posti;
     size_t Occupati = 0;        // places not free, those of keys no row holds included
     std::vector<Chiave> Chiavi; // each row's key
+    std::unique_ptr<PagineAnticipate> PagineChiavi;
 };
 
 // The first row of the points table that satisfies the xBase condition
@@ -335,6 +348,8 @@ class IndicePosizioniPunti {
     // Starts fetching from memory what Cerca(chiave) will visit: a walk over many positions
     // calls it a few positions ahead of its lookups.
     void Precarica(const Chiave& chiave) const;
+    // The same for Cerca(est, nord).
+    void Precarica(double est, double nord) const;
     // After the row was appended or its EST and NORD written.
     void Aggiorna(int riga);
     // The same, for a row whose EST and NORD were copied from fields of the same definition

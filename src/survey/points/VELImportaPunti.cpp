@@ -268,6 +268,10 @@ NomiPuntiImportazione::NomiPuntiImportazione(const Tabella& punti, int attesi) {
                                                         : ChiaveNome(punti.LeggiTesto(r, num)));
 }
 
+void NomiPuntiImportazione::Precarica(const QString& nome) const {
+    Righe.Precarica(ChiaveNome(nome));
+}
+
 int NomiPuntiImportazione::Nomina(int riga, const QString& nome) {
     const QString chiave = ChiaveNome(nome);
     if (chiave.isEmpty()) {

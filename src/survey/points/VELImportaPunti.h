@@ -115,6 +115,8 @@ class NomiPuntiImportazione {
     // Row `riga` (a row held or the next appended) now bears `nome`: the first other row that
     // bears it, -1 when none does or the name is empty.
     int Nomina(int riga, const QString& nome);
+    // Starts fetching from memory what Nomina(riga, nome) will visit, a few names ahead.
+    void Precarica(const QString& nome) const;
 
   private:
     PrimaRigaPerChiave<QString> Righe;
