@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <array>
 #include <bit>
@@ -478,35 +479,65 @@ struct Programmazione {
     std::array<double, 3> Fattori;
 };
 
-// The five texts of a programmable line: name, East, North, elevation and note; and, by
-// separators, how many fields the line holds.
+// The five texts of a programmable line: name, East, North, elevation and note, parts of the
+// line as the layout reads it; and, by separators, how many fields the line holds.
 struct CampiProgrammati {
-    std::array<QString, 5> Testi;
+    CampiProgrammati() = default;
+    CampiProgrammati(const CampiProgrammati&) = delete;
+    CampiProgrammati(CampiProgrammati&&) = default;
+
+    QString Riga;
+    std::array<QStringView, 5> Testi;
     int Conteggio = 0;
 };
+
+// The field `n` (from 1) of a line whose separators stand at `separatori`, as EstraiCampo
+// gives it: none from the line's end on.
+QStringView CampoTraSeparatori(QStringView riga, std::span<const qsizetype> separatori, int n) {
+    if (n < 1 || size_t(n) > separatori.size() + 1)
+        return {};
+    const qsizetype inizio = n == 1 ? 0 : separatori[size_t(n) - 2] + 1;
+    if (inizio >= riga.size())
+        return {};
+    const qsizetype fine = size_t(n) <= separatori.size() ? separatori[size_t(n) - 1] : riga.size();
+    return riga.mid(inizio, fine - inizio);
+}
 
 CampiProgrammati CampiProgrammabili(int codice, QString riga, const Programmazione& p) {
     const ImpostazioniInputAscii& i = p.Impostazioni;
     const int posizioni[5] = {i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota};
     CampiProgrammati campi;
     if (codice == 17) {
+        campi.Riga = std::move(riga);
         const int larghezze[5] = {i.DimPunto, i.DimEst, i.DimNord, i.DimQuota, i.DimNota};
         for (int c = 0; c < 5; ++c)
-            campi.Testi[c] = riga.mid(posizioni[c] - 1, larghezze[c]);
+            campi.Testi[c] = QStringView(campi.Riga).mid(posizioni[c] - 1, larghezze[c]);
         return campi;
     }
     for (const QString& testo : p.Elimina)
         riga.remove(testo, Qt::CaseInsensitive);
-    for (const QString& separatore : p.Separatori)
-        riga.replace(separatore, QStringLiteral("@"), Qt::CaseInsensitive);
+    for (const QString& separatore : p.Separatori) {
+        // A sign that has no cases (a comma, a semicolon, a blank) is only itself.
+        if (separatore.size() == 1 && separatore.front().unicode() < 128 &&
+            !separatore.front().isLetter())
+            riga.replace(separatore.front(), u'@');
+        else
+            riga.replace(separatore, QStringLiteral("@"), Qt::CaseInsensitive);
+    }
+    // Every field is cut at the separators found in one walk over the line.
+    QVarLengthArray<qsizetype, 32> separatori;
+    for (qsizetype k = PosizioneCarattere(riga, u'@'); k >= 0;
+         k = PosizioneCarattere(riga, u'@', k + 1))
+        separatori.append(k);
+    campi.Riga = std::move(riga);
     for (int c = 0; c < 5; ++c)
-        campi.Testi[c] = EstraiCampo(riga, posizioni[c], QStringLiteral("@"));
-    campi.Conteggio = int(riga.count(u'@')) + 1;
+        campi.Testi[c] = CampoTraSeparatori(campi.Riga, separatori, posizioni[c]);
+    campi.Conteggio = int(separatori.size()) + 1;
     return campi;
 }
 
-NumeroLetto NumeroDi(const QString& testo) {
-    const QStringView t = QStringView(testo).trimmed();
+NumeroLetto NumeroDi(QStringView testo) {
+    const QStringView t = testo.trimmed();
     if (t.isEmpty())
         return {};
     const std::optional<double> valore = LeggiNumeroReale(t);
@@ -515,11 +546,10 @@ NumeroLetto NumeroDi(const QString& testo) {
 }
 
 // A note as compared with the markers: without the blanks the notes column drops.
-QString NotaConfrontata(const QString& nota) {
-    QString n = nota;
-    while (!n.isEmpty() && n.back().isSpace())
-        n.chop(1);
-    return n;
+QStringView NotaConfrontata(QStringView nota) {
+    while (!nota.isEmpty() && nota.back().isSpace())
+        nota.chop(1);
+    return nota;
 }
 
 // Codes 17 (by columns) and 18 (by separators).
@@ -570,7 +600,7 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
             continue;
         const QString& testo = *letto;
         const CampiProgrammati programmati = CampiProgrammabili(codice, testo, programma);
-        const std::array<QString, 5>& campi = programmati.Testi;
+        const std::array<QStringView, 5>& campi = programmati.Testi;
         PuntoAscii p = l.Nuovo(k);
         if (codice == 18 && programmati.Conteggio > ultimo) {
             l.Rifiuta(p, MotivoCampiInPiu(programmati.Conteggio, ultimo));
@@ -595,14 +625,14 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
             l.Rifiuta(p, MotivoCampiMancanti(programmati.Conteggio, campiAbituali()));
             continue;
         }
-        p.Nome = campi[0].trimmed();
+        p.Nome = campi[0].trimmed().toString();
         p.Est = valori[0] * programma.Fattori[0];
         p.Nord = valori[1] * programma.Fattori[1];
         p.Quota = valori[2] * programma.Fattori[2];
-        const QString nota = NotaConfrontata(campi[4]);
+        const QStringView nota = NotaConfrontata(campi[4]);
         if (i.ImportaCD && !nota.isEmpty() && (nota == i.CarattereC || nota == i.CarattereD))
             p.Marcatore = nota == i.CarattereC ? 'C' : 'D';
-        p.Nota = campi[4];
+        p.Nota = campi[4].toString();
         if (codice == 18 && !programma.RipetiNota.isEmpty()) {
             if (nota == programma.RipetiNota)
                 p.Nota = ultimaNota;
