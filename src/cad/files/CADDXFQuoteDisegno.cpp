@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <numbers>
 
@@ -256,99 +257,111 @@ void ApplicaGruppiStileQuota(ImpostazioniQuota& imp, const std::vector<GruppoCon
     }
 }
 
+namespace {
+
+using Disegno = std::optional<DisegnoQuota>;
+
+// Rotated (0) and aligned (1): the measure along group 50's angle or along the two points.
+Disegno QuotaLineare(const GruppiQuota& g, const ImpostazioniQuota& imp, int tipo) {
+    if (!g.HaPunto(13) || !g.HaPunto(14) || !g.HaPunto(10))
+        return std::nullopt;
+    const double angolo = tipo == 0 ? g.Numero(50) * Pi / 180 : Angolo(g.Punto(14) - g.Punto(13));
+    return Lineare(g, imp, angolo, QString());
+}
+
+// Diameter (3) and radius (4).
+Disegno QuotaDiametroRaggio(const GruppiQuota& g, const ImpostazioniQuota& imp, int tipo) {
+    if (!g.HaPunto(10) || !g.HaPunto(15))
+        return std::nullopt;
+    const double s = imp.Scala > 0 ? imp.Scala : 1;
+    // A diameter runs from 15 to 10 across the circle, a radius from the centre 10 to 15.
+    const PuntoXYZ a = g.Punto(tipo == 3 ? 15 : 10), b = g.Punto(tipo == 3 ? 10 : 15);
+    DisegnoQuota d;
+    d.AltezzaTesto = imp.AltezzaTesto * s;
+    d.Linee.push_back({a, b});
+    const double freccia = imp.Freccia * s;
+    if (freccia > 0 && Lunghezza(b - a) > Minimo) {
+        d.Frecce.push_back(Freccia(b, b - a, freccia));
+        if (tipo == 3)
+            d.Frecce.push_back(Freccia(a, a - b, freccia));
+    }
+    d.Testo = QString(tipo == 3 ? QStringLiteral("%%c") : QStringLiteral("R")) +
+              Valore(Lunghezza(b - a) * imp.FattoreLineare, imp.Decimali, imp.Zeri, imp.Separatore);
+    TestoSullaLinea(d, g, imp, {(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2}, Angolo(b - a));
+    return d;
+}
+
+// Angular by three points (5): the vertex 15 and the two ends 13 and 14.
+Disegno QuotaAngolareTrePunti(const GruppiQuota& g, const ImpostazioniQuota& imp, int) {
+    if (!g.HaPunto(13) || !g.HaPunto(14) || !g.HaPunto(15) || !g.HaPunto(10))
+        return std::nullopt;
+    const PuntoXYZ centro = g.Punto(15);
+    const auto [inizio, fine] =
+        Spazzata(Angolo(g.Punto(13) - centro), Angolo(g.Punto(14) - centro), centro, g.Punto(10));
+    return Angolare(g, imp, centro, inizio, fine, g.Punto(10));
+}
+
+// Angular between two lines (2): 13-14 and 10-15, the arc through 16.
+Disegno QuotaAngolareDueLinee(const GruppiQuota& g, const ImpostazioniQuota& imp, int) {
+    if (!g.HaPunto(13) || !g.HaPunto(14) || !g.HaPunto(10) || !g.HaPunto(15) || !g.HaPunto(16))
+        return std::nullopt;
+    const PuntoXYZ a1 = g.Punto(13), a2 = g.Punto(14), b1 = g.Punto(10), b2 = g.Punto(15);
+    const Vettore da = a2 - a1, db = b2 - b1;
+    const double denominatore = da.X * db.Y - da.Y * db.X;
+    if (std::abs(denominatore) < Minimo)
+        return std::nullopt;
+    const double t = ((b1.X - a1.X) * db.Y - (b1.Y - a1.Y) * db.X) / denominatore;
+    const PuntoXYZ centro = a1 + da * t;
+    const PuntoXYZ arco = g.Punto(16);
+    // Of the four rays the two lines make, those on either side of the arc's point.
+    const double direzioni[2][2] = {{Angolo(da), Angolo(da) + Pi}, {Angolo(db), Angolo(db) + Pi}};
+    double inizio = 0, fine = 0, migliore = 1e300;
+    for (const double p : direzioni[0])
+        for (const double q : direzioni[1]) {
+            const auto [i, f] = Spazzata(p, q, centro, arco);
+            if (InGiro(f - i) < migliore)
+                migliore = InGiro(f - i), inizio = i, fine = f;
+        }
+    return Angolare(g, imp, centro, inizio, fine, arco);
+}
+
+// Ordinate (6): the point's abscissa or ordinate from the origin 10, on a leader to 14.
+Disegno QuotaOrdinata(const GruppiQuota& g, const ImpostazioniQuota& imp, int) {
+    if (!g.HaPunto(13) || !g.HaPunto(14))
+        return std::nullopt;
+    const double s = imp.Scala > 0 ? imp.Scala : 1;
+    const PuntoXYZ origine = g.HaPunto(10) ? g.Punto(10) : PuntoXYZ{};
+    const PuntoXYZ punto = g.Punto(13), fine = g.Punto(14);
+    const bool ascissa = static_cast<int>(g.Numero(70)) & 64;
+    DisegnoQuota d;
+    d.AltezzaTesto = imp.AltezzaTesto * s;
+    const Vettore verso = Unitario(fine - punto);
+    d.Linee.push_back({punto + verso * (imp.Scostamento * s), fine});
+    const double misura = ascissa ? punto.X - origine.X : punto.Y - origine.Y;
+    d.Testo = Valore(std::abs(misura) * imp.FattoreLineare, imp.Decimali, imp.Zeri, imp.Separatore);
+    d.RotazioneTesto = g.Ha(53) ? g.Numero(53) * Pi / 180 : 0;
+    d.PuntoTesto = g.HaPunto(11) ? g.Punto(11) : fine + verso * (d.AltezzaTesto);
+    return d;
+}
+
+// The drawing of each form a dimension names in the low bits of group 70, by that number.
+using DisegnatoreQuota = Disegno (*)(const GruppiQuota&, const ImpostazioniQuota&, int);
+constexpr DisegnatoreQuota DisegnatoriQuota[] = {
+    QuotaLineare,        QuotaLineare,          QuotaAngolareDueLinee, QuotaDiametroRaggio,
+    QuotaDiametroRaggio, QuotaAngolareTrePunti, QuotaOrdinata,
+};
+
+} // namespace
+
 std::optional<DisegnoQuota> DisegnaQuotaSenzaBlocco(const std::vector<GruppoConservato>& gruppi,
                                                     const ImpostazioniQuota& imp) {
     const GruppiQuota g(gruppi);
     const int tipo = static_cast<int>(g.Numero(70)) & 15;
-    const double s = imp.Scala > 0 ? imp.Scala : 1;
-    std::optional<DisegnoQuota> disegno;
-    switch (tipo) {
-    case 0:
-    case 1: {
-        if (!g.HaPunto(13) || !g.HaPunto(14) || !g.HaPunto(10))
-            return std::nullopt;
-        const double angolo =
-            tipo == 0 ? g.Numero(50) * Pi / 180 : Angolo(g.Punto(14) - g.Punto(13));
-        disegno = Lineare(g, imp, angolo, QString());
-        break;
-    }
-    case 3:
-    case 4: {
-        if (!g.HaPunto(10) || !g.HaPunto(15))
-            return std::nullopt;
-        // A diameter runs from 15 to 10 across the circle, a radius from the centre 10 to 15.
-        const PuntoXYZ a = g.Punto(tipo == 3 ? 15 : 10), b = g.Punto(tipo == 3 ? 10 : 15);
-        DisegnoQuota d;
-        d.AltezzaTesto = imp.AltezzaTesto * s;
-        d.Linee.push_back({a, b});
-        const double freccia = imp.Freccia * s;
-        if (freccia > 0 && Lunghezza(b - a) > Minimo) {
-            d.Frecce.push_back(Freccia(b, b - a, freccia));
-            if (tipo == 3)
-                d.Frecce.push_back(Freccia(a, a - b, freccia));
-        }
-        d.Testo =
-            QString(tipo == 3 ? QStringLiteral("%%c") : QStringLiteral("R")) +
-            Valore(Lunghezza(b - a) * imp.FattoreLineare, imp.Decimali, imp.Zeri, imp.Separatore);
-        TestoSullaLinea(d, g, imp, {(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2},
-                        Angolo(b - a));
-        disegno = d;
-        break;
-    }
-    case 5: {
-        if (!g.HaPunto(13) || !g.HaPunto(14) || !g.HaPunto(15) || !g.HaPunto(10))
-            return std::nullopt;
-        const PuntoXYZ centro = g.Punto(15);
-        const auto [inizio, fine] = Spazzata(Angolo(g.Punto(13) - centro),
-                                             Angolo(g.Punto(14) - centro), centro, g.Punto(10));
-        disegno = Angolare(g, imp, centro, inizio, fine, g.Punto(10));
-        break;
-    }
-    case 2: {
-        if (!g.HaPunto(13) || !g.HaPunto(14) || !g.HaPunto(10) || !g.HaPunto(15) || !g.HaPunto(16))
-            return std::nullopt;
-        const PuntoXYZ a1 = g.Punto(13), a2 = g.Punto(14), b1 = g.Punto(10), b2 = g.Punto(15);
-        const Vettore da = a2 - a1, db = b2 - b1;
-        const double denominatore = da.X * db.Y - da.Y * db.X;
-        if (std::abs(denominatore) < Minimo)
-            return std::nullopt;
-        const double t = ((b1.X - a1.X) * db.Y - (b1.Y - a1.Y) * db.X) / denominatore;
-        const PuntoXYZ centro = a1 + da * t;
-        const PuntoXYZ arco = g.Punto(16);
-        // Of the four rays the two lines make, those on either side of the arc's point.
-        const double direzioni[2][2] = {{Angolo(da), Angolo(da) + Pi},
-                                        {Angolo(db), Angolo(db) + Pi}};
-        double inizio = 0, fine = 0, migliore = 1e300;
-        for (const double p : direzioni[0])
-            for (const double q : direzioni[1]) {
-                const auto [i, f] = Spazzata(p, q, centro, arco);
-                if (InGiro(f - i) < migliore)
-                    migliore = InGiro(f - i), inizio = i, fine = f;
-            }
-        disegno = Angolare(g, imp, centro, inizio, fine, arco);
-        break;
-    }
-    case 6: {
-        if (!g.HaPunto(13) || !g.HaPunto(14))
-            return std::nullopt;
-        const PuntoXYZ origine = g.HaPunto(10) ? g.Punto(10) : PuntoXYZ{};
-        const PuntoXYZ punto = g.Punto(13), fine = g.Punto(14);
-        const bool ascissa = static_cast<int>(g.Numero(70)) & 64;
-        DisegnoQuota d;
-        d.AltezzaTesto = imp.AltezzaTesto * s;
-        const Vettore verso = Unitario(fine - punto);
-        d.Linee.push_back({punto + verso * (imp.Scostamento * s), fine});
-        const double misura = ascissa ? punto.X - origine.X : punto.Y - origine.Y;
-        d.Testo =
-            Valore(std::abs(misura) * imp.FattoreLineare, imp.Decimali, imp.Zeri, imp.Separatore);
-        d.RotazioneTesto = g.Ha(53) ? g.Numero(53) * Pi / 180 : 0;
-        d.PuntoTesto = g.HaPunto(11) ? g.Punto(11) : fine + verso * (d.AltezzaTesto);
-        disegno = d;
-        break;
-    }
-    default:
+    if (tipo >= static_cast<int>(std::size(DisegnatoriQuota)))
         return std::nullopt;
-    }
+    std::optional<DisegnoQuota> disegno = DisegnatoriQuota[tipo](g, imp, tipo);
+    if (!disegno)
+        return std::nullopt;
     QString suffisso = imp.Suffisso;
     if (suffisso.contains(QLatin1String("<>")))
         disegno->Testo = suffisso.replace(QLatin1String("<>"), disegno->Testo);
