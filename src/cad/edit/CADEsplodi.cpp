@@ -99,30 +99,27 @@ void EsplodiAreaFaccia(int testa, int fine, const Esplosione& e) {
     const int layer = Intero(a.Layer), colore = Intero(a.Colore), tipoLinea = InteroDi(a.Fattore);
     CreaTestaPolilinea({.Gruppo = a.Gruppo, .IdOperazione = e.Id});
     const int polilinea = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+    const auto vertice = [&](double x, double y, double z, int gruppo) {
+        AggiungiVerticePolilinea(x, y, z, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 {.Layer = layer,
+                                  .TipoLinea = tipoLinea,
+                                  .Colore = colore,
+                                  .Gruppo = gruppo,
+                                  .CodiceComando = e.Codice,
+                                  .IdOperazione = e.Id});
+    };
     int ultimo = -1;
     for (int r = testa + 1; r <= fine; ++r) {
         if (Riga(r).Tipo != tipo)
             continue;
         Registra(e.Codice, e.Id, r, r);
         const InfoEntita& l = Riga(r);
-        AggiungiVerticePolilinea(l.X1, l.Y1, l.Z1, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
-                                 {.Layer = layer,
-                                  .TipoLinea = tipoLinea,
-                                  .Colore = colore,
-                                  .Gruppo = l.Gruppo,
-                                  .CodiceComando = e.Codice,
-                                  .IdOperazione = e.Id});
+        vertice(l.X1, l.Y1, l.Z1, l.Gruppo);
         ultimo = r;
     }
     if (ultimo >= 0) {
         const InfoEntita& l = Riga(ultimo);
-        AggiungiVerticePolilinea(l.X2, l.Y2, l.Z2, 0, static_cast<int>(StatoCAD.ListaEntita.size()),
-                                 {.Layer = layer,
-                                  .TipoLinea = tipoLinea,
-                                  .Colore = colore,
-                                  .Gruppo = l.Gruppo,
-                                  .CodiceComando = e.Codice,
-                                  .IdOperazione = e.Id});
+        vertice(l.X2, l.Y2, l.Z2, l.Gruppo);
     }
     Riga(polilinea).Misura = 1.0;
     AggiornaEstensionePolilinea(polilinea, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
