@@ -7,7 +7,9 @@ line weight, the widths of a polyline's vertices ([start, end] each, the constan
 the vertex gives none), a multiline text's text, insertion point and attachment point, a
 text's text, alignment ([72, 73]) and the point it stands at (its alignment point when aligned,
 and the first point too of an aligned or fitted one), a spline's fit points (or the number of
-its control points), a dimension's definition points and whether its block is in the file.
+its control points), a dimension's definition points and whether its block is in the file,
+and the style overrides a dimension or leader carries in ACAD's extended data (those that name
+another record by its handle aside: a save gives its records handles of its own).
 
 Prints JSON, one object per pair with:
   "valida"   of the saved file: ezdxf.readfile (a refused file gives "errore", the exception),
@@ -64,6 +66,21 @@ def salvati(doc):
                                if e.dxftype() not in TIPI_PROPRI + ("SEQEND",))
 
 
+def sostituzioni_stile(e):
+    """ACAD's DSTYLE list of an entity as [code, value] pairs, the handle-valued ones left out."""
+    if not e.has_xdata("ACAD"):
+        return []
+    coppie, variabile = [], None
+    for codice, valore in e.get_xdata("ACAD"):
+        if codice == 1070 and variabile is None:
+            variabile = valore
+        elif variabile is not None and codice >= 1000 and codice != 1002:
+            if codice != 1005:
+                coppie.append([variabile, round(valore, 9) if isinstance(valore, float) else valore])
+            variabile = None
+    return coppie
+
+
 def dettagli(percorso):
     doc = ezdxf.readfile(percorso)
     entita = []
@@ -95,6 +112,8 @@ def dettagli(percorso):
             voce["punti"] = [[round(c, 9) for c in e.dxf.get(nome, (0, 0, 0))]
                              for nome in ("defpoint", "defpoint2", "defpoint3", "defpoint4")]
             voce["blocco"] = e.dxf.get("geometry") in doc.blocks if e.dxf.get("geometry") else False
+        if e.dxftype() in ("DIMENSION", "LEADER"):
+            voce["sostituzioni"] = sostituzioni_stile(e)
         entita.append(voce)
     return {"versione": doc.dxfversion,
             "layer": {l.dxf.name: l.dxf.get("lineweight", -3) for l in doc.layers},

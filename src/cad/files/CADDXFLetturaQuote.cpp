@@ -16,12 +16,21 @@
 #include <vector>
 
 namespace LetturaDXF {
-// The groups of the entity collected that it keeps beyond what its insert holds.
+// The groups of the entity collected that it keeps beyond what its insert holds, with the
+// extended data of ACAD, where the dimension style's overrides stand (a leader's arrow size,
+// a dimension's decimals): a save writes them back. An override that names another record
+// by its handle is left out, since the handles of a save are not the file's.
 QString LettoreDXF::GruppiConservati() {
     std::vector<GruppoConservato> gruppi;
-    for (const Gruppo& g : Gruppi)
-        if (GruppoDaConservare(g.Codice))
+    bool datiAcad = false;
+    for (const Gruppo& g : Gruppi) {
+        if (g.Codice == 1001)
+            datiAcad = Uguale(g.Valore, "ACAD");
+        if (g.Codice == 1005 && datiAcad && !gruppi.empty() && gruppi.back().Codice == 1070)
+            gruppi.pop_back();
+        else if (g.Codice >= 1000 ? datiAcad && g.Codice != 1005 : GruppoDaConservare(g.Codice))
             gruppi.push_back({g.Codice, Testo(g.Valore)});
+    }
     return ComponiGruppiConservati(gruppi);
 }
 

@@ -290,6 +290,7 @@ class ScrittoreDXF {
     // The dimension styles the file holds: those the drawing keeps, and the others its
     // dimensions and leaders name, each once whatever its case.
     QStringList StiliQuota;
+    bool DatiAcad = false; // some dimension or leader keeps ACAD's extended data
     // Dimensions moved, turned or scaled in the drawing, and the name of the block that draws
     // each where it now stands: their readers draw a dimension's block where the file put it.
     std::vector<std::pair<const InfoEntita*, QString>> BlocchiPiazzati;

@@ -6,6 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRisposteTipo.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,16 @@ namespace {
 bool PiazzamentoNeutro(const PiazzamentoBlocco& p) {
     return p.X == 0 && p.Y == 0 && p.Z == 0 && p.ScalaX == 1 && p.ScalaY == 1 && p.ScalaZ == 1 &&
            p.Rotazione == 0;
+}
+
+// The extended data among the kept groups, taken out: they close the entity, after the
+// groups of every subclass.
+std::vector<GruppoConservato> TogliDatiEstesi(std::vector<GruppoConservato>& gruppi) {
+    const auto inizio = std::stable_partition(
+        gruppi.begin(), gruppi.end(), [](const GruppoConservato& g) { return g.Codice < 1000; });
+    std::vector<GruppoConservato> estesi(inizio, gruppi.end());
+    gruppi.erase(inizio, gruppi.end());
+    return estesi;
 }
 
 } // namespace
@@ -80,6 +91,7 @@ void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
     // One that stands where its file put it goes back with its numbers as they came.
     if (!PiazzamentoNeutro(PiazzamentoDi(r)))
         PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), false);
+    const std::vector<GruppoConservato> estesi = TogliDatiEstesi(gruppi);
     const bool marcatori = !O.VersioneR12();
     TestaMarcata("DIMENSION", HandleRecord(r), r.Layer, marcatori);
     ScriviColoreDXF(r.Colore, 0);
@@ -89,6 +101,7 @@ void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
     Out->Gruppo(2, O.Codifica(piazzato != NomiBlocchiPiazzati.end() ? piazzato->second : r.Testo));
     if (!marcatori) {
         ScriviGruppiConservati(gruppi);
+        ScriviGruppiConservati(estesi);
         return;
     }
     const auto delTipo = [](int c) {
@@ -112,6 +125,7 @@ void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
     ScriviGruppiConservati(propri);
     if (tipo == 0)
         Out->Gruppo(100, "AcDbRotatedDimension");
+    ScriviGruppiConservati(estesi);
 }
 
 // A leader read from a file goes back as one, its vertices as the insert now places them; its
@@ -120,10 +134,12 @@ void ScrittoreDXF::ScriviDirettriceDXF(const InfoEntita& r) {
     std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(r.Descrizione);
     if (!PiazzamentoNeutro(PiazzamentoDi(r)))
         PiazzaGruppiConservati(gruppi, PiazzamentoDi(r), true);
+    const std::vector<GruppoConservato> estesi = TogliDatiEstesi(gruppi);
     TestaMarcata("LEADER", HandleRecord(r), r.Layer, true);
     ScriviColoreDXF(r.Colore, 0);
     Out->Gruppo(100, "AcDbLeader");
     ScriviGruppiConservati(gruppi);
+    ScriviGruppiConservati(estesi);
 }
 
 void ScrittoreDXF::PreparaBlocchiPiazzati() {

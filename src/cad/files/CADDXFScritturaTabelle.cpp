@@ -63,12 +63,20 @@ void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
 void ScrittoreDXF::ScriviTabelle() {
     Out->Gruppo(0, "SECTION");
     Out->Gruppo(2, "TABLES");
-    // The program's name is registered before the line types that carry its data.
-    if (O.Tipolinea == 0) {
-        InizioTabella("APPID", 1);
-        Out->Gruppo(0, "APPID");
-        Out->Gruppo(2, ApplicazioneDXF);
-        Out->Gruppo(70, "0");
+    // The program's name is registered before the line types that carry its data, and ACAD
+    // when dimensions or leaders carry its style overrides.
+    std::vector<const char*> applicazioni;
+    if (O.Tipolinea == 0)
+        applicazioni.push_back(ApplicazioneDXF);
+    if (DatiAcad)
+        applicazioni.push_back("ACAD");
+    if (!applicazioni.empty()) {
+        InizioTabella("APPID", applicazioni.size());
+        for (const char* nome : applicazioni) {
+            Out->Gruppo(0, "APPID");
+            Out->Gruppo(2, nome);
+            Out->Gruppo(70, "0");
+        }
         Out->Gruppo(0, "ENDTAB");
     }
     if (O.Tipolinea < 2)
@@ -203,9 +211,12 @@ void ScrittoreDXF::PreparaStiliQuota() {
         for (const auto& r : *lista)
             if (r->Tipo == 'K' && (lista == &StatoCAD.ListaEntita || r->Ruolo == 'C') &&
                 (r->Flag == InserimentoQuotaDXF || r->Flag == InserimentoDirettriceDXF))
-                for (const GruppoConservato& g : ScomponiGruppiConservati(r->Descrizione))
+                for (const GruppoConservato& g : ScomponiGruppiConservati(r->Descrizione)) {
                     if (g.Codice == 3)
                         aggiungi(g.Valore.trimmed());
+                    else if (g.Codice == 1001)
+                        DatiAcad = true;
+                }
 }
 
 // Each style with the settings the drawing keeps of it; one only named, with none.

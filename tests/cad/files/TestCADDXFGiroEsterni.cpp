@@ -185,14 +185,16 @@ TEST_F(GiroEsterniTest, F2DopoUnRiavvioTieneVersioneLarghezzeSpessoriLayerEMText
 // texts aligned as they were, at their alignment points (with their first point, aligned and
 // fitted ones), multiline texts at their attachment points with their codes, the "%%" codes of
 // texts, splines by their fit points, the widths and line weights, the layer names in their
-// own letters and scripts, and the definition points of dimensions, which their file gave
-// without a block and the save gives one.
+// own letters and scripts, the definition points of dimensions, which their file gave
+// without a block and the save gives one, and the style overrides of dimensions and leaders
+// (a leader's arrow twice the style's size, on a drawing at E 1,512,000 / N 5,034,000).
 TEST_F(GiroEsterniTest, F2ConservaTestiAllineatiSplineQuoteELayer) {
     const char* nomi[] = {"esterno_testi_allineati.dxf",    "esterno_pianta_testi.dxf",
                           "esterno_spline_passaggio.dxf",   "esterno_mtext_codici.dxf",
                           "esterno_codici_testo.dxf",       "esterno_larghezze.dxf",
                           "esterno_quote_senza_blocco.dxf", "esterno_layer_greci.dxf",
-                          "esterno_layer_cinesi.dxf",       "esterno_rilievo_nazionale.dxf"};
+                          "esterno_layer_cinesi.dxf",       "esterno_rilievo_nazionale.dxf",
+                          "esterno_griglia_quote.dxf"};
     QStringList file;
     for (const char* nome : nomi) {
         const QString f2 = Copia(nome, "dettagli_");
