@@ -9,7 +9,9 @@ text's text, alignment ([72, 73]) and the point it stands at (its alignment poin
 and the first point too of an aligned or fitted one), a spline's fit points (or the number of
 its control points), a dimension's definition points and whether its block is in the file,
 and the style overrides a dimension or leader carries in ACAD's extended data (those that name
-another record by its handle aside: a save gives its records handles of its own).
+another record by its handle aside: a save gives its records handles of its own); "frecce",
+the arrow blocks each dimension style names (DIMBLK, DIMBLK1, DIMBLK2), for the styles that
+name one.
 
 Prints JSON, one object per pair with:
   "valida"   of the saved file: ezdxf.readfile (a refused file gives "errore", the exception),
@@ -115,8 +117,11 @@ def dettagli(percorso):
         if e.dxftype() in ("DIMENSION", "LEADER"):
             voce["sostituzioni"] = sostituzioni_stile(e)
         entita.append(voce)
+    frecce = {s.dxf.name.upper(): [s.dxf.get(n, "").upper() for n in ("dimblk", "dimblk1", "dimblk2")]
+              for s in doc.dimstyles}
     return {"versione": doc.dxfversion,
             "layer": {l.dxf.name: l.dxf.get("lineweight", -3) for l in doc.layers},
+            "frecce": {nome: blocchi for nome, blocchi in frecce.items() if any(blocchi)},
             "entita": entita}
 
 

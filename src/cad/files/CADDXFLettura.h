@@ -352,6 +352,8 @@ class LettoreDXF {
     void DimenticaLayer();
     void LeggiStile();
     void LeggiStileQuota();
+    void LeggiRecordBlocco();
+    void RisolviFrecceStili();
 
     // CADDXFLetturaBlocchi.cpp
     void LeggiSezioneBlocchi();
@@ -501,6 +503,15 @@ class LettoreDXF {
         double Scala = 1;
     };
     QHash<QString, DatiFreccia> FrecceStili;
+    // From version 2000 a style names its arrow blocks by the handle of their block record,
+    // a table that comes after the styles: the handles wait here, by style, for the names.
+    struct FrecciaPerHandle {
+        QString Stile;
+        int Codice; // the group that names the block in every version: 5, 6 or 7
+        QByteArray Handle;
+    };
+    std::vector<FrecciaPerHandle> FrecceDaRisolvere;
+    QHash<QByteArray, QString> NomiRecordBlocco; // block record names by handle, upper case
     int DefinizioniNuove = 0; // definitions made here for leaders and dimensions so far
     // A section that may change an entity's extents came after entities were measured.
     bool MisuraScaduta = false;

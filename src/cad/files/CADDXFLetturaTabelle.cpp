@@ -95,8 +95,10 @@ void LettoreDXF::LeggiSezioneTabelle() {
         }
         if (g.Codice != 0)
             continue;
-        if (FineSezione(g.Valore))
+        if (FineSezione(g.Valore)) {
+            RisolviFrecceStili();
             return;
+        }
         if (Uguale(g.Valore, "TABLE") || Uguale(g.Valore, "ENDTAB")) {
             tabella.clear();
             continue;
@@ -113,6 +115,8 @@ void LettoreDXF::LeggiSezioneTabelle() {
             LeggiStile();
         else if (tabella == "DIMSTYLE")
             LeggiStileQuota();
+        else if (tabella == "BLOCK_RECORD")
+            LeggiRecordBlocco();
         else if (tabella == "APPID")
             ApplicazioneNostra = ApplicazioneNostra ||
                                  std::any_of(Gruppi.begin(), Gruppi.end(), [](const Gruppo& g) {
@@ -310,11 +314,15 @@ void LettoreDXF::LeggiStileQuota() {
     QString nome;
     DatiFreccia freccia;
     std::vector<GruppoConservato> gruppi;
+    std::vector<FrecciaPerHandle> frecce;
     for (const Gruppo& g : Gruppi) {
         if (g.Codice == 2)
             nome = Testo(Rifilato(g.Valore));
-        else if (GruppoDaConservare(g.Codice))
+        else if (GruppoDaConservare(g.Codice) ||
+                 (NomeFrecciaStile(g.Codice) && !Rifilato(g.Valore).isEmpty()))
             gruppi.push_back({g.Codice, Testo(Rifilato(g.Valore))});
+        else if (g.Codice >= 342 && g.Codice <= 344)
+            frecce.push_back({{}, g.Codice - 337, Rifilato(g.Valore).toByteArray().toUpper()});
         if (g.Codice == 41)
             freccia.Dimensione = Reale(g);
         else if (g.Codice == 40)
@@ -326,10 +334,47 @@ void LettoreDXF::LeggiStileQuota() {
     for (const auto& stile : StatoCAD.ListaStiliQuota)
         if (stile->Nome.compare(nome, Qt::CaseInsensitive) == 0)
             return;
+    for (FrecciaPerHandle& f : frecce)
+        if (std::none_of(gruppi.begin(), gruppi.end(),
+                         [&f](const GruppoConservato& g) { return g.Codice == f.Codice; })) {
+            f.Stile = nome;
+            FrecceDaRisolvere.push_back(std::move(f));
+        }
     auto stile = std::make_unique<InfoStileQuota>();
     stile->Nome = nome;
     stile->Gruppi = ComponiGruppiConservati(gruppi);
     StatoCAD.ListaStiliQuota.push_back(std::move(stile));
+}
+
+void LettoreDXF::LeggiRecordBlocco() {
+    QByteArray handle;
+    QString nome;
+    for (const Gruppo& g : Gruppi)
+        if (g.Codice == 5)
+            handle = Rifilato(g.Valore).toByteArray().toUpper();
+        else if (g.Codice == 2)
+            nome = Testo(Rifilato(g.Valore));
+    if (!handle.isEmpty() && !nome.isEmpty())
+        NomiRecordBlocco.insert(handle, nome);
+}
+
+// The arrow blocks named by handle are kept by name, as the styles of every version name
+// them: the save writes no block records to point at. A handle of no record (a default
+// arrow, or a fault of the file) names nothing.
+void LettoreDXF::RisolviFrecceStili() {
+    for (const FrecciaPerHandle& f : FrecceDaRisolvere) {
+        const auto nome = NomiRecordBlocco.constFind(f.Handle);
+        if (nome == NomiRecordBlocco.constEnd())
+            continue;
+        for (const auto& stile : StatoCAD.ListaStiliQuota)
+            if (stile->Nome == f.Stile) {
+                std::vector<GruppoConservato> gruppi = ScomponiGruppiConservati(stile->Gruppi);
+                gruppi.push_back({f.Codice, *nome});
+                stile->Gruppi = ComponiGruppiConservati(gruppi);
+                break;
+            }
+    }
+    FrecceDaRisolvere.clear();
 }
 
 } // namespace LetturaDXF

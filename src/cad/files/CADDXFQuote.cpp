@@ -78,6 +78,10 @@ bool GruppoDaConservare(int codice) {
     }
 }
 
+bool NomeFrecciaStile(int codice) {
+    return codice >= 5 && codice <= 7;
+}
+
 void PiazzaGruppiConservati(std::vector<GruppoConservato>& gruppi, const PiazzamentoBlocco& p,
                             bool direttrice) {
     const double scala = std::abs(p.ScalaX);

@@ -17,9 +17,12 @@ std::vector<GruppoConservato> ScomponiGruppiConservati(const QString& testo);
 
 // Whether a group of a dimension, a leader or a dimension style is kept: its geometry, style
 // name, texts and settings. Not kept: what the insert holds itself (layer, colour, line type,
-// handle, block name), the names of arrow blocks, what names other records by their handles,
-// subclass markers and extended data.
+// handle, block name; in a style, the names of its arrow blocks, kept apart below), what names
+// other records by their handles, subclass markers and extended data.
 bool GruppoDaConservare(int codice);
+// The groups of a dimension style that name its arrow blocks (DIMBLK, DIMBLK1, DIMBLK2):
+// in a style the handle is group 105, so these are names in every version.
+bool NomeFrecciaStile(int codice);
 
 // The groups as the insert now places the entity: its points moved, turned and scaled from
 // where the file had them (the insert then stood at the origin, unturned, at scale 1), its

@@ -61,6 +61,10 @@ QStringList NonLette(const QStringList& righe) {
     return tipi;
 }
 
+std::string Json(const QJsonValue& valore) {
+    return QJsonDocument(valore.toObject()).toJson(QJsonDocument::Compact).toStdString();
+}
+
 class GiroEsterniTest : public TestConDisegno {
   protected:
     void SetUp() override {
@@ -186,8 +190,9 @@ TEST_F(GiroEsterniTest, F2DopoUnRiavvioTieneVersioneLarghezzeSpessoriLayerEMText
 // fitted ones), multiline texts at their attachment points with their codes, the "%%" codes of
 // texts, splines by their fit points, the widths and line weights, the layer names in their
 // own letters and scripts, the definition points of dimensions, which their file gave
-// without a block and the save gives one, and the style overrides of dimensions and leaders
-// (a leader's arrow twice the style's size, on a drawing at E 1,512,000 / N 5,034,000).
+// without a block and the save gives one, the style overrides of dimensions and leaders
+// (a leader's arrow twice the style's size, on a drawing at E 1,512,000 / N 5,034,000) and the
+// arrow blocks the dimension styles name.
 TEST_F(GiroEsterniTest, F2ConservaTestiAllineatiSplineQuoteELayer) {
     const char* nomi[] = {"esterno_testi_allineati.dxf",    "esterno_pianta_testi.dxf",
                           "esterno_spline_passaggio.dxf",   "esterno_mtext_codici.dxf",
@@ -228,11 +233,42 @@ TEST_F(GiroEsterniTest, F2ConservaTestiAllineatiSplineQuoteELayer) {
         const QJsonArray prima = originale["entita"].toArray(), dopo = salvato["entita"].toArray();
         EXPECT_EQ(salvato["versione"], originale["versione"]);
         EXPECT_EQ(salvato["layer"], originale["layer"]);
+        EXPECT_EQ(Json(salvato["frecce"]), Json(originale["frecce"]));
         ASSERT_EQ(dopo.size(), prima.size());
         for (qsizetype k = 0; k < prima.size(); ++k)
             EXPECT_EQ(dopo[k], prima[k])
                 << k << "\n"
                 << QJsonDocument(dopo[k].toObject()).toJson().toStdString()
                 << QJsonDocument(prima[k].toObject()).toJson().toStdString();
+    }
+}
+
+// The arrow blocks of a dimension style (ticks, open arrows), which a file of version 2000 names
+// by the handles of their block records, are still the style's after a save, and after the
+// saved file is opened again in a fresh program and saved once more.
+TEST_F(GiroEsterniTest, StiliQuotaConservanoLeFrecceInDueSalvataggi) {
+    QStringList file;
+    for (const char* nome : {"esterno_griglia_quote.dxf", "esterno_rilievo_nazionale.dxf"}) {
+        const QString primo = Copia(nome, "frecce_");
+        CaricaFileDisegno(primo, true);
+        StatoCAD.DisegnoModificato = true;
+        ASSERT_TRUE(SalvaDisegno()) << nome;
+        const QString secondo = CartellaProgramma + "frecce_di_nuovo_" + nome;
+        QFile::remove(secondo);
+        ASSERT_TRUE(QFile::copy(primo, secondo));
+        CaricaFileDisegno(secondo, true);
+        StatoCAD.DisegnoModificato = true;
+        ASSERT_TRUE(SalvaDisegno()) << nome;
+        file << FileDatiTest(nome) << primo << secondo;
+    }
+    const QByteArray uscita = EseguiScriptDati("giro_dxf.py", QStringList{"--dettagli"} + file);
+    const QJsonArray dettagli = QJsonDocument::fromJson(uscita).array();
+    ASSERT_EQ(dettagli.size(), file.size()) << uscita.toStdString();
+    for (qsizetype i = 0; i < dettagli.size(); ++i) {
+        SCOPED_TRACE(file[i].toStdString());
+        const QJsonObject frecce = dettagli[i].toObject()["frecce"].toObject();
+        EXPECT_EQ(frecce["EZDXF"].toArray().at(0).toString(), "_ARCHTICK");
+        EXPECT_EQ(frecce["EZ_RADIUS"].toArray().at(0).toString(), "_CLOSEDBLANK");
+        EXPECT_EQ(Json(frecce), Json(dettagli[i - i % 3].toObject()["frecce"]));
     }
 }
