@@ -218,6 +218,7 @@ class Tabella {
 
   private:
     friend class ScritturaTabella;
+    friend class CopiaProgressivaTabella;
     bool Fallisce(const QString& testo) const;
     bool Apertura(const QString& percorso, bool mappata);
     bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso, bool mappata);
@@ -407,6 +408,53 @@ class ScritturaTabella {
     qint64 Scritti = 0; // bytes of records sent to the file
     qint64 Avviati = 0; // those whose writing to disk has been started
     QString UltimoErrore;
+};
+
+// The copy of a table that CopiaInTemporaneo writes at the end of a long walk appending
+// records, written instead while the walk goes on: each whole block of records appended is
+// copied aside and sent to the file by a thread of its own, so that the system's copy of the
+// records into its cache overlaps the walk instead of following it. Concludi then makes the
+// file, byte for byte, the copy CopiaInTemporaneo would write of the table as it stands: the
+// blocks sent that changed since, and the records after them, are written again from the
+// table. Until Concludi hands the temporary over (and whenever anything fails) it is the
+// object's own, removed when the object ends.
+class CopiaProgressivaTabella {
+  public:
+    // A copy that will replace `destinazione`, sent `righePerBlocco` records at a time.
+    explicit CopiaProgressivaTabella(const QString& destinazione, int righePerBlocco = 8192);
+    ~CopiaProgressivaTabella();
+    CopiaProgressivaTabella(const CopiaProgressivaTabella&) = delete;
+    CopiaProgressivaTabella& operator=(const CopiaProgressivaTabella&) = delete;
+
+    // Creates the temporary beside the destination with the table's fields and sends the
+    // records the table holds. False, with the reason in Errore(), when it cannot: Concludi
+    // then fails with it.
+    bool Inizia(const Tabella& tabella);
+    // Sends the whole blocks appended since; waits only when the blocks sent and not yet
+    // written fill the memory set aside for them. The table's fields must stay those of Inizia.
+    void Segui(const Tabella& tabella) {
+        if (Scrittore && tabella.ContaRecord() - Inviate >= RighePerBlocco)
+            Invia(tabella);
+    }
+    // The temporary, complete and synced, holding every record of the table as it stands; it
+    // is the caller's from now on. Empty, with the reason in Errore(), when it could not be
+    // written (nothing is left behind).
+    QString Concludi(const Tabella& tabella);
+    const QString& Destinazione() const { return PercorsoDestinazione; }
+    const QString& Errore() const { return UltimoErrore; }
+
+  private:
+    struct Filo;
+    void Invia(const Tabella& tabella);
+    bool Fallisce(const QString& motivo);
+    void Scarta();
+
+    QString PercorsoDestinazione, Temporaneo, UltimoErrore;
+    QList<DefinizioneCampo> Campi; // the table's at Inizia
+    int RighePerBlocco;
+    int Inviate = 0; // the records sent, from the first: whole blocks
+    std::unique_ptr<ManigliaDbf> File;
+    std::unique_ptr<Filo> Scrittore;
 };
 
 // The fields of a table file, read from its header alone (no record is read): what a

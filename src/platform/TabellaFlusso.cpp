@@ -9,8 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <unistd.h>
 
 using namespace TabellaDbf;
 
@@ -309,4 +317,262 @@ QString LetturaTabella::LeggiTesto(int campo) const {
 
 double LetturaTabella::LeggiReale(int campo) const {
     return Tra(Campi[campo].Tipo, "NF") ? RealeDelCampo(Valore(campo)) : 0;
+}
+
+namespace {
+
+// `byte` bytes of the file from `da`; false on a failed or short read.
+bool LeggiTutto(int descrittore, char* dove, size_t byte, off_t da) {
+    for (size_t fatti = 0; fatti < byte;) {
+        const ssize_t n = ::pread(descrittore, dove + fatti, byte - fatti, da + off_t(fatti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        fatti += size_t(n);
+    }
+    return true;
+}
+
+// `byte` bytes at `da`; false on a failed write, errno saying why.
+bool ScriviInPosto(int descrittore, const char* byte, size_t quanti, off_t da) {
+    for (size_t fatti = 0; fatti < quanti;) {
+        const ssize_t n = ::pwrite(descrittore, byte + fatti, quanti - fatti, da + off_t(fatti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        fatti += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+// The thread that writes the blocks sent, each at its place in the file, in the order sent.
+// A few blocks at most wait for it, so that the memory they take stays small and warm.
+struct CopiaProgressivaTabella::Filo {
+    struct Blocco {
+        std::vector<char> Byte;
+        off_t Posizione = 0;
+    };
+    static constexpr size_t Blocchi = 4;
+
+    explicit Filo(int descrittore) : Descrittore(descrittore), Pool(Blocchi) {
+        for (size_t i = 0; i < Blocchi; ++i)
+            Liberi.push_back(i);
+        Operaio = std::thread([this] { Lavora(); });
+    }
+    ~Filo() {
+        {
+            const std::lock_guard blocco(Mutex);
+            Abbandonato = true;
+            Fine = true;
+        }
+        Cambio.notify_all();
+        if (Operaio.joinable())
+            Operaio.join();
+    }
+
+    // A free block to fill, once the thread has written one when none is free.
+    Blocco& Prendi(size_t& indice) {
+        std::unique_lock blocco(Mutex);
+        Cambio.wait(blocco, [&] { return !Liberi.empty(); });
+        indice = Liberi.front();
+        Liberi.pop_front();
+        return Pool[indice];
+    }
+    void Consegna(size_t indice) {
+        {
+            const std::lock_guard blocco(Mutex);
+            DaScrivere.push_back(indice);
+        }
+        Cambio.notify_all();
+    }
+    // Every block sent written; the reason of the first failed write (errno), or 0.
+    int Termina() {
+        {
+            const std::lock_guard blocco(Mutex);
+            Fine = true;
+        }
+        Cambio.notify_all();
+        Operaio.join();
+        return Errno;
+    }
+
+    void Lavora() {
+        // The disk begins writing what the cache holds every 16 MB, as the writer of a whole
+        // table does: the sync at the end waits only for the last of it.
+        constexpr off_t ByteAvvio = off_t(1) << 24;
+        off_t avviati = -1;
+        for (;;) {
+            size_t indice = 0;
+            {
+                std::unique_lock blocco(Mutex);
+                Cambio.wait(blocco, [&] { return !DaScrivere.empty() || Fine; });
+                if (DaScrivere.empty() || Abbandonato)
+                    return;
+                indice = DaScrivere.front();
+                DaScrivere.pop_front();
+            }
+            const Blocco& b = Pool[indice];
+            if (Errno == 0 &&
+                !ScriviInPosto(Descrittore, b.Byte.data(), b.Byte.size(), b.Posizione))
+                Errno = errno;
+            const off_t fine = b.Posizione + off_t(b.Byte.size());
+            if (avviati < 0)
+                avviati = b.Posizione;
+            if (Errno == 0 && fine - avviati >= ByteAvvio) {
+                AvviaScritturaSuDisco(Descrittore, avviati);
+                avviati = fine;
+            }
+            {
+                const std::lock_guard blocco(Mutex);
+                Liberi.push_back(indice);
+            }
+            Cambio.notify_all();
+        }
+    }
+
+    const int Descrittore;
+    std::vector<Blocco> Pool;
+    std::deque<size_t> Liberi, DaScrivere;
+    std::mutex Mutex;
+    std::condition_variable Cambio;
+    bool Fine = false, Abbandonato = false;
+    int Errno = 0; // the thread's until it is joined
+    std::thread Operaio;
+};
+
+CopiaProgressivaTabella::CopiaProgressivaTabella(const QString& destinazione, int righePerBlocco)
+    : PercorsoDestinazione(RisolviPercorso(destinazione)),
+      RighePerBlocco(std::max(1, righePerBlocco)) {}
+
+CopiaProgressivaTabella::~CopiaProgressivaTabella() {
+    Scarta();
+}
+
+void CopiaProgressivaTabella::Scarta() {
+    Scrittore.reset();
+    File.reset();
+    if (!Temporaneo.isEmpty())
+        QFile::remove(Temporaneo);
+    Temporaneo.clear();
+    Inviate = 0;
+}
+
+bool CopiaProgressivaTabella::Fallisce(const QString& motivo) {
+    Scarta();
+    UltimoErrore = QStringLiteral("Impossibile copiare la tabella in %1: %2")
+                       .arg(PercorsoDestinazione, motivo);
+    return false;
+}
+
+bool CopiaProgressivaTabella::Inizia(const Tabella& tabella) {
+    Scarta();
+    UltimoErrore.clear();
+    if (!tabella.Aperta())
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (PercorsoDestinazione != tabella.Percorso() && FileBloccato(PercorsoDestinazione))
+        return Fallisce(QStringLiteral("il file è aperto"));
+    QString errore;
+    Temporaneo = CreaFileTemporaneo(PercorsoDestinazione, errore);
+    if (Temporaneo.isEmpty())
+        return Fallisce(errore);
+    // Synced once whole, at Concludi.
+    Campi = tabella.Struttura();
+    File = RiempiTemporaneo(Temporaneo, Campi, {}, errore, false);
+    if (!File || std::fflush(FileDi(*File).Flusso) != 0)
+        return Fallisce(File ? TestoErrno(errno) : errore);
+    try {
+        Scrittore = std::make_unique<Filo>(fileno(FileDi(*File).Flusso));
+    } catch (const std::system_error& e) {
+        return Fallisce(QString::fromLocal8Bit(e.what()));
+    }
+    Invia(tabella);
+    return true;
+}
+
+void CopiaProgressivaTabella::Invia(const Tabella& tabella) {
+    const size_t lunghezza = size_t(tabella.LunghezzaRecord);
+    const off_t intestazione = off_t(File->H->nHeaderLength);
+    while (tabella.ContaRecord() - Inviate >= RighePerBlocco) {
+        size_t indice = 0;
+        Filo::Blocco& blocco = Scrittore->Prendi(indice);
+        const char* inizio = tabella.Record(Inviate);
+        blocco.Byte.assign(inizio, inizio + size_t(RighePerBlocco) * lunghezza);
+        blocco.Posizione = intestazione + off_t(Inviate) * off_t(lunghezza);
+        Scrittore->Consegna(indice);
+        Inviate += RighePerBlocco;
+    }
+}
+
+QString CopiaProgressivaTabella::Concludi(const Tabella& tabella) {
+    if (!File) {
+        if (UltimoErrore.isEmpty())
+            Fallisce(QStringLiteral("copia non iniziata"));
+        return QString();
+    }
+    if (!tabella.Aperta() || tabella.Struttura() != Campi) {
+        Fallisce(QStringLiteral("la tabella non ha più i campi della copia"));
+        return QString();
+    }
+    if (PercorsoDestinazione != tabella.Percorso() && FileBloccato(PercorsoDestinazione)) {
+        Fallisce(QStringLiteral("il file è aperto"));
+        return QString();
+    }
+    const int errno_ = Scrittore->Termina();
+    Scrittore.reset();
+    if (errno_ != 0 || !PassoFile(Temporaneo)) {
+        Fallisce(TestoErrno(errno_ != 0 ? errno_ : errno));
+        return QString();
+    }
+    DBFHandle h = File->H;
+    const int descrittore = fileno(FileDi(*File).Flusso);
+    const size_t lunghezza = size_t(tabella.LunghezzaRecord);
+    const size_t intestazione = size_t(h->nHeaderLength);
+    const int righe = tabella.ContaRecord();
+    // The blocks sent hold the records as they were then: those changed since are written again.
+    // They are read back a block at a time, never mapped whole: a mapping would count the
+    // file's cache as the program's own memory.
+    const int inviate = std::min(Inviate, righe);
+    std::vector<char> letti(size_t(std::min(RighePerBlocco, std::max(inviate, 1))) * lunghezza);
+    for (int r = 0; r < inviate; r += RighePerBlocco) {
+        const size_t quanti = size_t(std::min(RighePerBlocco, inviate - r)) * lunghezza;
+        const off_t da = off_t(intestazione + size_t(r) * lunghezza);
+        if (!LeggiTutto(descrittore, letti.data(), quanti, da) ||
+            (std::memcmp(letti.data(), tabella.Record(r), quanti) != 0 &&
+             !ScriviInPosto(descrittore, tabella.Record(r), quanti, da))) {
+            Fallisce(TestoErrno(errno));
+            return QString();
+        }
+    }
+    // The records after them, the end mark and the header, as the writer of a whole table
+    // leaves them; a copy longer than the table (rows packed away since) is cut at its end.
+    FileDi(*File).Guasto = false;
+    FileDi(*File).Errno = 0;
+    h->nRecords = inviate;
+    const std::string_view resto(tabella.Record(inviate), size_t(righe - inviate) * lunghezza);
+    DataDiOggiNellIntestazione(h);
+    const bool scritti = ScriviDopoUltimo(h, std::span(&resto, 1), int(lunghezza));
+    DBFUpdateHeader(h);
+    if (!scritti || FileDi(*File).Guasto || std::fflush(FileDi(*File).Flusso) != 0) {
+        Fallisce(MotivoScrittura(FileDi(*File)));
+        return QString();
+    }
+    QString errore;
+    if (::ftruncate(descrittore, off_t(intestazione + size_t(righe) * lunghezza + 1)) != 0) {
+        Fallisce(TestoErrno(errno));
+        return QString();
+    }
+    if (!SincronizzaDescrittore(descrittore, errore)) {
+        Fallisce(errore);
+        return QString();
+    }
+    File.reset();
+    return std::exchange(Temporaneo, QString());
 }

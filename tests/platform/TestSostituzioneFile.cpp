@@ -137,6 +137,84 @@ TEST_F(SostituzioneFileTest, UnaTabellaPreparataVieneAdottataOScartata) {
     EXPECT_TRUE(t.Errore().contains("aperto")) << t.Errore().toStdString();
 }
 
+// The copy written while the table is filled is, byte for byte, the one written at its end, on
+// both sides of a block: no record appended, fewer than a block, one, many, with records changed
+// after they were sent and rows packed away since. Dropped, or failing at its end, it leaves
+// nothing behind; a destination another table holds is refused.
+TEST_F(SostituzioneFileTest, LaCopiaProgressivaEQuellaScrittaAllaFine) {
+    struct Caso {
+        int Righe, Blocco;
+        bool Cambia, Compatta;
+    };
+    const Caso casi[] = {{0, 3, false, false},   {1, 3, false, false}, {2, 3, false, false},
+                         {20, 3, true, false},   {20, 3, true, true},  {20, 1, true, true},
+                         {20, 4096, true, false}};
+    const QString destinazione = Dati("COPIA.vew");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message()
+                     << c.Righe << " righe a blocchi di " << c.Blocco
+                     << (c.Cambia ? ", cambiate" : "") << (c.Compatta ? ", compattata" : ""));
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Punti("CAVA.vew", {"A"})));
+        CopiaProgressivaTabella copia(destinazione, c.Blocco);
+        ASSERT_TRUE(copia.Inizia(t)) << copia.Errore().toStdString();
+        for (int i = 0; i < c.Righe; ++i) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "NUM", "P" + QString::number(i));
+            t.ScriviReale(r, "EST", i * 1.25);
+            copia.Segui(t);
+        }
+        if (c.Cambia) {
+            t.ScriviTesto(1, "NUM", "CAMBIATO");
+            t.ScriviReale(t.ContaRecord() - 1, "EST", -7);
+        }
+        if (c.Compatta) {
+            t.Cancella(2);
+            t.Cancella(5);
+            ASSERT_TRUE(t.Compatta());
+        }
+        const QString attesa = t.CopiaInTemporaneo(destinazione);
+        const QString scritta = copia.Concludi(t);
+        ASSERT_FALSE(scritta.isEmpty()) << copia.Errore().toStdString();
+        EXPECT_EQ(ContenutoFile(scritta), ContenutoFile(attesa));
+        EXPECT_EQ(RecordUnitiDaFuori(scritta, {"NUM"}, "").size(), t.ContaRecord());
+        QFile::remove(attesa);
+        QFile::remove(scritta);
+        EXPECT_TRUE(t.Chiudi());
+        EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+    }
+    Tabella t;
+    ASSERT_TRUE(t.Apri(Dati("CAVA.vew")));
+    {
+        CopiaProgressivaTabella copia(destinazione, 2);
+        ASSERT_TRUE(copia.Inizia(t)) << copia.Errore().toStdString();
+        for (int i = 0; i < 9; ++i) {
+            t.Aggiungi();
+            copia.Segui(t);
+        }
+        EXPECT_EQ(File().size(), 2);
+        ProgrammaGuasto(1);
+        EXPECT_TRUE(copia.Concludi(t).isEmpty());
+        EXPECT_TRUE(copia.Errore().contains("COPIA.vew")) << copia.Errore().toStdString();
+        EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+        ASSERT_TRUE(copia.Inizia(t)) << copia.Errore().toStdString();
+        for (int i = 0; i < 9; ++i) {
+            t.Aggiungi();
+            copia.Segui(t);
+        }
+    }
+    EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+    const QString altro = Punti("ALTRO.vew", {"X"});
+    Tabella tenuta;
+    ASSERT_TRUE(tenuta.Apri(altro));
+    CopiaProgressivaTabella copia(altro);
+    EXPECT_FALSE(copia.Inizia(t));
+    EXPECT_TRUE(copia.Concludi(t).isEmpty());
+    EXPECT_TRUE(copia.Errore().contains("aperto")) << copia.Errore().toStdString();
+    EXPECT_EQ(File(), (QStringList{"ALTRO.vew", "CAVA.vew"}));
+    t.Abbandona();
+}
+
 TEST_F(SostituzioneFileTest, LaCopiaDiUnFileSiSostituisceInteraOPerNulla) {
     const QString sorgente = Punti("SORGENTE.vew", {"1", "2", "3"});
     const QString destinazione = Punti("CAVA.vew", {"9"});

@@ -663,6 +663,19 @@ bool TransazioneLavoro::AggiungiCopia(Tabella& tabella, const QString& destinazi
     return true;
 }
 
+bool TransazioneLavoro::AggiungiCopia(Tabella& tabella, CopiaProgressivaTabella& copia) {
+    const QString percorso = copia.Destinazione();
+    if (!DestinazioneAccettata(percorso))
+        return false;
+    if (!Annuncia() && Guasta)
+        return false;
+    const QString temporaneo = copia.Concludi(tabella);
+    if (temporaneo.isEmpty())
+        return Fallisce(copia.Errore());
+    Voci.push_back({temporaneo, percorso, {}, nullptr});
+    return true;
+}
+
 bool TransazioneLavoro::AggiungiCopiaFile(const QString& sorgente, const QString& destinazione) {
     return AggiungiFile(sorgente, destinazione, false);
 }

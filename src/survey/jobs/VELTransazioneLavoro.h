@@ -35,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+class CopiaProgressivaTabella;
 class FileRegistro;
 class Tabella;
 
@@ -80,6 +81,10 @@ class TransazioneLavoro {
     // (the table is then to be abandoned after Conferma: it still stands on the old one).
     bool AggiungiCopia(Tabella& tabella, const QString& destinazione,
                        const QString& condizione = QString());
+    // The same, all records, with the copy written while the table was being filled, concluded
+    // now: it replaces its destination. Call Annuncia before the copy begins, so that a stop
+    // meanwhile is told as this change.
+    bool AggiungiCopia(Tabella& tabella, CopiaProgressivaTabella& copia);
     // A copy of the file `sorgente` replaces `destinazione` (or becomes it), which no one may
     // hold open.
     bool AggiungiCopiaFile(const QString& sorgente, const QString& destinazione);

@@ -746,8 +746,8 @@ struct QuoteLette {
 class PosaPunti : public RicevitorePuntiAscii {
   public:
     PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee,
-              const StagingAscii& staging)
-        : Punti(punti), Staging(staging), Num(punti.PosizioneCampo("NUM")),
+              const StagingAscii& staging, CopiaProgressivaTabella& copia)
+        : Punti(punti), Staging(staging), Copia(copia), Num(punti.PosizioneCampo("NUM")),
           LarghezzaNome(Num >= 0 ? punti.Struttura()[Num].Larghezza : 0),
           Nota(punti.PosizioneCampo(ColonnaNotaDi(punti, modello))),
           Record(staging.ContaRecord()), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
@@ -840,6 +840,7 @@ class PosaPunti : public RicevitorePuntiAscii {
             Scarta(evento.Riga);
         else
             Posa(evento.Punto);
+        Copia.Segui(Punti);
     }
 
     bool Posa(const PuntoAscii& p) {
@@ -912,6 +913,7 @@ class PosaPunti : public RicevitorePuntiAscii {
 
     Tabella& Punti;
     const StagingAscii& Staging;
+    CopiaProgressivaTabella& Copia; // the job's copy of the table, written meanwhile
     int Num, LarghezzaNome, Nota;
     int Record;
     CampoNumerico Valori[3]; // East, North, the model
@@ -1092,7 +1094,7 @@ QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const 
 // `avviso` what the points read suggest.
 bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
              QString& modello, RisultatoInputAscii& risultato, std::vector<int>& lineeFile,
-             QString& avviso, TransazioneLavoro& transazione) {
+             QString& avviso, TransazioneLavoro& transazione, CopiaProgressivaTabella& copia) {
     if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, true))
         return false;
     if (modello.isEmpty()) {
@@ -1111,8 +1113,14 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
         parametri.FusoLavoro = sistema->Fuso;
     AggiornaFinestraAttesa(AttesaMassimo, staging.ContaRecord(), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
+    // The job's copy of the table is written while the pass fills it: the system's copy of a
+    // million records into its cache, as long as the pass itself, then overlaps it. The change
+    // is named first, so that a stop meanwhile is told as this import.
+    transazione.Annuncia();
+    copia.Inizia(punti);
     PosaPunti posa(punti, modello, richiesta.EliminaDoppi,
-                   Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
+                   Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging,
+                   copia);
     LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
     posa.Concludi();
     risultato.Resoconto = std::move(posa.Resoconto);
@@ -1639,10 +1647,12 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         return risultato;
     }
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti"));
+    // Gone before the change, with its temporary, unless the change took it.
+    CopiaProgressivaTabella copiaLavoro(copia.FileLavoro(), richiesta.RighePerBloccoCopia);
     std::vector<int> lineeFile;
     QString avviso;
-    const bool importati =
-        Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso, transazione);
+    const bool importati = Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso,
+                                   transazione, copiaLavoro);
     // The file's bytes and records are done with: their memory goes back to the system before
     // the points check and the copy of the table take theirs, and the system gives it to them
     // again, where fresh memory is dear on a virtual machine.
@@ -1713,7 +1723,7 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
                                    TraduciFormato(formato->Descrizione, {percorso}),
                                    QString::fromLatin1(formato->Origine), transazione);
     // The points, the lines and the model's row reach the job together.
-    transazione.AggiungiCopia(punti, copia.FileLavoro());
+    transazione.AggiungiCopia(punti, copiaLavoro);
     // The last moment a stop leaves the job as it was.
     if (fermato(true))
         return risultato;

@@ -381,6 +381,9 @@ struct RichiestaInputAscii {
     bool PuntoSenzaNum = false;
     bool EliminaDoppi = true;
     bool AggDBInfo = true; // update the model-info row of the job
+    // The points table's records sent at a time to the job's copy of it while the pass
+    // appends them: small in tests, so that a few points cross several blocks.
+    int RighePerBloccoCopia = 8192;
 };
 
 // The folder and the choices an import keeps for the next one, ZOV.ini [INPUTASCII].

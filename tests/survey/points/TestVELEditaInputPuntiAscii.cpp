@@ -467,6 +467,53 @@ TEST_F(InputAscii, OgniEscPrimaDellaConfermaFermaLImportazione) {
                                "righe: punti non modificati");
 }
 
+// The job's copy of the points table is written while the pass appends the points, three
+// records at a time here: an import across many blocks, one of whose points updates a point
+// sent already, leaves the jobs folder as one that sends them all at its end; an Esc at any
+// poll, in the middle of the pass or after it, and a failure at any file step leave it as it
+// was, file by file.
+TEST_F(InputAscii, LaCopiaScrittaDuranteLaLetturaComeQuellaScrittaAllaFine) {
+    Punti({{"A", 100, 100, {1}}});
+    QByteArray contenuto;
+    for (int i = 1; i <= 40; ++i)
+        contenuto += QStringLiteral("P%1,%1,2,%1,N\n").arg(i).toLatin1();
+    contenuto += "Q3,3,2,7,M\n";
+    const QString file = FileAscii(contenuto);
+    const QString lavori = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(lavori);
+    const auto importa = [&](int blocco) {
+        return Importa(2, file, "QUOTA1",
+                       [&](RichiestaInputAscii& q) { q.RighePerBloccoCopia = blocco; });
+    };
+    for (int k = 0; k < 1000; ++k)
+        Ui.TastiEsc.enqueue(false);
+    ASSERT_TRUE(importa(100000).Modificato);
+    const int polls = 1000 - int(Ui.TastiEsc.size());
+    const QMap<QString, QByteArray> allaFine = ContenutoCartella(lavori);
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1").mid(3, 1), QStringList{"7.0"});
+    RipristinaCartella(lavori, prima);
+    Ui.TastiEsc.clear();
+    ASSERT_TRUE(importa(3).Modificato);
+    EXPECT_EQ(DifferenzeCartella(ContenutoCartella(lavori), allaFine), QStringList{});
+    ASSERT_GT(polls, 41);
+    for (int poll = 1; poll <= polls; ++poll) {
+        SCOPED_TRACE(poll);
+        RipristinaCartella(lavori, prima);
+        Ui.TastiEsc.clear();
+        for (int k = 1; k < poll; ++k)
+            Ui.TastiEsc.enqueue(false);
+        Ui.TastiEsc.enqueue(true);
+        Ui.Risposte.enqueue(IDYES);
+        EXPECT_TRUE(importa(3).Interrotto);
+        EXPECT_EQ(DifferenzeCartella(ContenutoCartella(lavori), prima), QStringList{});
+    }
+    Ui.TastiEsc.clear();
+    RipristinaCartella(lavori, prima);
+    EXPECT_EQ(DifferenzeCartella(GuastoAOgniPasso("CAVA", [&] { return importa(3).Modificato; }),
+                                 allaFine),
+              QStringList{});
+}
+
 // Every layout with "Cancella i dati esistenti", on a job of three points: a file of which no
 // line gives a point leaves the jobs folder as it was, byte for byte, and says so; a file with
 // refused lines asks first, giving the points deleted, read and refused: No keeps the job as
