@@ -73,6 +73,21 @@ constexpr double PuntiPerTriangolo = 2.5;
 // Two triangles that come no nearer than this share no point the overlay could find.
 constexpr double MargineForme = 10 * Tol;
 
+// The cache line at p asked for ahead of its use, so that the look-ups of a few items wait
+// for their memory together rather than one after another. GCC 12 drops a
+// __builtin_prefetch whose address comes through several loads, as the registration's do.
+void Preleva(const void* p) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+// How many polygons ahead of its registration a polygon's lookups are fetched: enough for
+// a fetch from memory to arrive, few enough that the fetched lines are still there.
+constexpr size_t AnticipoPoligoni = 8;
+
 // The other model's triangles in list order, found through the cells their shapes meet: a
 // triangle that meets (or nearly touches) the one asked about is always among them, and only
 // such a triangle can give a crossing or a vertex inside.
@@ -153,6 +168,9 @@ class RicordoPunti {
         return v.X == x && v.Y == y ? v.Indice : -1;
     }
     void Ricorda(double x, double y, int indice) { Voci[Posto(x, y)] = {x, y, indice}; }
+    // The entry of a position asked for soon is fetched while other work goes on: a table
+    // this large lies mostly outside the processor's caches.
+    void Anticipa(double x, double y) const { Preleva(&Voci[Posto(x, y)]); }
 
   private:
     struct Voce {
@@ -274,22 +292,23 @@ class TaglioCoppie {
         const SagomaTriangolo sa(ta);
         const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
         // The triangles of B in [da, a) whose box meets that of the triangle, in their order:
-        // one filed in several of the cells met comes once, the repeats told apart after the
-        // box, so that those it leaves out are neither copied nor sorted.
+        // one filed in several of the cells met is taken once, its repeats told apart by a
+        // mark before its box is read again, so that they are neither copied nor sorted.
         Candidati.clear();
+        if (Visto.empty())
+            Visto.assign(B.size(), -1);
         Indice.PercorriVicini(ta, [&](int j) {
-            if (j < da || j >= a)
+            if (j < da || j >= a || Visto[size_t(j)] == i)
                 return;
             const TriangoloModello& tb = B[size_t(j)];
             if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                 return;
+            Visto[size_t(j)] = i;
             Candidati.push_back(j);
         });
         std::sort(Candidati.begin(), Candidati.end());
-        Candidati.erase(std::unique(Candidati.begin(), Candidati.end()), Candidati.end());
         for (int j : Candidati) {
-            TriangoloModello& tb = B[size_t(j)];
-            if (Coppia(ta, sa, ra, tb, SagomeB(j))) {
+            if (Coppia(ta, sa, ra, j)) {
                 uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), int(W.size())});
                 for (const IPunti& p : W)
                     uscita.Punti.push_back({p.X, p.Y, p.Z1});
@@ -301,18 +320,20 @@ class TaglioCoppie {
     // The points of the polygon common to the two triangles into W, in order around its
     // centre: false when they make none.
     bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
-                const std::array<RiquadroSegmento, 3>& ra, TriangoloModello& tb,
-                const SagomaTriangolo& sb) {
+                const std::array<RiquadroSegmento, 3>& ra, int j) {
+        TriangoloModello& tb = B[size_t(j)];
         const LatiTriangolo& la = sa.Lati;
-        const LatiTriangolo& lb = sb.Lati;
         // The distances of each one's vertices from the other's sides, (side, vertex); most
-        // pairs that lie apart are told by the sides of A alone.
+        // pairs that lie apart are told by the sides of A alone, before those of B are
+        // looked up.
         double daA[3][3], daB[3][3];
         for (int k = 0; k < 3; ++k)
             for (int v = 0; v < 3; ++v)
                 daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
         if (LatoSeparante(daA))
             return false;
+        const SagomaTriangolo& sb = SagomeB(j);
+        const LatiTriangolo& lb = sb.Lati;
         for (int k = 0; k < 3; ++k)
             for (int v = 0; v < 3; ++v)
                 daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
@@ -346,7 +367,11 @@ class TaglioCoppie {
             const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
             if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
                 AggiungiDistinto(W, Fusione, tb.X[v], tb.Y[v], tb.Z[v]);
-                std::atomic_ref<qint32>(tb.Maschera).fetch_or(1 << v, std::memory_order_relaxed);
+                // Most of the bits are set already, by an earlier pair: only reading them
+                // keeps the triangle's line from bouncing between the threads.
+                std::atomic_ref<qint32> maschera(tb.Maschera);
+                if (!(maschera.load(std::memory_order_relaxed) & (1 << v)))
+                    maschera.fetch_or(1 << v, std::memory_order_relaxed);
             }
         }
         if (W.size() < 3)
@@ -361,6 +386,7 @@ class TaglioCoppie {
     const double Fusione;
     SagomeRecenti SagomeB;
     std::vector<int> Candidati;
+    std::vector<int> Visto; // the last triangle of A that took each triangle of B
     std::vector<IPunti> W;
 };
 
@@ -549,12 +575,30 @@ class Sovrapposizione {
             const PoligoniComuni& blocco = cantiere.Attendi(b).Poligoni;
             size_t p = 0;
             for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1); ++i) {
-                for (; p < blocco.Poligoni.size() && blocco.Poligoni[p].A == i; ++p)
+                for (; p < blocco.Poligoni.size() && blocco.Poligoni[p].A == i; ++p) {
+                    Anticipa(blocco, p);
                     Registra(blocco, blocco.Poligoni[p]);
+                }
                 Avanzamento.Posizione(i + 1);
             }
             cantiere.Registrato(b);
         }
+    }
+
+    // What the polygons a few places after p will read, fetched ahead: the entries of their
+    // points in the table of positions asked lately, their triangles of B, and those
+    // triangles' planes.
+    void Anticipa(const PoligoniComuni& blocco, size_t p) const {
+        if (const size_t q = p + AnticipoPoligoni; q < blocco.Poligoni.size()) {
+            const PoligoniComuni::Poligono& poligono = blocco.Poligoni[q];
+            for (int k = 0; k < poligono.Conta; ++k) {
+                const Vertice& v = blocco.Punti[size_t(poligono.Inizio + k)];
+                Ricordo.Anticipa(v.X, v.Y);
+            }
+            Preleva(&B[size_t(poligono.B)]);
+        }
+        if (const size_t q = p + AnticipoPoligoni / 2; q < blocco.Poligoni.size())
+            Preleva(&PianiB[size_t(B[size_t(blocco.Poligoni[q].B)].Origine)]);
     }
 
     // The pieces of a polygon common to a triangle of each model.
