@@ -88,12 +88,6 @@ class IndicePuntiVicini {
     int Aggiungi(double x, double y);
     // The first point within the tolerance, -1 when none.
     int Cerca(double x, double y) const;
-    // Asks ahead for the memory of the grid cell of (x, y), so that the look-ups of a few
-    // points wait for their cells together rather than one after another.
-    void Anticipa(double x, double y) const {
-        if (InGriglia)
-            __builtin_prefetch(&Posti[CellaGriglia(Colonne.Cella(x), Righe.Cella(y))]);
-    }
     int Conta() const { return int(Punti.size()); }
     // Every point within the tolerance, in no particular order.
     template <class Visita> void PercorriVicini(double x, double y, Visita visita) const;
