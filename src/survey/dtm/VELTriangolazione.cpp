@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -40,22 +41,50 @@ int ContaIncroci(double x1, double y1, double x2, double y2, double x3, double y
     return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
 }
 
-// Crossings of the ray from (x, y) to `xFine` with the three sides of the triangle.
-int IncrociRaggio(double x, double y, double xFine, const double t[6]) {
-    return ContaIncroci(x, y, xFine, y, t[0], t[1], t[2], t[3]) +
-           ContaIncroci(x, y, xFine, y, t[0], t[1], t[4], t[5]) +
-           ContaIncroci(x, y, xFine, y, t[2], t[3], t[4], t[5]);
-}
-
 // Beyond the crossing tests' tolerance, a point or a segment clear of the triangle's
 // extent can neither lie inside it nor meet its sides.
 constexpr double MargineEstensione = 1e-6;
 
-bool FuoriEstensione(double x0, double y0, double x1, double y1, const double t[6]) {
-    return std::max(x0, x1) < std::min({t[0], t[2], t[4]}) - MargineEstensione ||
-           std::min(x0, x1) > std::max({t[0], t[2], t[4]}) + MargineEstensione ||
-           std::max(y0, y1) < std::min({t[1], t[3], t[5]}) - MargineEstensione ||
-           std::min(y0, y1) > std::max({t[1], t[3], t[5]}) + MargineEstensione;
+// A triangle with its extent and the lines of its sides AB, AC, BC as the crossing test
+// takes them, kept for the many edges and rays tested against it (the lines worked out at
+// the first test).
+class RetteTriangolo {
+  public:
+    explicit RetteTriangolo(const double t[6])
+        : T(t), X0(std::min({t[0], t[2], t[4]}) - MargineEstensione),
+          X1(std::max({t[0], t[2], t[4]}) + MargineEstensione),
+          Y0(std::min({t[1], t[3], t[5]}) - MargineEstensione),
+          Y1(std::max({t[1], t[3], t[5]}) + MargineEstensione) {}
+    const double* T;
+    // The point or segment lies clear of the triangle's extent.
+    bool Fuori(double x0, double y0, double x1, double y1) const {
+        return std::max(x0, x1) < X0 || std::min(x0, x1) > X1 || std::max(y0, y1) < Y0 ||
+               std::min(y0, y1) > Y1;
+    }
+    // Crossings of the segment 1-2 with side s (AB, AC, BC), its line given:
+    // CalcolaIncrocioSegmentiDTM's count.
+    int Incroci(double x1, double y1, double x2, double y2, const RettaSegmentoDTM& retta, int s) {
+        static constexpr int Estremi[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+        if (!Rette)
+            Rette.emplace(std::array{RettaSegmentoDTM(T[0], T[1], T[2], T[3]),
+                                     RettaSegmentoDTM(T[0], T[1], T[4], T[5]),
+                                     RettaSegmentoDTM(T[2], T[3], T[4], T[5])});
+        const int a = Estremi[s][0], b = Estremi[s][1];
+        double xp = 0, yp = 0, xq = 0, yq = 0;
+        return IncrocioSegmentiConRette(xp, yp, xq, x1, y1, x2, y2, T[2 * a], T[2 * a + 1],
+                                        T[2 * b], T[2 * b + 1], yq, retta, (*Rette)[size_t(s)]);
+    }
+
+  private:
+    double X0, X1, Y0, Y1;
+    std::optional<std::array<RettaSegmentoDTM, 3>> Rette;
+};
+
+// Crossings of the ray from (x, y) to `xFine` with the three sides of the triangle.
+int IncrociRaggio(double x, double y, double xFine, RetteTriangolo& t) {
+    const RettaSegmentoDTM raggio(x, y, xFine, y);
+    return t.Incroci(x, y, xFine, y, raggio, 0) + t.Incroci(x, y, xFine, y, raggio, 1) +
+           t.Incroci(x, y, xFine, y, raggio, 2);
 }
 
 // The sides V-P and V-Q overlap beyond their common end (the crossing count of the two
@@ -73,13 +102,48 @@ bool SovrappostiDa(double xv, double yv, double xp, double yp, double xq, double
 }
 
 // A point not a vertex of the triangle lies inside it by ray parity, East then West.
-bool EstremoDentro(double x, double y, const double t[6]) {
-    if (FuoriEstensione(x, y, x, y, t))
+bool EstremoDentro(double x, double y, RetteTriangolo& t) {
+    if (t.Fuori(x, y, x, y))
         return false;
     const int est = IncrociRaggio(x, y, x + Raggio, t);
     if (est == 1)
         return true;
     return est >= 2 && IncrociRaggio(x, y, x - Raggio, t) == 1;
+}
+
+// Fronte::LatoRifiuta on a triangle whose side lines are kept.
+bool RifiutaConRette(RetteTriangolo& rette, double lxa, double lya, double lxb, double lyb,
+                     const bool condivide[3], bool provaInizio, bool provaFine) {
+    const double* t = rette.T;
+    // Sides AB, AC, BC.
+    static constexpr int Lati[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    // An edge between two of the triangle's own vertices shares every side and has no end
+    // to test: it refuses nothing, and the front meets one at every candidate.
+    if (condivide[0] && condivide[1] && condivide[2] && !provaInizio && !provaFine)
+        return false;
+    if (rette.Fuori(lxa, lya, lxb, lyb))
+        return false;
+    std::optional<RettaSegmentoDTM> retta;
+    int conta = 0;
+    for (int s = 0; s < 3; ++s) {
+        if (condivide[s])
+            continue;
+        const double x1 = t[2 * Lati[s][0]], y1 = t[2 * Lati[s][0] + 1];
+        const double x2 = t[2 * Lati[s][1]], y2 = t[2 * Lati[s][1] + 1];
+        const bool lontani = std::max(lxa, lxb) < std::min(x1, x2) - MargineEstensione ||
+                             std::min(lxa, lxb) > std::max(x1, x2) + MargineEstensione ||
+                             std::max(lya, lyb) < std::min(y1, y2) - MargineEstensione ||
+                             std::min(lya, lyb) > std::max(y1, y2) + MargineEstensione;
+        if (!lontani) {
+            if (!retta)
+                retta.emplace(lxa, lya, lxb, lyb);
+            conta += rette.Incroci(lxa, lya, lxb, lyb, *retta, s);
+        }
+    }
+    if (conta > 0)
+        return true;
+    return (provaInizio && EstremoDentro(lxa, lya, rette)) ||
+           (provaFine && EstremoDentro(lxb, lyb, rette));
 }
 
 bool StessoLato(const QString& a1, const QString& b1, const QString& a2, const QString& b2) {
@@ -644,7 +708,8 @@ class RigheNord {
     int Riga(double y) const {
         if (Accesso.empty() || !(y >= Inizio))
             return int(std::upper_bound(Soglie.begin(), Soglie.end(), y) - Soglie.begin());
-        const double b = std::floor((y - Inizio) / Passo);
+        // Not below 0: the truncation is the step's number.
+        const double b = (y - Inizio) / Passo;
         if (!(b < double(Accesso.size())))
             return int(std::upper_bound(Soglie.begin(), Soglie.end(), y) - Soglie.begin());
         // The rows from the step's start to the next step's (a step either side, against
@@ -790,17 +855,17 @@ class GrigliaPunti {
         s.X0 = std::min(s.X0, p.X), s.X1 = std::max(s.X1, p.X);
         s.Y0 = std::min(s.Y0, p.Y), s.Y1 = std::max(s.Y1, p.Y);
     }
+    // The whole part of v within [0, n): a positive value's truncation is its floor, so
+    // no rounding call is needed.
     static int Limita(double v, int n) {
         if (!(v > 0))
             return 0;
         return v >= n ? n - 1 : int(v);
     }
     static int Colonna(const Livello& l, double x) {
-        return Limita(std::floor((x - l.X0) * l.Inverso), l.Colonne);
+        return Limita((x - l.X0) * l.Inverso, l.Colonne);
     }
-    static int Riga(const Livello& l, double y) {
-        return Limita(std::floor((y - l.Y0) * l.Inverso), l.Righe);
-    }
+    static int Riga(const Livello& l, double y) { return Limita((y - l.Y0) * l.Inverso, l.Righe); }
 
     static size_t IndiceCella(const Livello& l, double x, double y) {
         return size_t(Colonna(l, x)) * size_t(l.Righe) + size_t(Riga(l, y));
@@ -1032,7 +1097,7 @@ int Parte(const Lato& l, double x, double y) {
 constexpr int PuntiNelRiquadro = 256;
 
 // The radius, in edge lengths, of the first ring's inner part, searched first.
-static const double ParteInterna = getenv("PI_TMP") ? atof(getenv("PI_TMP")) : 3;
+constexpr double ParteInterna = 3;
 
 // One candidate offered in the current ring: its place in the grid's list and its score.
 struct Offerto {
@@ -1388,6 +1453,7 @@ class Triangolatore {
         // neither crosses it nor has an end inside it.
         const double minX = std::min({t[0], t[2], t[4]}) - 1e-6;
         ++Timbro;
+        RetteTriangolo rette(t);
         bool rifiutato = false;
         // The walk of the list stops at the first edge whose XA exceeds maxX. Edges before
         // it have XA <= maxX; an edge after it can only be out of XA order by a hair, so the
@@ -1412,9 +1478,9 @@ class Triangolatore {
                 const bool condivide[3] = {l.A == a || l.A == b || l.B == a || l.B == b,
                                            l.A == a || l.A == c || l.B == a || l.B == c,
                                            l.A == b || l.A == c || l.B == b || l.B == c};
-                rifiutato = Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide,
-                                                l.A != a && l.A != b && l.A != c,
-                                                l.B != a && l.B != b && l.B != c);
+                rifiutato = RifiutaConRette(rette, l.XA, l.YA, l.XB, l.YB, condivide,
+                                            l.A != a && l.A != b && l.A != c,
+                                            l.B != a && l.B != b && l.B != c);
             });
         return rifiutato;
     }
@@ -1435,6 +1501,17 @@ class Triangolatore {
         // edge by a cluster, close to the last, mostly cover it too.
         if (Coperto >= 0 && copre(Griglia.Voci[size_t(Coperto)]))
             return true;
+        // A triangle within the candidates' box can only cover the points the box holds,
+        // collected already.
+        const Scatola& r = Raccolti.Riquadro;
+        if (Raccolti.Interi && xMin >= r.X0 && xMax <= r.X1 && yMin >= r.Y0 && yMax <= r.Y1) {
+            for (int k = 0; k < Raccolti.Quanti; ++k)
+                if (const int voce = Raccolti.Voci[size_t(k)]; copre(Griglia.Voci[size_t(voce)])) {
+                    Coperto = voce;
+                    return true;
+                }
+            return false;
+        }
         return Griglia.Qualcuno(
             {xMin, yMin, xMax, yMax}, [&](const Scatola& r) { return !semipiani.ScatolaFuori(r); },
             [&](const VocePunto& p) {
@@ -1559,34 +1636,70 @@ class Triangolatore {
         std::copy(ordinati.begin(), ordinati.end(), Offerti.begin() + long(inizio));
     }
 
-    // The ring's candidates from the box round the midpoint, as a heap on the score; the box
-    // keeps a margin for rounding, and nothing west of the sweep is offered. False, with
-    // nothing collected, when the box holds too many points for a whole sort.
+    // |PA| + |PB| >= 2 |PM|, so a point scores at least 3 |PM|: beyond this distance from
+    // the midpoint none scores below r.
+    static double Entro(double r) { return r / 3 * (1 + 1e-9) + 1e-9; }
+
+    // The box round the midpoint that holds the ring's candidates (`entro` from it), with a
+    // margin for rounding and nothing west of the sweep. For an edge with its triangle on one
+    // side (`meta`), only the half on the other: n, the unit normal towards it, has
+    // n . (P - M) >= -m for any point that the side test puts there, m far above the
+    // rounding of either, so each coordinate of P lies within m + h |the other component of
+    // n| of the midpoint's on the side that n points away from.
+    Scatola RiquadroCandidati(const Lato& lato, double xm, double ym, double entro,
+                              bool meta) const {
+        const double h = entro + 1e-6;
+        Scatola b{xm - h, ym - h, xm + h, ym + h};
+        if (meta) {
+            const double dx = lato.XB - lato.XA, dy = lato.YB - lato.YA;
+            const double l = std::sqrt(dx * dx + dy * dy);
+            const double nx = -lato.Verso * dy / l, ny = lato.Verso * dx / l;
+            const double m = 1e-6 + 1e-9 * (h + l + std::abs(xm) + std::abs(ym));
+            const double ex = std::min(h, h * std::abs(ny) + m);
+            const double ey = std::min(h, h * std::abs(nx) + m);
+            if (nx < 0)
+                b.X1 = xm + ex;
+            else if (nx > 0)
+                b.X0 = xm - ex;
+            if (ny < 0)
+                b.Y1 = ym + ey;
+            else if (ny > 0)
+                b.Y0 = ym - ey;
+        }
+        b.X0 = Spazzata < int(Punti.size()) ? std::max(b.X0, XLocale(Spazzata) - 1e-6) : xm + h;
+        return b;
+    }
+
+    static bool Dentro(const Scatola& b, const VocePunto& p) {
+        return p.X >= b.X0 && p.X <= b.X1 && p.Y >= b.Y0 && p.Y <= b.Y1;
+    }
+
+    // A point of the box that is a candidate of the ring on either side of the edge.
+    bool NelCerchio(const VocePunto& p, const Lato& lato, double xm, double ym, double entro,
+                    double r) const {
+        return !((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro) &&
+               std::abs(p.Y - ym) < r && Offribile(p, lato);
+    }
+
+    // The ring's candidates from the box round the midpoint, as a heap on the score. False,
+    // with nothing collected, when the box holds too many points for a whole sort.
     bool CandidatiNelRiquadro(const Lato& lato, double xm, double ym, double minimo, double r) {
         Offerti.clear();
-        Dietro.clear();
-        // |PA| + |PB| >= 2 |PM|, so a point scores at least 3 |PM|: beyond r / 3 from the
-        // midpoint none scores below r.
-        const double entro = r / 3 * (1 + 1e-9) + 1e-9;
-        const double h = entro + 1e-6;
-        const double x0 =
-            Spazzata < int(Punti.size()) ? std::max(xm - h, XLocale(Spazzata) - 1e-6) : xm + h;
-        const double x1 = xm + h, y0 = ym - h, y1 = ym + h;
+        const double entro = Entro(r);
+        const Scatola b = RiquadroCandidati(lato, xm, ym, entro, lato.Verso != 0);
         int nelRiquadro = 0;
-        const bool troppi = Griglia.Qualcuno({x0, y0, x1, y1}, [&](const VocePunto& p) {
-            if (p.X < x0 || p.X > x1 || p.Y < y0 || p.Y > y1)
+        Raccolti.Interi = false;
+        const bool troppi = Griglia.Qualcuno(b, [&](const VocePunto& p) {
+            if (!Dentro(b, p))
                 return false;
-            if (++nelRiquadro > PuntiNelRiquadro)
+            if (nelRiquadro == PuntiNelRiquadro)
                 return true;
-            if ((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro ||
-                !(std::abs(p.Y - ym) < r) || !Offribile(p, lato))
-                return false;
+            Raccolti.Voci[size_t(nelRiquadro++)] = int(&p - Griglia.Voci.data());
             // Behind an edge that has its triangle on that side: refused whatever it scores,
             // so it is scored only if a run of equal scores needs it (DietroPrima).
-            if (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso) {
-                Dietro.push_back(int(&p - Griglia.Voci.data()));
+            if (!NelCerchio(p, lato, xm, ym, entro, r) ||
+                (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso))
                 return false;
-            }
             const double punteggio =
                 Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
             if (minimo <= punteggio && punteggio < r)
@@ -1597,6 +1710,9 @@ class Triangolatore {
             Offerti.clear();
             return false;
         }
+        Raccolti.Riquadro = b;
+        Raccolti.Quanti = nelRiquadro;
+        Raccolti.Interi = true;
         // A heap: usually the first candidate or two are taken, and the rest need no order.
         std::make_heap(Offerti.begin(), Offerti.end(), PiuAlto);
         return true;
@@ -1605,17 +1721,24 @@ class Triangolatore {
     static bool PiuAlto(const Offerto& p, const Offerto& q) { return p.Punteggio > q.Punteggio; }
 
     // The points behind the edge that are candidates of the ring and score below x, as
-    // rows of the point list.
+    // rows of the point list, from the whole box round the midpoint.
     std::vector<int> DietroPrima(const Lato& lato, double xm, double ym, double minimo, double r,
                                  double x) const {
         std::vector<int> prima;
-        for (int voce : Dietro) {
-            const VocePunto& p = Griglia.Voci[size_t(voce)];
+        if (lato.Verso == 0)
+            return prima;
+        const double entro = Entro(r);
+        const Scatola b = RiquadroCandidati(lato, xm, ym, entro, false);
+        Griglia.Qualcuno(b, [&](const VocePunto& p) {
+            if (!Dentro(b, p) || !NelCerchio(p, lato, xm, ym, entro, r) ||
+                Parte(lato, p.X, p.Y) == lato.Verso)
+                return false;
             const double punteggio =
                 Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
             if (minimo <= punteggio && punteggio < r && punteggio < x)
                 prima.push_back(p.Indice);
-        }
+            return false;
+        });
         return prima;
     }
 
@@ -1859,7 +1982,14 @@ class Triangolatore {
     // The triangles' areas so far, and the rows of any not counter-clockwise.
     double AreaFatta = 0;
     std::vector<int> NonAntiorari;
-    std::vector<int> Dietro; // the box's points behind the edge
+    // Every point of the last candidates' box, as places in the grid's list, when it held
+    // few enough to be collected whole.
+    struct PuntiRaccolti {
+        Scatola Riquadro{0, 0, 0, 0};
+        std::array<int, PuntiNelRiquadro> Voci;
+        int Quanti = 0;
+        bool Interi = false;
+    } Raccolti;
     std::vector<int> Trovati;
     Fronte::Incroci IncrociProva{0, 0, {}};
 
@@ -2200,28 +2330,8 @@ int Incroci::Conta() const {
 
 bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double lyb,
                  const bool condivide[3], bool provaInizio, bool provaFine) {
-    // Sides AB, AC, BC.
-    static constexpr int Lati[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-    // An edge between two of the triangle's own vertices shares every side and has no end
-    // to test: it refuses nothing, and the front meets one at every candidate.
-    if (condivide[0] && condivide[1] && condivide[2] && !provaInizio && !provaFine)
-        return false;
-    if (FuoriEstensione(lxa, lya, lxb, lyb, t))
-        return false;
-    int conta = 0;
-    for (int s = 0; s < 3; ++s) {
-        const double x1 = t[2 * Lati[s][0]], y1 = t[2 * Lati[s][0] + 1];
-        const double x2 = t[2 * Lati[s][1]], y2 = t[2 * Lati[s][1] + 1];
-        const bool lontani = std::max(lxa, lxb) < std::min(x1, x2) - MargineEstensione ||
-                             std::min(lxa, lxb) > std::max(x1, x2) + MargineEstensione ||
-                             std::max(lya, lyb) < std::min(y1, y2) - MargineEstensione ||
-                             std::min(lya, lyb) > std::max(y1, y2) + MargineEstensione;
-        if (!condivide[s] && !lontani)
-            conta += ContaIncroci(lxa, lya, lxb, lyb, x1, y1, x2, y2);
-    }
-    if (conta > 0)
-        return true;
-    return (provaInizio && EstremoDentro(lxa, lya, t)) || (provaFine && EstremoDentro(lxb, lyb, t));
+    RetteTriangolo rette(t);
+    return RifiutaConRette(rette, lxa, lya, lxb, lyb, condivide, provaInizio, provaFine);
 }
 
 bool LatiSovrapposti(const double t[6]) {
