@@ -1021,9 +1021,12 @@ class AlberoPunti {
             if (ramo.Fine - ramo.Primo > Foglia) {
                 const int meta = (ramo.Primo + ramo.Fine) / 2;
                 const bool lungoX = ramo.S.X1 - ramo.S.X0 >= ramo.S.Y1 - ramo.S.Y0;
-                std::nth_element(
-                    primo, punti.begin() + meta, fine,
-                    [&](const Punto& a, const Punto& b) { return lungoX ? a.X < b.X : a.Y < b.Y; });
+                if (lungoX)
+                    std::nth_element(primo, punti.begin() + meta, fine,
+                                     [](const Punto& a, const Punto& b) { return a.X < b.X; });
+                else
+                    std::nth_element(primo, punti.begin() + meta, fine,
+                                     [](const Punto& a, const Punto& b) { return a.Y < b.Y; });
                 ramo.Figli = int(Rami.size());
                 Rami.push_back({{0, 0, 0, 0}, ramo.Primo, meta, -1});
                 Rami.push_back({{0, 0, 0, 0}, meta, ramo.Fine, -1});
@@ -1670,10 +1673,6 @@ class Triangolatore {
         return b;
     }
 
-    static bool Dentro(const Scatola& b, const VocePunto& p) {
-        return p.X >= b.X0 && p.X <= b.X1 && p.Y >= b.Y0 && p.Y <= b.Y1;
-    }
-
     // A point of the box that is a candidate of the ring on either side of the edge.
     bool NelCerchio(const VocePunto& p, const Lato& lato, double xm, double ym, double entro,
                     double r) const {
@@ -1689,9 +1688,8 @@ class Triangolatore {
         const Scatola b = RiquadroCandidati(lato, xm, ym, entro, lato.Verso != 0);
         int nelRiquadro = 0;
         Raccolti.Interi = false;
+        // The grid asks only about the points of the box.
         const bool troppi = Griglia.Qualcuno(b, [&](const VocePunto& p) {
-            if (!Dentro(b, p))
-                return false;
             if (nelRiquadro == PuntiNelRiquadro)
                 return true;
             Raccolti.Voci[size_t(nelRiquadro++)] = int(&p - Griglia.Voci.data());
@@ -1730,8 +1728,7 @@ class Triangolatore {
         const double entro = Entro(r);
         const Scatola b = RiquadroCandidati(lato, xm, ym, entro, false);
         Griglia.Qualcuno(b, [&](const VocePunto& p) {
-            if (!Dentro(b, p) || !NelCerchio(p, lato, xm, ym, entro, r) ||
-                Parte(lato, p.X, p.Y) == lato.Verso)
+            if (!NelCerchio(p, lato, xm, ym, entro, r) || Parte(lato, p.X, p.Y) == lato.Verso)
                 return false;
             const double punteggio =
                 Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
