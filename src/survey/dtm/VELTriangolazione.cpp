@@ -689,7 +689,7 @@ class RigheNord {
     };
     // `nord`: the North of the model's points, sorted.
     void Prepara(const std::vector<double>& nord) {
-        const size_t righe = size_t(std::sqrt(double(nord.size()) + 1) * 2) + 1;
+        const size_t righe = size_t(std::sqrt(double(nord.size()) + 1)) + 1;
         Soglie.clear();
         for (size_t r = 1; r < righe && !nord.empty(); ++r)
             Soglie.push_back(nord[r * nord.size() / righe]);
@@ -1042,7 +1042,7 @@ class AlberoPunti {
 
     std::vector<int> Ordine; // the points, as places in the grid's list
     std::vector<Ramo> Rami;
-    static constexpr int Foglia = 8;
+    static constexpr int Foglia = 32;
 };
 
 // Plan distance of a point from a box (0 inside).
@@ -1097,7 +1097,7 @@ int Parte(const Lato& l, double x, double y) {
 }
 
 // Points in a search box up to which a ring's candidates are sorted whole.
-constexpr int PuntiNelRiquadro = 256;
+constexpr int PuntiNelRiquadro = 128;
 
 // The radius, in edge lengths, of the first ring's inner part, searched first.
 constexpr double ParteInterna = 3;
