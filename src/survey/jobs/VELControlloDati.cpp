@@ -123,6 +123,14 @@ void ScrittureRighe::Imposta(int riga, char codice, const double* valori) {
         std::copy(valori, valori + Campi.size(), Valori.begin() + qsizetype(riga * Campi.size()));
 }
 
+bool ScrittureRighe::GiaScritto(const Tabella& tabella, int riga, char codice) const {
+    if (tabella.Struttura()[Tmp].Tipo != 'C' || tabella.Cancellato(riga))
+        return false;
+    const std::string_view campo = tabella.Grezzo(riga, Tmp);
+    return !campo.empty() && campo[0] == codice &&
+           campo.find_first_not_of(' ', 1) == std::string_view::npos;
+}
+
 void ScrittureRighe::Scrivi(Tabella& tabella) const {
     QString testi[256];
     for (size_t r = 0; r < Codici.size(); ++r) {
@@ -131,6 +139,10 @@ void ScrittureRighe::Scrivi(Tabella& tabella) const {
             continue;
         for (size_t k = 0; k < Campi.size(); ++k)
             ScriviRealeControllo(tabella, int(r), Campi[k], Valori[r * Campi.size() + k]);
+        // A row that holds the code and is not deleted is left as it is: a check after a large
+        // import finds most rows so, and their writes would only set the same bytes again.
+        if (GiaScritto(tabella, int(r), char(c)))
+            continue;
         if (testi[c].isEmpty())
             testi[c] = QString(QLatin1Char(char(c)));
         ScriviCodiceControllo(tabella, int(r), Tmp, testi[c]);

@@ -99,6 +99,9 @@ class ScrittureRighe {
     void Scrivi(Tabella& tabella) const;
 
   private:
+    // Whether the row, not deleted, holds the code in TMP already.
+    bool GiaScritto(const Tabella& tabella, int riga, char codice) const;
+
     int Tmp;
     std::vector<int> Campi;
     std::vector<char> Codici; // 0: nothing to write

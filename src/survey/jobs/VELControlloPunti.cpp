@@ -230,9 +230,13 @@ int ControllaPunti(Tabella& punti, QStringList& errori, const NomeRigaPunti& nom
     return ControllaPunti(punti, PuntiLetti(punti), errori, nomeRiga);
 }
 
-int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
-                   const NomeRigaPunti& nomeRiga) {
-    const NomeRigaPunti nome = nomeRiga ? nomeRiga : NomeRigaPunti(Linea);
+namespace {
+
+// The check's frame: the wait window, the heading, the fields, the result. `nomi` walks the
+// names (false when the list's limit stopped it), `coordinate` the positions.
+int ControllaCon(Tabella& punti, QStringList& errori,
+                 const std::function<bool(int tmp, ControlloDati&, Trovati&)>& nomi,
+                 const std::function<void(int tmp, ControlloDati&, Trovati&)>& coordinate) {
     const int n = punti.ContaRecord();
     if (n == 0)
         return 0;
@@ -244,11 +248,10 @@ int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
         if (punti.PosizioneCampo("NUM") < 0)
             return -1;
         const int tmp = CampoControllo(punti, "TMP");
-        if (ControllaNomi(punti, letti.Nomi, tmp, nome, controllo, trovati)) {
+        if (nomi(tmp, controllo, trovati)) {
             if (punti.PosizioneCampo("EST") < 0 || punti.PosizioneCampo("NORD") < 0)
                 return -1;
-            ControllaCoordinate(punti, PuntiOrdinati(punti, letti.Est, letti.Nord), tmp, nome,
-                                controllo, trovati);
+            coordinate(tmp, controllo, trovati);
         }
         return trovati.Risultato();
     } catch (const InterruzioneControllo&) {
@@ -256,6 +259,46 @@ int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
     } catch (const std::exception&) {
         return -2;
     }
+}
+
+// The names' walk over names all different and none empty: every row without fault, its code
+// set in one short loop, after which Esc is read.
+bool SegnaNomiDistinti(Tabella& punti, int tmp, ControlloDati& controllo) {
+    const int n = punti.ContaRecord();
+    controllo.Fase("Controllo nome punti...", n);
+    ScrittureRighe codici(n, tmp);
+    for (int r = 0; r < n; ++r)
+        codici.Imposta(r, ' ');
+    codici.Scrivi(punti);
+    controllo.Avanza(n);
+    controllo.ControllaEsc();
+    return true;
+}
+
+} // namespace
+
+int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
+                   const NomeRigaPunti& nomeRiga) {
+    const NomeRigaPunti nome = nomeRiga ? nomeRiga : NomeRigaPunti(Linea);
+    return ControllaCon(
+        punti, errori,
+        [&](int tmp, ControlloDati& controllo, Trovati& trovati) {
+            return ControllaNomi(punti, letti.Nomi, tmp, nome, controllo, trovati);
+        },
+        [&](int tmp, ControlloDati& controllo, Trovati& trovati) {
+            ControllaCoordinate(punti, PuntiOrdinati(punti, letti.Est, letti.Nord), tmp, nome,
+                                controllo, trovati);
+        });
+}
+
+int ControllaPuntiDistinti(Tabella& punti, QStringList& errori) {
+    // No position is shared: the positions' walk would find no group of points.
+    return ControllaCon(
+        punti, errori,
+        [&](int tmp, ControlloDati& controllo, Trovati&) {
+            return SegnaNomiDistinti(punti, tmp, controllo);
+        },
+        [](int, ControlloDati&, Trovati&) {});
 }
 
 int EliminaPuntiDoppi(Tabella& punti, int modo) {

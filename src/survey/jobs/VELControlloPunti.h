@@ -30,6 +30,10 @@ int ControllaPunti(Tabella& punti, QStringList& errori, const NomeRigaPunti& nom
 // The same on the points the caller read from the table (PuntiLetti, VELControlloDati.h).
 int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
                    const NomeRigaPunti& nomeRiga = {});
+// The same on a table whose every row the caller knows to bear a name of its own, none empty,
+// and to stand at a position of its own (an import that kept them so): the same result,
+// codes and list, without reading and ordering the rows to look for faults there are not.
+int ControllaPuntiDistinti(Tabella& punti, QStringList& errori);
 
 // Deletes every point that shares East and North exactly with an earlier point (order of
 // the position key): in mode 3 only the points that also match, in every model column,

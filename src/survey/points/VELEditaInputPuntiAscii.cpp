@@ -790,6 +790,13 @@ class PosaPunti : public RicevitorePuntiAscii {
             EseguiPrimo();
     }
 
+    // Whether the pass left every row of the table with a name and a position of its own, so
+    // that the points check has no name or position to look for.
+    bool PuntiDistinti() const {
+        return Num >= 0 && Indice && Indice->PosizioniDistinte() &&
+               Nomi.NomiDistinti(Punti.ContaRecord());
+    }
+
     void AccodaLinee(TransazioneLavoro& transazione) {
         if (Linee)
             Linee->Accoda(transazione);
@@ -1091,10 +1098,12 @@ QString AvvisoLettura(int codice, const ResocontoImportazione& resoconto, const 
 // Steps that change the points (on the working copy): clearing, the model, the pass; the
 // lines of the pass join the change. False when the import cannot go on (also when the user
 // stopped the pass). `lineeFile` gets, by row, the line of the file written there (0 none);
-// `avviso` what the points read suggest.
+// `avviso` what the points read suggest; `distinti` whether every row has a name and a
+// position of its own.
 bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
              QString& modello, RisultatoInputAscii& risultato, std::vector<int>& lineeFile,
-             QString& avviso, TransazioneLavoro& transazione, CopiaProgressivaTabella& copia) {
+             QString& avviso, bool& distinti, TransazioneLavoro& transazione,
+             CopiaProgressivaTabella& copia) {
     if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, true))
         return false;
     if (modello.isEmpty()) {
@@ -1138,6 +1147,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     }
     resoconto.Lette = staging.ContaRighe();
     posa.AccodaLinee(transazione);
+    distinti = posa.PuntiDistinti();
     lineeFile = std::move(posa.LineeFile);
     lineeFile.resize(size_t(punti.ContaRecord()), 0);
     QuoteLette quote;
@@ -1651,8 +1661,9 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     CopiaProgressivaTabella copiaLavoro(copia.FileLavoro(), richiesta.RighePerBloccoCopia);
     std::vector<int> lineeFile;
     QString avviso;
+    bool distinti = false;
     const bool importati = Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso,
-                                   transazione, copiaLavoro);
+                                   distinti, transazione, copiaLavoro);
     // The file's bytes and records are done with: their memory goes back to the system before
     // the points check and the copy of the table take theirs, and the system gives it to them
     // again, where fresh memory is dear on a virtual machine.
@@ -1707,12 +1718,15 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     }
     QStringList controllo;
     // The points this import wrote are named by their line of the file, where the user finds
-    // them; the others by their row.
-    const int esito = ControllaPunti(punti, controllo, [&](int riga) {
-        const int linea = riga < int(lineeFile.size()) ? lineeFile[size_t(riga)] : 0;
-        return linea > 0 ? TraduciFormato("%s del file", {QString::number(linea)})
-                         : QString::number(Tabella::Recno(riga));
-    });
+    // them; the others by their row. Rows packed away keep the others' names and positions
+    // apart: what the pass found of them holds.
+    const int esito =
+        distinti ? ControllaPuntiDistinti(punti, controllo)
+                 : ControllaPunti(punti, controllo, [&](int riga) {
+                       const int linea = riga < int(lineeFile.size()) ? lineeFile[size_t(riga)] : 0;
+                       return linea > 0 ? TraduciFormato("%s del file", {QString::number(linea)})
+                                        : QString::number(Tabella::Recno(riga));
+                   });
     if (esito == RisultatoInterrotto) {
         fermato(false);
         return risultato;

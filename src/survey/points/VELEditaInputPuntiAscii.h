@@ -224,6 +224,11 @@ template <class Chiave> class PrimaRigaPerChiave {
         const Posto& posto = Posti[Trova(chiave, Hash(chiave))];
         return posto.Riga >= 0 ? posto.Riga : -1;
     }
+    // The rows given a key so far.
+    int ContaRighe() const { return int(Chiavi.size()); }
+    // True while no row has taken a key that another row held at the time: the rows' keys
+    // are then all different, which a check after a large import need not find out again.
+    bool ChiaviDistinte() const { return !Condivise; }
     // The key of row `riga`, a row already held or the next one appended.
     void Imposta(int riga, const Chiave& chiave) {
         if (size_t(riga) == Chiavi.size()) {
@@ -232,6 +237,8 @@ template <class Chiave> class PrimaRigaPerChiave {
             return;
         }
         if (size_t(riga) > Chiavi.size()) {
+            // The rows between take the key too.
+            Condivise = true;
             Chiavi.resize(size_t(riga) + 1, chiave);
             Primo(chiave, riga);
             return;
@@ -306,6 +313,7 @@ template <class Chiave> class PrimaRigaPerChiave {
             posto.Hash = hash;
             ++Occupati;
         }
+        Condivise = Condivise || (posto.Riga >= 0 && posto.Riga != riga);
         if (posto.Riga < 0 || posto.Riga > riga)
             posto.Riga = riga;
     }
@@ -313,6 +321,7 @@ template <class Chiave> class PrimaRigaPerChiave {
     std::vector<Posto> Posti;
     size_t Occupati = 0;        // places not free, those of keys no row holds included
     std::vector<Chiave> Chiavi; // each row's key
+    bool Condivise = false;     // a row took a key another row held
     std::unique_ptr<PagineAnticipate> PagineChiavi;
 };
 
@@ -357,6 +366,12 @@ class IndicePosizioniPunti {
     void Aggiorna(int riga, const Chiave& chiave);
     // The condition a search from the first record evaluates.
     static QString Condizione(double est, double nord);
+    // True when every row of the table was keyed and no two rows ever shared a position
+    // (East and North equal): the table then holds no coordinates doppie or uguali.
+    bool PosizioniDistinte() const {
+        return CampoEst >= 0 && CampoNord >= 0 && Righe.ChiaviDistinte() &&
+               Righe.ContaRighe() == Punti.ContaRecord();
+    }
 
   private:
     friend size_t qHash(const Chiave& chiave, size_t seme) {

@@ -284,6 +284,10 @@ int NomiPuntiImportazione::Nomina(int riga, const QString& nome) {
     return prima == riga ? -1 : prima;
 }
 
+bool NomiPuntiImportazione::NomiDistinti(int righe) const {
+    return Righe.ContaRighe() == righe && Righe.ChiaviDistinte() && Righe.Cerca(QString()) < 0;
+}
+
 PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, ResocontoImportazione& resoconto,
                                    int attesi)
     : Punti(punti), Resoconto(resoconto), Est(punti.PosizioneCampo("EST")),

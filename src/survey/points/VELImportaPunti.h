@@ -117,6 +117,9 @@ class NomiPuntiImportazione {
     int Nomina(int riga, const QString& nome);
     // Starts fetching from memory what Nomina(riga, nome) will visit, a few names ahead.
     void Precarica(const QString& nome) const;
+    // True when each of the table's `righe` rows was named and no two rows ever bore one
+    // name (trimmed, in upper case), none empty: the table then holds no name doppio or vuoto.
+    bool NomiDistinti(int righe) const;
 
   private:
     PrimaRigaPerChiave<QString> Righe;

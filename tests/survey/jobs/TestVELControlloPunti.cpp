@@ -7,6 +7,7 @@
 #include "survey/jobs/VELControlloDati.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -149,6 +150,44 @@ TEST_F(ControlloPuntiTest, IlControlloRiportaInVitaLeRigheCheScrive) {
     }
     EXPECT_EQ(Controlla(), 0);
     EXPECT_EQ(Nomi(), (QStringList{"A", "B"}));
+}
+
+// Names and places all different: the check told so by an import gives what the whole check
+// gives, the same list and result and the table byte for byte, over codes left by an earlier
+// check and a deleted row, with one name in lower case and one after a blank.
+TEST_F(ControlloPuntiTest, NomiEPostiDistintiComeIlControlloIntero) {
+    PuntiDistinti(1, 3);
+    Punti({{"q1", 7, 7, {100}}, {" Q2", 8, 8}});
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ASSERT_TRUE(punti.ScriviTesto(0, "TMP", "2"));
+        ASSERT_TRUE(punti.ScriviTesto(3, "TMP", "4"));
+        ASSERT_TRUE(punti.Cancella(4));
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    const auto contenuto = [] {
+        QFile file(File(".vew"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray prima = contenuto();
+    EXPECT_EQ(Controlla(), 0);
+    const QStringList elenco = Errori;
+    const QByteArray dopo = contenuto();
+    ASSERT_NE(dopo, prima);
+    {
+        QFile file(File(".vew"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(prima);
+    }
+    Errori = QStringList{"riga del chiamante"};
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    EXPECT_EQ(ControllaPuntiDistinti(punti, Errori), 0);
+    ASSERT_TRUE(punti.Chiudi());
+    EXPECT_EQ(Errori, elenco);
+    EXPECT_EQ(contenuto(), dopo);
 }
 
 TEST_F(ControlloPuntiTest, OltreCinquecentoProblemiSiFermaPrimaDelleCoordinate) {

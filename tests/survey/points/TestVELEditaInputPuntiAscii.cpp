@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -1096,16 +1097,22 @@ TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {
         std::mt19937 caso(3);
         PrimaRigaPerChiave<int> indice;
         std::vector<int> chiavi;
+        // Whether a row has taken a key another row held: the keys are all different until then.
+        bool condivise = false;
         for (int passo = 0; passo < 5000; ++passo) {
             const int chiave = int(caso() % unsigned(numeroChiavi));
             if (chiavi.empty() || caso() % 3 != 0) {
+                condivise = condivise || std::ranges::count(chiavi, chiave) > 0;
                 chiavi.push_back(chiave);
                 indice.Imposta(int(chiavi.size()) - 1, chiave);
             } else {
                 const int riga = int(caso() % chiavi.size());
+                condivise = condivise || (chiavi[size_t(riga)] != chiave &&
+                                          std::ranges::count(chiavi, chiave) > 0);
                 chiavi[size_t(riga)] = chiave;
                 indice.Imposta(riga, chiave);
             }
+            ASSERT_EQ(indice.ChiaviDistinte(), !condivise) << numeroChiavi << " " << passo;
             if (passo % 250 == 0 || passo == 4999)
                 for (int k = 0; k < numeroChiavi; ++k) {
                     const auto primo = std::find(chiavi.begin(), chiavi.end(), k);
