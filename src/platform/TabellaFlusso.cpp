@@ -321,10 +321,13 @@ double LetturaTabella::LeggiReale(int campo) const {
 
 namespace {
 
-// `byte` bytes of the file from `da`; false on a failed or short read.
-bool LeggiTutto(int descrittore, char* dove, size_t byte, off_t da) {
-    for (size_t fatti = 0; fatti < byte;) {
-        const ssize_t n = ::pread(descrittore, dove + fatti, byte - fatti, da + off_t(fatti));
+// All `quanti` bytes at `da` through `trasferisci` (pread or pwrite), resumed after an
+// interruption or a partial transfer; false on a failure or an early end, errno saying why.
+template <class Byte, class Trasferimento>
+bool TrasferisciTutto(int descrittore, Byte* byte, size_t quanti, off_t da,
+                      Trasferimento trasferisci) {
+    for (size_t fatti = 0; fatti < quanti;) {
+        const ssize_t n = trasferisci(descrittore, byte + fatti, quanti - fatti, da + off_t(fatti));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -336,19 +339,12 @@ bool LeggiTutto(int descrittore, char* dove, size_t byte, off_t da) {
     return true;
 }
 
-// `byte` bytes at `da`; false on a failed write, errno saying why.
+bool LeggiTutto(int descrittore, char* dove, size_t byte, off_t da) {
+    return TrasferisciTutto(descrittore, dove, byte, da, ::pread);
+}
+
 bool ScriviInPosto(int descrittore, const char* byte, size_t quanti, off_t da) {
-    for (size_t fatti = 0; fatti < quanti;) {
-        const ssize_t n = ::pwrite(descrittore, byte + fatti, quanti - fatti, da + off_t(fatti));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        fatti += size_t(n);
-    }
-    return true;
+    return TrasferisciTutto(descrittore, byte, quanti, da, ::pwrite);
 }
 
 } // namespace
