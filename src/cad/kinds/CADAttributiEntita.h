@@ -18,3 +18,10 @@ struct AttributiEntita {
     int CodiceComando = 0; // command code the undo log files it under
     int IdOperazione = 0;  // undo operation id; 0 not logged
 };
+
+struct InfoEntita;
+
+// The attributes a command gives what it makes of the record `e` (a copy, a piece cut or
+// offset from it): its layer, line type and colour, in `gruppo` (a copy keeps the record's
+// group, a piece belongs to none), logged under the command's `codice` and `id`.
+AttributiEntita AttributiDi(const InfoEntita& e, int codice, int id, int gruppo = 0);

@@ -35,12 +35,7 @@ void DuplicaCerchio(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
     AggiungiCerchioDaPunto(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z,
-                           {.Layer = ValoreIntero(e.Layer),
-                            .TipoLinea = ValoreIntero(e.TipoLinea),
-                            .Colore = ValoreIntero(e.Colore),
-                            .Gruppo = e.Gruppo,
-                            .CodiceComando = c.Codice,
-                            .IdOperazione = c.Id});
+                           AttributiDi(e, c.Codice, c.Id, e.Gruppo));
 }
 
 void CurveCerchio(int testa, int, std::vector<Curva>& curve) {
@@ -119,12 +114,7 @@ bool OffsetRaggio(const ModificaEntita& m, const LatoOffset& lato, double distan
 
 bool OffsetCerchio(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
     return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& c, double raggio) {
-        AggiungiCerchio(c.X1, c.Y1, c.Z1, raggio,
-                        {.Layer = ValoreIntero(c.Layer),
-                         .TipoLinea = ValoreIntero(c.TipoLinea),
-                         .Colore = ValoreIntero(c.Colore),
-                         .CodiceComando = m.Codice,
-                         .IdOperazione = m.Id});
+        AggiungiCerchio(c.X1, c.Y1, c.Z1, raggio, AttributiDi(c, m.Codice, m.Id));
     });
 }
 
@@ -153,12 +143,7 @@ void DuplicaArco(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
     AggiungiArco(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.Misura, e.Angolo1, e.Angolo2,
-                 {.Layer = ValoreIntero(e.Layer),
-                  .TipoLinea = ValoreIntero(e.TipoLinea),
-                  .Colore = ValoreIntero(e.Colore),
-                  .Gruppo = e.Gruppo,
-                  .CodiceComando = c.Codice,
-                  .IdOperazione = c.Id});
+                 AttributiDi(e, c.Codice, c.Id, e.Gruppo));
 }
 
 void CurveArco(int testa, int, std::vector<Curva>& curve) {
@@ -213,11 +198,7 @@ void TieniPezziArco(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
         double inizio = 0, fine = 0;
         angoli(pezzi[i], inizio, fine);
         AggiungiArco(vecchio.X1, vecchio.Y1, vecchio.Z1, vecchio.Misura, inizio, fine,
-                     {.Layer = ValoreIntero(vecchio.Layer),
-                      .TipoLinea = ValoreIntero(vecchio.TipoLinea),
-                      .Colore = ValoreIntero(vecchio.Colore),
-                      .CodiceComando = m.Codice,
-                      .IdOperazione = m.Id});
+                     AttributiDi(vecchio, m.Codice, m.Id));
     }
 }
 
@@ -273,11 +254,7 @@ bool DividiArco(int testa, int, int parti, std::vector<InfoIntersezione>& punti)
 bool OffsetArco(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
     return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& a, double raggio) {
         AggiungiArco(a.X1, a.Y1, a.Z1, raggio, a.Angolo1, a.Angolo2,
-                     {.Layer = ValoreIntero(a.Layer),
-                      .TipoLinea = ValoreIntero(a.TipoLinea),
-                      .Colore = ValoreIntero(a.Colore),
-                      .CodiceComando = m.Codice,
-                      .IdOperazione = m.Id});
+                     AttributiDi(a, m.Codice, m.Id));
     });
 }
 

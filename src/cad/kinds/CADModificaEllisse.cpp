@@ -75,12 +75,7 @@ void RototraslaEllisse(int testa, int, const Rototraslazione& rt) {
 void AggiungiComeEllisse(const InfoEntita& e, double inizio, double fine, int codice, int id,
                          int gruppo, const Spostamento& d = {}) {
     AggiungiEllisse(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2, e.Y2, e.Z2, e.Misura, inizio, fine,
-                    {.Layer = ValoreIntero(e.Layer),
-                     .TipoLinea = ValoreIntero(e.TipoLinea),
-                     .Colore = ValoreIntero(e.Colore),
-                     .Gruppo = gruppo,
-                     .CodiceComando = codice,
-                     .IdOperazione = id});
+                    AttributiDi(e, codice, id, gruppo));
 }
 
 void DuplicaEllisse(int testa, int, const Copia& c) {
@@ -225,12 +220,7 @@ bool OffsetEllisse(const ModificaEntita& m, const LatoOffset& lato, double dista
         return false;
     const double scala = (asse + crescita) / asse;
     AggiungiEllisse(r.X1, r.Y1, r.Z1, r.X2 * scala, r.Y2 * scala, r.Z2, r.Misura, r.Angolo1,
-                    r.Angolo2,
-                    {.Layer = ValoreIntero(r.Layer),
-                     .TipoLinea = ValoreIntero(r.TipoLinea),
-                     .Colore = ValoreIntero(r.Colore),
-                     .CodiceComando = m.Codice,
-                     .IdOperazione = m.Id});
+                    r.Angolo2, AttributiDi(r, m.Codice, m.Id));
     ScriviMessaggio(Traduci("Offset approssimato: l'ellisse e' scalata"));
     return true;
 }

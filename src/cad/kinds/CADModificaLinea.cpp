@@ -18,12 +18,7 @@ void DuplicaLinea(int testa, int, const Copia& c) {
     const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
     CreaEntitaLinea(e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z,
-                    {.Layer = ValoreIntero(e.Layer),
-                     .TipoLinea = ValoreIntero(e.TipoLinea),
-                     .Colore = ValoreIntero(e.Colore),
-                     .Gruppo = e.Gruppo,
-                     .CodiceComando = c.Codice,
-                     .IdOperazione = c.Id});
+                    AttributiDi(e, c.Codice, c.Id, e.Gruppo));
 }
 
 void CurveLinea(int testa, int, std::vector<Curva>& curve) {
@@ -80,11 +75,7 @@ void TieniPezziLinea(const ModificaEntita& m, const std::vector<Tratto>& pezzi) 
         const InfoIntersezione a =
             pezzi[i].A ? *pezzi[i].A : InfoIntersezione{vecchia.X2, vecchia.Y2, vecchia.Z2};
         CreaEntitaLinea(a.X, a.Y, a.Quota, da.X, da.Y, da.Quota,
-                        {.Layer = ValoreIntero(vecchia.Layer),
-                         .TipoLinea = ValoreIntero(vecchia.TipoLinea),
-                         .Colore = ValoreIntero(vecchia.Colore),
-                         .CodiceComando = m.Codice,
-                         .IdOperazione = m.Id});
+                        AttributiDi(vecchia, m.Codice, m.Id));
     }
 }
 
@@ -94,11 +85,7 @@ void SpezzaLinea(const ModificaEntita& m, const InfoIntersezione& punto) {
     const InfoEntita vecchia = l;
     l.X2 = punto.X, l.Y2 = punto.Y, l.Z2 = punto.Quota;
     CreaEntitaLinea(punto.X, punto.Y, punto.Quota, vecchia.X2, vecchia.Y2, vecchia.Z2,
-                    {.Layer = ValoreIntero(vecchia.Layer),
-                     .TipoLinea = ValoreIntero(vecchia.TipoLinea),
-                     .Colore = ValoreIntero(vecchia.Colore),
-                     .CodiceComando = m.Codice,
-                     .IdOperazione = m.Id});
+                    AttributiDi(vecchia, m.Codice, m.Id));
 }
 
 // The end nearer the pick (P1 on a tie) goes on straight, away from the other end.
@@ -155,11 +142,7 @@ bool OffsetLinea(const ModificaEntita& m, const LatoOffset& lato, double distanz
     const double d = lato.ASinistra(l.X1, l.Y1, l.X2, l.Y2) ? distanza : -distanza;
     const double nx = -(l.Y2 - l.Y1) / lunghezza * d, ny = (l.X2 - l.X1) / lunghezza * d;
     CreaEntitaLinea(l.X1 + nx, l.Y1 + ny, l.Z1, l.X2 + nx, l.Y2 + ny, l.Z2,
-                    {.Layer = ValoreIntero(l.Layer),
-                     .TipoLinea = ValoreIntero(l.TipoLinea),
-                     .Colore = ValoreIntero(l.Colore),
-                     .CodiceComando = m.Codice,
-                     .IdOperazione = m.Id});
+                    AttributiDi(l, m.Codice, m.Id));
     return true;
 }
 

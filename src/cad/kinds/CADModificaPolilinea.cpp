@@ -335,12 +335,7 @@ void DuplicaPolilinea(int testa, int fine, const Copia& c) {
             continue;
         AggiungiVerticePolilinea(v.X1 + d.X, v.Y1 + d.Y, v.Z1 + d.Z, v.Misura,
                                  static_cast<int>(lista.size()),
-                                 {.Layer = ValoreIntero(v.Layer),
-                                  .TipoLinea = ValoreIntero(v.TipoLinea),
-                                  .Colore = ValoreIntero(v.Colore),
-                                  .Gruppo = v.Gruppo,
-                                  .CodiceComando = c.Codice,
-                                  .IdOperazione = c.Id});
+                                 AttributiDi(v, c.Codice, c.Id, v.Gruppo));
     }
     // A copy looks like its source: closed and drawn as a rounded curve alike.
     lista[nuova]->Misura = lista[testa]->Misura;
@@ -589,11 +584,7 @@ bool OffsetPolilinea(const ModificaEntita& m, const LatoOffset& lato, double dis
         const InfoEntita& modello = modelli[k];
         AggiungiVerticePolilinea(copia[k].X, copia[k].Y, p.V(copia[k].Origine).Z1, copia[k].Bulge,
                                  static_cast<int>(lista.size()),
-                                 {.Layer = ValoreIntero(modello.Layer),
-                                  .TipoLinea = ValoreIntero(modello.TipoLinea),
-                                  .Colore = ValoreIntero(modello.Colore),
-                                  .CodiceComando = m.Codice,
-                                  .IdOperazione = m.Id});
+                                 AttributiDi(modello, m.Codice, m.Id));
     }
     lista[nuova]->Misura = testa.Misura;
     lista[nuova]->Fattore = testa.Fattore;
