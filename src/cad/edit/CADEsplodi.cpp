@@ -23,10 +23,6 @@
 
 namespace {
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
 int InteroDi(double valore) {
     return static_cast<int>(std::lround(valore));
 }
@@ -41,37 +37,33 @@ struct Esplosione {
     int Id = 0;
 };
 
-InfoEntita& Riga(int riga) {
-    return *StatoCAD.ListaEntita[riga];
-}
-
 // An area with holes: one area for the outer border, one for each hole, none with holes.
 void EsplodiAreaConFori(int testa, int fine, const Esplosione& e) {
     Registra(e.Codice, e.Id, testa, fine);
-    const InfoEntita& a = Riga(testa);
+    const InfoEntita& a = RecordEntita(testa);
     auto nuovaArea = [&](const InfoEntita& t) {
         CreaTestaEntita('R', InteroDi(t.Angolo2), InteroDi(t.Fattore), t.Misura, t.Angolo1, t.X1,
                         t.Y1,
-                        {.Layer = Intero(t.Layer),
-                         .TipoLinea = Intero(t.TipoLinea),
-                         .Colore = Intero(t.Colore),
+                        {.Layer = ValoreIntero(t.Layer),
+                         .TipoLinea = ValoreIntero(t.TipoLinea),
+                         .Colore = ValoreIntero(t.Colore),
                          .Gruppo = t.Gruppo,
                          .IdOperazione = e.Id});
         return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     };
     auto lato = [&](const InfoEntita& l) {
         AggiungiLatoEntita('R', l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2,
-                           {.Colore = Intero(l.Colore),
+                           {.Colore = ValoreIntero(l.Colore),
                             .Gruppo = l.Gruppo,
                             .CodiceComando = e.Codice,
                             .IdOperazione = e.Id});
     };
     int area = nuovaArea(a);
     for (int r = testa + 1; r <= fine; ++r)
-        if (Riga(r).Tipo == 'R')
-            lato(Riga(r));
+        if (RecordEntita(r).Tipo == 'R')
+            lato(RecordEntita(r));
     AggiornaEstensionePolilinea(area, StatoCAD.ContatoreEntita, 'R', StatoCAD.ListaEntita);
-    for (const auto& bordo : *Riga(testa).BordiInterni) {
+    for (const auto& bordo : *RecordEntita(testa).BordiInterni) {
         if (bordo->Ruolo == 'E') {
             area = nuovaArea(*bordo);
             continue;
@@ -79,7 +71,7 @@ void EsplodiAreaConFori(int testa, int fine, const Esplosione& e) {
         lato(*bordo);
         AggiornaEstensionePolilinea(area, StatoCAD.ContatoreEntita, 'R', StatoCAD.ListaEntita);
     }
-    Riga(testa).BordiInterni.reset();
+    RecordEntita(testa).BordiInterni.reset();
 }
 
 UscitaTratteggio InEntita(int id) {
@@ -92,11 +84,12 @@ UscitaTratteggio InEntita(int id) {
 // An area without holes or a face: its fill as lines, its outline as a closed polyline in
 // the head's layer and colour, with the border line type.
 void EsplodiAreaFaccia(int testa, int fine, const Esplosione& e) {
-    const char tipo = Riga(testa).Tipo;
+    const char tipo = RecordEntita(testa).Tipo;
     DisegnaTratteggio(testa, TratteggioNormale, tipo, InEntita(e.Id), StatoCAD.ListaEntita);
     Registra(e.Codice, e.Id, testa, testa);
-    const InfoEntita& a = Riga(testa);
-    const int layer = Intero(a.Layer), colore = Intero(a.Colore), tipoLinea = InteroDi(a.Fattore);
+    const InfoEntita& a = RecordEntita(testa);
+    const int layer = ValoreIntero(a.Layer), colore = ValoreIntero(a.Colore),
+              tipoLinea = InteroDi(a.Fattore);
     CreaTestaPolilinea({.Gruppo = a.Gruppo, .IdOperazione = e.Id});
     const int polilinea = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
     const auto vertice = [&](double x, double y, double z, int gruppo) {
@@ -110,18 +103,18 @@ void EsplodiAreaFaccia(int testa, int fine, const Esplosione& e) {
     };
     int ultimo = -1;
     for (int r = testa + 1; r <= fine; ++r) {
-        if (Riga(r).Tipo != tipo)
+        if (RecordEntita(r).Tipo != tipo)
             continue;
         Registra(e.Codice, e.Id, r, r);
-        const InfoEntita& l = Riga(r);
+        const InfoEntita& l = RecordEntita(r);
         vertice(l.X1, l.Y1, l.Z1, l.Gruppo);
         ultimo = r;
     }
     if (ultimo >= 0) {
-        const InfoEntita& l = Riga(ultimo);
+        const InfoEntita& l = RecordEntita(ultimo);
         vertice(l.X2, l.Y2, l.Z2, l.Gruppo);
     }
-    Riga(polilinea).Misura = 1.0;
+    RecordEntita(polilinea).Misura = 1.0;
     AggiornaEstensionePolilinea(polilinea, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
 }
 
@@ -132,18 +125,18 @@ void EsplodiTratteggio(int testa, int fine, const Esplosione& e) {
 
 void EsplodiInserimento(int testa, int fine, const Esplosione& e) {
     Registra(e.Codice, e.Id, testa, testa);
-    const InfoEntita& k = Riga(testa);
-    DisegnaBlocco(k.Testo, Intero(k.Layer), Intero(k.Colore), PiazzamentoDi(k), 0, ' ', e.Codice,
-                  e.Id, nullptr, k.Handle);
+    const InfoEntita& k = RecordEntita(testa);
+    DisegnaBlocco(k.Testo, ValoreIntero(k.Layer), ValoreIntero(k.Colore), PiazzamentoDi(k), 0, ' ',
+                  e.Codice, e.Id, nullptr, k.Handle);
     for (int r = testa + 1; r <= fine; ++r) {
-        if (Riga(r).Tipo != 'T')
+        if (RecordEntita(r).Tipo != 'T')
             continue;
         Registra(e.Codice, e.Id, r, r);
-        const InfoEntita& a = Riga(r);
+        const InfoEntita& a = RecordEntita(r);
         DatiTesto dati = DatiDiTesto(a);
         dati.Sottotipo = 5;
-        AggiungiTestoAttributo(dati, {.Layer = Intero(a.Layer),
-                                      .Colore = Intero(a.Colore),
+        AggiungiTestoAttributo(dati, {.Layer = ValoreIntero(a.Layer),
+                                      .Colore = ValoreIntero(a.Colore),
                                       .Gruppo = a.Gruppo,
                                       .CodiceComando = e.Codice,
                                       .IdOperazione = e.Id});
@@ -156,19 +149,12 @@ void EsplodiPolilineaArrotondata(int testa, int fine, const Esplosione& e) {
     Registra(e.Codice, e.Id, testa, fine);
     std::vector<PuntoXYZ> punti;
     CalcolaPolilineaArrotondata(testa, StatoCAD.ListaEntita, punti);
-    const InfoEntita& o = Riga(testa);
-    const int layer = Intero(o.Layer), colore = Intero(o.Colore), tipo = Intero(o.TipoLinea);
-    const int gruppo = o.Gruppo;
+    const InfoEntita& o = RecordEntita(testa);
+    const AttributiEntita attributi = AttributiDi(o, e.Codice, e.Id, o.Gruppo);
     for (size_t i = 1; i < punti.size(); ++i) {
         const PuntoXYZ& a = punti[i - 1];
         const PuntoXYZ& b = punti[i];
-        CreaEntitaLinea(a.X, a.Y, a.Z, b.X, b.Y, b.Z,
-                        {.Layer = layer,
-                         .TipoLinea = tipo,
-                         .Colore = colore,
-                         .Gruppo = gruppo,
-                         .CodiceComando = e.Codice,
-                         .IdOperazione = e.Id});
+        CreaEntitaLinea(a.X, a.Y, a.Z, b.X, b.Y, b.Z, attributi);
     }
 }
 
@@ -177,10 +163,10 @@ void EsplodiPolilineaArrotondata(int testa, int fine, const Esplosione& e) {
 void EsplodiPolilinea(int testa, int fine, const Esplosione& e) {
     Registra(e.Codice, e.Id, testa, fine);
     for (int r = testa + 1; r < fine; ++r) {
-        const InfoEntita& da = Riga(r);
-        const InfoEntita& a = Riga(r + 1);
-        const int layer = Intero(da.Layer), colore = Intero(da.Colore);
-        const int tipo = Intero(da.TipoLinea);
+        const InfoEntita& da = RecordEntita(r);
+        const InfoEntita& a = RecordEntita(r + 1);
+        const int layer = ValoreIntero(da.Layer), colore = ValoreIntero(da.Colore);
+        const int tipo = ValoreIntero(da.TipoLinea);
         if (da.Misura != 0) {
             double cx = 0, cy = 0, raggio = 0, inizio = 0, termine = 0;
             CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, cx, cy, raggio, inizio,
@@ -206,9 +192,9 @@ void EsplodiPolilinea(int testa, int fine, const Esplosione& e) {
 
 // True when the text gave entities; one that gives nothing stays as it is.
 bool EsplodiTesto(int testa, const Esplosione& e) {
-    const InfoEntita t = Riga(testa);
+    const InfoEntita t = RecordEntita(testa);
     const size_t prima = StatoCAD.ListaEntita.size();
-    DisegnaTestoMostrato(TestoMostrato(t), Intero(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2,
+    DisegnaTestoMostrato(TestoMostrato(t), ValoreIntero(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2,
                          t.Angolo1, nullptr, e.Codice, e.Id, 1, 1);
     if (StatoCAD.ListaEntita.size() == prima)
         return false;
@@ -219,7 +205,7 @@ bool EsplodiTesto(int testa, const Esplosione& e) {
 
 // True when the entity was exploded (and is to be removed).
 bool EsplodiEntita(int testa, int fine, const Esplosione& e) {
-    const InfoEntita& h = Riga(testa);
+    const InfoEntita& h = RecordEntita(testa);
     switch (h.Tipo) {
     case 'R':
     case 'F':
@@ -255,7 +241,7 @@ int EsplodiEntitaSelezionate(int codice, int id) {
     int esplose = 0;
     const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
     for (int riga = 0; riga < righe; ++riga) {
-        InfoEntita& h = Riga(riga);
+        InfoEntita& h = RecordEntita(riga);
         if (h.Ruolo != 'E' || h.MarcaSelezione <= 0)
             continue;
         const int fine = FineEntita(riga);
@@ -264,9 +250,9 @@ int EsplodiEntitaSelezionate(int codice, int id) {
         if (h.Nascosto == 0 && EsplodiEntita(riga, fine, e)) {
             ++esplose;
             // Whatever mark it had, it goes with the others at the end.
-            Riga(riga).MarcaSelezione = MarcaUtente;
+            RecordEntita(riga).MarcaSelezione = MarcaUtente;
         } else {
-            Riga(riga).MarcaSelezione = 0;
+            RecordEntita(riga).MarcaSelezione = 0;
         }
         riga = fine;
     }
