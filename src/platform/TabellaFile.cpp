@@ -459,6 +459,23 @@ std::unique_ptr<ManigliaDbf> ScriviTabella(const QString& destinazione,
     return maniglia;
 }
 
+namespace {
+
+// The widths each field type takes, and whether it has decimals (then at most the width less
+// a digit and the point). A type of one width is given it, whatever the definition says.
+struct RegolaTipoCampo {
+    char Tipo;
+    int LarghezzaMinima, LarghezzaMassima;
+    bool ConDecimali;
+};
+constexpr RegolaTipoCampo RegoleTipiCampo[] = {{'C', 1, 254, false},
+                                               {'N', 1, 20, true},
+                                               {'F', 1, 20, true},
+                                               {'D', 8, 8, false},
+                                               {'L', 1, 1, false}};
+
+} // namespace
+
 std::optional<DefinizioneCampo> Normalizza(const DefinizioneCampo& campo, QString& errore) {
     static const QRegularExpression nomeValido(QStringLiteral("^[A-Z][A-Z0-9_]{0,9}$"));
     DefinizioneCampo c = campo;
@@ -468,29 +485,23 @@ std::optional<DefinizioneCampo> Normalizza(const DefinizioneCampo& campo, QStrin
         errore = QStringLiteral("nome di campo non valido: \"%1\"").arg(campo.Nome);
         return std::nullopt;
     }
-    bool valido = true;
-    switch (c.Tipo) {
-    case 'C':
-        valido = c.Larghezza >= 1 && c.Larghezza <= 254 && c.Decimali == 0;
-        break;
-    case 'N':
-    case 'F':
-        valido = c.Larghezza >= 1 && c.Larghezza <= 20 && c.Decimali >= 0 &&
-                 (c.Decimali == 0 || c.Decimali <= c.Larghezza - 2);
-        break;
-    case 'D':
-        c.Larghezza = 8;
-        c.Decimali = 0;
-        break;
-    case 'L':
-        c.Larghezza = 1;
-        c.Decimali = 0;
-        break;
-    default:
+    const auto regola = std::find_if(std::begin(RegoleTipiCampo), std::end(RegoleTipiCampo),
+                                     [&c](const RegolaTipoCampo& r) { return r.Tipo == c.Tipo; });
+    if (regola == std::end(RegoleTipiCampo)) {
         errore = QStringLiteral("tipo %1 del campo %2 non gestito")
                      .arg(QChar::fromLatin1(campo.Tipo), c.Nome);
         return std::nullopt;
     }
+    if (regola->LarghezzaMinima == regola->LarghezzaMassima) {
+        c.Larghezza = regola->LarghezzaMinima;
+        c.Decimali = 0;
+        return c;
+    }
+    const bool decimaliValidi =
+        regola->ConDecimali ? c.Decimali >= 0 && (c.Decimali == 0 || c.Decimali <= c.Larghezza - 2)
+                            : c.Decimali == 0;
+    const bool valido = c.Larghezza >= regola->LarghezzaMinima &&
+                        c.Larghezza <= regola->LarghezzaMassima && decimaliValidi;
     if (!valido) {
         errore = QStringLiteral("dimensioni %1,%2 non valide per il campo %3 di tipo %4")
                      .arg(campo.Larghezza)
