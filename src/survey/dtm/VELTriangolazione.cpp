@@ -715,9 +715,9 @@ class RigheNord {
         // The rows from the step's start to the next step's (a step either side, against
         // rounding), where a cluster may pack many.
         const size_t passo = size_t(b);
-        const auto da = Soglie.begin() + Accesso[passo > 0 ? passo - 1 : 0];
-        const auto a = Soglie.begin() + Accesso[std::min(passo + 2, Accesso.size() - 1)];
-        return int(std::upper_bound(da, a, y) - Soglie.begin());
+        const int da = Accesso[passo > 0 ? passo - 1 : 0];
+        const int a = Accesso[std::min(passo + 2, Accesso.size() - 1)];
+        return PrimaSogliaOltre(da, a, y);
     }
     // The edge in the rows from the row of one end to the row of the other.
     void Inserisci(int id, quint32 uso, int rigaA, int rigaB) {
@@ -727,25 +727,43 @@ class RigheNord {
     std::vector<std::vector<Voce>> Righe;
 
   private:
+    // std::upper_bound over Soglie[da, a), the same halvings, each step choosing its half by
+    // arithmetic instead of a jump: in a cluster the steps go either way at random.
+    int PrimaSogliaOltre(int da, int a, double y) const {
+        int primo = da, resto = a - da;
+        while (resto > 0) {
+            const int meta = resto / 2;
+            const int oltre = !(y < Soglie[size_t(primo + meta)]);
+            primo += oltre * (meta + 1);
+            resto = meta + oltre * (resto - 2 * meta - 1);
+        }
+        return primo;
+    }
+
     std::vector<double> Soglie;
     std::vector<int> Accesso;
     double Inizio = 0, Passo = 1;
 };
 
-// Drops the entries of removed edges from a row while walking it.
-template <class Visita>
-void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
-                  Visita visita) {
-    for (size_t i = 0; i < riga.size();) {
-        const Lato& lato = lati[size_t(riga[i].Id)];
-        if (!lato.Vivo || lato.Uso != riga[i].Uso) {
-            riga[i] = riga.back();
-            riga.pop_back();
-            continue;
-        }
-        visita(riga[i].Id);
-        ++i;
+// Drops the entries of removed edges from a row, and appends to `scelti` the edges of the
+// row that `prova` accepts. Every entry is tested and written, the counts moving on only for
+// the entries kept and the edges chosen, so that neither answer costs a jump: a row's
+// entries come and go with the front, and no branch could learn them.
+template <class Prova>
+void FiltraRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
+                std::vector<int>& scelti, Prova prova) {
+    size_t vivi = 0, presi = scelti.size();
+    scelti.resize(presi + riga.size());
+    for (const RigheNord::Voce voce : riga) {
+        const Lato& lato = lati[size_t(voce.Id)];
+        const bool vivo = lato.Vivo & (lato.Uso == voce.Uso);
+        riga[vivi] = voce;
+        vivi += vivo;
+        scelti[presi] = voce.Id;
+        presi += vivo & prova(lato);
     }
+    riga.resize(vivi);
+    scelti.resize(presi);
 }
 
 // One point of the model as the searches see it: local plan coordinates, elevation, its
@@ -832,6 +850,18 @@ class GrigliaPunti {
     template <class Prova> bool Qualcuno(const Scatola& riquadro, Prova prova) const {
         auto tutte = [](const Scatola&) { return true; };
         return !Livelli.empty() && Cerca<false>(0, riquadro, tutte, prova);
+    }
+
+    // The places in the list of every point of the box, into `voci`, which has room for
+    // `massimo` + 2: their number, or massimo + 1 once the box holds more. The cells of a
+    // column that hold no finer grid hold one stretch of the list: each stretch is read
+    // whole, every point tested and written, the count moving on only for those inside,
+    // so that the varying counts and the test's answers cost no jumps.
+    int Raccogli(const Scatola& riquadro, int* voci, int massimo) const {
+        int n = 0;
+        if (!Livelli.empty())
+            RaccogliLivello(0, riquadro, voci, n, massimo);
+        return n;
     }
 
     std::vector<VocePunto> Voci;
@@ -976,6 +1006,43 @@ class GrigliaPunti {
         return false;
     }
 
+    // False once more than `massimo` are in.
+    bool RaccogliLivello(int numero, const Scatola& riquadro, int* voci, int& n,
+                         int massimo) const {
+        const Livello& l = Livelli[size_t(numero)];
+        const int c0 = Colonna(l, riquadro.X0), c1 = Colonna(l, riquadro.X1);
+        const int r0 = Riga(l, riquadro.Y0), r1 = Riga(l, riquadro.Y1);
+        for (int c = c0; c <= c1; ++c) {
+            const Cella* colonna =
+                Celle.data() + size_t(l.PrimaCella) + size_t(c) * size_t(l.Righe);
+            for (int r = r0; r <= r1;) {
+                int s = r;
+                while (s <= r1 && colonna[s].Sotto < 0)
+                    ++s;
+                if (s > r) {
+                    const int fine = colonna[s - 1].Fine;
+                    for (int k = colonna[r].Primo; k < fine; ++k) {
+                        const VocePunto& p = Voci[size_t(k)];
+                        const bool dentro = (p.X >= riquadro.X0) & (p.X <= riquadro.X1) &
+                                            (p.Y >= riquadro.Y0) & (p.Y <= riquadro.Y1);
+                        voci[n] = k;
+                        n += dentro;
+                        n = std::min(n, massimo + 1);
+                    }
+                    if (n > massimo)
+                        return false;
+                }
+                if (s <= r1) {
+                    if (!RaccogliLivello(colonna[s].Sotto, riquadro, voci, n, massimo))
+                        return false;
+                    ++s;
+                }
+                r = s;
+            }
+        }
+        return true;
+    }
+
     std::vector<Livello> Livelli;
     std::vector<Cella> Celle;
 };
@@ -1090,9 +1157,14 @@ class SemipianiTriangolo {
     double Nx[3], Ny[3], C[3];
 };
 
-// The side of the edge's line (A to B) on which (x, y) lies: 1 left, -1 right, 0 on it.
+// Positive left of the edge's line (A to B), negative right of it, 0 on it.
+double ProdottoParte(const Lato& l, double x, double y) {
+    return (l.XB - l.XA) * (y - l.YA) - (l.YB - l.YA) * (x - l.XA);
+}
+
+// The side of the edge's line on which (x, y) lies: 1 left, -1 right, 0 on it.
 int Parte(const Lato& l, double x, double y) {
-    const double prodotto = (l.XB - l.XA) * (y - l.YA) - (l.YB - l.YA) * (x - l.XA);
+    const double prodotto = ProdottoParte(l, x, y);
     return prodotto > 0 ? 1 : prodotto < 0 ? -1 : 0;
 }
 
@@ -1430,11 +1502,10 @@ class Triangolatore {
         incroci.X = x, incroci.Y = y;
         incroci.Punti.clear();
         Trovati.clear();
-        PercorriRiga(RigheAperto.Righe[size_t(RigheAperto.Riga(y))], Aperti, [&](int id) {
-            const Lato& l = Aperti[size_t(id)];
-            if (l.MinY() <= y && y <= l.MaxY() && std::min(l.XA, l.XB) <= x + 1e-6)
-                Trovati.push_back(id);
-        });
+        FiltraRiga(
+            RigheAperto.Righe[size_t(RigheAperto.Riga(y))], Aperti, Trovati, [&](const Lato& l) {
+                return (l.MinY() <= y) & (y <= l.MaxY()) & (std::min(l.XA, l.XB) <= x + 1e-6);
+            });
         // The crossings are merged in the order the edges joined the open boundary.
         std::sort(Trovati.begin(), Trovati.end(),
                   [&](int a, int b) { return Aperti[size_t(a)].Seq < Aperti[size_t(b)].Seq; });
@@ -1457,35 +1528,33 @@ class Triangolatore {
         const double minX = std::min({t[0], t[2], t[4]}) - 1e-6;
         ++Timbro;
         RetteTriangolo rette(t);
-        bool rifiutato = false;
-        // The walk of the list stops at the first edge whose XA exceeds maxX. Edges before
-        // it have XA <= maxX; an edge after it can only be out of XA order by a hair, so the
-        // positions are compared only for edges that close to maxX.
-        auto primaDellaFine = [&](int id) {
-            const double xa = Lati[size_t(id)].XA;
-            if (xa > maxX)
-                return false;
-            return xa <= maxX - 1e-6 || Ordine.PrimaDelMaggiore(id, maxX);
-        };
+        // The edges of the rows that reach the triangle's extent, an edge filed in several
+        // rows tested once. The walk of the list stops at the first edge whose XA exceeds
+        // maxX. Edges before it have XA <= maxX; an edge after it can only be out of XA order
+        // by a hair, so the positions are compared only for edges that close to maxX.
+        Vicini.clear();
         for (int r = std::min({fasce[0], fasce[1], fasce[2]}),
                  ultima = std::max({fasce[0], fasce[1], fasce[2]});
-             r <= ultima && !rifiutato; ++r)
-            PercorriRiga(RigheLati.Righe[size_t(r)], Lati, [&](int id) {
-                if (rifiutato || Visti[size_t(id)] == Timbro)
-                    return;
-                Visti[size_t(id)] = Timbro;
-                const Lato& l = Lati[size_t(id)];
-                if (l.MaxY() < minY || l.MinY() > maxY || std::max(l.XA, l.XB) < minX ||
-                    !primaDellaFine(id))
-                    return;
-                const bool condivide[3] = {l.A == a || l.A == b || l.B == a || l.B == b,
-                                           l.A == a || l.A == c || l.B == a || l.B == c,
-                                           l.A == b || l.A == c || l.B == b || l.B == c};
-                rifiutato = RifiutaConRette(rette, l.XA, l.YA, l.XB, l.YB, condivide,
-                                            l.A != a && l.A != b && l.A != c,
-                                            l.B != a && l.B != b && l.B != c);
+             r <= ultima; ++r)
+            FiltraRiga(RigheLati.Righe[size_t(r)], Lati, Vicini, [&](const Lato& l) {
+                return !(l.MaxY() < minY) & !(l.MinY() > maxY) & !(std::max(l.XA, l.XB) < minX) &
+                       !(l.XA > maxX);
             });
-        return rifiutato;
+        for (const int id : Vicini) {
+            if (Visti[size_t(id)] == Timbro)
+                continue;
+            Visti[size_t(id)] = Timbro;
+            const Lato& l = Lati[size_t(id)];
+            if (!(l.XA <= maxX - 1e-6 || Ordine.PrimaDelMaggiore(id, maxX)))
+                continue;
+            const bool condivide[3] = {l.A == a || l.A == b || l.B == a || l.B == b,
+                                       l.A == a || l.A == c || l.B == a || l.B == c,
+                                       l.A == b || l.A == c || l.B == b || l.B == c};
+            if (RifiutaConRette(rette, l.XA, l.YA, l.XB, l.YB, condivide,
+                                l.A != a && l.A != b && l.A != c, l.B != a && l.B != b && l.B != c))
+                return true;
+        }
+        return false;
     }
 
     // A point of the model that the triangle would leave out for good (PuntoCoperto).
@@ -1508,8 +1577,18 @@ class Triangolatore {
         // collected already.
         const Scatola& r = Raccolti.Riquadro;
         if (Raccolti.Interi && xMin >= r.X0 && xMax <= r.X1 && yMin >= r.Y0 && yMax <= r.Y1) {
-            for (int k = 0; k < Raccolti.Quanti; ++k)
-                if (const int voce = Raccolti.Voci[size_t(k)]; copre(Griglia.Voci[size_t(voce)])) {
+            // Those within the triangle's extent first, every one tested and written, the
+            // count moving on for those inside: most of the box lies outside it.
+            std::array<int, PuntiNelRiquadro + 2> dentro;
+            int quanti = 0;
+            for (int k = 0; k < Raccolti.Quanti; ++k) {
+                const int voce = Raccolti.Voci[size_t(k)];
+                const VocePunto& p = Griglia.Voci[size_t(voce)];
+                dentro[size_t(quanti)] = voce;
+                quanti += (p.X >= xMin) & (p.X <= xMax) & (p.Y >= yMin) & (p.Y <= yMax);
+            }
+            for (int k = 0; k < quanti; ++k)
+                if (const int voce = dentro[size_t(k)]; copre(Griglia.Voci[size_t(voce)])) {
                     Coperto = voce;
                     return true;
                 }
@@ -1555,7 +1634,7 @@ class Triangolatore {
     }
 
     bool Offribile(const VocePunto& p, const Lato& lato) const {
-        return p.Indice >= Spazzata && p.Nome != lato.A && p.Nome != lato.B && !p.SullaLinea;
+        return (p.Indice >= Spazzata) & (p.Nome != lato.A) & (p.Nome != lato.B) & !p.SullaLinea;
     }
 
     // A box's points go in with their scores, its halves with their least scores (never
@@ -1676,8 +1755,8 @@ class Triangolatore {
     // A point of the box that is a candidate of the ring on either side of the edge.
     bool NelCerchio(const VocePunto& p, const Lato& lato, double xm, double ym, double entro,
                     double r) const {
-        return !((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro) &&
-               std::abs(p.Y - ym) < r && Offribile(p, lato);
+        return !((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro) &
+               (std::abs(p.Y - ym) < r) & Offribile(p, lato);
     }
 
     // The ring's candidates from the box round the midpoint, as a heap on the score. False,
@@ -1686,28 +1765,29 @@ class Triangolatore {
         Offerti.clear();
         const double entro = Entro(r);
         const Scatola b = RiquadroCandidati(lato, xm, ym, entro, lato.Verso != 0);
-        int nelRiquadro = 0;
         Raccolti.Interi = false;
         // The grid asks only about the points of the box.
-        const bool troppi = Griglia.Qualcuno(b, [&](const VocePunto& p) {
-            if (nelRiquadro == PuntiNelRiquadro)
-                return true;
-            Raccolti.Voci[size_t(nelRiquadro++)] = int(&p - Griglia.Voci.data());
-            // Behind an edge that has its triangle on that side: refused whatever it scores,
-            // so it is scored only if a run of equal scores needs it (DietroPrima).
-            if (!NelCerchio(p, lato, xm, ym, entro, r) ||
-                (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso))
-                return false;
+        const int nelRiquadro = Griglia.Raccogli(b, Raccolti.Voci.data(), PuntiNelRiquadro);
+        if (nelRiquadro > PuntiNelRiquadro)
+            return false;
+        // Every point scored and written, the count moving on for the candidates: a point
+        // behind an edge that has its triangle on that side is refused whatever it scores,
+        // so it counts only if a run of equal scores needs it (DietroPrima).
+        Offerti.resize(size_t(nelRiquadro));
+        size_t offerti = 0;
+        for (int k = 0; k < nelRiquadro; ++k) {
+            const int voce = Raccolti.Voci[size_t(k)];
+            const VocePunto& p = Griglia.Voci[size_t(voce)];
             const double punteggio =
                 Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
-            if (minimo <= punteggio && punteggio < r)
-                Offerti.push_back({int(&p - Griglia.Voci.data()), punteggio});
-            return false;
-        });
-        if (troppi) {
-            Offerti.clear();
-            return false;
+            const bool candidato =
+                NelCerchio(p, lato, xm, ym, entro, r) &
+                ((lato.Verso == 0) | (ProdottoParte(lato, p.X, p.Y) * lato.Verso > 0)) &
+                (minimo <= punteggio) & (punteggio < r);
+            Offerti[offerti] = {voce, punteggio};
+            offerti += candidato;
         }
+        Offerti.resize(offerti);
         Raccolti.Riquadro = b;
         Raccolti.Quanti = nelRiquadro;
         Raccolti.Interi = true;
@@ -1983,11 +2063,11 @@ class Triangolatore {
     // few enough to be collected whole.
     struct PuntiRaccolti {
         Scatola Riquadro{0, 0, 0, 0};
-        std::array<int, PuntiNelRiquadro> Voci;
+        std::array<int, PuntiNelRiquadro + 2> Voci;
         int Quanti = 0;
         bool Interi = false;
     } Raccolti;
-    std::vector<int> Trovati;
+    std::vector<int> Trovati, Vicini;
     Fronte::Incroci IncrociProva{0, 0, {}};
 
     // The vertex table: a row for each name (its number), then the rows of names that an
@@ -2017,10 +2097,8 @@ class Contorno {
     std::vector<int> Vicini(double y0, double y1) {
         std::vector<int> trovati;
         for (int r = Righe.Riga(y0), ultima = Righe.Riga(y1); r <= ultima; ++r)
-            PercorriRiga(Righe.Righe[size_t(r)], Lati, [&](int id) {
-                if (Lati[size_t(id)].MaxY() >= y0 && Lati[size_t(id)].MinY() <= y1)
-                    trovati.push_back(id);
-            });
+            FiltraRiga(Righe.Righe[size_t(r)], Lati, trovati,
+                       [&](const Lato& l) { return (l.MaxY() >= y0) & (l.MinY() <= y1); });
         std::sort(trovati.begin(), trovati.end());
         trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
         return trovati;
