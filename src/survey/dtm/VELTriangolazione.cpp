@@ -713,11 +713,18 @@ class RigheNord {
         if (!(b < double(Accesso.size())))
             return int(std::upper_bound(Soglie.begin(), Soglie.end(), y) - Soglie.begin());
         // The rows from the step's start to the next step's (a step either side, against
-        // rounding), where a cluster may pack many.
+        // rounding), where a cluster may pack many; from the last steps, up to the last row,
+        // since the table's last North may round below the last threshold. So the row is
+        // std::upper_bound's over all the thresholds, as RigaTra's.
         const size_t passo = size_t(b);
         const int da = Accesso[passo > 0 ? passo - 1 : 0];
-        const int a = Accesso[std::min(passo + 2, Accesso.size() - 1)];
+        const int a = passo + 2 < Accesso.size() ? Accesso[passo + 2] : int(Soglie.size());
         return PrimaSogliaOltre(da, a, y);
+    }
+    // The row of y where it is known to lie in the rows from `prima` to `ultima`: the
+    // thresholds are searched only between them.
+    int RigaTra(double y, int prima, int ultima) const {
+        return PrimaSogliaOltre(prima, ultima, y);
     }
     // The edge in the rows from the row of one end to the row of the other.
     void Inserisci(int id, quint32 uso, int rigaA, int rigaB) {
@@ -745,15 +752,17 @@ class RigheNord {
     double Inizio = 0, Passo = 1;
 };
 
-// Drops the entries of removed edges from a row, and appends to `scelti` the edges of the
-// row that `prova` accepts. Every entry is tested and written, the counts moving on only for
-// the entries kept and the edges chosen, so that neither answer costs a jump: a row's
-// entries come and go with the front, and no branch could learn them.
+// Drops the entries of removed edges from a row, and writes the edges of the row that
+// `prova` accepts into `scelti` from place `presi` on: the places taken then. Every entry is
+// tested and written, the counts moving on only for the entries kept and the edges chosen,
+// so that neither answer costs a jump: a row's entries come and go with the front, and no
+// branch could learn them.
 template <class Prova>
-void FiltraRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
-                std::vector<int>& scelti, Prova prova) {
-    size_t vivi = 0, presi = scelti.size();
-    scelti.resize(presi + riga.size());
+size_t FiltraRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
+                  std::vector<int>& scelti, size_t presi, Prova prova) {
+    if (scelti.size() < presi + riga.size())
+        scelti.resize(2 * (presi + riga.size()));
+    size_t vivi = 0;
     for (const RigheNord::Voce voce : riga) {
         const Lato& lato = lati[size_t(voce.Id)];
         const bool vivo = lato.Vivo & (lato.Uso == voce.Uso);
@@ -762,8 +771,8 @@ void FiltraRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lat
         scelti[presi] = voce.Id;
         presi += vivo & prova(lato);
     }
-    riga.resize(vivi);
-    scelti.resize(presi);
+    riga.erase(riga.begin() + long(vivi), riga.end());
+    return presi;
 }
 
 // One point of the model as the searches see it: local plan coordinates, elevation, its
@@ -1497,20 +1506,22 @@ class Triangolatore {
         ApertiLiberi.push_back(primo);
     }
 
-    bool DentroAperto(double x, double y) {
+    // `prima`, `ultima`: rows of North between which y lies.
+    bool DentroAperto(double x, double y, int prima, int ultima) {
         Fronte::Incroci& incroci = IncrociProva;
         incroci.X = x, incroci.Y = y;
         incroci.Punti.clear();
-        Trovati.clear();
-        FiltraRiga(
-            RigheAperto.Righe[size_t(RigheAperto.Riga(y))], Aperti, Trovati, [&](const Lato& l) {
+        const size_t trovati = FiltraRiga(
+            RigheAperto.Righe[size_t(RigheAperto.RigaTra(y, prima, ultima))], Aperti, Trovati, 0,
+            [&](const Lato& l) {
                 return (l.MinY() <= y) & (y <= l.MaxY()) & (std::min(l.XA, l.XB) <= x + 1e-6);
             });
         // The crossings are merged in the order the edges joined the open boundary.
-        std::sort(Trovati.begin(), Trovati.end(),
+        const auto fine = Trovati.begin() + long(trovati);
+        std::sort(Trovati.begin(), fine,
                   [&](int a, int b) { return Aperti[size_t(a)].Seq < Aperti[size_t(b)].Seq; });
-        for (int id : Trovati) {
-            const Lato& l = Aperti[size_t(id)];
+        for (auto id = Trovati.begin(); id != fine; ++id) {
+            const Lato& l = Aperti[size_t(*id)];
             incroci.Aggiungi(l.XA, l.YA, l.XB, l.YB);
         }
         return incroci.Conta() % 2 == 1;
@@ -1532,15 +1543,17 @@ class Triangolatore {
         // rows tested once. The walk of the list stops at the first edge whose XA exceeds
         // maxX. Edges before it have XA <= maxX; an edge after it can only be out of XA order
         // by a hair, so the positions are compared only for edges that close to maxX.
-        Vicini.clear();
+        size_t vicini = 0;
         for (int r = std::min({fasce[0], fasce[1], fasce[2]}),
                  ultima = std::max({fasce[0], fasce[1], fasce[2]});
              r <= ultima; ++r)
-            FiltraRiga(RigheLati.Righe[size_t(r)], Lati, Vicini, [&](const Lato& l) {
-                return !(l.MaxY() < minY) & !(l.MinY() > maxY) & !(std::max(l.XA, l.XB) < minX) &
-                       !(l.XA > maxX);
-            });
-        for (const int id : Vicini) {
+            vicini =
+                FiltraRiga(RigheLati.Righe[size_t(r)], Lati, Vicini, vicini, [&](const Lato& l) {
+                    return !(l.MaxY() < minY) & !(l.MinY() > maxY) &
+                           !(std::max(l.XA, l.XB) < minX) & !(l.XA > maxX);
+                });
+        for (size_t k = 0; k < vicini; ++k) {
+            const int id = Vicini[k];
             if (Visti[size_t(id)] == Timbro)
                 continue;
             Visti[size_t(id)] = Timbro;
@@ -1759,10 +1772,9 @@ class Triangolatore {
                (std::abs(p.Y - ym) < r) & Offribile(p, lato);
     }
 
-    // The ring's candidates from the box round the midpoint, as a heap on the score. False,
+    // The ring's candidates from the box round the midpoint, in Raccolti.Candidati. False,
     // with nothing collected, when the box holds too many points for a whole sort.
     bool CandidatiNelRiquadro(const Lato& lato, double xm, double ym, double minimo, double r) {
-        Offerti.clear();
         const double entro = Entro(r);
         const Scatola b = RiquadroCandidati(lato, xm, ym, entro, lato.Verso != 0);
         Raccolti.Interi = false;
@@ -1773,8 +1785,7 @@ class Triangolatore {
         // Every point scored and written, the count moving on for the candidates: a point
         // behind an edge that has its triangle on that side is refused whatever it scores,
         // so it counts only if a run of equal scores needs it (DietroPrima).
-        Offerti.resize(size_t(nelRiquadro));
-        size_t offerti = 0;
+        int offerti = 0;
         for (int k = 0; k < nelRiquadro; ++k) {
             const int voce = Raccolti.Voci[size_t(k)];
             const VocePunto& p = Griglia.Voci[size_t(voce)];
@@ -1784,19 +1795,17 @@ class Triangolatore {
                 NelCerchio(p, lato, xm, ym, entro, r) &
                 ((lato.Verso == 0) | (ProdottoParte(lato, p.X, p.Y) * lato.Verso > 0)) &
                 (minimo <= punteggio) & (punteggio < r);
-            Offerti[offerti] = {voce, punteggio};
+            Raccolti.Candidati[size_t(offerti)] = {voce, punteggio};
             offerti += candidato;
         }
-        Offerti.resize(offerti);
+        // In no order: usually the first candidate or two are taken, each run of equal
+        // scores by one pass over the rest (EstraiTratto).
+        Raccolti.Restanti = offerti;
         Raccolti.Riquadro = b;
         Raccolti.Quanti = nelRiquadro;
         Raccolti.Interi = true;
-        // A heap: usually the first candidate or two are taken, and the rest need no order.
-        std::make_heap(Offerti.begin(), Offerti.end(), PiuAlto);
         return true;
     }
-
-    static bool PiuAlto(const Offerto& p, const Offerto& q) { return p.Punteggio > q.Punteggio; }
 
     // The points behind the edge that are candidates of the ring and score below x, as
     // rows of the point list, from the whole box round the midpoint.
@@ -1819,19 +1828,28 @@ class Triangolatore {
         return prima;
     }
 
-    // From the heap of the box's candidates into the ring's order, after the candidates
+    // From the box's candidates not yet taken into the ring's order, after the candidates
     // already there: the next run of equal scores; false when none is left.
-    bool EstraiTratto(std::vector<Offerto>& mucchio, const Lato& lato, double xm, double ym,
-                      double minimo, double r) {
-        if (mucchio.empty())
+    bool EstraiTratto(const Lato& lato, double xm, double ym, double minimo, double r) {
+        std::array<Offerto, PuntiNelRiquadro>& candidati = Raccolti.Candidati;
+        const int restanti = Raccolti.Restanti;
+        if (restanti == 0)
             return false;
+        double punteggio = candidati[0].Punteggio;
+        for (int k = 1; k < restanti; ++k)
+            punteggio = std::min(punteggio, candidati[size_t(k)].Punteggio);
+        // One pass: the run out, each other candidate written back with a count that moves
+        // on only for them.
         const size_t inizio = Offerti.size();
-        const double punteggio = mucchio.front().Punteggio;
-        while (!mucchio.empty() && mucchio.front().Punteggio == punteggio) {
-            std::pop_heap(mucchio.begin(), mucchio.end(), PiuAlto);
-            Offerti.push_back(mucchio.back());
-            mucchio.pop_back();
+        int resto = 0;
+        for (int k = 0; k < restanti; ++k) {
+            const Offerto o = candidati[size_t(k)];
+            if (o.Punteggio == punteggio)
+                Offerti.push_back(o);
+            candidati[size_t(resto)] = o;
+            resto += o.Punteggio != punteggio;
         }
+        Raccolti.Restanti = resto;
         if (Offerti.size() - inizio > 1)
             OrdinaTratto(inizio, Offerti.size(), DietroPrima(lato, xm, ym, minimo, r, punteggio));
         return true;
@@ -1847,9 +1865,12 @@ class Triangolatore {
                  bool copertiPrima = false) {
         const double t[6] = {lato.XA, lato.YA, lato.XB, lato.YB, p.X, p.Y};
         const int fasce[3] = {lato.FasciaA, lato.FasciaB, p.Fascia};
+        // The probe point lies between the three vertices' Norths, so in the rows between
+        // theirs: the open boundary's rows are the edges'.
         if (Fronte::SullaRettaDelLato(t) ||
             (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso) ||
-            !DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2))
+            !DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2, std::min({fasce[0], fasce[1], fasce[2]}),
+                          std::max({fasce[0], fasce[1], fasce[2]})))
             return false;
         if (copertiPrima)
             return !CopreUnPunto(lato, p.Nome, t) && !Rifiuta(lato.A, lato.B, p.Nome, t, fasce);
@@ -1863,13 +1884,12 @@ class Triangolatore {
     static constexpr int Nessuno = -1, Troppi = -2;
     int CercaNelRiquadro(const Lato& lato, double xm, double ym, double minimo, double r,
                          double provati) {
+        Offerti.clear();
         if (!CandidatiNelRiquadro(lato, xm, ym, minimo, r))
             return Troppi;
-        Mucchio.swap(Offerti);
-        Offerti.clear();
         while (true) {
             const size_t inizio = Offerti.size();
-            if (!EstraiTratto(Mucchio, lato, xm, ym, minimo, r))
+            if (!EstraiTratto(lato, xm, ym, minimo, r))
                 return Nessuno;
             for (size_t k = inizio; k < Offerti.size(); ++k)
                 if (!(Offerti[k].Punteggio < provati) &&
@@ -2055,7 +2075,7 @@ class Triangolatore {
     RigheNord RigheAperto;
 
     std::vector<Attesa> Coda;
-    std::vector<Offerto> Offerti, Mucchio;
+    std::vector<Offerto> Offerti;
     // The triangles' areas so far, and the rows of any not counter-clockwise.
     double AreaFatta = 0;
     std::vector<int> NonAntiorari;
@@ -2065,6 +2085,9 @@ class Triangolatore {
         Scatola Riquadro{0, 0, 0, 0};
         std::array<int, PuntiNelRiquadro + 2> Voci;
         int Quanti = 0;
+        // The ring's candidates among them not yet taken, the first Restanti.
+        std::array<Offerto, PuntiNelRiquadro> Candidati;
+        int Restanti = 0;
         bool Interi = false;
     } Raccolti;
     std::vector<int> Trovati, Vicini;
@@ -2096,9 +2119,11 @@ class Contorno {
     // The sides whose North range meets [y0, y1], in their order.
     std::vector<int> Vicini(double y0, double y1) {
         std::vector<int> trovati;
+        size_t quanti = 0;
         for (int r = Righe.Riga(y0), ultima = Righe.Riga(y1); r <= ultima; ++r)
-            FiltraRiga(Righe.Righe[size_t(r)], Lati, trovati,
-                       [&](const Lato& l) { return (l.MaxY() >= y0) & (l.MinY() <= y1); });
+            quanti = FiltraRiga(Righe.Righe[size_t(r)], Lati, trovati, quanti,
+                                [&](const Lato& l) { return (l.MaxY() >= y0) & (l.MinY() <= y1); });
+        trovati.resize(quanti);
         std::sort(trovati.begin(), trovati.end());
         trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
         return trovati;
