@@ -2169,13 +2169,23 @@ struct Triangolatore::NomiFermi {
 // side u -> p.
 struct Triangolatore::GiriNomi {
     bool Usato(int n) const { return Inizio[size_t(n) + 1] > Inizio[size_t(n)]; }
-    // Triangles going round u -> v.
+    // Triangles going round u -> v. A name of up to Corto triangles, nearly every one, has
+    // its list read as Corto places, those past its end counted out: no loop whose end
+    // varies from name to name.
     int Giri(int u, int v) const {
+        const int primo = Inizio[size_t(u)], quanti = Inizio[size_t(u) + 1] - primo;
         int conta = 0;
-        for (int i = Inizio[size_t(u)]; i < Inizio[size_t(u) + 1]; ++i)
+        if (quanti <= Corto) {
+            for (int i = 0; i < Corto; ++i)
+                conta += (Seguente[size_t(primo + i)] == v) & (i < quanti);
+            return conta;
+        }
+        for (int i = primo; i < primo + quanti; ++i)
             conta += Seguente[size_t(i)] == v;
         return conta;
     }
+    // Places read past the list's end, there.
+    static constexpr int Corto = 8;
 
     std::vector<int> Inizio;
     std::unique_ptr<int[]> Seguente;
@@ -2256,8 +2266,11 @@ Triangolatore::GiriNomi Triangolatore::GiriDelModello(const ModelloTriangolato& 
     }
     for (size_t n = 0; n < Nomi; ++n)
         inizio[n + 1] += inizio[n];
-    // Filled below, every place once: no need to clear it first.
-    giri.Seguente.reset(new int[static_cast<size_t>(inizio[Nomi])]);
+    // Filled below, every place once: only the places past the end, which a short list's
+    // count reads, need a value.
+    const size_t posti = static_cast<size_t>(inizio[Nomi]);
+    giri.Seguente.reset(new int[posti + GiriNomi::Corto]);
+    std::fill_n(giri.Seguente.get() + posti, GiriNomi::Corto, -1);
     std::vector<int> posto(inizio.begin(), inizio.end() - 1);
     for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
         int v[3];
