@@ -1511,11 +1511,13 @@ class Triangolatore {
         Fronte::Incroci& incroci = IncrociProva;
         incroci.X = x, incroci.Y = y;
         incroci.Punti.clear();
-        const size_t trovati = FiltraRiga(
-            RigheAperto.Righe[size_t(RigheAperto.RigaTra(y, prima, ultima))], Aperti, Trovati, 0,
-            [&](const Lato& l) {
-                return (l.MinY() <= y) & (y <= l.MaxY()) & (std::min(l.XA, l.XB) <= x + 1e-6);
-            });
+        const size_t trovati =
+            FiltraRiga(RigheAperto.Righe[size_t(RigheAperto.RigaTra(y, prima, ultima))], Aperti,
+                       Trovati, 0, [&](const Lato& l) {
+                           const bool daSotto = l.MinY() <= y, finoSopra = y <= l.MaxY();
+                           const bool aSinistra = std::min(l.XA, l.XB) <= x + 1e-6;
+                           return daSotto & finoSopra & aSinistra;
+                       });
         // The crossings are merged in the order the edges joined the open boundary.
         const auto fine = Trovati.begin() + long(trovati);
         std::sort(Trovati.begin(), fine,
@@ -1549,8 +1551,10 @@ class Triangolatore {
              r <= ultima; ++r)
             vicini =
                 FiltraRiga(RigheLati.Righe[size_t(r)], Lati, Vicini, vicini, [&](const Lato& l) {
-                    return !(l.MaxY() < minY) & !(l.MinY() > maxY) &
-                           !(std::max(l.XA, l.XB) < minX) & !(l.XA > maxX);
+                    const bool sopra = !(l.MaxY() < minY), sotto = !(l.MinY() > maxY);
+                    const bool inY = sopra & sotto;
+                    const bool inX = !(std::max(l.XA, l.XB) < minX) & !(l.XA > maxX);
+                    return inY & inX;
                 });
         for (size_t k = 0; k < vicini; ++k) {
             const int id = Vicini[k];
@@ -1768,8 +1772,10 @@ class Triangolatore {
     // A point of the box that is a candidate of the ring on either side of the edge.
     bool NelCerchio(const VocePunto& p, const Lato& lato, double xm, double ym, double entro,
                     double r) const {
-        return !((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro) &
-               (std::abs(p.Y - ym) < r) & Offribile(p, lato);
+        const bool vicino = !((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro);
+        const bool nellaFascia = std::abs(p.Y - ym) < r;
+        const bool offribile = Offribile(p, lato);
+        return vicino & nellaFascia & offribile;
     }
 
     // The ring's candidates from the box round the midpoint, in Raccolti.Candidati. False,
@@ -1791,10 +1797,10 @@ class Triangolatore {
             const VocePunto& p = Griglia.Voci[size_t(voce)];
             const double punteggio =
                 Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
-            const bool candidato =
-                NelCerchio(p, lato, xm, ym, entro, r) &
-                ((lato.Verso == 0) | (ProdottoParte(lato, p.X, p.Y) * lato.Verso > 0)) &
-                (minimo <= punteggio) & (punteggio < r);
+            const bool nelCerchio = NelCerchio(p, lato, xm, ym, entro, r);
+            const bool davanti = ProdottoParte(lato, p.X, p.Y) * lato.Verso > 0;
+            const bool candidato = nelCerchio & ((lato.Verso == 0) | davanti) &
+                                   (minimo <= punteggio) & (punteggio < r);
             Raccolti.Candidati[size_t(offerti)] = {voce, punteggio};
             offerti += candidato;
         }
@@ -2121,8 +2127,10 @@ class Contorno {
         std::vector<int> trovati;
         size_t quanti = 0;
         for (int r = Righe.Riga(y0), ultima = Righe.Riga(y1); r <= ultima; ++r)
-            quanti = FiltraRiga(Righe.Righe[size_t(r)], Lati, trovati, quanti,
-                                [&](const Lato& l) { return (l.MaxY() >= y0) & (l.MinY() <= y1); });
+            quanti = FiltraRiga(Righe.Righe[size_t(r)], Lati, trovati, quanti, [&](const Lato& l) {
+                const bool daSopra = l.MaxY() >= y0, finoSotto = l.MinY() <= y1;
+                return daSopra & finoSotto;
+            });
         trovati.resize(quanti);
         std::sort(trovati.begin(), trovati.end());
         trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
