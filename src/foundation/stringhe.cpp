@@ -253,7 +253,10 @@ QString ConvertiTabulazioni(const QString& testo) {
 }
 
 std::optional<double> LeggiNumeroReale(QStringView testo) {
-    const QStringView t = testo.trimmed();
+    const QStringView t = SenzaBianchiAiLati(testo);
+    // The usual short decimal straight from its characters.
+    if (const std::optional<DecimaleLetto> breve = LeggiDecimaleBreve(t))
+        return breve->Valore;
     // A number is plain ASCII: its characters go to the standard conversion as they are,
     // without the locale's general machinery, since point files hold millions of numbers.
     QVarLengthArray<char, 64> cifre(t.size());

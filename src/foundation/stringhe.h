@@ -36,6 +36,13 @@ QString ConvertiInizialiMaiuscole(const QString& testo);
 // where a string's search for one character goes through the search for a string, at many
 // times the cost of a short field's walk.
 qsizetype PosizioneCarattere(QStringView testo, QChar c, qsizetype da = 0);
+// trimmed(), without the library's call for the usual value of a field, which has no blank at
+// either end.
+inline QStringView SenzaBianchiAiLati(QStringView testo) {
+    if (!testo.isEmpty() && !testo.front().isSpace() && !testo.back().isSpace())
+        return testo;
+    return testo.trimmed();
+}
 
 // The n-th field (1-based) of a list separated by `separatore` ("," when empty). Meant for
 // one-character separators: each field is followed by one skipped character.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Characters 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes,
@@ -19,16 +23,33 @@ QString DaWindows1252(const QByteArray& byte) {
 }
 
 QString DaWindows1252(std::string_view byte) {
-    QString testo(qsizetype(byte.size()), Qt::Uninitialized);
-    QChar* dest = testo.data();
-    for (size_t i = 0; i < byte.size(); ++i) {
+    QString testo;
+    DaWindows1252(byte, testo);
+    return testo;
+}
+
+void DaWindows1252(std::string_view byte, QString& testo) {
+    testo.resize(qsizetype(byte.size()));
+    char16_t* dest = reinterpret_cast<char16_t*>(testo.data());
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes, what a file of points mostly is, widened at once.
+    for (; i + 16 <= byte.size(); i += 16) {
+        const __m128i sedici = _mm_loadu_si128(reinterpret_cast<const __m128i*>(byte.data() + i));
+        if (_mm_movemask_epi8(sedici) != 0)
+            break;
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_unpacklo_epi8(sedici, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 8), _mm_unpackhi_epi8(sedici, zero));
+    }
+#endif
+    for (; i < byte.size(); ++i) {
         const auto c = static_cast<unsigned char>(byte[i]);
         char16_t u = c;
         if (c >= 0x80 && c <= 0x9F && Tabella80[c - 0x80] != 0)
             u = Tabella80[c - 0x80];
-        dest[i] = QChar(u);
+        dest[i] = u;
     }
-    return testo;
 }
 
 char CarattereWindows1252(char16_t u) {
@@ -48,8 +69,17 @@ QByteArray AWindows1252(const QString& testo) {
 }
 
 bool TestoInUtf8(QByteArrayView byte) {
-    const bool oltreAscii = std::any_of(
-        byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    bool oltreAscii = false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a step: a file of points is some fifty million, mostly ASCII.
+    for (; i + 16 <= byte.size() && !oltreAscii; i += 16)
+        oltreAscii = _mm_movemask_epi8(
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(byte.data() + i))) != 0;
+#endif
+    oltreAscii = oltreAscii || std::any_of(byte.begin() + i, byte.end(), [](char c) {
+                     return static_cast<unsigned char>(c) >= 0x80;
+                 });
     return oltreAscii && byte.isValidUtf8();
 }
 

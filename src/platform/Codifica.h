@@ -10,6 +10,9 @@
 
 QString DaWindows1252(const QByteArray& byte);
 QString DaWindows1252(std::string_view byte);
+// The same into `testo`, whose memory is kept when it is large enough: a reader that decodes
+// a file a line at a time allocates nothing per line.
+void DaWindows1252(std::string_view byte, QString& testo);
 QByteArray AWindows1252(const QString& testo);
 // One character; "?" for one that Windows-1252 lacks.
 char CarattereWindows1252(char16_t u);

@@ -170,8 +170,17 @@ bool LeggiStrutturaTabella(const QString& percorso, QList<DefinizioneCampo>& cam
 Tabella::Tabella() = default;
 
 void Tabella::Modificata() {
+    // Each thread takes its numbers from the common count a block at a time: a change of a
+    // record, made millions of times by an import, costs no locked instruction, and no number
+    // is given twice.
     static std::atomic<quint64> ultima{0};
-    NumeroVersione = ++ultima;
+    constexpr quint64 Blocco = quint64(1) << 16;
+    thread_local quint64 prossima = 0, fine = 0;
+    if (prossima == fine) {
+        prossima = ultima.fetch_add(Blocco);
+        fine = prossima + Blocco;
+    }
+    NumeroVersione = ++prossima;
 }
 
 namespace {

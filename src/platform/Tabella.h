@@ -477,6 +477,14 @@ std::optional<double> ArrotondaNumeroXBase(double valore, int larghezza, int dec
 // The number that a field's text, its blanks taken off, holds, as from_chars reads it; nothing
 // when the text is not wholly a number.
 std::optional<double> LeggiNumeroXBase(std::string_view testo);
+// The short decimal "[-]digits[.digits]" of at most 15 digits, as LeggiNumeroXBase reads it,
+// with the count of its decimals; nothing for any other text (which LeggiNumeroXBase may still
+// read). For a reader of characters, which need not narrow them first.
+struct DecimaleLetto {
+    double Valore;
+    int Decimali;
+};
+std::optional<DecimaleLetto> LeggiDecimaleBreve(QStringView testo);
 // Whether a numeric field's bytes are those this layer writes for the number they hold, told
 // from their shape alone: blanks, then an optional "-" (never before a zero), an integer part
 // without leading zeros and exactly `decimali` decimals, 15 digits at most. If so `cifre` gets

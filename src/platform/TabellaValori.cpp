@@ -6,6 +6,7 @@
 #include "platform/TabellaDbf.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -37,34 +38,45 @@ namespace {
 // "[-]digits[.digits]" of at most 15 digits, as the tables hold their numbers, read from the
 // digits: they make an integer below 2^53 and the power of ten is exact, so the one division
 // rounds the decimal once, to the double from_chars gives, at a fraction of its cost.
-std::optional<double> DecimaleBreve(std::string_view testo) {
+template <class Carattere>
+std::optional<DecimaleLetto> DecimaleBreve(std::basic_string_view<Carattere> testo) {
     static constexpr double Potenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negativo = !testo.empty() && testo.front() == '-';
-    size_t i = negativo ? 1 : 0;
+    const Carattere* c = testo.data();
+    const Carattere* const fine = c + testo.size();
+    const bool negativo = c != fine && *c == '-';
+    c += negativo;
+    // More than 15 digits give no answer, whatever their sum came to.
     quint64 cifre = 0;
-    int intere = 0, decimali = 0;
-    const auto cifra = [&] { return i < testo.size() && testo[i] >= '0' && testo[i] <= '9'; };
-    for (; cifra() && intere <= 15; ++i, ++intere)
-        cifre = cifre * 10 + quint64(testo[i] - '0');
-    if (i < testo.size() && testo[i] == '.') {
-        ++i;
-        for (; cifra() && intere + decimali <= 15; ++i, ++decimali)
-            cifre = cifre * 10 + quint64(testo[i] - '0');
+    const auto leggiCifre = [&] {
+        const Carattere* inizio = c;
+        for (; c != fine && unsigned(*c) - '0' < 10; ++c)
+            cifre = cifre * 10 + quint64(*c - '0');
+        return int(std::min<ptrdiff_t>(c - inizio, 16));
+    };
+    const int intere = leggiCifre();
+    int decimali = 0;
+    if (c != fine && *c == '.') {
+        ++c;
+        decimali = leggiCifre();
         if (decimali == 0)
             return std::nullopt;
     }
-    if (i != testo.size() || intere == 0 || intere + decimali > 15)
+    if (c != fine || intere == 0 || intere + decimali > 15)
         return std::nullopt;
     const double valore = double(cifre) / Potenze[decimali];
-    return negativo ? -valore : valore;
+    return DecimaleLetto{negativo ? -valore : valore, decimali};
 }
 
 } // namespace
 
+std::optional<DecimaleLetto> LeggiDecimaleBreve(QStringView testo) {
+    return DecimaleBreve(std::u16string_view(testo.utf16(), size_t(testo.size())));
+}
+
 std::optional<double> LeggiNumeroXBase(std::string_view testo) {
-    if (const std::optional<double> breve = DecimaleBreve(testo))
-        return breve;
+    if (const std::optional<DecimaleLetto> breve = DecimaleBreve(testo))
+        return breve->Valore;
     double valore = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
     if (testo.empty() || errore != std::errc() || fine != testo.data() + testo.size())
@@ -144,34 +156,69 @@ unsigned long long Modulo(long long intero) {
 
 namespace TabellaDbf {
 
-// The length of the text of InteroXBase's integer: its digits counted by comparisons, which
-// cost far less than the divisions that write them.
+// The length of the text of InteroXBase's integer: its digits counted from its bit width,
+// which costs far less than the divisions that write them.
 int LunghezzaInteroXBase(long long intero, int decimali) {
-    static constexpr unsigned long long Soglie[] = {
-        10ULL,           100ULL,           1000ULL,           10000ULL,          100000ULL,
-        1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,     10000000000ULL,
-        100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL};
+    static constexpr unsigned long long Potenze[] = {1ULL,
+                                                     10ULL,
+                                                     100ULL,
+                                                     1000ULL,
+                                                     10000ULL,
+                                                     100000ULL,
+                                                     1000000ULL,
+                                                     10000000ULL,
+                                                     100000000ULL,
+                                                     1000000000ULL,
+                                                     10000000000ULL,
+                                                     100000000000ULL,
+                                                     1000000000000ULL,
+                                                     10000000000000ULL,
+                                                     100000000000000ULL,
+                                                     1000000000000000ULL,
+                                                     10000000000000000ULL,
+                                                     100000000000000000ULL,
+                                                     1000000000000000000ULL,
+                                                     10000000000000000000ULL};
     const unsigned long long modulo = Modulo(intero);
-    int cifre = 1;
-    while (cifre <= int(std::size(Soglie)) && modulo >= Soglie[cifre - 1])
-        ++cifre;
+    // log10(2) is about 1233 / 4096: the count of digits, or one short of it.
+    const int stima = int(std::bit_width(modulo | 1) * 1233 >> 12);
+    const int cifre = std::clamp(stima + (modulo >= Potenze[stima] ? 1 : 0), 1, 15);
     return std::max(cifre, decimali + 1) + (decimali > 0 ? 1 : 0) + (intero < 0 ? 1 : 0);
 }
 
-// That text, from the last digit back in one pass so that it ends just before `fine`: as many
-// numbers are written for every table row.
+// That text, from the last digit back in one pass so that it ends just before `fine`, two
+// digits at a division: as many numbers are written for every table row.
 void ScriviInteroXBase(long long intero, int decimali, char* fine) {
+    static constexpr auto Coppie = [] {
+        std::array<char, 200> coppie{};
+        for (int i = 0; i < 100; ++i) {
+            coppie[size_t(2 * i)] = char('0' + i / 10);
+            coppie[size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return coppie;
+    }();
+    const auto coppia = [&](unsigned long long due) {
+        *--fine = Coppie[size_t(2 * due + 1)];
+        *--fine = Coppie[size_t(2 * due)];
+    };
     unsigned long long resto = Modulo(intero);
-    for (int k = 0; k < decimali; ++k) {
+    int k = 0;
+    for (; k + 2 <= decimali; k += 2) {
+        coppia(resto % 100);
+        resto /= 100;
+    }
+    if (k < decimali) {
         *--fine = char('0' + resto % 10);
         resto /= 10;
     }
     if (decimali > 0)
         *--fine = '.';
-    do {
-        *--fine = char('0' + resto % 10);
-        resto /= 10;
-    } while (resto != 0);
+    for (; resto >= 100; resto /= 100)
+        coppia(resto % 100);
+    if (resto >= 10)
+        coppia(resto);
+    else
+        *--fine = char('0' + resto);
     if (intero < 0)
         *--fine = '-';
 }

@@ -111,6 +111,39 @@ TEST_F(FileIniTest, TestiWindows1252) {
               QString::fromUtf8("città €"));
 }
 
+// A line decoded into a string used again is the line decoded afresh, a byte beyond ASCII
+// anywhere in it (in or after the first sixteen, read at once) and a copy of the string held
+// meanwhile untouched; a text is UTF-8 only with a valid character beyond ASCII somewhere.
+TEST(Codifica, RigaDecodificataInUnaStringaRiusataEUtf8OltreAscii) {
+    QString riusata, precedente;
+    for (int lunghezza = 0; lunghezza <= 40; ++lunghezza)
+        for (int posizione = -1; posizione < lunghezza; ++posizione) {
+            std::string byte(size_t(lunghezza), 'a');
+            for (int i = 0; i < lunghezza; ++i)
+                byte[size_t(i)] = char('0' + i % 43);
+            if (posizione >= 0)
+                byte[size_t(posizione)] = char(0x80 + posizione);
+            QString atteso;
+            for (const char b : byte)
+                atteso += DaWindows1252(std::string_view(&b, 1));
+            const QString tenuta = riusata;
+            DaWindows1252(byte, riusata);
+            EXPECT_EQ(riusata, atteso) << lunghezza << " " << posizione;
+            EXPECT_EQ(DaWindows1252(byte), atteso);
+            EXPECT_EQ(tenuta, precedente);
+            precedente = atteso;
+
+            QByteArray utf8(lunghezza + 2, 'x');
+            EXPECT_FALSE(TestoInUtf8(utf8));
+            if (posizione >= 0) {
+                utf8.replace(posizione, 2, "\xC3\xA8");
+                EXPECT_TRUE(TestoInUtf8(utf8)) << posizione;
+                utf8[posizione + 1] = 'x';
+                EXPECT_FALSE(TestoInUtf8(utf8)) << posizione;
+            }
+        }
+}
+
 TEST_F(FileIniTest, DizionarioConRitornoAllItaliano) {
     QFile file(CartellaProgramma + "ZOV.mld");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -821,7 +822,22 @@ TEST(LeggiNumeroXBase, StessiNumeriDiFromChars) {
         if (letto) {
             EXPECT_EQ(std::memcmp(&*letto, &*atteso, sizeof(double)), 0) << t; // -0 too
         }
+        // The reading of characters gives the same number, with its decimals, or leaves the
+        // text to the general reading.
+        if (const std::optional<DecimaleLetto> breve =
+                LeggiDecimaleBreve(QString::fromStdString(t))) {
+            ASSERT_TRUE(atteso) << t;
+            EXPECT_EQ(std::memcmp(&breve->Valore, &*atteso, sizeof(double)), 0) << t;
+            const size_t punto = t.find('.');
+            EXPECT_EQ(breve->Decimali, punto == std::string::npos ? 0 : int(t.size() - punto - 1))
+                << t;
+        }
     }
+    // Digits beyond ASCII are no digits.
+    for (const QString& t : {QStringLiteral("\uFF11\uFF12"), QStringLiteral("1\u0662"),
+                             QStringLiteral("1.\u0665"), QStringLiteral("\u00B9")})
+        EXPECT_FALSE(LeggiDecimaleBreve(t)) << t.toStdString();
+    EXPECT_EQ(LeggiDecimaleBreve(u"1507589.669")->Decimali, 3);
 }
 
 // The bytes a writer puts in a numeric field are the written text, aligned right; a number
@@ -1350,6 +1366,34 @@ TEST_F(TabellaCampi, LaVersioneCambiaAOgniModificaEAdOgniFileAperto) {
     Tabella altra;
     ASSERT_TRUE(altra.Apri(Dati("VERSIONI.vew")));
     EXPECT_EQ(std::count(versioni.begin(), versioni.end(), altra.Versione()), 0);
+}
+
+// Tables changed on several threads at once never take a number another change took, each
+// thread changing its table more times than it takes numbers from the common count at a time.
+TEST_F(TabellaCampi, LeVersioniDiPiuFiliMaiUguali) {
+    constexpr int Fili = 4, Modifiche = 70000;
+    std::vector<std::vector<quint64>> versioni(Fili);
+    std::vector<std::thread> fili;
+    for (int f = 0; f < Fili; ++f)
+        fili.emplace_back([&, f] {
+            Tabella t;
+            if (!t.Crea(Dati(QStringLiteral("VERS%1.vew").arg(f)), CampiPunti))
+                return;
+            for (int i = 0; i < Modifiche; ++i) {
+                t.Aggiungi();
+                versioni[size_t(f)].push_back(t.Versione());
+            }
+            t.Abbandona();
+        });
+    for (std::thread& filo : fili)
+        filo.join();
+    std::vector<quint64> tutte;
+    for (const std::vector<quint64>& v : versioni) {
+        ASSERT_EQ(v.size(), size_t(Modifiche));
+        tutte.insert(tutte.end(), v.begin(), v.end());
+    }
+    std::ranges::sort(tutte);
+    EXPECT_EQ(std::ranges::adjacent_find(tutte), tutte.end());
 }
 
 TEST_F(TabellaFile, NomiDiCampoNonAsciiRiscrittiComeLetti) {

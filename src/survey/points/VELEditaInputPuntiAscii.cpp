@@ -80,7 +80,7 @@ bool Bianco(QChar c) {
 }
 
 QString Nome(QStringView testo) {
-    return testo.trimmed().toString();
+    return SenzaBianchiAiLati(testo).toString();
 }
 
 // A number runs across the boundary at `confine` of the line: a digit or the decimal point
@@ -735,6 +735,13 @@ struct QuoteLette {
         ++Conosciute;
         Zeri += quota == 0;
     }
+    // A point imported again at its place leaves the elevation it had.
+    void Togli(double quota) {
+        if (!QuotaConosciuta(quota))
+            return;
+        --Conosciute;
+        Zeri -= quota == 0;
+    }
     bool TutteZero() const { return Conosciute >= 2 && Zeri == Conosciute; }
 
     int Conosciute = 0, Zeri = 0;
@@ -761,6 +768,7 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (linee)
             Linee.emplace(GlobaliLavoro.NomeLavoro, modello);
         Punti.Riserva(Punti.ContaRecord() + Record);
+        LineeFile.reserve(size_t(Punti.ContaRecord() + Record));
         PagineRighe.emplace(Punti.FineRecord(), Punti.SpazioRiservato());
     }
 
@@ -768,12 +776,16 @@ class PosaPunti : public RicevitorePuntiAscii {
     // places of its lookups, scattered over arrays much larger than the caches, are asked of
     // the memory now, and the fetches of several points overlap.
     bool Punto(const PuntoAscii& p) override {
-        if (Indice && p.CercaDoppio)
-            Indice->Precarica(p.Est, p.Nord);
-        if (Num >= 0)
-            Nomi.Precarica(p.Nome);
         Evento& evento = Accoda();
         evento.Scartata = false;
+        if (Indice && p.CercaDoppio) {
+            evento.Posizione = IndicePosizioniPunti::ChiaveCercata(p.Est, p.Nord);
+            Indice->Precarica(evento.Posizione);
+        }
+        if (Num >= 0) {
+            evento.Nome = NomiPuntiImportazione::ChiaveDi(p.Nome);
+            Nomi.Precarica(evento.Nome);
+        }
         evento.Punto = p;
         return true;
     }
@@ -817,6 +829,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     }
 
     ResocontoImportazione Resoconto;
+    QuoteLette Quote;           // of the rows the file wrote, as they stand
     int Fermato = -1;           // the record at which the user stopped the pass
     std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
     int32_t Fuso = 0;           // the UTM zone of the geocentric points imported, 0 none
@@ -826,6 +839,8 @@ class PosaPunti : public RicevitorePuntiAscii {
     struct Evento {
         bool Scartata = false;
         PuntoAscii Punto;
+        NomiPuntiImportazione::Chiave Nome;       // the point's name as the names are compared by
+        IndicePosizioniPunti::Chiave Posizione{}; // the position's key, with the duplicate lookup
         RigaScartata Riga;
     };
     static constexpr size_t Anticipo = 16; // the points asked of the memory ahead
@@ -846,11 +861,12 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (evento.Scartata)
             Scarta(evento.Riga);
         else
-            Posa(evento.Punto);
+            Posa(evento);
         Copia.Segui(Punti);
     }
 
-    bool Posa(const PuntoAscii& p) {
+    bool Posa(const Evento& evento) {
+        const PuntoAscii& p = evento.Punto;
         const double valori[3] = {p.Est, p.Nord, p.Quota};
         for (int i = 0; i < 3; ++i)
             if (Valori[i].Posizione >= 0 && !Valori[i].Entra(valori[i])) {
@@ -859,7 +875,7 @@ class PosaPunti : public RicevitorePuntiAscii {
                         TraduciFormato("valore troppo grande per la colonna %s", {campo})});
                 return false;
             }
-        int riga = p.CercaDoppio && Indice ? Indice->Cerca(p.Est, p.Nord) : -1;
+        int riga = p.CercaDoppio && Indice ? Indice->Cerca(evento.Posizione) : -1;
         const bool trovato = riga >= 0;
         const bool nomina = (!trovato || p.NomeAncheSeTrovato) && Num >= 0;
         // A name the column would cut, or that other readers would read otherwise, would
@@ -880,9 +896,12 @@ class PosaPunti : public RicevitorePuntiAscii {
         }
         if (size_t(riga) >= LineeFile.size())
             LineeFile.resize(size_t(riga) + 1, 0);
+        const CampoNumerico& quota = Valori[2];
+        if (quota.Posizione >= 0 && LineeFile[size_t(riga)] > 0)
+            Quote.Togli(Punti.LeggiReale(riga, quota.Posizione));
         if (nomina) {
             Punti.ScriviTesto(riga, Num, p.Nome);
-            if (const int altra = Nomi.Nomina(riga, p.Nome); altra >= 0)
+            if (const int altra = Nomi.Nomina(riga, evento.Nome); altra >= 0)
                 Resoconto.NomeDoppio(p.Riga, p.Nome.trimmed(),
                                      size_t(altra) < LineeFile.size() ? LineeFile[size_t(altra)]
                                                                       : 0);
@@ -890,10 +909,15 @@ class PosaPunti : public RicevitorePuntiAscii {
         for (int i = 0; i < 3; ++i)
             if (Valori[i].Posizione >= 0)
                 Punti.ScriviReale(riga, Valori[i].Posizione, valori[i]);
+        // The elevation as the column keeps it, what reading the row back gives.
+        if (quota.Posizione >= 0)
+            Quote.Aggiungi(ArrotondaNumeroXBase(p.Quota, quota.Definizione->Larghezza,
+                                                quota.Definizione->Decimali)
+                               .value_or(0));
         if (p.ScriviNota && Nota >= 0)
             Punti.ScriviTesto(riga, Nota, p.Nota);
         if (Indice)
-            Indice->Aggiorna(riga);
+            Indice->Aggiorna(riga, p.Est, p.Nord, evento.Posizione);
         ++(trovato ? Resoconto.Aggiornati : Resoconto.Nuovi);
         LineeFile[size_t(riga)] = p.Riga;
         if (p.Fuso != 0)
@@ -1150,12 +1174,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     distinti = posa.PuntiDistinti();
     lineeFile = std::move(posa.LineeFile);
     lineeFile.resize(size_t(punti.ContaRecord()), 0);
-    QuoteLette quote;
-    const int colonna = punti.PosizioneCampo(modello);
-    for (size_t r = 0; r < lineeFile.size(); ++r)
-        if (lineeFile[r] > 0 && colonna >= 0)
-            quote.Aggiungi(punti.LeggiReale(int(r), colonna));
-    avviso = AvvisoLettura(richiesta.Codice, resoconto, quote, fuso);
+    avviso = AvvisoLettura(richiesta.Codice, resoconto, posa.Quote, fuso);
     return true;
 }
 
@@ -1243,8 +1262,10 @@ void StagingAscii::Taglia(int record) const {
     Tagliato = record;
     const Voce& v = Record[size_t(record)];
     const QByteArrayView byte(Byte.constData() + v.Inizio, v.Lunghezza);
-    Linea = Utf8 ? QString::fromUtf8(byte)
-                 : DaWindows1252(std::string_view(byte.data(), size_t(byte.size())));
+    if (Utf8)
+        Linea = QString::fromUtf8(byte);
+    else
+        DaWindows1252(std::string_view(byte.data(), size_t(byte.size())), Linea);
     Spazi.clear();
     InPiu = false;
     Presenti = ContaCampi();
@@ -1275,7 +1296,7 @@ void StagingAscii::CampiDelimitati() const {
             } else {
                 virgola = PosizioneCarattere(riga, u',', da);
                 const QStringView valore = riga.mid(da, (virgola < 0 ? riga.size() : virgola) - da);
-                const QStringView pulito = valore.trimmed();
+                const QStringView pulito = SenzaBianchiAiLati(valore);
                 a = da + (pulito.isEmpty() ? 0 : pulito.data() - valore.data());
                 lunghezza = pulito.size();
             }
@@ -1355,7 +1376,7 @@ QStringView StagingAscii::ValoreIntero(int record, int campo) const {
 }
 
 NumeroLetto StagingAscii::Numero(int record, int campo) const {
-    const QStringView testo = Valore(record, campo).trimmed();
+    const QStringView testo = SenzaBianchiAiLati(Valore(record, campo));
     if (testo.isEmpty())
         return {};
     // Only a boundary with another numeric field, or the end of the layout, cuts a number:
@@ -1367,7 +1388,9 @@ NumeroLetto StagingAscii::Numero(int record, int campo) const {
         NumeroSpezzato(Linea, Spazi[size_t(3 * campo)], Spazi[size_t(3 * campo + 1)],
                        numerico(campo - 1), campo + 1 == ContaCampi() || numerico(campo + 1)))
         return {NumeroLetto::Spezzato, 0};
-    const std::optional<double> valore = LeggiNumeroReale(testo);
+    // The usual short decimal is read with the count of its decimals.
+    const std::optional<DecimaleLetto> breve = LeggiDecimaleBreve(testo);
+    const std::optional<double> valore = breve ? breve->Valore : LeggiNumeroReale(testo);
     if (!valore)
         return {NumeroLetto::NonValido, 0};
     const DefinizioneCampo& definizione = Campi[campo];
@@ -1375,11 +1398,17 @@ NumeroLetto StagingAscii::Numero(int record, int campo) const {
         return {NumeroLetto::Valido, *valore};
     // As a numeric field keeps the number: rounded to its decimals, within its width. A
     // plain number with no more decimals than the field, well inside it, is kept as read.
-    const qsizetype punto = PosizioneCarattere(testo, u'.');
     // A number read is ASCII: its exponent is an e or an E.
-    const bool semplice = PosizioneCarattere(testo, u'e') < 0 &&
-                          PosizioneCarattere(testo, u'E') < 0 &&
-                          (punto < 0 || testo.size() - punto - 1 <= definizione.Decimali);
+    const auto decimali = [&] {
+        if (breve)
+            return qsizetype(breve->Decimali);
+        const qsizetype punto = PosizioneCarattere(testo, u'.');
+        return PosizioneCarattere(testo, u'e') >= 0 || PosizioneCarattere(testo, u'E') >= 0
+                   ? qsizetype(definizione.Decimali) + 1
+               : punto < 0 ? 0
+                           : testo.size() - punto - 1;
+    };
+    const bool semplice = decimali() <= definizione.Decimali;
     if (semplice && std::abs(*valore) < Limiti[size_t(campo)])
         return {NumeroLetto::Valido, *valore};
     const std::optional<QByteArray> conservato =
@@ -1463,6 +1492,16 @@ IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     Righe.Riserva(righe + attese);
     if (CampoEst < 0 || CampoNord < 0)
         return;
+    // Thousandths below 10^(width - 2) fit the field with a sign and the point beside their
+    // digits, of which a field's digits are keyed up to 15.
+    const auto millesimi = [&](int campo) {
+        const DefinizioneCampo& d = punti.Struttura()[campo];
+        return d.Decimali == 3 && (d.Tipo == 'N' || d.Tipo == 'F') && d.Larghezza >= 6
+                   ? std::pow(10.0, std::min(d.Larghezza - 2, 15))
+                   : 0.0;
+    };
+    MillesimiEst = millesimi(CampoEst);
+    MillesimiNord = millesimi(CampoNord);
     // The keys first, on a few threads for a large table: reading the digits of every
     // coordinate is most of the building. Then each row entered, its place fetched a few
     // rows before: the places lie scattered over an array much larger than the caches.
@@ -1608,6 +1647,29 @@ void IndicePosizioniPunti::Precarica(double est, double nord) const {
 void IndicePosizioniPunti::Aggiorna(int riga) {
     if (CampoEst >= 0 && CampoNord >= 0)
         Righe.Imposta(riga, ChiaveRiga(riga));
+}
+
+quint64 IndicePosizioniPunti::ParteScritta(double valore, quint64 cercata, double limite) {
+    // A thousandth's code carries the thousandth: the number within a quarter of it is written,
+    // rounded, as its digits, which the row is keyed by (CodiceCifre).
+    if (cercata >> 51 != CodiceMillesimi(0) >> 51)
+        return 0;
+    const qint64 millesimi = qint64(cercata & ((quint64(1) << 51) - 1)) - (qint64(1) << 50);
+    return std::abs(double(millesimi)) < limite &&
+                   std::abs(valore * 1000 - double(millesimi)) < 0.25
+               ? cercata
+               : 0;
+}
+
+void IndicePosizioniPunti::Aggiorna(int riga, double est, double nord, const Chiave& cercata) {
+    if (CampoEst < 0 || CampoNord < 0)
+        return;
+    const Chiave scritta = {ParteScritta(est, cercata.Est, MillesimiEst),
+                            ParteScritta(nord, cercata.Nord, MillesimiNord)};
+    if (scritta.Est != 0 && scritta.Nord != 0)
+        Righe.Imposta(riga, scritta);
+    else
+        Aggiorna(riga);
 }
 
 void IndicePosizioniPunti::Aggiorna(int riga, const Chiave& chiave) {

@@ -207,12 +207,16 @@ template <class Chiave> class PrimaRigaPerChiave {
             (Chiavi.capacity() - Chiavi.size()) * sizeof(Chiave));
         Dimensiona(size_t(righe));
     }
+    // The hash a key is placed by: a caller that both fetches a key ahead and sets it works
+    // it out once.
+    static quint32 Hash(const Chiave& chiave) { return quint32(qHash(chiave, size_t(0))); }
     // Starts fetching the key's place from memory without waiting for it: a walk that knows
     // its next keys asks for them a few steps ahead, and their visits overlap.
-    void Precarica(const Chiave& chiave) const {
+    void Precarica(const Chiave& chiave) const { Precarica(Hash(chiave)); }
+    void Precarica(quint32 hash) const {
         if (Posti.empty())
             return;
-        const Posto* posto = Posti.data() + (Hash(chiave) & (Posti.size() - 1));
+        const Posto* posto = Posti.data() + (hash & (Posti.size() - 1));
         // GCC 12 drops such a prefetch as dead code; an empty asm that takes the address
         // keeps it.
         asm volatile("" : : "r"(posto));
@@ -229,23 +233,26 @@ template <class Chiave> class PrimaRigaPerChiave {
     // True while no row has taken a key that another row held at the time: the rows' keys
     // are then all different, which a check after a large import need not find out again.
     bool ChiaviDistinte() const { return !Condivise; }
-    // The key of row `riga`, a row already held or the next one appended.
-    void Imposta(int riga, const Chiave& chiave) {
+    // The key of row `riga`, a row already held or the next one appended: the key's first row
+    // before, -1 when no row held the key or `riga` was its first.
+    int Imposta(int riga, const Chiave& chiave) { return Imposta(riga, chiave, Hash(chiave)); }
+    // The same, `hash` the key's Hash.
+    int Imposta(int riga, const Chiave& chiave, quint32 hash) {
         if (size_t(riga) == Chiavi.size()) {
             Chiavi.push_back(chiave);
-            Primo(chiave, riga);
-            return;
+            return Primo(chiave, hash, riga);
         }
         if (size_t(riga) > Chiavi.size()) {
             // The rows between take the key too.
             Condivise = true;
             Chiavi.resize(size_t(riga) + 1, chiave);
-            Primo(chiave, riga);
-            return;
+            return Primo(chiave, hash, riga);
         }
         const Chiave& vecchia = Chiavi[size_t(riga)];
-        if (vecchia == chiave)
-            return;
+        if (vecchia == chiave) {
+            const int prima = Posti[Trova(chiave, hash)].Riga;
+            return prima >= 0 && prima != riga ? prima : -1;
+        }
         // The row leaves its old key: the next row holding it, if any, becomes the first.
         // Its place is found while the row still holds the key.
         Posto& lasciato = Posti[Trova(vecchia, Hash(vecchia))];
@@ -258,7 +265,7 @@ template <class Chiave> class PrimaRigaPerChiave {
                 }
         }
         Chiavi[size_t(riga)] = chiave;
-        Primo(chiave, riga);
+        return Primo(chiave, hash, riga);
     }
 
   private:
@@ -269,7 +276,6 @@ template <class Chiave> class PrimaRigaPerChiave {
         int Riga = Libero;
     };
 
-    static quint32 Hash(const Chiave& chiave) { return quint32(qHash(chiave, size_t(0))); }
     // The place of the key, or the free place where it would go. A place names its key
     // through its first row, whose key is always the place's.
     size_t Trova(const Chiave& chiave, quint32 hash) const {
@@ -304,18 +310,20 @@ template <class Chiave> class PrimaRigaPerChiave {
             }
     }
     // `riga` holds the key: it becomes the key's first row unless an earlier row holds it.
-    void Primo(const Chiave& chiave, int riga) {
+    // The first other row that held it before, -1 none.
+    int Primo(const Chiave& chiave, quint32 hash, int riga) {
         if (4 * (Occupati + 1) > 3 * Posti.size())
             Dimensiona(2 * (Occupati + 1));
-        const quint32 hash = Hash(chiave);
         Posto& posto = Posti[Trova(chiave, hash)];
         if (posto.Riga == Libero) {
             posto.Hash = hash;
             ++Occupati;
         }
-        Condivise = Condivise || (posto.Riga >= 0 && posto.Riga != riga);
+        const int prima = posto.Riga >= 0 && posto.Riga != riga ? posto.Riga : -1;
+        Condivise = Condivise || prima >= 0;
         if (posto.Riga < 0 || posto.Riga > riga)
             posto.Riga = riga;
+        return prima;
     }
 
     std::vector<Posto> Posti;
@@ -340,6 +348,9 @@ class IndicePosizioniPunti {
     // `attese`: the rows about to be appended, for which room is made at once.
     explicit IndicePosizioniPunti(const Tabella& punti, int attese = 0);
     int Cerca(double est, double nord) const;
+    // The key Cerca(est, nord) looks up: a walk that both fetches a position ahead and looks it
+    // up works it out once.
+    static Chiave ChiaveCercata(double est, double nord);
     // The key Cerca(tabella.LeggiReale(riga, campoEst), tabella.LeggiReale(riga, campoNord))
     // looks up, for a walk over the positions of another table (a job's points or line ends),
     // mostly taken from the fields' bytes without reading them as numbers.
@@ -361,6 +372,10 @@ class IndicePosizioniPunti {
     void Precarica(double est, double nord) const;
     // After the row was appended or its EST and NORD written.
     void Aggiorna(int riga);
+    // The same after `est` and `nord`, looked up under `cercata` (ChiaveCercata(est, nord)), were
+    // written into its EST and NORD: the usual number, its nearest thousandth in a field of
+    // three decimals, is keyed without reading the row back.
+    void Aggiorna(int riga, double est, double nord, const Chiave& cercata);
     // The same, for a row whose EST and NORD were copied from fields of the same definition
     // that ChiaveDalleCifre gave `chiave` for.
     void Aggiorna(int riga, const Chiave& chiave);
@@ -377,11 +392,17 @@ class IndicePosizioniPunti {
     friend size_t qHash(const Chiave& chiave, size_t seme) {
         return qHashMulti(seme, chiave.Est, chiave.Nord);
     }
-    static Chiave ChiaveCercata(double est, double nord);
     Chiave ChiaveRiga(int riga) const;
+
+    // The part of `cercata` that the field of `limite` keys the number written as, 0 when it
+    // is to be read back.
+    static quint64 ParteScritta(double valore, quint64 cercata, double limite);
 
     const Tabella& Punti;
     int CampoEst, CampoNord;
+    // Of EST and NORD: the magnitude of thousandths that surely fits the field when it has
+    // three decimals, 0 otherwise.
+    double MillesimiEst = 0, MillesimiNord = 0;
     PrimaRigaPerChiave<Chiave> Righe;
 };
 

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 // ---- Snapshot at Importa ----------------------------------------------------------------
 
 namespace {
@@ -254,7 +256,12 @@ void ConcludiImportazione(Tabella& punti, const ResocontoImportazione* resoconto
 namespace {
 
 QString ChiaveNome(const QString& nome) {
-    return nome.trimmed().toUpper();
+    // A name of ASCII capitals, digits and signs without blanks at its ends, what names mostly
+    // are, is its own key, without a copy.
+    const bool proprio =
+        !nome.isEmpty() && !nome.front().isSpace() && !nome.back().isSpace() &&
+        std::ranges::none_of(nome, [](QChar c) { return c.unicode() >= 0x80 || c.isLower(); });
+    return proprio ? nome : nome.trimmed().toUpper();
 }
 
 } // namespace
@@ -268,20 +275,17 @@ NomiPuntiImportazione::NomiPuntiImportazione(const Tabella& punti, int attesi) {
                                                         : ChiaveNome(punti.LeggiTesto(r, num)));
 }
 
-void NomiPuntiImportazione::Precarica(const QString& nome) const {
-    Righe.Precarica(ChiaveNome(nome));
+NomiPuntiImportazione::Chiave NomiPuntiImportazione::ChiaveDi(const QString& nome) {
+    Chiave chiave{ChiaveNome(nome)};
+    chiave.Hash = PrimaRigaPerChiave<QString>::Hash(chiave.Testo);
+    return chiave;
 }
 
-int NomiPuntiImportazione::Nomina(int riga, const QString& nome) {
-    const QString chiave = ChiaveNome(nome);
-    if (chiave.isEmpty()) {
-        Righe.Imposta(riga, chiave);
-        return -1;
-    }
-    const int prima = Righe.Cerca(chiave);
-    Righe.Imposta(riga, chiave);
-    // The row may bear the name already (a point found at its place, named again).
-    return prima == riga ? -1 : prima;
+int NomiPuntiImportazione::Nomina(int riga, const Chiave& chiave) {
+    // The row may bear the name already (a point found at its place, named again): that is
+    // no other row.
+    const int prima = Righe.Imposta(riga, chiave.Testo, chiave.Hash);
+    return chiave.Testo.isEmpty() ? -1 : prima;
 }
 
 bool NomiPuntiImportazione::NomiDistinti(int righe) const {

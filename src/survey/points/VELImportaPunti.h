@@ -112,11 +112,19 @@ class NomiPuntiImportazione {
   public:
     // The names of the live rows; room for `attesi` rows more.
     explicit NomiPuntiImportazione(const Tabella& punti, int attesi = 0);
+    // A name as the rows are compared by, with its hash: made once for a name fetched ahead
+    // and then given.
+    struct Chiave {
+        QString Testo;
+        quint32 Hash = 0;
+    };
+    static Chiave ChiaveDi(const QString& nome);
     // Row `riga` (a row held or the next appended) now bears `nome`: the first other row that
     // bears it, -1 when none does or the name is empty.
-    int Nomina(int riga, const QString& nome);
-    // Starts fetching from memory what Nomina(riga, nome) will visit, a few names ahead.
-    void Precarica(const QString& nome) const;
+    int Nomina(int riga, const QString& nome) { return Nomina(riga, ChiaveDi(nome)); }
+    int Nomina(int riga, const Chiave& chiave);
+    // Starts fetching from memory what Nomina(riga, chiave) will visit, a few names ahead.
+    void Precarica(const Chiave& chiave) const { Righe.Precarica(chiave.Hash); }
     // True when each of the table's `righe` rows was named and no two rows ever bore one
     // name (trimmed, in upper case), none empty: the table then holds no name doppio or vuoto.
     bool NomiDistinti(int righe) const;

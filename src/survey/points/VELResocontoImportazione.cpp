@@ -50,11 +50,15 @@ QString MotivoNomeRifiutato(const QString& nome, int larghezza) {
     // that heads the message.
     if (nome.size() > larghezza)
         return TraduciFormato("nome più lungo del campo NUM (%s caratteri)", {Numero(larghezza)});
-    if (std::ranges::any_of(nome, [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return Traduci("nome con caratteri di controllo");
-    if (std::ranges::any_of(nome, [](QChar c) {
-            return c.unicode() >= 0x80 && CarattereWindows1252(c.unicode()) == '?';
-        }))
+    // One walk: ASCII, what names mostly are, is told apart without the character tables.
+    bool fuoriArchivio = false;
+    for (const QChar c : nome) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 ? u < 0x20 || u == 0x7F : c.category() == QChar::Other_Control)
+            return Traduci("nome con caratteri di controllo");
+        fuoriArchivio = fuoriArchivio || (u >= 0x80 && CarattereWindows1252(u) == '?');
+    }
+    if (fuoriArchivio)
         return Traduci("nome con caratteri che l'archivio dei punti non può contenere");
     return {};
 }

@@ -305,6 +305,11 @@ TEST_F(InputAscii, TutteLeQuoteZeroLoDice) {
         {"A,1,1,0\nB,2,2,0\nC,3,3,0\nA,1,1,0\n",
          "Attenzione: tutti i 3 punti importati hanno quota 0.\nIl formato scelto "
          "potrebbe non corrispondere al file."},
+        // A point imported again at its place counts with the elevation it keeps.
+        {"A,1,1,5\nB,2,2,0\nC,3,3,0\nA,1,1,0\n",
+         "Attenzione: tutti i 3 punti importati hanno quota 0.\nIl formato scelto "
+         "potrebbe non corrispondere al file."},
+        {"A,1,1,0\nB,2,2,0\nC,3,3,0\nA,1,1,7\n", nullptr},
         {"A,1,1,105\nB,2,2,105\nC,3,3,105\nD,4,4,105\n", nullptr},
         {"A,1,1,200.000\nB,9,2,200\nC,3,7,200.0\n", nullptr},
         {"A,1,1,0\nB,2,2,0.001\n", nullptr},
@@ -1086,6 +1091,27 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
         const auto chiave = IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1);
         EXPECT_EQ(copiate.Cerca(chiave), rilette.Cerca(chiave)) << r << " " << prima;
     }
+    // Rows written with numbers, entered under the key of the numbers the fields keep, are
+    // entered as under the key read back from the row: halves of the last decimal, more
+    // decimals than the fields', numbers no field holds, each written twice.
+    std::vector<double> numeri = {0.0625, -2.675, 2.675,        -0.0001, 1e13 + 0.0005,
+                                  1e20,   5e-324, 1500000.1234, -0.0,    1500000.1235};
+    for (int s = 0; s < altra.ContaRecord(); ++s)
+        for (int c = 0; c < 4; ++c)
+            numeri.push_back(altra.LeggiReale(s, c));
+    IndicePosizioniPunti scritte(tabella), rilettePoi(tabella);
+    for (size_t i = 0; i < 2 * numeri.size(); ++i) {
+        const double est = numeri[i % numeri.size()], nord = numeri[(i * 7) % numeri.size()];
+        const int nuova = tabella.Aggiungi();
+        tabella.ScriviReale(nuova, 0, est);
+        tabella.ScriviReale(nuova, 1, nord);
+        scritte.Aggiorna(nuova, est, nord, IndicePosizioniPunti::ChiaveCercata(est, nord));
+        rilettePoi.Aggiorna(nuova);
+    }
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        const auto chiave = IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1);
+        EXPECT_EQ(scritte.Cerca(chiave), rilettePoi.Cerca(chiave)) << r;
+    }
     tabella.Abbandona(); // the rows were appended for the indexes alone
 }
 
@@ -1101,16 +1127,24 @@ TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {
         bool condivise = false;
         for (int passo = 0; passo < 5000; ++passo) {
             const int chiave = int(caso() % unsigned(numeroChiavi));
+            // What Imposta answers: the key's first row before, unless it is the row set.
+            const auto primaDi = [&](int riga) {
+                const auto primo = std::ranges::find(chiavi, chiave);
+                const int prima = primo == chiavi.end() ? -1 : int(primo - chiavi.begin());
+                return prima == riga ? -1 : prima;
+            };
             if (chiavi.empty() || caso() % 3 != 0) {
                 condivise = condivise || std::ranges::count(chiavi, chiave) > 0;
+                const int prima = primaDi(int(chiavi.size()));
                 chiavi.push_back(chiave);
-                indice.Imposta(int(chiavi.size()) - 1, chiave);
+                ASSERT_EQ(indice.Imposta(int(chiavi.size()) - 1, chiave), prima) << passo;
             } else {
                 const int riga = int(caso() % chiavi.size());
                 condivise = condivise || (chiavi[size_t(riga)] != chiave &&
                                           std::ranges::count(chiavi, chiave) > 0);
+                const int prima = primaDi(riga);
                 chiavi[size_t(riga)] = chiave;
-                indice.Imposta(riga, chiave);
+                ASSERT_EQ(indice.Imposta(riga, chiave), prima) << passo;
             }
             ASSERT_EQ(indice.ChiaviDistinte(), !condivise) << numeroChiavi << " " << passo;
             if (passo % 250 == 0 || passo == 4999)

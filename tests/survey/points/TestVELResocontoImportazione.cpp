@@ -12,11 +12,13 @@
 #include "survey/points/VELEditaInputPuntiDxf.h"
 #include "survey/points/VELEditaInputPuntiGnss.h"
 #include "survey/points/VELEditaInputPuntiXls.h"
+#include "survey/points/VELImportaPunti.h"
 #include "survey/points/VELResocontoImportazione.h"
 
 #include "gnss/GMAPAnalisi.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"
+#include "platform/Tabella.h"
 #include "support/Ambiente.h"
 #include "support/ProgrammiEsterni.h"
 #include "support/TabelleLavoro.h"
@@ -833,5 +835,48 @@ TEST_F(ResocontoImportazioni, IPuntiGeocentriciNellEmisferoDelPrimo) {
             EXPECT_NEAR(letti[i]["EST"].toDouble(), attesi[size_t(i)][0], 0.001) << i;
             EXPECT_NEAR(letti[i]["NORD"].toDouble(), attesi[size_t(i)][1], 0.001) << i;
         }
+    }
+}
+
+// A name is refused for a control character wherever it stands, before a character the
+// points archive cannot hold; ASCII and the rest of Unicode alike.
+TEST(MotivoNomeRifiutato, IlControlloPrimaDeiCaratteriFuoriArchivio) {
+    const QString controllo = "nome con caratteri di controllo";
+    const QString fuori = "nome con caratteri che l'archivio dei punti non può contenere";
+    const struct {
+        QString Nome;
+        QString Motivo;
+    } casi[] = {
+        {"P1", {}},
+        {"", {}},
+        {QStringLiteral("P\u00C0 \u20AC~"), {}}, // in Windows-1252, and a blank
+        {QString("P") + QChar(0x01), controllo},
+        {QString("P") + QChar(0x1F) + "X", controllo},
+        {QString("P") + QChar(0x7F), controllo},
+        {QString("P") + QChar(0x85), controllo}, // a control beyond ASCII
+        {QStringLiteral("P\u0100"), fuori},
+        {QStringLiteral("P\u0100") + QChar(0x09), controllo},
+        {QStringLiteral("\u4E00P"), fuori},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(MotivoNomeRifiutato(caso.Nome, 20), caso.Motivo) << caso.Nome.toStdString();
+    EXPECT_FALSE(MotivoNomeRifiutato("NOMELUNGO11", 10).isEmpty());
+}
+
+// The names of an import compare trimmed and in upper case, as the points check compares them:
+// the same other row named, for names of ASCII capitals and for any other, as the key of the
+// whole rule gives it.
+TEST(NomiPuntiImportazione, NomiConfrontatiSenzaBianchiNeMaiuscole) {
+    const QStringList nomi = {"P1",  "p1",   " P1 ", "P1\t", "Pà",      "PÀ", "pÀ ", "",
+                              "  ",  "P\tX", "PSS",  "Pß",   "P\u00A0", "Ä1", "ä1",  "P 1",
+                              "P1 ", "X9",   "x9",   "X9",   "Ω",       "ω",  "P1",  "p 1"};
+    Tabella vuota;
+    NomiPuntiImportazione indice(vuota);
+    QStringList chiavi;
+    for (qsizetype riga = 0; riga < nomi.size(); ++riga) {
+        const QString chiave = nomi[riga].trimmed().toUpper();
+        const qsizetype prima = chiave.isEmpty() ? -1 : chiavi.indexOf(chiave);
+        chiavi << chiave;
+        EXPECT_EQ(indice.Nomina(int(riga), nomi[riga]), int(prima)) << riga;
     }
 }
