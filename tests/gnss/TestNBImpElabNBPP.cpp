@@ -16,10 +16,12 @@
 namespace {
 
 // printf into bytes, as they stand (QString::asprintf would read them as UTF-8).
+// Sized by a first call: a time of 1e300 printed with "%.3f" alone takes some 300 bytes.
 template <class... A> QByteArray Formato(const char* formato, A... valori) {
-    QByteArray testo(512, Qt::Uninitialized);
-    testo.resize(
-        std::snprintf(testo.data(), static_cast<std::size_t>(testo.size()), formato, valori...));
+    const int lunghezza = std::snprintf(nullptr, 0, formato, valori...);
+    QByteArray testo(lunghezza + 1, Qt::Uninitialized);
+    std::snprintf(testo.data(), static_cast<std::size_t>(testo.size()), formato, valori...);
+    testo.chop(1);
     return testo;
 }
 
@@ -726,7 +728,7 @@ TEST_F(RisultatiNBPP, TempiFuoriMisuraRifiutati) {
     opzioni.SenzaRiferimento = true;
     int scartate = 0;
     const std::vector<RPtGPS> punti = LeggiRisultatiElaborazione(Pos, Sta, opzioni, scartate);
-    EXPECT_EQ(scartate, 3); // the fixture's bad line and the two added
+    EXPECT_EQ(scartate, 4); // the fixture's bad solution and "$DOP" lines, and the two added
     ASSERT_EQ(punti.size(), 4u);
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(punti[k].Determinato) << k;
