@@ -169,8 +169,6 @@ namespace {
 
 // The margin of the boxes that spare a measure: far beyond the tolerance and the rounding.
 constexpr double MargineRiquadri = 10 * Tol;
-// The margin of the quick answers of the point in a triangle, farther still.
-constexpr double MargineInterno = 100 * Tol;
 
 // P lies so far outside the box of segment 1-2 that its distance from the segment, however
 // rounded, exceeds the tolerance: the measure, with its arc tangent and sine, can be spared.
@@ -234,17 +232,7 @@ LatiTriangolo::LatiTriangolo(const double x[3], const double y[3]) {
             std::abs(doppia) / std::max({lunghezze[0], lunghezze[1], lunghezze[2]}) > 1e-4;
 }
 
-bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
-                      const LatiTriangolo& lati, const double distanze[3]) {
-    // The quick answers come first: a point within the tolerance of a corner lies within
-    // 1.5e-7 of the corner's two side lines, never 1e-5 outside one.
-    if (lati.Largo) {
-        const double minima = std::min({distanze[0], distanze[1], distanze[2]});
-        if (minima > MargineInterno)
-            return true;
-        if (minima < -MargineInterno)
-            return false;
-    }
+bool PuntoInTriangoloDaVicino(double xp, double yp, const double x[3], const double y[3]) {
     for (int k = 0; k < 3; ++k)
         if (std::abs(xp - x[k]) < Tol && std::abs(yp - y[k]) < Tol)
             return true;

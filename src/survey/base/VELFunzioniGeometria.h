@@ -54,10 +54,25 @@ struct LatiTriangolo {
         return NX[k] * (px - x[k]) + NY[k] * (py - y[k]);
     }
 };
+// PuntoInTriangolo for a point the quick answers leave open: near the border, or of a
+// triangle that is not wide.
+bool PuntoInTriangoloDaVicino(double xp, double yp, const double x[3], const double y[3]);
 // PuntoInTriangolo on a triangle whose sides are known, given the point's distances from
-// them.
-bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
-                      const LatiTriangolo& lati, const double distanze[3]);
+// them. Written here, since the overlay of two models asks it for tens of millions of
+// vertices: the quick answers come first, and a point within the tolerance of a corner lies
+// within 1.5e-7 of the corner's two side lines, never 1e-5 outside one.
+inline bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                             const LatiTriangolo& lati, const double distanze[3]) {
+    constexpr double MargineInterno = 100 * TolleranzaGeometrica;
+    if (lati.Largo) {
+        const double minima = std::min({distanze[0], distanze[1], distanze[2]});
+        if (minima > MargineInterno)
+            return true;
+        if (minima < -MargineInterno)
+            return false;
+    }
+    return PuntoInTriangoloDaVicino(xp, yp, x, y);
+}
 // The same, the distances worked out here.
 bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
                       const LatiTriangolo& lati);

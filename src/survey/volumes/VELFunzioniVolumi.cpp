@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 using Volumi::IPunti;
 
@@ -359,7 +360,8 @@ void OrdinaPerAngoli(std::vector<IPunti>& punti, double cx, double cy) {
 // two keys lie well apart the angles can only come in the same order, whatever their
 // rounding, and the sort of the angles, with no two equal, has but one result: the order of
 // the keys. Near or equal keys are left to the angles and their sort.
-bool OrdinaPerChiaviDirezione(std::vector<IPunti>& punti, double cx, double cy) {
+template <class Punto>
+bool OrdinaPerChiaviDirezione(std::vector<Punto>& punti, double cx, double cy) {
     const size_t n = punti.size();
     if (n > PuntiOrdinePerChiave)
         return false;
@@ -384,7 +386,7 @@ bool OrdinaPerChiaviDirezione(std::vector<IPunti>& punti, double cx, double cy) 
     for (size_t inizio = 0; inizio < n; ++inizio) {
         if (posto[inizio] || ordine[inizio] == inizio)
             continue;
-        IPunti primo = std::move(punti[inizio]);
+        Punto primo = std::move(punti[inizio]);
         size_t i = inizio;
         for (; ordine[i] != inizio; i = ordine[i]) {
             punti[i] = std::move(punti[ordine[i]]);
@@ -396,11 +398,30 @@ bool OrdinaPerChiaviDirezione(std::vector<IPunti>& punti, double cx, double cy) 
     return true;
 }
 
-void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
+template bool OrdinaPerChiaviDirezione(std::vector<IPunti>& punti, double cx, double cy);
+template bool OrdinaPerChiaviDirezione(std::vector<VerticePoligono>& punti, double cx, double cy);
+
+template <class Punto> void OrdinaAttornoAlCentro(std::vector<Punto>& punti) {
     double cx = 0, cy = 0;
-    for (const IPunti& p : punti)
+    for (const Punto& p : punti)
         cx += p.X, cy += p.Y;
     cx /= double(punti.size()), cy /= double(punti.size());
-    if (!OrdinaPerChiaviDirezione(punti, cx, cy))
+    if (OrdinaPerChiaviDirezione(punti, cx, cy))
+        return;
+    if constexpr (std::is_same_v<Punto, IPunti>) {
         OrdinaPerAngoli(punti, cx, cy);
+    } else {
+        // The sort of the angles moves whole points by their angles alone: on the points as
+        // records it leaves them in the same order.
+        std::vector<IPunti> record;
+        record.reserve(punti.size());
+        for (const Punto& p : punti)
+            record.push_back({QString(), p.X, p.Y, p.Z, 0, 0});
+        OrdinaPerAngoli(record, cx, cy);
+        for (size_t i = 0; i < punti.size(); ++i)
+            punti[i] = {record[i].X, record[i].Y, record[i].Z1};
+    }
 }
+
+template void OrdinaAttornoAlCentro(std::vector<IPunti>& punti);
+template void OrdinaAttornoAlCentro(std::vector<VerticePoligono>& punti);

@@ -35,13 +35,6 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
     return !(2 * AreaPianaTriangolo(xa, ya, xb, yb, xc, yc) > Tol * std::max(lato, 1.0));
 }
 
-bool LatoSeparante(const double distanze[3][3]) {
-    for (int k = 0; k < 3; ++k)
-        if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -MargineRiquadri)
-            return true;
-    return false;
-}
-
 RiquadroSegmento::RiquadroSegmento(double x1, double y1, double x2, double y2)
     : XMin(std::min(x1, x2)), XMax(std::max(x1, x2) + MargineRiquadri), YMin(std::min(y1, y2)),
       YMax(std::max(y1, y2) + MargineRiquadri) {}

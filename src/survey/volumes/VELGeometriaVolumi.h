@@ -32,8 +32,14 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
 
 // A side of one triangle leaves the whole of another outside by more than 1e-6: the two
 // share no point, no crossing and no vertex inside either. Given the distances of the
-// other's vertices from the first one's sides (lato, vertice).
-bool LatoSeparante(const double distanze[3][3]);
+// other's vertices from the first one's sides (lato, vertice). Written here: the overlay
+// asks it twice for every pair of triangles that may meet.
+inline bool LatoSeparante(const double distanze[3][3]) {
+    for (int k = 0; k < 3; ++k)
+        if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -10 * TolleranzaGeometrica)
+            return true;
+    return false;
+}
 // CalcolaIncrocioSegmentiDTM of segments 1-2 and 3-4.
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4);
@@ -111,13 +117,14 @@ ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Vol
 // The points in the order of their direction from their centre (the mean of their X and of
 // their Y): the order in which OrdinaPuntiPerAngolo leaves them by Angolo, the direction in
 // gon counter-clockwise from East. Angolo is a work field: what it holds afterwards means
-// nothing.
-void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
+// nothing. For IPunti and VerticePoligono.
+template <class Punto> void OrdinaAttornoAlCentro(std::vector<Punto>& punti);
 // The same from the centre (cx, cy), without an arc tangent, where the keys of the directions
 // decide: every two well apart, so that the angles can come in no other order and no two are
 // equal, whatever sort of them is used. False, the points left as they came, where they do
-// not: only a sort of the angles then gives the order.
-bool OrdinaPerChiaviDirezione(std::vector<Volumi::IPunti>& punti, double cx, double cy);
+// not: only a sort of the angles then gives the order. For IPunti and VerticePoligono.
+template <class Punto>
+bool OrdinaPerChiaviDirezione(std::vector<Punto>& punti, double cx, double cy);
 
 // A stable sort of the positions [da, a): short ranges by insertion, with no buffer to
 // take and give back.

@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 using Volumi::IPunti;
@@ -207,6 +208,15 @@ struct SagomaTriangolo {
         : Lati(t.X, t.Y), Rette{RettaSegmentoDTM(t.X[0], t.Y[0], t.X[1], t.Y[1]),
                                 RettaSegmentoDTM(t.X[1], t.Y[1], t.X[2], t.Y[2]),
                                 RettaSegmentoDTM(t.X[2], t.Y[2], t.X[0], t.Y[0])} {}
+    // The distances of the other triangle's vertices from this one's sides, (side, vertex).
+    void Distanze(const TriangoloModello& t, const TriangoloModello& altro,
+                  double distanze[3][3]) const {
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+#pragma GCC unroll 3
+            for (int v = 0; v < 3; ++v)
+                distanze[k][v] = Lati.Distanza(t.X, t.Y, k, altro.X[v], altro.Y[v]);
+    }
 };
 
 // The nearest crossing to a vertex along one of the triangle's own edges.
@@ -249,11 +259,15 @@ class SagomeRecenti {
 
 // A point joins a polygon's work list unless one already there lies within the merge
 // distance of it in X and in Y.
-void AggiungiDistinto(std::vector<IPunti>& w, double fusione, double x, double y, double z) {
-    for (const IPunti& p : w)
+template <class Punto>
+void AggiungiDistinto(std::vector<Punto>& w, double fusione, double x, double y, double z) {
+    for (const Punto& p : w)
         if (std::abs(p.X - x) < fusione && std::abs(p.Y - y) < fusione)
             return;
-    w.push_back({QString(), x, y, z, 0, 0});
+    if constexpr (std::is_same_v<Punto, IPunti>)
+        w.push_back({QString(), x, y, z, 0, 0});
+    else
+        w.push_back({x, y, z});
 }
 
 // The boxes of a triangle's sides, side k from vertex k to the next.
@@ -310,8 +324,8 @@ class TaglioCoppie {
         for (int j : Candidati) {
             if (Coppia(ta, sa, ra, j)) {
                 uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), int(W.size())});
-                for (const IPunti& p : W)
-                    uscita.Punti.push_back({p.X, p.Y, p.Z1});
+                for (const VerticePoligono& p : W)
+                    uscita.Punti.push_back({p.X, p.Y, p.Z});
             }
         }
     }
@@ -327,16 +341,12 @@ class TaglioCoppie {
         // pairs that lie apart are told by the sides of A alone, before those of B are
         // looked up.
         double daA[3][3], daB[3][3];
-        for (int k = 0; k < 3; ++k)
-            for (int v = 0; v < 3; ++v)
-                daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
+        sa.Distanze(ta, tb, daA);
         if (LatoSeparante(daA))
             return false;
         const SagomaTriangolo& sb = SagomeB(j);
         const LatiTriangolo& lb = sb.Lati;
-        for (int k = 0; k < 3; ++k)
-            for (int v = 0; v < 3; ++v)
-                daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
+        sb.Distanze(tb, ta, daB);
         if (LatoSeparante(daB))
             return false;
         W.clear();
@@ -387,7 +397,7 @@ class TaglioCoppie {
     SagomeRecenti SagomeB;
     std::vector<int> Candidati;
     std::vector<int> Visto; // the last triangle of A that took each triangle of B
-    std::vector<IPunti> W;
+    std::vector<VerticePoligono> W;
 };
 
 // A block of triangles of A: each one's run of B, [da, a), then the polygons of its cut.
@@ -464,7 +474,7 @@ class Sovrapposizione {
             }
             p.Z1 = pianoA.Quota(p.X, p.Y);
             p.Z2 = pianoB.Quota(p.X, p.Y);
-            Indici[k] = Nuovo(p, p.Z1, p.Z2);
+            NuovoVertice(k, p.Z1, p.Z2);
         }
     }
 
@@ -480,9 +490,10 @@ class Sovrapposizione {
             const int trovato = CercaRegistrato(p.X, p.Y);
             if (trovato >= 0)
                 Indici[k] = trovato;
+            else if (modelloA)
+                NuovoVertice(k, p.Z1, QuotaSconosciuta);
             else
-                Indici[k] =
-                    modelloA ? Nuovo(p, p.Z1, QuotaSconosciuta) : Nuovo(p, QuotaSconosciuta, p.Z1);
+                NuovoVertice(k, QuotaSconosciuta, p.Z1);
         }
     }
 
@@ -499,6 +510,12 @@ class Sovrapposizione {
         const int i = Pezzi.NuovoPunto(p.X, p.Y, z1, z2);
         Ricordo.Ricorda(p.X, p.Y, i);
         return i;
+    }
+    // Work point k made a new point of its own position and elevation: it is that point as
+    // a piece vertex too, with no values to keep beside it.
+    void NuovoVertice(size_t k, double z1, double z2) {
+        Indici[k] = Nuovo(W[k], z1, z2);
+        Vertici[k] = Indici[k];
     }
 
     // The work point k as a piece vertex: its point, and its own position (and, in a part
