@@ -167,9 +167,6 @@ double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, d
 
 namespace {
 
-// The margin of the boxes that spare a measure: far beyond the tolerance and the rounding.
-constexpr double MargineRiquadri = 10 * Tol;
-
 // P lies so far outside the box of segment 1-2 that its distance from the segment, however
 // rounded, exceeds the tolerance: the measure, with its arc tangent and sine, can be spared.
 bool FuoriDalRiquadroSegmento(double xp, double yp, double x1, double y1, double x2, double y2) {

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+// The margin of the boxes and quick answers that spare a measure: far beyond the tolerance
+// and the rounding of the kernel.
+constexpr double MargineRiquadri = 10 * TolleranzaGeometrica;
+
 double CalcolaAreaTriangolo3D(double xa, double ya, double za, double xb, double yb, double zb,
                               double xc, double yc, double zc);
 // The plan centroid in (x, y); z is always 0. False, with A's plan coordinates, when A

@@ -7,8 +7,6 @@
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
-// Margin of the quick answers: far beyond the tolerance and the rounding of the kernel.
-constexpr double MargineRiquadri = 10 * Tol;
 
 } // namespace
 

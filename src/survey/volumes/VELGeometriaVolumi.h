@@ -36,7 +36,7 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
 // asks it twice for every pair of triangles that may meet.
 inline bool LatoSeparante(const double distanze[3][3]) {
     for (int k = 0; k < 3; ++k)
-        if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -10 * TolleranzaGeometrica)
+        if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -MargineRiquadri)
             return true;
     return false;
 }
