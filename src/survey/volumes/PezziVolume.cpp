@@ -81,7 +81,9 @@ template <class T> class Blocchi {
     // Items are counted by 32-bit numbers.
     static constexpr size_t MassimoParti = size_t(1) << (32 - Bit);
     std::vector<std::unique_ptr<T[]>> Parti;
-    size_t N = 0;
+    // On a cache line of its own: the overlay's thread counts an item at every piece or
+    // point, while the summing thread reads the list of blocks beside it.
+    alignas(64) size_t N = 0;
 };
 
 struct PuntoPezzi {
@@ -221,8 +223,14 @@ struct PezziVolume::Dati {
     // thread too).
     std::atomic<size_t> InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
     Passo Corrente = Passo::Comune;
-    TotaliVolumi Totali;
-    PosizioniPunti Posizioni;
+    // What the summing thread writes at every piece, on cache lines of their own (see
+    // Somma); the overlay's thread reads and writes the fields around them as often.
+    alignas(64) TotaliVolumi Totali;
+    size_t Sommati = 0;
+    // The prisms of the piece being summed: one record for them all, which CalcolaPrisma
+    // fills whole, so that it is not cleared at every piece.
+    PrismaPezzo Prisma;
+    alignas(64) PosizioniPunti Posizioni;
 
     // The totals are summed by a thread of their own that follows the pieces as the overlay
     // makes them, in their order: the prisms cost the overlay's thread nothing. Pubblicati
@@ -231,7 +239,6 @@ struct PezziVolume::Dati {
     static constexpr size_t Fine = size_t(1) << 62, Abbandona = size_t(1) << 63;
     std::atomic<size_t> Pubblicati = 0;
     std::thread Sommatore;
-    size_t Sommati = 0;
 
     ~Dati() { FermaSomma(Abbandona); }
 
@@ -275,9 +282,8 @@ struct PezziVolume::Dati {
             int punto = 0;
             ValoriVertice(Terne[k].V[i], passo, punto, x[i], y[i], z1[i], z2[i]);
         }
-        PrismaPezzo prisma;
-        CalcolaPrisma(x, y, z1, z2, prisma);
-        Totali.Aggiungi(prisma);
+        CalcolaPrisma(x, y, z1, z2, Prisma);
+        Totali.Aggiungi(Prisma);
     }
 
     // Records made elsewhere.
@@ -484,9 +490,10 @@ int PezziVolume::NuovoPunto(double x, double y, double z1, double z2) {
     return int(D->Punti.Conta()) - 1;
 }
 
-void PezziVolume::ElevazioniPunto(int i, double& z1, double& z2) const {
+bool PezziVolume::ElevazioniPunto(int i, double x, double y, double& z1, double& z2) const {
     const PuntoPezzi& p = D->Punti[size_t(i)];
     z1 = p.Z1, z2 = p.Z2;
+    return Stessi(x, p.X) && Stessi(y, p.Y);
 }
 
 qint32 PezziVolume::Vertice(int punto, double x, double y, double quota) {

@@ -115,7 +115,9 @@ class PezziVolume {
     // The first point (smallest number) whose X and Y each lie within 1e-7; -1 when none.
     int CercaPunto(double x, double y) const;
     int NuovoPunto(double x, double y, double z1, double z2);
-    void ElevazioniPunto(int i, double& z1, double& z2) const;
+    // The elevations of point i; true when it lies at exactly (x, y), bit for bit: a vertex
+    // of the common pieces there is the point itself (what Vertice would give it).
+    bool ElevazioniPunto(int i, double x, double y, double& z1, double& z2) const;
     // A piece vertex at (x, y) merged with point `punto`; `quota` its elevation on its own
     // model, for the pieces of one model (ignored for the common ones, which take both of
     // the point's). The number a piece gives it.

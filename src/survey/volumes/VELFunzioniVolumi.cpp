@@ -166,31 +166,39 @@ void CalcolaPrisma(ITri& t) {
 
 void CalcolaPrisma(const double x[3], const double y[3], const double z1[3], const double z2[3],
                    PrismaPezzo& t) {
-    t = {};
     double d[3] = {z2[0] - z1[0], z2[1] - z1[1], z2[2] - z1[2]};
     for (double& v : d)
         if (std::abs(v) < Tol)
             v = 0;
     if (QuotaIgnota(z1[0]) || QuotaIgnota(z1[1]) || QuotaIgnota(z1[2]) || QuotaIgnota(z2[0]) ||
-        QuotaIgnota(z2[1]) || QuotaIgnota(z2[2]))
+        QuotaIgnota(z2[1]) || QuotaIgnota(z2[2])) {
+        t = {};
         return;
-    t.NZ[0] = d[0], t.NZ[1] = d[1], t.NZ[2] = d[2];
+    }
     const Vertice a{x[0], y[0], z1[0], z2[0], d[0]};
     const Vertice b{x[1], y[1], z1[1], z2[1], d[1]};
     const Vertice c{x[2], y[2], z1[2], z2[2], d[2]};
     const bool sotto = std::min({d[0], d[1], d[2]}) < -SogliaTaglio;
     const bool sopra = std::max({d[0], d[1], d[2]}) > SogliaTaglio;
     if (!(sotto && sopra)) {
-        t.Area[0] = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
-        t.Area1[0] = AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1);
-        t.Area2[0] = AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2);
-        const double volume = (d[0] + d[1] + d[2]) / 3 * t.Area[0];
-        if (volume > 0)
-            t.Riporto[0] = volume;
-        else if (volume < 0)
-            t.Sterro[0] = volume;
+        // The piece is its own only part. Every field is written here, parts 1 to 3 with 0,
+        // rather than after clearing the whole record: the summing of millions of pieces
+        // into one record would spend a good part of its time clearing it.
+        const auto soloIntero = [](double (&v)[4], double intero) {
+            v[0] = intero, v[1] = 0, v[2] = 0, v[3] = 0;
+        };
+        t.NZ[0] = d[0], t.NZ[1] = d[1], t.NZ[2] = d[2];
+        const double area = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        soloIntero(t.Area, area);
+        soloIntero(t.Area1, AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1));
+        soloIntero(t.Area2, AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2));
+        const double volume = (d[0] + d[1] + d[2]) / 3 * area;
+        soloIntero(t.Riporto, volume > 0 ? volume : 0.0);
+        soloIntero(t.Sterro, volume < 0 ? volume : 0.0);
         return;
     }
+    t = {};
+    t.NZ[0] = d[0], t.NZ[1] = d[1], t.NZ[2] = d[2];
     const PuntoZero ab = ZeroSulLato(a, b), bc = ZeroSulLato(b, c), ca = ZeroSulLato(c, a);
     // The edge whose differences keep their sign isolates the opposite vertex; the
     // zero points count 0 in the mean difference of a piece.

@@ -447,9 +447,12 @@ class Sovrapposizione {
         Pezzi.IniziaPasso(PezziVolume::Passo::Comune);
         PassoComune();
         Pezzi.IniziaPasso(PezziVolume::Passo::SoloA);
-        PassoProprio(A, B, true);
+        PassoProprio(A, B, true, IndiceB);
+        // Its memory goes back before the index of A is made.
+        IndiceB.reset();
+        std::optional<IndiceTriangoli> indiceA;
         Pezzi.IniziaPasso(PezziVolume::Passo::SoloB);
-        PassoProprio(B, A, false);
+        PassoProprio(B, A, false, indiceA);
         Pezzi.Concludi();
         return Tralasciati;
     }
@@ -468,7 +471,10 @@ class Sovrapposizione {
             IPunti& p = W[k];
             const int trovato = CercaRegistrato(p.X, p.Y);
             if (trovato >= 0) {
-                Pezzi.ElevazioniPunto(trovato, p.Z1, p.Z2);
+                // A point found at exactly this position is the vertex too; one a hair away
+                // is made a vertex of its own only once a piece asks for it.
+                if (Pezzi.ElevazioniPunto(trovato, p.X, p.Y, p.Z1, p.Z2))
+                    Vertici[k] = trovato;
                 Indici[k] = trovato;
                 continue;
             }
@@ -564,7 +570,7 @@ class Sovrapposizione {
                  A[size_t(inizio)].X[2] >= minimoB))
             ++inizio;
         Avanzamento.Massimo(std::max(fine - 1, 1));
-        IndiceTriangoli indice(B);
+        IndiceTriangoli& indice = IndiceB.emplace(B);
         // The sweep that gives each triangle of A its run of B runs block after block in the
         // order they are taken, which is their order.
         int spazzata = 0;
@@ -632,12 +638,14 @@ class Sovrapposizione {
     }
 
     // --- parts outside the other model ---
+    // `indiceAltri` the index of `altri`, made here when there is none yet.
     void PassoProprio(std::vector<TriangoloModello>& propri,
-                      const std::vector<TriangoloModello>& altri, bool modelloA) {
+                      const std::vector<TriangoloModello>& altri, bool modelloA,
+                      std::optional<IndiceTriangoli>& indiceAltri) {
         if (std::all_of(propri.begin(), propri.end(),
                         [](const TriangoloModello& t) { return t.Maschera == 7; }))
             return;
-        IndiceTriangoli indice(altri);
+        IndiceTriangoli& indice = indiceAltri ? *indiceAltri : indiceAltri.emplace(altri);
         for (const TriangoloModello& t : propri) {
             Avanzamento.Controlla();
             if (t.Maschera == 7)
@@ -956,6 +964,9 @@ class Sovrapposizione {
     const std::vector<qint32>& FaldeB;
     PezziVolume& Pezzi;
     AvanzamentoAttesa& Avanzamento;
+    // The index of B that the cut of the common pieces walks: the parts of A outside B
+    // search the same one.
+    std::optional<IndiceTriangoli> IndiceB;
     RicordoPunti Ricordo;
     std::vector<IPunti> W;
     std::vector<int> Indici; // the number of each work point's point once registered
