@@ -227,9 +227,9 @@ struct PezziVolume::Dati {
     // Somma); the overlay's thread reads and writes the fields around them as often.
     alignas(64) TotaliVolumi Totali;
     size_t Sommati = 0;
-    // The prisms of the piece being summed: one record for them all, which CalcolaPrisma
-    // fills whole, so that it is not cleared at every piece.
-    PrismaPezzo Prisma;
+    // The prisms of the pieces being summed: two records for them all, which CalcolaPrisma
+    // fills whole, so that they are not cleared at every piece.
+    PrismaPezzo Prismi[2];
     alignas(64) PosizioniPunti Posizioni;
 
     // The totals are summed by a thread of their own that follows the pieces as the overlay
@@ -268,22 +268,31 @@ struct PezziVolume::Dati {
             if (stato & Abbandona)
                 return;
             const size_t fino = stato & (Fine - 1);
-            for (; Sommati < fino; ++Sommati)
-                SommaPezzo(Sommati, PassoDi(Sommati));
-            if (stato & Fine)
+            // The prisms of each piece are summed after those of the next are worked out:
+            // read at once, a record the compiler wrote in halves and reads whole would wait
+            // for the writes to reach the cache. The order of the sums is the same.
+            for (; Sommati < fino; ++Sommati) {
+                CalcolaPrismaPezzo(Sommati, Prismi[Sommati & 1]);
+                if (Sommati >= 1)
+                    Totali.Aggiungi(Prismi[(Sommati - 1) & 1]);
+            }
+            if (stato & Fine) {
+                if (Sommati >= 1)
+                    Totali.Aggiungi(Prismi[(Sommati - 1) & 1]);
                 return;
+            }
             Pubblicati.wait(stato, std::memory_order_acquire);
         }
     }
-    // The prisms of piece k join the totals.
-    void SommaPezzo(size_t k, Passo passo) {
+    // The prisms of piece k.
+    void CalcolaPrismaPezzo(size_t k, PrismaPezzo& prisma) const {
+        const Passo passo = PassoDi(k);
         double x[3], y[3], z1[3], z2[3];
         for (int i = 0; i < 3; ++i) {
             int punto = 0;
             ValoriVertice(Terne[k].V[i], passo, punto, x[i], y[i], z1[i], z2[i]);
         }
-        CalcolaPrisma(x, y, z1, z2, Prisma);
-        Totali.Aggiungi(Prisma);
+        CalcolaPrisma(x, y, z1, z2, prisma);
     }
 
     // Records made elsewhere.
@@ -534,9 +543,10 @@ void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda) {
     D->Terne.Aggiungi({{a, b, c}});
     D->FaldeMotore.Aggiungi(falda);
     const size_t n = D->Terne.Conta();
-    if (!D->Sommatore.joinable())
-        D->SommaPezzo(n - 1, D->Corrente);
-    else if (n % PezziPerPubblicazione == 0)
+    if (!D->Sommatore.joinable()) {
+        D->CalcolaPrismaPezzo(n - 1, D->Prismi[0]);
+        D->Totali.Aggiungi(D->Prismi[0]);
+    } else if (n % PezziPerPubblicazione == 0)
         D->Pubblica();
 }
 

@@ -14,18 +14,6 @@ bool QuotaIgnota(double z) {
     return std::abs(z - QuotaSconosciuta) <= Tol;
 }
 
-double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc, double yc) {
-    return std::abs((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya)) / 2;
-}
-
-double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
-                           double xc, double yc, double zc) {
-    const double ux = xb - xa, uy = yb - ya, uz = zb - za;
-    const double vx = xc - xa, vy = yc - ya, vz = zc - za;
-    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-    return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
-}
-
 bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, double yc) {
     const double lato =
         std::max({CalcolaDistanza2D(xa, ya, xb, yb), CalcolaDistanza2D(xb, yb, xc, yc),

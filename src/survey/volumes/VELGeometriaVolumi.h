@@ -18,10 +18,19 @@
 bool QuotaIgnota(double z);
 
 // Half the cross product, relative to the first vertex: exact for the thinnest sliver and
-// at national-grid coordinates alike.
-double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc, double yc);
-double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
-                           double xc, double yc, double zc);
+// at national-grid coordinates alike. Inline: the summing of the engine's pieces asks for
+// three at every piece.
+inline double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc,
+                                 double yc) {
+    return std::abs((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya)) / 2;
+}
+inline double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb,
+                                  double zb, double xc, double yc, double zc) {
+    const double ux = xb - xa, uy = yb - ya, uz = zb - za;
+    const double vx = xc - xa, vy = yc - ya, vz = zc - za;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+}
 
 // The triangle is a segment or a point at the tolerance: its height over its longest side
 // is not above it, and every plan test of the overlay sees it as a line; or twice its area
