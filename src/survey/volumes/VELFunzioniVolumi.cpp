@@ -184,7 +184,7 @@ void CalcolaPrisma(const double x[3], const double y[3], const double z1[3], con
         // The piece is its own only part. Every field is written here, parts 1 to 3 with 0,
         // rather than after clearing the whole record: the summing of millions of pieces
         // into one record would spend a good part of its time clearing it.
-        const auto soloIntero = [](double (&v)[4], double intero) {
+        const auto soloIntero = [](double(&v)[4], double intero) {
             v[0] = intero, v[1] = 0, v[2] = 0, v[3] = 0;
         };
         t.NZ[0] = d[0], t.NZ[1] = d[1], t.NZ[2] = d[2];

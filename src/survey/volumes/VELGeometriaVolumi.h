@@ -20,12 +20,11 @@ bool QuotaIgnota(double z);
 // Half the cross product, relative to the first vertex: exact for the thinnest sliver and
 // at national-grid coordinates alike. Inline: the summing of the engine's pieces asks for
 // three at every piece.
-inline double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc,
-                                 double yc) {
+inline double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc, double yc) {
     return std::abs((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya)) / 2;
 }
-inline double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb,
-                                  double zb, double xc, double yc, double zc) {
+inline double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                                  double xc, double yc, double zc) {
     const double ux = xb - xa, uy = yb - ya, uz = zb - za;
     const double vx = xc - xa, vy = yc - ya, vz = zc - za;
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;

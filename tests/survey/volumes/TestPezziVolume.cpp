@@ -137,6 +137,59 @@ TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
     EXPECT_EQ(pezzi.Totali().Riporto, 0);
 }
 
+// The totals summed while the pieces are made equal, bit for bit, those of the pieces read
+// back and summed in their order: for every count on both sides of the batches the summing
+// is told of (512 pieces), with pieces whose surfaces cross (three parts) or not, common
+// pieces alone or followed by pieces of each model alone (whose prisms are 0).
+TEST(PezziVolume, ITotaliSonoQuelliDeiPezziRiletti) {
+    for (const bool propri : {false, true})
+        for (const int conta : {0, 1, 2, 3, 511, 512, 513, 1025, 1537}) {
+            SCOPED_TRACE(testing::Message() << conta << (propri ? " con pezzi propri" : ""));
+            PezziVolume pezzi;
+            pezzi.Inizia(size_t(conta) + 2, 0, 0, 600, 10);
+            std::vector<int> punti;
+            for (int k = 0; k < conta + 2; ++k)
+                punti.push_back(pezzi.NuovoPunto(1512000 + k * 0.37, 5034000 + (k % 7) * 1.3,
+                                                 10 + (k % 5) * 0.7, 11.5 - (k % 4) * 0.9));
+            const int soloA = propri ? conta / 2 : conta,
+                      soloB = propri ? conta - conta / 4 : conta;
+            for (int k = 0; k < conta; ++k) {
+                if (k == soloA)
+                    pezzi.IniziaPasso(PezziVolume::Passo::SoloA);
+                if (k == soloB)
+                    pezzi.IniziaPasso(PezziVolume::Passo::SoloB);
+                const auto vertice = [&](int i) {
+                    const Volumi::IPunti p = pezzi.Punto(punti[size_t(i)]);
+                    // Every third piece of one model has an elevation of its own at its first
+                    // vertex.
+                    const double quota = (k >= soloB ? p.Z2 : p.Z1) + (i == k && k % 3 == 0);
+                    return pezzi.Vertice(punti[size_t(i)], p.X, p.Y, quota);
+                };
+                pezzi.AggiungiPezzo(vertice(k), vertice(k + 1), vertice(k + 2), k);
+            }
+            pezzi.Concludi();
+            ASSERT_EQ(pezzi.ContaPezzi(), conta);
+            std::vector<ITri> blocco;
+            pezzi.Leggi(0, conta, blocco);
+            TotaliVolumi attesi;
+            for (const ITri& t : blocco)
+                attesi.Aggiungi(t);
+            const TotaliVolumi& fatti = pezzi.Totali();
+            const double a[8] = {fatti.Sterro,        fatti.Riporto,     fatti.Area2DSterro,
+                                 fatti.Area2DRiporto, fatti.Area1Sterro, fatti.Area1Riporto,
+                                 fatti.Area2Sterro,   fatti.Area2Riporto};
+            const double b[8] = {attesi.Sterro,        attesi.Riporto,     attesi.Area2DSterro,
+                                 attesi.Area2DRiporto, attesi.Area1Sterro, attesi.Area1Riporto,
+                                 attesi.Area2Sterro,   attesi.Area2Riporto};
+            for (int i = 0; i < 8; ++i)
+                EXPECT_TRUE(Stessi(a[i], b[i])) << i << ": " << a[i] << " " << b[i];
+            if (conta > 3) {
+                EXPECT_LT(fatti.Sterro, 0);
+                EXPECT_GT(fatti.Riporto, 0);
+            }
+        }
+}
+
 // Records made elsewhere read back as they are, Falda included; the numbering gives each
 // piece its Falda and the order of reading, and is taken away again by an empty one.
 TEST(PezziVolume, IRecordEIlLoroOrdine) {
