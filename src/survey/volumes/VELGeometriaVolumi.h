@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -170,11 +171,66 @@ template <class ChiaveX, class Fatta> void PerCorse(size_t n, ChiaveX x, Fatta f
 // some twenty times, through a buffer as large as the list.
 constexpr size_t ElementiOrdinePerChiavi = 4096;
 
+// (key, position) pairs, all positions different: sorting by both is the stable sort by
+// the key.
+struct VoceOrdine {
+    double Chiave;
+    qint64 Posto;
+    bool operator<(const VoceOrdine& w) const {
+        return Chiave < w.Chiave || (Chiave == w.Chiave && Posto < w.Posto);
+    }
+};
+
+// The pairs, given in the order of their positions, sorted by (key, position). A list
+// mostly in order, such as refined triangles that follow their sorted originals, goes
+// through in one pass: a pair leaves as soon as no later key is below its own (a later equal
+// key has a later position), and only the pairs that must wait for a later smaller key wait,
+// in a heap. A list out of order comes out sorted all the same, at the cost of a heap sort.
+inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci) {
+    const size_t n = voci.size();
+    // minimo[i]: the least key from position i on.
+    std::vector<double> minimo(n + 1, std::numeric_limits<double>::infinity());
+    for (size_t i = n; i-- > 0;)
+        minimo[i] = std::min(voci[i].Chiave, minimo[i + 1]);
+    const auto dopo = [](const VoceOrdine& a, const VoceOrdine& b) { return b < a; };
+    std::vector<VoceOrdine> attesa; // a min-heap of the pairs that wait
+    std::vector<VoceOrdine> ordinate;
+    ordinate.reserve(n);
+    auto esce = [&] {
+        std::pop_heap(attesa.begin(), attesa.end(), dopo);
+        ordinate.push_back(attesa.back());
+        attesa.pop_back();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // The waiting pairs whose key no pair from i on goes below, ties included: those
+        // pairs have later positions.
+        while (!attesa.empty() && attesa.front().Chiave <= minimo[i])
+            esce();
+        // Pair i leaves at once when no later key is below its own: its key is then
+        // minimo[i], below every key still waiting.
+        if (voci[i].Chiave <= minimo[i + 1]) {
+            ordinate.push_back(voci[i]);
+        } else {
+            attesa.push_back(voci[i]);
+            std::push_heap(attesa.begin(), attesa.end(), dopo);
+        }
+    }
+    while (!attesa.empty())
+        esce();
+    voci = std::move(ordinate);
+}
+
+// Lists where fewer than one element in this many moves are sorted in place along the
+// cycles of the moves; others are read into a new list in their new order, whose reads do
+// not wait on one another as the walks of the cycles do.
+constexpr size_t SpostatiPerLettura = 8;
+
 // Sorted by the first key, then each run of elements whose first key differs from the
 // run's first element by less than the tolerance sorted by the second key; equal keys keep
-// their order.
+// their order. The keys are numbers.
 template <class T, class ChiaveX, class ChiaveY>
-void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y) {
+void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y,
+                  size_t spostatiPerLettura = SpostatiPerLettura) {
     if (v.size() <= ElementiOrdinePerChiavi) {
         OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
         PerCorse(
@@ -184,33 +240,37 @@ void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y) {
             });
         return;
     }
-    // (key, place in the order so far): sorting by both is the stable sort by the key.
-    struct Voce {
-        double Chiave;
-        qint64 Posto;
-        bool operator<(const Voce& w) const {
-            return Chiave < w.Chiave || (Chiave == w.Chiave && Posto < w.Posto);
-        }
-    };
-    std::vector<Voce> voci(v.size());
+    std::vector<VoceOrdine> voci(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         voci[i] = {x(v[i]), qint64(i)};
-    std::sort(voci.begin(), voci.end());
+    OrdinaVociQuasiOrdinate(voci);
     // origine[k]: the position in the list of the element that goes to position k.
     std::vector<qint64> origine(v.size());
     for (size_t k = 0; k < v.size(); ++k)
         origine[k] = voci[k].Posto;
+    // The second keys in list order, 8 bytes an element: the elements of a run lie some way
+    // apart in the list.
+    std::vector<double> chiaviY(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        chiaviY[i] = y(v[i]);
     PerCorse(
         v.size(), [&](size_t k) { return voci[k].Chiave; },
         [&](size_t inizio, size_t fine) {
-            for (size_t k = inizio; k < fine; ++k)
-                voci[k] = {y(v[size_t(origine[k])]), qint64(k)};
-            std::sort(voci.begin() + std::ptrdiff_t(inizio), voci.begin() + std::ptrdiff_t(fine));
-            std::vector<qint64> corsa(fine - inizio);
-            for (size_t k = inizio; k < fine; ++k)
-                corsa[k - inizio] = origine[size_t(voci[k].Posto)];
-            std::copy(corsa.begin(), corsa.end(), origine.begin() + std::ptrdiff_t(inizio));
+            OrdinaStabile(origine, inizio, fine, [&](qint64 a, qint64 b) {
+                return chiaviY[size_t(a)] < chiaviY[size_t(b)];
+            });
         });
+    size_t spostati = 0;
+    for (size_t k = 0; k < v.size(); ++k)
+        spostati += size_t(origine[k]) != k;
+    if (spostati * spostatiPerLettura >= v.size()) {
+        std::vector<T> ordinati;
+        ordinati.reserve(v.size());
+        for (size_t k = 0; k < v.size(); ++k)
+            ordinati.push_back(std::move(v[size_t(origine[k])]));
+        v = std::move(ordinati);
+        return;
+    }
     // Each cycle of the moves is walked once, its places marked done with -1.
     for (size_t k = 0; k < v.size(); ++k) {
         if (origine[k] < 0 || size_t(origine[k]) == k)

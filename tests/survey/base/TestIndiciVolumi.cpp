@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -167,35 +168,106 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
 
 // The sort by X, runs of X closer than the tolerance by Y, of a long list (sorted by its keys
 // and moved into place) against the plain stable sorts, with many equal keys and runs.
+namespace {
+
+struct ElementoXY {
+    double X, Y;
+    int Nome;
+};
+
+// The order OrdinaPerXeY promises, by two stable sorts.
+std::vector<ElementoXY> OrdineAtteso(std::vector<ElementoXY> attesi) {
+    std::stable_sort(attesi.begin(), attesi.end(),
+                     [](const ElementoXY& a, const ElementoXY& b) { return a.X < b.X; });
+    for (size_t inizio = 0; inizio < attesi.size();) {
+        size_t fine = inizio + 1;
+        while (fine < attesi.size() &&
+               std::abs(attesi[fine].X - attesi[inizio].X) < TolleranzaGeometrica)
+            ++fine;
+        std::stable_sort(attesi.begin() + std::ptrdiff_t(inizio),
+                         attesi.begin() + std::ptrdiff_t(fine),
+                         [](const ElementoXY& a, const ElementoXY& b) { return a.Y < b.Y; });
+        inizio = fine;
+    }
+    return attesi;
+}
+
+} // namespace
+
+// Lists in random order, and lists mostly in order as the refined triangles come: groups
+// following their sorted originals, each group's keys from its original's on, many equal;
+// with a far outlier at either end, at national-grid coordinates. Both ways of moving the
+// records: along the cycles, and read into a new list.
 TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
     std::mt19937 g(17);
-    struct Elemento {
-        double X, Y;
-        int Nome;
-    };
-    for (const int n : {5000, 20000}) {
-        std::vector<Elemento> lista;
+    const auto quasi = [](double x) { return x + (x > 0 ? 3e-8 : 0); };
+    for (const int n : {3000, 5000, 20000})
+        for (int disposizione = 0; disposizione < 4; ++disposizione) {
+            std::vector<ElementoXY> lista;
+            if (disposizione == 0) {
+                for (int i = 0; i < n; ++i) {
+                    // X on a coarse lattice, some nudged by less than the tolerance; Y often
+                    // equal.
+                    const double x =
+                        1512000 + double(g() % 300) + (g() % 4 == 0 ? 3e-8 * (g() % 3) : 0);
+                    lista.push_back({x, double(g() % 50), i});
+                }
+            } else {
+                double origine = 1512000;
+                while (int(lista.size()) < n) {
+                    origine += 0.25 * double(g() % 3);
+                    // The original, then the pieces whose west vertex lies east of it.
+                    const int pezzi = 1 + int(g() % 5);
+                    for (int k = 0; k < pezzi && int(lista.size()) < n; ++k) {
+                        const double x =
+                            k == 0 || g() % 3 == 0 ? origine : origine + 0.25 * double(1 + g() % 8);
+                        lista.push_back({g() % 5 == 0 ? quasi(x) : x, 5034000 + double(g() % 20),
+                                         int(lista.size())});
+                    }
+                }
+                if (disposizione == 2)
+                    lista.back().X = 1000; // a triangle far West, last
+                if (disposizione == 3)
+                    lista.front().X = 9e6; // far East, first
+            }
+            const std::vector<ElementoXY> attesi = OrdineAtteso(lista);
+            for (const size_t spostati : {size_t(0), SpostatiPerLettura, lista.size() + 1}) {
+                std::vector<ElementoXY> ordinata = lista;
+                OrdinaPerXeY(
+                    ordinata, [](const ElementoXY& e) { return e.X; },
+                    [](const ElementoXY& e) { return e.Y; }, spostati);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
+                        << n << " " << disposizione << " " << spostati << " " << i;
+            }
+        }
+}
+
+// The sort of (key, position) pairs on a list mostly in order, against std::sort: keys with
+// long runs of equals, a few late small ones, -0 beside 0 and infinities.
+TEST(IndiciVolumi, VociQuasiOrdinateComeStdSort) {
+    std::mt19937 g(5);
+    for (int prova = 0; prova < 40; ++prova) {
+        const int n = 1 + int(g() % 3000);
+        std::vector<VoceOrdine> voci;
+        double chiave = 1512000;
         for (int i = 0; i < n; ++i) {
-            // X on a coarse lattice, some nudged by less than the tolerance; Y often equal.
-            const double x = 1512000 + double(g() % 300) + (g() % 4 == 0 ? 3e-8 * (g() % 3) : 0);
-            lista.push_back({x, double(g() % 50), i});
+            chiave += g() % 4 == 0 ? 0.5 : 0;
+            double k = g() % 7 == 0 ? chiave - double(g() % 40) : chiave;
+            if (prova % 10 == 1 && g() % 50 == 0)
+                k = g() % 2 ? 0.0 : -0.0;
+            if (prova % 10 == 2 && g() % 100 == 0)
+                k = g() % 2 ? std::numeric_limits<double>::infinity()
+                            : -std::numeric_limits<double>::infinity();
+            if (prova % 10 == 3)
+                k = -k; // descending: all of it waits
+            voci.push_back({k, qint64(i)});
         }
-        std::vector<Elemento> attesi = lista;
-        std::stable_sort(attesi.begin(), attesi.end(),
-                         [](const Elemento& a, const Elemento& b) { return a.X < b.X; });
-        for (size_t inizio = 0; inizio < attesi.size();) {
-            size_t fine = inizio + 1;
-            while (fine < attesi.size() &&
-                   std::abs(attesi[fine].X - attesi[inizio].X) < TolleranzaGeometrica)
-                ++fine;
-            std::stable_sort(attesi.begin() + std::ptrdiff_t(inizio),
-                             attesi.begin() + std::ptrdiff_t(fine),
-                             [](const Elemento& a, const Elemento& b) { return a.Y < b.Y; });
-            inizio = fine;
-        }
-        OrdinaPerXeY(
-            lista, [](const Elemento& e) { return e.X; }, [](const Elemento& e) { return e.Y; });
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(lista[size_t(i)].Nome, attesi[size_t(i)].Nome) << n << " " << i;
+        std::vector<VoceOrdine> attese = voci;
+        std::sort(attese.begin(), attese.end());
+        OrdinaVociQuasiOrdinate(voci);
+        ASSERT_EQ(voci.size(), attese.size());
+        for (size_t i = 0; i < voci.size(); ++i)
+            ASSERT_EQ(voci[i].Posto, attese[i].Posto) << prova << " " << i;
     }
 }
