@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -75,7 +77,7 @@ quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
 // A table for twice the edges a front of `punti` points makes (three for each): a large cell
 // does not build it up by doublings, and the next small cell does not clear it whole.
 void TriangolazioneCella::Coppie::Svuota(int punti) {
-    Prossimo.clear();
+    // Prossimo is written for each edge as it is added, before it is read: it keeps its size.
     const size_t nomi = size_t(std::max(punti, 0)) + 1;
     Blocchi = std::bit_ceil((nomi + NomiPerBlocco - 1) / NomiPerBlocco);
     const size_t posti = std::bit_ceil(std::max<size_t>(32, 6 * nomi));
@@ -137,6 +139,35 @@ void TriangolazioneCella::Coppie::Percorri(int a, int b, Visita visita) const {
         visita(id);
 }
 
+// --- the front's nodes ---------------------------------------------------------------------------
+
+void* TriangolazioneCella::MemoriaNodi::do_allocate(size_t byte, size_t allineamento) {
+    if (byte > sizeof(Nodo) || allineamento > alignof(Nodo))
+        return ::operator new(byte, std::align_val_t(allineamento));
+    if (!Liberi) {
+        // Blocks twice as large each time: a large cell's front takes few of them.
+        Misura = std::max<size_t>(64, 2 * Misura);
+        Blocchi.push_back(std::make_unique<Nodo[]>(Misura));
+        Nodo* blocco = Blocchi.back().get();
+        for (size_t i = 0; i < Misura; ++i)
+            blocco[i].Prossimo = i + 1 < Misura ? &blocco[i + 1] : nullptr;
+        Liberi = blocco;
+    }
+    Nodo* nodo = Liberi;
+    Liberi = nodo->Prossimo;
+    return nodo;
+}
+
+void TriangolazioneCella::MemoriaNodi::do_deallocate(void* p, size_t byte, size_t allineamento) {
+    if (byte > sizeof(Nodo) || allineamento > alignof(Nodo)) {
+        ::operator delete(p, std::align_val_t(allineamento));
+        return;
+    }
+    Nodo* nodo = static_cast<Nodo*>(p);
+    nodo->Prossimo = Liberi;
+    Liberi = nodo;
+}
+
 // --- rows of North ------------------------------------------------------------------------------
 
 void TriangolazioneCella::Righe::Prepara(double y0, double y1, int righe) {
@@ -147,8 +178,8 @@ void TriangolazioneCella::Righe::Prepara(double y0, double y1, int righe) {
         Voci.resize(size_t(Quante));
     for (int r = 0; r < Quante; ++r)
         Voci[size_t(r)].clear();
-    Visto.clear();
-    Timbro = 0;
+    // Visto keeps its size and the stamps go on from the last cell's: every mark left is
+    // below the next stamp.
 }
 
 int TriangolazioneCella::Righe::Riga(double y) const {
@@ -370,6 +401,13 @@ int TriangolazioneCella::CercaTerzoVertice(const Lato& lato) {
 // tried: the first taken, or Nessuno.
 int TriangolazioneCella::CercaNellAnello(const Lato& lato, const Anello& a) {
     CercaCandidati(lato, a);
+    if (Candidati.size() <= ScambiSenzaCopia) {
+        OrdinaPerScambio(Candidati, [](const Volumi::IDist& c) { return c.Distanza; });
+        for (const Volumi::IDist& c : Candidati)
+            if (Accetta(lato, a, c.Indice))
+                return c.Indice;
+        return Nessuno;
+    }
     Distanze.resize(Candidati.size());
     for (size_t i = 0; i < Candidati.size(); ++i)
         Distanze[i] = Candidati[i].Distanza;
@@ -405,6 +443,9 @@ bool TriangolazioneCella::Valuta(const Lato& lato, const Anello& a, int k, doubl
     if (!(std::abs(a.YM - p.Y) < a.R) || p.Nome == c.PA || p.Nome == c.PB)
         return false;
     d = Fronte::Punteggio(p.X, p.Y, a.XM, a.YM, c.XA, c.YA, c.XB, c.YB);
+    // Out of the ring already: the penalty below only raises the score.
+    if (!(d < a.R))
+        return false;
     // A point in line with the edge makes no triangle: it comes last.
     if (PuntoSulSegmento(p.X, p.Y, c.XA, c.YA, c.XB, c.YB) ||
         PuntoSulSegmento(c.XA, c.YA, c.XB, c.YB, p.X, p.Y) ||
@@ -519,7 +560,7 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     if (Fronte::LatiSovrapposti(t))
         return true;
     bool rifiutato = false;
-    const TriangoloSegmenti lati(t);
+    std::optional<TriangoloSegmenti> lati; // made for the first edge that needs it
     const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
     GrigliaFronte.Percorri(
         xt, yt, MargineLati, [&](int id) { return CorniciFronte[size_t(id)].Vivo; },
@@ -528,15 +569,21 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
             if ((k.XA > maxX && id != ultimo) || k.YMax < minY || k.YMin > maxY)
                 return true;
             const Volumi::ICont& l = LatiFronte[size_t(id)].C;
-            // An edge wholly outside the triangle can refuse it in no way.
-            if (lati.Fuori(l.XA, l.YA, l.XB, l.YB))
-                return true;
             const int a = c.PA, b = c.PB, z = g.Nome;
             const bool provaInizio = l.PA != a && l.PA != b && l.PA != z;
             const bool provaFine = l.PB != a && l.PB != b && l.PB != z;
             const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,
                                        l.PA == a || l.PA == z || l.PB == a || l.PB == z,
                                        l.PA == b || l.PA == z || l.PB == b || l.PB == z};
+            // An edge between two of the triangle's own vertices (the edge itself, at every
+            // candidate) refuses nothing, as the refusal's own first test answers.
+            if (condivide[0] && condivide[1] && condivide[2] && !provaInizio && !provaFine)
+                return true;
+            if (!lati)
+                lati.emplace(t);
+            // An edge wholly outside the triangle can refuse it in no way.
+            if (lati->Fuori(l.XA, l.YA, l.XB, l.YB))
+                return true;
             rifiutato =
                 Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide, provaInizio, provaFine);
             // One edge that refuses is enough: the walk along a long candidate stops there.

@@ -16,7 +16,9 @@
 #include "survey/volumes/VELFunzioniVolumi.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <memory_resource>
 #include <set>
 #include <vector>
@@ -159,8 +161,26 @@ class TriangolazioneCella {
         bool Vivo;
     };
     std::vector<CorniceLato> CorniciFronte;
-    // The front's nodes come and go by the dozen for every triangle: a pool keeps them.
-    std::pmr::unsynchronized_pool_resource MemoriaFronte;
+    // The front's nodes come and go by the dozen for every triangle: those freed are kept on
+    // a list and given again, all of one size.
+    class MemoriaNodi final : public std::pmr::memory_resource {
+      private:
+        struct alignas(std::max_align_t) Nodo {
+            union {
+                Nodo* Prossimo;
+                std::byte Spazio[64];
+            };
+        };
+        void* do_allocate(size_t byte, size_t allineamento) override;
+        void do_deallocate(void* p, size_t byte, size_t allineamento) override;
+        bool do_is_equal(const std::pmr::memory_resource& m) const noexcept override {
+            return this == &m;
+        }
+        std::vector<std::unique_ptr<Nodo[]>> Blocchi;
+        size_t Misura = 0; // of the last block
+        Nodo* Liberi = nullptr;
+    };
+    MemoriaNodi MemoriaFronte;
     std::pmr::set<Chiave> OrdineFronte{&MemoriaFronte};
     Coppie CoppieFronte;
     GrigliaMobile GrigliaFronte; // the front's edges where they lie
