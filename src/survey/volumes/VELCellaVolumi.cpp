@@ -237,11 +237,15 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
     CreaContorno(punti);
     Prepara(punti);
     Spazzata = 0;
+    // A triangulation of n points has fewer than 2n triangles. On a sliver with the other
+    // model's points along it the front can keep closing and reopening the same three
+    // edges, each round walking longer lists: the cell fails instead.
+    const size_t massimoTriangoli = 2 * punti.size();
     while (!OrdineFronte.empty()) {
         const int id = PrimoLato();
         const Lato lato = LatiFronte[size_t(id)];
         const int terzo = CercaTerzoVertice(lato);
-        if (terzo < 0)
+        if (terzo < 0 || Fatti.size() >= massimoTriangoli)
             return 2;
         RegistraTriangolo(lato, terzo);
         if (Controllo && Fatti.size() % 1024 == 0)

@@ -30,7 +30,8 @@ class TriangolazioneCella {
     };
 
     // Names the points, sorts them and triangulates the cell whose corners are the first
-    // three. 0 done, 2 an edge found no third vertex (the triangles made so far stay).
+    // three. 0 done, 2 an edge found no third vertex or the front went round in circles
+    // (the triangles made so far stay).
     int Esegui(const std::vector<Punto>& punti);
     // Called every thousand triangles of a cell, where a caller polls Esc: it may throw,
     // and the cell is then left unfinished.

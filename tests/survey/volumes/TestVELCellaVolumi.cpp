@@ -114,6 +114,29 @@ TEST(CellaVolume, DuePuntiNelloStessoPostoSulLatoFannoFallireLaCella) {
     EXPECT_EQ(CreaContornoDaPunti(punti, triangoli), 2);
 }
 
+// A sliver 5.6 m long and 3e-7 m thick with eleven points along it: its front kept closing
+// and reopening the same three edges, each round slower, until Esc. The cell fails as one
+// that finds no third vertex.
+TEST(CellaVolume, SchegginaConPuntiSulSuoLatoFallisceSenzaGirareAVuoto) {
+    Punti punti{P(32.376510482829431, 103.99428247182441, 108.85793752428255),
+                P(34.051851412912626, 106.21680478071036, 100.27454784326497),
+                P(35.727191283821355, 108.43932679319272, 101.86689236319565),
+                P(33.633016074474376, 105.66117417384851, 100.97731792500596),
+                P(33.046646801903982, 104.8832913805586, 100.26995319268424),
+                P(33.130413795449421, 104.99441748118272, 100.70508199525641),
+                P(34.889521136532096, 107.32806572767083, 100.60557306856106),
+                P(33.214180683077416, 105.10554355216648, 100.19436581389937),
+                P(33.381714723127011, 105.32779576823491, 100.91995924474156),
+                P(34.303152287631491, 106.55018305294236, 100.53943724294029),
+                P(34.638220208854513, 106.99468744061863, 100.70898692529724),
+                P(33.465481875548612, 105.43892191331956, 100.86315523031135),
+                P(34.135618353499339, 106.32793086651429, 100.69215360155877),
+                P(33.716783173937266, 105.77230030411299, 100.00789570122159)};
+    std::vector<ITri> triangoli;
+    EXPECT_EQ(CreaContornoDaPunti(punti, triangoli), 2);
+    EXPECT_LE(triangoli.size(), 2 * punti.size());
+}
+
 TEST(CellaVolume, CelleCasualiComeIlRiferimento) {
     for (unsigned seme = 1; seme <= 44; ++seme) {
         const bool griglia = seme % 3 == 0;

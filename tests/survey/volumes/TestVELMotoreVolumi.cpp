@@ -451,6 +451,40 @@ TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
     EXPECT_TRUE(libera.Apri(Lavori("PROVA.vet")));
 }
 
+TEST_F(MotoreVolumi, SchegginaConIVerticiDellAltroLungoIlLatoNonBloccaIlCalcolo) {
+    // A's triangle is a sliver 3e-7 m thick; B's vertices lie along it, each side of B's fan
+    // from one of them to the next. The sliver's cell went round in circles until Esc: the
+    // computation now stops on it with its message.
+    const double lungoIlLato[11][3] = {
+        {33.046646801903982, 104.8832913805586, 100.26995319268424},
+        {33.130413795449421, 104.99441748118272, 100.70508199525641},
+        {33.214180683077416, 105.10554355216648, 100.19436581389937},
+        {33.381714723127011, 105.32779576823491, 100.91995924474156},
+        {33.465481875548612, 105.43892191331956, 100.86315523031135},
+        {33.633016074474376, 105.66117417384851, 100.97731792500596},
+        {33.716783173937266, 105.77230030411299, 100.00789570122159},
+        {34.135618353499339, 106.32793086651429, 100.69215360155877},
+        {34.303152287631491, 106.55018305294236, 100.53943724294029},
+        {34.638220208854513, 106.99468744061863, 100.70898692529724},
+        {34.889521136532096, 107.32806572767083, 100.60557306856106},
+    };
+    std::vector<ITri> triangoli{
+        Triangolo("QUOTA1", "S1", 32.376510482829431, 103.99428247182441, 108.85793752428255, "S2",
+                  34.051851412912626, 106.21680478071036, 100.27454784326497, "S3",
+                  35.727191283821355, 108.43932679319272, 101.86689236319565)};
+    for (int k = 0; k + 1 < 11; ++k) {
+        const double* p = lungoIlLato[k];
+        const double* q = lungoIlLato[k + 1];
+        triangoli.push_back(Triangolo("QUOTA2", qPrintable(QString("B%1").arg(k + 1)), p[0], p[1],
+                                      p[2], qPrintable(QString("B%1").arg(k + 2)), q[0], q[1], q[2],
+                                      "Q", 40, 100, 100));
+    }
+    EXPECT_EQ(Calcola(triangoli), 4);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
+                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S2 - S3"});
+    EXPECT_TRUE(Volume.empty());
+}
+
 TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
     std::vector<ITri> triangoli;
     QuadratoDiLato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
