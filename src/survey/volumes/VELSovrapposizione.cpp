@@ -88,6 +88,8 @@ void Preleva(const void* p) {
 // How many polygons ahead of its registration a polygon's lookups are fetched: enough for
 // a fetch from memory to arrive, few enough that the fetched lines are still there.
 constexpr size_t AnticipoPoligoni = 8;
+// How many pairs ahead of its cut the sides of a triangle of B are fetched.
+constexpr size_t AnticipoCoppie = 4;
 
 // The other model's triangles in list order, found through the cells their shapes meet: a
 // triangle that meets (or nearly touches) the one asked about is always among them, and only
@@ -249,6 +251,16 @@ class SagomeRecenti {
         }
         return *Voci[posto];
     }
+    // The entry of triangle j fetched ahead of its use: the table is larger than the
+    // processor's nearer caches.
+    void Anticipa(int j) const {
+        const size_t posto = size_t(j) & (Misura - 1);
+        Preleva(&Di[posto]);
+        const char* voce = reinterpret_cast<const char*>(&Voci[posto]);
+        for (size_t b = 0; b < sizeof(Voci[posto]); b += 64)
+            Preleva(voce + b);
+        Preleva(voce + sizeof(Voci[posto]) - 1);
+    }
 
   private:
     static constexpr size_t Misura = size_t(1) << 14;
@@ -307,21 +319,30 @@ class TaglioCoppie {
         const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
         // The triangles of B in [da, a) whose box meets that of the triangle, in their order:
         // one filed in several of the cells met is taken once, its repeats told apart by a
-        // mark before its box is read again, so that they are neither copied nor sorted.
+        // mark, so that they are neither copied nor sorted. The boxes are read once all the
+        // triangles are found, their memory asked for meanwhile: the fetches overlap rather
+        // than wait one after another.
         Candidati.clear();
         if (Visto.empty())
             Visto.assign(B.size(), -1);
         Indice.PercorriVicini(ta, [&](int j) {
             if (j < da || j >= a || Visto[size_t(j)] == i)
                 return;
-            const TriangoloModello& tb = B[size_t(j)];
-            if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
-                return;
             Visto[size_t(j)] = i;
+            PrelevaTriangolo(j);
             Candidati.push_back(j);
         });
+        std::erase_if(Candidati, [&](int j) {
+            const TriangoloModello& tb = B[size_t(j)];
+            return tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin;
+        });
         std::sort(Candidati.begin(), Candidati.end());
-        for (int j : Candidati) {
+        for (size_t k = 0; k < std::min(Candidati.size(), AnticipoCoppie); ++k)
+            SagomeB.Anticipa(Candidati[k]);
+        for (size_t k = 0; k < Candidati.size(); ++k) {
+            if (k + AnticipoCoppie < Candidati.size())
+                SagomeB.Anticipa(Candidati[k + AnticipoCoppie]);
+            const int j = Candidati[k];
             if (Coppia(ta, sa, ra, j)) {
                 uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), int(W.size())});
                 for (const VerticePoligono& p : W)
@@ -331,6 +352,13 @@ class TaglioCoppie {
     }
 
   private:
+    // The plan coordinates of triangle j of B, asked for ahead of their use.
+    void PrelevaTriangolo(int j) const {
+        const TriangoloModello& tb = B[size_t(j)];
+        Preleva(&tb.X[0]);
+        Preleva(&tb.Y[2]);
+    }
+
     // The points of the polygon common to the two triangles into W, in order around its
     // centre: false when they make none.
     bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
