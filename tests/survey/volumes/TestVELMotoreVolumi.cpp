@@ -468,21 +468,27 @@ TEST_F(MotoreVolumi, SchegginaConIVerticiDellAltroLungoIlLatoNonBloccaIlCalcolo)
         {34.638220208854513, 106.99468744061863, 100.70898692529724},
         {34.889521136532096, 107.32806572767083, 100.60557306856106},
     };
-    std::vector<ITri> triangoli{
-        Triangolo("QUOTA1", "S1", 32.376510482829431, 103.99428247182441, 108.85793752428255, "S2",
-                  34.051851412912626, 106.21680478071036, 100.27454784326497, "S3",
-                  35.727191283821355, 108.43932679319272, 101.86689236319565)};
-    for (int k = 0; k + 1 < 11; ++k) {
-        const double* p = lungoIlLato[k];
-        const double* q = lungoIlLato[k + 1];
-        triangoli.push_back(Triangolo("QUOTA2", qPrintable(QString("B%1").arg(k + 1)), p[0], p[1],
-                                      p[2], qPrintable(QString("B%1").arg(k + 2)), q[0], q[1], q[2],
-                                      "Q", 40, 100, 100));
+    // Where the job has them, and at national-grid coordinates.
+    for (const auto [est, nord] : {std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}}) {
+        SCOPED_TRACE(est);
+        std::vector<ITri> triangoli{Triangolo(
+            "QUOTA1", "S1", est + 32.376510482829431, nord + 103.99428247182441, 108.85793752428255,
+            "S2", est + 34.051851412912626, nord + 106.21680478071036, 100.27454784326497, "S3",
+            est + 35.727191283821355, nord + 108.43932679319272, 101.86689236319565)};
+        for (int k = 0; k + 1 < 11; ++k) {
+            const double* p = lungoIlLato[k];
+            const double* q = lungoIlLato[k + 1];
+            triangoli.push_back(Triangolo("QUOTA2", qPrintable(QString("B%1").arg(k + 1)),
+                                          est + p[0], nord + p[1], p[2],
+                                          qPrintable(QString("B%1").arg(k + 2)), est + q[0],
+                                          nord + q[1], q[2], "Q", est + 40, nord + 100, 100));
+        }
+        Ui.Messaggi.clear();
+        EXPECT_EQ(Calcola(triangoli), 4);
+        EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
+                                       "triangoli\nStrato/modello QUOTA1, triangolo S1 - S2 - S3"});
+        EXPECT_TRUE(Volume.empty());
     }
-    EXPECT_EQ(Calcola(triangoli), 4);
-    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
-                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S2 - S3"});
-    EXPECT_TRUE(Volume.empty());
 }
 
 TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
