@@ -469,7 +469,7 @@ TEST_F(MotoreVolumi, SchegginaConIVerticiDellAltroLungoIlLatoNonBloccaIlCalcolo)
         {34.889521136532096, 107.32806572767083, 100.60557306856106},
     };
     // Where the job has them, and at national-grid coordinates.
-    for (const auto [est, nord] : {std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}}) {
+    for (const auto& [est, nord] : {std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}}) {
         SCOPED_TRACE(est);
         std::vector<ITri> triangoli{Triangolo(
             "QUOTA1", "S1", est + 32.376510482829431, nord + 103.99428247182441, 108.85793752428255,
