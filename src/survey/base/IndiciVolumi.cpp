@@ -201,6 +201,16 @@ void MassimiPosizioni::Prepara(const std::vector<double>& valori) {
     std::copy(valori.begin(), valori.end(), Albero.begin() + Foglie);
     for (int i = Foglie - 1; i >= 1; --i)
         Albero[size_t(i)] = std::max(Albero[size_t(2 * i)], Albero[size_t(2 * i + 1)]);
+    // A maximum passes x exactly when one of the values does, save for a NaN, which passes
+    // nothing and leaves std::max's answer to the order of its arguments.
+    Prefissi.resize(valori.size());
+    for (size_t p = 0; p < valori.size(); ++p) {
+        if (std::isnan(valori[p])) {
+            Prefissi.clear();
+            break;
+        }
+        Prefissi[p] = p == 0 ? valori[p] : std::max(Prefissi[p - 1], valori[p]);
+    }
 }
 
 // From the leaf of s up to the first right sibling whose maximum passes, then down to its
@@ -210,6 +220,9 @@ int MassimiPosizioni::Primo(int s, double x, bool oUguale) const {
         s = 0;
     if (s >= N)
         return -1;
+    if (!Prefissi.empty() &&
+        (s == 0 || !(oUguale ? Prefissi[size_t(s) - 1] >= x : Prefissi[size_t(s) - 1] > x)))
+        return PrimoNeiPrefissi(s, x, oUguale);
     auto supera = [&](size_t nodo) { return oUguale ? Albero[nodo] >= x : Albero[nodo] > x; };
     size_t nodo = size_t(Foglie) + size_t(s);
     if (!supera(nodo)) {
@@ -224,6 +237,32 @@ int MassimiPosizioni::Primo(int s, double x, bool oUguale) const {
     }
     const int p = int(nodo) - Foglie;
     return p < N ? p : -1;
+}
+
+// No value before s passes: the prefix of p >= s passes exactly when a value from s to p
+// does, and the prefixes that pass follow all those that do not.
+int MassimiPosizioni::PrimoNeiPrefissi(int s, double x, bool oUguale) const {
+    auto supera = [&](double v) { return oUguale ? v >= x : v > x; };
+    if (supera(Prefissi[size_t(s)]))
+        return s;
+    // The last position known not to pass, and one known to pass (or the end).
+    size_t no = size_t(s), si = size_t(N);
+    for (size_t passo = 1; no + passo < size_t(N); passo *= 2) {
+        if (supera(Prefissi[no + passo])) {
+            si = no + passo;
+            break;
+        }
+        no += passo;
+    }
+    // The first that passes in (no, si]: halvings with no jump to mispredict, the range
+    // keeping the answer between its start and its end.
+    size_t inizio = no + 1, quanti = si - no;
+    while (quanti > 1) {
+        const size_t meta = quanti / 2;
+        inizio = supera(Prefissi[inizio + meta - 1]) ? inizio : inizio + meta;
+        quanti -= meta;
+    }
+    return inizio < size_t(N) ? int(inizio) : -1;
 }
 
 // --- OrdineScambio -----------------------------------------------------------------------------

@@ -233,7 +233,12 @@ class OrdineScambio {
 };
 
 // A list of values that answers "the first position from s on whose value exceeds x"
-// (or is not below x) without walking it: a tree of maxima over the positions.
+// (or is not below x) without walking it: a tree of maxima over the positions. Beside it,
+// the maxima of every prefix: where no value before s passes, the first position from s
+// whose prefix passes is the answer, and as the prefixes ascend it is found by steps
+// doubling from s and a halving search among a few neighbours of s, where the tree would
+// read two paths of its height, a page of memory each. The callers' lists are sorted, or
+// nearly (runs within the tolerance are sorted by another key), so this is the usual way.
 class MassimiPosizioni {
   public:
     void Prepara(const std::vector<double>& valori);
@@ -241,8 +246,11 @@ class MassimiPosizioni {
     int Primo(int s, double x, bool oUguale) const;
 
   private:
+    int PrimoNeiPrefissi(int s, double x, bool oUguale) const;
+
     int N = 0, Foglie = 1;
-    std::vector<double> Albero; // node i covers its leaves; leaves from Foglie on
+    std::vector<double> Albero;   // node i covers its leaves; leaves from Foglie on
+    std::vector<double> Prefissi; // the maximum of positions 0 to p; empty if a value is NaN
 };
 
 template <class Visita>

@@ -72,24 +72,50 @@ TEST(IndiciVolumi, OrdineDelloScambioAncheConChiaviUguali) {
 
 TEST(IndiciVolumi, MassimiDanLaPrimaPosizione) {
     std::mt19937 g(9);
-    // Lists that fill the tree's leaves or leave most of them empty.
-    for (const int n : {1, 2, 5, 777, 1024}) {
-        std::vector<double> valori(static_cast<size_t>(n));
-        for (double& v : valori)
-            v = double(g() % 50);
-        MassimiPosizioni massimi;
-        massimi.Prepara(valori);
-        for (int caso = 0; caso < 2000; ++caso) {
-            const int s = int(g() % unsigned(n + 20)) - 5;
-            const double x = double(g() % 52);
-            const bool uguale = caso % 2 == 0;
-            int atteso = -1;
-            for (int p = std::max(s, 0); p < n && atteso < 0; ++p)
-                if (uguale ? valori[size_t(p)] >= x : valori[size_t(p)] > x)
-                    atteso = p;
-            ASSERT_EQ(massimi.Primo(s, x, uguale), atteso) << n << " " << s << " " << x;
+    const double infinito = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Lists that fill the tree's leaves or leave most of them empty; in any order; ascending
+    // with runs of equal values, -0 beside 0 and infinities at the ends; ascending but for
+    // the order within runs (a list sorted by X, each run of X within the tolerance by Y);
+    // or ascending but for one value out of place, whose prefixes then pass early.
+    enum Forma { Sparsi, Crescenti, CorseMescolate, UnoFuoriPosto };
+    for (const Forma forma : {Sparsi, Crescenti, CorseMescolate, UnoFuoriPosto})
+        for (const int n : {1, 2, 5, 777, 1024, 5000}) {
+            std::vector<double> valori(static_cast<size_t>(n));
+            for (double& v : valori)
+                v = double(g() % 50) - 25;
+            if (forma != Sparsi) {
+                std::sort(valori.begin(), valori.end());
+                for (double& v : valori)
+                    if (v == 0 && g() % 2 == 0)
+                        v = -0.0;
+                if (n > 2)
+                    valori.front() = -infinito, valori.back() = infinito;
+                if (forma == CorseMescolate)
+                    for (double& v : valori)
+                        v += 0.25 * double(g() % 3);
+                if (forma == UnoFuoriPosto && n > 1)
+                    std::swap(valori[g() % unsigned(n / 2 + 1)], valori[size_t(n) - 1]);
+            }
+            MassimiPosizioni massimi;
+            massimi.Prepara(valori);
+            for (int caso = 0; caso < 4000; ++caso) {
+                const int s = int(g() % unsigned(n + 20)) - 5;
+                const int scelta = int(g() % 40);
+                const double x = scelta == 0   ? nan
+                                 : scelta == 1 ? infinito
+                                 : scelta == 2 ? -infinito
+                                 : scelta == 3 ? -0.0
+                                               : double(g() % 216) / 4 - 27;
+                const bool uguale = caso % 2 == 0;
+                int atteso = -1;
+                for (int p = std::max(s, 0); p < n && atteso < 0; ++p)
+                    if (uguale ? valori[size_t(p)] >= x : valori[size_t(p)] > x)
+                        atteso = p;
+                ASSERT_EQ(massimi.Primo(s, x, uguale), atteso)
+                    << forma << " " << n << " " << s << " " << x << " " << uguale;
+            }
         }
-    }
 }
 
 TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
