@@ -85,16 +85,17 @@ void TriangolazioneCella::Coppie::Svuota(int punti) {
         Chiavi.assign(posti, ~quint64(0));
         Primi.assign(posti, -1), Ultimi.assign(posti, -1);
     }
+    Tratto = std::max<size_t>(1, posti / Blocchi);
     Usati = 0;
 }
 
 size_t TriangolazioneCella::Coppie::Posto(quint64 chiave) const {
     const size_t maschera = Chiavi.size() - 1;
-    // The stretch of the first name's block, and a mixed place within it.
-    const size_t tratto = std::max<size_t>(1, Chiavi.size() / Blocchi);
+    // The stretch of the first name's block, and a mixed place within it (the stretch is a
+    // power of two: a mask takes the place of a division).
     const size_t blocco = size_t(chiave >> 32) / NomiPerBlocco;
     const size_t misto = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23);
-    size_t s = (blocco * tratto + misto % tratto) & maschera;
+    size_t s = (blocco * Tratto + (misto & (Tratto - 1))) & maschera;
     while (Chiavi[s] != chiave && Chiavi[s] != ~quint64(0))
         s = (s + 1) & maschera;
     return s;
@@ -107,6 +108,7 @@ void TriangolazioneCella::Coppie::Dimensiona(size_t posti) {
     chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
     Chiavi.assign(posti, ~quint64(0));
     Primi.assign(posti, -1), Ultimi.assign(posti, -1);
+    Tratto = std::max<size_t>(1, posti / Blocchi);
     for (size_t s = 0; s < chiavi.size(); ++s)
         if (chiavi[s] != ~quint64(0)) {
             const size_t n = Posto(chiavi[s]);

@@ -82,6 +82,7 @@ class TriangolazioneCella {
         std::vector<int> Primi, Ultimi, Prossimo;
         size_t Usati = 0;
         size_t Blocchi = 1; // blocks of names, a power of two
+        size_t Tratto = 1;  // slots of a block's stretch, the table's size over Blocchi
     };
     // Edges filed in every row of North their range touches.
     class Righe {
