@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <new>
@@ -195,6 +197,39 @@ void ApriAttesa() {
     AggiornaFinestraAttesa(AttesaTitolo, 0, Traduci("(Premere ESC per terminare)"));
 }
 
+// Positions already known to have a vertex of the model within the merge distance, by
+// their exact coordinates: a vertex comes again in each of its half dozen triangles, a few
+// thousand triangles apart in the sorted list, where the index of the model's vertices
+// would read a place anywhere in a table of the model's size. What is known stays true, as
+// vertices are only added; a position met again but forgotten (two share a slot) only goes
+// to the index. Only finite coordinates are kept: the index finds no vertex at a NaN or an
+// infinity, not even one added there.
+class PosizioniNote {
+  public:
+    bool Nota(double x, double y) const {
+        const Voce& v = Voci[Slot(x, y)];
+        return v.X == std::bit_cast<quint64>(x) && v.Y == std::bit_cast<quint64>(y) && v.X != Vuota;
+    }
+    void Annota(double x, double y) {
+        if (std::isfinite(x) && std::isfinite(y))
+            Voci[Slot(x, y)] = {std::bit_cast<quint64>(x), std::bit_cast<quint64>(y)};
+    }
+
+  private:
+    static constexpr int Bit = 13;
+    // A NaN: no position kept has it.
+    static constexpr quint64 Vuota = 0x7FF8000000000000ULL;
+    struct Voce {
+        quint64 X = Vuota, Y = Vuota;
+    };
+    static size_t Slot(double x, double y) {
+        const quint64 k = std::bit_cast<quint64>(x) * 0x9E3779B97F4A7C15ULL ^
+                          std::bit_cast<quint64>(y) * 0xC2B2AE3D27D4EB4FULL;
+        return size_t(k >> (64 - Bit));
+    }
+    std::vector<Voce> Voci = std::vector<Voce>(size_t(1) << Bit);
+};
+
 // The distinct vertices of a model (none within the merge distance in X and Y of an earlier
 // one), in the order of its triangles.
 class VerticiModello {
@@ -207,13 +242,18 @@ class VerticiModello {
         IndicePuntiVicini vicini(Fusione);
         // A triangulation has about half as many vertices as triangles.
         vicini.Riserva(triangoli.size());
+        PosizioniNote note;
         X.clear(), Y.clear();
         for (const TriangoloModello& t : triangoli) {
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
+                if (note.Nota(t.X[k], t.Y[k]))
+                    continue;
                 if (vicini.Cerca(t.X[k], t.Y[k]) < 0) {
                     vicini.Aggiungi(t.X[k], t.Y[k]);
                     X.push_back(t.X[k]), Y.push_back(t.Y[k]);
                 }
+                note.Annota(t.X[k], t.Y[k]);
+            }
             gauge.Posizione(++passo);
         }
         Griglia.Prepara(int(X.size()), 0, [&](int i, double* x, double* y) {
@@ -221,13 +261,19 @@ class VerticiModello {
             y[0] = y[1] = y[2] = Y[size_t(i)];
         });
     }
-    // The vertices inside the triangle or on its border, in list order.
+    // The vertices inside the triangle or on its border, in list order: those filed in the
+    // cells the grown triangle meets that the point test takes. A vertex is filed in one
+    // cell, so it comes once, with no mark to keep; the few taken are then put in order.
     const std::vector<int>& Dentro(const TriangoloModello& t) {
-        Griglia.Cerca(t.X, t.Y, 10 * Tol, Trovati);
-        const LatiTriangolo lati(t.X, t.Y);
-        std::erase_if(Trovati, [&](int i) {
-            return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X, t.Y, lati);
+        Trovati.clear();
+        std::optional<LatiTriangolo> lati; // made for the first vertex met
+        Griglia.PercorriForma(t.X, t.Y, 10 * Tol, [&](int i) {
+            if (!lati)
+                lati.emplace(t.X, t.Y);
+            if (PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X, t.Y, *lati))
+                Trovati.push_back(i);
         });
+        std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
     }
     std::vector<double> X, Y;
