@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -76,7 +77,11 @@ quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
 
 // A table for twice the edges a front of `punti` points makes (three for each): a large cell
 // does not build it up by doublings, and the next small cell does not clear it whole.
-void TriangolazioneCella::Coppie::Svuota(int punti) {
+void TriangolazioneCella::Coppie::Svuota(int punti, bool inLista) {
+    InLista = inLista;
+    Lista.clear();
+    if (InLista)
+        return;
     // Prossimo is written for each edge as it is added, before it is read: it keeps its size.
     const size_t nomi = size_t(std::max(punti, 0)) + 1;
     Blocchi = std::bit_ceil((nomi + NomiPerBlocco - 1) / NomiPerBlocco);
@@ -117,6 +122,10 @@ void TriangolazioneCella::Coppie::Dimensiona(size_t posti) {
 }
 
 void TriangolazioneCella::Coppie::Aggiungi(int a, int b, int id) {
+    if (InLista) {
+        Lista.push_back({ChiaveCoppia(a, b), id});
+        return;
+    }
     if (Prossimo.size() <= size_t(id))
         Prossimo.resize(size_t(id) + 1, -1);
     Prossimo[size_t(id)] = -1;
@@ -134,6 +143,13 @@ void TriangolazioneCella::Coppie::Aggiungi(int a, int b, int id) {
 
 template <class Visita>
 void TriangolazioneCella::Coppie::Percorri(int a, int b, Visita visita) const {
+    if (InLista) {
+        const quint64 chiave = ChiaveCoppia(a, b);
+        for (const Voce& v : Lista)
+            if (v.Chiave == chiave)
+                visita(v.Id);
+        return;
+    }
     const size_t s = Posto(ChiaveCoppia(a, b));
     if (Chiavi[s] == ~quint64(0))
         return;
@@ -243,7 +259,7 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
     // model's points along it the front can keep closing and reopening the same three
     // edges, each round walking longer lists: the cell fails instead.
     const size_t massimoTriangoli = 2 * punti.size();
-    while (!OrdineFronte.empty()) {
+    while (!OrdineVuoto()) {
         const int id = PrimoLato();
         const Lato lato = LatiFronte[size_t(id)];
         const int terzo = CercaTerzoVertice(lato);
@@ -295,9 +311,10 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     LatiFronte.clear();
     CorniciFronte.clear();
     OrdineFronte.clear();
-    CoppieFronte.Svuota(int(punti.size()));
+    ListaFronte.clear();
+    CoppieFronte.Svuota(int(punti.size()), !ConIndici);
     Contorno.clear();
-    CoppieContorno.Svuota(int(punti.size()));
+    CoppieContorno.Svuota(int(punti.size()), !ConIndici);
     if (punti.size() <= 2)
         return;
     // About three edges per point pass through the front in all.
@@ -369,12 +386,57 @@ void TriangolazioneCella::Prepara(const std::vector<Punto>& punti) {
 
 // The first edge of the front once sorted by XA, the runs of XA within the tolerance by XB.
 int TriangolazioneCella::PrimoLato() const {
+    if (!ConIndici) {
+        // The order's first edge has the least XA; of those within the tolerance of it, the
+        // walk below takes the least (XB, XA), the first in the order among equals.
+        double minimo = ListaFronte.front().XA;
+        for (const Chiave& k : ListaFronte)
+            minimo = std::min(minimo, k.XA);
+        const Chiave* primo = nullptr;
+        for (const Chiave& k : ListaFronte)
+            if (k.XA < minimo + Tol &&
+                (!primo || std::tie(k.XB, k.XA, k.Id) < std::tie(primo->XB, primo->XA, primo->Id)))
+                primo = &k;
+        return primo->Id;
+    }
     auto primo = OrdineFronte.begin();
     const double minimo = primo->XA;
     for (auto it = std::next(primo); it != OrdineFronte.end() && it->XA < minimo + Tol; ++it)
         if (it->XB < primo->XB || (it->XB == primo->XB && it->XA < primo->XA))
             primo = it;
     return primo->Id;
+}
+
+void TriangolazioneCella::InserisciInOrdine(const Chiave& k) {
+    if (ConIndici)
+        OrdineFronte.insert(k);
+    else
+        ListaFronte.push_back(k);
+}
+
+void TriangolazioneCella::TogliDallOrdine(const Chiave& k) {
+    if (ConIndici) {
+        OrdineFronte.erase(k);
+        return;
+    }
+    for (Chiave& voce : ListaFronte)
+        if (!(voce < k) && !(k < voce)) {
+            voce = ListaFronte.back();
+            ListaFronte.pop_back();
+            return;
+        }
+}
+
+int TriangolazioneCella::PrimoDopo(const Chiave& k) const {
+    if (ConIndici) {
+        const auto it = OrdineFronte.upper_bound(k);
+        return it == OrdineFronte.end() ? -1 : it->Id;
+    }
+    const Chiave* primo = nullptr;
+    for (const Chiave& voce : ListaFronte)
+        if (k < voce && (!primo || voce < *primo))
+            primo = &voce;
+    return primo ? primo->Id : -1;
 }
 
 int TriangolazioneCella::CercaTerzoVertice(const Lato& lato) {
@@ -560,9 +622,8 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     const double minY = std::min({c.YA, c.YB, g.Y}), maxY = std::max({c.YA, c.YB, g.Y});
     const double maxX = std::max({c.XA, c.XB, g.X});
     // The walk of the front ends with the first edge whose XA exceeds maxX, examined too.
-    const auto fine = OrdineFronte.upper_bound(
-        {maxX, std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()});
-    const int ultimo = fine == OrdineFronte.end() ? -1 : fine->Id;
+    const int ultimo =
+        PrimoDopo({maxX, std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()});
     if (Fronte::LatiSovrapposti(t))
         return true;
     bool rifiutato = false;
@@ -617,7 +678,7 @@ void TriangolazioneCella::ChiudiLato(int id) {
     Lato& lato = LatiFronte[size_t(id)];
     lato.Vivo = false;
     CorniciFronte[size_t(id)].Vivo = false;
-    OrdineFronte.erase({lato.C.XA, lato.C.XB, id});
+    TogliDallOrdine({lato.C.XA, lato.C.XB, id});
     TogliContorno(lato.C.PA, lato.C.PB);
 }
 
@@ -644,7 +705,7 @@ void TriangolazioneCella::AggiungiFronte(const Lato& lato) {
     LatiFronte.push_back(lato);
     CorniciFronte.push_back(
         {lato.C.XA, std::min(lato.C.YA, lato.C.YB), std::max(lato.C.YA, lato.C.YB), true});
-    OrdineFronte.insert({lato.C.XA, lato.C.XB, id});
+    InserisciInOrdine({lato.C.XA, lato.C.XB, id});
     CoppieFronte.Aggiungi(lato.C.PA, lato.C.PB, id);
     const double x[3] = {lato.C.XA, lato.C.XB, lato.C.XB}, y[3] = {lato.C.YA, lato.C.YB, lato.C.YB};
     GrigliaFronte.Aggiungi(id, x, y, MargineLati);

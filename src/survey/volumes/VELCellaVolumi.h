@@ -69,12 +69,20 @@ class TriangolazioneCella {
     class Coppie {
       public:
         // Empty, with room for the edges of a cell of `punti` points, named 1 to `punti` at
-        // the most.
-        void Svuota(int punti);
+        // the most; with `inLista`, a small cell's.
+        void Svuota(int punti, bool inLista);
         void Aggiungi(int a, int b, int id);
         template <class Visita> void Percorri(int a, int b, Visita visita) const;
 
       private:
+        // A small cell's edges (a few dozen at the most) are walked in a list, in order of
+        // addition, instead of being placed in the table.
+        struct Voce {
+            quint64 Chiave;
+            int Id;
+        };
+        bool InLista = false;
+        std::vector<Voce> Lista;
         static quint64 ChiaveCoppia(int a, int b);
         size_t Posto(quint64 chiave) const;
         void Dimensiona(size_t posti);
@@ -184,6 +192,14 @@ class TriangolazioneCella {
     };
     MemoriaNodi MemoriaFronte;
     std::pmr::set<Chiave> OrdineFronte{&MemoriaFronte};
+    // A small cell's front (a few dozen edges at the most) in a list instead of the tree: an
+    // edge comes and goes at its end, and the order's answers are found by walking it.
+    std::vector<Chiave> ListaFronte;
+    void InserisciInOrdine(const Chiave& k);
+    void TogliDallOrdine(const Chiave& k);
+    bool OrdineVuoto() const { return ConIndici ? OrdineFronte.empty() : ListaFronte.empty(); }
+    // The id of the first edge in the order after the key, -1 when none.
+    int PrimoDopo(const Chiave& k) const;
     Coppie CoppieFronte;
     GrigliaMobile GrigliaFronte; // the front's edges where they lie
     std::vector<Lato> Contorno;
