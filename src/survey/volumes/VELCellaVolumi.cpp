@@ -596,14 +596,23 @@ bool TriangolazioneCella::Accetta(const Lato& lato, const Anello& a, int k) {
 bool TriangolazioneCella::DentroContorno(double x, double y) {
     Parita.X = x, Parita.Y = y;
     Parita.Punti.clear();
+    // Edges wholly east of the point cannot meet the ray cast to the west.
+    const auto incontra = [&](const Volumi::ICont& l) {
+        return std::min(l.YA, l.YB) <= y && y <= std::max(l.YA, l.YB) &&
+               std::min(l.XA, l.XB) <= x + 1e-6;
+    };
+    // A small cell's boundary, a few edges, is walked whole in its order.
+    if (!ConIndici) {
+        for (const Lato& l : Contorno)
+            if (l.Vivo && incontra(l.C))
+                Parita.Aggiungi(l.C.XA, l.C.YA, l.C.XB, l.C.YB);
+        return Parita.Conta() % 2 == 1;
+    }
     Trovati.clear();
     RigheContorno.Percorri(
         y, y, [&](int id) { return Contorno[size_t(id)].Vivo; },
         [&](int id) {
-            const Volumi::ICont& l = Contorno[size_t(id)].C;
-            // Edges wholly east of the point cannot meet the ray cast to the west.
-            if (std::min(l.YA, l.YB) <= y && y <= std::max(l.YA, l.YB) &&
-                std::min(l.XA, l.XB) <= x + 1e-6)
+            if (incontra(Contorno[size_t(id)].C))
                 Trovati.push_back(id);
         });
     // The crossings are merged in the order the edges joined the boundary.
@@ -715,7 +724,8 @@ void TriangolazioneCella::AggiungiContorno(const Lato& lato) {
     const int id = int(Contorno.size());
     Contorno.push_back(lato);
     CoppieContorno.Aggiungi(lato.C.PA, lato.C.PB, id);
-    RigheContorno.Aggiungi(id, lato.C.YA, lato.C.YB);
+    if (ConIndici)
+        RigheContorno.Aggiungi(id, lato.C.YA, lato.C.YB);
 }
 
 void TriangolazioneCella::TogliContorno(int a, int b) {
