@@ -167,7 +167,9 @@ void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
 
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
     UnaCella = celle <= 1;
-    Reticolo.Dimensiona(celle, x0, y0, x1, y1);
+    // A single cell has no shape to follow: the grid's measures are not read.
+    if (!UnaCella)
+        Reticolo.Dimensiona(celle, x0, y0, x1, y1);
     const size_t usate = UnaCella ? 1 : Reticolo.Celle();
     if (Voci.size() < usate)
         Voci.resize(usate);

@@ -246,11 +246,11 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
         y0 = i == 0 ? punti[i].Y : std::min(y0, punti[i].Y);
         y1 = i == 0 ? punti[i].Y : std::max(y1, punti[i].Y);
     }
-    const int righe = ConIndici ? int(std::sqrt(double(punti.size()))) * 2 + 1 : 1;
-    // A small cell's front is walked whole.
+    // A small cell's front is walked whole, and its boundary too, without rows.
     GrigliaFronte.Prepara(ConIndici ? std::max(2, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
                           x1, y1);
-    RigheContorno.Prepara(y0, y1, righe);
+    if (ConIndici)
+        RigheContorno.Prepara(y0, y1, int(std::sqrt(double(punti.size()))) * 2 + 1);
     AreaNodi = (x1 - x0) * (y1 - y0);
     CreaContorno(punti);
     Prepara(punti);
