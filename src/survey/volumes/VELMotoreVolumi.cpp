@@ -273,7 +273,9 @@ class VerticiModello {
             if (PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X, t.Y, *lati))
                 Trovati.push_back(i);
         });
-        std::sort(Trovati.begin(), Trovati.end());
+        // Mostly none or one: no call to sort them.
+        if (Trovati.size() > 1)
+            std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
     }
     std::vector<double> X, Y;
