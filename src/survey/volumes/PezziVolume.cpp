@@ -499,9 +499,8 @@ int PezziVolume::NuovoPunto(double x, double y, double z1, double z2) {
     return int(D->Punti.Conta()) - 1;
 }
 
-bool PezziVolume::ElevazioniPunto(int i, double x, double y, double& z1, double& z2) const {
+bool PezziVolume::PuntoEsatto(int i, double x, double y) const {
     const PuntoPezzi& p = D->Punti[size_t(i)];
-    z1 = p.Z1, z2 = p.Z2;
     return Stessi(x, p.X) && Stessi(y, p.Y);
 }
 
@@ -512,6 +511,10 @@ qint32 PezziVolume::Vertice(int punto, double x, double y, double quota) {
                                                        : true;
     if (Stessi(x, p.X) && Stessi(y, p.Y) && propria)
         return punto;
+    return VerticeScostato(punto, x, y, quota);
+}
+
+qint32 PezziVolume::VerticeScostato(int punto, double x, double y, double quota) {
     const bool comune = D->Corrente == Passo::Comune;
     const Variante v{x, y, comune ? 0.0 : quota, punto};
     if (const qint32 ricordata = D->Ricordo.Cerca(v); ricordata >= 0)

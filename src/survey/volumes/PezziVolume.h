@@ -115,13 +115,16 @@ class PezziVolume {
     // The first point (smallest number) whose X and Y each lie within 1e-7; -1 when none.
     int CercaPunto(double x, double y) const;
     int NuovoPunto(double x, double y, double z1, double z2);
-    // The elevations of point i; true when it lies at exactly (x, y), bit for bit: a vertex
-    // of the common pieces there is the point itself (what Vertice would give it).
-    bool ElevazioniPunto(int i, double x, double y, double& z1, double& z2) const;
+    // True when point i lies at exactly (x, y), bit for bit: a vertex of the common pieces
+    // there is the point itself (what Vertice would give it).
+    bool PuntoEsatto(int i, double x, double y) const;
     // A piece vertex at (x, y) merged with point `punto`; `quota` its elevation on its own
     // model, for the pieces of one model (ignored for the common ones, which take both of
     // the point's). The number a piece gives it.
     qint32 Vertice(int punto, double x, double y, double quota);
+    // The same for a vertex known not to be the point itself (not at exactly its position, or
+    // in a piece of one model, not at its elevation there): it keeps values of its own.
+    qint32 VerticeScostato(int punto, double x, double y, double quota);
     void IniziaPasso(Passo passo);
     // The piece of three vertices lying in triangle `falda` (see Leggi), its prisms added to
     // the totals.

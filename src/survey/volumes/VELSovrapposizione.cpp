@@ -163,14 +163,22 @@ class IndiceTriangoli {
 // answer holds for good, as points are only added, each with a higher number than any
 // before, and the index gives the lowest number within the tolerance. The sweep by X comes
 // back to a point with the triangles of the next strip, some ten thousand lookups later:
-// the table holds several times that many.
+// the table holds several times that many. Each answer keeps whether the point lies at
+// exactly the position asked, which never changes either: the point's own record, far off
+// in memory, is not read for it again.
 class RicordoPunti {
   public:
-    int Cerca(double x, double y) const {
+    // The point remembered for (x, y), -1 when none; `esatto` whether it lies there exactly.
+    int Cerca(double x, double y, bool& esatto) const {
         const Voce& v = Voci[Posto(x, y)];
-        return v.X == x && v.Y == y ? v.Indice : -1;
+        if (!(v.X == x && v.Y == y))
+            return -1;
+        esatto = v.Esatto;
+        return v.Indice;
     }
-    void Ricorda(double x, double y, int indice) { Voci[Posto(x, y)] = {x, y, indice}; }
+    void Ricorda(double x, double y, int indice, bool esatto) {
+        Voci[Posto(x, y)] = {x, y, indice, esatto};
+    }
     // The entry of a position asked for soon is fetched while other work goes on: a table
     // this large lies mostly outside the processor's caches.
     void Anticipa(double x, double y) const { Preleva(&Voci[Posto(x, y)]); }
@@ -179,6 +187,7 @@ class RicordoPunti {
     struct Voce {
         double X = std::numeric_limits<double>::quiet_NaN(), Y = X;
         int Indice = -1;
+        bool Esatto = false;
     };
     static size_t Posto(double x, double y) {
         const quint64 k = std::bit_cast<quint64>(x) * 0x9E3779B97F4A7C15ULL ^
@@ -497,12 +506,12 @@ class Sovrapposizione {
         Vertici.assign(W.size(), Irrisolto);
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
-            const int trovato = CercaRegistrato(p.X, p.Y);
+            bool esatto = false;
+            const int trovato = CercaRegistrato(p.X, p.Y, esatto);
             if (trovato >= 0) {
                 // A point found at exactly this position is the vertex too; one a hair away
                 // is made a vertex of its own only once a piece asks for it.
-                if (Pezzi.ElevazioniPunto(trovato, p.X, p.Y, p.Z1, p.Z2))
-                    Vertici[k] = trovato;
+                Vertici[k] = esatto ? trovato : Scostato;
                 Indici[k] = trovato;
                 continue;
             }
@@ -521,7 +530,8 @@ class Sovrapposizione {
             const IPunti& p = W[k];
             if (pieni && k < 2 && !pieni[k])
                 continue;
-            const int trovato = CercaRegistrato(p.X, p.Y);
+            bool esatto = false;
+            const int trovato = CercaRegistrato(p.X, p.Y, esatto);
             if (trovato >= 0)
                 Indici[k] = trovato;
             else if (modelloA)
@@ -531,18 +541,21 @@ class Sovrapposizione {
         }
     }
 
-    int CercaRegistrato(double x, double y) {
-        if (const int ricordato = Ricordo.Cerca(x, y); ricordato >= 0)
+    // The point registered at (x, y), -1 when none; `esatto` whether it lies there exactly.
+    int CercaRegistrato(double x, double y, bool& esatto) {
+        if (const int ricordato = Ricordo.Cerca(x, y, esatto); ricordato >= 0)
             return ricordato;
         const int trovato = Pezzi.CercaPunto(x, y);
-        if (trovato >= 0)
-            Ricordo.Ricorda(x, y, trovato);
+        if (trovato >= 0) {
+            esatto = Pezzi.PuntoEsatto(trovato, x, y);
+            Ricordo.Ricorda(x, y, trovato, esatto);
+        }
         return trovato;
     }
 
     int Nuovo(const IPunti& p, double z1, double z2) {
         const int i = Pezzi.NuovoPunto(p.X, p.Y, z1, z2);
-        Ricordo.Ricorda(p.X, p.Y, i);
+        Ricordo.Ricorda(p.X, p.Y, i, true);
         return i;
     }
     // Work point k made a new point of its own position and elevation: it is that point as
@@ -558,6 +571,8 @@ class Sovrapposizione {
     qint32 VerticePezzo(size_t k) {
         if (Vertici[k] == Irrisolto)
             Vertici[k] = Pezzi.Vertice(Indici[k], W[k].X, W[k].Y, W[k].Z1);
+        else if (Vertici[k] == Scostato)
+            Vertici[k] = Pezzi.VerticeScostato(Indici[k], W[k].X, W[k].Y, W[k].Z1);
         return Vertici[k];
     }
 
@@ -654,10 +669,12 @@ class Sovrapposizione {
 
     // The pieces of a polygon common to a triangle of each model.
     void Registra(const PoligoniComuni& blocco, const PoligoniComuni::Poligono& poligono) {
+        // Only the plan positions: the elevations of a new point are those of the two
+        // triangles' planes (RegistraComune), and a point found already keeps its own.
         W.resize(size_t(poligono.Conta));
         for (int k = 0; k < poligono.Conta; ++k) {
             const Vertice& v = blocco.Punti[size_t(poligono.Inizio + k)];
-            W[size_t(k)] = {QString(), v.X, v.Y, v.Z, 0, 0};
+            W[size_t(k)].X = v.X, W[size_t(k)].Y = v.Y;
         }
         const TriangoloModello& ta = A[size_t(poligono.A)];
         RegistraComune(PianiA[size_t(ta.Origine)], PianiB[size_t(B[size_t(poligono.B)].Origine)]);
@@ -999,7 +1016,9 @@ class Sovrapposizione {
     std::vector<IPunti> W;
     std::vector<int> Indici; // the number of each work point's point once registered
     // Each work point as a piece vertex, once a piece asks for it.
-    static constexpr qint32 Irrisolto = std::numeric_limits<qint32>::min();
+    // Irrisolto not yet made; Scostato not yet made, known to lie a hair off its point.
+    static constexpr qint32 Irrisolto = std::numeric_limits<qint32>::min(),
+                            Scostato = Irrisolto + 1;
     std::vector<qint32> Vertici;
     std::vector<const TriangoloModello*> Insieme;
     std::vector<std::array<double, 6>> Altri; // the search set's corners, for ParteEsatta

@@ -729,6 +729,63 @@ TEST_F(MotoreVolumi, ScheggeSottoIlMillimetroConservate) {
     }
 }
 
+// A's fan meets B's border a hair (below the tolerance) East or West of its centre V, so the
+// crossings of V's sides lie a hair off V: in some cases V is registered first and the
+// crossings are merged with it, in others a crossing comes first and V is merged with it.
+// Near the origin and at national-grid coordinates the pieces, points and names are the
+// plain reference's, and pieces keep vertices a hair off the points they were merged with,
+// bit for bit as the overlay made them.
+TEST_F(MotoreVolumi, IncrociAUnSoffioDaUnVerticeComeIlRiferimento) {
+    const auto pianoA = [](double x, double y) { return 100 + 0.02 * x + 0.01 * y; };
+    const auto pianoB = [](double x, double y) { return 101 - 0.01 * x + 0.03 * y; };
+    int caso = 0, primoV = 0, primoIncrocio = 0;
+    for (const auto& [est, nord] : {std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}})
+        for (const double specchio : {1.0, -1.0})
+            for (const double scarto : {3e-8, -6e-8, 9e-8}) {
+                ++caso;
+                SCOPED_TRACE(QString("est %1, specchio %2, scarto %3")
+                                 .arg(est)
+                                 .arg(specchio)
+                                 .arg(scarto)
+                                 .toStdString());
+                const auto x = [&](double v) { return est + specchio * v; };
+                const double vx = x(10), vy = nord + 10, bordo = x(10 + scarto);
+                std::vector<ITri> triangoli =
+                    TriangoliDaRighe("QUOTA1",
+                                     {{x(0), nord, x(20), nord, vx, vy},
+                                      {x(20), nord, x(20), nord + 20, vx, vy},
+                                      {x(20), nord + 20, x(0), nord + 20, vx, vy},
+                                      {x(0), nord + 20, x(0), nord, vx, vy}},
+                                     pianoA);
+                const std::vector<ITri> b =
+                    TriangoliDaRighe("QUOTA2",
+                                     {{x(-1), nord - 1, bordo, nord - 1, bordo, nord + 21},
+                                      {x(-1), nord - 1, bordo, nord + 21, x(-1), nord + 21},
+                                      {bordo, nord - 1, x(21), nord - 1, x(21), nord + 21},
+                                      {bordo, nord - 1, x(21), nord + 21, bordo, nord + 21}},
+                                     pianoB);
+                triangoli.insert(triangoli.end(), b.begin(), b.end());
+                Confronta(triangoli, caso);
+                int scostati = 0;
+                for (const ITri& t : Volume)
+                    for (const auto& [nome, px, py] :
+                         {std::tuple(t.VERTICE_A, t.XA, t.YA), std::tuple(t.VERTICE_B, t.XB, t.YB),
+                          std::tuple(t.VERTICE_C, t.XC, t.YC)}) {
+                        const Volumi::IPunti& p = Punti[size_t(nome.toInt() - 1)];
+                        EXPECT_LT(std::abs(p.X - px), 1e-7);
+                        EXPECT_LT(std::abs(p.Y - py), 1e-7);
+                        scostati += p.X != px || p.Y != py;
+                    }
+                EXPECT_GT(scostati, 0);
+                const bool vPunto = std::any_of(Punti.begin(), Punti.end(), [&](const auto& p) {
+                    return p.X == vx && p.Y == vy;
+                });
+                ++(vPunto ? primoV : primoIncrocio);
+            }
+    EXPECT_GT(primoV, 0);
+    EXPECT_GT(primoIncrocio, 0);
+}
+
 TEST_F(MotoreVolumi, TabellaDelLavoro) {
     std::vector<ITri> triangoli;
     QuadratoDiLato(triangoli, "QUOTA5", 0, 0, 10, false, [](double, double) { return 0.0; });
