@@ -502,8 +502,9 @@ class Sovrapposizione {
     // the point already listed there, or enters the list with the elevations of the two
     // triangles' planes.
     void RegistraComune(const TriangoloModello& pianoA, const TriangoloModello& pianoB) {
-        Indici.assign(W.size(), -1);
-        Vertici.assign(W.size(), Irrisolto);
+        // Every work point is given both below.
+        Indici.resize(W.size());
+        Vertici.resize(W.size());
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
             bool esatto = false;
