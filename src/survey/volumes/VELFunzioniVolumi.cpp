@@ -337,24 +337,6 @@ void CreaTriangoliVolume(const PezziVolume& pezzi, std::vector<IPunti>& punti,
 
 namespace {
 
-// Up to this many points are put in order by the key of their direction; more go the way
-// of the angles at once.
-constexpr size_t PuntiOrdinePerChiave = 16;
-// Keys this close may belong to directions whose angles the arc tangent rounds alike or
-// the wrong way round: only the angles themselves can order them.
-constexpr double ScartoMinimoChiavi = 1e-11;
-
-// A key that grows with the direction of (dx, dy) as its angle counter-clockwise from East
-// does (CalcolaAngoloDirezione), from 0 to below 4 (one unit a quarter turn), without an arc
-// tangent. Like the angle, it takes a direction within the tolerance of North or South as
-// exactly North or South, and the point itself as East.
-double ChiaveDirezione(double dx, double dy) {
-    if (std::abs(dx) < Tol)
-        return dy > 0 ? 1 : dy < 0 ? 3 : 0;
-    const double r = dy / (std::abs(dx) + std::abs(dy));
-    return dx < 0 ? 2 - r : dy < 0 ? 4 + r : r;
-}
-
 // The points by Angolo, as the sort of the angles leaves them.
 void OrdinaPerAngoli(std::vector<IPunti>& punti, double cx, double cy) {
     for (IPunti& p : punti)
@@ -371,23 +353,12 @@ void OrdinaPerAngoli(std::vector<IPunti>& punti, double cx, double cy) {
 template <class Punto>
 bool OrdinaPerChiaviDirezione(std::vector<Punto>& punti, double cx, double cy) {
     const size_t n = punti.size();
-    if (n > PuntiOrdinePerChiave)
-        return false;
-    std::array<double, PuntiOrdinePerChiave> chiavi;
-    std::array<size_t, PuntiOrdinePerChiave> ordine;
-    for (size_t i = 0; i < n; ++i) {
-        chiavi[i] = ChiaveDirezione(punti[i].X - cx, punti[i].Y - cy);
-        // Insertion sort: a piece has a handful of points.
-        size_t j = i;
-        for (; j > 0 && chiavi[ordine[j - 1]] > chiavi[i]; --j)
-            ordine[j] = ordine[j - 1];
-        ordine[j] = i;
-    }
+    std::array<unsigned char, PuntiOrdinePerChiave> ordine;
     // The angles' sort depends on the order it is given: the list stays as it came until
     // the keys are known to decide.
-    for (size_t i = 1; i < n; ++i)
-        if (!(chiavi[ordine[i]] - chiavi[ordine[i - 1]] > ScartoMinimoChiavi))
-            return false;
+    if (!OrdineChiaviDirezione(
+            n, cx, cy, [&](size_t i) { return std::pair(punti[i].X, punti[i].Y); }, ordine))
+        return false;
     // Position i takes the point at ordine[i]: the points move along the cycles of that
     // exchange, one held aside per cycle, with no array of points to build and pull down.
     std::array<bool, PuntiOrdinePerChiave> posto{};

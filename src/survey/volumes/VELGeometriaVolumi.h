@@ -135,6 +135,48 @@ template <class Punto> void OrdinaAttornoAlCentro(std::vector<Punto>& punti);
 template <class Punto>
 bool OrdinaPerChiaviDirezione(std::vector<Punto>& punti, double cx, double cy);
 
+// Up to this many points are put in order by the key of their direction; more go the way
+// of the angles at once.
+constexpr size_t PuntiOrdinePerChiave = 16;
+// Keys this close may belong to directions whose angles the arc tangent rounds alike or
+// the wrong way round: only the angles themselves can order them.
+constexpr double ScartoMinimoChiavi = 1e-11;
+
+// A key that grows with the direction of (dx, dy) as its angle counter-clockwise from East
+// does (CalcolaAngoloDirezione), from 0 to below 4 (one unit a quarter turn), without an arc
+// tangent. Like the angle, it takes a direction within the tolerance of North or South as
+// exactly North or South, and the point itself as East.
+inline double ChiaveDirezione(double dx, double dy) {
+    if (std::abs(dx) < TolleranzaGeometrica)
+        return dy > 0 ? 1 : dy < 0 ? 3 : 0;
+    const double r = dy / (std::abs(dx) + std::abs(dy));
+    return dx < 0 ? 2 - r : dy < 0 ? 4 + r : r;
+}
+
+// The order that OrdinaPerChiaviDirezione gives the n points punto(i) (their x and y):
+// ordine[k] the point that goes to position k; false where the keys do not decide. Inline,
+// for the overlay's cut, which orders the points of tens of millions of polygons.
+template <class Coordinate>
+bool OrdineChiaviDirezione(size_t n, double cx, double cy, Coordinate punto,
+                           std::array<unsigned char, PuntiOrdinePerChiave>& ordine) {
+    if (n > PuntiOrdinePerChiave)
+        return false;
+    std::array<double, PuntiOrdinePerChiave> chiavi;
+    for (size_t i = 0; i < n; ++i) {
+        const auto [x, y] = punto(i);
+        chiavi[i] = ChiaveDirezione(x - cx, y - cy);
+        // Insertion sort: a piece has a handful of points.
+        size_t j = i;
+        for (; j > 0 && chiavi[ordine[j - 1]] > chiavi[i]; --j)
+            ordine[j] = ordine[j - 1];
+        ordine[j] = (unsigned char)i;
+    }
+    for (size_t i = 1; i < n; ++i)
+        if (!(chiavi[ordine[i]] - chiavi[ordine[i - 1]] > ScartoMinimoChiavi))
+            return false;
+    return true;
+}
+
 // A stable sort of the positions [da, a): short ranges by insertion, with no buffer to
 // take and give back.
 template <class T, class Minore>

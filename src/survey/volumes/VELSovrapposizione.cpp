@@ -20,7 +20,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 using Volumi::IPunti;
@@ -280,16 +279,55 @@ class SagomeRecenti {
 
 // A point joins a polygon's work list unless one already there lies within the merge
 // distance of it in X and in Y.
-template <class Punto>
-void AggiungiDistinto(std::vector<Punto>& w, double fusione, double x, double y, double z) {
-    for (const Punto& p : w)
+void AggiungiDistinto(std::vector<IPunti>& w, double fusione, double x, double y, double z) {
+    for (const IPunti& p : w)
         if (std::abs(p.X - x) < fusione && std::abs(p.Y - y) < fusione)
             return;
-    if constexpr (std::is_same_v<Punto, IPunti>)
-        w.push_back({QString(), x, y, z, 0, 0});
-    else
-        w.push_back({x, y, z});
+    w.push_back({QString(), x, y, z, 0, 0});
 }
+
+// The points of the polygon common to two triangles as its cut finds them, each kept
+// unless one already kept lies within the merge distance of it in X and in Y, as
+// AggiungiDistinto keeps them; in arrays of their own, which the cut of a pair fills and
+// reads without a call or a check of room. Nine pairs of sides with two points each and
+// six vertices inside bound their count.
+class PuntiCoppia {
+  public:
+    static constexpr int Massimo = 9 * 2 + 6;
+    void Svuota() { N = 0; }
+    int Conta() const { return N; }
+    void Aggiungi(double fusione, double x, double y, double z) {
+        for (int k = 0; k < N; ++k)
+            if (std::abs(X[k] - x) < fusione && std::abs(Y[k] - y) < fusione)
+                return;
+        X[N] = x, Y[N] = y, Z[N] = z;
+        ++N;
+    }
+    // The points in order around their centre, as OrdinaAttornoAlCentro leaves them.
+    template <class Dai> void InOrdine(Dai dai) {
+        double cx = 0, cy = 0;
+        for (int k = 0; k < N; ++k)
+            cx += X[k], cy += Y[k];
+        cx /= double(N), cy /= double(N);
+        std::array<unsigned char, PuntiOrdinePerChiave> ordine;
+        if (OrdineChiaviDirezione(
+                size_t(N), cx, cy, [&](size_t i) { return std::pair(X[i], Y[i]); }, ordine)) {
+            for (int k = 0; k < N; ++k)
+                dai(X[ordine[size_t(k)]], Y[ordine[size_t(k)]], Z[ordine[size_t(k)]]);
+            return;
+        }
+        std::vector<VerticePoligono> punti;
+        for (int k = 0; k < N; ++k)
+            punti.push_back({X[k], Y[k], Z[k]});
+        OrdinaAttornoAlCentro(punti);
+        for (const VerticePoligono& p : punti)
+            dai(p.X, p.Y, p.Z);
+    }
+
+  private:
+    int N = 0;
+    double X[Massimo], Y[Massimo], Z[Massimo];
+};
 
 // The boxes of a triangle's sides, side k from vertex k to the next.
 std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
@@ -353,9 +391,10 @@ class TaglioCoppie {
                 SagomeB.Anticipa(Candidati[k + AnticipoCoppie]);
             const int j = Candidati[k];
             if (Coppia(ta, sa, ra, j)) {
-                uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), int(W.size())});
-                for (const VerticePoligono& p : W)
-                    uscita.Punti.push_back({p.X, p.Y, p.Z});
+                uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), W.Conta()});
+                W.InOrdine([&](double x, double y, double z) {
+                    uscita.Punti.push_back({x, y, z});
+                });
             }
         }
     }
@@ -368,8 +407,8 @@ class TaglioCoppie {
         Preleva(&tb.Y[2]);
     }
 
-    // The points of the polygon common to the two triangles into W, in order around its
-    // centre: false when they make none.
+    // The points of the polygon common to the two triangles into W: false when they make
+    // none.
     bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
                 const std::array<RiquadroSegmento, 3>& ra, int j) {
         TriangoloModello& tb = B[size_t(j)];
@@ -386,7 +425,7 @@ class TaglioCoppie {
         sb.Distanze(tb, ta, daB);
         if (LatoSeparante(daB))
             return false;
-        W.clear();
+        W.Svuota();
         const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
         static constexpr int Fine[3] = {1, 2, 0};
         for (int i = 0; i < 3; ++i)
@@ -399,21 +438,21 @@ class TaglioCoppie {
                     xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j], tb.Y[j], tb.X[j2],
                     tb.Y[j2], yq, sa.Rette[size_t(i)], sb.Rette[size_t(j)]);
                 if (n >= 1)
-                    AggiungiDistinto(W, Fusione, xp, yp, 0);
+                    W.Aggiungi(Fusione, xp, yp, 0);
                 if (n == 2)
-                    AggiungiDistinto(W, Fusione, xq, yq, 0);
+                    W.Aggiungi(Fusione, xq, yq, 0);
             }
         for (int v = 0; v < 3; ++v) {
             const double distanze[3] = {daB[0][v], daB[1][v], daB[2][v]};
             if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X, tb.Y, lb, distanze)) {
-                AggiungiDistinto(W, Fusione, ta.X[v], ta.Y[v], ta.Z[v]);
+                W.Aggiungi(Fusione, ta.X[v], ta.Y[v], ta.Z[v]);
                 ta.Maschera |= 1 << v;
             }
         }
         for (int v = 0; v < 3; ++v) {
             const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
             if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
-                AggiungiDistinto(W, Fusione, tb.X[v], tb.Y[v], tb.Z[v]);
+                W.Aggiungi(Fusione, tb.X[v], tb.Y[v], tb.Z[v]);
                 // Most of the bits are set already, by an earlier pair: only reading them
                 // keeps the triangle's line from bouncing between the threads.
                 std::atomic_ref<qint32> maschera(tb.Maschera);
@@ -421,10 +460,7 @@ class TaglioCoppie {
                     maschera.fetch_or(1 << v, std::memory_order_relaxed);
             }
         }
-        if (W.size() < 3)
-            return false;
-        OrdinaAttornoAlCentro(W);
-        return true;
+        return W.Conta() >= 3;
     }
 
     std::vector<TriangoloModello>& A;
@@ -434,7 +470,7 @@ class TaglioCoppie {
     SagomeRecenti SagomeB;
     std::vector<int> Candidati;
     std::vector<int> Visto; // the last triangle of A that took each triangle of B
-    std::vector<VerticePoligono> W;
+    PuntiCoppia W;
 };
 
 // A block of triangles of A: each one's run of B, [da, a), then the polygons of its cut.
