@@ -14,11 +14,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -349,13 +350,16 @@ struct PoligoniComuni {
 
 // The cut of triangles of A against the triangles of B that may meet them: everything of
 // the common pieces but their registration. What it reads is left as it is, save the
-// Maschera bits, which it only sets (those of B atomically, as another thread may set
-// others of the same triangle at once). One per thread: it keeps its work lists.
+// Maschera bits of A, which it only sets. Those of B it sets in a list of its own,
+// `maschereB` (as many as B, all 0 at first), for the caller to join once every thread is
+// done: a bit set in the triangle itself would take its line of memory away from the
+// other threads reading it. One per thread: it keeps its work lists.
 class TaglioCoppie {
   public:
-    TaglioCoppie(std::vector<TriangoloModello>& a, std::vector<TriangoloModello>& b,
-                 const IndiceTriangoli& indice, double fusione)
-        : A(a), B(b), Indice(indice), Fusione(fusione), SagomeB(b) {}
+    TaglioCoppie(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& b,
+                 const IndiceTriangoli& indice, double fusione,
+                 std::vector<unsigned char>& maschereB)
+        : A(a), B(b), Indice(indice), Fusione(fusione), SagomeB(b), MaschereB(maschereB) {}
 
     // The polygons of triangle i of A with the triangles of B at positions [da, a) that
     // meet it, added to `uscita`.
@@ -411,7 +415,7 @@ class TaglioCoppie {
     // none.
     bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
                 const std::array<RiquadroSegmento, 3>& ra, int j) {
-        TriangoloModello& tb = B[size_t(j)];
+        const TriangoloModello& tb = B[size_t(j)];
         const LatiTriangolo& la = sa.Lati;
         // The distances of each one's vertices from the other's sides, (side, vertex); most
         // pairs that lie apart are told by the sides of A alone, before those of B are
@@ -453,21 +457,18 @@ class TaglioCoppie {
             const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
             if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
                 W.Aggiungi(Fusione, tb.X[v], tb.Y[v], tb.Z[v]);
-                // Most of the bits are set already, by an earlier pair: only reading them
-                // keeps the triangle's line from bouncing between the threads.
-                std::atomic_ref<qint32> maschera(tb.Maschera);
-                if (!(maschera.load(std::memory_order_relaxed) & (1 << v)))
-                    maschera.fetch_or(1 << v, std::memory_order_relaxed);
+                MaschereB[size_t(j)] |= (unsigned char)(1 << v);
             }
         }
         return W.Conta() >= 3;
     }
 
     std::vector<TriangoloModello>& A;
-    std::vector<TriangoloModello>& B;
+    const std::vector<TriangoloModello>& B;
     const IndiceTriangoli& Indice;
     const double Fusione;
     SagomeRecenti SagomeB;
+    std::vector<unsigned char>& MaschereB;
     std::vector<int> Candidati;
     std::vector<int> Visto; // the last triangle of A that took each triangle of B
     PuntiCoppia W;
@@ -482,9 +483,10 @@ struct BloccoComune {
 // The cut of the blocks of A against B, one for each thread.
 class OperaioComune : public CantiereBlocchi<BloccoComune>::Operaio {
   public:
-    OperaioComune(std::vector<TriangoloModello>& a, std::vector<TriangoloModello>& b,
-                  const IndiceTriangoli& indice, double fusione)
-        : Taglio(a, b, indice, fusione) {}
+    OperaioComune(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& b,
+                  const IndiceTriangoli& indice, double fusione,
+                  std::vector<unsigned char>& maschereB)
+        : Taglio(a, b, indice, fusione, maschereB) {}
     void Lavora(int primo, int fine, BloccoComune& blocco) override {
         for (int i = primo; i < fine; ++i) {
             const std::array<int, 2>& f = blocco.Finestre[size_t(i - primo)];
@@ -671,9 +673,18 @@ class Sovrapposizione {
                 blocco.Finestre.push_back({spazzata, indice.PrimoXAMaggiore(spazzata, ta.X[2])});
             }
         };
+        // The bits of B's vertices each thread found inside triangles of A; a list whose
+        // items stay where they are as others are added.
+        std::deque<std::vector<unsigned char>> maschereB;
+        std::mutex guardia; // the threads make their cuts at once
         CantiereBlocchi<BloccoComune> cantiere(
             inizio, std::max(fine + 1 - inizio, 0),
-            [&] { return std::make_unique<OperaioComune>(A, B, indice, Fusione); }, finestre);
+            [&] {
+                const std::lock_guard<std::mutex> chiave(guardia);
+                std::vector<unsigned char>& maschere = maschereB.emplace_back(B.size(), 0);
+                return std::make_unique<OperaioComune>(A, B, indice, Fusione, maschere);
+            },
+            finestre);
         for (int b = 0; b < cantiere.Blocchi(); ++b) {
             const PoligoniComuni& blocco = cantiere.Attendi(b).Poligoni;
             size_t p = 0;
@@ -686,6 +697,11 @@ class Sovrapposizione {
             }
             cantiere.Registrato(b);
         }
+        // Every block has been awaited: no thread sets a bit any more, and what each one
+        // set is seen here.
+        for (const std::vector<unsigned char>& maschere : maschereB)
+            for (size_t j = 0; j < B.size(); ++j)
+                B[j].Maschera |= maschere[j];
     }
 
     // What the polygons a few places after p will read, fetched ahead: the entries of their

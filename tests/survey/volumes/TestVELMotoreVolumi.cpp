@@ -948,6 +948,42 @@ TEST_F(MotoreVolumi, TriangoliSparsiComeIlRiferimento) {
     }
 }
 
+// Models of a thousand triangles and more, whose common pieces several threads cut at once,
+// each finding vertices of B inside triangles of A: the parts of B outside A are those of
+// the reference, near the origin and at national-grid coordinates alike, whichever thread
+// met each vertex.
+TEST_F(MotoreVolumi, ModelliTagliatiDaPiuFiliComeIlRiferimento) {
+    for (const auto& [x0, y0] : {std::pair(0.0, 0.0), std::pair(1512345.0, 5034567.0)}) {
+        auto poligono = [&](std::vector<std::pair<double, double>> p) {
+            for (auto& [x, y] : p)
+                x += x0, y += y0;
+            return p;
+        };
+        OpzioniModello a{
+            poligono({{0, 0}, {40, 0}, {40, 30}, {0, 30}}),
+            2,
+            550,
+            [&](double x, double y) { return 20 + std::sin((x - x0) / 3) + (y - y0) / 9; },
+            {},
+            0,
+            17};
+        OpzioniModello b{
+            poligono({{10, -8}, {50, -8}, {50, 20}, {10, 20}}),
+            1.6,
+            450,
+            [&](double x, double y) { return 20.5 + std::cos((y - y0) / 4) - (x - x0) / 17; },
+            {},
+            0,
+            29};
+        std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
+        const std::vector<ITri> secondo = ModelloDiProva("QUOTA2", b);
+        // Several blocks of the cut, each of a few hundred triangles of A.
+        ASSERT_GT(triangoli.size(), 1000u);
+        triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+        Confronta(triangoli, int(x0));
+    }
+}
+
 namespace {
 
 // The n-th allocation through operator new from the moment it is armed fails once, with
