@@ -90,6 +90,9 @@ void Preleva(const void* p) {
 constexpr size_t AnticipoPoligoni = 8;
 // How many pairs ahead of its cut the sides of a triangle of B are fetched.
 constexpr size_t AnticipoCoppie = 4;
+// Up to how many triangles of B a triangle of A meets are put in order one by one as they
+// are found; more are sorted at once.
+constexpr size_t PochiCandidati = 32;
 
 // The other model's triangles in list order, found through the cells their shapes meet: a
 // triangle that meets (or nearly touches) the one asked about is always among them, and only
@@ -383,11 +386,23 @@ class TaglioCoppie {
             PrelevaTriangolo(j);
             Candidati.push_back(j);
         });
-        std::erase_if(Candidati, [&](int j) {
+        // Those whose box meets the triangle's are kept in ascending order: the dozen or so
+        // of a triangle of common size each put in its place as it is read, the many of a
+        // long one sorted once.
+        size_t n = 0;
+        for (const int j : Candidati) {
             const TriangoloModello& tb = B[size_t(j)];
-            return tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin;
-        });
-        std::sort(Candidati.begin(), Candidati.end());
+            if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
+                continue;
+            size_t k = n++;
+            if (n <= PochiCandidati)
+                for (; k > 0 && Candidati[k - 1] > j; --k)
+                    Candidati[k] = Candidati[k - 1];
+            Candidati[k] = j;
+        }
+        Candidati.resize(n);
+        if (n > PochiCandidati)
+            std::sort(Candidati.begin(), Candidati.end());
         for (size_t k = 0; k < std::min(Candidati.size(), AnticipoCoppie); ++k)
             SagomeB.Anticipa(Candidati[k]);
         for (size_t k = 0; k < Candidati.size(); ++k) {
