@@ -228,19 +228,21 @@ struct VoceOrdine {
 // through in one pass: a pair leaves as soon as no later key is below its own (a later equal
 // key has a later position), and only the pairs that must wait for a later smaller key wait,
 // in a heap. A list out of order comes out sorted all the same, at the cost of a heap sort.
-inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci) {
+// The pairs leave into the list itself, as no more have left than have been read; `minimo`
+// is work memory, given by a caller that sorts again.
+inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci, std::vector<double>& minimo) {
     const size_t n = voci.size();
     // minimo[i]: the least key from position i on.
-    std::vector<double> minimo(n + 1, std::numeric_limits<double>::infinity());
+    minimo.resize(n + 1);
+    minimo[n] = std::numeric_limits<double>::infinity();
     for (size_t i = n; i-- > 0;)
         minimo[i] = std::min(voci[i].Chiave, minimo[i + 1]);
     const auto dopo = [](const VoceOrdine& a, const VoceOrdine& b) { return b < a; };
     std::vector<VoceOrdine> attesa; // a min-heap of the pairs that wait
-    std::vector<VoceOrdine> ordinate;
-    ordinate.reserve(n);
+    size_t usciti = 0;
     auto esce = [&] {
         std::pop_heap(attesa.begin(), attesa.end(), dopo);
-        ordinate.push_back(attesa.back());
+        voci[usciti++] = attesa.back();
         attesa.pop_back();
     };
     for (size_t i = 0; i < n; ++i) {
@@ -250,16 +252,21 @@ inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci) {
             esce();
         // Pair i leaves at once when no later key is below its own: its key is then
         // minimo[i], below every key still waiting.
-        if (voci[i].Chiave <= minimo[i + 1]) {
-            ordinate.push_back(voci[i]);
+        const VoceOrdine voce = voci[i];
+        if (voce.Chiave <= minimo[i + 1]) {
+            voci[usciti++] = voce;
         } else {
-            attesa.push_back(voci[i]);
+            attesa.push_back(voce);
             std::push_heap(attesa.begin(), attesa.end(), dopo);
         }
     }
     while (!attesa.empty())
         esce();
-    voci = std::move(ordinate);
+}
+
+inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci) {
+    std::vector<double> minimo;
+    OrdinaVociQuasiOrdinate(voci, minimo);
 }
 
 // Lists where fewer than one element in this many moves are sorted in place along the
@@ -267,11 +274,21 @@ inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci) {
 // not wait on one another as the walks of the cycles do.
 constexpr size_t SpostatiPerLettura = 8;
 
+// The work memory of OrdinaPerXeY on large lists, kept by a caller that sorts again: at a
+// million elements each of its lists is new memory otherwise, every page of it cleared by the
+// system on first touch. Ricambio is a list whose room the sorted elements may take; the
+// list sorted leaves its own room there in exchange.
+template <class T> struct MemoriaOrdinePerXeY {
+    std::vector<VoceOrdine> Voci;
+    std::vector<double> Chiavi;
+    std::vector<T> Ricambio;
+};
+
 // Sorted by the first key, then each run of elements whose first key differs from the
 // run's first element by less than the tolerance sorted by the second key; equal keys keep
 // their order. The keys are numbers.
 template <class T, class ChiaveX, class ChiaveY>
-void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y,
+void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y, MemoriaOrdinePerXeY<T>& memoria,
                   size_t spostatiPerLettura = SpostatiPerLettura) {
     if (v.size() <= ElementiOrdinePerChiavi) {
         OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
@@ -282,50 +299,58 @@ void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y,
             });
         return;
     }
-    std::vector<VoceOrdine> voci(v.size());
+    // voci[k].Posto: the position in the list of the element that goes to position k.
+    std::vector<VoceOrdine>& voci = memoria.Voci;
+    voci.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         voci[i] = {x(v[i]), qint64(i)};
-    OrdinaVociQuasiOrdinate(voci);
-    // origine[k]: the position in the list of the element that goes to position k.
-    std::vector<qint64> origine(v.size());
-    for (size_t k = 0; k < v.size(); ++k)
-        origine[k] = voci[k].Posto;
+    OrdinaVociQuasiOrdinate(voci, memoria.Chiavi);
     // The second keys in list order, 8 bytes an element: the elements of a run lie some way
     // apart in the list.
-    std::vector<double> chiaviY(v.size());
+    std::vector<double>& chiaviY = memoria.Chiavi;
+    chiaviY.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         chiaviY[i] = y(v[i]);
+    // A run's pairs are sorted once the run is measured, and the next run starts after it.
     PerCorse(
         v.size(), [&](size_t k) { return voci[k].Chiave; },
         [&](size_t inizio, size_t fine) {
-            OrdinaStabile(origine, inizio, fine, [&](qint64 a, qint64 b) {
-                return chiaviY[size_t(a)] < chiaviY[size_t(b)];
+            OrdinaStabile(voci, inizio, fine, [&](const VoceOrdine& a, const VoceOrdine& b) {
+                return chiaviY[size_t(a.Posto)] < chiaviY[size_t(b.Posto)];
             });
         });
     size_t spostati = 0;
     for (size_t k = 0; k < v.size(); ++k)
-        spostati += size_t(origine[k]) != k;
+        spostati += size_t(voci[k].Posto) != k;
     if (spostati * spostatiPerLettura >= v.size()) {
-        std::vector<T> ordinati;
+        std::vector<T>& ordinati = memoria.Ricambio;
+        ordinati.clear();
         ordinati.reserve(v.size());
         for (size_t k = 0; k < v.size(); ++k)
-            ordinati.push_back(std::move(v[size_t(origine[k])]));
-        v = std::move(ordinati);
+            ordinati.push_back(std::move(v[size_t(voci[k].Posto)]));
+        v.swap(ordinati);
         return;
     }
     // Each cycle of the moves is walked once, its places marked done with -1.
     for (size_t k = 0; k < v.size(); ++k) {
-        if (origine[k] < 0 || size_t(origine[k]) == k)
+        if (voci[k].Posto < 0 || size_t(voci[k].Posto) == k)
             continue;
         T primo = std::move(v[k]);
         size_t posto = k;
-        while (size_t(origine[posto]) != k) {
-            const size_t da = size_t(origine[posto]);
+        while (size_t(voci[posto].Posto) != k) {
+            const size_t da = size_t(voci[posto].Posto);
             v[posto] = std::move(v[da]);
-            origine[posto] = -1;
+            voci[posto].Posto = -1;
             posto = da;
         }
         v[posto] = std::move(primo);
-        origine[posto] = -1;
+        voci[posto].Posto = -1;
     }
+}
+
+template <class T, class ChiaveX, class ChiaveY>
+void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y,
+                  size_t spostatiPerLettura = SpostatiPerLettura) {
+    MemoriaOrdinePerXeY<T> memoria;
+    OrdinaPerXeY(v, x, y, memoria, spostatiPerLettura);
 }

@@ -317,6 +317,8 @@ class MotoreVolumi {
             return affinati;
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
+        // The sorts are done: their work memory goes before the overlay's peak.
+        MemoriaOrdine = {};
         // Each piece gets its prisms and joins the sums as it is made, in the order made.
         const int tralasciati = SovrapponiModelli(
             {A.Triangoli, A.Piani, A.Falde}, {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge, Regole);
@@ -435,12 +437,16 @@ class MotoreVolumi {
 
     // --- sorting ---
 
+    // The models' sorts share their work memory, and the room A's list leaves is where B's
+    // sorted list goes: fewer new pages, each cleared by the system on first touch. The spare
+    // room is let go after each pass, the rest once the refined triangles are sorted.
     void Ordina() {
         Gauge.Massimo(int(A.Triangoli.size() + B.Triangoli.size()));
         for (Modello* m : {&A, &B})
             OrdinaPerXeY(
                 m->Triangoli, [](const TriangoloModello& t) { return t.X[0]; },
-                [](const TriangoloModello& t) { return t.Y[0]; });
+                [](const TriangoloModello& t) { return t.Y[0]; }, MemoriaOrdine);
+        MemoriaOrdine.Ricambio = {};
         Gauge.Posizione(int(A.Triangoli.size() + B.Triangoli.size()));
     }
 
@@ -605,6 +611,7 @@ class MotoreVolumi {
     QString UltimoLetto, UltimoNormalizzato;
     AvanzamentoAttesa Gauge;
     TriangolazioneCella Cella;
+    MemoriaOrdinePerXeY<TriangoloModello> MemoriaOrdine;
 };
 
 } // namespace

@@ -223,11 +223,14 @@ std::vector<ElementoXY> OrdineAtteso(std::vector<ElementoXY> attesi) {
 // Lists in random order, and lists mostly in order as the refined triangles come: groups
 // following their sorted originals, each group's keys from its original's on, many equal;
 // with a far outlier at either end, at national-grid coordinates. Both ways of moving the
-// records: along the cycles, and read into a new list.
+// records: along the cycles, and read into a new list; and with work memory kept from one
+// sort to the next, as the volume engine sorts, its spare list larger or smaller than the
+// list sorted and holding another list's elements.
 TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
     std::mt19937 g(17);
+    MemoriaOrdinePerXeY<ElementoXY> memoria;
     const auto quasi = [](double x) { return x + (x > 0 ? 3e-8 : 0); };
-    for (const int n : {3000, 5000, 20000})
+    for (const int n : {3000, 5000, 20000, 7000})
         for (int disposizione = 0; disposizione < 4; ++disposizione) {
             std::vector<ElementoXY> lista;
             if (disposizione == 0) {
@@ -265,6 +268,14 @@ TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
                 for (int i = 0; i < n; ++i)
                     ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
                         << n << " " << disposizione << " " << spostati << " " << i;
+                ordinata = lista;
+                OrdinaPerXeY(
+                    ordinata, [](const ElementoXY& e) { return e.X; },
+                    [](const ElementoXY& e) { return e.Y; }, memoria, spostati);
+                ASSERT_EQ(ordinata.size(), attesi.size());
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
+                        << "memoria " << n << " " << disposizione << " " << spostati << " " << i;
             }
         }
 }
