@@ -264,13 +264,24 @@ class VerticiModello {
     // The vertices inside the triangle or on its border, in list order: those filed in the
     // cells the grown triangle meets that the point test takes. A vertex is filed in one
     // cell, so it comes once, with no mark to keep; the few taken are then put in order.
+    // Most vertices met lie off the triangle's box grown by MargineRiquadri, where the point
+    // test can only say no: such a vertex is neither within the tolerance of a corner nor
+    // inside the triangle, and the test's own box refuses it. They are passed over first, so
+    // the sides are worked out only for a triangle with a vertex near it.
     const std::vector<int>& Dentro(const TriangoloModello& t) {
         Trovati.clear();
-        std::optional<LatiTriangolo> lati; // made for the first vertex met
+        const double x0 = std::min({t.X[0], t.X[1], t.X[2]}) - MargineRiquadri;
+        const double x1 = std::max({t.X[0], t.X[1], t.X[2]}) + MargineRiquadri;
+        const double y0 = std::min({t.Y[0], t.Y[1], t.Y[2]}) - MargineRiquadri;
+        const double y1 = std::max({t.Y[0], t.Y[1], t.Y[2]}) + MargineRiquadri;
+        std::optional<LatiTriangolo> lati; // made for the first vertex near
         Griglia.PercorriForma(t.X, t.Y, 10 * Tol, [&](int i) {
+            const double x = X[size_t(i)], y = Y[size_t(i)];
+            if (x < x0 || x > x1 || y < y0 || y > y1)
+                return;
             if (!lati)
                 lati.emplace(t.X, t.Y);
-            if (PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X, t.Y, *lati))
+            if (PuntoInTriangolo(x, y, t.X, t.Y, *lati))
                 Trovati.push_back(i);
         });
         // Mostly none or one: no call to sort them.

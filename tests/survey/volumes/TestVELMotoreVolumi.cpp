@@ -786,6 +786,49 @@ TEST_F(MotoreVolumi, IncrociAUnSoffioDaUnVerticeComeIlRiferimento) {
     EXPECT_GT(primoIncrocio, 0);
 }
 
+// A vertex of B a hair off the box of a triangle of A, beyond a side on the border or
+// beside an inner triangle's corner (on the line of the box's side, inside the next
+// triangle), on either side of the box's margin and within the tolerance of the side: the
+// refinement passes over the vertices off the grown box without the point test, and the
+// pieces, points and names are still the plain reference's, near the origin and at
+// national-grid coordinates.
+TEST_F(MotoreVolumi, VerticiAUnSoffioDalRiquadroComeIlRiferimento) {
+    const auto pianoA = [](double x, double y) { return 100 + 0.02 * x + 0.01 * y; };
+    const auto pianoB = [](double x, double y) { return 101 - 0.01 * x + 0.03 * y; };
+    int caso = 0;
+    for (const auto& [est, nord] : {std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}})
+        for (const double scarto : {5e-8, 5e-7, 9.9e-7, 1.01e-6, 2e-6})
+            for (const auto& [px, py] :
+                 {std::pair{7.0, -scarto}, std::pair{-scarto, 7.0}, std::pair{10 - scarto, 13.0},
+                  std::pair{13.0, 10 - scarto}}) {
+                ++caso;
+                SCOPED_TRACE(QString("est %1, scarto %2, punto %3 %4")
+                                 .arg(est)
+                                 .arg(scarto)
+                                 .arg(px)
+                                 .arg(py)
+                                 .toStdString());
+                const double cx = est + 10, cy = nord + 10;
+                std::vector<ITri> triangoli =
+                    TriangoliDaRighe("QUOTA1",
+                                     {{est, nord, est + 20, nord, cx, cy},
+                                      {est + 20, nord, est + 20, nord + 20, cx, cy},
+                                      {est + 20, nord + 20, est, nord + 20, cx, cy},
+                                      {est, nord + 20, est, nord, cx, cy}},
+                                     pianoA);
+                const double vx = est + px, vy = nord + py;
+                const double o = est - 1, s = nord - 1, e = est + 21, n = nord + 21;
+                const std::vector<ITri> b = TriangoliDaRighe("QUOTA2",
+                                                             {{o, s, e, s, vx, vy},
+                                                              {e, s, e, n, vx, vy},
+                                                              {e, n, o, n, vx, vy},
+                                                              {o, n, o, s, vx, vy}},
+                                                             pianoB);
+                triangoli.insert(triangoli.end(), b.begin(), b.end());
+                Confronta(triangoli, caso);
+            }
+}
+
 TEST_F(MotoreVolumi, TabellaDelLavoro) {
     std::vector<ITri> triangoli;
     QuadratoDiLato(triangoli, "QUOTA5", 0, 0, 10, false, [](double, double) { return 0.0; });
