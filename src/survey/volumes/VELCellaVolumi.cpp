@@ -630,11 +630,17 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     const double t[6] = {c.XA, c.YA, c.XB, c.YB, g.X, g.Y};
     const double minY = std::min({c.YA, c.YB, g.Y}), maxY = std::max({c.YA, c.YB, g.Y});
     const double maxX = std::max({c.XA, c.XB, g.X});
-    // The walk of the front ends with the first edge whose XA exceeds maxX, examined too.
-    const int ultimo =
-        PrimoDopo({maxX, std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()});
     if (Fronte::LatiSovrapposti(t))
         return true;
+    // The walk of the front ends with the first edge whose XA exceeds maxX, examined too:
+    // looked for once an edge east of maxX is met.
+    std::optional<int> ultimo;
+    const auto oltre = [&](int id) {
+        if (!ultimo)
+            ultimo = PrimoDopo(
+                {maxX, std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()});
+        return id != *ultimo;
+    };
     bool rifiutato = false;
     std::optional<TriangoloSegmenti> lati; // made for the first edge that needs it
     const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
@@ -642,7 +648,7 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
         xt, yt, MargineLati, [&](int id) { return CorniciFronte[size_t(id)].Vivo; },
         [&](int id) {
             const CorniceLato& k = CorniciFronte[size_t(id)];
-            if ((k.XA > maxX && id != ultimo) || k.YMax < minY || k.YMin > maxY)
+            if ((k.XA > maxX && oltre(id)) || k.YMax < minY || k.YMin > maxY)
                 return true;
             const Volumi::ICont& l = LatiFronte[size_t(id)].C;
             const int a = c.PA, b = c.PB, z = g.Nome;
