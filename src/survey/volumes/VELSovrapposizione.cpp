@@ -213,6 +213,11 @@ struct Vertice {
     double X, Y, Z;
 };
 
+// A plan position: all the registration of a common polygon reads of its points.
+struct PuntoPianta {
+    double X, Y;
+};
+
 // What the overlay asks of a triangle's sides, side k from vertex k to the next, worked
 // out once for a triangle met by many of the other model.
 struct SagomaTriangolo {
@@ -290,8 +295,8 @@ void AggiungiDistinto(std::vector<IPunti>& w, double fusione, double x, double y
     w.push_back({QString(), x, y, z, 0, 0});
 }
 
-// The points of the polygon common to two triangles as its cut finds them, each kept
-// unless one already kept lies within the merge distance of it in X and in Y, as
+// The plan positions of the polygon common to two triangles as its cut finds them, each
+// kept unless one already kept lies within the merge distance of it in X and in Y, as
 // AggiungiDistinto keeps them; in arrays of their own, which the cut of a pair fills and
 // reads without a call or a check of room. Nine pairs of sides with two points each and
 // six vertices inside bound their count.
@@ -300,11 +305,11 @@ class PuntiCoppia {
     static constexpr int Massimo = 9 * 2 + 6;
     void Svuota() { N = 0; }
     int Conta() const { return N; }
-    void Aggiungi(double fusione, double x, double y, double z) {
+    void Aggiungi(double fusione, double x, double y) {
         for (int k = 0; k < N; ++k)
             if (std::abs(X[k] - x) < fusione && std::abs(Y[k] - y) < fusione)
                 return;
-        X[N] = x, Y[N] = y, Z[N] = z;
+        X[N] = x, Y[N] = y;
         ++N;
     }
     // The points in order around their centre, as OrdinaAttornoAlCentro leaves them.
@@ -317,20 +322,21 @@ class PuntiCoppia {
         if (OrdineChiaviDirezione(
                 size_t(N), cx, cy, [&](size_t i) { return std::pair(X[i], Y[i]); }, ordine)) {
             for (int k = 0; k < N; ++k)
-                dai(X[ordine[size_t(k)]], Y[ordine[size_t(k)]], Z[ordine[size_t(k)]]);
+                dai(X[ordine[size_t(k)]], Y[ordine[size_t(k)]]);
             return;
         }
+        // The order of the angles depends on the plan positions alone.
         std::vector<VerticePoligono> punti;
         for (int k = 0; k < N; ++k)
-            punti.push_back({X[k], Y[k], Z[k]});
+            punti.push_back({X[k], Y[k], 0});
         OrdinaAttornoAlCentro(punti);
         for (const VerticePoligono& p : punti)
-            dai(p.X, p.Y, p.Z);
+            dai(p.X, p.Y);
     }
 
   private:
     int N = 0;
-    double X[Massimo], Y[Massimo], Z[Massimo];
+    double X[Massimo], Y[Massimo];
 };
 
 // The boxes of a triangle's sides, side k from vertex k to the next.
@@ -340,15 +346,16 @@ std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
             RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
 }
 
-// The polygons common to triangles of A and of B, each with its points in the order
-// around its centre, as the cut of a run of triangles of A leaves them for registration.
+// The polygons common to triangles of A and of B, each with the plan positions of its
+// points in the order around its centre, as the cut of a run of triangles of A leaves them
+// for registration.
 struct PoligoniComuni {
     struct Poligono {
         int A, B;          // the two triangles' positions in their lists
         int Inizio, Conta; // its points in Punti
     };
     std::vector<Poligono> Poligoni; // by triangle of A, then as its cut met them
-    std::vector<Vertice> Punti;
+    std::vector<PuntoPianta> Punti;
 };
 
 // The cut of triangles of A against the triangles of B that may meet them: everything of
@@ -411,9 +418,7 @@ class TaglioCoppie {
             const int j = Candidati[k];
             if (Coppia(ta, sa, ra, j)) {
                 uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), W.Conta()});
-                W.InOrdine([&](double x, double y, double z) {
-                    uscita.Punti.push_back({x, y, z});
-                });
+                W.InOrdine([&](double x, double y) { uscita.Punti.push_back({x, y}); });
             }
         }
     }
@@ -457,21 +462,21 @@ class TaglioCoppie {
                     xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j], tb.Y[j], tb.X[j2],
                     tb.Y[j2], yq, sa.Rette[size_t(i)], sb.Rette[size_t(j)]);
                 if (n >= 1)
-                    W.Aggiungi(Fusione, xp, yp, 0);
+                    W.Aggiungi(Fusione, xp, yp);
                 if (n == 2)
-                    W.Aggiungi(Fusione, xq, yq, 0);
+                    W.Aggiungi(Fusione, xq, yq);
             }
         for (int v = 0; v < 3; ++v) {
             const double distanze[3] = {daB[0][v], daB[1][v], daB[2][v]};
             if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X, tb.Y, lb, distanze)) {
-                W.Aggiungi(Fusione, ta.X[v], ta.Y[v], ta.Z[v]);
+                W.Aggiungi(Fusione, ta.X[v], ta.Y[v]);
                 ta.Maschera |= 1 << v;
             }
         }
         for (int v = 0; v < 3; ++v) {
             const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
             if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
-                W.Aggiungi(Fusione, tb.X[v], tb.Y[v], tb.Z[v]);
+                W.Aggiungi(Fusione, tb.X[v], tb.Y[v]);
                 MaschereB[size_t(j)] |= (unsigned char)(1 << v);
             }
         }
@@ -726,7 +731,7 @@ class Sovrapposizione {
         if (const size_t q = p + AnticipoPoligoni; q < blocco.Poligoni.size()) {
             const PoligoniComuni::Poligono& poligono = blocco.Poligoni[q];
             for (int k = 0; k < poligono.Conta; ++k) {
-                const Vertice& v = blocco.Punti[size_t(poligono.Inizio + k)];
+                const PuntoPianta& v = blocco.Punti[size_t(poligono.Inizio + k)];
                 Ricordo.Anticipa(v.X, v.Y);
             }
             Preleva(&B[size_t(poligono.B)]);
@@ -741,7 +746,7 @@ class Sovrapposizione {
         // triangles' planes (RegistraComune), and a point found already keeps its own.
         W.resize(size_t(poligono.Conta));
         for (int k = 0; k < poligono.Conta; ++k) {
-            const Vertice& v = blocco.Punti[size_t(poligono.Inizio + k)];
+            const PuntoPianta& v = blocco.Punti[size_t(poligono.Inizio + k)];
             W[size_t(k)].X = v.X, W[size_t(k)].Y = v.Y;
         }
         const TriangoloModello& ta = A[size_t(poligono.A)];
