@@ -107,29 +107,44 @@ int IncrocioSegmentiCollineari(double& xp, double& yp, double& xq, double x1, do
 inline bool DentroIntervalloDTM(double v, double a, double b) {
     return v >= std::min(a, b) - TolleranzaGeometrica && v <= std::max(a, b) + TolleranzaGeometrica;
 }
-// CalcolaIncrocioSegmentiDTM given the lines of the two segments. Written here, since the
-// overlay of two models calls it for tens of millions of pairs of sides.
-inline int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1,
-                                    double x2, double y2, double x3, double y3, double x4,
-                                    double y4, double& yq, const RettaSegmentoDTM& r1,
-                                    const RettaSegmentoDTM& r2) {
-    if (std::abs(r1.M - r2.M) < TolleranzaGeometrica)
-        return std::abs(r1.Q - r2.Q) < TolleranzaGeometrica
-                   ? IncrocioSegmentiCollineari(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq,
-                                                r1.Verticale)
-                   : 0;
-    double px, py;
+// The lines of two segments are parallel within the tolerance: CalcolaIncrocioSegmentiDTM
+// then takes only the overlap of segments on one line.
+inline bool RetteParalleleDTM(const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2) {
+    return std::abs(r1.M - r2.M) < TolleranzaGeometrica;
+}
+// CalcolaIncrocioSegmentiDTM of segments whose lines are parallel (RetteParalleleDTM).
+inline int IncrocioSegmentiParalleli(double& xp, double& yp, double& xq, double x1, double y1,
+                                     double x2, double y2, double x3, double y3, double x4,
+                                     double y4, double& yq, const RettaSegmentoDTM& r1,
+                                     const RettaSegmentoDTM& r2) {
+    return std::abs(r1.Q - r2.Q) < TolleranzaGeometrica
+               ? IncrocioSegmentiCollineari(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq,
+                                            r1.Verticale)
+               : 0;
+}
+// The point (px, py) where the lines of two segments that are not parallel cross, as
+// CalcolaIncrocioSegmentiDTM takes it, and whether it lies on both segments.
+inline bool IncrocioRetteDTM(double& px, double& py, double x1, double y1, double x2, double y2,
+                             double x3, double y3, double x4, double y4, const RettaSegmentoDTM& r1,
+                             const RettaSegmentoDTM& r2) {
     if (r1.Verticale)
         px = x1, py = r2.M * px + r2.Q;
     else if (r2.Verticale)
         px = x3, py = r1.M * px + r1.Q;
     else
         px = (r2.Q - r1.Q) / (r1.M - r2.M), py = r1.M * px + r1.Q;
-    xp = px, yp = py;
     return DentroIntervalloDTM(px, x1, x2) && DentroIntervalloDTM(py, y1, y2) &&
-                   DentroIntervalloDTM(px, x3, x4) && DentroIntervalloDTM(py, y3, y4)
-               ? 1
-               : 0;
+           DentroIntervalloDTM(px, x3, x4) && DentroIntervalloDTM(py, y3, y4);
+}
+// CalcolaIncrocioSegmentiDTM given the lines of the two segments. Written here, since the
+// overlay of two models calls it for tens of millions of pairs of sides.
+inline int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1,
+                                    double x2, double y2, double x3, double y3, double x4,
+                                    double y4, double& yq, const RettaSegmentoDTM& r1,
+                                    const RettaSegmentoDTM& r2) {
+    if (RetteParalleleDTM(r1, r2))
+        return IncrocioSegmentiParalleli(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq, r1, r2);
+    return IncrocioRetteDTM(xp, yp, x1, y1, x2, y2, x3, y3, x4, y4, r1, r2) ? 1 : 0;
 }
 // Same triangle (segment) by exact names, in any vertex order.
 bool ConfrontaTriangoliNomi(const QString& a1, const QString& b1, const QString& c1,

@@ -21,10 +21,6 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
     return !(2 * AreaPianaTriangolo(xa, ya, xb, yb, xc, yc) > Tol * std::max(lato, 1.0));
 }
 
-RiquadroSegmento::RiquadroSegmento(double x1, double y1, double x2, double y2)
-    : XMin(std::min(x1, x2)), XMax(std::max(x1, x2) + MargineRiquadri), YMin(std::min(y1, y2)),
-      YMax(std::max(y1, y2) + MargineRiquadri) {}
-
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4) {
     if (RiquadriSeparati(RiquadroSegmento(x1, y1, x2, y2), RiquadroSegmento(x3, y3, x4, y4)))

@@ -53,10 +53,13 @@ inline bool LatoSeparante(const double distanze[3][3]) {
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4);
 // The plan box of a segment, for a segment met many times: its greater ends are grown by
-// the 1e-6 of the quick answers.
+// the 1e-6 of the quick answers. Written here: the overlay's cut makes three for every pair
+// of triangles that may meet.
 struct RiquadroSegmento {
     double XMin, XMax, YMin, YMax;
-    RiquadroSegmento(double x1, double y1, double x2, double y2);
+    RiquadroSegmento(double x1, double y1, double x2, double y2)
+        : XMin(std::min(x1, x2)), XMax(std::max(x1, x2) + MargineRiquadri), YMin(std::min(y1, y2)),
+          YMax(std::max(y1, y2) + MargineRiquadri) {}
 };
 // The boxes lie more than 1e-6 apart: IncrocioSegmenti finds nothing, without asking the
 // kernel.

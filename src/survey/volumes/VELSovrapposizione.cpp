@@ -339,8 +339,9 @@ class PuntiCoppia {
     double X[Massimo], Y[Massimo];
 };
 
-// The boxes of a triangle's sides, side k from vertex k to the next.
-std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
+// The boxes of a triangle's sides, side k from vertex k to the next; inline, as the cut makes
+// them for every pair of triangles that may meet.
+inline std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
     return {RiquadroSegmento(t.X[0], t.Y[0], t.X[1], t.Y[1]),
             RiquadroSegmento(t.X[1], t.Y[1], t.X[2], t.Y[2]),
             RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
@@ -457,10 +458,20 @@ class TaglioCoppie {
                 if (RiquadriSeparati(ra[size_t(i)], rb[size_t(j)]))
                     continue;
                 const int i2 = Fine[i], j2 = Fine[j];
+                const RettaSegmentoDTM &ri = sa.Rette[size_t(i)], &rj = sb.Rette[size_t(j)];
+                // IncrocioSegmentiConRette, its two cases apart: the crossing of lines that
+                // are not parallel, nearly every pair's, then needs no place in memory.
+                if (!RetteParalleleDTM(ri, rj)) {
+                    double xp, yp;
+                    if (IncrocioRetteDTM(xp, yp, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j],
+                                         tb.Y[j], tb.X[j2], tb.Y[j2], ri, rj))
+                        W.Aggiungi(Fusione, xp, yp);
+                    continue;
+                }
                 double xp = 0, yp = 0, xq = 0, yq = 0;
-                const int n = IncrocioSegmentiConRette(
-                    xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j], tb.Y[j], tb.X[j2],
-                    tb.Y[j2], yq, sa.Rette[size_t(i)], sb.Rette[size_t(j)]);
+                const int n =
+                    IncrocioSegmentiParalleli(xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
+                                              tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2], yq, ri, rj);
                 if (n >= 1)
                     W.Aggiungi(Fusione, xp, yp);
                 if (n == 2)

@@ -48,10 +48,15 @@ TEST(KernelDTM, IncrocioSegmenti) {
     EXPECT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, 0, 0, 0, 10, 5, 2, 5, 8, yq), 0);
     EXPECT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, 0, 0, 0, 10, 0, 5, 0, 15, yq), 2);
     EXPECT_EQ(std::vector<double>({xp, yp, xq, yq}), std::vector<double>({0, 5, 0, 10}));
-    // A vertical segment across a sloping one.
+    // A vertical segment across a sloping one, given second and given first, and short of it.
     EXPECT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, 0, 0, 10, 10, 4, 0, 4, 9, yq), 1);
     EXPECT_NEAR(xp, 4, 1e-12);
     EXPECT_NEAR(yp, 4, 1e-9);
+    xp = yp = -1;
+    EXPECT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, 4, 9, 4, 0, 0, 0, 10, 10, yq), 1);
+    EXPECT_NEAR(xp, 4, 1e-12);
+    EXPECT_NEAR(yp, 4, 1e-9);
+    EXPECT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, 4, 9, 4, 5, 0, 0, 10, 10, yq), 0);
 }
 
 TEST(KernelDTM, AreeEBaricentro) {
