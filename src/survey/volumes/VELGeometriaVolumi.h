@@ -267,11 +267,6 @@ inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci, std::vector<d
         esce();
 }
 
-inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci) {
-    std::vector<double> minimo;
-    OrdinaVociQuasiOrdinate(voci, minimo);
-}
-
 // Lists where fewer than one element in this many moves are sorted in place along the
 // cycles of the moves; others are read into a new list in their new order, whose reads do
 // not wait on one another as the walks of the cycles do.

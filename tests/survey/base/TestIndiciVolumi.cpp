@@ -302,7 +302,8 @@ TEST(IndiciVolumi, VociQuasiOrdinateComeStdSort) {
         }
         std::vector<VoceOrdine> attese = voci;
         std::sort(attese.begin(), attese.end());
-        OrdinaVociQuasiOrdinate(voci);
+        std::vector<double> minimo;
+        OrdinaVociQuasiOrdinate(voci, minimo);
         ASSERT_EQ(voci.size(), attese.size());
         for (size_t i = 0; i < voci.size(); ++i)
             ASSERT_EQ(voci[i].Posto, attese[i].Posto) << prova << " " << i;
