@@ -23,8 +23,10 @@ namespace {
 
 #ifdef ZOV_RISERVA_HEAP
 constexpr uintptr_t PaginaGrande = uintptr_t(2) << 20;
-// glibc's own growth step (mallopt(3)).
+// glibc's own growth step, count of mappings and trim threshold (mallopt(3)).
 constexpr int CrescitaPredefinita = 128 * 1024;
+constexpr int MappePredefinite = 65536;
+constexpr int SogliaRilascioPredefinita = 128 * 1024;
 // The step asked at most: a few times the largest drawings read.
 constexpr size_t CrescitaMassima = size_t(1) << 30;
 
@@ -237,6 +239,24 @@ PagineAnticipate::PagineAnticipate([[maybe_unused]] char* inizio, [[maybe_unused
 }
 
 PagineAnticipate::~PagineAnticipate() = default;
+
+RiusoMemoria::RiusoMemoria() {
+#ifdef ZOV_RISERVA_HEAP
+    Attiva = mallopt(M_MMAP_MAX, 0) == 1;
+    if (Attiva)
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
+}
+
+RiusoMemoria::~RiusoMemoria() {
+#ifdef ZOV_RISERVA_HEAP
+    if (!Attiva)
+        return;
+    mallopt(M_MMAP_MAX, MappePredefinite);
+    mallopt(M_TRIM_THRESHOLD, SogliaRilascioPredefinita);
+    malloc_trim(0);
+#endif
+}
 
 void PagineGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte) {
 #ifdef ZOV_RISERVA_HEAP

@@ -39,6 +39,24 @@ class RiservaMemoria {
     std::unique_ptr<Anticipo> Avanti;
 };
 
+// While the object lives, a large block comes from the heap as a small one does, instead of
+// from a mapping of its own that goes back to the system the moment it is freed, and the room
+// freed at the heap's top stays there. A computation that lets a large list go and then makes
+// another finds the room with its pages already entered, where each fresh page costs a trap in
+// which the system clears it (on a virtual machine a dear one). The end of the object gives
+// the allocator its defaults back and the system the room left free. One at a time: the
+// settings are the process's. With another allocator nothing happens.
+class RiusoMemoria {
+  public:
+    RiusoMemoria();
+    ~RiusoMemoria();
+    RiusoMemoria(const RiusoMemoria&) = delete;
+    RiusoMemoria& operator=(const RiusoMemoria&) = delete;
+
+  private:
+    bool Attiva = false;
+};
+
 // Fresh memory about to be filled from its start, such as the room a table made for the
 // records an import appends: while the object lives, a thread of its own enters its pages,
 // writable, 2 MB at a time from the start, so that the system clears each fresh page there,

@@ -1,5 +1,6 @@
 // The heap's room and a mapped file's pages entered ahead on a thread of its own: what the
-// allocating thread writes and what it reads from the mapping stay exactly what they are.
+// allocating thread writes and what it reads from the mapping stay exactly what they are. A
+// large block let go and made again takes the same pages, which go back to the system after.
 #include "platform/RiservaMemoria.h"
 
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // The bytes of block `n` at position `i`: every block different from its neighbours.
@@ -19,7 +23,57 @@ unsigned char ByteBlocco(size_t n, size_t i) {
     return static_cast<unsigned char>((n * 131 + i * 7) & 0xFF);
 }
 
+// The process's resident memory, in bytes.
+size_t Residente() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campi = statm.readAll().split(' ');
+    return campi.size() > 1 ? size_t(campi[1].toULongLong()) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The pages the process has entered so far, each with a trap.
+long PagineEntrate() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+}
+
+// A block of `byte` written whole: the count of pages entered meanwhile.
+long ScriviBlocco(std::unique_ptr<char[]>& blocco, size_t byte) {
+    const long prima = PagineEntrate();
+    blocco.reset(new char[byte]);
+    std::memset(blocco.get(), 0x5A, byte);
+    return PagineEntrate() - prima;
+}
+
 } // namespace
+
+// Only where the allocator has the settings: another one (a sanitizer's) is left as it is.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+TEST(RiusoMemoria, UnBloccoGrandeRifattoPrendeLePagineDelPrecedenteCheTornanoAlSistemaDopo) {
+    // Larger than any block the allocator would keep in its heap on its own.
+    constexpr size_t Grande = size_t(64) << 20;
+    const long pagine = long(Grande / size_t(sysconf(_SC_PAGESIZE)));
+    const size_t residentePrima = Residente();
+    {
+        const RiusoMemoria riuso;
+        std::unique_ptr<char[]> blocco;
+        EXPECT_GT(ScriviBlocco(blocco, Grande), pagine / 2);
+        // A small block that stays, made after the large one.
+        const std::unique_ptr<char[]> piccolo(new char[64]);
+        blocco.reset();
+        EXPECT_LT(ScriviBlocco(blocco, Grande), pagine / 10) << "pagine nuove per il secondo";
+    }
+    EXPECT_LT(Residente(), residentePrima + Grande / 4) << "la memoria lasciata non è tornata";
+    // The allocator's defaults are back: a large block freed goes back at once.
+    {
+        std::unique_ptr<char[]> blocco;
+        ScriviBlocco(blocco, Grande);
+    }
+    EXPECT_LT(Residente(), residentePrima + Grande / 4) << "il blocco liberato non è tornato";
+}
+#endif
 
 TEST(RiservaMemoria, IBlocchiScrittiMentreIlFiloEntraLePagineRestanoComeScritti) {
     // As a drawing's reading does: many record-sized blocks, the room checked now and then.

@@ -7,6 +7,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/Messaggi.h"
 #include "platform/Interfaccia.h"
+#include "platform/RiservaMemoria.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/IndiciVolumi.h"
@@ -637,6 +638,10 @@ std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc) {
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
                             const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
                             PezziVolume& pezzi, const RegoleSovrapposizione& regole) {
+    // The sorted, refined and indexed lists come and go by the hundred megabytes at a million
+    // triangles: each new one takes the room of one let go. The room goes back to the system
+    // on leaving, the engine's lists gone, and the pieces too where the computation failed.
+    const RiusoMemoria riuso;
     int esito = 0;
     try {
         pezzi.Ricomincia();
