@@ -97,10 +97,12 @@ struct Variante {
     double X, Y, Z;
     qint32 Punto;
 };
-struct VarianteComune {
+// Packed: 20 bytes rather than 24, over the millions the overlay makes.
+struct [[gnu::packed]] VarianteComune {
     double X, Y;
     qint32 Punto;
 };
+static_assert(sizeof(VarianteComune) == 20);
 
 // The same bits: -0 is not 0 for a record that must come back as it was made.
 bool Stessi(double a, double b) {
@@ -144,6 +146,40 @@ class RicordoVarianti {
 
 struct Terna {
     qint32 V[3];
+};
+
+// The triangle each piece lies in, held by runs: the pieces of a polygon, and the polygons
+// of a triangle, come one after the other with the same one. For every group of pieces,
+// the run in force at its first piece: a piece's run is found a few steps from there.
+class FaldePezzi {
+  public:
+    // The falda of the next piece, `pezzo`, counted from 0.
+    void Aggiungi(size_t pezzo, qint32 falda) {
+        if (Cambi.Conta() == 0 || Cambi[Cambi.Conta() - 1].Falda != falda)
+            Cambi.Aggiungi({quint32(pezzo), falda});
+        if (pezzo % Gruppo == 0)
+            Gruppi.Aggiungi(quint32(Cambi.Conta() - 1));
+    }
+    qint32 operator[](size_t pezzo) const {
+        size_t r = Gruppi[pezzo / Gruppo];
+        while (r + 1 < Cambi.Conta() && Cambi[r + 1].Da <= pezzo)
+            ++r;
+        return Cambi[r].Falda;
+    }
+    size_t Byte() const { return Cambi.Byte() + Gruppi.Byte(); }
+    void Svuota() { Cambi.Svuota(), Gruppi.Svuota(); }
+    void Ricomincia() { Cambi.Ricomincia(), Gruppi.Ricomincia(); }
+
+  private:
+    // A group's runs are walked one by one: at most this many.
+    static constexpr size_t Gruppo = 16;
+    // The first piece of a run, and its falda.
+    struct Cambio {
+        quint32 Da;
+        qint32 Falda;
+    };
+    Blocchi<Cambio> Cambi;
+    Blocchi<quint32> Gruppi;
 };
 
 // The decimal text of a positive number written into `s`, whose buffer a reused record
@@ -218,7 +254,7 @@ struct PezziVolume::Dati {
     Blocchi<Variante> VariantiProprie;
     RicordoVarianti Ricordo;
     Blocchi<Terna> Terne;
-    Blocchi<qint32> FaldeMotore; // the triangle each piece lies in
+    FaldePezzi FaldeMotore;
     // Where the pieces of one model begin, then those of the other (read by the summing
     // thread too).
     std::atomic<size_t> InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
@@ -543,8 +579,8 @@ void PezziVolume::IniziaPasso(Passo passo) {
 }
 
 void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda) {
+    D->FaldeMotore.Aggiungi(D->Terne.Conta(), falda);
     D->Terne.Aggiungi({{a, b, c}});
-    D->FaldeMotore.Aggiungi(falda);
     const size_t n = D->Terne.Conta();
     if (!D->Sommatore.joinable()) {
         D->CalcolaPrismaPezzo(n - 1, D->Prismi[0]);

@@ -10,7 +10,8 @@
 // positive, cut ("STERRO") negative.
 //
 // A piece of the engine is three numbers into one shared point array and the number of the
-// triangle it lies in (16 bytes a piece, 32 a point): each point holds its plan position and
+// triangle it lies in, held once for the run of pieces that share it (some 13 bytes a
+// piece, 32 a point): each point holds its plan position and
 // both elevations once, and gets its name ("1", "2", ... in the order the overlay made them)
 // only when a caller asks for it. A piece vertex
 // whose position the overlay computed a hair (below the 1e-7 of the tolerance) from the point it

@@ -223,3 +223,52 @@ TEST(PezziVolume, IRecordEIlLoroOrdine) {
     EXPECT_EQ(altro.ContaPezzi(), 5);
     EXPECT_TRUE(pezzi.Vuoto());
 }
+
+// Each piece reads back the triangle it was made in, whether read in blocks or alone, for runs
+// of pieces in one triangle shorter and longer than the store's groups (16 pieces), a
+// triangle that comes back after another, runs across a pass and past 65,536 pieces, and
+// again after the store was filled once. Every first vertex lies a hair off its point at
+// national-grid coordinates and reads back bit for bit.
+TEST(PezziVolume, LaFaldaDiOgniPezzoNeiLunghiTratti) {
+    // The runs' lengths and their triangles.
+    const std::vector<int> conte[2] = {{1, 15, 16, 17, 1, 1, 33, 2, 70000, 3, 16, 1},
+                                       {16, 16, 1, 31, 65537, 5}};
+    const std::vector<qint32> falde[2] = {{5, 6, 5, 9, 0, 1, 2, 3, 4, 3, 8, 7}, {1, 2, 3, 4, 5, 5}};
+    PezziVolume pezzi;
+    for (int l = 0; l < 2; ++l) {
+        pezzi.Inizia(8, 1512000, 5034000, 1512010, 5034010);
+        const int p0 = pezzi.NuovoPunto(1512000, 5034000, 10, 12);
+        const int p1 = pezzi.NuovoPunto(1512004, 5034000, 11, 9);
+        const int p2 = pezzi.NuovoPunto(1512000, 5034004, 10.5, 10.5);
+        const double scostato = 1512000 + 2.3e-8;
+        std::vector<qint32> attese;
+        for (size_t r = 0; r < conte[l].size(); ++r)
+            attese.insert(attese.end(), size_t(conte[l][r]), falde[l][r]);
+        pezzi.IniziaPasso(PezziVolume::Passo::Comune);
+        for (size_t k = 0; k < attese.size(); ++k) {
+            if (k == attese.size() - 20)
+                pezzi.IniziaPasso(PezziVolume::Passo::SoloA);
+            pezzi.AggiungiPezzo(pezzi.Vertice(p0, scostato, 5034000, 10),
+                                pezzi.Vertice(p1, 1512004, 5034000, 11),
+                                pezzi.Vertice(p2, 1512000, 5034004, 10.5), attese[k]);
+        }
+        pezzi.Concludi();
+        ASSERT_EQ(pezzi.ContaPezzi(), qsizetype(attese.size()));
+        std::vector<ITri> blocco;
+        for (size_t da = 0; da < attese.size(); da += BloccoPezzi) {
+            const size_t a = std::min(da + size_t(BloccoPezzi), attese.size());
+            pezzi.Leggi(qsizetype(da), qsizetype(a), blocco);
+            for (size_t k = da; k < a; ++k) {
+                ASSERT_EQ(blocco[k - da].Falda, attese[k]) << k;
+                ASSERT_TRUE(Stessi(blocco[k - da].XA, scostato)) << k;
+            }
+        }
+        // Alone, from the end backwards: the first and last piece of every run and of every
+        // group.
+        for (size_t k = attese.size(); k-- > 0;)
+            if (k % 16 == 0 || k % 16 == 15 || k + 1 == attese.size() ||
+                attese[k] != attese[k + 1] || (k > 0 && attese[k] != attese[k - 1])) {
+                ASSERT_EQ(pezzi.Pezzo(qsizetype(k)).Falda, attese[k]) << k;
+            }
+    }
+}
