@@ -729,10 +729,18 @@ class Sovrapposizione {
             cantiere.Registrato(b);
         }
         // Every block has been awaited: no thread sets a bit any more, and what each one
-        // set is seen here.
-        for (const std::vector<unsigned char>& maschere : maschereB)
+        // set is seen here. The threads' lists are joined first, so that the triangles of
+        // B, many times larger, are gone through once.
+        if (maschereB.empty())
+            return;
+        std::vector<unsigned char>& tutte = maschereB.front();
+        for (size_t m = 1; m < maschereB.size(); ++m) {
+            const unsigned char* altra = maschereB[m].data();
             for (size_t j = 0; j < B.size(); ++j)
-                B[j].Maschera |= maschere[j];
+                tutte[j] |= altra[j];
+        }
+        for (size_t j = 0; j < B.size(); ++j)
+            B[j].Maschera |= tutte[j];
     }
 
     // What the polygons a few places after p will read, fetched ahead: the entries of their
