@@ -133,8 +133,10 @@ class IndicePuntiVicini {
 // them.
 class GrigliaForme {
   public:
-    // `n` items, vertices given by the function: vertici(i, x[3], y[3]).
-    template <class Vertici> void Prepara(int n, double margine, Vertici vertici);
+    // `n` items, vertices given by the function: vertici(i, x[3], y[3]), in about
+    // `celleVoce` cells an item.
+    template <class Vertici>
+    void Prepara(int n, double margine, Vertici vertici, double celleVoce = 1);
     // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
@@ -329,7 +331,8 @@ void GrigliaMobile::Percorri(const double x[3], const double y[3], double margin
     });
 }
 
-template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Vertici vertici) {
+template <class Vertici>
+void GrigliaForme::Prepara(int n, double margine, Vertici vertici, double celleVoce) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int i = 0; i < n; ++i) {
         double x[3], y[3];
@@ -341,7 +344,7 @@ template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Verti
             y1 = (i == 0 && k == 0) ? y[k] : std::max(y1, y[k]);
         }
     }
-    Reticolo.Dimensiona(n, x0, y0, x1, y1);
+    Reticolo.Dimensiona(int(std::ceil(double(n) * celleVoce)), x0, y0, x1, y1);
     // The cells of every item in item order, then counted and placed: each shape is cut
     // into rows once.
     std::vector<int> celle, fine(size_t(std::max(n, 0)));

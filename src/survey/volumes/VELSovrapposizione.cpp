@@ -73,6 +73,11 @@ constexpr double PuntiPerTriangolo = 2.5;
 
 // Two triangles that come no nearer than this share no point the overlay could find.
 constexpr double MargineForme = 10 * Tol;
+// The cells of the grid of a model's triangles, per triangle. A refined model's triangles
+// each meet some 6 cells of a grid of one cell a triangle and 3 of a grid of one for every
+// four: the grid's lists are halved, and so are the rows cut in the walks of the triangles
+// filed and of those asked about, while an ask reads about as many entries.
+constexpr double CelleTriangolo = 0.25;
 
 // The cache line at p asked for ahead of its use, so that the look-ups of a few items wait
 // for their memory together rather than one after another. GCC 12 drops a
@@ -101,11 +106,14 @@ class IndiceTriangoli {
   public:
     explicit IndiceTriangoli(const std::vector<TriangoloModello>& t) : T(t) {
         XA.Prepara(Vertici(0));
-        Griglia.Prepara(int(t.size()), MargineForme, [&](int i, double* x, double* y) {
-            const TriangoloModello& f = t[size_t(i)];
-            x[0] = f.X[0], x[1] = f.X[1], x[2] = f.X[2];
-            y[0] = f.Y[0], y[1] = f.Y[1], y[2] = f.Y[2];
-        });
+        Griglia.Prepara(
+            int(t.size()), MargineForme,
+            [&](int i, double* x, double* y) {
+                const TriangoloModello& f = t[size_t(i)];
+                x[0] = f.X[0], x[1] = f.X[1], x[2] = f.X[2];
+                y[0] = f.Y[0], y[1] = f.Y[1], y[2] = f.Y[2];
+            },
+            CelleTriangolo);
     }
     // The first position from s on whose XC is not below x; -1 when none.
     int PrimoXCNonMinore(int s, double x) {

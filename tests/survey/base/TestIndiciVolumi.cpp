@@ -129,12 +129,19 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
         triangoli.push_back(
             {x, y, x + l * (u(g) / 100), y + 2 * u(g) / 100, x + u(g) / 50, y + l * u(g) / 100});
     }
-    GrigliaForme griglia;
-    griglia.Prepara(int(triangoli.size()), 1e-6, [&](int i, double* x, double* y) {
-        for (int k = 0; k < 3; ++k)
-            x[k] = triangoli[size_t(i)][size_t(2 * k)],
-            y[k] = triangoli[size_t(i)][size_t(2 * k + 1)];
-    });
+    // Grids of a cell an item, of fewer cells than items (one for every four, a single
+    // one) and of more.
+    const double celleVoce[] = {1, 0.25, 1e-3, 9};
+    std::vector<GrigliaForme> griglie(std::size(celleVoce));
+    for (size_t g = 0; g < griglie.size(); ++g)
+        griglie[g].Prepara(
+            int(triangoli.size()), 1e-6,
+            [&](int i, double* x, double* y) {
+                for (int k = 0; k < 3; ++k)
+                    x[k] = triangoli[size_t(i)][size_t(2 * k)],
+                    y[k] = triangoli[size_t(i)][size_t(2 * k + 1)];
+            },
+            celleVoce[g]);
     GrigliaMobile mobile;
     mobile.Prepara(40, 0, 0, 160, 160);
     for (int i = 0; i < int(triangoli.size()); ++i) {
@@ -145,8 +152,16 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
     for (int q = 0; q < int(triangoli.size()); ++q) {
         const auto& t = triangoli[size_t(q)];
         const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
-        std::vector<int> trovati;
-        griglia.Cerca(x, y, 1e-6, trovati);
+        std::vector<std::vector<int>> trovati(griglie.size());
+        for (size_t g = 0; g < griglie.size(); ++g) {
+            griglie[g].Cerca(x, y, 1e-6, trovati[g]);
+            // The walk for several threads gives the same items, as often as they are filed.
+            std::vector<int> percorsi;
+            griglie[g].PercorriForma(x, y, 1e-6, [&](int i) { percorsi.push_back(i); });
+            std::sort(percorsi.begin(), percorsi.end());
+            percorsi.erase(std::unique(percorsi.begin(), percorsi.end()), percorsi.end());
+            EXPECT_EQ(percorsi, trovati[g]) << q << " " << celleVoce[g];
+        }
         std::vector<int> mobili;
         mobile.Percorri(
             x, y, 1e-6, [](int) { return true; },
@@ -183,8 +198,9 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
                     PuntoInTriangolo(s[2 * a], s[2 * a + 1], t[0], t[1], t[2], t[3], t[4], t[5]);
             }
             if (incontro) {
-                EXPECT_NE(std::find(trovati.begin(), trovati.end(), i), trovati.end())
-                    << q << " " << i;
+                for (size_t g = 0; g < griglie.size(); ++g)
+                    EXPECT_NE(std::find(trovati[g].begin(), trovati[g].end(), i), trovati[g].end())
+                        << q << " " << i << " " << celleVoce[g];
                 EXPECT_NE(std::find(mobili.begin(), mobili.end(), i), mobili.end())
                     << q << " " << i;
             }
