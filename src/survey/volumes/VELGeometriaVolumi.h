@@ -268,14 +268,22 @@ inline void OrdinaVociQuasiOrdinate(std::vector<VoceOrdine>& voci, std::vector<d
 }
 
 // Lists where fewer than one element in this many moves are sorted in place along the
-// cycles of the moves; others are read into a new list in their new order, whose reads do
-// not wait on one another as the walks of the cycles do.
+// cycles of the moves; others are read in their new order, whose reads do not wait on one
+// another as the walks of the cycles do.
 constexpr size_t SpostatiPerLettura = 8;
+
+// Read in their new order, the elements go into a new list, unless none moves toward the
+// end by as much as the list's length over this: then they are read in place in one pass,
+// each place's element first set aside in a window of the last places passed, where the
+// element that moves toward the end is read again (refined triangles follow their sorted
+// originals, and no piece goes far from its original). The window, under half the list,
+// takes the place of a new list whose every page the system clears on first touch.
+constexpr size_t ListaPerFinestra = 4;
 
 // The work memory of OrdinaPerXeY on large lists, kept by a caller that sorts again: at a
 // million elements each of its lists is new memory otherwise, every page of it cleared by the
-// system on first touch. Ricambio is a list whose room the sorted elements may take; the
-// list sorted leaves its own room there in exchange.
+// system on first touch. Ricambio is a list whose room the sorted elements may take, the
+// list sorted leaving its own room there in exchange, or the window of a sort in place.
 template <class T> struct MemoriaOrdinePerXeY {
     std::vector<VoceOrdine> Voci;
     std::vector<double> Chiavi;
@@ -287,7 +295,8 @@ template <class T> struct MemoriaOrdinePerXeY {
 // their order. The keys are numbers.
 template <class T, class ChiaveX, class ChiaveY>
 void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y, MemoriaOrdinePerXeY<T>& memoria,
-                  size_t spostatiPerLettura = SpostatiPerLettura) {
+                  size_t spostatiPerLettura = SpostatiPerLettura,
+                  size_t listaPerFinestra = ListaPerFinestra) {
     if (v.size() <= ElementiOrdinePerChiavi) {
         OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
         PerCorse(
@@ -317,9 +326,32 @@ void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y, MemoriaOrdinePerXeY<T
                 return chiaviY[size_t(a.Posto)] < chiaviY[size_t(b.Posto)];
             });
         });
-    size_t spostati = 0;
-    for (size_t k = 0; k < v.size(); ++k)
-        spostati += size_t(voci[k].Posto) != k;
+    // How many elements move, and how far toward the end the farthest goes.
+    size_t spostati = 0, avanti = 0;
+    for (size_t k = 0; k < v.size(); ++k) {
+        const size_t da = size_t(voci[k].Posto);
+        spostati += da != k;
+        avanti = std::max(avanti, k - std::min(k, da));
+    }
+    if (spostati * spostatiPerLettura >= v.size() && avanti * listaPerFinestra < v.size()) {
+        // Place k's element is set aside at k in the window before the element bound there
+        // comes: from a later place, still its own, or from an earlier one, set aside at most
+        // `avanti` places ago and so not yet overwritten.
+        size_t misura = 1;
+        while (misura <= avanti)
+            misura *= 2;
+        std::vector<T>& finestra = memoria.Ricambio;
+        finestra.resize(misura);
+        const size_t maschera = misura - 1;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const size_t da = size_t(voci[k].Posto);
+            if (da == k)
+                continue;
+            finestra[k & maschera] = std::move(v[k]);
+            v[k] = std::move(da < k ? finestra[da & maschera] : v[da]);
+        }
+        return;
+    }
     if (spostati * spostatiPerLettura >= v.size()) {
         std::vector<T>& ordinati = memoria.Ricambio;
         ordinati.clear();
@@ -348,7 +380,8 @@ void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y, MemoriaOrdinePerXeY<T
 
 template <class T, class ChiaveX, class ChiaveY>
 void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y,
-                  size_t spostatiPerLettura = SpostatiPerLettura) {
+                  size_t spostatiPerLettura = SpostatiPerLettura,
+                  size_t listaPerFinestra = ListaPerFinestra) {
     MemoriaOrdinePerXeY<T> memoria;
-    OrdinaPerXeY(v, x, y, memoria, spostatiPerLettura);
+    OrdinaPerXeY(v, x, y, memoria, spostatiPerLettura, listaPerFinestra);
 }

@@ -320,6 +320,11 @@ class MotoreVolumi {
         if (B.Triangoli.empty())
             return Fallisci(3, MessaggioVuoto(B.Colonna));
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
+        // The refined lists come about twice as long as the loaded ones: room for their keys
+        // from the first sort on, so that the second writes again on the pages of the first.
+        const size_t attesi = 2 * std::max(A.Triangoli.size(), B.Triangoli.size());
+        MemoriaOrdine.Voci.reserve(attesi);
+        MemoriaOrdine.Chiavi.reserve(attesi + 1);
         Ordina();
         NumeraCaricati();
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Elaborazione in corso..."));

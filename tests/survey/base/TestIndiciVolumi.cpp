@@ -238,16 +238,18 @@ std::vector<ElementoXY> OrdineAtteso(std::vector<ElementoXY> attesi) {
 
 // Lists in random order, and lists mostly in order as the refined triangles come: groups
 // following their sorted originals, each group's keys from its original's on, many equal;
-// with a far outlier at either end, at national-grid coordinates. Both ways of moving the
-// records: along the cycles, and read into a new list; and with work memory kept from one
-// sort to the next, as the volume engine sorts, its spare list larger or smaller than the
-// list sorted and holding another list's elements.
+// with a far outlier at either end, at national-grid coordinates; and a list in order but
+// for elements that go toward the end by a power of two and one place either side of it,
+// the window's length. Every way of moving the records: along the cycles, read into a new
+// list, and read in place through the window; and with work memory kept from one sort to
+// the next, as the volume engine sorts, its spare list larger or smaller than the list
+// sorted and holding another list's elements.
 TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
     std::mt19937 g(17);
     MemoriaOrdinePerXeY<ElementoXY> memoria;
     const auto quasi = [](double x) { return x + (x > 0 ? 3e-8 : 0); };
     for (const int n : {3000, 5000, 20000, 7000})
-        for (int disposizione = 0; disposizione < 4; ++disposizione) {
+        for (int disposizione = 0; disposizione < 7; ++disposizione) {
             std::vector<ElementoXY> lista;
             if (disposizione == 0) {
                 for (int i = 0; i < n; ++i) {
@@ -257,6 +259,16 @@ TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
                         1512000 + double(g() % 300) + (g() % 4 == 0 ? 3e-8 * (g() % 3) : 0);
                     lista.push_back({x, double(g() % 50), i});
                 }
+            } else if (disposizione >= 4) {
+                // The farthest goes 2047, 2048 or 2049 places on.
+                for (int i = 0; i < n; ++i)
+                    lista.push_back({1512000 + 0.5 * i, 5034000, i});
+                int da = 100;
+                for (const int avanti : {300, 2043 + disposizione, 1, 1024})
+                    if (da + avanti < n) {
+                        lista[size_t(da)].X = lista[size_t(da + avanti)].X + 0.25;
+                        da += avanti + 7;
+                    }
             } else {
                 double origine = 1512000;
                 while (int(lista.size()) < n) {
@@ -276,23 +288,28 @@ TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
                     lista.front().X = 9e6; // far East, first
             }
             const std::vector<ElementoXY> attesi = OrdineAtteso(lista);
-            for (const size_t spostati : {size_t(0), SpostatiPerLettura, lista.size() + 1}) {
-                std::vector<ElementoXY> ordinata = lista;
-                OrdinaPerXeY(
-                    ordinata, [](const ElementoXY& e) { return e.X; },
-                    [](const ElementoXY& e) { return e.Y; }, spostati);
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
-                        << n << " " << disposizione << " " << spostati << " " << i;
-                ordinata = lista;
-                OrdinaPerXeY(
-                    ordinata, [](const ElementoXY& e) { return e.X; },
-                    [](const ElementoXY& e) { return e.Y; }, memoria, spostati);
-                ASSERT_EQ(ordinata.size(), attesi.size());
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
-                        << "memoria " << n << " " << disposizione << " " << spostati << " " << i;
-            }
+            for (const size_t spostati : {size_t(0), SpostatiPerLettura, lista.size() + 1})
+                for (const size_t finestra : {size_t(0), ListaPerFinestra, lista.size() + 1}) {
+                    if (spostati == 0 && finestra != ListaPerFinestra)
+                        continue; // along the cycles whatever the window
+                    std::vector<ElementoXY> ordinata = lista;
+                    OrdinaPerXeY(
+                        ordinata, [](const ElementoXY& e) { return e.X; },
+                        [](const ElementoXY& e) { return e.Y; }, spostati, finestra);
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
+                            << n << " " << disposizione << " " << spostati << " " << finestra << " "
+                            << i;
+                    ordinata = lista;
+                    OrdinaPerXeY(
+                        ordinata, [](const ElementoXY& e) { return e.X; },
+                        [](const ElementoXY& e) { return e.Y; }, memoria, spostati, finestra);
+                    ASSERT_EQ(ordinata.size(), attesi.size());
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(ordinata[size_t(i)].Nome, attesi[size_t(i)].Nome)
+                            << "memoria " << n << " " << disposizione << " " << spostati << " "
+                            << finestra << " " << i;
+                }
         }
 }
 
