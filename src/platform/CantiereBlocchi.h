@@ -19,6 +19,10 @@
 #include <thread>
 #include <vector>
 
+// The processors this process may run on: those the system lets it use (a share of the
+// machine given to it, as taskset or a container does), not every one the machine has.
+int ProcessoriUtilizzabili();
+
 template <class Blocco> class CantiereBlocchi {
   public:
     // The work of one thread on the items [primo, fine) of a block; its own work lists kept
@@ -38,8 +42,7 @@ template <class Blocco> class CantiereBlocchi {
                     int perBlocco = 256)
         : Inizio(primo), Conta(conta), ItemPerBlocco(std::max(perBlocco, 1)), Crea(std::move(crea)),
           Preparazione(std::move(prepara)), Proprio(Crea()) {
-        const int operai =
-            std::min({int(std::thread::hardware_concurrency()) - 1, MassimoOperai, Blocchi() - 1});
+        const int operai = std::min({ProcessoriUtilizzabili() - 1, MassimoOperai, Blocchi() - 1});
         Operai.reserve(size_t(std::max(operai, 0)));
         // A thread the system does not give leaves its share to the others.
         try {
@@ -92,7 +95,10 @@ template <class Blocco> class CantiereBlocchi {
     }
 
   private:
-    // Two threads working keep pace with the calling one; a third covers a busy machine.
+    // Two threads working keep pace with the calling one; a third covers a busy machine. None
+    // beyond the processors the process may run on: there a thread only takes turns with the
+    // others, each turn losing the caches it had, and the calling thread, working the blocks
+    // none has taken, finds their results still in its own cache.
     static constexpr int MassimoOperai = 3;
     enum class Stato { Libero, InCorso, Fatto };
     struct Posto {

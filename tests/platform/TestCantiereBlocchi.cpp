@@ -1,10 +1,14 @@
 // The block scheduler: the calling thread takes every block's results in order, as one
-// thread alone would make them, and an error met in a block reaches it there.
+// thread alone would make them, also with no thread besides it, and an error met in a block
+// reaches it there.
 #include "platform/CantiereBlocchi.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -35,13 +39,51 @@ class OperaioQuadrati : public CantiereBlocchi<QuadratiBlocco>::Operaio {
     const int Guasto;
 };
 
+// While it lives, the calling thread may run on one processor only, the first it could run
+// on, as a process given one processor of the machine; then on those it had.
+class UnSoloProcessore {
+  public:
+    UnSoloProcessore() {
+        CPU_ZERO(&Prima);
+        if (sched_getaffinity(0, sizeof(Prima), &Prima) != 0)
+            return;
+        cpu_set_t uno;
+        CPU_ZERO(&uno);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &Prima)) {
+                CPU_SET(c, &uno);
+                break;
+            }
+        Attivo = sched_setaffinity(0, sizeof(uno), &uno) == 0;
+    }
+    ~UnSoloProcessore() {
+        if (Attivo)
+            sched_setaffinity(0, sizeof(Prima), &Prima);
+    }
+    UnSoloProcessore(const UnSoloProcessore&) = delete;
+    UnSoloProcessore& operator=(const UnSoloProcessore&) = delete;
+    bool Attivo = false;
+
+  private:
+    cpu_set_t Prima;
+};
+
 } // namespace
 
 TEST(CantiereBlocchi, OgniBloccoArrivaInOrdineComeLoFaUnFiloSolo) {
     const struct {
         int Primo, Conta;
-    } casi[] = {{0, 0}, {0, 1}, {7, 255}, {7, 256}, {7, 257}, {3, 20000}};
+        bool UnProcessore;
+    } casi[] = {{0, 0, false},     {0, 1, false}, {7, 255, false}, {7, 256, false}, {7, 257, false},
+                {3, 20000, false}, {0, 1, true},  {7, 257, true},  {3, 20000, true}};
     for (const auto& caso : casi) {
+        std::optional<UnSoloProcessore> unProcessore;
+        if (caso.UnProcessore) {
+            unProcessore.emplace();
+            ASSERT_TRUE(unProcessore->Attivo);
+            // The calling thread alone works every block.
+            EXPECT_EQ(ProcessoriUtilizzabili(), 1);
+        }
         std::vector<int> preparati;
         CantiereBlocchi<QuadratiBlocco> cantiere(
             caso.Primo, caso.Conta, [] { return std::make_unique<OperaioQuadrati>(-1); },
