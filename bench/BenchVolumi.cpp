@@ -187,6 +187,27 @@ const CoppiaBench& Coppia(int triangoli) {
     return *trovata->second;
 }
 
+// The pair of the size with one small triangle of the second model `lontano` metres beyond
+// the square's corner, as a mistyped point puts one (none for 0, the yardstick).
+const CoppiaBench& CoppiaConUnLontano(int triangoli, double lontano) {
+    static std::map<std::pair<int, double>, std::unique_ptr<CoppiaBench>> coppie;
+    auto trovata = coppie.find({triangoli, lontano});
+    if (trovata == coppie.end()) {
+        coppie.clear();
+        auto coppia = std::make_unique<CoppiaBench>(Coppia(triangoli));
+        if (lontano > 0) {
+            std::vector<std::array<double, 3>>& punti = coppia->Secondo.Punti;
+            const int k = int(punti.size());
+            for (const auto& [x, y] :
+                 {std::pair(0.0, 0.0), std::pair(10.0, 0.0), std::pair(0.0, 10.0)})
+                punti.push_back({Lato + lontano + x, Lato + lontano + y, 100});
+            coppia->Secondo.Triangoli.push_back({k, k + 1, k + 2});
+        }
+        trovata = coppie.emplace(std::pair(triangoli, lontano), std::move(coppia)).first;
+    }
+    return *trovata->second;
+}
+
 // The terrain of the size (the first model of the pair) against the plane of two triangles
 // over the whole square.
 const CoppiaBench& PianoSuTerreno(int triangoli) {
@@ -494,6 +515,31 @@ void MisuraVolumi(benchmark::State& stato, const CoppiaBench& triangoli, const S
         stato.SkipWithError(errore.c_str());
     }
 }
+
+// The engine with one triangle far off, beside the same pair without it: the far one must
+// not make the grids' cells coarse.
+void VolumiConUnTriangoloLontano(benchmark::State& stato) {
+    const CoppiaBench& coppia = CoppiaConUnLontano(int(stato.range(0)), double(stato.range(1)));
+    PezziVolume pezzi;
+    int esito = 0;
+    for (auto _ : stato) {
+        const double inizio = TempoProcessore();
+        esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi);
+        stato.counters["processore_ms"] = TempoProcessore() - inizio;
+    }
+    if (esito != 0) {
+        stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
+        return;
+    }
+    stato.counters["pezzi"] = double(pezzi.ContaPezzi());
+    Somma s;
+    stato.SetLabel(("impronta " + Impronta(pezzi, s)).toStdString());
+}
+BENCHMARK(VolumiConUnTriangoloLontano)
+    ->Args({100000, 0})
+    ->Args({100000, 50000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void VolumiTraModelli(benchmark::State& stato) {
     MisuraVolumi(stato, Coppia(int(stato.range(0))), Riferimento(int(stato.range(0))));

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -125,6 +126,14 @@ class IndicePuntiVicini {
     bool InGriglia = false;
     AsseGriglia Colonne, Righe; // in the grid, Posti holds its cells column by column
 };
+
+// The extent of the bulk of `n` items' vertices, vertici(i, x[3], y[3]), as {x0, y0, x1, y1}:
+// on each axis the range that holds all but a thousandth of the vertices of a sample of a
+// few thousand items spread over the list (of every item, for fewer). A grid laid over it
+// keeps cells the size of the items where one point lies kilometres off, a mistyped one:
+// over the whole extent the items would crowd into a few cells. What lies beyond goes to the
+// border cells, which take everything past them, so a grid's answers stay the same.
+template <class Vertici> std::array<double, 4> EstensioneDellaMassa(int n, Vertici vertici);
 
 // Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed
 // once in the cells their shape, grown by a margin, meets. A query gives every item that
@@ -307,6 +316,24 @@ bool PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita) {
     return true;
 }
 
+template <class Vertici> std::array<double, 4> EstensioneDellaMassa(int n, Vertici vertici) {
+    constexpr int Campione = 4096;
+    std::vector<double> xs, ys;
+    const int passo = std::max(1, n / Campione);
+    for (int i = 0; i < n; i += passo) {
+        double x[3], y[3];
+        vertici(i, x, y);
+        xs.insert(xs.end(), x, x + 3);
+        ys.insert(ys.end(), y, y + 3);
+    }
+    if (xs.empty())
+        return {0, 0, 0, 0};
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const size_t fuori = xs.size() / 1000;
+    return {xs[fuori], ys[fuori], xs[xs.size() - 1 - fuori], ys[ys.size() - 1 - fuori]};
+}
+
 template <class Vivo, class Visita>
 void GrigliaMobile::Percorri(const double x[3], const double y[3], double margine, Vivo vivo,
                              Visita visita) {
@@ -333,17 +360,7 @@ void GrigliaMobile::Percorri(const double x[3], const double y[3], double margin
 
 template <class Vertici>
 void GrigliaForme::Prepara(int n, double margine, Vertici vertici, double celleVoce) {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int i = 0; i < n; ++i) {
-        double x[3], y[3];
-        vertici(i, x, y);
-        for (int k = 0; k < 3; ++k) {
-            x0 = (i == 0 && k == 0) ? x[k] : std::min(x0, x[k]);
-            y0 = (i == 0 && k == 0) ? y[k] : std::min(y0, y[k]);
-            x1 = (i == 0 && k == 0) ? x[k] : std::max(x1, x[k]);
-            y1 = (i == 0 && k == 0) ? y[k] : std::max(y1, y[k]);
-        }
-    }
+    const auto [x0, y0, x1, y1] = EstensioneDellaMassa(n, vertici);
     Reticolo.Dimensiona(int(std::ceil(double(n) * celleVoce)), x0, y0, x1, y1);
     // The cells of every item in item order, then counted and placed: each shape is cut
     // into rows once.

@@ -545,15 +545,16 @@ class Sovrapposizione {
         : Fusione(regole.FusionePoligono), AngoloAlLatoOpposto(regole.AngoloAlLatoOpposto),
           A(a.Triangoli), B(b.Triangoli), PianiA(a.Piani), PianiB(b.Piani), FaldeA(a.Falde),
           FaldeB(b.Falde), Pezzi(pezzi), Avanzamento(avanzamento) {
-        // Every piece lies within both models' extent: the points of one strip of it, which
-        // the passes meet together as they go by X, share a few pages of the search.
-        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-        for (const std::vector<TriangoloModello>* lista : {&A, &B})
-            for (const TriangoloModello& t : *lista) {
-                x0 = std::min(x0, t.X[0]), x1 = std::max(x1, t.X[2]);
-                y0 = std::min({y0, t.Y[0], t.Y[1], t.Y[2]});
-                y1 = std::max({y1, t.Y[0], t.Y[1], t.Y[2]});
-            }
+        // Nearly every piece lies within the bulk of both models: the points of one strip of
+        // it, which the passes meet together as they go by X, share a few pages of the
+        // search, and a point far off does not make every cell of it coarse.
+        const auto [x0, y0, x1, y1] =
+            EstensioneDellaMassa(int(A.size() + B.size()), [&](int i, double* x, double* y) {
+                const TriangoloModello& t =
+                    i < int(A.size()) ? A[size_t(i)] : B[size_t(i) - A.size()];
+                std::copy(t.X, t.X + 3, x);
+                std::copy(t.Y, t.Y + 3, y);
+            });
         pezzi.Inizia(size_t(PuntiPerTriangolo * double(A.size() + B.size())), x0, y0, x1, y1);
     }
 

@@ -129,6 +129,14 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
         triangoli.push_back(
             {x, y, x + l * (u(g) / 100), y + 2 * u(g) / 100, x + u(g) / 50, y + l * u(g) / 100});
     }
+    // A few far off, as a mistyped point makes them: a small one 50 km away, one touching it,
+    // and long ones from the square to it and beyond the square's other side. The grids lie
+    // over the bulk; these go to the border cells.
+    triangoli.push_back({5e4, 5e4, 5e4 + 3, 5e4, 5e4, 5e4 + 3});
+    triangoli.push_back({5e4 + 3, 5e4, 5e4, 5e4 + 3, 5e4 + 3, 5e4 + 3});
+    triangoli.push_back({50, 50, 5e4, 5e4, 52, 50});
+    triangoli.push_back({51, 49, 5e4 + 1, 5e4 + 1, 53, 49});
+    triangoli.push_back({-3e4, 20, 40, 20, 40, 22});
     // Grids of a cell an item, of fewer cells than items (one for every four, a single
     // one) and of more.
     const double celleVoce[] = {1, 0.25, 1e-3, 9};

@@ -60,6 +60,23 @@ constexpr double Ignota = QuotaSconosciuta;
 
 } // namespace
 
+// The search is laid over the extent it is given: points beyond it, as a mistyped one far off
+// makes them, go to the border cells and are found as the others, the lowest number first.
+TEST(PezziVolume, IPuntiOltreLEstensioneSiTrovanoComeGliAltri) {
+    PezziVolume pezzi;
+    pezzi.Inizia(16, 1512000, 5034000, 1512010, 5034010);
+    const int dentro = pezzi.NuovoPunto(1512004, 5034004, 1, 1);
+    const int lontano = pezzi.NuovoPunto(1562000, 5084000, 1, 1);
+    const int sotto = pezzi.NuovoPunto(1482000, 5034004, 1, 1);
+    const int accanto = pezzi.NuovoPunto(1562000 + 5e-8, 5084000, 1, 1);
+    EXPECT_EQ(pezzi.CercaPunto(1512004, 5034004 + 5e-8), dentro);
+    EXPECT_EQ(pezzi.CercaPunto(1562000 + 5e-8, 5084000 - 5e-8), lontano);
+    EXPECT_EQ(pezzi.CercaPunto(1562000 + 1.2e-7, 5084000), accanto);
+    EXPECT_EQ(pezzi.CercaPunto(1482000 - 5e-8, 5034004), sotto);
+    EXPECT_EQ(pezzi.CercaPunto(1562000, 5034004), -1);
+    EXPECT_EQ(pezzi.CercaPunto(1482000, 5084000), -1);
+}
+
 // Common pieces take both elevations of their points, keep a position a hair off the point
 // (and -0 where the point has 0); a piece of one model keeps its own elevation beside the
 // point's, the other surface unknown. Each piece reads back as its record (the triangle it
