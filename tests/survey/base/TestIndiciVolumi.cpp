@@ -3,6 +3,7 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -118,6 +119,43 @@ TEST(IndiciVolumi, MassimiDanLaPrimaPosizione) {
         }
 }
 
+namespace {
+
+// Two triangles meet when a side of one crosses a side of the other or a vertex lies inside
+// the other.
+bool SiIncontrano(const std::array<double, 6>& t, const std::array<double, 6>& s) {
+    for (int a = 0; a < 3; ++a) {
+        const int b = (a + 1) % 3;
+        for (int c = 0; c < 3; ++c) {
+            const int d = (c + 1) % 3;
+            double xp, yp, xq, yq;
+            if (IncrocioSegmenti(xp, yp, xq, yq, t[2 * a], t[2 * a + 1], t[2 * b], t[2 * b + 1],
+                                 s[2 * c], s[2 * c + 1], s[2 * d], s[2 * d + 1]) > 0)
+                return true;
+        }
+        if (PuntoInTriangolo(t[2 * a], t[2 * a + 1], s[0], s[1], s[2], s[3], s[4], s[5]) ||
+            PuntoInTriangolo(s[2 * a], s[2 * a + 1], t[0], t[1], t[2], t[3], t[4], t[5]))
+            return true;
+    }
+    return false;
+}
+
+// A grid of the triangles, in about `celleVoce` cells a triangle.
+GrigliaForme GrigliaDi(const std::vector<std::array<double, 6>>& triangoli, double celleVoce) {
+    GrigliaForme griglia;
+    griglia.Prepara(
+        int(triangoli.size()), 1e-6,
+        [&](int i, double* x, double* y) {
+            for (int k = 0; k < 3; ++k)
+                x[k] = triangoli[size_t(i)][size_t(2 * k)],
+                y[k] = triangoli[size_t(i)][size_t(2 * k + 1)];
+        },
+        celleVoce);
+    return griglia;
+}
+
+} // namespace
+
 TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
     std::mt19937 g(13);
     std::uniform_real_distribution<double> u(0, 100);
@@ -140,16 +178,9 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
     // Grids of a cell an item, of fewer cells than items (one for every four, a single
     // one) and of more.
     const double celleVoce[] = {1, 0.25, 1e-3, 9};
-    std::vector<GrigliaForme> griglie(std::size(celleVoce));
-    for (size_t g = 0; g < griglie.size(); ++g)
-        griglie[g].Prepara(
-            int(triangoli.size()), 1e-6,
-            [&](int i, double* x, double* y) {
-                for (int k = 0; k < 3; ++k)
-                    x[k] = triangoli[size_t(i)][size_t(2 * k)],
-                    y[k] = triangoli[size_t(i)][size_t(2 * k + 1)];
-            },
-            celleVoce[g]);
+    std::vector<GrigliaForme> griglie;
+    for (const double celle : celleVoce)
+        griglie.push_back(GrigliaDi(triangoli, celle));
     GrigliaMobile mobile;
     mobile.Prepara(40, 0, 0, 160, 160);
     for (int i = 0; i < int(triangoli.size()); ++i) {
@@ -187,30 +218,60 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
             });
         EXPECT_EQ(visite, mobili.empty() ? 0 : 1) << q;
         for (int i = 0; i < int(triangoli.size()); ++i) {
-            // Two triangles meet when a side of one crosses a side of the other or a vertex
-            // lies inside the other.
-            const auto& s = triangoli[size_t(i)];
-            bool incontro = false;
-            for (int a = 0; a < 3 && !incontro; ++a) {
-                const int b = (a + 1) % 3;
-                for (int c = 0; c < 3 && !incontro; ++c) {
-                    const int d = (c + 1) % 3;
-                    double xp, yp, xq, yq;
-                    incontro = IncrocioSegmenti(xp, yp, xq, yq, t[2 * a], t[2 * a + 1], t[2 * b],
-                                                t[2 * b + 1], s[2 * c], s[2 * c + 1], s[2 * d],
-                                                s[2 * d + 1]) > 0;
-                }
-                incontro =
-                    incontro ||
-                    PuntoInTriangolo(t[2 * a], t[2 * a + 1], s[0], s[1], s[2], s[3], s[4], s[5]) ||
-                    PuntoInTriangolo(s[2 * a], s[2 * a + 1], t[0], t[1], t[2], t[3], t[4], t[5]);
-            }
-            if (incontro) {
+            if (SiIncontrano(t, triangoli[size_t(i)])) {
                 for (size_t g = 0; g < griglie.size(); ++g)
                     EXPECT_NE(std::find(trovati[g].begin(), trovati[g].end(), i), trovati[g].end())
                         << q << " " << i << " " << celleVoce[g];
                 EXPECT_NE(std::find(mobili.begin(), mobili.end(), i), mobili.end())
                     << q << " " << i;
+            }
+        }
+    }
+}
+
+// The grid lies over the bulk of the items: a few far off, as a mistyped point makes them, go
+// to the border cells, and every triangle that meets the one asked about is still found. On
+// both sides of the count from which a thousandth of the vertices is left out (334 items)
+// and of the one from which the extent is taken from a sample (8,192).
+TEST(IndiciVolumi, LeFormeLontaneNonNascondonoQuelleCheSiToccano) {
+    for (const int n : {300, 8191, 8192, 20000}) {
+        std::mt19937 g{unsigned(n)};
+        std::uniform_real_distribution<double> u(0, 1);
+        const double lato = std::sqrt(double(n)) * 2;
+        std::vector<std::array<double, 6>> triangoli;
+        for (int k = 0; k < n; ++k) {
+            const double x = lato * u(g), y = lato * u(g);
+            triangoli.push_back({x, y, x + 3 * u(g), y + 0.5 * u(g), x + 0.5 * u(g), y + 3 * u(g)});
+        }
+        const double m = lato / 2;
+        const std::vector<int> lontani{n, n + 1, n + 2, n + 3};
+        triangoli.push_back({5e4, 5e4, 5e4 + 3, 5e4, 5e4, 5e4 + 3});
+        triangoli.push_back({5e4 + 3, 5e4, 5e4, 5e4 + 3, 5e4 + 3, 5e4 + 3});
+        triangoli.push_back({m, m, 5e4, 5e4, m + 2, m});
+        triangoli.push_back({-3e4, m, m, m, m, m + 2});
+        for (const double celleVoce : {1.0, 0.25}) {
+            const GrigliaForme griglia = GrigliaDi(triangoli, celleVoce);
+            std::vector<int> domande = lontani;
+            for (int q = 0; q < n; q += std::max(1, n / 150))
+                domande.push_back(q);
+            for (const int q : domande) {
+                const std::array<double, 6>& t = triangoli[size_t(q)];
+                const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
+                std::vector<int> trovati;
+                griglia.Cerca(x, y, 1e-6, trovati);
+                const auto [x0, x1] = std::minmax({t[0], t[2], t[4]});
+                const auto [y0, y1] = std::minmax({t[1], t[3], t[5]});
+                for (int i = 0; i < int(triangoli.size()); ++i) {
+                    const std::array<double, 6>& s = triangoli[size_t(i)];
+                    // Triangles whose boxes lie apart cannot meet.
+                    if (std::max({s[0], s[2], s[4]}) < x0 || std::min({s[0], s[2], s[4]}) > x1 ||
+                        std::max({s[1], s[3], s[5]}) < y0 || std::min({s[1], s[3], s[5]}) > y1)
+                        continue;
+                    if (SiIncontrano(t, s)) {
+                        EXPECT_TRUE(std::binary_search(trovati.begin(), trovati.end(), i))
+                            << n << " " << celleVoce << " " << q << " " << i;
+                    }
+                }
             }
         }
     }
