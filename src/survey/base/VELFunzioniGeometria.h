@@ -122,19 +122,50 @@ inline int IncrocioSegmentiParalleli(double& xp, double& yp, double& xq, double 
                                             r1.Verticale)
                : 0;
 }
+// The ranges of a segment's X and Y as DentroIntervalloDTM takes them, the tolerance added,
+// for a segment met many times.
+struct IntervalliSegmentoDTM {
+    double XMin, XMax, YMin, YMax;
+    IntervalliSegmentoDTM(double x1, double y1, double x2, double y2)
+        : XMin(std::min(x1, x2) - TolleranzaGeometrica),
+          XMax(std::max(x1, x2) + TolleranzaGeometrica),
+          YMin(std::min(y1, y2) - TolleranzaGeometrica),
+          YMax(std::max(y1, y2) + TolleranzaGeometrica) {}
+    // DentroIntervalloDTM of x along X and of y along Y.
+    bool Contiene(double x, double y) const {
+        return x >= XMin && x <= XMax && y >= YMin && y <= YMax;
+    }
+};
+// No point lies within the ranges of both segments.
+inline bool IntervalliSeparati(const IntervalliSegmentoDTM& a, const IntervalliSegmentoDTM& b) {
+    return a.XMax < b.XMin || b.XMax < a.XMin || a.YMax < b.YMin || b.YMax < a.YMin;
+}
 // The point (px, py) where the lines of two segments that are not parallel cross, as
-// CalcolaIncrocioSegmentiDTM takes it, and whether it lies on both segments.
-inline bool IncrocioRetteDTM(double& px, double& py, double x1, double y1, double x2, double y2,
-                             double x3, double y3, double x4, double y4, const RettaSegmentoDTM& r1,
-                             const RettaSegmentoDTM& r2) {
+// CalcolaIncrocioSegmentiDTM takes it; x1 and x3 the first ends' X of the two segments.
+inline void PuntoIncrocioRetteDTM(double& px, double& py, double x1, double x3,
+                                  const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2) {
     if (r1.Verticale)
         px = x1, py = r2.M * px + r2.Q;
     else if (r2.Verticale)
         px = x3, py = r1.M * px + r1.Q;
     else
         px = (r2.Q - r1.Q) / (r1.M - r2.M), py = r1.M * px + r1.Q;
+}
+// The point where the lines of two segments that are not parallel cross, and whether it lies
+// on both segments.
+inline bool IncrocioRetteDTM(double& px, double& py, double x1, double y1, double x2, double y2,
+                             double x3, double y3, double x4, double y4, const RettaSegmentoDTM& r1,
+                             const RettaSegmentoDTM& r2) {
+    PuntoIncrocioRetteDTM(px, py, x1, x3, r1, r2);
     return DentroIntervalloDTM(px, x1, x2) && DentroIntervalloDTM(py, y1, y2) &&
            DentroIntervalloDTM(px, x3, x4) && DentroIntervalloDTM(py, y3, y4);
+}
+// The same for segments whose ranges are known, each from its first end, at x1 and x3.
+inline bool IncrocioRetteDTM(double& px, double& py, double x1, double x3,
+                             const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2,
+                             const IntervalliSegmentoDTM& i1, const IntervalliSegmentoDTM& i2) {
+    PuntoIncrocioRetteDTM(px, py, x1, x3, r1, r2);
+    return i1.Contiene(px, py) && i2.Contiene(px, py);
 }
 // CalcolaIncrocioSegmentiDTM given the lines of the two segments. Written here, since the
 // overlay of two models calls it for tens of millions of pairs of sides.

@@ -231,10 +231,14 @@ struct PuntoPianta {
 struct SagomaTriangolo {
     LatiTriangolo Lati;
     std::array<RettaSegmentoDTM, 3> Rette;
+    std::array<IntervalliSegmentoDTM, 3> Intervalli;
     explicit SagomaTriangolo(const TriangoloModello& t)
         : Lati(t.X, t.Y), Rette{RettaSegmentoDTM(t.X[0], t.Y[0], t.X[1], t.Y[1]),
                                 RettaSegmentoDTM(t.X[1], t.Y[1], t.X[2], t.Y[2]),
-                                RettaSegmentoDTM(t.X[2], t.Y[2], t.X[0], t.Y[0])} {}
+                                RettaSegmentoDTM(t.X[2], t.Y[2], t.X[0], t.Y[0])},
+          Intervalli{IntervalliSegmentoDTM(t.X[0], t.Y[0], t.X[1], t.Y[1]),
+                     IntervalliSegmentoDTM(t.X[1], t.Y[1], t.X[2], t.Y[2]),
+                     IntervalliSegmentoDTM(t.X[2], t.Y[2], t.X[0], t.Y[0])} {}
     // The distances of the other triangle's vertices from this one's sides, (side, vertex).
     void Distanze(const TriangoloModello& t, const TriangoloModello& altro,
                   double distanze[3][3]) const {
@@ -347,14 +351,6 @@ class PuntiCoppia {
     double X[Massimo], Y[Massimo];
 };
 
-// The boxes of a triangle's sides, side k from vertex k to the next; inline, as the cut makes
-// them for every pair of triangles that may meet.
-inline std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
-    return {RiquadroSegmento(t.X[0], t.Y[0], t.X[1], t.Y[1]),
-            RiquadroSegmento(t.X[1], t.Y[1], t.X[2], t.Y[2]),
-            RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
-}
-
 // The polygons common to triangles of A and of B, each with the plan positions of its
 // points in the order around its centre, as the cut of a run of triangles of A leaves them
 // for registration.
@@ -386,7 +382,6 @@ class TaglioCoppie {
         TriangoloModello& ta = A[size_t(i)];
         const double yMin = MinimoY(ta), yMax = MassimoY(ta);
         const SagomaTriangolo sa(ta);
-        const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
         // The triangles of B in [da, a) whose box meets that of the triangle, in their order:
         // one filed in several of the cells met is taken once, its repeats told apart by a
         // mark, so that they are neither copied nor sorted. The boxes are read once all the
@@ -425,7 +420,7 @@ class TaglioCoppie {
             if (k + AnticipoCoppie < Candidati.size())
                 SagomeB.Anticipa(Candidati[k + AnticipoCoppie]);
             const int j = Candidati[k];
-            if (Coppia(ta, sa, ra, j)) {
+            if (Coppia(ta, sa, j)) {
                 uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), W.Conta()});
                 W.InOrdine([&](double x, double y) { uscita.Punti.push_back({x, y}); });
             }
@@ -442,8 +437,7 @@ class TaglioCoppie {
 
     // The points of the polygon common to the two triangles into W: false when they make
     // none.
-    bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
-                const std::array<RiquadroSegmento, 3>& ra, int j) {
+    bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa, int j) {
         const TriangoloModello& tb = B[size_t(j)];
         const LatiTriangolo& la = sa.Lati;
         // The distances of each one's vertices from the other's sides, (side, vertex); most
@@ -459,23 +453,28 @@ class TaglioCoppie {
         if (LatoSeparante(daB))
             return false;
         W.Svuota();
-        const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
         static constexpr int Fine[3] = {1, 2, 0};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
-                if (RiquadriSeparati(ra[size_t(i)], rb[size_t(j)]))
-                    continue;
                 const int i2 = Fine[i], j2 = Fine[j];
                 const RettaSegmentoDTM &ri = sa.Rette[size_t(i)], &rj = sb.Rette[size_t(j)];
-                // IncrocioSegmentiConRette, its two cases apart: the crossing of lines that
-                // are not parallel, nearly every pair's, then needs no place in memory.
+                // IncrocioSegmenti, its two cases apart: the crossing of lines that are not
+                // parallel, nearly every pair's, then needs no place in memory. Its boxes
+                // only spare the kernel sides whose crossing it would not find on both: so
+                // do the sides' ranges, which lie apart wherever the boxes, 1e-6 wider
+                // at the greater ends, do.
                 if (!RetteParalleleDTM(ri, rj)) {
+                    const IntervalliSegmentoDTM &ii = sa.Intervalli[size_t(i)],
+                                                &ij = sb.Intervalli[size_t(j)];
                     double xp, yp;
-                    if (IncrocioRetteDTM(xp, yp, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j],
-                                         tb.Y[j], tb.X[j2], tb.Y[j2], ri, rj))
+                    if (!IntervalliSeparati(ii, ij) &&
+                        IncrocioRetteDTM(xp, yp, ta.X[i], tb.X[j], ri, rj, ii, ij))
                         W.Aggiungi(Fusione, xp, yp);
                     continue;
                 }
+                if (RiquadriSeparati(RiquadroSegmento(ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2]),
+                                     RiquadroSegmento(tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2])))
+                    continue;
                 double xp = 0, yp = 0, xq = 0, yq = 0;
                 const int n =
                     IncrocioSegmentiParalleli(xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],

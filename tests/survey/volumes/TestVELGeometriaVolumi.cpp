@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -93,6 +95,64 @@ TEST(ParteFuoriDaiTriangoli, AreaComeLaDifferenzaEsatta) {
         }
         EXPECT_NEAR(area, c.Area, 1e-9 * 50);
     }
+}
+
+// Sides whose lines cross, each ending short of the crossing or past it by nothing, by the
+// tolerance and around it, and around the boxes' 1e-6: in any direction, along the axes
+// and vertical too, near the origin and at national grid. Where the lines are not parallel,
+// the crossing that the sides' ranges give, asked only where the ranges meet, is the one
+// IncrocioSegmenti finds, to the last bit, and none where it finds none.
+TEST(IncrocioSegmenti, DagliIntervalliDeiLatiComeDaiRiquadri) {
+    const double scarti[] = {-1e-6, -1e-7, 0, 5e-8, 1e-7, 1.5e-7, 2e-7, 3e-7, 6e-7, 1e-6, 2e-6};
+    std::mt19937 g(140);
+    std::uniform_real_distribution<double> u(0, 1);
+    int trovati = 0, mancati = 0, soloDagliIntervalli = 0;
+    for (const auto& [x0, y0] : {std::pair(0.0, 0.0), std::pair(1500000.0, 5000000.0)})
+        for (int prova = 0; prova < 40000; ++prova) {
+            // The crossing, the two directions (a quarter turn apart or any), the lengths.
+            const double cx = x0 + 100 * u(g), cy = y0 + 100 * u(g);
+            const bool assi = prova % 3 == 0;
+            const double a1 =
+                assi ? std::numbers::pi / 2 * double(g() % 4) : 2 * std::numbers::pi * u(g);
+            const double a2 = a1 + (assi ? std::numbers::pi / 2 : 0.2 + 2.7 * u(g));
+            double lato[2][4];
+            for (int k = 0; k < 2; ++k) {
+                const double a = k == 0 ? a1 : a2;
+                const double dx = std::cos(a), dy = std::sin(a);
+                const double corto = scarti[g() % std::size(scarti)];
+                const double lungo = corto + 0.001 + 10 * u(g);
+                // From the far end to the end nearest the crossing, or the other way round.
+                const double p[2][2] = {{cx - lungo * dx, cy - lungo * dy},
+                                        {cx - corto * dx, cy - corto * dy}};
+                const int primo = int(g() % 2);
+                lato[k][0] = p[primo][0], lato[k][1] = p[primo][1];
+                lato[k][2] = p[1 - primo][0], lato[k][3] = p[1 - primo][1];
+            }
+            const double(&s)[4] = lato[0];
+            const double(&t)[4] = lato[1];
+            const RettaSegmentoDTM r1(s[0], s[1], s[2], s[3]), r2(t[0], t[1], t[2], t[3]);
+            if (RetteParalleleDTM(r1, r2))
+                continue;
+            double xp = 0, yp = 0, xq = 0, yq = 0;
+            const int atteso =
+                IncrocioSegmenti(xp, yp, xq, yq, s[0], s[1], s[2], s[3], t[0], t[1], t[2], t[3]);
+            const IntervalliSegmentoDTM i1(s[0], s[1], s[2], s[3]), i2(t[0], t[1], t[2], t[3]);
+            double px = 0, py = 0;
+            const bool separati = IntervalliSeparati(i1, i2);
+            const bool trovato = !separati && IncrocioRetteDTM(px, py, s[0], t[0], r1, r2, i1, i2);
+            ASSERT_EQ(trovato ? 1 : 0, atteso) << x0 << " " << prova;
+            if (trovato) {
+                ASSERT_TRUE(px == xp && py == yp) << x0 << " " << prova;
+            }
+            trovati += trovato, mancati += !trovato;
+            soloDagliIntervalli +=
+                separati && !RiquadriSeparati(RiquadroSegmento(s[0], s[1], s[2], s[3]),
+                                              RiquadroSegmento(t[0], t[1], t[2], t[3]));
+        }
+    // Every case met: found, missed, and ranges apart where the boxes are not.
+    EXPECT_GT(trovati, 1000);
+    EXPECT_GT(mancati, 1000);
+    EXPECT_GT(soloDagliIntervalli, 100);
 }
 
 } // namespace
