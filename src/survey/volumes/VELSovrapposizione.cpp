@@ -454,7 +454,10 @@ class TaglioCoppie {
             return false;
         W.Svuota();
         static constexpr int Fine[3] = {1, 2, 0};
+        // Unrolled: the loop's own counting and lookups cost about as much as a range test.
+#pragma GCC unroll 3
         for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
             for (int j = 0; j < 3; ++j) {
                 const int i2 = Fine[i], j2 = Fine[j];
                 const RettaSegmentoDTM &ri = sa.Rette[size_t(i)], &rj = sb.Rette[size_t(j)];
