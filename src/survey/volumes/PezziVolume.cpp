@@ -46,8 +46,6 @@ void TotaliVolumi::Aggiungi(const ITri& t) {
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
-// The summing thread is told of new pieces a few hundred at a time.
-constexpr size_t PezziPerPubblicazione = 512;
 
 // A list that grows by blocks of a fixed size: it never moves what it holds, so it never
 // needs twice its size while growing, as a vector that doubles would at the moment it
@@ -585,7 +583,7 @@ void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda) {
     if (!D->Sommatore.joinable()) {
         D->CalcolaPrismaPezzo(n - 1, D->Prismi[0]);
         D->Totali.Aggiungi(D->Prismi[0]);
-    } else if (n % PezziPerPubblicazione == 0)
+    } else if (n % PezziPerSomma == 0)
         D->Pubblica();
 }
 

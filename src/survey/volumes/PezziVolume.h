@@ -57,6 +57,10 @@ struct TotaliVolumi {
 // How many pieces the walks over all of them read at a time: a few hundred kilobytes of
 // records, reused from block to block.
 constexpr qsizetype BloccoPezzi = 1024;
+// The engine's pieces go to the thread that sums them this many at a time. Each batch may
+// wake it, with system calls on both threads and a turn on a processor the overlay uses:
+// batches of a few hundred cost some nine thousand calls for 100,000 triangles.
+constexpr size_t PezziPerSomma = 8192;
 
 class PezziVolume {
   public:

@@ -156,11 +156,12 @@ TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
 
 // The totals summed while the pieces are made equal, bit for bit, those of the pieces read
 // back and summed in their order: for every count on both sides of the batches the summing
-// is told of (512 pieces), with pieces whose surfaces cross (three parts) or not, common
-// pieces alone or followed by pieces of each model alone (whose prisms are 0).
+// is told of, with pieces whose surfaces cross (three parts) or not, common pieces alone or
+// followed by pieces of each model alone (whose prisms are 0).
 TEST(PezziVolume, ITotaliSonoQuelliDeiPezziRiletti) {
+    const int n = int(PezziPerSomma);
     for (const bool propri : {false, true})
-        for (const int conta : {0, 1, 2, 3, 511, 512, 513, 1025, 1537}) {
+        for (const int conta : {0, 1, 2, 3, n - 1, n, n + 1, 2 * n + 1, 3 * n + 1}) {
             SCOPED_TRACE(testing::Message() << conta << (propri ? " con pezzi propri" : ""));
             PezziVolume pezzi;
             pezzi.Inizia(size_t(conta) + 2, 0, 0, 600, 10);
