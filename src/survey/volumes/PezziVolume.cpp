@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -95,12 +96,34 @@ struct Variante {
     double X, Y, Z;
     qint32 Punto;
 };
-// Packed: 20 bytes rather than 24, over the millions the overlay makes.
-struct [[gnu::packed]] VarianteComune {
+// A vertex of the common pieces a hair off its point, of which the overlay makes millions:
+// its position as the steps from the bits of the point's to its own, in 8 bytes. A hair is
+// a few hundred steps at national grid; where the steps do not fit, as near the origin, where
+// a hair is millions of them, the whole position is kept in a list of its own (VarianteIntera),
+// which Punto then numbers.
+struct VarianteComune {
+    qint32 Punto;
+    qint16 PassiX, PassiY;
+};
+static_assert(sizeof(VarianteComune) == 8);
+// PassiX of a variant kept whole.
+constexpr qint16 Intera = std::numeric_limits<qint16>::min();
+constexpr qint64 MassimiPassi = std::numeric_limits<qint16>::max();
+// Packed: 20 bytes rather than 24.
+struct [[gnu::packed]] VarianteIntera {
     double X, Y;
     qint32 Punto;
 };
-static_assert(sizeof(VarianteComune) == 20);
+static_assert(sizeof(VarianteIntera) == 20);
+
+// The steps from the bits of `da` to those of `a`, counted round: any two numbers, -0 and 0
+// too, are a count of steps apart, and Sposta gives `a` back from `da` bit for bit.
+qint64 Passi(double da, double a) {
+    return qint64(std::bit_cast<quint64>(a) - std::bit_cast<quint64>(da));
+}
+double Sposta(double da, qint64 passi) {
+    return std::bit_cast<double>(std::bit_cast<quint64>(da) + quint64(passi));
+}
 
 // The same bits: -0 is not 0 for a record that must come back as it was made.
 bool Stessi(double a, double b) {
@@ -249,6 +272,7 @@ struct PezziVolume::Dati {
     // The engine's pieces.
     Blocchi<PuntoPezzi> Punti;
     Blocchi<VarianteComune> VariantiComuni;
+    Blocchi<VarianteIntera> VariantiIntere;
     Blocchi<Variante> VariantiProprie;
     RicordoVarianti Ricordo;
     Blocchi<Terna> Terne;
@@ -340,7 +364,8 @@ struct PezziVolume::Dati {
     // no memory the process has not already had.
     void Ricomincia() {
         FermaSomma(Abbandona);
-        Punti.Ricomincia(), VariantiComuni.Ricomincia(), VariantiProprie.Ricomincia();
+        Punti.Ricomincia(), VariantiComuni.Ricomincia(), VariantiIntere.Ricomincia();
+        VariantiProprie.Ricomincia();
         Terne.Ricomincia(), FaldeMotore.Ricomincia();
         InizioSoloA = InizioSoloB = SIZE_MAX;
         Corrente = Passo::Comune;
@@ -355,7 +380,8 @@ struct PezziVolume::Dati {
     // Everything given back, with no allocation on the way: it runs where memory ran out.
     void Svuota() {
         FermaSomma(Abbandona);
-        Punti.Svuota(), VariantiComuni.Svuota(), VariantiProprie.Svuota(), Terne.Svuota();
+        Punti.Svuota(), VariantiComuni.Svuota(), VariantiIntere.Svuota();
+        VariantiProprie.Svuota(), Terne.Svuota();
         FaldeMotore.Svuota();
         InizioSoloA = InizioSoloB = SIZE_MAX;
         Corrente = Passo::Comune;
@@ -369,6 +395,19 @@ struct PezziVolume::Dati {
         std::vector<qint32>().swap(Ordine);
     }
 
+    // A vertex of the common pieces at (x, y), a hair off point `punto`.
+    void AggiungiVarianteComune(int punto, double x, double y) {
+        const PuntoPezzi& p = Punti[size_t(punto)];
+        const qint64 dx = Passi(p.X, x), dy = Passi(p.Y, y);
+        if (dx >= -MassimiPassi && dx <= MassimiPassi && dy >= -MassimiPassi &&
+            dy <= MassimiPassi) {
+            VariantiComuni.Aggiungi({punto, qint16(dx), qint16(dy)});
+            return;
+        }
+        VariantiIntere.Aggiungi({x, y, punto});
+        VariantiComuni.Aggiungi({qint32(VariantiIntere.Conta() - 1), Intera, 0});
+    }
+
     // The values of a vertex: its point, position and elevations as the piece has them.
     void ValoriVertice(qint32 v, Passo passo, int& punto, double& x, double& y, double& z1,
                        double& z2) const {
@@ -377,8 +416,15 @@ struct PezziVolume::Dati {
             punto = v, x = p.X, y = p.Y, z1 = p.Z1, z2 = p.Z2;
         } else if (passo == Passo::Comune) {
             const VarianteComune& w = VariantiComuni[size_t(~v)];
-            const PuntoPezzi& p = Punti[size_t(w.Punto)];
-            punto = w.Punto, x = w.X, y = w.Y, z1 = p.Z1, z2 = p.Z2;
+            if (w.PassiX == Intera) {
+                const VarianteIntera& i = VariantiIntere[size_t(w.Punto)];
+                punto = i.Punto, x = i.X, y = i.Y;
+            } else {
+                const PuntoPezzi& p = Punti[size_t(w.Punto)];
+                punto = w.Punto, x = Sposta(p.X, w.PassiX), y = Sposta(p.Y, w.PassiY);
+            }
+            const PuntoPezzi& p = Punti[size_t(punto)];
+            z1 = p.Z1, z2 = p.Z2;
         } else {
             const Variante& w = VariantiProprie[size_t(~v)];
             punto = w.Punto, x = w.X, y = w.Y;
@@ -502,9 +548,9 @@ const TotaliVolumi& PezziVolume::Totali() const {
 }
 
 size_t PezziVolume::Byte() const {
-    return D->Punti.Byte() + D->VariantiComuni.Byte() + D->VariantiProprie.Byte() +
-           D->Terne.Byte() + D->FaldeMotore.Byte() + D->Record.capacity() * sizeof(ITri) +
-           D->PuntiRecord.capacity() * sizeof(IPunti) +
+    return D->Punti.Byte() + D->VariantiComuni.Byte() + D->VariantiIntere.Byte() +
+           D->VariantiProprie.Byte() + D->Terne.Byte() + D->FaldeMotore.Byte() +
+           D->Record.capacity() * sizeof(ITri) + D->PuntiRecord.capacity() * sizeof(IPunti) +
            (D->Falde.capacity() + D->Ordine.capacity()) * sizeof(qint32);
 }
 
@@ -555,7 +601,7 @@ qint32 PezziVolume::VerticeScostato(int punto, double x, double y, double quota)
         return ~ricordata;
     qint32 indice = 0;
     if (comune) {
-        D->VariantiComuni.Aggiungi({x, y, punto});
+        D->AggiungiVarianteComune(punto, x, y);
         indice = qint32(D->VariantiComuni.Conta() - 1);
     } else {
         D->VariantiProprie.Aggiungi(v);

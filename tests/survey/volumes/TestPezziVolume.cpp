@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -152,6 +153,66 @@ TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
     pezzi.Svuota();
     EXPECT_TRUE(pezzi.Vuoto());
     EXPECT_EQ(pezzi.Totali().Riporto, 0);
+}
+
+// A vertex of the common pieces a hair off its point reads back bit for bit, in a block, alone
+// and as a plan position, whether its steps from the point's bits (the next number up or down
+// is one step) fit the short form, up to 32,767 either way, or not: at national grid, where a
+// hair is some hundred steps, near the origin, where it is millions, and -0 against 0. Each
+// vertex is the first of one piece and the last of the next, which finds it made already.
+TEST(PezziVolume, UnVerticeAUnSoffioDalSuoPuntoSiRileggeComeFuFatto) {
+    const auto passi = [](double v, qint64 n) {
+        return std::bit_cast<double>(std::bit_cast<quint64>(v) + quint64(n));
+    };
+    constexpr double E = 1512000.25, N = 5034000.5;
+    // The point, and the vertex beside it.
+    const std::vector<std::array<double, 4>> casi{
+        {E, N, passi(E, 1), passi(N, -1)},
+        {E, N, passi(E, 32767), passi(N, -32767)},
+        {E, N, passi(E, 32768), N},
+        {E, N, E, passi(N, -32768)},
+        {E, N, passi(E, -32769), passi(N, 32769)},
+        {E, N, E + 5e-8, N - 5e-8},
+        {0.37, 0.12, passi(0.37, -32767), passi(0.12, 32767)},
+        {0.37, 0.12, 0.37 + 5e-8, 0.12},
+        {0, 3, -0.0, 3},
+        {3, 0, 3, passi(-0.0, 1)},
+    };
+    for (const auto& [x, y, vx, vy] : casi) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hexfloat << x << " " << y << " " << vx << " " << vy);
+        PezziVolume pezzi;
+        pezzi.Inizia(8, x - 10, y - 10, x + 10, y + 10);
+        const int p = pezzi.NuovoPunto(x, y, 10, 12.5);
+        const int q = pezzi.NuovoPunto(x + 3, y, 11, 9);
+        const int r = pezzi.NuovoPunto(x, y + 3, 10.5, 10.75);
+        pezzi.IniziaPasso(PezziVolume::Passo::Comune);
+        pezzi.AggiungiPezzo(pezzi.Vertice(p, vx, vy, 0), pezzi.Vertice(q, x + 3, y, 0),
+                            pezzi.Vertice(r, x, y + 3, 0), 1);
+        pezzi.AggiungiPezzo(pezzi.Vertice(q, x + 3, y, 0), pezzi.Vertice(r, x, y + 3, 0),
+                            pezzi.Vertice(p, vx, vy, 0), 2);
+        pezzi.Concludi();
+        const QString nomi[2][3] = {{"1", "2", "3"}, {"2", "3", "1"}};
+        const double primo[3][4] = {{vx, vy, 10, 12.5}, {x + 3, y, 11, 9}, {x, y + 3, 10.5, 10.75}};
+        const double secondo[3][4] = {
+            {x + 3, y, 11, 9}, {x, y + 3, 10.5, 10.75}, {vx, vy, 10, 12.5}};
+        const ITri attesi[2] = {Atteso(primo, nomi[0], 1), Atteso(secondo, nomi[1], 2)};
+        std::vector<ITri> blocco;
+        pezzi.Leggi(0, 2, blocco);
+        std::vector<std::array<double, 6>> piante;
+        pezzi.LeggiPiante(0, 2, piante);
+        ASSERT_EQ(blocco.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            ConfrontaBit(blocco[k], attesi[k]);
+            ConfrontaBit(pezzi.Pezzo(qsizetype(k)), attesi[k]);
+            const double pianta[6] = {attesi[k].XA, attesi[k].YA, attesi[k].XB,
+                                      attesi[k].YB, attesi[k].XC, attesi[k].YC};
+            for (size_t i = 0; i < 6; ++i)
+                EXPECT_TRUE(Stessi(piante[k][i], pianta[i])) << k << " " << i;
+        }
+        EXPECT_EQ(pezzi.ContaPunti(), 3);
+        EXPECT_TRUE(Stessi(pezzi.Punto(0).X, x));
+    }
 }
 
 // The totals summed while the pieces are made equal, bit for bit, those of the pieces read
