@@ -19,6 +19,23 @@
 using Volumi::IPunti;
 
 void TotaliVolumi::Aggiungi(const PrismaPezzo& t) {
+    // Most pieces are their own only part, their three parts all 0. Adding those would leave
+    // every total as it is: adding 0 changes only -0, and neither a total that starts at 0 and
+    // only has numbers added nor the whole's cut or fill (0 where there is none) is ever -0.
+    if (t.Intero) {
+        Sterro += t.Sterro[0];
+        Riporto += t.Riporto[0];
+        if (t.Sterro[0] == 0) {
+            Area2DRiporto += t.Area[0];
+            Area1Riporto += t.Area1[0];
+            Area2Riporto += t.Area2[0];
+        } else {
+            Area2DSterro -= t.Area[0];
+            Area1Sterro -= t.Area1[0];
+            Area2Sterro -= t.Area2[0];
+        }
+        return;
+    }
     Sterro += t.Sterro[0] + t.Sterro[1] + t.Sterro[2] + t.Sterro[3];
     Riporto += t.Riporto[0] + t.Riporto[1] + t.Riporto[2] + t.Riporto[3];
     for (int k = 0; k < 4; ++k) {

@@ -195,6 +195,7 @@ void CalcolaPrisma(const double x[3], const double y[3], const double z1[3], con
         const double volume = (d[0] + d[1] + d[2]) / 3 * area;
         soloIntero(t.Riporto, volume > 0 ? volume : 0.0);
         soloIntero(t.Sterro, volume < 0 ? volume : 0.0);
+        t.Intero = true;
         return;
     }
     t = {};

@@ -112,6 +112,8 @@ void AzzeraRisultati(ITri& t);
 struct PrismaPezzo {
     double NZ[3] = {};
     double Area[4] = {}, Area1[4] = {}, Area2[4] = {}, Sterro[4] = {}, Riporto[4] = {};
+    // The piece is its own only part, the surfaces not crossing it: parts 1 to 3 are all 0.
+    bool Intero = false;
 };
 
 // CalcolaVolumiPrismi on one record: a caller that sums the records as it goes reads each

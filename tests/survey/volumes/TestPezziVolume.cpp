@@ -217,8 +217,9 @@ TEST(PezziVolume, UnVerticeAUnSoffioDalSuoPuntoSiRileggeComeFuFatto) {
 
 // The totals summed while the pieces are made equal, bit for bit, those of the pieces read
 // back and summed in their order: for every count on both sides of the batches the summing
-// is told of, with pieces whose surfaces cross (three parts) or not, common pieces alone or
-// followed by pieces of each model alone (whose prisms are 0).
+// is told of (PezziPerSomma pieces), with pieces whose surfaces cross (three parts) or not, of
+// no volume (both surfaces at one elevation), common pieces alone or followed by pieces of
+// each model alone (whose prisms are 0).
 TEST(PezziVolume, ITotaliSonoQuelliDeiPezziRiletti) {
     const int n = int(PezziPerSomma);
     for (const bool propri : {false, true})
@@ -227,9 +228,11 @@ TEST(PezziVolume, ITotaliSonoQuelliDeiPezziRiletti) {
             PezziVolume pezzi;
             pezzi.Inizia(size_t(conta) + 2, 0, 0, 600, 10);
             std::vector<int> punti;
-            for (int k = 0; k < conta + 2; ++k)
-                punti.push_back(pezzi.NuovoPunto(1512000 + k * 0.37, 5034000 + (k % 7) * 1.3,
-                                                 10 + (k % 5) * 0.7, 11.5 - (k % 4) * 0.9));
+            for (int k = 0; k < conta + 2; ++k) {
+                const double z1 = 10 + (k % 5) * 0.7;
+                punti.push_back(pezzi.NuovoPunto(1512000 + k * 0.37, 5034000 + (k % 7) * 1.3, z1,
+                                                 k % 13 < 3 ? z1 : 11.5 - (k % 4) * 0.9));
+            }
             const int soloA = propri ? conta / 2 : conta,
                       soloB = propri ? conta - conta / 4 : conta;
             for (int k = 0; k < conta; ++k) {
