@@ -249,18 +249,30 @@ class PosizioniPunti {
         Colonne = {reticolo.OrigineX(), 1 / reticolo.Lato(), reticolo.ContaColonne()};
         Righe = {reticolo.OrigineY(), 1 / reticolo.Lato(), reticolo.ContaRighe()};
         Testa.assign(reticolo.Celle(), -1);
-        Prossimo.Ricomincia();
+        // Room for the points expected, in one piece: every step of a search reads it.
+        Prossimo.clear();
+        Prossimo.reserve(n);
     }
     void Aggiungi(double x, double y) {
         const size_t cella = Cella(Colonne.Cella(x), Righe.Cella(y));
-        Prossimo.Aggiungi(Testa[cella]);
-        Testa[cella] = int(Prossimo.Conta()) - 1;
+        Prossimo.push_back(Testa[cella]);
+        Testa[cella] = int(Prossimo.size()) - 1;
     }
     // The smallest number among the points within the tolerance.
     int Cerca(double x, double y, const Blocchi<PuntoPezzi>& punti) const {
-        int primo = -1;
         const int c0 = Colonne.Cella(x - Tol), c1 = Colonne.Cella(x + Tol);
         const int r0 = Righe.Cella(y - Tol), r1 = Righe.Cella(y + Tol);
+        int primo = -1;
+        // The tolerance nearly always lies within one cell, whose list runs from its newest
+        // point down: the last point found there is the smallest.
+        if (c0 == c1 && r0 == r1) {
+            for (int i = Testa[Cella(c0, r0)]; i >= 0; i = Prossimo[size_t(i)]) {
+                const PuntoPezzi& p = punti[size_t(i)];
+                if (std::abs(p.X - x) < Tol && std::abs(p.Y - y) < Tol)
+                    primo = i;
+            }
+            return primo;
+        }
         for (int c = c0; c <= c1; ++c)
             for (int r = r0; r <= r1; ++r)
                 for (int i = Testa[Cella(c, r)]; i >= 0; i = Prossimo[size_t(i)]) {
@@ -273,7 +285,7 @@ class PosizioniPunti {
     }
     void Libera() {
         std::vector<int>().swap(Testa);
-        Prossimo.Svuota();
+        std::vector<int>().swap(Prossimo);
     }
 
   private:
@@ -281,8 +293,7 @@ class PosizioniPunti {
         return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
     }
     AsseGriglia Colonne, Righe;
-    std::vector<int> Testa;
-    Blocchi<int> Prossimo;
+    std::vector<int> Testa, Prossimo;
 };
 
 struct PezziVolume::Dati {

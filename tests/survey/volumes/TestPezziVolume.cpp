@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <iomanip>
 #include <vector>
 
 namespace {
@@ -76,6 +77,53 @@ TEST(PezziVolume, IPuntiOltreLEstensioneSiTrovanoComeGliAltri) {
     EXPECT_EQ(pezzi.CercaPunto(1482000 - 5e-8, 5034004), sotto);
     EXPECT_EQ(pezzi.CercaPunto(1562000, 5034004), -1);
     EXPECT_EQ(pezzi.CercaPunto(1482000, 5084000), -1);
+}
+
+// The search gives the lowest number among the points within the tolerance, whether the
+// tolerance around the position lies within one cell of the search or reaches over the border
+// between two (the grid over this extent has cells 5 m wide, a border at E 1512005), with none,
+// one or several points within it, at national grid, the points made in either order.
+TEST(PezziVolume, IlPuntoTrovatoEIlPrimoNellaTolleranza) {
+    constexpr double E = 1512005, N = 5034005;
+    // Two points a hair either side of the border; three a hair apart in the middle of a
+    // cell; one 1.2e-7 north of where it is asked for.
+    const double punti[6][2] = {{E + 3e-8, N + 1},       {E - 3e-8, N + 1},
+                                {E - 2, N - 2},          {E - 2 + 5e-8, N - 2},
+                                {E + 2, N + 2 + 1.2e-7}, {E - 2 - 5e-8, N - 2}};
+    struct Caso {
+        double X, Y;
+        int Vicini; // points within the tolerance
+    };
+    const std::vector<Caso> casi{
+        {E, N + 1, 2},              // over the border, both sides
+        {E - 8e-8, N + 1, 1},       // over the border, the western point only
+        {E + 1.2e-7, N + 1, 1},     // within one cell
+        {E - 2 + 2e-8, N - 2, 3},   // one cell
+        {E - 2 - 1.2e-7, N - 2, 1}, // one cell
+        {E + 2, N + 2, 0},
+        {E + 2, N + 2 + 2.5e-8, 1},
+    };
+    for (const bool alContrario : {false, true}) {
+        PezziVolume pezzi;
+        pezzi.Inizia(8, E - 5, N - 5, E + 5, N + 5);
+        int numeri[6];
+        for (int k = 0; k < 6; ++k) {
+            const int i = alContrario ? 5 - k : k;
+            numeri[i] = pezzi.NuovoPunto(punti[i][0], punti[i][1], 1, 1);
+        }
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.X << " " << c.Y
+                                            << (alContrario ? " al contrario" : ""));
+            int vicini = 0, primo = -1;
+            for (int k = 0; k < 6; ++k)
+                if (std::abs(punti[k][0] - c.X) < 1e-7 && std::abs(punti[k][1] - c.Y) < 1e-7) {
+                    ++vicini;
+                    primo = primo < 0 ? numeri[k] : std::min(primo, numeri[k]);
+                }
+            ASSERT_EQ(vicini, c.Vicini);
+            EXPECT_EQ(pezzi.CercaPunto(c.X, c.Y), primo);
+        }
+    }
 }
 
 // Common pieces take both elevations of their points, keep a position a hair off the point
