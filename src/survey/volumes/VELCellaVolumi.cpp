@@ -5,6 +5,7 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -64,6 +65,40 @@ template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiav
 
 bool StessoPunto(const TriangolazioneCella::Punto& a, const TriangolazioneCella::Punto& b) {
     return std::abs(a.X - b.X) < Tol && std::abs(a.Y - b.Y) < Tol && std::abs(a.Z - b.Z) < Tol;
+}
+
+// The positions of the triangle on the edge from A to B and its third vertex G, clockwise:
+// G or B, whichever lies east (P1), against the line from A to it.
+std::array<int, 3> InSensoOrario(double xa, double ya, double xb, double yb, double xg, double yg,
+                                 int a, int b, int g) {
+    const bool estB = xb > xg;
+    const double x1 = estB ? xb : xg, y1 = estB ? yb : yg;
+    const double x2 = estB ? xg : xb, y2 = estB ? yg : yb;
+    const double y = ya + (y1 - ya) * DividiValori(x2 - xa, x1 - xa, 0.0);
+    bool gPrima = estB;
+    if (y > y2)
+        gPrima = !gPrima;
+    return gPrima ? std::array{a, g, b} : std::array{a, b, g};
+}
+
+// The doubled signed plan area of the triangle of the three points.
+double DoppiaArea(const TriangolazioneCella::Punto& a, const TriangolazioneCella::Punto& b,
+                  const TriangolazioneCella::Punto& c) {
+    return (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
+}
+
+// Whether every vertex of the triangle lies farther than `margine` from the line of the
+// opposite side and every angle's sine exceeds `seno`: the doubled area is above the longest
+// side times the one and its square times the other.
+bool BenAperto(const TriangolazioneCella::Punto& a, const TriangolazioneCella::Punto& b,
+               const TriangolazioneCella::Punto& c, double margine, double seno) {
+    const auto quadro = [](const TriangolazioneCella::Punto& p,
+                           const TriangolazioneCella::Punto& q) {
+        return (q.X - p.X) * (q.X - p.X) + (q.Y - p.Y) * (q.Y - p.Y);
+    };
+    const double lato2 = std::max({quadro(a, b), quadro(b, c), quadro(c, a)});
+    const double area = std::abs(DoppiaArea(a, b, c));
+    return area > margine * std::sqrt(lato2) && area > seno * lato2;
 }
 
 } // namespace
@@ -234,9 +269,11 @@ void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, V
 
 // --- the triangulation --------------------------------------------------------------------------
 
-int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
+int TriangolazioneCella::Esegui(const std::vector<Punto>& punti, bool scorciatoia) {
     Dati = &punti;
     Fatti.clear();
+    if (scorciatoia && UnPuntoBenDentro(punti))
+        return 0;
     ConIndici = int(punti.size()) > PuntiSenzaIndici;
     Nomina(punti);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -273,6 +310,70 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
         NuovoLato(lato.IB, terzo);
     }
     return 0;
+}
+
+// The front on three corners and one point well inside them: the first edge is the corners'
+// side from the westmost corner to the middle one; its third vertex is the point, unless
+// the eastmost corner scores lower, which closes the cell in one triangle and leaves the
+// point out. Otherwise every later choice is forced: the eastmost corner closes the edge from
+// the westmost corner to the point, then the edge between the point and the middle corner.
+// The margins keep every test the front would make on the way far from its tolerances: the
+// four apart in X, no triangle of them thin or with a narrow angle, and the rays of the
+// parity tests clear of the four in Y (two sides of a narrow angle meet such a ray in points
+// that the test takes for one).
+bool TriangolazioneCella::UnPuntoBenDentro(const std::vector<Punto>& punti) {
+    constexpr double Margine = 100 * Tol, Seno = 0.01, MargineRaggi = 1000 * Tol;
+    if (punti.size() != 4)
+        return false;
+    std::array<int, 4> perX{0, 1, 2, 3};
+    std::sort(perX.begin(), perX.end(),
+              [&](int i, int j) { return punti[size_t(i)].X < punti[size_t(j)].X; });
+    for (size_t k = 0; k + 1 < perX.size(); ++k)
+        if (!(punti[size_t(perX[k + 1])].X - punti[size_t(perX[k])].X > Margine))
+            return false;
+    if (perX[0] == 3 || perX[3] == 3)
+        return false;
+    const int a = perX[0], c = perX[3], b = perX[1] == 3 ? perX[2] : perX[1];
+    const Punto &pa = punti[size_t(a)], &pb = punti[size_t(b)], &pc = punti[size_t(c)];
+    const Punto& p = punti[3];
+    // Inside: on the side of each side where the corner facing it lies.
+    const double verso = DoppiaArea(pa, pb, pc);
+    if (!(DoppiaArea(pa, pb, p) * verso > 0 && DoppiaArea(pb, pc, p) * verso > 0 &&
+          DoppiaArea(pc, pa, p) * verso > 0))
+        return false;
+    if (!BenAperto(pa, pb, pc, Margine, Seno) || !BenAperto(pa, pb, p, Margine, Seno) ||
+        !BenAperto(pb, pc, p, Margine, Seno) || !BenAperto(pc, pa, p, Margine, Seno))
+        return false;
+    const auto medio = [](const Punto& u, const Punto& v) {
+        return Punto{(u.X + v.X) / 2, (u.Y + v.Y) / 2, 0};
+    };
+    const auto lontano = [&](const Punto& q) {
+        return std::all_of(punti.begin(), punti.end(), [&](const Punto& v) {
+            return &v == &q || std::abs(q.Y - v.Y) > MargineRaggi;
+        });
+    };
+    const Punto centro = medio(pa, pb);
+    const double punto = Fronte::Punteggio(p.X, p.Y, centro.X, centro.Y, pa.X, pa.Y, pb.X, pb.Y);
+    const double angolo = Fronte::Punteggio(pc.X, pc.Y, centro.X, centro.Y, pa.X, pa.Y, pb.X, pb.Y);
+    const bool chiusa = angolo < punto;
+    // The middle points the inside tests cast their rays from, and the middle corner, whose
+    // rays test whether it lies in the triangle of the point's edge from the westmost corner.
+    if (chiusa ? !lontano(medio(centro, pc))
+               : !lontano(medio(centro, p)) || !lontano(medio(medio(pa, p), pb)) ||
+                     !lontano(medio(medio(pa, p), pc)) || !lontano(medio(medio(p, pb), pc)) ||
+                     !lontano(pb))
+        return false;
+    Nome = {1, 2, 3, 4};
+    Ordinati.assign(perX.begin(), perX.end());
+    if (chiusa) {
+        Fatti.push_back(InSensoOrario(pa.X, pa.Y, pb.X, pb.Y, pc.X, pc.Y, a, b, c));
+        return true;
+    }
+    Fatti.push_back(InSensoOrario(pa.X, pa.Y, pb.X, pb.Y, p.X, p.Y, a, b, 3));
+    Fatti.push_back(InSensoOrario(pa.X, pa.Y, p.X, p.Y, pc.X, pc.Y, a, 3, c));
+    Fatti.push_back(p.X < pb.X ? InSensoOrario(p.X, p.Y, pb.X, pb.Y, pc.X, pc.Y, 3, b, c)
+                               : InSensoOrario(pb.X, pb.Y, p.X, p.Y, pc.X, pc.Y, b, 3, c));
+    return true;
 }
 
 void TriangolazioneCella::Nomina(const std::vector<Punto>& punti) {
@@ -675,18 +776,9 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
 }
 
 void TriangolazioneCella::RegistraTriangolo(const Lato& lato, int terzo) {
-    const Volumi::ICont& c = lato.C;
     const Nodo& g = Nodi[size_t(terzo)];
-    // Clockwise: G or B, whichever lies east (P1), against the line from A to it.
-    const bool estB = c.XB > g.X;
-    const double x1 = estB ? c.XB : g.X, y1 = estB ? c.YB : g.Y;
-    const double x2 = estB ? g.X : c.XB, y2 = estB ? g.Y : c.YB;
-    const double y = c.YA + (y1 - c.YA) * DividiValori(x2 - c.XA, x1 - c.XA, 0.0);
-    bool gPrima = estB;
-    if (y > y2)
-        gPrima = !gPrima;
-    Fatti.push_back(gPrima ? std::array{lato.IA, g.Indice, lato.IB}
-                           : std::array{lato.IA, lato.IB, g.Indice});
+    Fatti.push_back(InSensoOrario(lato.C.XA, lato.C.YA, lato.C.XB, lato.C.YB, g.X, g.Y, lato.IA,
+                                  lato.IB, g.Indice));
 }
 
 void TriangolazioneCella::ChiudiLato(int id) {

@@ -31,8 +31,10 @@ class TriangolazioneCella {
 
     // Names the points, sorts them and triangulates the cell whose corners are the first
     // three. 0 done, 2 an edge found no third vertex or the front went round in circles
-    // (the triangles made so far stay).
-    int Esegui(const std::vector<Punto>& punti);
+    // (the triangles made so far stay). A cell of one point well inside its corners, the
+    // most common in the volume engine's refinement, gets the front's triangles without the
+    // front; without `scorciatoia` it goes through the front like any other.
+    int Esegui(const std::vector<Punto>& punti, bool scorciatoia = true);
     // Called every thousand triangles of a cell, where a caller polls Esc: it may throw,
     // and the cell is then left unfinished.
     std::function<void()> Controllo;
@@ -110,6 +112,7 @@ class TriangolazioneCella {
         quint32 Timbro = 0;
     };
 
+    bool UnPuntoBenDentro(const std::vector<Punto>& punti);
     void Nomina(const std::vector<Punto>& punti);
     void CreaContorno(const std::vector<Punto>& punti);
     void Prepara(const std::vector<Punto>& punti);

@@ -1,3 +1,4 @@
+#include "survey/volumes/VELCellaVolumi.h"
 #include "survey/volumes/VELFunzioniVolumi.h"
 
 #include "RiferimentoVolumi.h"
@@ -5,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -189,4 +192,109 @@ TEST(CellaVolume, PunteggiUgualiSulLatoLungo) {
     ASSERT_FALSE(triangoli.empty());
     EXPECT_EQ(triangoli[0].XA, 0);
     EXPECT_TRUE(triangoli[0].XB == 20 || triangoli[0].XC == 20);
+}
+
+namespace {
+
+using PuntoCella = TriangolazioneCella::Punto;
+
+// Three corners in X order, as the refinement gives them, and the point.
+std::vector<PuntoCella> CellaDiUnPunto(std::array<PuntoCella, 3> angoli, PuntoCella punto) {
+    std::sort(angoli.begin(), angoli.end(),
+              [](const PuntoCella& a, const PuntoCella& b) { return a.X < b.X; });
+    return {angoli[0], angoli[1], angoli[2], punto};
+}
+
+// A corner-heavy mix of the cells a point can make: triangles from a tenth of a millimetre to
+// a hundred metres, half with an angle below a degree; points anywhere inside, near a side,
+// or in line with a corner in X or in Y by less than a millimetre.
+std::vector<PuntoCella> CellaDiUnPuntoCasuale(std::mt19937_64& caso, double e, double n) {
+    std::uniform_real_distribution<double> u(0, 1);
+    const double misura = std::pow(10.0, -4 + 6 * u(caso));
+    const double angolo = u(caso) < 0.5 ? std::pow(10.0, -2.5 + 1.5 * u(caso)) : 0.3 + 2 * u(caso);
+    const double verso = 6.283185307179586 * u(caso);
+    const double l1 = misura * (0.3 + u(caso)), l2 = misura * (0.3 + u(caso));
+    const std::array<PuntoCella, 3> angoli{
+        PuntoCella{e, n, 100 + u(caso)},
+        PuntoCella{e + l1 * std::cos(verso), n + l1 * std::sin(verso), 100 + u(caso)},
+        PuntoCella{e + l2 * std::cos(verso + angolo), n + l2 * std::sin(verso + angolo),
+                   100 + u(caso)}};
+    double s = u(caso), t = u(caso);
+    if (s + t > 1)
+        s = 1 - s, t = 1 - t;
+    if (u(caso) < 0.3)
+        s *= std::pow(10.0, -3 * u(caso));
+    PuntoCella p{angoli[0].X + s * (angoli[1].X - angoli[0].X) + t * (angoli[2].X - angoli[0].X),
+                 angoli[0].Y + s * (angoli[1].Y - angoli[0].Y) + t * (angoli[2].Y - angoli[0].Y),
+                 100};
+    if (u(caso) < 0.3)
+        p.Y = angoli[caso() % 3].Y + (u(caso) - 0.5) * std::pow(10.0, -6 + 4 * u(caso));
+    if (u(caso) < 0.2)
+        p.X = angoli[caso() % 3].X + (u(caso) - 0.5) * std::pow(10.0, -6 + 2 * u(caso));
+    return CellaDiUnPunto(angoli, p);
+}
+
+} // namespace
+
+// A cell of one point well inside its corners is triangulated without the front: the same
+// triangles in the same order, the same names and order of the points, and a failure where
+// the front fails. The cases lie on both sides of each margin of the shortcut, mostly at
+// national grid.
+TEST(CellaVolume, UnPuntoBenDentroDaITriangoliDelFronte) {
+    constexpr double E = 1.5e6, N = 5e6;
+    TriangolazioneCella breve, fronte;
+    const auto confronta = [&](const std::vector<PuntoCella>& cella) {
+        const int esito = breve.Esegui(cella);
+        EXPECT_EQ(esito, fronte.Esegui(cella, false));
+        EXPECT_EQ(breve.Triangoli(), fronte.Triangoli());
+        EXPECT_EQ(breve.Nomi(), fronte.Nomi());
+        EXPECT_EQ(breve.Ordine(), fronte.Ordine());
+        return esito == 0 ? int(breve.Triangoli().size()) : -1;
+    };
+    const std::array<PuntoCella, 3> largo{PuntoCella{E, N, 1}, PuntoCella{E + 4, N + 1, 2},
+                                          PuntoCella{E + 6, N + 5, 3}};
+    EXPECT_EQ(confronta(CellaDiUnPunto(largo, {E + 3.3, N + 2.1, 4})), 3);
+    // The eastern corner scores lower for the first side than the point near the western:
+    // the cell is closed in one triangle, the point left out.
+    const std::array<PuntoCella, 3> ottuso{PuntoCella{E, N, 1}, PuntoCella{E + 1, N + 10, 2},
+                                           PuntoCella{E + 2, N + 5, 3}};
+    EXPECT_EQ(confronta(CellaDiUnPunto(ottuso, {E + 0.3, N + 0.8, 4})), 1);
+    EXPECT_EQ(confronta(CellaDiUnPunto(ottuso, {E + 1, N + 5, 4})), 3);
+    for (const double scarto : {0.99e-5, 1.01e-5, 0.99e-4, 1.01e-4}) {
+        // In X and in Y with the middle corner.
+        EXPECT_EQ(confronta(CellaDiUnPunto(largo, {E + 4 + scarto, N + 2, 4})), 3) << scarto;
+        EXPECT_EQ(confronta(CellaDiUnPunto(largo, {E + 3, N + 1 + scarto, 4})), 3) << scarto;
+        EXPECT_EQ(confronta(CellaDiUnPunto(largo, {E + 3, N + 1 - scarto, 4})), 3) << scarto;
+        // That far off the side from the first corner to the last, y = 5 x / 6.
+        const double y = 2.5 - scarto * std::sqrt(61.0) / 6;
+        EXPECT_EQ(confronta(CellaDiUnPunto(largo, {E + 3, N + y, 4})), 3) << scarto;
+    }
+    // The point's triangle on the first side with an angle at the first corner whose sine
+    // lies either side of a hundredth.
+    for (const double seno : {0.0099, 0.0101}) {
+        const double coseno = std::sqrt(1 - seno * seno), lato = std::sqrt(17.0);
+        const double x = 3 * (4 * coseno - seno) / lato, y = 3 * (4 * seno + coseno) / lato;
+        EXPECT_EQ(confronta(CellaDiUnPunto(largo, {E + x, N + y, 4})), 3) << seno;
+    }
+    // Cells whose front fails, which the shortcut would close without its margins: one with
+    // a narrow angle, one whose parity ray passes a vertex closer than the margin in Y, and
+    // one with both (its ray 8.7e-7 below the point).
+    EXPECT_EQ(confronta({{-0.19582944617125006, -0.25683027060165886, 1},
+                         {-0.17473373628400232, -0.21378824933519386, 2},
+                         {0, 0, 3},
+                         {-0.13909617695846122, -0.17021134145825995, 4}}),
+              -1);
+    EXPECT_EQ(confronta({{1500000, 5000000, 1},
+                         {1500000.0002141334, 5000000.0002575666, 2},
+                         {1500000.0009685641, 4999999.9992609154, 3},
+                         {1500000.000755748, 4999999.9994836766, 4}}),
+              -1);
+    EXPECT_EQ(confronta(CellaDiUnPunto({PuntoCella{0.035777571971739391, 0.12431079732754464, 1},
+                                        PuntoCella{0.061327828428983058, 0.13540075518369957, 2},
+                                        PuntoCella{0.15101914289004068, 0.17253315134155464, 3}},
+                                       {0.1124013095221192, 0.15646019253081131, 4})),
+              -1);
+    std::mt19937_64 caso(140);
+    for (int k = 0; k < 40000 && !HasFailure(); ++k)
+        confronta(k % 2 ? CellaDiUnPuntoCasuale(caso, E, N) : CellaDiUnPuntoCasuale(caso, 0, 0));
 }
