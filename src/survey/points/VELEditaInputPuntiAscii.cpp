@@ -136,11 +136,26 @@ int CampiPiuFrequenti(const std::map<int, int>& righePerCampi) {
     return campi;
 }
 
-// A line that holds more fields than the layout reads: a separator inside a value (a decimal
-// comma, a note with the separator in it) would have shifted the values after it.
-QString MotivoCampiInPiu(int campi, int layout) {
-    return TraduciFormato("%s campi, più dei %s impostati: una virgola decimale o un separatore "
-                          "dentro un valore sposterebbe i valori successivi",
+// The count of fields that the file's lines share as its own layout: the count most lines
+// hold, the smaller of two as common, since a separator inside a value only adds fields; 0
+// while no count is held by two lines.
+int CampiDelFile(const std::map<int, int>& righePerCampi) {
+    int campi = 0, massimo = 1;
+    for (const auto& [conteggio, righe] : righePerCampi)
+        if (righe > massimo)
+            massimo = righe, campi = conteggio;
+    return campi;
+}
+
+// A line that holds more fields than the layout reads (`daFile` false) or than the file's
+// other lines hold: a separator inside a value (a decimal comma, a note with the separator
+// in it) would have shifted the values after it.
+QString MotivoCampiInPiu(int campi, int layout, bool daFile) {
+    return TraduciFormato(daFile ? "%s campi, più dei %s delle altre righe del file: una virgola "
+                                   "decimale o un separatore dentro un valore sposterebbe i "
+                                   "valori successivi"
+                                 : "%s campi, più dei %s impostati: una virgola decimale o un "
+                                   "separatore dentro un valore sposterebbe i valori successivi",
                           {QString::number(campi), QString::number(layout)});
 }
 
@@ -480,7 +495,8 @@ struct Programmazione {
 };
 
 // The five texts of a programmable line: name, East, North, elevation and note, parts of the
-// line as the layout reads it; and, by separators, how many fields the line holds.
+// line as the layout reads it; and, by separators, how many fields the line holds, and up to
+// the last that is not blank.
 struct CampiProgrammati {
     CampiProgrammati() = default;
     CampiProgrammati(const CampiProgrammati&) = delete;
@@ -489,6 +505,7 @@ struct CampiProgrammati {
     QString Riga;
     std::array<QStringView, 5> Testi;
     int Conteggio = 0;
+    int Pieni = 0;
 };
 
 // The field `n` (from 1) of a line whose separators stand at `separatori`, as EstraiCampo
@@ -533,6 +550,12 @@ CampiProgrammati CampiProgrammabili(int codice, QString riga, const Programmazio
     for (int c = 0; c < 5; ++c)
         campi.Testi[c] = CampoTraSeparatori(campi.Riga, separatori, posizioni[c]);
     campi.Conteggio = int(separatori.size()) + 1;
+    // Blank fields at the end (a separator that ends the line, a spreadsheet's empty
+    // columns) hold no value a separator could have shifted.
+    campi.Pieni = campi.Conteggio;
+    while (campi.Pieni > 1 &&
+           CampoTraSeparatori(campi.Riga, separatori, campi.Pieni).trimmed().isEmpty())
+        --campi.Pieni;
     return campi;
 }
 
@@ -579,20 +602,26 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         return testo;
     };
     // By separators, the fields up to the last one set, and up to the last value read (the
-    // note aside); and the count of fields most lines read hold, worked out only when a line
-    // lacks a value.
+    // note aside); and, worked out in one walk only when a line lacks a value or holds more
+    // than set, the count of fields most lines read hold and the file's own layout.
     const int ultimo = std::max({i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota});
     const int letti = std::max({i.PosPunto, i.PosEst, i.PosNord, i.PosQuota});
-    std::optional<int> abituali;
-    const auto campiAbituali = [&] {
-        if (abituali)
-            return *abituali;
-        std::map<int, int> conteggi;
+    struct Conteggi {
+        int Abituali, DelFile;
+    };
+    std::optional<Conteggi> conteggiFile;
+    const auto campiFile = [&]() -> const Conteggi& {
+        if (conteggiFile)
+            return *conteggiFile;
+        std::map<int, int> conteggi, pieni;
         for (int k = 0; k < s.ContaRecord(); ++k)
-            if (const std::optional<QString> testo = testoLetto(k))
-                ++conteggi[CampiProgrammabili(codice, *testo, programma).Conteggio];
-        abituali = CampiPiuFrequenti(conteggi);
-        return *abituali;
+            if (const std::optional<QString> testo = testoLetto(k)) {
+                const CampiProgrammati campi = CampiProgrammabili(codice, *testo, programma);
+                ++conteggi[campi.Conteggio];
+                ++pieni[campi.Pieni];
+            }
+        conteggiFile = Conteggi{CampiPiuFrequenti(conteggi), CampiDelFile(pieni)};
+        return *conteggiFile;
     };
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         const std::optional<QString> letto = testoLetto(k);
@@ -602,8 +631,12 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         const CampiProgrammati programmati = CampiProgrammabili(codice, testo, programma);
         const std::array<QStringView, 5>& campi = programmati.Testi;
         PuntoAscii p = l.Nuovo(k);
-        if (codice == 18 && programmati.Conteggio > ultimo) {
-            l.Rifiuta(p, MotivoCampiInPiu(programmati.Conteggio, ultimo));
+        // A count of fields every line shares is the file's layout (a field book with more
+        // columns than set); a line holding more fields than that is suspect.
+        if (codice == 18 && programmati.Pieni > ultimo && programmati.Pieni > campiFile().DelFile) {
+            const bool daFile = campiFile().DelFile > ultimo;
+            l.Rifiuta(p, MotivoCampiInPiu(programmati.Pieni, daFile ? campiFile().DelFile : ultimo,
+                                          daFile));
             continue;
         }
         double valori[3];
@@ -621,8 +654,8 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         }
         if (!valide)
             continue;
-        if (codice == 18 && programmati.Conteggio < letti && campiAbituali() >= letti) {
-            l.Rifiuta(p, MotivoCampiMancanti(programmati.Conteggio, campiAbituali()));
+        if (codice == 18 && programmati.Conteggio < letti && campiFile().Abituali >= letti) {
+            l.Rifiuta(p, MotivoCampiMancanti(programmati.Conteggio, campiFile().Abituali));
             continue;
         }
         p.Nome = campi[0].trimmed().toString();

@@ -672,6 +672,159 @@ TEST_F(InputAscii, UnCampoInPiuOInMenoRifiutaLaRiga) {
               (QStringList{"P1|100.0|200.0|999999.999|", "P2|101.0|201.0|999999.999|"}));
 }
 
+// The point files of tests/data/punti, each imported in every layout that reads its order of
+// fields: NUM,EST,NORD,QUOTA,NOTA by commas and the programmable layout by separators with
+// positions 1 to 5. The points stored, read back by dbfread, and the lines refused equal the
+// table, written from what the build before the field-count rules read wherever that was
+// right: a separator that ends the line, a spreadsheet's empty columns, CRLF, a BOM,
+// Windows-1252 and a field book of 12 fields read as the plain file. Each refusal names its
+// rule; a decimal comma is never stored as a coordinate.
+TEST_F(InputAscii, FileDiPuntiDelleProveComeLaTabella) {
+    // The fixtures' plain points: P01 to P26 on the national grid.
+    const auto base = [](int da, int a) {
+        const double frazioni[] = {0, .125, .25, .375, .5, .625, .75, .875};
+        const auto numero = [](double v) {
+            const QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
+            return t.contains('.') ? t : t + ".0";
+        };
+        QStringList punti;
+        for (int i = da; i <= a; ++i)
+            punti.append(QStringList{QStringLiteral("P%1").arg(i, 2, 10, QChar('0')),
+                                     numero(1500000 + i * 10 + frazioni[i % 8]),
+                                     numero(5000000 + i * 20 + frazioni[(i + 3) % 8]),
+                                     numero(100 + i + frazioni[(i + 5) % 8]),
+                                     QStringLiteral("S%1").arg(i, 2, 10, QChar('0'))}
+                             .join('|'));
+        return punti;
+    };
+    const QStringList tutti = base(1, 26), libretto = base(1, 8);
+    const QStringList librettoSenza5 = base(1, 4) + base(6, 8);
+    QStringList senzaNotaPari = tutti;
+    for (qsizetype i = 1; i < senzaNotaPari.size(); i += 2)
+        senzaNotaPari[i].chop(3);
+    const QStringList accenti{"A1|1500001.5|5000001.25|101.75|Città",
+                              "A2|1500002.5|5000002.25|102.75|Perché",
+                              "A3|1500003.5|5000003.25|103.75|Più € su"};
+    const QStringList decimale{"P1|1000.0|2000.0|100.0|T", "P3|1001.0|2001.0|101.0|T",
+                               "P4|1002.0|2002.0|102.0|T"};
+    const QString inPiuFisso = "più di 5 campi separati da virgole (una virgola decimale o un "
+                               "testo con virgole fuori dalle virgolette)";
+    const QString inPiu = "%1 campi, più dei %2 impostati: una virgola decimale o un separatore "
+                          "dentro un valore sposterebbe i valori successivi";
+    const QString inPiuDelFile = "13 campi, più dei 12 delle altre righe del file: una virgola "
+                                 "decimale o un separatore dentro un valore sposterebbe i valori "
+                                 "successivi";
+    const struct {
+        const char* File;
+        int Codice;
+        const char* Separatore; // of the programmable layout
+        QStringList Punti;
+        QString Regola;        // the rule that refuses lines, for the reader
+        QStringList Rifiutate; // "Riga n: reason"
+    } casi[] = {
+        {"base.txt", 2, "", tutti, {}, {}},
+        {"base.txt", 18, ",", tutti, {}, {}},
+        {"virgola_finale.txt", 2, "", tutti, {}, {}},
+        {"virgola_finale.txt", 18, ",", tutti, {}, {}},
+        {"colonne_vuote.txt", 2, "", tutti, {}, {}},
+        {"colonne_vuote.txt", 18, ",", tutti, {}, {}},
+        {"crlf_virgola_finale.txt", 2, "", tutti, {}, {}},
+        {"crlf_virgola_finale.txt", 18, ",", tutti, {}, {}},
+        {"puntoevirgola_finale.txt", 18, ";", tutti, {}, {}},
+        {"tab_finale.txt", 18, "C0009", tutti, {}, {}},
+        {"note_mancanti.txt", 2, "", senzaNotaPari, {}, {}},
+        {"note_mancanti.txt", 18, ",", senzaNotaPari, {}, {}},
+        {"bom_utf8.txt", 2, "", accenti, {}, {}},
+        {"bom_utf8.txt", 18, ",", accenti, {}, {}},
+        {"windows1252.txt", 2, "", accenti, {}, {}},
+        {"windows1252.txt", 18, ",", accenti, {}, {}},
+        {"libretto_12_campi.txt", 18, ",", libretto, {}, {}},
+        {"libretto_12_campi.txt",
+         2,
+         "",
+         {},
+         "layout fisso: valori oltre i suoi 5 campi",
+         {"Riga 1: " + inPiuFisso, "Riga 2: " + inPiuFisso, "Riga 3: " + inPiuFisso,
+          "Riga 4: " + inPiuFisso, "Riga 5: " + inPiuFisso, "Riga 6: " + inPiuFisso,
+          "Riga 7: " + inPiuFisso, "Riga 8: " + inPiuFisso}},
+        {"libretto_virgola_decimale.txt",
+         18,
+         ",",
+         librettoSenza5,
+         "virgola decimale in un libretto di 12 campi",
+         {"Riga 5: " + inPiuDelFile}},
+        {"virgola_decimale.txt",
+         18,
+         ",",
+         decimale,
+         "virgola decimale tra righe di 5 campi",
+         {"Riga 2: " + inPiu.arg(6).arg(5)}},
+        {"virgola_decimale.txt",
+         2,
+         "",
+         decimale,
+         "layout fisso: virgola decimale",
+         {"Riga 2: " + inPiuFisso}},
+        {"virgola_finale_e_decimale.txt",
+         18,
+         ",",
+         {decimale[0], decimale[1]},
+         "virgola decimale tra righe che finiscono col separatore",
+         {"Riga 2: " + inPiu.arg(6).arg(5)}},
+        {"virgola_finale_e_decimale.txt",
+         2,
+         "",
+         {decimale[0], decimale[1]},
+         "layout fisso: virgola decimale",
+         {"Riga 2: " + inPiuFisso}},
+        {"virgola_decimale_sola.txt",
+         18,
+         ",",
+         {},
+         "una sola riga, con più campi di quelli impostati",
+         {"Riga 1: " + inPiu.arg(6).arg(5)}},
+        {"virgola_decimale_sola.txt",
+         2,
+         "",
+         {},
+         "layout fisso: virgola decimale",
+         {"Riga 1: " + inPiuFisso}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 in %2 %3")
+                         .arg(caso.File)
+                         .arg(caso.Codice)
+                         .arg(caso.Regola)
+                         .toStdString());
+        Ricomincia();
+        Impostazioni({{"Separ1", caso.Separatore},
+                      {"PosPunto", "1"},
+                      {"PosEst", "2"},
+                      {"PosNord", "3"},
+                      {"PosQuota", "4"},
+                      {"PosNota", "5"}});
+        const RisultatoInputAscii r =
+            Importa(caso.Codice, FileAscii(ContenutoFile(FileDatiTest("punti/") + caso.File)));
+        EXPECT_EQ(PuntiLetti(), caso.Punti);
+        QStringList rifiutate;
+        for (const RigaScartata& s : r.Resoconto.Scartate)
+            rifiutate.append(QStringLiteral("Riga %1: %2").arg(s.Riga).arg(s.Motivo));
+        EXPECT_EQ(rifiutate, caso.Rifiutate);
+        EXPECT_EQ(caso.Regola.isEmpty(), caso.Rifiutate.isEmpty());
+    }
+
+    // The random points of punti_ascii.py under the programmable layout, as by commas.
+    Ricomincia();
+    Impostazioni({{"Separ1", ","}});
+    Python({FileDatiTest("punti_ascii.py"), "scrivi", "2", Cartella() + "casuali.txt", "2"});
+    const RisultatoInputAscii r = Importa(18, "casuali.txt");
+    EXPECT_EQ(r.Resoconto.Nuovi, 1000);
+    EXPECT_TRUE(r.Resoconto.Scartate.isEmpty());
+    EXPECT_EQ(Python({FileDatiTest("punti_ascii.py"), "verifica", "2", File(".vew"), "QUOTA1",
+                      "NOTA1", "2"}),
+              "OK");
+}
+
 TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {
     Modelli(3);
     Punti({{"A", 1, 1, {1, 2, 3}}, {"B", 2, 2, {4, 5, 6}}});
