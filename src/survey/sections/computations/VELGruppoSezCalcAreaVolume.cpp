@@ -476,14 +476,18 @@ QString MessaggioGruppoSez(const RisultatoGruppoSez& risultato) {
                               {risultato.Sezione});
     case GruppoSezRegistroNonScritto:
         return Traduci("Attenzione: impossibile aggiornare il gruppo di sezioni");
-    case GruppoSezDistanzaNulla:
-        return TraduciFormato("Attenzione: la distanza tra la sezione %s e la successiva è 0: "
-                              "i volumi sarebbero nulli. Impostare le distanze nel gruppo di "
-                              "sezioni (colonna DISTANZA) prima del calcolo dei volumi",
-                              {risultato.Sezione});
     default:
         return {};
     }
+}
+
+QString AvvisoGruppoSez(const RisultatoGruppoSez& risultato) {
+    if (risultato.DistanzeNulle.isEmpty())
+        return {};
+    return TraduciFormato("Attenzione: nelle righe seguenti del gruppo di sezioni la distanza "
+                          "(colonna DISTANZA) è 0, e i volumi tra la loro sezione e la "
+                          "successiva sono 0: %s",
+                          {risultato.DistanzeNulle.join(QStringLiteral(", "))});
 }
 
 RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, const QString& campo2) {
@@ -495,13 +499,14 @@ RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, cons
         if (!registro.Cancellato(r))
             righe.append({r, registro.LeggiTesto(r, "SEZIONE").trimmed(),
                           registro.LeggiReale(r, "DISTANZA")});
-    // A pair without a distance has no volume: refused before anything is computed.
+    // A pair at distance 0 (the section creators' distance) is computed: its areas count and
+    // its volumes are 0, which the user is told once, by row.
+    QStringList distanzeNulle;
     if (modo == 1)
         for (int k = 0; k + 1 < righe.size(); ++k)
-            if (!(righe[k].Distanza > 0)) {
-                registro.Abbandona();
-                return {GruppoSezDistanzaNulla, righe[k].Sezione};
-            }
+            if (righe[k].Distanza == 0)
+                distanzeNulle.append(
+                    TraduciFormato("riga %s %s", {QString::number(k + 1), righe[k].Sezione}));
     Clessidra clessidra;
     TabellaGruppo tabella;
     if (!tabella.Crea(modo == 1 ? "GRUPPOSEZ_RELAZIONE" : "SEZIONI_RELAZIONE1"))
@@ -524,5 +529,7 @@ RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, cons
     registro.Abbandona();
     if (!scritto)
         return {GruppoSezRegistroNonScritto};
-    return {};
+    RisultatoGruppoSez eseguito;
+    eseguito.DistanzeNulle = distanzeNulle;
+    return eseguito;
 }

@@ -68,9 +68,6 @@ enum EsitoGruppoSez {
     GruppoSezRegistroNonScritto = 13,
     // Esc between two sections and Yes to "Terminare l'operazione?": nothing written.
     GruppoSezInterrotto = 14,
-    // "Attenzione: la distanza tra la sezione %s e la successiva è 0 ...": the register's
-    // distance after that section is not above zero, which would make every volume 0.
-    GruppoSezDistanzaNulla = 15,
 };
 
 // What a computation of the group ended with: its code and, for a code about one section,
@@ -80,10 +77,15 @@ struct RisultatoGruppoSez {
         : Esito(esito), Sezione(sezione) {}
     int Esito;
     QString Sezione;
+    // Mode 1 done: the rows ("riga 2 SCAVO_002.vez") whose DISTANZA is 0, so that their
+    // volumes towards the next section are 0.
+    QStringList DistanzeNulle;
 };
 // The message that tells the user what failed; empty for success, a cancel, an interruption
 // and a completion that failed (the completion tells its own).
 QString MessaggioGruppoSez(const RisultatoGruppoSez& risultato);
+// The warning of a computation done, once for all its rows at distance 0; empty without.
+QString AvvisoGruppoSez(const RisultatoGruppoSez& risultato);
 
 // The computation of mode `modo` between the model columns of the current job: the work table
 // written and, in mode 1, the register's rows rewritten. It tells nothing itself but the

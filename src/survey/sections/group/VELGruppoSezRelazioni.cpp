@@ -226,9 +226,11 @@ int CalcolaAreaVolumeGruppoSez(int modo) {
     const QString campo2 = CercaCampoModello(nullptr, lavoro, scelta.Q2.trimmed().toUpper());
     if (campo2.isEmpty())
         return Rifiuta({GruppoSezModello2Inesistente});
-    if (const RisultatoGruppoSez esito = CompilaTabellaGruppoSez(modo, campo1, campo2);
-        esito.Esito != GruppoSezEseguito)
+    const RisultatoGruppoSez esito = CompilaTabellaGruppoSez(modo, campo1, campo2);
+    if (esito.Esito != GruppoSezEseguito)
         return Rifiuta(esito);
+    if (const QString avviso = AvvisoGruppoSez(esito); !avviso.isEmpty())
+        MostraMessaggio(avviso, MB_OK | MB_ICONWARNING);
     const QString nome1 = LeggiNomeModello(lavoro, campo1),
                   nome2 = LeggiNomeModello(lavoro, campo2);
     VisualizzaTabella(FileVolumeGruppoSez(),

@@ -209,6 +209,56 @@ TEST_F(GruppoSezTest, AreeComeShapelySuProfiliCasuali) {
     }
 }
 
+// A distance of 0 on a row (what the section creators write, a longitudinal section placed
+// before the cross sections) gives volumes 0 between that section and the next, the areas
+// written all the same, the other pairs as before, and one warning naming those rows; a
+// negative distance is used as it stands. Three sections of cut 2 m, 2 m and 1 m over 20 m.
+TEST_F(GruppoSezTest, DistanzaZeroDaVolumiZeroEScriveLeAree) {
+    const struct {
+        const char* Caso;
+        double D1, D2;
+        double Volume1, Volume2;
+        QString Avviso;
+    } casi[] = {
+        {"distanze impostate", 10, 10, -400, -300, {}},
+        {"prima riga", 0, 10, 0, -300, "riga 1 CAVA_001.vez"},
+        {"riga di mezzo", 10, 0, -400, 0, "riga 2 CAVA_002.vez"},
+        {"entrambe", 0, 0, 0, 0, "riga 1 CAVA_001.vez, riga 2 CAVA_002.vez"},
+        {"negativa", -10, 10, 400, -300, {}},
+    };
+    Profili("CAVA_001", {{0, 100, 98}, {10, 100, 98}, {20, 100, 98}});
+    Profili("CAVA_002", {{0, 100, 98}, {10, 100, 98}, {20, 100, 98}});
+    Profili("CAVA_003", {{0, 100, 99}, {10, 100, 99}, {20, 100, 99}});
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        RegistroDistanze({{"CAVA_001", caso.D1}, {"CAVA_002", caso.D2}, {"CAVA_003", 0}});
+        Ui.Messaggi.clear();
+        ASSERT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezEseguito);
+        EXPECT_EQ(Testi(), caso.Avviso.isEmpty()
+                               ? QStringList()
+                               : QStringList{"Attenzione: nelle righe seguenti del gruppo di "
+                                             "sezioni la distanza (colonna DISTANZA) è 0, e i "
+                                             "volumi tra la loro sezione e la successiva sono "
+                                             "0: " +
+                                             caso.Avviso});
+        const auto registro = Registro();
+        ASSERT_EQ(registro.size(), 3);
+        const double aree[] = {40, 40, 20}, volumi[] = {caso.Volume1, caso.Volume2, 0};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(registro[r]["AR_SCAVO"].toDouble(), aree[r]) << r;
+            EXPECT_EQ(registro[r]["AREA"].toDouble(), -aree[r]) << r;
+            EXPECT_EQ(registro[r]["VOLUME"].toDouble(), volumi[r]) << r;
+            EXPECT_EQ(registro[r]["SCAVO"].toDouble(), std::abs(volumi[r])) << r;
+            EXPECT_EQ(registro[r]["RIPORTO"].toDouble(), 0) << r;
+        }
+        const QString totale =
+            QString::number(std::abs(caso.Volume1) + std::abs(caso.Volume2), 'f', 3);
+        EXPECT_EQ(Lavoro({"NOMESEZ", "VOL_SCAVO", "VOL_RIP"}).last(),
+                  "Totale:|" + totale + "|0.000");
+        EXPECT_TRUE(Copie().isEmpty());
+    }
+}
+
 TEST_F(GruppoSezTest, UnaSolaSezioneNonScriveIlRegistro) {
     Profili("CAVA_001", {{0, 100, 98}, {10, 100, 98}});
     RegistroDistanze({{"CAVA_001", 10}});
@@ -275,19 +325,8 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
     ASSERT_FALSE(Ui.StoriaAttesa2.isEmpty());
     EXPECT_EQ(Ui.StoriaAttesa2.first().Messaggio, "Elaborazione in corso...");
     EXPECT_EQ(Ui.StoriaAttesa2.first().Massimo, 3);
-    // The distances a new group leaves at 0 would give every volume 0 and a total of 0.000:
-    // refused, naming the section after which the distance is missing, nothing written.
-    RegistroDistanze({{"CAVA_001", 10}, {"CAVA_002", 0}, {"CAVA_003", 0}});
-    const QByteArray senzaDistanza = ContenutoFile(File(".veg"));
-    Ui.Messaggi.clear();
-    EXPECT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezDistanzaNulla);
-    EXPECT_EQ(Testi(), QStringList{"Attenzione: la distanza tra la sezione CAVA_002.vez e la "
-                                   "successiva è 0: i volumi sarebbero nulli. Impostare le "
-                                   "distanze nel gruppo di sezioni (colonna DISTANZA) prima del "
-                                   "calcolo dei volumi"});
-    EXPECT_EQ(ContenutoFile(File(".veg")), senzaDistanza);
-    EXPECT_FALSE(QFile::exists(FileVolumeGruppoSez()));
     // The areas need no distance.
+    RegistroDistanze({{"CAVA_001", 10}, {"CAVA_002", 0}, {"CAVA_003", 0}});
     Ui.Messaggi.clear();
     EXPECT_EQ(CalcolaAreaVolumeGruppoSez(2), GruppoSezEseguito);
     // A register held by another program: nothing written.
