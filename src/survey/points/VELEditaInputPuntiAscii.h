@@ -11,7 +11,8 @@
 // The file is only read, never written, and its reading stops at a character 26; it is UTF-8
 // when its bytes are, Windows-1252 otherwise. A line that gives no point (a coordinate that
 // is not a number or is missing, a value too large for its column, a name the name column
-// cannot hold, more fields than the layout reads, fewer than the file's other lines hold) is
+// cannot hold, more fields than the layout reads or, by separators, than the count the file's
+// lines share, blank fields that end a line aside, fewer than the file's other lines hold) is
 // refused and named, by number, field and reason, to the user, and the reading goes on: it
 // never becomes a point at 0 or at shifted values, and no line after it is lost
 // (VELResocontoImportazione.h). The import changes the job only after every check has passed
