@@ -359,6 +359,23 @@ struct MomentoRegistrato {
     }
 };
 
+// What the time of a fix is: missing (00:00:00, what a receiver writes before it has one), not
+// a moment (a month 13, a day 0, seconds that are no number), or a moment.
+enum class TempoFix { Mancante, NonValido, Valido };
+
+// The one check of a recording's time, for both kinds of recording: seconds rounded up to 60
+// carried into the minute first; the short form (`oraLunga` false) looks at the date and the
+// hour alone.
+TempoFix ControllaTempoFix(MomentoRegistrato& m, bool oraLunga) {
+    if (m.Mancante())
+        return TempoFix::Mancante;
+    m.RiportaMinuto();
+    return MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora, oraLunga ? m.Minuti : 0,
+                         oraLunga ? m.Secondi : 0)
+               ? TempoFix::Valido
+               : TempoFix::NonValido;
+}
+
 // A position no receiver gives: not a number, infinite, off the globe (a latitude beyond
 // ±90°, a longitude beyond ±180°) or beyond 100 km of height (a message read from bytes that
 // are not one).
@@ -367,20 +384,31 @@ bool PosizioneUsabile(const std::array<double, 3>& p) {
            std::abs(p[0]) <= 90 && std::abs(p[1]) <= 180 && std::abs(p[2]) <= 100000;
 }
 
-// What a scan found: the moments of the first and the last fix (a time with a usable
-// position), the first fix's position and how many positions were not usable. The first and
-// the last fix are there together or not at all.
+// What a scan found: the moments of the first and the last fix (a moment with a usable
+// position), the first fix's position and how many fixes were refused, their position or their
+// time being none. The first and the last fix are there together or not at all.
 struct Fix {
     std::optional<MomentoRegistrato> Primo, Ultimo;
     std::optional<std::array<double, 3>> Posizione;
     int Scartati = 0;
 
-    void Aggiungi(const MomentoRegistrato& momento, const std::array<double, 3>& posizione) {
-        if (!Primo) {
-            Primo = momento;
-            Posizione = posizione;
+    // A position read at a time of that kind: a fix when both are good, refused and counted
+    // when either is not; a missing time is no fix but no fault either. Whether the position
+    // is one to average (a refused one is not).
+    bool Leggi(TempoFix tempo, const MomentoRegistrato& momento,
+               const std::array<double, 3>& posizione) {
+        if (!PosizioneUsabile(posizione) || tempo == TempoFix::NonValido) {
+            ++Scartati;
+            return false;
         }
-        Ultimo = momento;
+        if (tempo == TempoFix::Valido) {
+            if (!Primo) {
+                Primo = momento;
+                Posizione = posizione;
+            }
+            Ultimo = momento;
+        }
+        return true;
     }
 
     TestataRegistrazione Testata(bool oraLunga) const {
@@ -411,7 +439,7 @@ uint8_t Byte(QByteArrayView dati, qsizetype i) {
 
 // SuperStar II: each message 01, identifier, its complement to 255, data length; message 20
 // of 71 bytes holds the time, the date and the position.
-Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
+Fix LeggiSuperStar(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna = {}) {
     constexpr qsizetype DatiUsati = 34; // time 10, date 4, latitude, longitude 8 each, height 4
     constexpr double Gradi = 180 / std::numbers::pi;
     Fix fix;
@@ -439,13 +467,8 @@ Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
         const std::array<double, 3> posizione = {LeggiRealeIEEE(d, 14, 8) * Gradi,
                                                  LeggiRealeIEEE(d, 22, 8) * Gradi,
                                                  LeggiRealeIEEE(d, 30, 4)};
-        const bool usabile = PosizioneUsabile(posizione);
-        fix.Scartati += usabile ? 0 : 1;
-        if (!m.Mancante() && usabile) {
-            m.RiportaMinuto();
-            fix.Aggiungi(m, posizione);
-        }
-        if (ognuna && usabile)
+        const TempoFix tempo = ControllaTempoFix(m, oraLunga);
+        if (fix.Leggi(tempo, m, posizione) && ognuna)
             ognuna(posizione);
         r.Avanza(DatiUsati);
     }
@@ -457,8 +480,10 @@ Fix LeggiSuperStar(RegistrazioneAperta& r, const OgniPosizione& ognuna = {}) {
 Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna = {}) {
     constexpr qsizetype Testata = 24, DatiTempo = 40, DatiPosizione = 32;
     Fix fix;
-    // The time of the epoch being read, when it is one: its positions are fixes at that time.
-    std::optional<MomentoRegistrato> tempo;
+    // The time of the epoch being read: its positions are fixes at that time when it is a
+    // moment. Before the first time message there is none.
+    MomentoRegistrato momento;
+    TempoFix tempo = TempoFix::Mancante;
     while (CercaSequenzaByte(r, QByteArrayView("\xAA\x44\x12\x1C", 4))) {
         if (!r.Disponibili(Testata))
             break;
@@ -476,13 +501,8 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
             m.Minuti = Byte(d, 35);
             // Milliseconds to the nearest second, halves up: what rounding their quotient gives.
             m.Secondi = static_cast<qint64>((LeggiInteroLE(d, 36, 4) + 500) / 1000);
-            const bool mancante = m.Mancante();
-            m.RiportaMinuto();
-            // The short form looks at the hour alone.
-            const bool valido =
-                !mancante && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora, oraLunga ? m.Minuti : 0,
-                                           oraLunga ? m.Secondi : 0);
-            tempo = valido ? std::optional(m) : std::nullopt;
+            tempo = ControllaTempoFix(m, oraLunga);
+            momento = m;
             r.Avanza(DatiTempo);
         } else if (id == 42) {
             if (!r.Disponibili(DatiPosizione))
@@ -490,12 +510,7 @@ Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga, const OgniPosizione& ognuna 
             const QByteArrayView d = r.NonLetti().first(DatiPosizione);
             const std::array<double, 3> posizione = {
                 LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8), LeggiRealeIEEE(d, 24, 8)};
-            const bool usabile = PosizioneUsabile(posizione);
-            fix.Scartati += usabile ? 0 : 1;
-            // A position before any time, or after a time that is none, is no fix.
-            if (tempo && usabile)
-                fix.Aggiungi(*tempo, posizione);
-            if (ognuna && usabile)
+            if (fix.Leggi(tempo, momento, posizione) && ognuna)
                 ognuna(posizione);
             r.Avanza(DatiPosizione);
         }
@@ -510,7 +525,7 @@ TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool ora
     const QString nome = NomeMaiuscolo(percorso);
     if (nome.contains(QLatin1String(".LOG"))) {
         RegistrazioneAperta r(percorso);
-        t = LeggiSuperStar(r).Testata(oraLunga);
+        t = LeggiSuperStar(r, oraLunga).Testata(oraLunga);
     }
     if (nome.contains(QLatin1String(".OEM"))) {
         RegistrazioneAperta r(percorso);
@@ -527,14 +542,14 @@ TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool ora
 int PosizioniRegistrazione(const QString& percorso, int tipo, const OgniPosizione& ognuna) {
     RegistrazioneAperta r(percorso);
     if (tipo == RegistrazioneSuperStar)
-        return LeggiSuperStar(r, ognuna).Scartati;
+        return LeggiSuperStar(r, true, ognuna).Scartati;
     if (tipo == RegistrazioneOEM)
-        return LeggiOEM(r, false, ognuna).Scartati;
+        return LeggiOEM(r, true, ognuna).Scartati;
     return 0;
 }
 
 QString TestoFixScartati(int quanti) {
-    return quanti > 0 ? TraduciFormato("\n\nFix scartati perché con posizione non valida: %s",
+    return quanti > 0 ? TraduciFormato("\n\nFix scartati perché con posizione o ora non valida: %s",
                                        {QString::number(quanti)})
                       : QString();
 }

@@ -3,7 +3,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
-#include "gnss/NBDatumGlobali.h"
+#include "gnss/NBGeodetica.h"
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <numbers>
 
 namespace {
 
@@ -387,8 +386,6 @@ QString LeggiOsservazioni(const QString& percorso, InfoRinex& info) {
 
 // ---- Statistics text ------------------------------------------------------------------------
 
-constexpr double MetriPerGrado = 111199.233;
-
 QString Numero1(double valore) {
     return QString::asprintf("%15.1f", valore).trimmed();
 }
@@ -496,13 +493,11 @@ QString TestoStatisticheBaseRover(const QString& titolo, const DatiStatistica& b
     if (conPosizioni) {
         const PosizioneMedia& b = *base.Posizione;
         const PosizioneMedia& r = *rover.Posizione;
-        const double latitudineMedia = (b.Latitudine + r.Latitudine) / 2;
-        const double deltaNord = (r.Latitudine - b.Latitudine) * MetriPerGrado;
-        const double deltaEst = std::cos(latitudineMedia * std::numbers::pi / 180) *
-                                DifferenzaLongitudini(r.Longitudine, b.Longitudine) * MetriPerGrado;
-        testo += "  Delta est media: ..... " + Numero1(deltaEst) + "\n";
-        testo += "  Delta nord medio: .... " + Numero1(deltaNord) + "\n";
-        testo += "  Distanza media: ...... " + Numero1(std::hypot(deltaEst, deltaNord)) + "\n";
+        const ScostamentoGeodetico scostamento =
+            ScostamentoSuEllissoide(b.Latitudine, b.Longitudine, r.Latitudine, r.Longitudine);
+        testo += "  Delta est media: ..... " + Numero1(scostamento.DeltaEst) + "\n";
+        testo += "  Delta nord medio: .... " + Numero1(scostamento.DeltaNord) + "\n";
+        testo += "  Distanza media: ...... " + Numero1(scostamento.Distanza) + "\n";
         testo += "  Dislivello medio: .... " + Numero1(r.Quota - b.Quota) + "\n";
     }
     const QDateTime inizioComune = std::max(base.Info.Inizio, rover.Info.Inizio);

@@ -6,7 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBAngleConv.h"
-#include "gnss/NBDatumGlobali.h"
+#include "gnss/NBGeodetica.h"
 #include "gnss/NBGpb.h"
 #include "gnss/NBGrafNavProgetto.h"
 #include "gnss/NBImpElabGrafNav.h"
@@ -20,12 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace {
-
-constexpr double MetriGrado = 111199.233;
 
 QString Angolo(double gradi) {
     return FormattaAngoloDMS(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), "%7.5f",
@@ -128,10 +125,10 @@ QString TestoStatisticheGpb(const QString& titolo, const QString& base, const Me
     const double fine = std::min(mb.UltimoTempo, ultimoRover);
     const double comune =
         mb.PrimoTempo > ultimoRover || primoRover > mb.UltimoTempo ? -1 : fine - inizio;
-    const double dN = (mr.Latitudine - mb.Latitudine) * MetriGrado;
-    const double dE = std::cos((mr.Latitudine + mb.Latitudine) / 2 * std::numbers::pi / 180) *
-                      DifferenzaLongitudini(mr.Longitudine, mb.Longitudine) * MetriGrado;
-    const double distanza = std::hypot(dE, dN);
+    const ScostamentoGeodetico scostamento =
+        ScostamentoSuEllissoide(mb.Latitudine, mb.Longitudine, mr.Latitudine, mr.Longitudine);
+    const double dE = scostamento.DeltaEst, dN = scostamento.DeltaNord;
+    const double distanza = scostamento.Distanza;
     QString t = "STATISTICHE " + titolo + "\n\n";
     BloccoRegistrazione(t, "DATI BASE", base, mb);
     BloccoRegistrazione(t, "DATI ROVER", rover, mr);

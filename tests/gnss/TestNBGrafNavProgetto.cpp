@@ -231,14 +231,16 @@ TEST(StatisticheGpb, TempiEDistanze) {
          rover(0, 7 * 3600, 7.5 * 3600),
          nonCoincidenti,
          {"- ATTENZIONE! I TEMPI NON COINCIDONO"}},
+        // 25 km on a sphere of 111,199.233 m a degree: 24,987.5 m on the WGS84 ellipsoid
+        // (GeodSolve -i), due north.
         {"25 km",
          rover(25000, 8 * 3600, 9 * 3600),
-         {"  Distanza media: . 25000.0", "  Delta nord medio: 25000.0", "  Delta est media:  0.0",
+         {"  Distanza media: . 24987.5", "  Delta nord medio: 24987.5", "  Delta est media:  0.0",
           "  Dislivello medio: 3.5"},
          {"- ATTENZIONE! DISTANZE MAGGIORI DI 20 KM PORTANO AD UNA PERDITA DI PRECISIONE"}},
         {"60 km",
          rover(60000, 8 * 3600, 9 * 3600),
-         {"  Distanza media: . 60000.0"},
+         {"  Distanza media: . 59971.7"},
          {"- ATTENZIONE! LA DISTANZA RISULTA ECCESSIVA: PRECISION NON ATTENDIBILE"}},
     };
     for (const auto& c : casi) {
@@ -257,11 +259,11 @@ TEST(StatisticheGpb, TempiEDistanze) {
             EXPECT_TRUE(testo.contains("\n\n" + a)) << "una riga vuota prima dell'avviso";
         EXPECT_TRUE(testo.endsWith("\n\n"));
     }
-    // Either side of the 180th meridian, 0.01° apart on the equator: 1112.0 m, no warning.
+    // Either side of the 180th meridian, 0.01° apart on the equator: 1113.2 m, no warning.
     const QString antimeridiano =
         TestoStatisticheGpb("T", "/a/BASE.GPB", {0, 179.995, 10, 8 * 3600, 9 * 3600}, "/b/R.GPB",
                             {0, -179.995, 10, 8 * 3600, 9 * 3600});
-    EXPECT_TRUE(antimeridiano.contains("  Distanza media: . 1112.0\n"))
+    EXPECT_TRUE(antimeridiano.contains("  Distanza media: . 1113.2\n"))
         << antimeridiano.toStdString();
     EXPECT_FALSE(antimeridiano.contains("ATTENZIONE")) << antimeridiano.toStdString();
     // The whole entry of the first case.

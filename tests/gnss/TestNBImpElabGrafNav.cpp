@@ -286,7 +286,64 @@ TEST_F(RegistrazioniGnss, FixSenzaPosizioneScartatiEContati) {
         EXPECT_EQ(media.FixScartati, 3);
     }
     EXPECT_EQ(TestoFixScartati(0), "");
-    EXPECT_EQ(TestoFixScartati(3), "\n\nFix scartati perché con posizione non valida: 3");
+    EXPECT_EQ(TestoFixScartati(3), "\n\nFix scartati perché con posizione o ora non valida: 3");
+}
+
+// A fix whose time is no moment (seconds not a number, month 13, day 0, year 0, 31 April, hour
+// 24) is refused and counted by both readers through the one check, in the first and last fix
+// and in the mean alike: the first fix is the good one after it, written as digits, and its
+// position, far from the refused one's, is the mean. The short form, which looks at the date
+// and the hour alone, refuses those that are wrong there.
+TEST_F(RegistrazioniGnss, FixSenzaMomentoScartatiEContati) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto buono = [](bool oem) {
+        return oem ? TempoOEM(2009, 3, 5, 8, 0, 5000) + PosizioneOEM(45.5, 9.25, 120)
+                   : MessaggioSuperStar(8, 0, 5, 5, 3, 2009, 45.5, 9.25, 120);
+    };
+    const struct {
+        const char* Caso;
+        QByteArray Scartato;
+        bool Oem;
+        bool DataOOra; // wrong in the date or the hour, which the short form reads too
+    } casi[] = {
+        {"LOG secondi NaN", MessaggioSuperStar(8, 0, nan, 5, 3, 2009, 10, 20, 30), false, false},
+        {"LOG minuto 60", MessaggioSuperStar(8, 60, 1, 5, 3, 2009, 10, 20, 30), false, false},
+        {"LOG mese 13", MessaggioSuperStar(8, 0, 1, 15, 13, 2024, 10, 20, 30), false, true},
+        {"LOG giorno 0", MessaggioSuperStar(8, 0, 1, 0, 3, 2009, 10, 20, 30), false, true},
+        {"LOG anno 0", MessaggioSuperStar(8, 0, 1, 15, 12, 0, 10, 20, 30), false, true},
+        {"LOG 31 aprile", MessaggioSuperStar(8, 0, 1, 31, 4, 2009, 10, 20, 30), false, true},
+        {"LOG ora 24", MessaggioSuperStar(24, 0, 1, 5, 3, 2009, 10, 20, 30), false, true},
+        {"OEM minuto 60", TempoOEM(2009, 3, 5, 8, 60, 1000) + PosizioneOEM(10, 20, 30), true,
+         false},
+        {"OEM mese 13", TempoOEM(2024, 13, 15, 8, 0, 1000) + PosizioneOEM(10, 20, 30), true, true},
+        {"OEM giorno 0", TempoOEM(2009, 3, 0, 8, 0, 1000) + PosizioneOEM(10, 20, 30), true, true},
+        {"OEM anno 0", TempoOEM(0, 12, 15, 8, 0, 1000) + PosizioneOEM(10, 20, 30), true, true},
+    };
+    OpzioniElaborazioneGPS grafNav;
+    grafNav.GrafNav = true;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        const QString percorso =
+            Scrivi(caso.Oem ? "M.OEM" : "M.LOG", caso.Scartato + buono(caso.Oem));
+        for (const bool oraLunga : {true, false}) {
+            SCOPED_TRACE(oraLunga ? "hhmmss" : "hh");
+            const TestataRegistrazione t = LeggiTestataRegistrazione(percorso, oraLunga);
+            if (!oraLunga && !caso.DataOOra) {
+                EXPECT_EQ(t.FixScartati, 0);
+                continue;
+            }
+            EXPECT_EQ(t.PrimaData, "20090305");
+            EXPECT_EQ(t.PrimaOra, oraLunga ? "080005" : "08");
+            EXPECT_EQ(t.UltimaOra, t.PrimaOra);
+            EXPECT_EQ(t.Latitudine, "45.500000");
+            EXPECT_EQ(t.FixScartati, 1);
+        }
+        PosizioneMedia media;
+        ASSERT_TRUE(CalcolaPosizioneMediaRegistrazione(percorso, false, grafNav, media));
+        EXPECT_NEAR(media.Latitudine, 45.5, 1e-9);
+        EXPECT_NEAR(media.Longitudine, 9.25, 1e-9);
+        EXPECT_EQ(media.FixScartati, 1);
+    }
 }
 
 // Recordings of both kinds built byte by byte: fixes either side of the 180th meridian average

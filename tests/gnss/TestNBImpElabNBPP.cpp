@@ -477,8 +477,9 @@ TEST(StatisticheNBPP, TestoBaseRover) {
                   "  Durata comune: ....... 0 ore, 30 min,  0 sec\n"
                   "\n\n");
 
-    // Positions 0.01° apart in latitude and in longitude at 45°: 0.01 · 111199.233 m =
-    // 1112.0 m north, cos(45.005°) · 1112.0 m = 786.2 m east.
+    // Positions 0.01° apart in latitude and in longitude at 45°: on the WGS84 ellipsoid the
+    // geodesic is 1362.572 m long and leaves the base at 35.349394° (GeodSolve -i), 788.3 m
+    // east and 1111.4 m north.
     const DatiStatistica bp{b.Percorso, base, PosizioneMedia{45, 9, 100}};
     const DatiStatistica rp{r.Percorso, rover, PosizioneMedia{45.01, 9.01, 98.24}};
     const QString posizioniBase = "  Latitudine media: .... 45 0 0.00000\n"
@@ -489,21 +490,21 @@ TEST(StatisticheNBPP, TestoBaseRover) {
                                    "  Quota media: ......... 98.2\n";
     EXPECT_EQ(TestoStatisticheBaseRover("Prova", bp, rp),
               intro + blocchi.arg(posizioniBase, posizioniRover) +
-                  "  Delta est media: ..... 786.2\n"
-                  "  Delta nord medio: .... 1112.0\n"
-                  "  Distanza media: ...... 1361.9\n"
+                  "  Delta est media: ..... 788.3\n"
+                  "  Delta nord medio: .... 1111.4\n"
+                  "  Distanza media: ...... 1362.6\n"
                   "  Dislivello medio: .... -1.8\n"
                   "  Ora inizio: .......... 08:30:00\n"
                   "  Ora fine: ............ 09:00:00\n"
                   "  Durata comune: ....... 0 ore, 30 min,  0 sec\n"
                   "\n\n");
 
-    // Either side of the 180th meridian, 0.01° of longitude apart on the equator: 1112.0 m
+    // Either side of the 180th meridian, 0.01° of longitude apart on the equator: 1113.2 m
     // east, not the way round the globe.
     const QString antimeridiano =
         TestoStatisticheBaseRover("A", {b.Percorso, base, PosizioneMedia{0, 179.995, 10}},
                                   {r.Percorso, rover, PosizioneMedia{0, -179.995, 10}});
-    EXPECT_TRUE(antimeridiano.contains("  Delta est media: ..... 1112.0\n"))
+    EXPECT_TRUE(antimeridiano.contains("  Delta est media: ..... 1113.2\n"))
         << antimeridiano.toStdString();
 
     // One position only: no position lines at all.

@@ -55,21 +55,23 @@ inline std::vector<double> Cs2cs(const QStringList& argomenti, double a, double 
     return valori;
 }
 
-// A program of numbers (PROJ's cs2cs, GeographicLib's CartConvert) run once on several lines
-// of three numbers, written with ten decimals: the numbers of each line it prints, in order.
-// Ask it for enough decimals in `argomenti` (cs2cs -f %.10f, CartConvert -p 9).
-inline std::vector<std::vector<double>>
-CalcoloEsterno(const QString& programma, const QStringList& argomenti,
-               const std::vector<std::array<double, 3>>& righe) {
+// A program of numbers (PROJ's cs2cs, GeographicLib's CartConvert and GeodSolve, GDAL's
+// gdaltransform) run once on several lines of N numbers, written with ten decimals: the numbers
+// of each line it prints, in order. Ask it for enough decimals in `argomenti` (cs2cs -f %.10f,
+// CartConvert and GeodSolve -p 9).
+template <size_t N>
+std::vector<std::vector<double>> CalcoloEsterno(const QString& programma,
+                                                const QStringList& argomenti,
+                                                const std::vector<std::array<double, N>>& righe) {
     QProcess processo;
     processo.start(programma, argomenti);
     QByteArray ingresso;
-    for (const auto& riga : righe)
-        ingresso += QStringLiteral("%1 %2 %3\n")
-                        .arg(riga[0], 0, 'f', 10)
-                        .arg(riga[1], 0, 'f', 10)
-                        .arg(riga[2], 0, 'f', 10)
-                        .toUtf8();
+    for (const auto& riga : righe) {
+        QStringList numeri;
+        for (const double valore : riga)
+            numeri << QString::number(valore, 'f', 10);
+        ingresso += (numeri.join(u' ') + u'\n').toUtf8();
+    }
     processo.write(ingresso);
     processo.closeWriteChannel();
     const bool ok = processo.waitForFinished(30000) && processo.exitCode() == 0;
@@ -85,4 +87,11 @@ CalcoloEsterno(const QString& programma, const QStringList& argomenti,
     EXPECT_EQ(uscita.size(), righe.size()) << programma.toStdString();
     uscita.resize(righe.size());
     return uscita;
+}
+
+// The same on lines of three numbers, which callers may also give as a braced list.
+inline std::vector<std::vector<double>>
+CalcoloEsterno(const QString& programma, const QStringList& argomenti,
+               const std::vector<std::array<double, 3>>& righe) {
+    return CalcoloEsterno<3>(programma, argomenti, righe);
 }

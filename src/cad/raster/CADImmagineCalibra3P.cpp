@@ -32,7 +32,8 @@ double Distanza(const InfoImgPtCal& a, const InfoImgPtCal& b) {
 }
 
 // What fixes no rectangle on the picture: two points on one pixel, or the three on one line
-// (the triangle's least height, twice its area over its longest side, below half a pixel).
+// (the triangle's least height, twice its area over its longest side, below half a pixel); and
+// what fixes one only mirrored: the three clockwise.
 std::optional<EsitoTrePunti> FiguraSulRaster(const InfoImgPtCal& p1, const InfoImgPtCal& p2,
                                              const InfoImgPtCal& p3) {
     const double d12 = Distanza(p1, p2), d13 = Distanza(p1, p3), d23 = Distanza(p2, p3);
@@ -42,11 +43,13 @@ std::optional<EsitoTrePunti> FiguraSulRaster(const InfoImgPtCal& p1, const InfoI
         return EsitoTrePunti::P1P3Coincidenti;
     if (d23 < MezzoPixel)
         return EsitoTrePunti::P2P3Coincidenti;
-    const double doppiaArea =
-        std::abs((p2.XImmagine - p1.XImmagine) * (p3.YImmagine - p1.YImmagine) -
-                 (p2.YImmagine - p1.YImmagine) * (p3.XImmagine - p1.XImmagine));
-    if (doppiaArea / std::max({d12, d13, d23}) < MezzoPixel)
+    // Twice the signed area: positive for P1, P2, P3 counter-clockwise (picture Y upward).
+    const double doppiaArea = (p2.XImmagine - p1.XImmagine) * (p3.YImmagine - p1.YImmagine) -
+                              (p2.YImmagine - p1.YImmagine) * (p3.XImmagine - p1.XImmagine);
+    if (std::abs(doppiaArea) / std::max({d12, d13, d23}) < MezzoPixel)
         return EsitoTrePunti::Allineati;
+    if (doppiaArea < 0)
+        return EsitoTrePunti::Orari;
     return std::nullopt;
 }
 
@@ -59,6 +62,9 @@ RisultatoTrePunti CalcolaParametriTrePunti(const std::array<InfoImgPtCal, 3>& pu
         return r;
     r.Esito = EsitoTrePunti::AssiNonDistinti;
     if (e3 == e1 || n3 == n1)
+        return r;
+    r.Esito = EsitoTrePunti::P3NonANordEst;
+    if (e3 < e1 || n3 < n1)
         return r;
     const InfoImgPtCal &p1 = punti[0], &p2 = punti[1], &p3 = punti[2];
     if (const std::optional<EsitoTrePunti> figura = FiguraSulRaster(p1, p2, p3)) {

@@ -8,15 +8,19 @@
 struct InfoImgPtCal;
 
 // Points of the picture less than half a pixel apart are on one pixel, and three points are on
-// one line when one of them is less than half a pixel off the line through the other two.
+// one line when one of them is less than half a pixel off the line through the other two. A
+// turn and two positive scales keep the sense of a figure: picks taken clockwise on the picture
+// would need it mirrored, and a P3 not north-east of P1 a picture turned against its P2.
 enum class EsitoTrePunti {
     Calcolata,
     TuttiZero,          // the four real values all 0: nothing was typed
     AssiNonDistinti,    // P1 and P3 share their East or their North
+    P3NonANordEst,      // P3 has a lesser East or a lesser North than P1
     P1P2Coincidenti,    // P1 and P2 on one pixel
     P1P3Coincidenti,    // P1 and P3 on one pixel
     P2P3Coincidenti,    // P2 and P3 on one pixel
     Allineati,          // P1, P2 and P3 on one line of the picture
+    Orari,              // P1, P2 and P3 clockwise on the picture
     RettangoloDegenere, // P3 square to the line P1-P2 at P1: a scale of 0
 };
 

@@ -152,10 +152,12 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
     for (QComboBox* c : {MoltX, MoltY})
         c->addItems({"0.01", "0.1", "0.2", "0.5", "1", "2", "5", "10", "100"});
     Angolo = Elenco(this, "Angolo", true);
+    // The eight eighths of a turn from the upright picture clockwise, each kept with its exact
+    // angle beside the text rounded in the user's unit.
     for (int i = 0; i < 8; ++i) {
-        const double angolo =
-            ConvertiAngolo(AngoloInternoAUtente, std::numbers::pi / 2 - i * std::numbers::pi / 4);
-        Angolo->addItem(QString::number(angolo, 'f', StatoCAD.PrecisioneCoordinate));
+        const double interno = ((10 - i) % 8) * std::numbers::pi / 4;
+        const double angolo = ConvertiAngolo(AngoloInternoAUtente, interno);
+        Angolo->addItem(QString::number(angolo, 'f', StatoCAD.PrecisioneCoordinate), interno);
     }
     // Room for the fifteen significant digits a placement is shown with, on the national grid.
     const int cifre = Est->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.00000000")) +
@@ -268,6 +270,12 @@ TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiama
                         im->ScalaN);
     });
     connect(Angolo->lineEdit(), &QLineEdit::editingFinished, this, &TFPropImm::UscitaAngolo);
+    connect(Angolo, &QComboBox::activated, this, [this](int indice) {
+        if (Aggiornamento)
+            return;
+        MostraRotazioneCampo(Angolo->itemData(indice).toDouble(), Angolo->itemText(indice));
+        UscitaAngolo();
+    });
     connect(Trasparenza->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (InfoImmagini* im = Immagine(SchedaMostrata); im && !Aggiornamento)
             im->LivelloTrasparenza = LivelloTrasparenzaDaTesto(Trasparenza->currentText());
@@ -453,9 +461,7 @@ void TFPropImm::AggiornaDimensioniImmagine() {
 }
 
 void TFPropImm::MostraValoreCampo(QLineEdit* campo, double valore, const QString& testo) {
-    campo->setText(testo);
-    campo->home(false); // a long number shows from its first digits
-    ValoriMostrati.insert(campo, {valore, testo.trimmed()});
+    Campi.Mostra(campo, valore, testo);
 }
 
 void TFPropImm::MostraRotazioneCampo(double radianti, const QString& testo) {
@@ -463,19 +469,13 @@ void TFPropImm::MostraRotazioneCampo(double radianti, const QString& testo) {
 }
 
 std::optional<double> TFPropImm::ValoreCampo(const QLineEdit* campo) const {
-    const QString testo = campo->text().trimmed();
-    const auto mostrato = ValoriMostrati.constFind(campo);
-    if (mostrato != ValoriMostrati.cend() && mostrato->Testo == testo)
-        return mostrato->Valore;
-    return LeggiNumeroReale(testo);
+    return Campi.Valore(campo);
 }
 
 std::optional<double> TFPropImm::RotazioneCampo() const {
-    const QString testo = Angolo->currentText().trimmed();
-    const auto mostrato = ValoriMostrati.constFind(Angolo->lineEdit());
-    if (mostrato != ValoriMostrati.cend() && mostrato->Testo == testo)
-        return mostrato->Valore;
-    const std::optional<double> angolo = LeggiNumeroReale(testo);
+    if (Campi.Invariato(Angolo->lineEdit()))
+        return Campi.Valore(Angolo->lineEdit());
+    const std::optional<double> angolo = LeggiNumeroReale(Angolo->currentText().trimmed());
     if (!angolo)
         return std::nullopt;
     return ConvertiAngolo(AngoloUtenteAInterno, *angolo) * FattoreRotazione;
@@ -649,8 +649,25 @@ void TFPropImm::ApriClick() {
     if (file.isEmpty())
         return;
     MemorizzaDatiImmagine();
+    // A set opened over pictures already loaded joins them or takes their place, as the user
+    // says; replaced pictures come back when the set loads none.
+    auto& lista = StatoCAD.ListaImmagini;
+    decltype(StatoCAD.ListaImmagini) sostituite;
+    if (!lista.empty()) {
+        const int risposta = MostraMessaggio(
+            TraduciFormato("Immagini gia' caricate: %s.\nSi: aggiungere quelle del file "
+                           "mosaico.\nNo: sostituirle con quelle del file mosaico.",
+                           {QString::number(lista.size())}),
+            MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (risposta != IDYES && risposta != IDNO)
+            return;
+        if (risposta == IDNO)
+            sostituite.swap(lista);
+    }
     MostraAvvisiCalcolo(LeggiFileMosaico(file, ConfermaRisoluzione));
-    RicostruisciSchede(static_cast<int>(StatoCAD.ListaImmagini.size()) - 1);
+    if (lista.empty())
+        lista.swap(sostituite);
+    RicostruisciSchede(static_cast<int>(lista.size()) - 1);
     ImpostaTitoloSet(file);
 }
 

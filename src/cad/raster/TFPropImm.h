@@ -4,9 +4,9 @@
 // as an image set and opened from one.
 #include "cad/raster/CADGestioneImmagini.h"
 
+#include "forms/CampiArrotondatiQt.h"
 #include "forms/FinestraModuloQt.h"
 
-#include <QHash>
 #include <QImage>
 
 #include <optional>
@@ -44,7 +44,8 @@ class TFPropImm : public FinestraModulo {
     // picture; a text the user changes is read instead.
     void MostraValoreCampo(QLineEdit* campo, double valore, const QString& testo);
     // The same for Angolo: `testo` in the user's angle units for `radianti`, the direction of
-    // the picture's upward edge counter-clockwise from East.
+    // the picture's upward edge counter-clockwise from East. A preset of its list stands so
+    // for its exact angle (a right angle, not its rounded text).
     void MostraRotazioneCampo(double radianti, const QString& testo);
     // "Dimensioni in metri" from the scales the fields stand for.
     void AggiornaDimensioniImmagine();
@@ -112,12 +113,8 @@ class TFPropImm : public FinestraModulo {
     int SchedaMostrata = -1;    // the image whose data the page shows
     bool Aggiornamento = false; // the page is being filled: no field is written back
     QString FileSet;            // the set last opened or saved
-    // The whole values behind the rounded texts of the placement fields, with those texts.
-    struct ValoreMostrato {
-        double Valore = 0;
-        QString Testo;
-    };
-    QHash<const QLineEdit*, ValoreMostrato> ValoriMostrati;
+    // The whole values behind the rounded texts of the placement fields.
+    CampiArrotondati Campi;
 };
 
 // The transparency combo's texts: the seven named levels, the number for any other level;

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 TFRasterCalibrazione* Dialogo = nullptr;
@@ -39,6 +42,11 @@ const char* MotivoRifiuto(EsitoTrePunti esito) {
         return "Attenzione: P2 e P3 coincidono sul raster";
     case EsitoTrePunti::Allineati:
         return "Attenzione: P1, P2 e P3 sono allineati sul raster";
+    case EsitoTrePunti::Orari:
+        return "Attenzione: P1, P2 e P3 sono in senso orario sul raster: vanno presi in senso "
+               "antiorario";
+    case EsitoTrePunti::P3NonANordEst:
+        return "Attenzione: P3 deve avere Est e Nord maggiori di P1";
     case EsitoTrePunti::RettangoloDegenere:
     case EsitoTrePunti::Calcolata:
         break;
@@ -134,15 +142,18 @@ void TFRasterCalPar::AggiornaCalibrazioneTrePunti() {
     for (int i = 0; i < 3; ++i)
         etichette[i]->setText(TraduciFormato(
             testi[i], {TestoFisso(p[i].YImmagine, 15, 2), TestoFisso(p[i].XImmagine, 15, 2)}));
-    NordP1->setText(TestoFisso(p[0].NordReale, 15, 3));
-    EstP1->setText(TestoFisso(p[0].EstReale, 15, 3));
-    NordP3->setText(TestoFisso(p[2].NordReale, 15, 3));
-    EstP3->setText(TestoFisso(p[2].EstReale, 15, 3));
+    for (const auto& [campo, valore] :
+         {std::pair(NordP1, p[0].NordReale), std::pair(EstP1, p[0].EstReale),
+          std::pair(NordP3, p[2].NordReale), std::pair(EstP3, p[2].EstReale)})
+        Campi.Mostra(campo, valore, TestoFisso(valore, 15, 3));
 }
 
 void TFRasterCalPar::UscitaCampo(QLineEdit* campo, bool nord, int punto) {
+    // Passing through a field leaves the coordinate it stands for whole.
+    if (Campi.Invariato(campo))
+        return;
     const double valore = ConvertiTestoReale(campo->text().trimmed());
-    campo->setText(TestoBreve(valore));
+    Campi.Mostra(campo, valore, TestoBreve(valore));
     if (InfoImmagini* im = Immagine())
         (nord ? im->PuntiCalPar[punto].NordReale : im->PuntiCalPar[punto].EstReale) = valore;
 }
@@ -160,12 +171,12 @@ void TFRasterCalPar::CalcolaCalibrazioneTrePunti(bool anteprima) {
                  {EstP3, "Attenzione: coordinata Est di P3 errata"}};
     double valori[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const QString testo = campi[i].Campo->text().trimmed();
-        if (!ControllaReale(testo)) {
+        const std::optional<double> valore = Campi.Valore(campi[i].Campo);
+        if (!valore) {
             MostraErrore(Traduci(campi[i].Errore), MB_OK | MB_ICONERROR);
             return;
         }
-        valori[i] = ConvertiTestoReale(testo);
+        valori[i] = *valore;
     }
     const RisultatoTrePunti r =
         CalcolaParametriTrePunti(im->PuntiCalPar, valori[0], valori[1], valori[2], valori[3]);

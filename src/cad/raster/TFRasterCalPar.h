@@ -4,6 +4,7 @@
 // picked on the drawing; the result fills the image manager's fields on consent.
 #include "cad/raster/CADGestioneImmagini.h"
 #include "cad/raster/TFRasterCalibrazione.h"
+#include "forms/CampiArrotondatiQt.h"
 
 class TFRasterCalPar : public TFRasterCalibrazione {
     Q_OBJECT
@@ -36,6 +37,10 @@ class TFRasterCalPar : public TFRasterCalibrazione {
 
   private:
     void UscitaCampo(QLineEdit* campo, bool nord, int punto);
+
+    // The real coordinates behind the rounded texts of the four fields: the picture's points
+    // as kept, typed or picked on the drawing, are computed whole.
+    CampiArrotondati Campi;
 };
 
 // The manager's button: the dialog on the manager's current image. Called with no manager

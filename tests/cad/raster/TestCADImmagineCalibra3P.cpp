@@ -95,7 +95,8 @@ TEST(CalibrazioneTrePunti, CollocazioniNoteRitrovate) {
 // Figures that fix no placement are refused instead of giving a scale of 0, a division by
 // zero or a turn of 100 gon taken from a direction of no length; picture points closer than
 // half a pixel, or a point less than half a pixel off the line through the other two, are
-// refused naming them.
+// refused naming them, and so are picks taken clockwise, which only a mirrored picture fits,
+// and a P3 that is not north-east of P1.
 TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
     const PuntiNoti buoni = PixelCalibrati(100, 100, 1100, 100, 1100, 600);
     const struct {
@@ -127,6 +128,14 @@ TEST(CalibrazioneTrePunti, FigureSenzaCollocazioneRifiutate) {
          5100, 2200, EsitoTrePunti::Allineati},
         {"P3 sopra P1", PixelCalibrati(100, 100, 1100, 100, 100, 600), 5000, 2000, 5100, 2200,
          EsitoTrePunti::RettangoloDegenere},
+        // No turn with positive scales takes these onto their real places.
+        {"presi in senso orario", PixelCalibrati(200, 1450, 2200, 1450, 2200, 150), 5034400,
+         1512300, 5034586.4098, 1512370.3704, EsitoTrePunti::Orari},
+        {"orari e ruotati", PixelCalibrati(100, 100, 100, 1100, 600, 1100), 5000, 2000, 5100, 2200,
+         EsitoTrePunti::Orari},
+        {"P3 a sud-ovest di P1", buoni, 5100, 2200, 5000, 2000, EsitoTrePunti::P3NonANordEst},
+        {"P3 a nord-ovest di P1", buoni, 5000, 2200, 5100, 2000, EsitoTrePunti::P3NonANordEst},
+        {"P3 a sud-est di P1", buoni, 5100, 2000, 5000, 2200, EsitoTrePunti::P3NonANordEst},
     };
     for (const auto& c : casi)
         EXPECT_EQ(CalcolaParametriTrePunti(c.punti, c.n1, c.e1, c.n3, c.e3).Esito, c.esito)

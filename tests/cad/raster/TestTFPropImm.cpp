@@ -11,6 +11,8 @@
 #include "support/Dialoghi.h"
 #include "support/DisegnoVuoto.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +27,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -59,6 +62,18 @@ class GestioneImmagini : public TestConDisegno {
         campo->clear();
         QTest::keyClicks(campo, testo);
         QTest::keyClick(campo, Qt::Key_Return);
+    }
+
+    // "Salva" of the manager into `salvato`, then the set read back into an empty list: its one
+    // image.
+    InfoImmagini SalvaERileggi(const QString& salvato) {
+        Ui.FileScelti.enqueue(salvato);
+        Finestra->Salva->click();
+        Finestra.reset();
+        StatoCAD.ListaImmagini.clear();
+        EXPECT_TRUE(LeggiFileMosaico(salvato).empty());
+        EXPECT_EQ(StatoCAD.ListaImmagini.size(), 1u);
+        return StatoCAD.ListaImmagini.empty() ? InfoImmagini{} : *StatoCAD.ListaImmagini[0];
     }
 
     std::unique_ptr<TFPropImm> Finestra;
@@ -334,17 +349,129 @@ TEST_F(GestioneImmagini, CollocazioneSalvataComeCalcolata) {
         const InfoImmagini attesa = caso.Prepara(*Finestra);
         const QString salvato = CartellaProgramma + "salvati/" + caso.Caso + ".Mos";
         ASSERT_TRUE(QDir().mkpath(CartellaProgramma + "salvati"));
-        Ui.FileScelti.enqueue(salvato);
-        Finestra->Salva->click();
-        Finestra.reset();
-        StatoCAD.ListaImmagini.clear();
-        EXPECT_TRUE(LeggiFileMosaico(salvato).empty());
-        ASSERT_EQ(StatoCAD.ListaImmagini.size(), 1u);
-        const InfoImmagini letta = *StatoCAD.ListaImmagini[0];
+        const InfoImmagini letta = SalvaERileggi(salvato);
         for (const auto& [larghezza, altezza] : {std::pair(2400, 1600), std::pair(10000, 8000)})
             EXPECT_LT(ScartoAngoliInPixel(attesa, letta, larghezza, altezza), 1e-9)
                 << larghezza << " x " << altezza;
     }
     EXPECT_TRUE(Ui.Messaggi.size() == 1 &&
                 Ui.Messaggi[0].Titolo == "Calibrazione raster per parametri");
+}
+
+namespace {
+
+// The user opens the list of a combo and clicks item `riga`.
+void ScegliVoce(QComboBox* elenco, int riga) {
+    elenco->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* vista = elenco->view();
+    const QPoint punto = vista->visualRect(vista->model()->index(riga, 0)).center();
+    QTest::mouseMove(vista->viewport(), punto);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// Each preset of the rotation list, chosen from the list in the user's unit and convention,
+// stands for its exact eighth of a turn, the upright picture first (π/2 from East) and each
+// next one an eighth clockwise: chosen, kept by Ok, saved in a set and read back, the picture
+// is turned by that angle to the last bit, whatever rounded text the list shows ("1.5708" in
+// radians). A text typed is taken as typed.
+TEST_F(GestioneImmagini, RotazioniPredefiniteEsatte) {
+    const QString cartella = CartellaProgramma + "preset/";
+    SalvaFigura(cartella + "foglio.png", 24, 16);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const struct {
+        const char* Unita;
+        double Fattore;
+        int Senso, Direzione;
+        const char* TestoDiritta; // the upright picture's preset as the list shows it
+    } unita[] = {{"radianti antiorari da Est", 1, 0, 0, "1.5708"},
+                 {"gradi antiorari da Est", std::numbers::pi / 180, 0, 0, "90.0000"},
+                 {"gon orari da Nord", std::numbers::pi / 200, 1, 1, "0.0000"}};
+    const QString salvato = cartella + "ruotata.Mos";
+    for (const auto& u : unita) {
+        StatoCAD.FattoreAngoli = u.Fattore;
+        StatoCAD.SensoAngoli = u.Senso;
+        StatoCAD.DirezioneAngoli = u.Direzione;
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(testing::Message() << u.Unita << ", voce " << i);
+            StatoCAD.ListaImmagini.clear();
+            ASSERT_EQ(CaricaImmagine(cartella + "foglio.png").Indice, 0);
+            Finestra = std::make_unique<TFPropImm>();
+            Finestra->RicostruisciSchede(0);
+            Finestra->show();
+            if (i == 0) {
+                EXPECT_EQ(Finestra->Angolo->itemText(0), u.TestoDiritta);
+            }
+            ScegliVoce(Finestra->Angolo, i);
+            EXPECT_EQ(Finestra->Angolo->currentText(), Finestra->Angolo->itemText(i));
+            Finestra->OkButton->click();
+            const double letto = SalvaERileggi(salvato).Rotazione / 10000;
+            const double esatto = std::numbers::pi / 2 - i * std::numbers::pi / 4;
+            EXPECT_NEAR(std::remainder(letto - esatto, 2 * std::numbers::pi), 0, 1e-15);
+        }
+    }
+    StatoCAD.FattoreAngoli = 1;
+    StatoCAD.SensoAngoli = StatoCAD.DirezioneAngoli = 0;
+    StatoCAD.ListaImmagini.clear();
+    Apri(1);
+    Scrivi(Finestra->Angolo->lineEdit(), "1.5707");
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaImmagini[0]->Rotazione, 15707);
+}
+
+// A set opened over pictures already loaded asks whether it joins them (Yes) or takes their
+// place (No); Cancel loads nothing, and a set whose pictures cannot be read leaves those
+// loaded where they were. Over an empty manager nothing is asked.
+TEST_F(GestioneImmagini, ApriInsiemeSopraImmaginiCaricate) {
+    const QString cartella = CartellaProgramma + "insieme/";
+    SalvaFigura(cartella + "foglio.png", 24, 16);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(ScriviFile("insieme/due.Mos",
+                           "[HEADER]\nVersion=2.10\nImageCount=2\n[IMG1]\nImgName=foglio.png\n"
+                           "OriginE=10\n[IMG2]\nImgName=foglio.png\nOriginE=20\n")
+                    .size());
+    ASSERT_TRUE(ScriviFile("insieme/vuoto.Mos", "[HEADER]\nVersion=2.10\nImageCount=1\n"
+                                                "[IMG1]\nImgName=manca.png\n")
+                    .size());
+    const struct {
+        const char* Caso;
+        int Caricate;
+        const char* Insieme;
+        int Risposta;    // 0: no question expected
+        int Immagini;    // in the list afterwards
+        double PrimaEst; // the first one's origin East
+    } casi[] = {
+        {"nessuna caricata", 0, "due.Mos", 0, 2, 10},
+        {"aggiunte", 3, "due.Mos", IDYES, 5, 0},
+        {"sostituite", 3, "due.Mos", IDNO, 2, 10},
+        {"annullato", 3, "due.Mos", IDCANCEL, 3, 0},
+        {"sostituite da un insieme illeggibile", 3, "vuoto.Mos", IDNO, 3, 0},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        Finestra.reset();
+        StatoCAD.ListaImmagini.clear();
+        Ui.Messaggi.clear();
+        Apri(caso.Caricate);
+        if (caso.Risposta)
+            Ui.Risposte.enqueue(caso.Risposta);
+        Ui.FileScelti.enqueue(cartella + caso.Insieme);
+        Finestra->Apri->click();
+        QStringList domande;
+        for (const auto& m : Ui.Messaggi)
+            if (m.Testo.startsWith("Immagini gia' caricate"))
+                domande << m.Testo;
+        if (caso.Risposta)
+            EXPECT_EQ(domande, QStringList{QString("Immagini gia' caricate: %1.\nSi: aggiungere "
+                                                   "quelle del file mosaico.\nNo: sostituirle con "
+                                                   "quelle del file mosaico.")
+                                               .arg(caso.Caricate)});
+        else
+            EXPECT_TRUE(domande.isEmpty());
+        ASSERT_EQ(StatoCAD.ListaImmagini.size(), static_cast<size_t>(caso.Immagini));
+        EXPECT_EQ(Finestra->TabControl1->count(), caso.Immagini);
+        EXPECT_EQ(StatoCAD.ListaImmagini[0]->OrigineE, caso.PrimaEst);
+    }
 }

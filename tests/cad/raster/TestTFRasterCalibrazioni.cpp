@@ -260,9 +260,9 @@ TEST_F(CalibrazioniRaster, NPuntiColonneLargheQuantoIValori) {
         << tagliateDopoLaScrittura.join(' ').toStdString();
 }
 
-// Picture points that fix no rectangle (two on one pixel, all three on one line) are refused
-// with a message naming them, before any question: the manager's fields and the picture's
-// placement stay as they were, on Ok too.
+// Picture points that fix no rectangle (two on one pixel, all three on one line) or fix one
+// only mirrored (taken clockwise) are refused with a message naming them, before any question: the
+// manager's fields and the picture's placement stay as they were, on Ok too.
 TEST_F(CalibrazioniRaster, TrePuntiCoincidentiOAllineatiRifiutati) {
     InfoImmagini& im = ApriFigura();
     im.OrigineE = 1500000.25;
@@ -286,6 +286,10 @@ TEST_F(CalibrazioniRaster, TrePuntiCoincidentiOAllineatiRifiutati) {
          "Attenzione: P1, P2 e P3 sono allineati sul raster"},
         {"allineati di sbieco", 100, 100, 600, 350, 1100, 600,
          "Attenzione: P1, P2 e P3 sono allineati sul raster"},
+        // P3 south of P1 on the picture but north of it on the drawing: only a mirror fits.
+        {"presi in senso orario", 200, 1450, 2200, 1450, 2200, 150,
+         "Attenzione: P1, P2 e P3 sono in senso orario sul raster: vanno presi in senso "
+         "antiorario"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.Caso);
@@ -318,6 +322,99 @@ TEST_F(CalibrazioniRaster, TrePuntiCoincidentiOAllineatiRifiutati) {
         EXPECT_EQ(im.ScalaE, prima.ScalaE);
         EXPECT_EQ(im.ScalaN, prima.ScalaN);
         EXPECT_EQ(im.Rotazione, prima.Rotazione);
+    }
+}
+
+// The placement a three-point calibration applies, from P1 and P3 held at full precision, four
+// decimals kept with the picture or picked on the drawing, while the fields show three: every
+// corner of the picture within 1e-6 px of GDAL's affine through the same three points
+// (gdaltransform -order 1, P2 at the North of P1 and the East of P3), on the national grid.
+// The picture points kept are those of a sheet turned 12.5 gon clockwise on the scanner with
+// pixels of 0.2 m on the ground, worked out from that placement; those of the picks on the
+// drawing are an upright rectangle, which fits any real one.
+TEST_F(CalibrazioniRaster, TrePuntiDaiValoriTenutiComeGdal) {
+    const double e1 = 1512370.3704, n1 = 5034465.3517, e3 = 1512673.0249, n3 = 5034586.4098;
+    // The pixel (from the lower left, y upward) of a real point on that turned sheet.
+    const auto pixel = [](double e, double n) {
+        const double a = 12.5 * std::numbers::pi / 200;
+        const double de = e - 1512300.25, dn = n - 5034400.75;
+        return std::pair((de * std::cos(a) - dn * std::sin(a)) / 0.2,
+                         (de * std::sin(a) + dn * std::cos(a)) / 0.2);
+    };
+    const auto [x1, y1] = pixel(e1, n1);
+    const auto [x2, y2] = pixel(e3, n1);
+    const auto [x3, y3] = pixel(e3, n3);
+    const struct {
+        const char* Caso;
+        bool DalDisegno;
+        std::array<InfoImgPtCal, 3> Punti;
+    } casi[] = {
+        {"tenuti con quattro decimali",
+         false,
+         {{{"P1", x1, y1, e1, n1, 1}, {"P2", x2, y2, 0, 0, 1}, {"P3", x3, y3, e3, n3, 1}}}},
+        {"presi sul disegno",
+         true,
+         {{{"P1", 150, 100, 0, 0, 1}, {"P2", 1650, 100, 0, 0, 1}, {"P3", 1650, 900, 0, 0, 1}}}}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        Gestore.reset();
+        StatoCAD.ListaImmagini.clear();
+        InfoImmagini& im = ApriFigura();
+        im.PuntiCalPar = caso.Punti;
+        Gestore->RicostruisciSchede(0);
+        QString testoEstP1;
+        const auto calcola = [&](TFRasterCalPar& d) {
+            testoEstP1 = d.EstP1->text();
+            // The user goes through the four fields, leaving each with Enter.
+            for (QLineEdit* campo : {d.NordP1, d.EstP1, d.NordP3, d.EstP3}) {
+                campo->setFocus();
+                QTest::keyClick(campo, Qt::Key_Return);
+            }
+            Ui.Risposte.enqueue(IDYES);
+            d.Calcola->click();
+            d.Annulla->click();
+        };
+        if (caso.DalDisegno) {
+            PreparaVista(400, 300, 0.8437, 1512300.1234, 5034400.5678);
+            QuandoAperto<TFRasterCalPar>([](TFRasterCalPar& d) { d.SelDaGrafica->click(); });
+            Gestore->CalibraParamBt->click();
+            SelezionaPuntoCalibrazione3P(83, 251, 0);
+            QuandoAperto<TFRasterCalPar>(calcola);
+            QuandoAperto<TFPropImm>([](TFPropImm& g) { g.OkButton->click(); });
+            SelezionaPuntoCalibrazione3P(367, 93, 0);
+        } else {
+            QuandoAperto<TFRasterCalPar>(calcola);
+            Gestore->CalibraParamBt->click();
+            Gestore->OkButton->click();
+        }
+        const InfoImgPtCal &p1 = im.PuntiCalPar[0], &p2 = im.PuntiCalPar[1],
+                           &p3 = im.PuntiCalPar[2];
+        EXPECT_EQ(testoEstP1, QString::number(p1.EstReale, 'f', 3));
+        EXPECT_NE(p1.EstReale, testoEstP1.toDouble());
+        if (!caso.DalDisegno) {
+            EXPECT_EQ(p1.EstReale, e1);
+        }
+        const auto gcp = [](const InfoImgPtCal& p, double e, double n) {
+            return QStringList{"-gcp", QString::number(p.XImmagine, 'f', 10),
+                               QString::number(1000 - p.YImmagine, 'f', 10),
+                               QString::number(e, 'f', 10), QString::number(n, 'f', 10)};
+        };
+        const std::vector<std::array<double, 3>> angoli = {
+            {0, 1000, 0}, {0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}};
+        const auto gdal = CalcoloEsterno(
+            "gdaltransform",
+            QStringList{"-output_xy", "-order", "1"} + gcp(p1, p1.EstReale, p1.NordReale) +
+                gcp(p2, p3.EstReale, p1.NordReale) + gcp(p3, p3.EstReale, p3.NordReale),
+            angoli);
+        const QTransform mondo = PixelImmagineAMondo(im);
+        for (size_t k = 0; k < angoli.size(); ++k) {
+            ASSERT_EQ(gdal[k].size(), 2u) << "gdaltransform (Debian gdal-bin) non disponibile";
+            const QPointF angolo = mondo.map(QPointF(angoli[k][0], angoli[k][1]));
+            EXPECT_LT(std::hypot(angolo.x() - gdal[k][0], angolo.y() - gdal[k][1]) /
+                          std::min(im.ScalaE, im.ScalaN),
+                      1e-6)
+                << "angolo " << k;
+        }
     }
 }
 
