@@ -81,12 +81,12 @@ std::vector<LineaSezione> Linee(int quante) {
 
 // AggiungiPuntoSezione as the plain loop does it: the whole list scanned.
 void AggiungiPiano(std::vector<ISez>& punti, int modelli, int linea, int modello, quint8 tipo,
-                   double x, double y, double z) {
+                   double x, double y, double z, const TriangoloTaglio* triangolo = nullptr) {
     for (ISez& p : punti)
         if (p.Linea == linea && std::abs(p.Est - x) < Tolleranza &&
             std::abs(p.Nord - y) < Tolleranza) {
             if (std::abs(z - QuotaSconosciuta) > 1e-7)
-                p.Quote[size_t(modello)] = z;
+                UnisciQuotaSezione(p, modello, z, triangolo);
             return;
         }
     ISez nuovo{x, y, std::vector<double>(size_t(modelli), QuotaSconosciuta), linea, tipo};
@@ -108,7 +108,8 @@ std::vector<ISez> TaglioPiano(const std::vector<LineaSezione>& linee) {
                                                    p.Y, q.X, q.Y, yq) >= 1)
                         AggiungiPiano(punti, 2, int(k) + 1, t.Modello, PuntoIncrocio, xp, yp,
                                       CalcolaQuotaSuSegmento(t.X[i], t.Y[i], t.Z[i], t.X[j], t.Y[j],
-                                                             t.Z[j], xp, yp));
+                                                             t.Z[j], xp, yp),
+                                      &t);
                 }
                 for (const VerticeLinea* v : {&p, &q}) {
                     const bool dentro =
@@ -118,7 +119,8 @@ std::vector<ISez> TaglioPiano(const std::vector<LineaSezione>& linee) {
                                   dentro ? CalcolaQuotaPianoTrePunti(v->X, v->Y, t.X[0], t.Y[0],
                                                                      t.Z[0], t.X[1], t.Y[1], t.Z[1],
                                                                      t.X[2], t.Y[2], t.Z[2])
-                                         : QuotaSconosciuta);
+                                         : QuotaSconosciuta,
+                                  &t);
                 }
             }
     return punti;

@@ -48,10 +48,10 @@ void ApriFileEditor(const QString& file, const QString& fonte, bool editabile, b
             const int risposta = MostraMessaggio(
                 TraduciFormato(
                     QStringLiteral(
-                        "Attenzione! Il file ha una dimensione ragguardevole (%s byte).\nQuesto "
-                        "puo' provocare problemi di memoria.\nSi consiglia di utilizzare editor "
-                        "professionali (Word, WordPerfect, ..)\nProseguire con un editor "
-                        "alternativo?"),
+                        "Attenzione! Il file ha una dimensione ragguardevole (%s byte).\nIl "
+                        "visualizzatore interno impiegherebbe molto tempo ad aprirlo.\nAprirlo "
+                        "con l'editor alternativo impostato?\n(No: aprirlo comunque nel "
+                        "visualizzatore interno)"),
                     {QString::number(info.size())}),
                 MB_YESNOCANCEL | MB_ICONWARNING);
             if (risposta == IDYES)

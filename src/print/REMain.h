@@ -7,8 +7,10 @@
 
 class QTextDocument;
 
-// A file larger than this asks before the built-in editor opens it.
-inline constexpr qint64 LimiteDimensioneEditor = 1000000;
+// A file larger than this asks before the built-in editor opens it: below it the editor opens
+// the file in seconds (a volume report of a large job runs to several megabytes); above it the
+// wait grows, about a second a megabyte on a busy machine.
+inline constexpr qint64 LimiteDimensioneEditor = 16000000;
 
 // Opens a file for the user: the outside editor when CAD.INI [Editor] Tipo is not 0,
 // otherwise the built-in editor (an empty path opens an empty text). A missing file and

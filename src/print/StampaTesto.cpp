@@ -260,6 +260,19 @@ class ImpaginatoreTesto {
                 break;
             Scala *= 0.999 / eccesso;
         }
+        // Below the smallest readable size a plain body's lines set in columns go on over the
+        // next lines instead, unless one word alone is wider than a line.
+        if (Rapporto.NumeroColonne < 1 && Scala < ScalaMinima() && stampabile > 0) {
+            Scala = ScalaMinima();
+            for (int passo = 0; passo < 8 && ParolaPiu; ++passo) {
+                const double eccesso =
+                    P.Larghezza(InScala(ParolaPiu->Fonte, Scala), ParolaPiu->Testo) /
+                    ParolaPiu->Spazio;
+                if (eccesso <= 1)
+                    break;
+                Scala *= 0.999 / eccesso;
+            }
+        }
         // Below the smallest readable size a table's rows run over more lines instead, unless
         // one column alone is wider than a line.
         if (Colonne.size() > 1 && Scala < ScalaMinima() && stampabile > 0) {
@@ -278,9 +291,9 @@ class ImpaginatoreTesto {
             DisponiColonne(stampabile);
     }
 
-    // The size the body is printed at, and over how many lines a row of its table runs.
+    // The size the body is painted at, and over how many lines a row of its table runs.
     MisuraRapporto Misurato() const {
-        return {FonteBase.pointSizeF(), std::max<int>(1, int(Bande.size()))};
+        return {PuntiDipinti(FonteBase.pointSizeF()), std::max<int>(1, int(Bande.size()))};
     }
 
   private:
@@ -316,6 +329,8 @@ class ImpaginatoreTesto {
     // table fits the width.
     std::vector<std::vector<size_t>> Bande;
     std::optional<Vincolo> Piu;
+    // The widest word of a plain body, against a line of continuation.
+    std::optional<Vincolo> ParolaPiu;
     std::map<QString, QFontMetricsF> MetricheFonti;
     double CorpoAlto = 0, CorpoBasso = 0;
     bool TabellaAperta = false, DidascalieStampate = false;
@@ -369,21 +384,27 @@ class ImpaginatoreTesto {
     const QFontMetricsF& Metriche(const QFont& fonte) {
         return MetricheFonti.try_emplace(fonte.key(), fonte, &P.Dispositivo).first->second;
     }
-    // Keeps the text that asks the most of its room, measured at the fonts' own size.
-    void Richiedi(const QFont& fonte, const QString& testo, double spazio) {
+    // Keeps in `piu` the text that asks the most of its room, measured at the fonts' own size.
+    void Richiedi(const QFont& fonte, const QString& testo, double spazio,
+                  std::optional<Vincolo>& piu) {
         if (testo.isEmpty() || spazio <= 0)
             return;
         const double quota = Metriche(fonte).horizontalAdvance(testo) / P.Kx / spazio;
-        if (!Piu || quota > Piu->Quota)
-            Piu = Vincolo{fonte, testo, spazio, quota};
+        if (!piu || quota > piu->Quota)
+            piu = Vincolo{fonte, testo, spazio, quota};
+    }
+    void Richiedi(const QFont& fonte, const QString& testo, double spazio) {
+        Richiedi(fonte, testo, spazio, Piu);
+    }
+    // The widest word of a text.
+    QString Parola(const QFont& fonte, const QString& testo) {
+        const QFontMetricsF& metriche = Metriche(fonte);
+        return ParolaPiuLarga(testo,
+                              [&](const QString& t) { return metriche.horizontalAdvance(t); });
     }
     // A free text: its widest word must fit.
     void RichiediParole(const QFont& fonte, const QString& testo, double spazio) {
-        const QFontMetricsF& metriche = Metriche(fonte);
-        Richiedi(
-            fonte,
-            ParolaPiuLarga(testo, [&](const QString& t) { return metriche.horizontalAdvance(t); }),
-            spazio);
+        Richiedi(fonte, Parola(fonte, testo), spazio);
     }
 
     // How much more than its room the body asks at the scale: 1 or less when it fits.
@@ -410,10 +431,18 @@ class ImpaginatoreTesto {
         return std::accumulate(n.begin(), n.end(), 0.0);
     }
 
-    // The smallest scale of the fonts a table is printed at: the smallest readable size, or
-    // the size chosen when it is smaller.
+    // The device sets a font in whole pixels, the nearest to its size: the size painted.
+    double PuntiDipinti(double punti) const {
+        const double pixel = 72.0 / P.Dispositivo.logicalDpiY();
+        return std::round(punti / pixel) * pixel;
+    }
+    // The smallest scale of the fonts a report is printed at: the smallest readable size, up
+    // to whole pixels of the device so that it is painted no smaller, or the size chosen when
+    // it is smaller.
     double ScalaMinima() const {
-        return std::min(1.0, CarattereMinimoRapporto / FonteOriginale.pointSizeF());
+        const double pixel = 72.0 / P.Dispositivo.logicalDpiY();
+        const double minimo = std::ceil(CarattereMinimoRapporto / pixel - 1e-9) * pixel;
+        return std::min(1.0, minimo / FonteOriginale.pointSizeF());
     }
 
     void MisuraSemplice(double stampabile) {
@@ -430,6 +459,8 @@ class ImpaginatoreTesto {
                 Richiedi(FonteOriginale, testo, stampabile);
             else
                 RichiediParole(FonteOriginale, testo, stampabile);
+            Richiedi(FonteOriginale, Parola(FonteOriginale, testo),
+                     stampabile - RientroContinuazione, ParolaPiu);
         }
     }
 
@@ -697,16 +728,26 @@ class ImpaginatoreTesto {
         }
         for (qsizetype i = 0; i < Righe.size(); ++i) {
             QStringList pezzi{QString()};
+            // A line set in columns too wide for the page at the smallest size goes on over the
+            // next lines, set in from the margin, its words whole.
+            double rientro = 0;
             if (!Filetto(Righe[i])) {
                 const QString testo = TestoSemplice(Righe[i]);
-                pezzi = RigaInColonne(testo) ? QStringList{testo} : Spezza(testo, stampabile);
+                if (!RigaInColonne(testo))
+                    pezzi = Spezza(testo, stampabile);
+                else if (P.Larghezza(testo) <= stampabile)
+                    pezzi = {testo};
+                else {
+                    pezzi = Spezza(testo, stampabile - RientroContinuazione);
+                    rientro = RientroContinuazione;
+                }
             }
             for (qsizetype k = 0; k < pezzi.size(); ++k) {
                 P.NuovaRiga();
                 if (Filetto(Righe[i]))
                     P.LineaNera(4, sx, P.RigaMezzo(), destra, P.RigaMezzo());
                 else
-                    P.TestoSinistra(P.X, pezzi[k]);
+                    P.TestoSinistra(P.X + (k > 0 ? rientro : 0), pezzi[k]);
                 if (P.Y >= CorpoBasso && (k + 1 < pezzi.size() || i + 1 < Righe.size()))
                     nuovaPagina();
             }

@@ -13,6 +13,8 @@
 #include "print/StampaTesto.h"
 #include "print/TFinAnteprimaTesto.h"
 
+#include <cmath>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -535,7 +537,9 @@ void TFinStampaTesto::MostraAdattamento() {
     const std::optional<MisuraRapporto> misura =
         MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(OrOrizzontale->isChecked()), errore);
     QStringList testi;
-    const QString punti = misura ? QString::number(misura->Punti, 'f', 1) : QString();
+    // The size told is the painted one cut to a tenth, never above it.
+    const QString punti =
+        misura ? QString::number(std::floor(misura->Punti * 10 + 1e-6) / 10, 'f', 1) : QString();
     if (misura && OrientamentoProposto)
         testi << TraduciFormato("Il rapporto è più largo della pagina verticale: è proposta la "
                                 "pagina orizzontale (carattere di %s pt).",

@@ -229,13 +229,17 @@ TEST_F(StampaTesto, TabellaTroppoLargaContinuaSuPiuRighe) {
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     const std::optional<MisuraRapporto> misura = MisuraRapportoSuPagina(rapporto, imp, a4, errore);
     ASSERT_TRUE(misura) << errore.toStdString();
-    EXPECT_NEAR(misura->Punti, CarattereMinimoRapporto, 1e-9);
+    // The size painted, in whole pixels of the measure's 600 dpi page: 7 points rounded up to
+    // 59 pixels, never below; 10 points the nearest, 83.
+    const double pixel = 72.0 / 600;
+    EXPECT_NEAR(misura->Punti, 59 * pixel, 1e-9);
+    EXPECT_GE(misura->Punti, CarattereMinimoRapporto);
     EXPECT_GE(misura->RighePerRiga, 2);
     const std::optional<MisuraRapporto> stretta =
         MisuraRapportoSuPagina(TabellaLunga(3), imp, a4, errore);
     ASSERT_TRUE(stretta);
     EXPECT_EQ(stretta->RighePerRiga, 1);
-    EXPECT_NEAR(stretta->Punti, 10, 1e-9);
+    EXPECT_NEAR(stretta->Punti, 83 * pixel, 1e-9);
 
     const QString file = Pdf(rapporto, imp);
     ASSERT_GT(Pagine(file), 1);

@@ -35,20 +35,27 @@ class EditorTesto : public TestConCartella {
     }
 };
 
+// A volume report of a large job (5.6 MB) opens without a word; only a file the editor would
+// take long over asks first, naming no other program.
 TEST_F(EditorTesto, LimiteDiDimensione) {
-    const QString giusto = Scrivi("giusto.txt", QByteArray(1000000, 'a'));
+    const QString relazione = Scrivi("relazione.txt", QByteArray(5600000, 'a'));
+    ApriFileEditor(relazione, "", true, false);
+    const QString giusto = Scrivi("giusto.txt", QByteArray(LimiteDimensioneEditor, 'a'));
     ApriFileEditor(giusto, "", true, false);
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
-    ASSERT_EQ(Ui.Editor.size(), 1);
-    EXPECT_EQ(Ui.Editor[0].File, giusto);
+    ASSERT_EQ(Ui.Editor.size(), 2);
+    EXPECT_EQ(Ui.Editor[1].File, giusto);
+    Ui.Editor.removeFirst();
 
-    const QString grande = Scrivi("grande.txt", QByteArray(1000001, 'a'));
+    const QString grande = Scrivi("grande.txt", QByteArray(LimiteDimensioneEditor + 1, 'a'));
     Ui.Risposte.enqueue(IDCANCEL);
     ApriFileEditor(grande, "", true, false);
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith(
-        "Attenzione! Il file ha una dimensione ragguardevole (1000001 byte).\nQuesto puo' "
-        "provocare problemi di memoria."));
+        "Attenzione! Il file ha una dimensione ragguardevole (16000001 byte).\nIl "
+        "visualizzatore interno impiegherebbe molto tempo ad aprirlo."));
+    for (const char* parola : {"memoria", "Word", "WordPerfect"})
+        EXPECT_FALSE(Ui.Messaggi[0].Testo.contains(parola)) << parola;
     EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_YESNOCANCEL);
     EXPECT_EQ(Ui.Editor.size(), 1);
     Ui.Risposte.enqueue(IDNO);
@@ -246,9 +253,9 @@ TEST_F(EditorTesto, LaRigaDiStatoMostraIlPercorsoComeSulDisco) {
     }
 }
 
-// A report's text file printed from the editor: its table line, wider than the page, keeps
-// every number whole between the margins (the whole text smaller), its long free line goes on
-// over the next line.
+// A report's text file printed from the editor: its table line, wider than the page even at the
+// smallest readable size, keeps every number whole between the margins, going on over the next
+// lines instead of shrinking below 7 points; its long free line goes on over the next line.
 TEST_F(EditorTesto, StampaIFileDiTestoConLaStessaImpaginazioneDeiRapporti) {
     QString tabella = "    Totale";
     for (int i = 0; i < 12; ++i)
@@ -267,9 +274,14 @@ TEST_F(EditorTesto, StampaIFileDiTestoConLaStessaImpaginazioneDeiRapporti) {
     stampante.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     ASSERT_TRUE(editor.StampaDocumento(stampante));
     const QStringList pagina = TestoPdf(CartellaProgramma + "editor.pdf").split(u'\n');
-    const QRegularExpression numeri("-1234567\\.891 +-1234568\\.891 .* -1234578\\.891");
-    EXPECT_EQ(pagina.filter(numeri).size(), 1) << pagina.join(u'\n').toStdString();
     const QString unite = pagina.join(u' ').simplified();
+    QString numeri = "Totale";
+    for (int i = 0; i < 12; ++i)
+        numeri += " " + QString::number(-1234567.891 - i, 'f', 3);
+    EXPECT_TRUE(unite.contains(numeri)) << unite.toStdString();
+    // The table line went on over the next ones, each number whole.
+    ASSERT_EQ(pagina.filter("Totale").size(), 1);
+    EXPECT_FALSE(pagina.filter("Totale").first().contains("-1234578.891"));
     EXPECT_TRUE(unite.contains("123456789.12")) << unite.toStdString();
     EXPECT_TRUE(unite.contains("m. -1295508.42")) << unite.toStdString();
     // The free line went on over the next one.

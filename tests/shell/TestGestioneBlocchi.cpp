@@ -16,6 +16,7 @@
 #include "support/Ezdxf.h"
 #include "support/TestiInteri.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -117,14 +118,14 @@ class GestioneBlocchiTest : public TestModificaSulDisegno {
     }
 
     // The block "P": a point at (1,0,0) and a variable attribute "NUM" at (2,0,0).
-    static void BloccoPunto(bool conAttributo) {
+    static void BloccoPunto(bool conAttributo, const QString& richiesta = "Numero") {
         Definizione("P");
         AggiungiPunto(1, 0, 0, {});
         NelBlocco();
         if (!conAttributo)
             return;
         DatiTesto attributo{
-            .Sottotipo = 6, .Testo = "1", .Etichetta = "NUM", .Richiesta = "Numero"};
+            .Sottotipo = 6, .Testo = "1", .Etichetta = "NUM", .Richiesta = richiesta};
         attributo.X1 = attributo.X2 = 2, attributo.Y2 = 0.5;
         AggiungiTestoAttributo(attributo, {});
         NelBlocco();
@@ -346,6 +347,22 @@ TEST_F(GestioneBlocchiTest, InserisceAlPuntoDigitato) {
         AttesoPunto(inserto["punti"][0], caso.Atteso[0], caso.Atteso[1], caso.Atteso[2]);
         f.close();
     }
+}
+
+// A long prompt stands whole in its column once the window is up, the value column keeping a
+// third of the grid.
+TEST_F(GestioneBlocchiTest, LaRichiestaLungaStaInteraNellaGriglia) {
+    const QString richiesta = "Numero del pozzetto di ispezione della fognatura";
+    BloccoPunto(true, richiesta);
+    TFBlocchi& f = Apri("DisegnaBlocco");
+    f.resize(900, f.height());
+    QApplication::processEvents();
+    const int necessaria = f.SGAttributi->fontMetrics().horizontalAdvance(richiesta);
+    const int griglia = f.SGAttributi->viewport()->width();
+    ASSERT_GT(griglia, 3 * necessaria / 2) << griglia;
+    EXPECT_GE(f.SGAttributi->columnWidth(0), necessaria);
+    EXPECT_LE(f.SGAttributi->columnWidth(0), 2 * griglia / 3);
+    f.close();
 }
 
 // A variable attribute shows as one grid row; its value typed there goes into the ATTRIB of

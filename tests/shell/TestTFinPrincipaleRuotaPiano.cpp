@@ -137,6 +137,33 @@ TEST_F(RuotaPianoTest, PuntiCoincidentiEAnnullamento) {
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 10, 1e-9);
 }
 
+// Both points typed on the command line, as a surveyor gives them: a text that is no point is
+// told and asked again, a second point on the first is refused; the turn is the clicks'. The
+// question says what each button does: No keeps the turned drawing, Annulla takes the turn back.
+TEST_F(RuotaPianoTest, IPuntiDigitatiRuotanoComeIClic) {
+    LineaA(30);
+    Menu("RUOTAORIZZONTALE1");
+    Digita("0,0");
+    EXPECT_EQ(StatoComando.Passo, 1);
+    EXPECT_EQ(Ui.Righe.last(), "Inserire il secondo punto");
+    Digita("a,b");
+    EXPECT_EQ(Ui.Righe.last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(StatoComando.Passo, 1);
+    Digita("0,0");
+    EXPECT_EQ(Testi().last(), "Attenzione: i 2 punti coincidono");
+    Ui.Risposte.enqueue(IDNO);
+    Digita(QString("%1,%2").arg(20 * std::cos(pi / 6), 0, 'f', 9).arg(10, 0, 'f', 9));
+    EXPECT_EQ(StatoComando.Comando, 0);
+    EXPECT_NEAR(StatoCAD.ListaEntita[0]->X2, 20, 1e-6);
+    EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 0, 1e-6);
+    const QString domanda = Ui.Messaggi.last().Testo;
+    EXPECT_TRUE(domanda.contains("NO per lasciare la planimetria ruotata senza salvare i punti"))
+        << domanda.toStdString();
+    EXPECT_TRUE(domanda.contains("ANNULLA per annullare la rotazione e ripristinare la grafica"))
+        << domanda.toStdString();
+    EXPECT_FALSE(domanda.contains("NO per annullare")) << domanda.toStdString();
+}
+
 // Cancel takes back the turn and its zoom, and nothing logged before them; also when the zoom
 // logged nothing (a drawing of one point has no size to fit).
 TEST_F(RuotaPianoTest, AnnullaRipristinaSoloRotazioneEZoom) {

@@ -113,6 +113,13 @@ TEST_F(ZoomTest, PuntiZoomatiConLApertura) {
         EXPECT_EQ(Cella(griglia, 0, 1), "pozzetto");
         EXPECT_EQ(Cella(griglia, 2, 2), "1234567.891");
         EXPECT_EQ(Cella(griglia, 2, 3), "4987654.321");
+        // The coordinates right-aligned with three decimals: their points in one line.
+        EXPECT_EQ(Cella(griglia, 0, 2), "100.000");
+        EXPECT_EQ(Cella(griglia, 1, 3), "0.000");
+        for (int c : {2, 3})
+            EXPECT_EQ(griglia.model()->index(0, c).data(Qt::TextAlignmentRole).toInt(),
+                      int(Qt::AlignRight | Qt::AlignVCenter));
+        EXPECT_EQ(griglia.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), 0);
         // Every column in sight at the window's first size, the coordinates whole: none
         // behind the horizontal scroll bar.
         int destra = 0;
@@ -167,14 +174,14 @@ TEST_F(ZoomTest, LineeETriangoli) {
     } casi[] = {
         {"ZOOMCONTDISC1",
          "Zoom cont/disc sul lavoro CAVA",
-         {"A", "B", "D", "Terreno", "10", "20", "30", "5"},
+         {"A", "B", "D", "Terreno", "10.000", "20.000", "30.000", "5.000"},
          9,
          4,
          31,
          21},
         {"ZOOMTRIANGOLO1",
          "Zoom triangolo sul lavoro CAVA",
-         {"1", "A", "B", "C", "Terreno", "0", "0", "10", "0", "5", "8"},
+         {"1", "A", "B", "C", "Terreno", "0.000", "0.000", "10.000", "0.000", "5.000", "8.000"},
          -1,
          -1,
          11,

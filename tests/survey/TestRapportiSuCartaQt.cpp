@@ -10,6 +10,7 @@
 #include "print/EsportaTesto.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
+#include "print/TFinEditor.h"
 #include "print/TFinStampaTesto.h"
 #include "shell/VELCommand.h"
 #include "support/Dialoghi.h"
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextEdit>
 // qpdf's headers without the PointerHolder of its older versions, as the print layer has them.
 #define POINTERHOLDER_TRANSITION 0
 #include <qpdf/Pl_Buffer.hh>
@@ -612,12 +615,60 @@ TEST_F(RapportiSuCarta, RelazioneEstesaLeggibileSuA4) {
         const QStringList pagina = TestoPdf(pdf).remove(u'\f').split(u'\n');
         EXPECT_EQ(NumeriMancanti(relazione.File, pagina), QStringList())
             << pagina.join(u'\n').toStdString();
-        // Word boxes come from the glyphs' bounds: two hundredths of a size either way.
-        EXPECT_GE(10 * AltezzaMinimaParole(pdf) / dieciPunti, 0.98 * CarattereMinimoRapporto);
+        // No smaller than the size the dialog states: the device's whole pixels round it up.
+        EXPECT_GE(10 * AltezzaMinimaParole(pdf) / dieciPunti, CarattereMinimoRapporto);
         for (const QString& p : EseguiEsterno("pdftotext", {"-bbox", pdf, "-"}).split("</page>"))
             EXPECT_EQ(ParoleFuoriOSovrapposte(p, Impostazioni), QStringList());
         EXPECT_EQ(FileIni(FileImpostazioniStampa()).LeggiIntero("PRINTER", "Orient", -1), 1);
     }
+}
+
+// The volume report's text file opened in the text viewer and printed from its File > Stampa
+// to a PDF on A4 portrait, as the user does it: its lines, far wider than the page, are
+// painted at no less than 7 points, a line set in columns going on over the next lines, and
+// every number of the file stands whole on the page. Against a word of the viewer's font
+// painted at 9 points (150 pixels of the printer: no rounding).
+TEST_F(RapportiSuCarta, IlVisoreStampaLaRelazioneAlmenoA7Punti) {
+    const Rapporto relazione = RelazioneVolumi(RelazioneEstesa);
+    const QString file = CartellaProgramma + "CAVA_CalcoloVolumi.txt";
+    {
+        QFile testo(file);
+        ASSERT_TRUE(testo.open(QIODevice::WriteOnly));
+        testo.write(AWindows1252(relazione.File.join("\r\n")));
+    }
+    TFinEditor visore;
+    ASSERT_TRUE(visore.CaricaFile(file, false));
+    const auto stampa = [&](const QString& pdf, const std::function<bool(QPrinter&)>& cosa) {
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(pdf);
+        stampante.setPageSize(QPageSize(QPageSize::A4));
+        stampante.setPageOrientation(QPageLayout::Portrait);
+        return cosa(stampante);
+    };
+    const QString campione = CartellaProgramma + "campione9.pdf";
+    ASSERT_TRUE(stampa(campione, [&](QPrinter& stampante) {
+        QFont nove = visore.findChild<QTextEdit*>("LineeTesto")->document()->defaultFont();
+        nove.setPointSizeF(9);
+        stampante.setFullPage(true);
+        QString errore;
+        return StampaTestoSuDispositivo(stampante, {"1234567.891"}, nove, QMarginsF(20, 20, 20, 20),
+                                        errore);
+    }));
+    const double novePunti = AltezzaMinimaParole(campione);
+    ASSERT_GT(novePunti, 4);
+    const QString pdf = CartellaProgramma + "visore.pdf";
+    ASSERT_TRUE(
+        stampa(pdf, [&](QPrinter& stampante) { return visore.StampaDocumento(stampante); }));
+    EXPECT_GE(9 * AltezzaMinimaParole(pdf) / novePunti, CarattereMinimoRapporto);
+    const QStringList pagina = TestoPdf(pdf).remove(u'\f').split(u'\n');
+    EXPECT_EQ(NumeriMancanti(relazione.File, pagina), QStringList())
+        << pagina.join(u'\n').toStdString();
+    ImpostazioniStampaTesto margini;
+    margini.MargSx = margini.MargDx = margini.MargSup = margini.MargInf = 20;
+    for (const QString& p : EseguiEsterno("pdftotext", {"-bbox", pdf, "-"}).split("</page>"))
+        EXPECT_EQ(ParoleFuoriOSovrapposte(p, margini), QStringList());
+    EXPECT_EQ(PagineRitagliate(pdf), 0);
 }
 
 // A triangle standing upright, its vertices A and B one above the other, has no height on AB:

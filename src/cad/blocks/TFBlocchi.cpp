@@ -174,6 +174,7 @@ QWidget* TFBlocchi::PaginaInserisci() {
     SGAttributi->verticalHeader()->setDefaultSectionSize(AltezzaRigaAttributi);
     SGAttributi->horizontalHeader()->setStretchLastSection(true);
     SGAttributi->setColumnWidth(0, 150);
+    SGAttributi->viewport()->installEventFilter(this);
     Impila(GBAttributi, {SGAttributi});
     GBAttributi->hide();
 
@@ -274,12 +275,16 @@ void TFBlocchi::BoxBlocchiClick() {
         SGAttributi->setItem(r, 2, new QTableWidgetItem(a.Valore));
     }
     GBAttributi->setVisible(!attributi.empty());
+    AdattaColonnaRichieste();
+    DisegnaAnteprima(nome);
+}
+
+void TFBlocchi::AdattaColonnaRichieste() {
     // The prompts whole, the values keeping a third of the grid at least.
     SGAttributi->resizeColumnToContents(0);
     SGAttributi->setColumnWidth(
         0, std::clamp(SGAttributi->columnWidth(0), 150,
                       std::max(150, 2 * SGAttributi->viewport()->width() / 3)));
-    DisegnaAnteprima(nome);
 }
 
 void TFBlocchi::DisegnaAnteprima(const QString& nome) {
@@ -413,6 +418,10 @@ void TFBlocchi::ElencoClick(bool blocchi) {
 }
 
 bool TFBlocchi::eventFilter(QObject* oggetto, QEvent* evento) {
+    // The grid filled while hidden knew no width of its own: the prompts are sized again
+    // when it has one.
+    if (oggetto == SGAttributi->viewport() && evento->type() == QEvent::Resize)
+        AdattaColonnaRichieste();
     if (oggetto == BoxBlocchi && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F10) {
         const bool mostra = FileEnt->isHidden();

@@ -74,6 +74,8 @@ class TFBlocchi : public FinestraModulo {
     QString BloccoScelto(const char* messaggio);
     void Seleziona(const QString& nome);
     void DisegnaAnteprima(const QString& nome);
+    // The prompts' column as wide as its widest prompt, leaving the values a third of the grid.
+    void AdattaColonnaRichieste();
     RichiestaInserimento Richiesta(const QString& nome) const;
 
     QWidget* PaginaGestione();

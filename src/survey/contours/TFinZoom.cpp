@@ -39,6 +39,8 @@ class ModelloElencoZoom : public QAbstractTableModel {
             return {};
         if (ruolo == Qt::DisplayRole)
             return Elenco.Cella(indice.row(), indice.column() + 1);
+        if (ruolo == Qt::TextAlignmentRole && Elenco.Numerica(indice.column() + 1))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         if (ruolo == Qt::BackgroundRole)
             return indice.row() == RigaCorrente ? QColor(0x85, 0xFF, 0xFF)
                                                 : QColor(0xFF, 0xD5, 0xD5);

@@ -125,7 +125,8 @@ void ChiediSalvataggioPuntiRuotati() {
         Traduci("Attenzione"),
         Traduci("La planimetria è stata ruotata ed i punti \nnon sono più allineati con "
                 "l'archivio numerico.\n\nSelezionare:\nSI per salvare i punti su un nuovo "
-                "lavoro\nNO per annullare l'operazione\nANNULLA per ripristinare la grafica"),
+                "lavoro\nNO per lasciare la planimetria ruotata senza salvare i punti\nANNULLA "
+                "per annullare la rotazione e ripristinare la grafica"),
         MB_YESNOCANCEL | MB_ICONWARNING);
     if (risposta == IDCANCEL) {
         AnnullaOperazione(IdRotazione);
@@ -144,6 +145,27 @@ void EseguiRotazione(int codice, const PuntoComando3D& p2) {
     EseguiZoomEstensioneTutto(false, true);
     ConcludiComandoDisegno();
     ChiediSalvataggioPuntiRuotati();
+}
+
+// A point clicked or typed, echoed by `eco` once taken: P1, then P2 (refused when it
+// coincides with P1), which turns the drawing.
+template <class Eco> void PrendiPunto(const PuntoComando3D& p, Eco eco) {
+    if (StatoComando.Passo == 0) {
+        P1 = p;
+        SegnaPuntoPreso(p, QStringLiteral("P1"), SimboloPunto, DimensioneSimbolo);
+        eco();
+        ScriviMessaggio(Traduci("Inserire il secondo punto"));
+        StatoComando.Passo = 1;
+        return;
+    }
+    if (std::abs(P1.X - p.X) < Coincidenza && std::abs(P1.Y - p.Y) < Coincidenza) {
+        MostraMessaggio(Traduci("Attenzione: i 2 punti coincidono"), MB_OK | MB_ICONWARNING);
+        ScriviMessaggio(Traduci("Reinserire il secondo punto:"));
+        return;
+    }
+    SegnaPuntoPreso(p, QStringLiteral("P2"), SimboloPunto, DimensioneSimbolo);
+    eco();
+    EseguiRotazione(StatoComando.Comando, p);
 }
 
 } // namespace
@@ -165,8 +187,14 @@ void RuotaPianoVerticale() {
     AvviaRuotaPiano(ComandoRuotaVerticale, "RUOTA VERTICALE: Selezionare il primo punto");
 }
 
-void RuotaPianoKeyDown(int tasto, const QString&) {
-    InvioOTermina(tasto, ChiudiComandoDisegno);
+void RuotaPianoKeyDown(int tasto, const QString& rigaComando) {
+    if (!InvioOTermina(tasto, ChiudiComandoDisegno))
+        return;
+    PuntoComando3D mondo, digitato;
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
+        return;
+    UI().SvuotaRigaComando();
+    PrendiPunto(mondo, [&] { ScriviPuntoDigitato(digitato); });
 }
 
 void RuotaPianoMouseDown(int x, int y, int pulsante) {
@@ -178,20 +206,5 @@ void RuotaPianoMouseDown(int x, int y, int pulsante) {
         return;
     UI().SvuotaRigaComando();
     const PuntoComando3D p = PuntoCliccato(x, y, StatoComando.Passo);
-    if (StatoComando.Passo == 0) {
-        P1 = p;
-        SegnaPuntoPreso(p, QStringLiteral("P1"), SimboloPunto, DimensioneSimbolo);
-        ScriviCoordinate(p.X, p.Y, p.Z);
-        ScriviMessaggio(Traduci("Inserire il secondo punto"));
-        StatoComando.Passo = 1;
-        return;
-    }
-    if (std::abs(P1.X - p.X) < Coincidenza && std::abs(P1.Y - p.Y) < Coincidenza) {
-        MostraMessaggio(Traduci("Attenzione: i 2 punti coincidono"), MB_OK | MB_ICONWARNING);
-        ScriviMessaggio(Traduci("Reinserire il secondo punto:"));
-        return;
-    }
-    SegnaPuntoPreso(p, QStringLiteral("P2"), SimboloPunto, DimensioneSimbolo);
-    ScriviCoordinate(p.X, p.Y, p.Z);
-    EseguiRotazione(StatoComando.Comando, p);
+    PrendiPunto(p, [&] { ScriviCoordinate(p.X, p.Y, p.Z); });
 }

@@ -16,7 +16,9 @@ void RuotaPianoVerticale();
 // P1); right (1) cancels at any step.
 void RuotaPianoMouseDown(int x, int y, int pulsante);
 
-// Esc ends either command as the right button does.
+// Enter takes the point typed on the command line ("e,n[,q]" in user coordinates) as a click
+// takes it; a text that is no point is told and asked again. Esc ends either command as the
+// right button does.
 void RuotaPianoKeyDown(int tasto, const QString& rigaComando);
 
 // The counter-clockwise turn (radians) that brings a direction `o` (radians counter-clockwise

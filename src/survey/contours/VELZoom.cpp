@@ -89,8 +89,9 @@ QString DisposizioneColonne(const ModoZoom& modo) {
     return colonne.join(QStringLiteral("§"));
 }
 
+// The millimetres the tables keep, always three decimals: right-aligned, the points line up.
 QString TestoCoordinata(double valore) {
-    return QString::number(valore, 'g', 15);
+    return QString::number(valore, 'f', 3);
 }
 
 int ContaCoordinate(const ModoZoom& modo) {
@@ -142,6 +143,14 @@ QString ElencoZoom::Cella(int riga, int colonna) const {
             Coordinate[static_cast<size_t>(riga) * ContaCoordinate(modo) + coordinata]);
     }
     return QString();
+}
+
+bool ElencoZoom::Numerica(int colonna) const {
+    const ModoZoom& modo = Modo(Tipo);
+    if (colonna < 1 || colonna > modo.NumeroColonne)
+        return false;
+    const Contenuto c = modo.Colonne[colonna - 1].Mostra;
+    return c == Contenuto::Coordinata || c == Contenuto::Numero;
 }
 
 int CaricaElencoZoom(int tipo, const QString& lavoro, ElencoZoom& elenco) {

@@ -34,8 +34,11 @@ class ElencoZoom {
     // The first column of coordinates: 3, 5 or 6.
     int PrimaColonnaCoordinate() const;
     // The text of a cell (colonna from 1): the fields' texts, the model's display name, the
-    // row's number (triangles) and the coordinates in general format with up to 15 digits.
+    // row's number (triangles) and the coordinates with three decimals.
     QString Cella(int riga, int colonna) const;
+    // Whether a column (from 1) holds numbers, the row's number or coordinates: shown
+    // right-aligned, their decimal points in one line.
+    bool Numerica(int colonna) const;
 
   private:
     friend int CaricaElencoZoom(int tipo, const QString& lavoro, ElencoZoom& elenco);

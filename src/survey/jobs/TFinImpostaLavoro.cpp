@@ -85,7 +85,8 @@ TFinImpostaLavoro::TFinImpostaLavoro(QWidget* genitore)
     ElencoLavori->setSelectionMode(QAbstractItemView::SingleSelection);
     ElencoLavori->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ElencoLavori->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    ElencoLavori->setTextElideMode(Qt::ElideNone);
+    // A text cut by a narrow column says so with its ellipsis.
+    ElencoLavori->setTextElideMode(Qt::ElideRight);
     ElencoLavori->verticalHeader()->hide();
     ElencoLavori->horizontalHeader()->setSectionsMovable(true);
     ElencoLavori->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -126,6 +126,9 @@ RisultatoArea ModelliEsistenti(const QString& campo1, const QString& campo2) {
     if (campo2.isEmpty())
         return Rifiuta(Traduci("Attenzione: il secondo strato/modello non esiste"),
                        AreaModello2Inesistente);
+    if (campo1.compare(campo2, Qt::CaseInsensitive) == 0)
+        return Rifiuta(MessaggioModelliUguali(LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo1)),
+                       AreaModelliUguali);
     return {};
 }
 
@@ -526,6 +529,13 @@ QString ControllaTestiArea(const QString& altezza, const QString& distanza, int 
     if (scala < 1)
         return Traduci("Attenzione: la scala dei testi non è corretta");
     return {};
+}
+
+QString MessaggioModelliUguali(const QString& modello) {
+    return TraduciFormato("Attenzione: il primo e il secondo strato/modello sono lo stesso (%s): "
+                          "l'area tra un modello e se stesso è nulla; scegliere due "
+                          "strati/modelli diversi",
+                          {modello});
 }
 
 QString FileAreaSezione() {

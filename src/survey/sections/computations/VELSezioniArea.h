@@ -98,7 +98,12 @@ enum EsitoArea {
     // (7 and 8, a model whose last known row comes before its first, cannot arise.)
     AreaSenzaPuntiComuni = 9,  // "... gli strati/modelli %s e %s non hanno punti in comune"
     AreaTabellaNonCreata = 10, // "Attenzione: impossibile continuare"
+    AreaModelliUguali = 11,    // MessaggioModelliUguali: the area between a model and itself
 };
+
+// Why two models that are one are refused: between a model and itself every area is 0, which
+// would read as a computation that found nothing to move.
+QString MessaggioModelliUguali(const QString& modello);
 
 // What a method gives its command: the code above and, when it failed, the warning the
 // command shows.

@@ -34,7 +34,7 @@ void TagliaCoppia(const TriangoloTaglio& t, int linea, const VerticeLinea& p, co
                                        q.Y, yq) >= 1)
             punti.Aggiungi(
                 linea, t.Modello, PuntoIncrocio, xp, yp,
-                CalcolaQuotaSuSegmento(t.X[i], t.Y[i], t.Z[i], t.X[j], t.Y[j], t.Z[j], xp, yp));
+                CalcolaQuotaSuSegmento(t.X[i], t.Y[i], t.Z[i], t.X[j], t.Y[j], t.Z[j], xp, yp), &t);
     }
     for (const VerticeLinea* v : {&p, &q}) {
         const bool dentro = ControllaPuntoInTriangolo(v->X, v->Y, 0, t.X[0], t.Y[0], t.Z[0], t.X[1],
@@ -43,7 +43,7 @@ void TagliaCoppia(const TriangoloTaglio& t, int linea, const VerticeLinea& p, co
                              ? CalcolaQuotaPianoTrePunti(v->X, v->Y, t.X[0], t.Y[0], t.Z[0], t.X[1],
                                                          t.Y[1], t.Z[1], t.X[2], t.Y[2], t.Z[2])
                              : QuotaSconosciuta;
-        punti.Aggiungi(linea, t.Modello, PuntoVertice, v->X, v->Y, z);
+        punti.Aggiungi(linea, t.Modello, PuntoVertice, v->X, v->Y, z, &t);
     }
 }
 

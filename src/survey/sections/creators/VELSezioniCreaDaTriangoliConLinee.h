@@ -11,13 +11,6 @@
 
 class Tabella;
 
-// One triangle as the cutter reads it: the position of its model in the model list and its
-// vertices (X East, Y North, Z elevation).
-struct TriangoloTaglio {
-    int Modello = 0;
-    double X[3]{}, Y[3]{}, Z[3]{};
-};
-
 // The live triangles of the open triangle table whose QUOTA names a model of `modelli`
 // (trimmed, without regard to case), in the cutter's order: model by model, table order
 // within each.

@@ -3,6 +3,7 @@
 #include "foundation/CADGeometria.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <algorithm>
@@ -22,7 +23,29 @@ bool QuotaNota(double z) {
     return std::abs(z - QuotaSconosciuta) > Tolleranza;
 }
 
+// A triangle whose corners stand in a row has no plane to take an elevation from.
+bool HaPiano(const TriangoloTaglio& t) {
+    const double doppiaArea =
+        (t.X[1] - t.X[0]) * (t.Y[2] - t.Y[0]) - (t.X[2] - t.X[0]) * (t.Y[1] - t.Y[0]);
+    return std::abs(doppiaArea) > 1e-9;
+}
+
 } // namespace
+
+void UnisciQuotaSezione(ISez& p, int modello, double z, const TriangoloTaglio* t) {
+    double& quota = p.Quote[size_t(modello)];
+    if (t && HaPiano(*t)) {
+        const bool dentro =
+            ControllaPuntoInTriangolo(p.Est, p.Nord, 0, t->X[0], t->Y[0], t->Z[0], t->X[1], t->Y[1],
+                                      t->Z[1], t->X[2], t->Y[2], t->Z[2]);
+        if (dentro || !QuotaNota(quota))
+            quota = CalcolaQuotaPianoTrePunti(p.Est, p.Nord, t->X[0], t->Y[0], t->Z[0], t->X[1],
+                                              t->Y[1], t->Z[1], t->X[2], t->Y[2], t->Z[2]);
+        return;
+    }
+    if (!QuotaNota(quota))
+        quota = z;
+}
 
 PuntiSezione::PuntiSezione(int modelli, double tolleranza)
     : Modelli(std::max(modelli, 1)), Tolleranza(tolleranza), Lato(2 * tolleranza) {}
@@ -80,11 +103,12 @@ int PuntiSezione::Trova(int linea, double x, double y) const {
     return trovato;
 }
 
-void PuntiSezione::Aggiungi(int linea, int modello, quint8 tipo, double x, double y, double z) {
+void PuntiSezione::Aggiungi(int linea, int modello, quint8 tipo, double x, double y, double z,
+                            const TriangoloTaglio* triangolo) {
     const int trovato = Trova(linea, x, y);
     if (trovato >= 0) {
         if (QuotaNota(z))
-            Elenco[size_t(trovato)].Quote[size_t(modello)] = z;
+            UnisciQuotaSezione(Elenco[size_t(trovato)], modello, z, triangolo);
         return;
     }
     ISez punto;

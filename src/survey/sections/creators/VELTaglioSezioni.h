@@ -40,16 +40,36 @@ struct ISez {
 constexpr quint8 PuntoIncrocio = 0; // a crossing of the line with an element
 constexpr quint8 PuntoVertice = 1;  // a vertex of the section line
 
+// One triangle as the cutter reads it: the position of its model in the model list and its
+// vertices (X East, Y North, Z elevation).
+struct TriangoloTaglio {
+    int Modello = 0;
+    double X[3]{}, Y[3]{}, Z[3]{};
+};
+
+// The known elevation `z` of model `modello`, found near point `p`, given to p as
+// PuntiSezione::Aggiungi gives it when it merges.
+void UnisciQuotaSezione(ISez& p, int modello, double z, const TriangoloTaglio* triangolo);
+
 // The working list of the found points.
 class PuntiSezione {
   public:
     PuntiSezione(int modelli, double tolleranza);
 
-    // AggiungiPuntoSezione: the first point of line `linea` in insertion order with |dE| and
-    // |dN| both below the tolerance takes the elevation `z` for model `modello` when z is known
-    // (its coordinates and kind stay); without one a new point is appended, every model unknown
-    // but `modello`, which gets z, known or not. A tolerance of 0 or less merges nothing.
-    void Aggiungi(int linea, int modello, quint8 tipo, double x, double y, double z);
+    // AggiungiPuntoSezione: a point found at (x, y) with elevation `z` for model `modello`.
+    // The first point of line `linea` in insertion order with |dE| and |dN| both below the
+    // tolerance takes it in, its coordinates and kind staying; without one a new point is
+    // appended, every model unknown but `modello`, which gets z, known or not. A tolerance of
+    // 0 or less merges nothing.
+    // A merged point keeps its position, so the elevation it takes must be the surface's
+    // there, not at (x, y), a centimetre away on a steep slope. With the `triangolo` the point
+    // was found in, the point takes that triangle's plane at its own position: always when it
+    // lies in the triangle, else only while the model is unknown there (a triangle holding it
+    // comes later or never). Without a triangle (a point of a line) a known z is taken only
+    // while the model is unknown: the first elevation stays with the position it came with.
+    // An unknown z changes nothing.
+    void Aggiungi(int linea, int modello, quint8 tipo, double x, double y, double z,
+                  const TriangoloTaglio* triangolo = nullptr);
 
     const std::vector<ISez>& Punti() const { return Elenco; }
     std::vector<ISez> Prendi() { return std::move(Elenco); }

@@ -4,6 +4,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/sections/computations/VELSezioniArea.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
 #include "survey/sections/store/VELSezioni.h"
 
@@ -42,8 +43,9 @@ bool SezioneDalSelettore(QLabel* nome, QComboBox* quota1, QComboBox* quota2) {
     if (sezione.trimmed().isEmpty())
         return false;
     nome->setText(sezione);
-    RiempiModelliSezione(quota1, quota2, NomiModelliDaMostrare(sezione), {}, {});
-    quota2->setCurrentIndex(quota2->count() > 0 ? 0 : -1);
+    // The models chosen stay chosen where the new section holds them.
+    RiempiModelliSezione(quota1, quota2, NomiModelliDaMostrare(sezione), quota1->currentText(),
+                         quota2->currentText());
     return true;
 }
 
@@ -54,6 +56,8 @@ QString ControllaSezioneEModelli(const QString& sezione, const QString& q1, cons
         return Traduci("Attenzione: è necessario specificare il primo strato/modello");
     if (q2.trimmed().isEmpty())
         return Traduci("Attenzione: è necessario specificare il secondo strato/modello");
+    if (q1.trimmed().compare(q2.trimmed(), Qt::CaseInsensitive) == 0)
+        return MessaggioModelliUguali(q1.trimmed());
     return {};
 }
 

@@ -17,11 +17,12 @@ void RiempiModelliSezione(QComboBox* quota1, QComboBox* quota2, const QStringLis
                           const QString& q1, const QString& q2);
 
 // "Seleziona...": the section chosen in the section chooser named in `nome`, both lists
-// refilled with its models and their first entry selected; false, nothing changed, when
-// the chooser was cancelled.
+// refilled with its models, each keeping the model it showed where the section has it (else
+// as RiempiModelliSezione chooses); false, nothing changed, when the chooser was cancelled.
 bool SezioneDalSelettore(QLabel* nome, QComboBox* quota1, QComboBox* quota2);
 // The refusal of Ok when the section or a model is missing ("Attenzione: è necessario
-// specificare ..."); empty when all three are given.
+// specificare ...") or the two models are one (MessaggioModelliUguali); empty when all three
+// are given and the models differ.
 QString ControllaSezioneEModelli(const QString& sezione, const QString& q1, const QString& q2);
 
 // The group "Selezionare la sezione:" with the label of the section's name and the button.

@@ -6,6 +6,7 @@
 #include "survey/sections/creators/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/creators/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
+#include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
 #include "survey/sections/creators/VELSezioniCreaGriglia.h"
 #include "survey/sections/creators/VELSezioniDaPunti.h"
 #include "survey/sections/creators/VELSezioniImportaDxf.h"
@@ -18,7 +19,9 @@
 
 #include <QDir>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -492,3 +495,84 @@ TEST_F(SezioniCreaTest, UnaSezioneNonRiuscitaVieneTolta) {
 }
 
 } // namespace
+
+// Crossings a few millimetres apart merge into one row, which keeps the position of the first:
+// the elevation it gets must be each surface's at that position. At national-grid
+// coordinates two steep surfaces: QUOTA1 a valley of eight triangles round its vertex (E0, N0),
+// 1:1 to the west and 2:1 to the east, QUOTA2 a plane z = 95 + dE + 0.5 dN round a vertex 6 mm
+// east. The section line runs 4 mm north of the vertices, where the sides from them are crossed
+// within 1 cm of each other; before, the row kept one crossing's position and another's height,
+// millimetres off the surface.
+TEST_F(SezioniCreaTest, LeRigheUniteStannoSulTinAncheSuUnaPendenza1A1) {
+    constexpr double E0 = 1500000, N0 = 5000000;
+    Modelli(2);
+    const auto valle = [](double de, double) { return de > 0 ? 100 + 2 * de : 100 - de; };
+    const auto piano = [](double de, double dn) { return 95 + de + 0.5 * dn; };
+    const auto ventaglio = [](double ce) {
+        std::vector<std::array<std::pair<double, double>, 3>> fan;
+        const double giro[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
+                                   {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+        for (int k = 0; k < 8; ++k)
+            fan.push_back(
+                {{{ce, 0}, {ce + giro[k][0], giro[k][1]}, {ce + giro[k + 1][0], giro[k + 1][1]}}});
+        return fan;
+    };
+    struct Superficie {
+        const char* Modello;
+        double Centro;
+        std::function<double(double, double)> Quota;
+    };
+    const std::vector<Superficie> superfici{{"QUOTA1", 0, valle}, {"QUOTA2", 0.006, piano}};
+    std::vector<TriangoloTaglio> tin;
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vet")));
+        for (size_t m = 0; m < superfici.size(); ++m)
+            for (const auto& tri : ventaglio(superfici[m].Centro)) {
+                TriangoloTaglio taglio;
+                taglio.Modello = int(m);
+                const int r = t.Aggiungi();
+                ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", superfici[m].Modello));
+                for (int v = 0; v < 3; ++v) {
+                    const QString s(QChar('A' + v));
+                    const auto [de, dn] = tri[size_t(v)];
+                    taglio.X[v] = E0 + de;
+                    taglio.Y[v] = N0 + dn;
+                    taglio.Z[v] = superfici[m].Quota(de, dn);
+                    ASSERT_TRUE(t.ScriviReale(r, "X" + s, taglio.X[v]));
+                    ASSERT_TRUE(t.ScriviReale(r, "Y" + s, taglio.Y[v]));
+                    ASSERT_TRUE(t.ScriviReale(r, "Z" + s, taglio.Z[v]));
+                }
+                tin.push_back(taglio);
+            }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    const double nord = 0.004;
+    // The cutter itself, to the micrometre.
+    const std::vector<LineaSezione> linee{
+        {"A1", 0, {{E0 - 0.9, N0 + nord}, {E0 + 0.9, N0 + nord}}}};
+    std::vector<ISez> punti;
+    ASSERT_TRUE(TagliaTriangoliConLinee(linee, tin, 2, 0.01, punti));
+    ASSERT_EQ(punti.size(), 3u); // the crossings in one row, and the line's ends
+    for (const ISez& p : punti)
+        for (size_t m = 0; m < superfici.size(); ++m)
+            EXPECT_NEAR(p.Quote[m], superfici[m].Quota(p.Est - E0, p.Nord - N0), 1e-6)
+                << superfici[m].Modello << " a E " << p.Est - E0;
+
+    // The whole command from a DXF line; the section read back: within a millimetre, as its
+    // fields keep millimetres.
+    const QString dxf = Dxf(
+        "linea.dxf", QString("0|LINE|8|SEZIONI0|10|%1|20|%2|30|0|11|%3|21|%2|31|0")
+                         .arg(QString::number(E0 - 0.9, 'f', 4), QString::number(N0 + nord, 'f', 4),
+                              QString::number(E0 + 0.9, 'f', 4)));
+    ScelteSezioniDaTriangoli scelte;
+    scelte.NomeDxf = dxf;
+    ASSERT_EQ(EseguiSezioniDaTriangoli(scelte), 0);
+    const auto righe = Righe("CAVA_001");
+    ASSERT_EQ(righe.size(), qsizetype(punti.size()));
+    for (const auto& r : righe)
+        for (const Superficie& s : superfici)
+            EXPECT_NEAR(Reale(r, s.Modello), s.Quota(Reale(r, "EST") - E0, Reale(r, "NORD") - N0),
+                        1e-3)
+                << s.Modello << " a E " << Reale(r, "EST") - E0;
+}

@@ -151,11 +151,15 @@ TEST_F(AreaSullaFinestra, IlDialogoRifiutaEScegli) {
     EXPECT_EQ(d.NomeQuota1->count(), 3);
     d.OkButton->click();
     EXPECT_EQ(Testi(), QStringList{"Attenzione: è necessario specificare il nome della sezione"});
+    // The models chosen stay chosen when a section is picked.
+    d.NomeQuota1->setCurrentIndex(2);
+    d.NomeQuota2->setCurrentIndex(1);
     ScegliNelSelettore(1);
     d.SelezionaButton->click();
     EXPECT_EQ(d.NomeSezione->text(), "CAVA_002");
     EXPECT_EQ(d.NomeQuota1->count(), 3);
-    EXPECT_EQ(d.NomeQuota2->currentIndex(), 0);
+    EXPECT_EQ(d.NomeQuota1->currentIndex(), 2);
+    EXPECT_EQ(d.NomeQuota2->currentIndex(), 1);
     // Text sizes the report in the drawing could not use.
     const struct {
         const char* Campo;
@@ -203,6 +207,53 @@ TEST_F(AreaSullaFinestra, IlDialogoRifiutaEScegli) {
     d.Dist->setText("x");
     EXPECT_FALSE(d.DistExit());
     EXPECT_EQ(Testi(), QStringList{"La distanza tra le righe non è corretta"});
+}
+
+// "Seleziona..." once the models are chosen, as a surveyor does it: the area is computed
+// between the models chosen. Two models that are one are refused with the reason, by the
+// dialog (which stays open) and by the computation called without it.
+TEST_F(AreaSullaFinestra, SelezionaTieneIModelliERifiutaDueUguali) {
+    const QString nome1 = LeggiNomeModello("CAVA", "QUOTA1");
+    const QString nome2 = LeggiNomeModello("CAVA", "QUOTA2");
+    Impostazioni({{"NomeSez", ""}, {"Q1", nome1}, {"Q2", nome2}});
+    QString titoloVisore;
+    QStringList rifiuti;
+    QuandoAppare<TFinSezioniArea>("FinSezioniArea", [&](TFinSezioniArea* d) {
+        EXPECT_EQ(d->NomeQuota2->currentText(), nome2);
+        ScegliNelSelettore(0);
+        d->SelezionaButton->click();
+        EXPECT_EQ(d->NomeSezione->text(), "CAVA_001");
+        EXPECT_EQ(d->NomeQuota1->currentText(), nome1);
+        EXPECT_EQ(d->NomeQuota2->currentText(), nome2);
+        // The same model twice: refused, the dialog open.
+        d->NomeQuota2->setCurrentText(nome1);
+        d->OkButton->click();
+        rifiuti = Testi();
+        EXPECT_TRUE(d->isVisible());
+        d->NomeQuota2->setCurrentText(nome2);
+        QuandoAppare<TFinBrowse>("FinBrowse", [&](TFinBrowse* b) {
+            titoloVisore = b->windowTitle();
+            b->reject();
+        });
+        d->OkButton->click();
+    });
+    Menu("Sezioni1Area");
+    const QString motivo = "Attenzione: il primo e il secondo strato/modello sono lo stesso (" +
+                           nome1 +
+                           "): l'area tra un modello e se stesso è nulla; scegliere due "
+                           "strati/modelli diversi";
+    EXPECT_EQ(rifiuti, QStringList{motivo});
+    EXPECT_EQ(titoloVisore, "Sezione CAVA_001 - Calcolo area tra " + nome1 + " e " + nome2);
+    const QStringList totale = RecordUnitiDaFuori(FileAreaSezione(), {"SCAVO", "RIPORTO"}, "|");
+    EXPECT_EQ(totale.last(), "0.000|10.000") << totale.join('\n').toStdString();
+
+    // Without the dialog, as the group and the 2D drawing call it: the same reason, no table.
+    Ui.Messaggi.clear();
+    QFile::remove(FileAreaSezione());
+    EXPECT_EQ(CalcolaAreaSezioneTrapezi("CAVA_001", "QUOTA1", "quota1", 0), AreaModelliUguali);
+    EXPECT_EQ(Testi(), QStringList{motivo});
+    EXPECT_FALSE(QFile::exists(FileAreaSezione()));
+    EXPECT_EQ(TabellaAreaQuotaRif("CAVA_001", "QUOTA2", "QUOTA2", 0).Esito, AreaModelliUguali);
 }
 
 TEST_F(AreaSullaFinestra, QuotaDiRiferimentoDalMenu) {
