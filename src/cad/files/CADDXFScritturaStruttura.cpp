@@ -7,6 +7,7 @@
 #include "foundation/CADGlobali.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -66,6 +67,44 @@ constexpr const char* NomiDizionari[NumeroDizionari] = {
 
 constexpr const char* NomiMateriali[] = {"ByBlock", "ByLayer", "Global"};
 
+using GruppoFisso = std::pair<int, const char*>;
+
+void ScriviGruppiFissi(UscitaDXF& uscita, std::span<const GruppoFisso> gruppi) {
+    for (const auto& [codice, valore] : gruppi)
+        uscita.Gruppo(codice, valore);
+}
+
+// A viewport's settings about its centre and height: the view's corner and direction, lens,
+// snap, grid and modes of a new drawing.
+constexpr GruppoFisso VistaAttiva[] = {{13, "0"},   {23, "0"},   {14, "0.5"}, {24, "0.5"},
+                                       {15, "0.5"}, {25, "0.5"}, {16, "0"},   {26, "0"},
+                                       {36, "1"},   {17, "0"},   {27, "0"},   {37, "0"}};
+constexpr GruppoFisso VistaModi[] = {{41, "1.34"}, {42, "50"}, {43, "0"},    {44, "0"}, {50, "0"},
+                                     {51, "0"},    {71, "0"},  {72, "1000"}, {73, "1"}, {74, "3"},
+                                     {75, "0"},    {76, "0"},  {77, "0"},    {78, "0"}};
+// A layout's plot settings on an A3 sheet, its paper, and its limits, extents and axes.
+constexpr GruppoFisso Stampa[] = {
+    {1, ""},     {2, "none_device"}, {4, "ISO_A3_(420.00_x_297.00_MM)"},
+    {6, ""},     {40, "7.5"},        {41, "20"},
+    {42, "7.5"}, {43, "20"},         {44, "420"},
+    {45, "297"}, {46, "0"},          {47, "0"},
+    {48, "0"},   {49, "0"},          {140, "0"},
+    {141, "0"},  {142, "1"},         {143, "1"}};
+constexpr GruppoFisso Foglio[] = {{72, "1"},  {73, "1"},  {74, "5"}, {7, ""},
+                                  {75, "16"}, {76, "0"},  {77, "2"}, {78, "300"},
+                                  {147, "1"}, {148, "0"}, {149, "0"}};
+constexpr GruppoFisso Limiti[] = {
+    {10, "0"},     {20, "0"},      {30, "0"},      {11, "420"},    {21, "297"},
+    {12, "0"},     {22, "0"},      {32, "0"},      {14, "1e+20"},  {24, "1e+20"},
+    {34, "1e+20"}, {15, "-1e+20"}, {25, "-1e+20"}, {35, "-1e+20"}, {146, "0"},
+    {13, "0"},     {23, "0"},      {33, "0"},      {16, "1"},      {26, "0"},
+    {36, "0"},     {17, "0"},      {27, "1"},      {37, "0"},      {76, "1"}};
+// The standard multiline style: two lines half a unit either side.
+constexpr GruppoFisso Multilinea[] = {{2, "Standard"}, {70, "0"},      {3, ""},      {62, "256"},
+                                      {51, "90"},      {52, "90"},     {71, "2"},    {49, "0.5"},
+                                      {62, "256"},     {6, "BYLAYER"}, {49, "-0.5"}, {62, "256"},
+                                      {6, "BYLAYER"}};
+
 } // namespace
 
 void ScrittoreDXF::ScriviSezioneClassi() {
@@ -108,29 +147,9 @@ void ScrittoreDXF::ScriviTabellaVista() {
                O.Decimali);
     Out->Reale(22, estensione ? (StatoCAD.EstensioneMinY + StatoCAD.EstensioneMaxY) / 2 : 0,
                O.Decimali);
-    Out->Gruppo(13, "0");
-    Out->Gruppo(23, "0");
-    Out->Gruppo(14, "0.5");
-    Out->Gruppo(24, "0.5");
-    Out->Gruppo(15, "0.5");
-    Out->Gruppo(25, "0.5");
-    Punto(16, 0, 0, 1);
-    Punto(17, 0, 0, 0);
+    ScriviGruppiFissi(*Out, VistaAttiva);
     Out->Reale(40, altezza, O.Decimali);
-    Out->Gruppo(41, "1.34");
-    Out->Gruppo(42, "50");
-    Out->Gruppo(43, "0");
-    Out->Gruppo(44, "0");
-    Out->Gruppo(50, "0");
-    Out->Gruppo(51, "0");
-    Out->Gruppo(71, "0");
-    Out->Gruppo(72, "1000");
-    Out->Gruppo(73, "1");
-    Out->Gruppo(74, "3");
-    Out->Gruppo(75, "0");
-    Out->Gruppo(76, "0");
-    Out->Gruppo(77, "0");
-    Out->Gruppo(78, "0");
+    ScriviGruppiFissi(*Out, VistaModi);
     Out->Gruppo(0, "ENDTAB");
 }
 
@@ -171,40 +190,14 @@ void ScrittoreDXF::ScriviLayoutDXF(qint64 handle, qint64 dizionario,
                                    const RecordBloccoDXF& blocco) {
     const bool modello = blocco.Nome == NomeSpazioModello;
     TestaOggetto("LAYOUT", handle, dizionario, "AcDbPlotSettings");
-    static constexpr std::pair<int, const char*> Stampa[] = {
-        {1, ""},     {2, "none_device"}, {4, "ISO_A3_(420.00_x_297.00_MM)"},
-        {6, ""},     {40, "7.5"},        {41, "20"},
-        {42, "7.5"}, {43, "20"},         {44, "420"},
-        {45, "297"}, {46, "0"},          {47, "0"},
-        {48, "0"},   {49, "0"},          {140, "0"},
-        {141, "0"},  {142, "1"},         {143, "1"}};
-    for (const auto& [codice, valore] : Stampa)
-        Out->Gruppo(codice, valore);
+    ScriviGruppiFissi(*Out, Stampa);
     Out->Gruppo(70, modello ? "1024" : "0");
-    static constexpr std::pair<int, const char*> Foglio[] = {
-        {72, "1"}, {73, "1"},   {74, "5"},  {7, ""},    {75, "16"}, {76, "0"},
-        {77, "2"}, {78, "300"}, {147, "1"}, {148, "0"}, {149, "0"}};
-    for (const auto& [codice, valore] : Foglio)
-        Out->Gruppo(codice, valore);
+    ScriviGruppiFissi(*Out, Foglio);
     Out->Gruppo(100, "AcDbLayout");
     Out->Gruppo(1, modello ? "Model" : "Layout1");
     Out->Gruppo(70, "1");
     Out->Gruppo(71, modello ? "0" : "1");
-    Punto(10, 0, 0, 0);
-    Out->Gruppo(11, "420");
-    Out->Gruppo(21, "297");
-    Punto(12, 0, 0, 0);
-    Out->Gruppo(14, "1e+20");
-    Out->Gruppo(24, "1e+20");
-    Out->Gruppo(34, "1e+20");
-    Out->Gruppo(15, "-1e+20");
-    Out->Gruppo(25, "-1e+20");
-    Out->Gruppo(35, "-1e+20");
-    Out->Gruppo(146, "0");
-    Punto(13, 0, 0, 0);
-    Punto(16, 1, 0, 0);
-    Punto(17, 0, 1, 0);
-    Out->Gruppo(76, "1");
+    ScriviGruppiFissi(*Out, Limiti);
     Out->Esadecimale(330, blocco.Record);
 }
 
@@ -265,12 +258,7 @@ void ScrittoreDXF::ScriviSezioneOggetti() {
         Out->Gruppo(1, nome);
     }
     TestaOggetto("MLINESTYLE", multilinea, dizionari[StiliMultilinea], "AcDbMlineStyle");
-    static constexpr std::pair<int, const char*> Multilinea[] = {
-        {2, "Standard"}, {70, "0"},   {3, ""},       {62, "256"}, {51, "90"},
-        {52, "90"},      {71, "2"},   {49, "0.5"},   {62, "256"}, {6, "BYLAYER"},
-        {49, "-0.5"},    {62, "256"}, {6, "BYLAYER"}};
-    for (const auto& [codice, valore] : Multilinea)
-        Out->Gruppo(codice, valore);
+    ScriviGruppiFissi(*Out, Multilinea);
     TestaOggetto("MLEADERSTYLE", multidirettrice, dizionari[StiliMultidirettrice],
                  "AcDbMLeaderStyle");
     Out->Gruppo(3, "Standard");
