@@ -74,7 +74,11 @@ The files after these hold what the saves of drawings of other programs must kee
                             2010;
   esterno_rilievo_nazionale.dxf a survey on the national grid: boundaries, points, dimensions
                             with and without block, a hatch of another program's pattern and
-                            "%%c" texts.
+                            "%%c" texts;
+  esterno_blocchi_nomi_misti.dxf version 2000: blocks named in mixed case ("Pozzetto"), with
+                            attributes, one nested in another, inserted by their own spelling
+                            and one by another ("POZZETTO"), as the format allows;
+  esterno_r14_tratteggi.dxf version 14 (AC1014): solid, pattern and island hatches.
 
 Names on the command line write only those files:
 
@@ -661,6 +665,56 @@ def rilievo_nazionale():
     return doc
 
 
+def blocchi_nomi_misti():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("Pozzetti", color=3)
+    pozzetto = doc.blocks.new(name="Pozzetto")
+    pozzetto.add_circle((0, 0), 0.6, dxfattribs={"layer": "0"})
+    pozzetto.add_line((-0.6, 0), (0.6, 0), dxfattribs={"layer": "0"})
+    pozzetto.add_attdef("Numero", (0.8, 0.2), dxfattribs={"height": 0.3, "prompt": "Numero"})
+    pozzetto.add_attdef("Quota", (0.8, -0.4), dxfattribs={"height": 0.25, "prompt": "Quota"})
+    caditoia = doc.blocks.new(name="Caditoia_Stradale")
+    caditoia.add_lwpolyline([(-0.3, -0.2), (0.3, -0.2), (0.3, 0.2), (-0.3, 0.2)], close=True)
+    caditoia.add_attdef("Tipo", (0.4, 0), dxfattribs={"height": 0.2})
+    gruppo = doc.blocks.new(name="Gruppo Chiusini")
+    gruppo.add_blockref("Pozzetto", (0, 0))
+    gruppo.add_blockref("Caditoia_Stradale", (2, 0), dxfattribs={"rotation": 90})
+    msp = doc.modelspace()
+    for k in range(4):
+        inserimento = msp.add_blockref("Pozzetto", (10 * k, 5), dxfattribs={"layer": "Pozzetti"})
+        inserimento.add_auto_attribs({"Numero": "P%d" % (k + 1), "Quota": "%.2f" % (101.5 + k)})
+    for k in range(2):
+        inserimento = msp.add_blockref("Caditoia_Stradale", (10 * k + 5, 15),
+                                       dxfattribs={"rotation": 30 * k})
+        inserimento.add_auto_attribs({"Tipo": "C%d" % (k + 1)})
+    msp.add_blockref("Gruppo Chiusini", (40, 20), dxfattribs={"xscale": 2, "yscale": 2})
+    # The format looks names up without regard to case: another spelling of one block.
+    altro = msp.add_blockref("Pozzetto", (50, 5), dxfattribs={"layer": "Pozzetti"})
+    altro.add_auto_attribs({"Numero": "P9", "Quota": "99.00"})
+    altro.dxf.name = "POZZETTO"
+    return doc
+
+
+def r14_tratteggi():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    pieno = msp.add_hatch(color=3)
+    pieno.paths.add_polyline_path([(0, 0), (20, 0), (20, 10), (0, 10)], flags=1)
+    modello = msp.add_hatch(color=1)
+    modello.set_pattern_fill("ANSI31", scale=0.5, angle=15)
+    modello.paths.add_polyline_path([(30, 0), (50, 0), (50, 15), (30, 15)], flags=1)
+    isola = msp.add_hatch(color=5)
+    isola.paths.add_polyline_path([(0, 20), (30, 20), (30, 40), (0, 40)], flags=1)
+    isola.paths.add_polyline_path([(5, 25), (12, 25), (12, 32), (5, 32)], flags=16)
+    isola.paths.add_polyline_path([(18, 25), (25, 25), (21, 35)], flags=16)
+    righe = msp.add_hatch(color=2)
+    righe.set_pattern_fill("ANSI37", scale=1, angle=0)
+    righe.paths.add_polyline_path([(40, 20), (60, 20), (60, 40), (40, 40)], flags=1)
+    righe.paths.add_polyline_path([(45, 25), (55, 25), (55, 35), (45, 35)], flags=16)
+    msp.add_line((0, -5), (60, -5))
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     scelti = set(sys.argv[2:])
@@ -691,7 +745,9 @@ def main():
                (tratteggi_vari, "esterno_tratteggi_vari.dxf"),
                (lambda: disegno("R2004"), "esterno_r2004.dxf"),
                (lambda: disegno("R2010"), "esterno_r2010.dxf"),
-               (rilievo_nazionale, "esterno_rilievo_nazionale.dxf")]
+               (rilievo_nazionale, "esterno_rilievo_nazionale.dxf"),
+               (blocchi_nomi_misti, "esterno_blocchi_nomi_misti.dxf"),
+               (r14_tratteggi, "esterno_r14_tratteggi.dxf")]
     for crea, nome in disegni:
         if not scelti or nome in scelti:
             doc = crea()
@@ -700,6 +756,12 @@ def main():
                 flusso = io.StringIO()
                 doc.write(flusso)
                 (cartella / nome).write_text(senza_stile_direttrici(flusso.getvalue()),
+                                             encoding="cp1252")
+            elif nome == "esterno_r14_tratteggi.dxf":
+                # ezdxf writes from version 2000 on: the same records, as version 14 declares.
+                flusso = io.StringIO()
+                doc.write(flusso)
+                (cartella / nome).write_text(flusso.getvalue().replace("AC1015", "AC1014", 1),
                                              encoding="cp1252")
             else:
                 doc.saveas(cartella / nome)

@@ -23,7 +23,10 @@ Prints JSON, one object per pair with:
              plane the plan does not hold as a POLYLINE of its chords;
   "salvati"  the model space's entities of the saved file by type; the SEQEND records of the
              program's own types and those types themselves are not counted;
-  "versioni" the $ACADVER of the original and of the saved file.
+  "versioni" the $ACADVER of the original and of the saved file;
+  "struttura" of a saved file of version 2000 or later: what it lacks of the structure of
+             ezdxf's new document of its version (tests/data/struttura_dxf.py), empty when
+             it holds it all.
 """
 import collections
 import json
@@ -34,6 +37,7 @@ import ezdxf
 from ezdxf.math import Vec3
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from struttura_dxf import VERSIONI, mancanze, versione  # noqa: E402
 from valida_dxf import TIPI_PROPRI, proprio  # noqa: E402
 
 
@@ -144,6 +148,8 @@ for originale, salvato in zip(argomenti[0::2], argomenti[1::2]):
             "messaggi": [str(e.message) for e in auditor.errors]}
         esito["salvati"] = salvati(dopo)
         esito["versioni"] = [prima.dxfversion, dopo.dxfversion]
+        if versione(salvato) in VERSIONI:
+            esito["struttura"] = mancanze(salvato, dopo)
     except Exception as errore:  # a file that a strict reader refuses
         esito["valida"] = {"errore": f"{type(errore).__name__}: {errore}"}
     risultati.append(esito)

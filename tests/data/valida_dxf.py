@@ -6,7 +6,9 @@ the auditor made (comma-separated) and the messages.
 
 Not counted as repairs: the removal of the program's own entity types (TRATTEGGIO, AREA,
 INTBORDER and their BORDO sides), which other readers do not know, and of the SEQEND
-records left over from them. Not counted as entities: those SEQEND records."""
+records left over from them. Not counted as entities: those SEQEND records, and the program's
+own types where ezdxf keeps them as entities it does not know (a file with the structure of
+version 2000 gives them an owner, so they are not removed)."""
 import sys
 
 import ezdxf
@@ -33,5 +35,5 @@ if __name__ == "__main__":
         riparazioni = [r for r in auditor.fixes if not proprio(r)]
         codici = ",".join(str(int(r.code)) for r in riparazioni)
         messaggi = [str(e.message) for e in auditor.errors + riparazioni]
-        entita = sum(1 for e in doc.modelspace() if e.dxftype() != "SEQEND")
+        entita = sum(1 for e in doc.modelspace() if e.dxftype() not in TIPI_PROPRI + ("SEQEND",))
         print(f"{percorso}\t{len(auditor.errors)}\t{entita}\t{codici}\t{'; '.join(messaggi)}")

@@ -49,6 +49,9 @@ inline constexpr int DecimaliDisegnoDXF = 9;
 // version of its own (the program's dialect, version 12, or 2007 for strings beyond
 // Windows-1252).
 inline constexpr int UltimaVersioneDXF = 15;
+// The first AcadVer that has HATCH (AutoCAD 14): from it on hatches go as HATCH entities,
+// which every reader knows, instead of the program's own records.
+inline constexpr int PrimaVersioneConHatchDXF = 4;
 // The $ACADVER code of an AcadVer value, empty for 0 or one out of range.
 const char* CodiceVersioneDXF(int acadVer);
 

@@ -35,7 +35,7 @@ void LettoreDXF::LeggiBlocco() {
         if (g.Codice == 8 && nomeLayer.isEmpty())
             nomeLayer = Testo(Rifilato(g.Valore));
         else if ((g.Codice == 2 || g.Codice == 3) && nome.isEmpty())
-            nome = Testo(Rifilato(g.Valore)).toUpper();
+            nome = Testo(Rifilato(g.Valore));
         else if (g.Codice == 10)
             x = Reale(g);
         else if (g.Codice == 20)

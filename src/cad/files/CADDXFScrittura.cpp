@@ -14,6 +14,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
+#include <QBuffer>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -83,13 +84,6 @@ qint64 ScrittoreDXF::HandleRecord(const InfoEntita& record) {
         HandleScritti.insert(record.Handle).second)
         return record.Handle;
     return Contatore++;
-}
-
-void ScrittoreDXF::Testa(std::string_view tipo, qint64 handle, qint64 layer) {
-    Out->Gruppo(0, tipo);
-    if (handle > 0)
-        Out->Esadecimale(5, handle);
-    Layer(layer);
 }
 
 void ScrittoreDXF::Punto(int codice, double x, double y, double z) {
@@ -193,6 +187,10 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
     if (!sezioneBlocchi) {
         Out->Gruppo(0, "SECTION");
         Out->Gruppo(2, "ENTITIES");
+        // The model space's block record owns the entities.
+        for (const RecordBloccoDXF& record : RecordBlocchi)
+            if (record.Nome == NomeSpazioModello)
+                Proprietario = record.Record;
     }
     if (sezioneBlocchi && !lista.empty())
         RaccogliHandle(StatoCAD.ListaEntita, HandleRiservati);
@@ -223,10 +221,8 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
         }
         const size_t fine = FineEntita(lista, riga);
         if (testaDefinizione) {
-            if (definizioneAperta) {
-                Out->Gruppo(0, "ENDBLK");
-                Layer(definizioneAperta->Layer);
-            }
+            if (definizioneAperta)
+                FineBlocco(definizioneAperta->Layer);
             definizioneSaltata = record.Flag == DefinizioneDirettriceDXF && O.ConDirettrici();
             definizioneAperta = definizioneSaltata ? nullptr : &record;
             if (!definizioneSaltata)
@@ -242,10 +238,8 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
             ScriviEntita(lista, riga, fine, sezioneBlocchi);
         riga = fine;
     }
-    if (sezioneBlocchi && definizioneAperta) {
-        Out->Gruppo(0, "ENDBLK");
-        Layer(definizioneAperta->Layer);
-    }
+    if (sezioneBlocchi && definizioneAperta)
+        FineBlocco(definizioneAperta->Layer);
     if (sezioneBlocchi)
         ScriviBlocchiPiazzati();
     HandleRiservati.clear();
@@ -339,9 +333,26 @@ void ScrittoreDXF::TestaMarcata(std::string_view tipo, qint64 handle, qint64 lay
     Out->Gruppo(0, tipo);
     if (handle > 0)
         Out->Esadecimale(5, handle);
-    if (marcatori)
+    if (O.ConStruttura())
+        Out->Esadecimale(330, Proprietario);
+    if (marcatori || O.ConStruttura())
         Out->Gruppo(100, "AcDbEntity");
     Layer(layer);
+}
+
+// The end of an insert's attributes or of a polyline's vertices, on the layer given (none for
+// an empty name). Its readers want it on a layer name as it is: one written with escapes
+// ("\U+") ends it on layer 0.
+void ScrittoreDXF::FineSequenza(const QByteArray& layer) {
+    Out->Gruppo(0, "SEQEND");
+    if (O.Gestori == 1)
+        Out->Esadecimale(5, NuovoHandle());
+    if (O.ConStruttura()) {
+        Out->Esadecimale(330, Proprietario);
+        Out->Gruppo(100, "AcDbEntity");
+    }
+    if (!layer.isEmpty())
+        Out->Gruppo(8, layer.contains("\\U+") ? QByteArray("0") : layer);
 }
 
 // Numbers as they were kept, texts in the file's encoding.
@@ -352,23 +363,29 @@ void ScrittoreDXF::ScriviGruppiConservati(const std::vector<GruppoConservato>& g
 
 namespace {
 
-void ScriviSezioneBlocchi(ScrittoreDXF& scrittore, UscitaDXF& uscita) {
+// The definitions (or only the model and paper space's blocks, in a file with the structure of
+// version 2000 written without the definitions).
+void ScriviSezioneBlocchi(ScrittoreDXF& scrittore, UscitaDXF& uscita, bool definizioni) {
     uscita.Gruppo(0, "SECTION");
     uscita.Gruppo(2, "BLOCKS");
-    scrittore.ScriviListaEntitaDXF(StatoCAD.ListaBlocchi, true);
+    if (definizioni)
+        scrittore.ScriviListaEntitaDXF(StatoCAD.ListaBlocchi, true);
+    scrittore.ScriviSpaziMancanti();
     uscita.Gruppo(0, "ENDSEC");
 }
 
-// Blocks and entities, then the end of file: everything after the tables. A file of
-// entities only begins with them, as other programs expect of such a fragment; the block
-// definitions its inserts need follow.
+// Blocks and entities, the objects, then the end of file: everything after the tables. A
+// file of entities only begins with them, as other programs expect of such a fragment; the
+// block definitions its inserts need follow.
 void ScriviCorpo(ScrittoreDXF& scrittore, UscitaDXF& uscita, const OpzioniDXF& opzioni) {
     const bool blocchi = opzioni.Blocchi == 1;
-    if (blocchi && !opzioni.SoloEntita)
-        ScriviSezioneBlocchi(scrittore, uscita);
+    if ((blocchi || opzioni.ConStruttura()) && !opzioni.SoloEntita)
+        ScriviSezioneBlocchi(scrittore, uscita, blocchi);
     scrittore.ScriviListaEntitaDXF(StatoCAD.ListaEntita, false);
     if (blocchi && opzioni.SoloEntita)
-        ScriviSezioneBlocchi(scrittore, uscita);
+        ScriviSezioneBlocchi(scrittore, uscita, true);
+    if (opzioni.ConStruttura())
+        scrittore.ScriviSezioneOggetti();
     uscita.Gruppo(0, "EOF");
     uscita.Scarica();
 }
@@ -449,8 +466,9 @@ void CopiaFile(QFileDevice& origine, QIODevice& destinazione) {
 }
 
 // The whole file. The $HANDSEED of the header must be above every handle handed out while
-// the entities are written, so with handles the blocks and entities go first into a
-// scratch file beside the target and the header follows once the counter is known.
+// the entities and tables are written, so with handles the blocks and entities go first into
+// a scratch file beside the target, the tables (which name the block records and objects
+// written with them) into memory, and the header follows once the counter is known.
 void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni, const FormatoDXF& formato) {
     const qint64 primoHandle =
         std::max({StatoCAD.ContatoreHandle, HandleMassimo(StatoCAD.ListaEntita) + 1,
@@ -476,11 +494,19 @@ void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni, const FormatoDXF& for
     UscitaDXF uscitaCorpo(&corpo, opzioni.Codifica);
     scrittore.CambiaUscita(uscitaCorpo);
     ScriviCorpo(scrittore, uscitaCorpo, opzioni);
-    scrittore.CambiaUscita(uscitaFile);
-    scrittore.RiservaHandleTabelle();
-    scrittore.ScriviSezioneHeader(scrittore.ContatoreRaggiunto());
+    QBuffer tabelle;
+    tabelle.open(QIODevice::WriteOnly);
+    UscitaDXF uscitaTabelle(&tabelle, opzioni.Codifica);
+    scrittore.CambiaUscita(uscitaTabelle);
     scrittore.ScriviTabelle();
+    uscitaTabelle.Scarica();
+    scrittore.CambiaUscita(uscitaFile);
+    scrittore.ScriviSezioneHeader(scrittore.ContatoreRaggiunto());
+    if (opzioni.ConStruttura())
+        scrittore.ScriviSezioneClassi();
     uscitaFile.Scarica();
+    if (file.write(tabelle.data()) != tabelle.data().size())
+        throw ErroreScrittura(file.errorString());
     CopiaFile(corpo, file);
 }
 

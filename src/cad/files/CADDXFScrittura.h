@@ -9,6 +9,9 @@
 //   CADDXFScritturaTesti.cpp        texts, attributes and multiline texts
 //   CADDXFScritturaTratteggi.cpp    hatches, areas and solids, in the program's form or as HATCH
 //   CADDXFScritturaBlocchi.cpp      block definitions and inserts, dimensions and leaders
+//   CADDXFScritturaStruttura.cpp    what a file from version 2000 on holds beside the drawing:
+//                                   classes, the records' owners, the block records, the
+//                                   layouts and the dictionaries of the OBJECTS section
 // Only those files include it.
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADDXFTesti.h"
@@ -29,6 +32,7 @@
 
 struct GruppoConservato;
 struct InfoStile;
+struct InfoTipoLinea;
 
 namespace ScritturaDXF {
 
@@ -141,9 +145,7 @@ struct OpzioniDXF {
     // version in Windows-1252, or a fragment without header that readers take for one):
     // a version without multiline texts.
     bool VersioneR12() const { return AcadVer == 1 || AcadVer == 2 || (AcadVer <= 0 && !Utf8); }
-    // A version of 2000 or later, which has HATCH: hatches go as HATCH entities, which every
-    // reader knows, instead of the program's own records.
-    bool ConHatch() const { return AcadVer >= 5; }
+    bool ConHatch() const { return AcadVer >= PrimaVersioneConHatchDXF; }
     // Leaders go as LEADER entities, which the program's own dialect holds too, save in the
     // versions chosen for programs that predate them: there their lines are a block's insert.
     bool ConDirettrici() const { return AcadVer != 1 && AcadVer != 2; }
@@ -152,6 +154,11 @@ struct OpzioniDXF {
     bool ConSpline() const { return AcadVer >= 3 || (AcadVer <= 0 && Utf8); }
     bool ConPolilineeLeggere() const { return AcadVer >= 4 || (AcadVer <= 0 && Utf8); }
     bool ConSpessori() const { return AcadVer >= 5 || AcadVer <= 0; }
+    // A chosen version from 2000 on, with handles, in a whole file: the file holds what the
+    // format requires of one, as a new drawing of that version has it (the nine tables with
+    // the block records, each record and entity with its owner and subclass markers, model and
+    // paper space, the OBJECTS section with its dictionaries and layouts).
+    bool ConStruttura() const { return AcadVer >= 5 && Gestori == 1 && !SoloEntita; }
 
     OpzioniDXF(int ambito, int decimali, const std::array<int, 15>& o)
         : Ambito(ambito), Decimali(std::clamp(decimali, 0, 9)),
@@ -183,6 +190,18 @@ inline size_t FineEntita(const ListaInfoEntita& lista, size_t testa) {
     return riga;
 }
 
+// The block record of a definition in a file with the structure of version 2000; the model and
+// paper space's own have the layout that shows them.
+struct RecordBloccoDXF {
+    QByteArray Nome;
+    qint64 Record = 0;
+    qint64 Layout = 0;
+};
+
+// The blocks of the model and paper space, in the spelling of the format's reference.
+inline constexpr const char* NomeSpazioModello = "*Model_Space";
+inline constexpr const char* NomeSpazioCarta = "*Paper_Space";
+
 // Writes entity lists and the tables with one set of options. Handles created while
 // writing come from a counter of its own that starts above every handle of the drawing,
 // and a record handle met twice is replaced, so no handle repeats in a file.
@@ -198,12 +217,16 @@ class ScrittoreDXF {
     void CambiaUscita(UscitaDXF& uscita) { Out = &uscita; }
     qint64 ContatoreRaggiunto() const { return Contatore; }
 
-    // With handles, each table head has one too (versions from 13 on want it): taken from
-    // the counter before the header writes where the counter stands.
-    void RiservaHandleTabelle();
     void ScriviSezioneHeader(qint64 handleSeme);
+    // The CLASSES section of a file with the structure of version 2000.
+    void ScriviSezioneClassi();
     void ScriviTabelle();
     void ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezioneBlocchi);
+    // The OBJECTS section of a file with the structure of version 2000; after the entities.
+    void ScriviSezioneOggetti();
+    // The model and paper space's blocks that the definitions written did not hold, in a file
+    // with the structure of version 2000.
+    void ScriviSpaziMancanti();
 
   private:
     void PreparaNomi();
@@ -213,7 +236,18 @@ class ScrittoreDXF {
     void ScriviColoreDXF(qint64 colore, int scostamento);
     void ScriviTipoLineaEntitaDXF(qint64 valore, char tipo);
     void ScriviTipoLineaPosizione(int posizione);
-    void Testa(std::string_view tipo, qint64 handle, qint64 layer);
+    void Testa(std::string_view tipo, qint64 handle, qint64 layer) {
+        TestaMarcata(tipo, handle, layer, false);
+    }
+    // A subclass marker, in a file with the structure of version 2000.
+    void Classe(std::string_view nome) {
+        if (O.ConStruttura())
+            Out->Gruppo(100, nome);
+    }
+    // The owner of the entities written from `handle` on (an insert's attributes, a
+    // polyline's vertices), which ends where the returned value is given back.
+    qint64 CambiaProprietario(qint64 handle) { return std::exchange(Proprietario, handle); }
+    void FineSequenza(const QByteArray& layer);
     void Punto(int codice, double x, double y, double z);
     // An angle in radians as degrees reduced to 0..360, to a billionth of a degree whatever
     // the coordinates' decimals: an arc's ends stay where its neighbours meet them.
@@ -222,6 +256,19 @@ class ScrittoreDXF {
     const QByteArray& NomeLayer(qint64 layer) const;
 
     void InizioTabella(std::string_view nome, size_t voci);
+    void TestaRecordTabella(std::string_view tipo, std::string_view classe, qint64 handle = 0);
+    void ScriviTabellaVuota(std::string_view nome);
+    void ScriviTabellaVista();
+    void ScriviTabellaApplicazioni();
+    void ScriviTabellaRecordBlocchi();
+    void ScriviTipoLinea(const QByteArray& nome, const InfoTipoLinea* tipo);
+    void ScriviLayoutDXF(qint64 handle, qint64 dizionario, const RecordBloccoDXF& blocco);
+    void ScriviDizionario(qint64 handle, qint64 proprietario,
+                          const std::vector<std::pair<QByteArray, qint64>>& voci,
+                          std::string_view tipo = "DICTIONARY");
+    void TestaOggetto(std::string_view tipo, qint64 handle, qint64 proprietario,
+                      std::string_view classe);
+    void FineBlocco(qint64 layer);
     void ScriviTabellaTipiLinea();
     void ScriviTabellaLayer();
     void ScriviTabellaStili();
@@ -235,7 +282,9 @@ class ScrittoreDXF {
     void ScriviEllisseDXF(const InfoEntita& r);
     void ScriviTestoDXF(const InfoEntita& r);
     void ScriviTestoMultiriga(const InfoEntita& r);
-    void ScriviAllineamento(const InfoEntita& r, const QString& riga, bool attributo);
+    int ScriviAllineamento(const InfoEntita& r, const QString& riga);
+    // An attribute's flags, prompt (of a definition) and tag.
+    void ScriviDatiAttributo(const InfoEntita& r, std::string_view tipo);
     const InfoStile* StileRecord(const InfoEntita& r) const;
     int StileValido(const InfoEntita& r) const;
     void ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine, char tipo);
@@ -270,16 +319,18 @@ class ScrittoreDXF {
     void ScriviBlocchiPiazzati();
     void TestaMarcata(std::string_view tipo, qint64 handle, qint64 layer, bool marcatori);
 
-    // APPID, LTYPE, LAYER, STYLE, DIMSTYLE at most.
-    int NumeroTabelle() const { return StiliQuota.isEmpty() ? 4 : 5; }
-
     UscitaDXF* Out;
     OpzioniDXF O;
     qint64 Contatore;
-    qint64 HandleTabelle = 0;
+    // With the structure of version 2000: the owner of the records being written (a table,
+    // a block record, a dictionary; 0 for none), the block records of the definitions
+    // written and the handles that records of the tables and objects point to.
+    qint64 Proprietario = 0;
+    std::vector<RecordBloccoDXF> RecordBlocchi;
+    qint64 SegnapostoStileStampa = 0;
+    qint64 StileTestoStandard = 0;
     // The line weight of the entity being written, for the lines that stand for it.
     qint64 SpessoreEntita = -1;
-    int Tabelle = 0;
     std::unordered_set<qint64> HandleScritti;
     // While the definitions are written: the handles of the drawing's entities, which keep
     // theirs when a definition's record shares one.

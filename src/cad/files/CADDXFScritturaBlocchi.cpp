@@ -30,6 +30,13 @@ std::vector<GruppoConservato> TogliDatiEstesi(std::vector<GruppoConservato>& gru
     return estesi;
 }
 
+// The name of a block as its definition spells it: the format looks names up without regard
+// to case, yet some readers find a block only by the spelling of its definition.
+QString NomeBloccoDelFile(const QString& nome) {
+    const int testa = CercaBlocco(nome);
+    return testa >= 0 ? StatoCAD.ListaBlocchi[static_cast<size_t>(testa)]->Testo : nome.trimmed();
+}
+
 } // namespace
 
 void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
@@ -42,10 +49,17 @@ void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t tes
         ScriviDirettriceDXF(r);
         return;
     }
-    Testa("INSERT", HandleRecord(r), r.Layer);
-    Out->Gruppo(2, r.Testo);
+    const qint64 handle = HandleRecord(r);
+    Testa("INSERT", handle, r.Layer);
+    // The name is of the insert's subclass, after the groups every entity has.
+    if (!O.ConStruttura())
+        Out->Gruppo(2, NomeBloccoDelFile(r.Testo));
     ScriviColoreDXF(r.Colore, 0);
     ScriviSpessore(r.Spessore, -1);
+    if (O.ConStruttura()) {
+        Out->Gruppo(100, "AcDbBlockReference");
+        Out->Gruppo(2, NomeBloccoDelFile(r.Testo));
+    }
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(41, r.X2, O.Decimali);
     Out->Reale(42, r.Y2, O.Decimali);
@@ -54,6 +68,7 @@ void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t tes
     if (r.Sottotipo != 1)
         return;
     Out->Gruppo(66, "1");
+    const qint64 spazio = CambiaProprietario(handle);
     for (size_t riga = testa + 1; riga < fine; ++riga) {
         InfoEntita attributo = *lista[riga];
         if (attributo.Tipo != 'T')
@@ -61,26 +76,50 @@ void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t tes
         attributo.Sottotipo = -5;
         ScriviTestoDXF(attributo);
     }
-    // Its readers want the end of the sequence on a layer name as it is: one written with
-    // escapes ("\U+") ends it on layer 0.
-    Out->Gruppo(0, "SEQEND");
-    if (O.Gestori == 1)
-        Out->Esadecimale(5, NuovoHandle());
-    if (NomeLayer(r.Layer).contains("\\U+"))
-        Out->Gruppo(8, "0");
-    else
-        Layer(r.Layer);
+    FineSequenza(NomeLayer(r.Layer));
+    CambiaProprietario(spazio);
 }
 
+// A definition's head. With the structure of version 2000 each has its block record, which
+// owns its entities; the model and paper space's are named as the format spells them.
 void ScrittoreDXF::ScriviBloccoDXF(const InfoEntita& r) {
-    Out->Gruppo(0, "BLOCK");
-    Layer(r.Layer);
-    Out->Gruppo(2, r.Testo);
+    QString nome = r.Testo;
+    for (const char* spazio : {NomeSpazioModello, NomeSpazioCarta})
+        if (nome.compare(QLatin1String(spazio), Qt::CaseInsensitive) == 0)
+            nome = QLatin1String(spazio);
+    qint64 handle = -1;
+    if (O.ConStruttura()) {
+        RecordBlocchi.push_back({O.Codifica(nome), NuovoHandle()});
+        Proprietario = RecordBlocchi.back().Record;
+        handle = NuovoHandle();
+    }
+    TestaMarcata("BLOCK", handle, r.Layer, false);
+    Classe("AcDbBlockBegin");
+    Out->Gruppo(2, nome);
     Out->Gruppo(70, "0");
     Punto(10, r.X1, r.Y1, r.Z1);
-    Out->Gruppo(3, r.Testo);
+    Out->Gruppo(3, nome);
     Out->Gruppo(1, std::string_view());
     Out->Gruppo(999, r.Descrizione);
+}
+
+void ScrittoreDXF::FineBlocco(qint64 layer) {
+    TestaMarcata("ENDBLK", O.ConStruttura() ? NuovoHandle() : -1, layer, false);
+    Classe("AcDbBlockEnd");
+}
+
+void ScrittoreDXF::ScriviSpaziMancanti() {
+    if (!O.ConStruttura())
+        return;
+    for (const char* spazio : {NomeSpazioModello, NomeSpazioCarta})
+        if (std::none_of(RecordBlocchi.begin(), RecordBlocchi.end(),
+                         [spazio](const RecordBloccoDXF& b) { return b.Nome == spazio; })) {
+            InfoEntita testa;
+            testa.Layer = 0;
+            testa.Testo = QLatin1String(spazio);
+            ScriviBloccoDXF(testa);
+            FineBlocco(0);
+        }
 }
 
 // A dimension read from a file goes back as one: the block that draws it, its own groups as
@@ -98,7 +137,8 @@ void ScrittoreDXF::ScriviQuotaDXF(const InfoEntita& r) {
     if (marcatori)
         Out->Gruppo(100, "AcDbDimension");
     const auto piazzato = NomiBlocchiPiazzati.find(&r);
-    Out->Gruppo(2, O.Codifica(piazzato != NomiBlocchiPiazzati.end() ? piazzato->second : r.Testo));
+    Out->Gruppo(2, O.Codifica(piazzato != NomiBlocchiPiazzati.end() ? piazzato->second
+                                                                    : NomeBloccoDelFile(r.Testo)));
     if (!marcatori) {
         ScriviGruppiConservati(gruppi);
         ScriviGruppiConservati(estesi);
@@ -173,8 +213,7 @@ void ScrittoreDXF::ScriviBlocchiPiazzati() {
                                    ScriviEntita(parte, 0, parte.size(), false);
                                    return false;
                                });
-        Out->Gruppo(0, "ENDBLK");
-        Layer(inserimento->Layer);
+        FineBlocco(inserimento->Layer);
     }
 }
 

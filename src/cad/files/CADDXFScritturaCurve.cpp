@@ -15,6 +15,7 @@ void ScrittoreDXF::ScriviCerchioDXF(const InfoEntita& r) {
     ScriviTipoLineaEntitaDXF(r.TipoLinea, 'C');
     ScriviColoreDXF(r.Colore, 0);
     ScriviSpessore(r.Spessore, -1);
+    Classe("AcDbCircle");
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(40, r.Misura, O.Decimali);
 }
@@ -24,8 +25,10 @@ void ScrittoreDXF::ScriviArcoDXF(const InfoEntita& r) {
     ScriviTipoLineaEntitaDXF(r.TipoLinea, 'A');
     ScriviColoreDXF(r.Colore, 0);
     ScriviSpessore(r.Spessore, -1);
+    Classe("AcDbCircle");
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(40, r.Misura, O.Decimali);
+    Classe("AcDbArc");
     Angolo(50, r.Angolo1);
     Angolo(51, r.Angolo2);
 }
@@ -35,6 +38,7 @@ void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
     ScriviTipoLineaEntitaDXF(r.TipoLinea, 'E');
     ScriviColoreDXF(r.Colore, 0);
     ScriviSpessore(r.Spessore, -1);
+    Classe("AcDbEllipse");
     Punto(10, r.X1, r.Y1, r.Z1);
     Punto(11, r.X2, r.Y2, r.Z2);
     Out->Reale(40, r.Misura, O.Decimali + 10);

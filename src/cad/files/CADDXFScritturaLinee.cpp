@@ -29,6 +29,7 @@ void ScrittoreDXF::ScriviPuntoDXF(const InfoEntita& r) {
         Testa("POINT", HandleRecord(r), r.Layer);
         ScriviColoreDXF(r.Colore, 0);
         ScriviSpessore(r.Spessore, -1);
+        Classe("AcDbPoint");
         Punto(10, r.X1, r.Y1, r.Z1);
         return;
     }
@@ -57,6 +58,7 @@ void ScrittoreDXF::ScriviLineaDXF(qint64 handle, qint64 layer, qint64 tipoLinea,
     ScriviTipoLineaEntitaDXF(tipoLinea, 'L');
     ScriviColoreDXF(colore, 0);
     ScriviSpessore(SpessoreEntita, -1);
+    Classe("AcDbLine");
     Punto(10, x1, y1, z1);
     Punto(11, x2, y2, z2);
 }
@@ -67,6 +69,8 @@ void ScrittoreDXF::ScriviVertice(qint64 handle, qint64 layer, int posizioneTipo,
     Testa("VERTEX", handle, layer);
     ScriviTipoLineaPosizione(posizioneTipo);
     ScriviColoreDXF(colore, 0);
+    Classe("AcDbVertex");
+    Classe((flag & 32) != 0 ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
     Out->Intero(70, flag);
     Punto(10, x, y, z);
     if (larghezzaInizio != 0 || larghezzaFine != 0) {
@@ -104,10 +108,12 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
         chiusa = vertici.size() > 1 && Coincidenti(b, v1);
     const bool arrotondata = tipo == 'O' && Intero(head.Fattore) == 1;
 
-    Testa("POLYLINE", O.Gestori == 1 ? HandleRecord(head) : -1, head.Layer);
+    const qint64 handle = O.Gestori == 1 ? HandleRecord(head) : -1;
+    Testa("POLYLINE", handle, head.Layer);
     ScriviTipoLineaPosizione(posizioneTesta);
     ScriviColoreDXF(head.Colore, 0);
     ScriviSpessore(head.Spessore, -1);
+    Classe(treD ? "AcDb3dPolyline" : "AcDb2dPolyline");
     Out->Gruppo(66, "1");
     Out->Gruppo(10, "0");
     Out->Gruppo(20, "0");
@@ -115,6 +121,7 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
     Out->Intero(70, (chiusa ? 1 : 0) + (treD ? 8 : 0) + (arrotondata ? 4 : 0));
     Out->Intero(75, arrotondata ? 5 : 0);
     const int flag3D = treD ? 32 : 0;
+    const qint64 spazio = CambiaProprietario(handle);
     if (arrotondata) {
         std::vector<PuntoXYZ> curva;
         CalcolaPolilineaArrotondata(static_cast<int>(testa), lista, curva);
@@ -144,9 +151,8 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
             ScriviVertice(NuovoHandle(), head.Layer, posizioneTesta, head.Colore, flag3D, b.X2,
                           b.Y2, b.Z2, 0);
     }
-    Out->Gruppo(0, "SEQEND");
-    if (O.Gestori == 1)
-        Out->Esadecimale(5, NuovoHandle());
+    FineSequenza(O.ConStruttura() ? NomeLayer(head.Layer) : QByteArray());
+    CambiaProprietario(spazio);
 }
 
 void ScrittoreDXF::ScriviPolilineaComeLinee(const ListaInfoEntita& lista, size_t testa,
@@ -232,9 +238,13 @@ void ScrittoreDXF::ScriviFaccia3DDXF(const ListaInfoEntita& lista, size_t testa,
     const bool esteso = O.Faccia3D == 0;
     Testa("3DFACE", HandleRecord(r), r.Layer);
     ScriviTipoLineaEntitaDXF(Intero(r.Fattore), 'F');
-    if (esteso)
+    // The program's own groups of the fill follow the subclass marker where the file has one.
+    if (esteso && !O.ConStruttura())
         ScriviModelloRiempimento(r.TipoLinea);
     ScriviColoreDXF(r.Colore, 0);
+    Classe("AcDbFace");
+    if (esteso && O.ConStruttura())
+        ScriviModelloRiempimento(r.TipoLinea);
     if (esteso) {
         ScriviColoreDXF(static_cast<qint64>(std::trunc(r.Angolo2)), 1);
         Out->Reale(40, r.Misura, O.Decimali);

@@ -63,86 +63,144 @@ void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
 void ScrittoreDXF::ScriviTabelle() {
     Out->Gruppo(0, "SECTION");
     Out->Gruppo(2, "TABLES");
-    // The program's name is registered before the line types that carry its data, and ACAD
-    // when dimensions or leaders carry its style overrides.
-    std::vector<const char*> applicazioni;
-    if (O.Tipolinea == 0)
-        applicazioni.push_back(ApplicazioneDXF);
-    if (DatiAcad)
-        applicazioni.push_back("ACAD");
-    if (!applicazioni.empty()) {
-        InizioTabella("APPID", applicazioni.size());
-        for (const char* nome : applicazioni) {
-            Out->Gruppo(0, "APPID");
-            Out->Gruppo(2, nome);
-            Out->Gruppo(70, "0");
-        }
-        Out->Gruppo(0, "ENDTAB");
-    }
-    if (O.Tipolinea < 2)
+    if (O.ConStruttura()) {
+        // The nine tables in the order of the format's reference, each present.
+        ScriviTabellaVista();
         ScriviTabellaTipiLinea();
-    ScriviTabellaLayer();
-    if (O.Fonti == 1)
+        ScriviTabellaLayer();
         ScriviTabellaStili();
-    if (!StiliQuota.isEmpty())
+        ScriviTabellaVuota("VIEW");
+        ScriviTabellaVuota("UCS");
+        ScriviTabellaApplicazioni();
         ScriviTabellaStiliQuota();
+        ScriviTabellaRecordBlocchi();
+    } else {
+        ScriviTabellaApplicazioni();
+        if (O.Tipolinea < 2)
+            ScriviTabellaTipiLinea();
+        ScriviTabellaLayer();
+        if (O.Fonti == 1)
+            ScriviTabellaStili();
+        if (!StiliQuota.isEmpty())
+            ScriviTabellaStiliQuota();
+    }
     Out->Gruppo(0, "ENDSEC");
 }
 
+// A table's head: with handles, one of its own (versions from 13 on want it); with the
+// structure of version 2000, its owner and marker, and it owns the records that follow.
 void ScrittoreDXF::InizioTabella(std::string_view nome, size_t voci) {
     Out->Gruppo(0, "TABLE");
     Out->Gruppo(2, nome);
-    if (O.Gestori == 1)
-        Out->Esadecimale(5, HandleTabelle + Tabelle++);
-    Out->Intero(70, static_cast<qint64>(voci));
-}
-
-void ScrittoreDXF::RiservaHandleTabelle() {
-    if (O.Gestori != 1)
-        return;
-    HandleTabelle = Contatore;
-    Contatore += NumeroTabelle();
-}
-
-void ScrittoreDXF::ScriviTabellaTipiLinea() {
-    InizioTabella("LTYPE", StatoCAD.ListaTipiLinea.size());
-    for (size_t i = 2; i < StatoCAD.ListaTipiLinea.size(); ++i) {
-        const InfoTipoLinea& tipo = *StatoCAD.ListaTipiLinea[i];
-        Out->Gruppo(0, "LTYPE");
-        Out->Gruppo(2, NomiTipiLinea[i]);
-        Out->Gruppo(70, "0");
-        Out->Gruppo(3, tipo.Descrizione);
-        Out->Gruppo(72, "65");
-        Out->Intero(73, static_cast<qint64>(tipo.Elementi.size()));
-        double totale = 0;
-        for (const ElementoTipoLinea& elemento : tipo.Elementi)
-            totale += std::abs(elemento.Lunghezza);
-        Out->Reale(40, totale, O.Decimali);
-        // Group 49 holds a length only: a cross mark goes there as a dash of its length,
-        // and the program's own data say which elements are crosses.
-        std::vector<int> croci;
-        for (size_t e = 0; e < tipo.Elementi.size(); ++e) {
-            const ElementoTipoLinea& elemento = tipo.Elementi[e];
-            const double lunghezza = std::abs(elemento.Lunghezza);
-            if (elemento.Tipo == 0) {
-                Out->Gruppo(49, "0");
-                continue;
-            }
-            const QByteArray numero = UscitaDXF::NumeroReale(lunghezza, O.Decimali);
-            if (elemento.Tipo == 1)
-                Out->Gruppo(49, "-" + numero);
-            else
-                Out->Gruppo(49, numero);
-            if (elemento.Tipo == 3)
-                croci.push_back(static_cast<int>(e));
-        }
-        if (croci.empty() || O.Tipolinea != 0)
-            continue;
-        Out->Gruppo(1001, ApplicazioneDXF);
-        Out->Gruppo(1000, DatiCroci);
-        for (const int croce : croci)
-            Out->Intero(1071, croce);
+    const qint64 handle = NuovoHandle();
+    if (handle > 0)
+        Out->Esadecimale(5, handle);
+    if (O.ConStruttura()) {
+        Out->Esadecimale(330, 0);
+        Out->Gruppo(100, "AcDbSymbolTable");
     }
+    Out->Intero(70, static_cast<qint64>(voci));
+    if (O.ConStruttura() && nome == "DIMSTYLE")
+        Out->Gruppo(100, "AcDbDimStyleTable");
+    Proprietario = handle;
+}
+
+// A record's type and, with the structure of version 2000, its handle (a dimension style's
+// is group 105), owner and markers.
+void ScrittoreDXF::TestaRecordTabella(std::string_view tipo, std::string_view classe,
+                                      qint64 handle) {
+    Out->Gruppo(0, tipo);
+    if (!O.ConStruttura())
+        return;
+    Out->Esadecimale(tipo == "DIMSTYLE" ? 105 : 5, handle > 0 ? handle : NuovoHandle());
+    Out->Esadecimale(330, Proprietario);
+    Out->Gruppo(100, "AcDbSymbolTableRecord");
+    Out->Gruppo(100, classe);
+}
+
+// The program's name is registered before the line types that carry its data, and ACAD
+// when dimensions or leaders carry its style overrides, or the file has the structure of
+// version 2000, which registers it always.
+void ScrittoreDXF::ScriviTabellaApplicazioni() {
+    std::vector<const char*> applicazioni;
+    if (O.Tipolinea == 0)
+        applicazioni.push_back(ApplicazioneDXF);
+    if (DatiAcad || O.ConStruttura())
+        applicazioni.push_back("ACAD");
+    if (applicazioni.empty())
+        return;
+    InizioTabella("APPID", applicazioni.size());
+    for (const char* nome : applicazioni) {
+        TestaRecordTabella("APPID", "AcDbRegAppTableRecord");
+        Out->Gruppo(2, nome);
+        Out->Gruppo(70, "0");
+    }
+    Out->Gruppo(0, "ENDTAB");
+}
+
+void ScrittoreDXF::ScriviTipoLinea(const QByteArray& nome, const InfoTipoLinea* tipo) {
+    TestaRecordTabella("LTYPE", "AcDbLinetypeTableRecord");
+    Out->Gruppo(2, nome);
+    Out->Gruppo(70, "0");
+    if (!tipo) {
+        Out->Gruppo(3, std::string_view());
+        Out->Gruppo(72, "65");
+        Out->Gruppo(73, "0");
+        Out->Gruppo(40, "0");
+        return;
+    }
+    Out->Gruppo(3, tipo->Descrizione);
+    Out->Gruppo(72, "65");
+    Out->Intero(73, static_cast<qint64>(tipo->Elementi.size()));
+    double totale = 0;
+    for (const ElementoTipoLinea& elemento : tipo->Elementi)
+        totale += std::abs(elemento.Lunghezza);
+    Out->Reale(40, totale, O.Decimali);
+    // Group 49 holds a length only: a cross mark goes there as a dash of its length,
+    // and the program's own data say which elements are crosses.
+    std::vector<int> croci;
+    for (size_t e = 0; e < tipo->Elementi.size(); ++e) {
+        const ElementoTipoLinea& elemento = tipo->Elementi[e];
+        const double lunghezza = std::abs(elemento.Lunghezza);
+        if (elemento.Tipo == 0)
+            Out->Gruppo(49, "0");
+        else if (elemento.Tipo == 1)
+            Out->Gruppo(49, "-" + UscitaDXF::NumeroReale(lunghezza, O.Decimali));
+        else
+            Out->Gruppo(49, UscitaDXF::NumeroReale(lunghezza, O.Decimali));
+        // A simple dash, not a shape's or a text's.
+        if (O.ConStruttura())
+            Out->Gruppo(74, "0");
+        if (elemento.Tipo == 3)
+            croci.push_back(static_cast<int>(e));
+    }
+    if (croci.empty() || O.Tipolinea != 0)
+        return;
+    Out->Gruppo(1001, ApplicazioneDXF);
+    Out->Gruppo(1000, DatiCroci);
+    for (const int croce : croci)
+        Out->Intero(1071, croce);
+}
+
+// The drawing's line types (none with the option "Nessuno"); with the structure of version
+// 2000 after the by-block, by-layer and continuous ones the format requires.
+void ScrittoreDXF::ScriviTabellaTipiLinea() {
+    const size_t propri = O.Tipolinea < 2 ? StatoCAD.ListaTipiLinea.size() : 2;
+    if (!O.ConStruttura()) {
+        InizioTabella("LTYPE", StatoCAD.ListaTipiLinea.size());
+    } else {
+        const bool continua = std::any_of(
+            NomiTipiLinea.begin() + 2, NomiTipiLinea.begin() + propri, [](const QByteArray& nome) {
+                return nome.compare("CONTINUOUS", Qt::CaseInsensitive) == 0;
+            });
+        InizioTabella("LTYPE", propri + (continua ? 0 : 1));
+        ScriviTipoLinea("ByBlock", nullptr);
+        ScriviTipoLinea("ByLayer", nullptr);
+        if (!continua)
+            ScriviTipoLinea("Continuous", nullptr);
+    }
+    for (size_t i = 2; i < propri; ++i)
+        ScriviTipoLinea(NomiTipiLinea[i], StatoCAD.ListaTipiLinea[i].get());
     Out->Gruppo(0, "ENDTAB");
 }
 
@@ -150,7 +208,7 @@ void ScrittoreDXF::ScriviTabellaLayer() {
     InizioTabella("LAYER", StatoCAD.ListaLayer.size());
     for (size_t i = 0; i < StatoCAD.ListaLayer.size(); ++i) {
         const InfoLayer& layer = *StatoCAD.ListaLayer[i];
-        Out->Gruppo(0, "LAYER");
+        TestaRecordTabella("LAYER", "AcDbLayerTableRecord");
         Out->Gruppo(2, NomiLayer[i]);
         ScriviColoreDXF(layer.Colore, 0);
         // A layer has a line type of its own: by layer or by block means the first real one,
@@ -161,6 +219,8 @@ void ScrittoreDXF::ScriviTabellaLayer() {
             Out->Gruppo(6, NomiTipiLinea[tipoLayer]);
         Out->Intero(70, layer.Congelato != 0 ? 1 : 0);
         ScriviSpessore(layer.Spessore, -3);
+        if (O.ConStruttura())
+            Out->Esadecimale(390, SegnapostoStileStampa);
     }
     Out->Gruppo(0, "ENDTAB");
 }
@@ -183,13 +243,34 @@ QString FonteDelloStile(const InfoStile& stile) {
 
 } // namespace
 
+// The drawing's text styles (none without the option of the fonts); with the structure of
+// version 2000 the standard one too, which the format requires, and which the multileader
+// style of the objects names by its handle.
 void ScrittoreDXF::ScriviTabellaStili() {
-    InizioTabella("STYLE", StatoCAD.ListaStili.size());
-    for (size_t i = 0; i < StatoCAD.ListaStili.size(); ++i) {
-        const InfoStile& stile = *StatoCAD.ListaStili[i];
-        Out->Gruppo(0, "STYLE");
-        Out->Gruppo(2, NomiStili[i]);
+    const size_t propri = O.Fonti == 1 ? StatoCAD.ListaStili.size() : 0;
+    const auto standard =
+        std::find_if(NomiStili.begin(), NomiStili.begin() + propri, [](const QByteArray& nome) {
+            return nome.compare("STANDARD", Qt::CaseInsensitive) == 0;
+        });
+    const bool aggiunto = O.ConStruttura() && standard == NomiStili.begin() + propri;
+    InizioTabella("STYLE", propri + (aggiunto ? 1 : 0));
+    const auto record = [this](const QByteArray& nome, qint64 handle) {
+        TestaRecordTabella("STYLE", "AcDbTextStyleTableRecord", handle);
+        Out->Gruppo(2, nome);
         Out->Gruppo(70, "0");
+    };
+    if (aggiunto) {
+        record("Standard", StileTestoStandard);
+        Out->Gruppo(40, "0");
+        Out->Gruppo(41, "1");
+        Out->Gruppo(50, "0");
+        Out->Gruppo(71, "0");
+        Out->Gruppo(42, "2.5");
+        Out->Gruppo(3, "txt");
+    }
+    for (size_t i = 0; i < propri; ++i) {
+        const InfoStile& stile = *StatoCAD.ListaStili[i];
+        record(NomiStili[i], NomiStili.begin() + i == standard ? StileTestoStandard : 0);
         Out->Reale(40, stile.Altezza, O.Decimali);
         Out->Reale(41, stile.FattoreLarghezza, O.Decimali);
         Out->Gruppo(50, "0");
@@ -207,6 +288,8 @@ void ScrittoreDXF::PreparaStiliQuota() {
     };
     for (const auto& stile : StatoCAD.ListaStiliQuota)
         aggiungi(stile->Nome);
+    if (O.ConStruttura())
+        aggiungi(QStringLiteral("Standard"));
     for (const ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi})
         for (const auto& r : *lista)
             if (r->Tipo == 'K' && (lista == &StatoCAD.ListaEntita || r->Ruolo == 'C') &&
@@ -223,7 +306,7 @@ void ScrittoreDXF::PreparaStiliQuota() {
 void ScrittoreDXF::ScriviTabellaStiliQuota() {
     InizioTabella("DIMSTYLE", static_cast<size_t>(StiliQuota.size()));
     for (const QString& nome : StiliQuota) {
-        Out->Gruppo(0, "DIMSTYLE");
+        TestaRecordTabella("DIMSTYLE", "AcDbDimStyleTableRecord");
         Out->Gruppo(2, O.Codifica(nome));
         std::vector<GruppoConservato> gruppi;
         for (const auto& stile : StatoCAD.ListaStiliQuota)

@@ -63,30 +63,43 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
             Testa(tipo, handle, r.Layer);
             ScriviColoreDXF(r.Colore, 0);
             ScriviSpessore(r.Spessore, -1);
+            Classe("AcDbText");
             Punto(10, x, y, r.Z1);
             Out->Reale(40, r.Misura, O.Decimali);
             if (O.Fonti == 1 && stile)
                 Out->Gruppo(7, NomiStili[StileValido(r)]);
             Angolo(50, r.Angolo1);
             Out->Reale(41, r.Fattore * LarghezzaStileTesto(r.TipoLinea), O.Decimali);
-            if (attributo)
-                Out->Intero(70, r.Flag);
-            if (tipo == "ATTDEF")
-                Out->Gruppo(3, r.Richiesta);
-            if (attributo)
-                Out->Gruppo(2, r.Etichetta);
+            // An attribute's own groups, and the vertical alignment, form the second
+            // subclass where the file has them.
+            if (attributo && !O.ConStruttura())
+                ScriviDatiAttributo(r, tipo);
             Out->Gruppo(1, riga);
-            if (allineato)
-                ScriviAllineamento(r, riga, attributo);
+            const int verticale = allineato ? ScriviAllineamento(r, riga) : -1;
+            Classe(tipo == "TEXT"     ? "AcDbText"
+                   : tipo == "ATTDEF" ? "AcDbAttributeDefinition"
+                                      : "AcDbAttribute");
+            if (attributo && O.ConStruttura())
+                ScriviDatiAttributo(r, tipo);
+            if (verticale >= 0)
+                Out->Intero(attributo ? 74 : 73, verticale);
         }
         x += dx;
         y += dy;
     }
 }
 
-// Groups 72, 11 and 73 (74 of an attribute): the alignment the text had in its file, and the
-// point it is aligned at, where its first point and its size as drawn here put it.
-void ScrittoreDXF::ScriviAllineamento(const InfoEntita& r, const QString& riga, bool attributo) {
+void ScrittoreDXF::ScriviDatiAttributo(const InfoEntita& r, std::string_view tipo) {
+    Out->Intero(70, r.Flag);
+    if (tipo == "ATTDEF")
+        Out->Gruppo(3, r.Richiesta);
+    Out->Gruppo(2, r.Etichetta);
+}
+
+// Groups 72 and 11: the alignment the text had in its file, and the point it is aligned at,
+// where its first point and its size as drawn here put it; the vertical alignment, which the
+// caller writes as group 73 (74 of an attribute), returned.
+int ScrittoreDXF::ScriviAllineamento(const InfoEntita& r, const QString& riga) {
     const int orizzontale = r.Allineamento / 4, verticale = r.Allineamento % 4;
     const MisuraRiga misura =
         MisuraRigaTesto(TestoMostrato(riga, false), StileValido(r), r.Misura, r.Fattore);
@@ -100,7 +113,7 @@ void ScrittoreDXF::ScriviAllineamento(const InfoEntita& r, const QString& riga, 
     }
     Out->Intero(72, orizzontale);
     Punto(11, r.X1 + lungo * c - su * s, r.Y1 + lungo * s + su * c, r.Z1);
-    Out->Intero(attributo ? 74 : 73, verticale);
+    return verticale;
 }
 
 // A multiline text as one MTEXT with the subclass markers its readers want: its text as it
@@ -109,11 +122,7 @@ void ScrittoreDXF::ScriviAllineamento(const InfoEntita& r, const QString& riga, 
 // file gave it (bottom left for one of the program's own), where its place here puts it.
 void ScrittoreDXF::ScriviTestoMultiriga(const InfoEntita& r) {
     constexpr qsizetype Pezzo = 250;
-    Out->Gruppo(0, "MTEXT");
-    if (const qint64 handle = HandleRecord(r); handle > 0)
-        Out->Esadecimale(5, handle);
-    Out->Gruppo(100, "AcDbEntity");
-    Layer(r.Layer);
+    TestaMarcata("MTEXT", HandleRecord(r), r.Layer, true);
     ScriviColoreDXF(r.Colore, 0);
     ScriviSpessore(r.Spessore, -1);
     Out->Gruppo(100, "AcDbMText");

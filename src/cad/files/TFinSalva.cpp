@@ -60,8 +60,6 @@ const DefinizioneFormato DefinizioniFormati[] = {
 constexpr int FormatoTratteggi = 4;
 constexpr int FormatoVersione = 9;
 constexpr int FormatoAttributi = 13;
-// From "AutoCAD 2000-LT2000" on the version has HATCH.
-constexpr int PrimaVersioneConHatch = 5;
 
 } // namespace
 
@@ -279,11 +277,11 @@ void TFinSalva::AggiornaNotaTratteggi() {
         nota = Traduci("Tratteggi non salvati");
     else if (formato == 2)
         nota = Traduci("Tratteggi esplosi in linee: letti da tutti i programmi");
-    else if (Formati[FormatoVersione]->currentIndex() >= PrimaVersioneConHatch)
+    else if (Formati[FormatoVersione]->currentIndex() >= PrimaVersioneConHatchDXF)
         nota = Traduci("Tratteggi salvati come HATCH: letti da tutti i programmi");
     else
         nota = Traduci("Tratteggi nel formato del programma: gli altri programmi li leggono solo "
-                       "\"Esploso\" o in una versione da AutoCAD 2000");
+                       "\"Esploso\" o in una versione da AutoCAD 14");
     NotaTratteggi->setText(nota);
 }
 

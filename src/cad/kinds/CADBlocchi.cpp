@@ -648,7 +648,7 @@ bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int 
     testa->X1 = baseX;
     testa->Y1 = baseY;
     testa->Z1 = baseZ;
-    testa->Testo = NomeNormalizzato(nome);
+    testa->Testo = nome.trimmed();
     testa->Descrizione = descrizione;
     StatoCAD.ListaBlocchi.push_back(std::move(testa));
     return false;

@@ -31,8 +31,9 @@ int CercaBlocco(const QString& nome);
 // list: the next head, or the end.
 int FineDefinizioneBlocco(int testa);
 
-// Appends a definition head; true, with a message-list line and nothing added, when a
-// definition of that name exists. The caller appends the definition's records after it.
+// Appends a definition head named as given (trimmed: its case kept, as a drawing file writes
+// it); true, with a message-list line and nothing added, when a definition of that name exists
+// whatever its case. The caller appends the definition's records after it.
 bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int layer, double baseX,
                            double baseY, double baseZ, int colore);
 

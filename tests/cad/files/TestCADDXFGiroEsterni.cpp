@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <array>
 
 namespace {
 
@@ -92,7 +93,10 @@ class GiroEsterniTest : public TestConDisegno {
 // meshes as 3-D faces, circles in tilted planes as polylines of their chords); GDAL's ogrinfo
 // opens each without an error and finds at least the features it found in the original (more
 // where the original held what it cannot read: splines by fit points alone, which a save
-// gives their control points too).
+// gives their control points too). Blocks named in mixed case keep their inserts and
+// attributes in GDAL, which finds a block only by the spelling of its definition; the hatches
+// of a file of version 14 stay HATCH. Each save of version 2000 or later holds what ezdxf's
+// new document of its version holds (tests/data/struttura_dxf.py).
 TEST_F(GiroEsterniTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
     const QStringList nomi = QFileInfo(FileDatiTest("esterno_r12.dxf"))
                                  .dir()
@@ -123,6 +127,7 @@ TEST_F(GiroEsterniTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
     const QByteArray uscita = EseguiScriptDati("giro_dxf.py", coppie);
     const QJsonArray esiti = QJsonDocument::fromJson(uscita).array();
     ASSERT_EQ(esiti.size(), coppie.size() / 2) << uscita.toStdString();
+    QHash<QString, LetturaGdal> primeLetture;
     for (const QJsonValue& valore : esiti) {
         const QJsonObject esito = valore.toObject();
         const QString salvato = esito["salvato"].toString();
@@ -141,11 +146,19 @@ TEST_F(GiroEsterniTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
             << "attesi " << QJsonDocument(attesi).toJson().toStdString();
         // F2 keeps the version; the profile writes 2000.
         const QJsonArray versioni = esito["versioni"].toArray();
-        if (QFileInfo(salvato).fileName().startsWith("f2_"))
+        if (QFileInfo(salvato).fileName().startsWith("f2_")) {
             EXPECT_EQ(versioni[1], versioni[0]);
-        else
+        } else {
             EXPECT_EQ(versioni[1].toString(), "AC1015");
-        const LetturaGdal prima = LeggiConGdal(originali.value(salvato));
+            EXPECT_TRUE(esito.contains("struttura"));
+        }
+        EXPECT_TRUE(esito["struttura"].toArray().isEmpty())
+            << QJsonDocument(esito["struttura"].toArray()).toJson().toStdString();
+        // Each original read once, for both its saves.
+        const QString originale = originali.value(salvato);
+        if (!primeLetture.contains(originale))
+            primeLetture.insert(originale, LeggiConGdal(originale));
+        const LetturaGdal prima = primeLetture.value(originale);
         const LetturaGdal dopo = LeggiConGdal(salvato);
         EXPECT_TRUE(dopo.Aperto);
         EXPECT_TRUE(dopo.Errori.isEmpty()) << dopo.Errori.toStdString();
@@ -270,5 +283,57 @@ TEST_F(GiroEsterniTest, StiliQuotaConservanoLeFrecceInDueSalvataggi) {
         EXPECT_EQ(frecce["EZDXF"].toArray().at(0).toString(), "_ARCHTICK");
         EXPECT_EQ(frecce["EZ_RADIUS"].toArray().at(0).toString(), "_CLOSEDBLANK");
         EXPECT_EQ(Json(frecce), Json(dettagli[i - i % 3].toObject()["frecce"]));
+    }
+}
+
+// A drawing of another program with every kind of entity, and one of blocks named in mixed
+// case with attributes, nested, saved in each version from 2000 to 2018: each file holds
+// what ezdxf's new document of its version holds, section by section and table by table,
+// every record and entity with its owner and subclass markers; ezdxf's strict reader and its
+// auditor take it whole, with the entities of the original. The save in version 12 stays as
+// it was: no block records, no objects.
+TEST_F(GiroEsterniTest, VersioniDal2000ConLaStrutturaDiUnDisegnoNuovo) {
+    const int versioni[] = {5, 7, 10, 13, 14, 15};
+    QStringList coppie;
+    for (const char* nome : {"esterno_r2000.dxf", "esterno_blocchi_nomi_misti.dxf"}) {
+        CaricaFileDisegno(Copia(nome, "struttura_"), true);
+        for (const int versione : versioni) {
+            std::array<int, 15> opzioni = OpzioniSalvataggioDXF;
+            opzioni[OpzioneDXF::AcadVer] = versione;
+            const QString file = CartellaProgramma + QString("v%1_").arg(versione) + nome;
+            QString errore;
+            ASSERT_TRUE(ScriviFileDXF(file, 0, DecimaliDisegnoDXF, opzioni, errore))
+                << errore.toStdString();
+            coppie << FileDatiTest(nome) << file;
+        }
+        std::array<int, 15> r12 = OpzioniSalvataggioDXF;
+        r12[OpzioneDXF::AcadVer] = 2;
+        const QString file = CartellaProgramma + "r12_" + nome;
+        QString errore;
+        ASSERT_TRUE(ScriviFileDXF(file, 0, DecimaliDisegnoDXF, r12, errore))
+            << errore.toStdString();
+        QFile letto(file);
+        ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+        const QByteArray testo = letto.readAll();
+        EXPECT_FALSE(testo.contains("BLOCK_RECORD") || testo.contains("OBJECTS") ||
+                     testo.contains("AcDbEntity"));
+    }
+    const QByteArray uscita = EseguiScriptDati("giro_dxf.py", coppie);
+    const QJsonArray esiti = QJsonDocument::fromJson(uscita).array();
+    ASSERT_EQ(esiti.size(), coppie.size() / 2) << uscita.toStdString();
+    for (const QJsonValue& valore : esiti) {
+        const QJsonObject esito = valore.toObject();
+        SCOPED_TRACE(QFileInfo(esito["salvato"].toString()).fileName().toStdString());
+        const QJsonObject valida = esito["valida"].toObject();
+        ASSERT_FALSE(valida.contains("errore")) << valida["errore"].toString().toStdString();
+        EXPECT_EQ(valida["errori"].toInt(), 0)
+            << QJsonDocument(valida["messaggi"].toArray()).toJson().toStdString();
+        EXPECT_TRUE(valida["riparazioni"].toArray().isEmpty())
+            << QJsonDocument(valida["riparazioni"].toArray()).toJson().toStdString();
+        EXPECT_EQ(esito["salvati"].toObject(), esito["attesi"].toObject())
+            << QJsonDocument(esito["salvati"].toObject()).toJson().toStdString();
+        ASSERT_TRUE(esito.contains("struttura"));
+        EXPECT_TRUE(esito["struttura"].toArray().isEmpty())
+            << QJsonDocument(esito["struttura"].toArray()).toJson().toStdString();
     }
 }

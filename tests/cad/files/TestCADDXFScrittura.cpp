@@ -593,7 +593,8 @@ TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
     QStringList codici;
     for (const GruppoDXF& g : mtext)
         codici << QString::number(g.Codice) + (g.Codice == 100 ? '=' + g.Valore : QString());
-    EXPECT_EQ(codici.mid(0, 8).join(' '), "0 5 100=AcDbEntity 8 62 420 100=AcDbMText 10");
+    // The file of version 2000 names each entity's owner, the model space's block record.
+    EXPECT_EQ(codici.mid(0, 9).join(' '), "0 5 330 100=AcDbEntity 8 62 420 100=AcDbMText 10");
     EXPECT_EQ(Valore(DelTipo(entita, "LINE").at(0), 6), "BYLAYER");
     EXPECT_EQ(Valore(DelTipo(entita, "CIRCLE").at(0), 6), "BYBLOCK");
     for (const GruppoDXF& g : gruppi)

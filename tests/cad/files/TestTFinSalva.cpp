@@ -208,10 +208,14 @@ TEST_F(FinestraSalva, NotaDeiTratteggiPerVersioneEFormato) {
     } casi[] = {
         {0, 0,
          "Tratteggi nel formato del programma: gli altri programmi li leggono solo "
-         "\"Esploso\" o in una versione da AutoCAD 2000"},
+         "\"Esploso\" o in una versione da AutoCAD 14"},
         {0, 2,
          "Tratteggi nel formato del programma: gli altri programmi li leggono solo "
-         "\"Esploso\" o in una versione da AutoCAD 2000"},
+         "\"Esploso\" o in una versione da AutoCAD 14"},
+        {0, 3,
+         "Tratteggi nel formato del programma: gli altri programmi li leggono solo "
+         "\"Esploso\" o in una versione da AutoCAD 14"},
+        {0, 4, "Tratteggi salvati come HATCH: letti da tutti i programmi"},
         {0, 5, "Tratteggi salvati come HATCH: letti da tutti i programmi"},
         {0, 12, "Tratteggi salvati come HATCH: letti da tutti i programmi"},
         {2, 2, "Tratteggi esplosi in linee: letti da tutti i programmi"},

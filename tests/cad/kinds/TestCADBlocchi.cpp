@@ -96,7 +96,8 @@ TEST_F(BlocchiTest, DefinizioniCercateUsateEliminate) {
     EXPECT_EQ(CercaBlocco("albero"), 0);
     EXPECT_EQ(CercaBlocco("CASA"), 2);
     EXPECT_EQ(CercaBlocco("NESSUNO"), -1);
-    EXPECT_EQ(StatoCAD.ListaBlocchi[0]->Testo, "ALBERO");
+    // The name as given, trimmed: a save writes it so, its inserts with the same spelling.
+    EXPECT_EQ(StatoCAD.ListaBlocchi[0]->Testo, "albero");
 
     Inserisci("casa", {});
     EXPECT_TRUE(BloccoUsato("CASA"));
