@@ -14,6 +14,7 @@
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
+#include "support/TabellaDbf.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/points/ModelloPunti.h"
@@ -33,7 +34,6 @@
 #include <shapefil.h>
 
 #include <functional>
-#include <tuple>
 
 namespace {
 
@@ -177,32 +177,6 @@ TEST_F(PagineAltre, LogGnssERisultatiDallePagine) {
     Editor->AnnullaButton->click();
     EXPECT_EQ(RecordDaFuori(Vew()).size(), 2);
 }
-
-namespace {
-
-// A dBase table of the fields given (name, type, width, decimals), one record a row of values,
-// written with shapelib as the other programs' tables are.
-void TabellaDbf(const QString& file,
-                const QList<std::tuple<const char*, DBFFieldType, int, int>>& campi,
-                const QList<QStringList>& righe) {
-    const QString appoggio = file + "_tmp.dbf";
-    DBFHandle h = DBFCreate(appoggio.toLocal8Bit().constData());
-    ASSERT_NE(h, nullptr);
-    for (const auto& [nome, tipo, larghezza, decimali] : campi)
-        DBFAddField(h, nome, tipo, larghezza, decimali);
-    for (int r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < righe[r].size(); ++c) {
-            if (std::get<1>(campi[c]) == FTString)
-                DBFWriteStringAttribute(h, r, c, righe[r][c].toLatin1().constData());
-            else
-                DBFWriteDoubleAttribute(h, r, c, righe[r][c].toDouble());
-        }
-    DBFClose(h);
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::rename(appoggio, file));
-}
-
-} // namespace
 
 // Esc or Annulla after an import that went through asks on every import page, as on the ASCII
 // page: the question names the points the imports brought; Annulla (its default, and Esc)

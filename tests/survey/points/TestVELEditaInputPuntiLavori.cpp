@@ -4,48 +4,12 @@
 #include "survey/points/VELEditaInputPuntiLavori.h"
 
 #include "support/Ambiente.h"
+#include "support/TabellaDbf.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 
-#include <shapefil.h>
-
 namespace {
-
-struct CampoDbf {
-    const char* Nome;
-    DBFFieldType Tipo;
-    int Larghezza, Decimali;
-};
-
-// A dBase table of these fields and rows (each value as text; numbers written as numbers).
-void TabellaDbf(const QString& file, std::initializer_list<CampoDbf> campi,
-                std::initializer_list<QStringList> righe) {
-    // shapelib names what it creates .dbf: the table takes its own name after.
-    const QString creato = file + "_tmp.dbf";
-    DBFHandle h = DBFCreate(creato.toLocal8Bit().constData());
-    ASSERT_NE(h, nullptr);
-    for (const CampoDbf& c : campi)
-        DBFAddField(h, c.Nome, c.Tipo, c.Larghezza, c.Decimali);
-    int r = 0;
-    for (const QStringList& riga : righe) {
-        int c = 0;
-        for (const CampoDbf& campo : campi) {
-            const QByteArray v = riga.value(c).toLatin1();
-            if (campo.Tipo == FTString)
-                DBFWriteStringAttribute(h, r, c, v.constData());
-            else if (campo.Tipo == FTInteger)
-                DBFWriteIntegerAttribute(h, r, c, v.toInt());
-            else
-                DBFWriteDoubleAttribute(h, r, c, v.toDouble());
-            ++c;
-        }
-        ++r;
-    }
-    DBFClose(h);
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::rename(creato, file));
-}
 
 class InputLavori : public TestConTabelleLavoro {
   protected:
