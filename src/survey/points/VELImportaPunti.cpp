@@ -264,10 +264,6 @@ QString ChiaveNome(const QString& nome) {
     return proprio ? nome : nome.trimmed().toUpper();
 }
 
-} // namespace
-
-namespace {
-
 // The text without the blanks at its end, which a text column drops all the same.
 QStringView SenzaBianchiAllaFine(QStringView testo) {
     while (!testo.isEmpty() && testo.back().isSpace())
