@@ -21,7 +21,7 @@ function livello_cartella(c) {
   return 0
 }
 function livello_supporto(nome) {
-  if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|GpbSintetico|InterfacciaRapporto|InterpretePython|LettoreCsv|LettoreDbf|LimiteFile|ProcessoFiglio|ProgrammiEsterni|RegistrazioniOEM|SalvataggiDimenticati|ServerFtp|StampaQt)\./) return 1
+  if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|GpbSintetico|InterfacciaRapporto|InterpretePython|LettoreCsv|LettoreDbf|LimiteFile|ProcessoFiglio|ProgrammiEsterni|RegistrazioniOEM|SalvataggiDimenticati|ServerFtp|StampaQt|TabellaDbf)\./) return 1
   if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest|RegistrazioneLista)\./) return 2
   if (nome ~ /^(ServiziCADAnnullati)\./) return 3
   if (nome ~ /^(LavoroVuoto|RapportoProva|ServiziAnnullati|StatoIntatto|TabelleLavoro)\./) return 4

@@ -271,6 +271,16 @@ class TFinEditaInputPunti : public FinestraPunti, public ComandiQuota {
     // backups back. The user is asked, the points to be discarded named: Sì discards them,
     // No keeps them and closes as Ok does, Annulla (or Esc) stays in the window.
     bool AnnullaImportazioni();
+    // The points an import that went through brought into the job, which Esc or Annulla asks
+    // about: every page's import counts them so.
+    template <class Risultato> void ContaImportati(const Risultato& risultato) {
+        if (!risultato.Modificato)
+            return;
+        if constexpr (requires { risultato.Resoconto; })
+            PuntiImportati += risultato.Resoconto.Importati();
+        else
+            PuntiImportati += risultato.Punti;
+    }
 
     int ModoEditor;
     bool Aperta = false;

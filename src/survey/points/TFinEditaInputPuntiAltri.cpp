@@ -463,7 +463,7 @@ void TFinEditaInputPunti::NorbaImportaButtonClick() {
     r.AggDBInfo = Opzioni.AggDBInfo;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaLavoroCatasto(ApolloPunti, r);
+    ContaImportati(ImportaLavoroCatasto(ApolloPunti, r));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }
@@ -484,7 +484,7 @@ void TFinEditaInputPunti::VelmarImportaButtonClick() {
     r.AggDBInfo = Opzioni.AggDBInfo;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaLavoroVersionePrec(ApolloPunti, r);
+    ContaImportati(ImportaLavoroVersionePrec(ApolloPunti, r));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }
@@ -500,7 +500,7 @@ void TFinEditaInputPunti::XlsImportaButtonClick() {
     r.AggDBInfo = Opzioni.AggDBInfo;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaFileXls(ApolloPunti, r);
+    ContaImportati(ImportaFileXls(ApolloPunti, r));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }
@@ -522,7 +522,7 @@ void TFinEditaInputPunti::NbGpsImportaButtonClick() {
     r.AggDBInfo = Opzioni.AggDBInfo;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaGpsLog(ApolloPunti, r);
+    ContaImportati(ImportaGpsLog(ApolloPunti, r));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }
@@ -536,7 +536,7 @@ void TFinEditaInputPunti::ButtonImportaGrafNavClick() {
     r.CancellaDati = GruppoRadioGrafNav->checkedId() == 1;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaRisultatiGnss(ApolloPunti, r);
+    ContaImportati(ImportaRisultatiGnss(ApolloPunti, r));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }

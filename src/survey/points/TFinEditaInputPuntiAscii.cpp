@@ -195,9 +195,7 @@ void TFinEditaInputPunti::AsciiImportaButtonClick() {
     // The grid lets go of the table while the import rewrites it.
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    const RisultatoInputAscii risultato = ImportaFileAscii(ApolloPunti, richiesta);
-    if (risultato.Modificato)
-        PuntiImportati += risultato.Resoconto.Importati();
+    ContaImportati(ImportaFileAscii(ApolloPunti, richiesta));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }

@@ -312,7 +312,7 @@ void TFinEditaInputPunti::DxfImportaButtonClick() {
     // The grid lets go of the table while the import rewrites it.
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaFileDxf(ApolloPunti, richiesta);
+    ContaImportati(ImportaFileDxf(ApolloPunti, richiesta));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }
@@ -331,7 +331,7 @@ void TFinEditaInputPunti::GraficaImportaButtonClick() {
     richiesta.AggDBInfo = Opzioni.AggDBInfo;
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ImportaGrafica(ApolloPunti, richiesta);
+    ContaImportati(ImportaGrafica(ApolloPunti, richiesta));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
 }

@@ -284,7 +284,7 @@ void LeggiColonne(int codice, const StagingAscii& s, const ParametriLetturaAscii
             continue;
         p.Nome = numerati ? (parametri.PuntoSenzaNum ? "X" : "") + QString::number(p.Riga)
                           : Nome(s.ValoreIntero(k, num));
-        p.Nota = s.Valore(k, nota).toString();
+        p.Nota = s.ValoreIntero(k, nota).toString();
         r.Punto(p);
     }
 }
@@ -336,15 +336,12 @@ void LeggiGsi8(const StagingAscii& s, const ParametriLetturaAscii& parametri,
         valori[i] = (posizioni[i] < 0 ? predefinite[i] : posizioni[i]) + 2;
     for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         // A measurement without coordinates is no point line; one with some of them is a
-        // point that lacks the others, elevation included, and is refused with its reason.
+        // point that lacks the others, refused with its reason, or only its elevation, a
+        // point of unknown elevation.
         const auto presente = [&](int campo) { return !s.Valore(k, campo).trimmed().isEmpty(); };
         if (!puntoMisurato(k) || std::ranges::none_of(valori, presente))
             continue;
         PuntoAscii p = l.Nuovo(k);
-        if (!presente(valori[2])) {
-            l.Rifiuta(p, MotivoNumeroMancante({}));
-            continue;
-        }
         const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
         if (!l.Coordinata(p, Diviso(s.Numero(k, valori[0]), coordinate), s.Valore(k, valori[0]),
                           "Est", p.Est) ||
@@ -448,7 +445,7 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, int32_t fusoLavoro,
         p.Fuso = fuso;
         p.Nome = Nome(s.ValoreIntero(k, num));
         p.NomeAncheSeTrovato = true;
-        p.Nota = s.Valore(k, nota).toString();
+        p.Nota = s.ValoreIntero(k, nota).toString();
         r.Punto(p);
     }
 }
@@ -640,7 +637,7 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
             continue;
         }
         double valori[3];
-        const char* const nomi[3] = {"Est", "Nord", "Quota"};
+        const char* const nomi[2] = {"Est", "Nord"};
         bool valide = true;
         for (int c = 0; c < 3 && valide; ++c) {
             NumeroLetto numero = NumeroDi(campi[c + 1]);
@@ -650,7 +647,9 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
                 NumeroSpezzato(testo, inizio, larghezze[c], !inTesto(inizio - 1),
                                !inTesto(inizio + larghezze[c])))
                 numero = {NumeroLetto::Spezzato, 0};
-            valide = l.Coordinata(p, numero, campi[c + 1], nomi[c], valori[c]);
+            // An elevation left empty is unknown, as in every layout.
+            valide = c < 2 ? l.Coordinata(p, numero, campi[c + 1], nomi[c], valori[c])
+                           : l.Quota(p, numero, campi[c + 1], valori[c]);
         }
         if (!valide)
             continue;
@@ -661,7 +660,7 @@ void LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         p.Nome = campi[0].trimmed().toString();
         p.Est = valori[0] * programma.Fattori[0];
         p.Nord = valori[1] * programma.Fattori[1];
-        p.Quota = valori[2] * programma.Fattori[2];
+        p.Quota = QuotaConosciuta(valori[2]) ? valori[2] * programma.Fattori[2] : valori[2];
         const QStringView nota = NotaConfrontata(campi[4]);
         if (i.ImportaCD && !nota.isEmpty() && (nota == i.CarattereC || nota == i.CarattereD))
             p.Marcatore = nota == i.CarattereC ? 'C' : 'D';
@@ -736,10 +735,18 @@ void LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
             destinazione = v;
             return true;
         };
+        // An elevation item left empty is unknown, as one the point lacks.
         std::optional<double> quota;
+        const auto elevazione = [&]() {
+            double v = 0;
+            if (!l.Quota(l.Nuovo(k), NumeroDi(valore), valore, v))
+                return false;
+            quota = v;
+            return true;
+        };
         if ((codice == i.CodEst && !numero(corrente->Est, "Est")) ||
             (codice == i.CodNord && !numero(corrente->Nord, "Nord")) ||
-            (codice == i.CodQuota && !numero(quota, "Quota"))) {
+            (codice == i.CodQuota && !elevazione())) {
             scartato = true;
             continue;
         }
@@ -947,8 +954,12 @@ class PosaPunti : public RicevitorePuntiAscii {
             Quote.Aggiungi(ArrotondaNumeroXBase(p.Quota, quota.Definizione->Larghezza,
                                                 quota.Definizione->Decimali)
                                .value_or(0));
-        if (p.ScriviNota && Nota >= 0)
+        if (p.ScriviNota && Nota >= 0) {
             Punti.ScriviTesto(riga, Nota, p.Nota);
+            SegnalaNotaTroncata(Punti, riga, Nota, p.Nota, p.Riga, Resoconto);
+        }
+        if (quota.Posizione >= 0 && !QuotaConosciuta(p.Quota))
+            Resoconto.SenzaQuota(p.Riga, Num >= 0 ? Punti.LeggiTesto(riga, Num).trimmed() : "");
         if (Indice)
             Indice->Aggiorna(riga, p.Est, p.Nord, evento.Posizione);
         ++(trovato ? Resoconto.Aggiornati : Resoconto.Nuovi);
@@ -1806,9 +1817,9 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     }
     if (!SostituzioneConfermata(richiesta, risultato.Resoconto, esistenti)) {
         chiudi();
+        // The account's closing line says that nothing was imported, and what was read.
+        risultato.Resoconto.Annulla();
         lascia();
-        UI().AggiungiRigaMessaggio(
-            Traduci("Importazione annullata: i dati del lavoro non sono stati modificati."));
         return risultato;
     }
     QStringList controllo;

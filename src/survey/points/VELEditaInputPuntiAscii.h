@@ -15,7 +15,9 @@
 // lines share, blank fields that end a line aside, fewer than the file's other lines hold) is
 // refused and named, by number, field and reason, to the user, and the reading goes on: it
 // never becomes a point at 0 or at shifted values, and no line after it is lost
-// (VELResocontoImportazione.h). The import changes the job only after every check has passed
+// (VELResocontoImportazione.h). An elevation left empty, or that a line does not hold in any
+// layout, is the unknown one; such points and the notes longer than the note column are
+// counted and listed. The import changes the job only after every check has passed
 // and some point was read; a failure after that puts the points table back as it was when
 // Importa was pressed.
 #include "platform/ImpostazioniIni.h"
@@ -451,5 +453,6 @@ struct RisultatoInputAscii {
 // of them does. None does when no point was read (the message says that nothing changed),
 // nor, with "Cancella i dati esistenti" over existing points and lines refused, when the user
 // answers No to the question that gives the points to delete, those read and the lines
-// refused. The table is open on the job's file again afterwards.
+// refused (the closing line then says the import was annulled, with the points read and the
+// lines refused). The table is open on the job's file again afterwards.
 RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta);

@@ -114,11 +114,7 @@ void Completa(Tabella& punti, const QStringList& modelli, const QString& descriz
 
 // What the pass did, after the items the reading itself left out.
 void Riporta(RisultatoInputEntita& risultato, const EsitoEntita& esito) {
-    ResocontoImportazione& resoconto = risultato.Resoconto;
-    resoconto.Nuovi = esito.Resoconto.Nuovi;
-    resoconto.Aggiornati = esito.Resoconto.Aggiornati;
-    resoconto.Scartate += esito.Resoconto.Scartate;
-    resoconto.NomiDoppi = esito.Resoconto.NomiDoppi;
+    risultato.Resoconto.PrendiPunti(esito.Resoconto);
     risultato.Linee = esito.Linee;
     risultato.Triangoli = esito.Triangoli;
 }

@@ -10,7 +10,9 @@
 // snapshot of the job when it starts; when it fails, the job is put back as it was then (the
 // edits made in the editor before stay). A text that is no number, or an element of the file
 // with a value that is no number or a point without its X or Y, is skipped and listed, and the
-// reading goes on (VELResocontoImportazione.h).
+// reading goes on (VELResocontoImportazione.h). A point left without elevation (a 2D point
+// with no elevation text) and a note longer than the note column (a block's name) are counted
+// and listed.
 #include "platform/ImpostazioniIni.h"
 #include "survey/points/VELResocontoImportazione.h"
 

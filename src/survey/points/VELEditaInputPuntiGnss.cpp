@@ -65,20 +65,33 @@ QString Voce(const QString& attributi, const QString& chiave) {
     return attributi.mid(inizio).section(Paragrafo, 0, 0);
 }
 
-// East, North and elevation of a line, each field through the import's rule; false, with the
-// line refused, when one cannot be read.
+// East, North and elevation of a line, each field through the import's rule, an elevation
+// left empty the unknown one; false, with the line refused, when one cannot be read.
 bool Coordinate(const QStringList& campi, int est, int riga, const QString& testo,
                 ResocontoImportazione& resoconto, double valori[3]) {
     const QString nomi[3] = {QStringLiteral("Est"), QStringLiteral("Nord"), QString()};
     for (int i = 0; i < 3; ++i) {
         const NumeroImportato numero = LeggiNumeroImportato(campi.value(est + i), nomi[i]);
-        if (!numero.Valido) {
+        if (i == 2 && campi.value(est + i).trimmed().isEmpty()) {
+            valori[i] = QuotaSconosciuta;
+        } else if (!numero.Valido) {
             resoconto.Rifiuta({riga, testo, numero.Motivo});
             return false;
+        } else {
+            valori[i] = numero.Valore;
         }
-        valori[i] = numero.Valore;
     }
     return true;
+}
+
+// The point of row `riga` took `quota` and, into the note column `colonnaNota` (empty: none),
+// `nota`, for line `linea`: what the account tells of them.
+void SegnalaQuotaENota(const Tabella& punti, int riga, double quota, const QString& colonnaNota,
+                       const QString& nota, int linea, ResocontoImportazione& resoconto) {
+    if (!QuotaNota(quota))
+        resoconto.SenzaQuota(linea, punti.LeggiTesto(riga, "NUM").trimmed());
+    if (!colonnaNota.isEmpty())
+        SegnalaNotaTroncata(punti, riga, punti.PosizioneCampo(colonnaNota), nota, linea, resoconto);
 }
 
 using Scelte = ScelteInputGpsLog;
@@ -201,7 +214,8 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
             fineCatena();
             continue;
         }
-        double est = letti[0], nord = letti[1], quota = letti[2] + scarto;
+        const bool conQuota = QuotaNota(letti[2]);
+        double est = letti[0], nord = letti[1], quota = conQuota ? letti[2] + scarto : letti[2];
         if (richiesta.ImportaLocali && campo(1).trimmed() == "1") {
             baseE = est;
             baseN = nord;
@@ -209,8 +223,9 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         }
         est -= baseE;
         nord -= baseN;
-        quota -= baseZ;
-        if (richiesta.CBCaposaldo)
+        // An elevation measured from a base of unknown elevation is unknown too.
+        quota = conQuota && QuotaNota(baseZ) ? quota - baseZ : QuotaSconosciuta;
+        if (richiesta.CBCaposaldo && QuotaNota(quota))
             quota = *caposaldo - quota;
         const QString attributi = campo(8);
         const QString zona =
@@ -218,7 +233,8 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         if (zona != zonaPrecedente && !prima) {
             // A change of zone: the line is not a point, and the elevations after it follow on
             // from the one before.
-            scarto += quotaPrecedente - quota;
+            if (QuotaNota(quotaPrecedente) && QuotaNota(quota))
+                scarto += quotaPrecedente - quota;
             resoconto.Rifiuta({linea, riga, Traduci("cambio di zona, punto non importato")});
             fineCatena();
         } else if (!NomeAccettato(campo(2).trimmed(), larghezzaNome, linea, riga, resoconto)) {
@@ -232,6 +248,7 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
             punti.ScriviReale(r, modello, quota);
             if (!nota.isEmpty())
                 punti.ScriviTesto(r, nota, campo(7));
+            SegnalaQuotaENota(punti, r, quota, nota, campo(7), linea, resoconto);
             if (descrizione)
                 punti.ScriviTesto(r, "DESCRIZION", QualitaPuntoGnss(attributi));
             if (linee) {
@@ -339,6 +356,7 @@ RisultatoInputGnss ImportaRisultatiGnss(Tabella& punti,
         punti.ScriviReale(r, modello, letti[2]);
         if (!nota.isEmpty())
             punti.ScriviTesto(r, nota, campi.value(5).trimmed());
+        SegnalaQuotaENota(punti, r, letti[2], nota, campi.value(5).trimmed(), linea, resoconto);
     }
     UI().CursoreAttesa(false);
     ControllaEMostraImportazione(punti, &resoconto, TitoloRigheGnss);

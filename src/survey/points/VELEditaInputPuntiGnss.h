@@ -7,7 +7,9 @@
 // made relative to a base point or turned into a height under a benchmark, and coded points
 // may be chained into boundary and break lines. A line whose coordinates are no numbers, or
 // whose name the name column cannot hold, is skipped and listed, and the reading goes on
-// (VELResocontoImportazione.h); so is a line dropped at a change of zone. A failing import
+// (VELResocontoImportazione.h); so is a line dropped at a change of zone. An elevation left
+// empty is the unknown one (and so is one measured from a base without elevation): such points,
+// and the notes longer than the note column, are counted and listed. A failing import
 // puts the job back as it was at Importa.
 #include "platform/ImpostazioniIni.h"
 #include "survey/points/VELResocontoImportazione.h"

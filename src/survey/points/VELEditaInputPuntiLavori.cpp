@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace {
 
 // A failure before anything changed: the wait window closed, the message.
@@ -150,9 +152,15 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
                                 libretto.LeggiReale(r, "NORD" + suffisso), r + 1, trovato);
         if (!trovato)
             posa.Nomina(p, libretto.LeggiTesto(r, "NUM").trimmed(), r + 1);
-        punti.ScriviReale(p, modello, libretto.LeggiReale(r, "QUOTA_ASS"));
-        if (!nota.isEmpty())
-            punti.ScriviTesto(p, nota, libretto.LeggiTesto(r, "NOTA"));
+        const double quota = libretto.LeggiReale(r, "QUOTA_ASS");
+        punti.ScriviReale(p, modello, quota);
+        if (!QuotaNota(quota))
+            resoconto.SenzaQuota(r + 1, punti.LeggiTesto(p, "NUM").trimmed());
+        if (!nota.isEmpty()) {
+            const QString testo = libretto.LeggiTesto(r, "NOTA");
+            punti.ScriviTesto(p, nota, testo);
+            SegnalaNotaTroncata(punti, p, punti.PosizioneCampo(nota), testo, r + 1, resoconto);
+        }
         ++risultato.Punti;
         AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }
@@ -255,12 +263,28 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
             posa.Posa(lavoro.LeggiReale(r, "EST"), lavoro.LeggiReale(r, "NORD"), r + 1, trovato);
         if (!trovato)
             posa.Nomina(p, lavoro.LeggiTesto(r, "NUM").trimmed(), r + 1);
-        if (richiesta.QuotaAttuale)
-            punti.ScriviReale(p, attuale, lavoro.LeggiReale(r, "QUOTA"));
-        if (richiesta.QuotaProgetto)
-            punti.ScriviReale(p, progetto, lavoro.LeggiReale(r, "QUOTA_PR"));
-        if (descrizione)
-            punti.ScriviTesto(p, "DESCRIZION", lavoro.LeggiTesto(r, "NOTA"));
+        QStringList senzaQuota;
+        for (const auto& [chiesta, modello, campo] :
+             {std::tuple{richiesta.QuotaAttuale, attuale, "QUOTA"},
+              std::tuple{richiesta.QuotaProgetto, progetto, "QUOTA_PR"}}) {
+            if (!chiesta)
+                continue;
+            const double quota = lavoro.LeggiReale(r, campo);
+            punti.ScriviReale(p, modello, quota);
+            if (!QuotaNota(quota))
+                senzaQuota << modello;
+        }
+        if (!senzaQuota.isEmpty())
+            resoconto.SenzaQuota(r + 1, punti.LeggiTesto(p, "NUM").trimmed(),
+                                 richiesta.QuotaAttuale && richiesta.QuotaProgetto
+                                     ? senzaQuota.join(", ")
+                                     : QString());
+        if (descrizione) {
+            const QString testo = lavoro.LeggiTesto(r, "NOTA");
+            punti.ScriviTesto(p, "DESCRIZION", testo);
+            SegnalaNotaTroncata(punti, p, punti.PosizioneCampo("DESCRIZION"), testo, r + 1,
+                                resoconto);
+        }
         ++risultato.Punti;
         AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }

@@ -4,7 +4,9 @@
 // dBase table *.nbw of station and observed-point lines, in local or absolute coordinates,
 // with its lines 7 in the table .nb7 beside it), and a job of the program's previous major
 // version (a dBase table BC*.vml with a current and a project elevation, its boundary and
-// break lines in CT*.vml). A failing import puts the job back as it was at Importa.
+// break lines in CT*.vml). A failing import puts the job back as it was at Importa. The points
+// imported with the unknown elevation and the notes longer than their column are counted and
+// listed in the account at the end (VELResocontoImportazione.h).
 #include "platform/ImpostazioniIni.h"
 
 #include <QString>

@@ -273,14 +273,24 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
                             ? nome
                             : (richiesta.PuntoSenzaNum ? "X" : "") + QString::number(linea),
                         linea);
+        QStringList senzaQuota;
         for (qsizetype m = 0; m < modelli.size(); ++m) {
             const auto& [colonna, modello] = modelli[m];
             punti.ScriviReale(p, modello, quote[m]);
+            if (!QuotaNota(quote[m]))
+                senzaQuota << modello;
             const QString nota = ColonnaNotaDi(punti, modello);
             const int notaFoglio = int(foglio.Colonne.indexOf("NOTA" + modello.mid(5).trimmed()));
-            if (!nota.isEmpty() && notaFoglio >= 0)
+            if (!nota.isEmpty() && notaFoglio >= 0) {
                 punti.ScriviTesto(p, nota, riga.value(notaFoglio));
+                SegnalaNotaTroncata(punti, p, punti.PosizioneCampo(nota), riga.value(notaFoglio),
+                                    linea, resoconto);
+            }
         }
+        // A sheet without an elevation column gives every point none.
+        if (modelli.isEmpty() || !senzaQuota.isEmpty())
+            resoconto.SenzaQuota(linea, punti.LeggiTesto(p, "NUM").trimmed(),
+                                 modelli.size() > 1 ? senzaQuota.join(", ") : QString());
         if (descrizione >= 0)
             punti.ScriviTesto(p, "DESCRIZION", riga.value(descrizione));
     }

@@ -6,7 +6,9 @@
 // EST and NORD (required), NUM, each QUOTAn a model (added to the job when it lacks it) with
 // its note NOTAn, DESCRIZION. A point at a position the table holds updates that point. A row
 // with a value that is no number or a name the name column cannot hold is refused whole and
-// listed, and the reading goes on (VELResocontoImportazione.h).
+// listed, and the reading goes on (VELResocontoImportazione.h). An elevation cell left empty is
+// the unknown one: such points, and the notes longer than the note column, are counted and
+// listed.
 #include "platform/ImpostazioniIni.h"
 #include "survey/points/VELResocontoImportazione.h"
 

@@ -9,6 +9,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
 #include "survey/points/VELImportaPunti.h"
 
@@ -553,8 +554,13 @@ class Passata {
         if (p.ScriviZ)
             Scrivi(riga, colonna, p.Z);
         // A new row's note is blank already.
-        if (trovato || !p.Nota.isEmpty())
+        if (trovato || !p.Nota.isEmpty()) {
             Scrivi(riga, nota, p.Nota);
+            SegnalaNotaTroncata(Punti, riga, nota, p.Nota, 0, Esito.Resoconto);
+        }
+        // A point given no elevation keeps the one it had, the unknown one when new.
+        if (colonna >= 0 && !QuotaConosciuta(p.ScriviZ ? p.Z : Punti.LeggiReale(riga, colonna)))
+            Esito.Resoconto.SenzaQuota(0, nome);
         return modello;
     }
 

@@ -264,7 +264,26 @@ QString ChiaveNome(const QString& nome) {
     return proprio ? nome : nome.trimmed().toUpper();
 }
 
+// The text without the blanks at its end, which a text column drops all the same.
+QStringView SenzaBianchiAllaFine(QStringView testo) {
+    while (!testo.isEmpty() && testo.back().isSpace())
+        testo.chop(1);
+    return testo;
+}
+
 } // namespace
+
+void SegnalaNotaTroncata(const Tabella& punti, int riga, int campo, const QString& nota, int linea,
+                         ResocontoImportazione& resoconto) {
+    if (campo < 0)
+        return;
+    const int larghezza = punti.Struttura()[campo].Larghezza;
+    // Most notes are short: only a longer one is looked at again.
+    if (nota.size() <= larghezza || SenzaBianchiAllaFine(nota).size() <= larghezza)
+        return;
+    resoconto.NotaTroncata(linea, punti.LeggiTesto(riga, "NUM").trimmed(),
+                           SenzaBianchiAllaFine(nota).toString(), larghezza);
+}
 
 NomiPuntiImportazione::NomiPuntiImportazione(const Tabella& punti, int attesi) {
     const int righe = punti.ContaRecord();

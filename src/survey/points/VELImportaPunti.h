@@ -106,6 +106,13 @@ void ConcludiImportazione(Tabella& punti, const ResocontoImportazione* resoconto
 
 // ---- Placing ----------------------------------------------------------------------------
 
+// The note `nota` that line `linea` of the source gives row `riga`, about to be written into the
+// note column at `campo` (-1 none): a note longer than the column, blanks at its end aside,
+// goes into the account under the name the row bears, as the column keeps it. The column's
+// width is the jobs' own: the note is cut, never the column widened.
+void SegnalaNotaTroncata(const Tabella& punti, int riga, int campo, const QString& nota, int linea,
+                         ResocontoImportazione& resoconto);
+
 // The names of a points table as an import writes them, trimmed and without regard to case
 // as the points check compares them: which other point already bears a name given to a row.
 class NomiPuntiImportazione {

@@ -27,11 +27,23 @@ QString Numero(qsizetype n) {
     return QString::number(n);
 }
 
-// A point to look at: "Riga <n>: <name>: <reason>", without the line for an item of no line.
+// A point to look at: "Riga <n>: <name>: <reason>", without the line for an item of no line
+// and without the reason when its heading says it all.
 QString DescriviPunto(const RigaScartata& punto) {
+    const QString voce = punto.Motivo.isEmpty() ? punto.Testo : punto.Testo + ": " + punto.Motivo;
     if (punto.Riga <= 0)
-        return punto.Testo + ": " + punto.Motivo;
-    return TraduciFormato("Riga %s: %s: %s", {Numero(punto.Riga), punto.Testo, punto.Motivo});
+        return voce;
+    return TraduciFormato("Riga %s: %s", {Numero(punto.Riga), voce});
+}
+
+// The points of a list under their heading, and a blank line after them.
+void ElencaPunti(QStringList& righe, const QString& titolo, const QList<RigaScartata>& punti) {
+    if (punti.isEmpty())
+        return;
+    righe << titolo << QString();
+    for (const RigaScartata& r : punti)
+        righe << DescriviPunto(r);
+    righe << QString();
 }
 
 } // namespace
@@ -104,6 +116,32 @@ void ResocontoImportazione::Interrompi(int nonLette, const QString& motivo) {
     MotivoArresto = motivo;
 }
 
+void ResocontoImportazione::NotaTroncata(int riga, const QString& nome, const QString& nota,
+                                         int larghezza) {
+    NoteTroncate.append(
+        {riga, nome,
+         TraduciFormato("\"%s\" salvata come \"%s\"",
+                        {TestoLeggibile(nota), TestoLeggibile(nota.left(larghezza))})});
+    LarghezzaNote = LarghezzaNote == 0 || LarghezzaNote == larghezza ? larghezza : -1;
+}
+
+void ResocontoImportazione::PrendiPunti(const ResocontoImportazione& passata) {
+    Nuovi = passata.Nuovi;
+    Aggiornati = passata.Aggiornati;
+    Scartate += passata.Scartate;
+    NomiDoppi = passata.NomiDoppi;
+    PuntiSenzaQuota = passata.PuntiSenzaQuota;
+    NoteTroncate = passata.NoteTroncate;
+    LarghezzaNote = passata.LarghezzaNote;
+}
+
+QString ResocontoImportazione::ContaNoteTroncate() const {
+    const QString numero = Numero(NoteTroncate.size());
+    return LarghezzaNote > 0
+               ? TraduciFormato("note troncate a %s caratteri: %s", {Numero(LarghezzaNote), numero})
+               : TraduciFormato("note troncate alla larghezza della colonna: %s", {numero});
+}
+
 QString ResocontoImportazione::Messaggio() const {
     const bool righe = Fonte == Unita::Righe;
     // A stop leaves the job as it was: what was read before it is no import.
@@ -117,6 +155,15 @@ QString ResocontoImportazione::Messaggio() const {
         return TraduciFormato("Importazione interrotta (%s) alla riga %s: %s righe non lette; "
                               "punti non modificati",
                               {MotivoArresto, Numero(Lette + 1), Numero(NonLette)});
+    // The points read were the job's only on a copy that the user's No threw away.
+    if (Annullata)
+        return TraduciFormato(righe ? "Importazione annullata dopo la lettura di tutte le %s "
+                                      "righe (punti letti: %s; righe rifiutate: %s): punti non "
+                                      "modificati"
+                                    : "Importazione annullata dopo la lettura di tutti gli %s "
+                                      "elementi (punti letti: %s; elementi rifiutati: %s): "
+                                      "punti non modificati",
+                              {Numero(Lette), Numero(Importati()), Numero(Scartate.size())});
     QString testo = TraduciFormato(
         righe ? "Righe lette: %s; punti importati: %s (nuovi %s, aggiornati %s); righe "
                 "rifiutate: %s"
@@ -127,12 +174,18 @@ QString ResocontoImportazione::Messaggio() const {
     if (!NomiDoppi.isEmpty())
         testo += TraduciFormato("; nomi doppi: %s (punti importati con il nome ripetuto)",
                                 {Numero(NomiDoppi.size())});
+    if (!PuntiSenzaQuota.isEmpty())
+        testo += TraduciFormato("; punti senza quota: %s", {Numero(PuntiSenzaQuota.size())});
+    if (!NoteTroncate.isEmpty())
+        testo += "; " + ContaNoteTroncate();
     return testo;
 }
 
 QStringList ResocontoImportazione::Elenco(const QString& titoloScartate) const {
     QStringList righe;
-    if (Scartate.isEmpty() && NomiDoppi.isEmpty() && Avvisi.isEmpty())
+    // The points of an import that did not reach the job have no elevation or note to tell.
+    const bool punti = !Fermata() && (!PuntiSenzaQuota.isEmpty() || !NoteTroncate.isEmpty());
+    if (Scartate.isEmpty() && NomiDoppi.isEmpty() && Avvisi.isEmpty() && !punti)
         return righe;
     righe << Messaggio() << QString();
     if (!Scartate.isEmpty()) {
@@ -141,19 +194,21 @@ QStringList ResocontoImportazione::Elenco(const QString& titoloScartate) const {
             righe << DescriviRigaScartata(r);
         righe << QString();
     }
-    if (!NomiDoppi.isEmpty()) {
-        righe << TraduciFormato("Punti importati con un nome già usato: %s (da rinominare)",
-                                {Numero(NomiDoppi.size())})
-              << QString();
-        for (const RigaScartata& r : NomiDoppi)
-            righe << DescriviPunto(r);
-        righe << QString();
+    ElencaPunti(righe,
+                TraduciFormato("Punti importati con un nome già usato: %s (da rinominare)",
+                               {Numero(NomiDoppi.size())}),
+                NomiDoppi);
+    if (punti) {
+        ElencaPunti(righe,
+                    TraduciFormato("Punti senza quota: %s (importati con la quota sconosciuta "
+                                   "999999.999)",
+                                   {Numero(PuntiSenzaQuota.size())}),
+                    PuntiSenzaQuota);
+        QString titolo = ContaNoteTroncate();
+        titolo[0] = titolo[0].toUpper();
+        ElencaPunti(righe, titolo + Traduci(" (la colonna delle note non ne contiene di più)"),
+                    NoteTroncate);
     }
-    if (!Avvisi.isEmpty()) {
-        righe << TitoloAvvisi + ": " + Numero(Avvisi.size()) << QString();
-        for (const RigaScartata& r : Avvisi)
-            righe << DescriviPunto(r);
-        righe << QString();
-    }
+    ElencaPunti(righe, TitoloAvvisi + ": " + Numero(Avvisi.size()), Avvisi);
     return righe;
 }

@@ -4,7 +4,10 @@
 // and the reason, and the import goes on with the next. The end tells, in one line of the
 // message list and at the head of the list of errors, the lines read, the points imported
 // (new and updated), the lines refused and the names that another point bears too (those
-// points are imported under their name and listed, for the user to rename). Only what leaves
+// points are imported under their name and listed, for the user to rename). A point whose
+// elevation the source leaves empty or does not hold is imported with the unknown elevation,
+// and a note longer than the points table's note column is cut to its width, as the jobs'
+// tables keep it: both are counted in the closing line and listed by line. Only what leaves
 // the rest unreadable stops an import early (the file cannot be read on, the user presses
 // Esc), and the end then says how many lines were not read and why.
 #include <QList>
@@ -65,22 +68,42 @@ class ResocontoImportazione {
     // once the whole source was read, before the job had the points), for `motivo` (the
     // user's Esc): the job stays as it was.
     void Interrompi(int nonLette, const QString& motivo);
+    // The point of line `riga` (0: an item of no line), named `nome`, was imported with the
+    // unknown elevation: its source gave none (in `modelli`, when it gives several).
+    void SenzaQuota(int riga, const QString& nome, const QString& modelli = {}) {
+        PuntiSenzaQuota.append({riga, nome, modelli});
+    }
+    // The note `nota` of the point of line `riga`, named `nome`, was cut to the `larghezza`
+    // characters of its column.
+    void NotaTroncata(int riga, const QString& nome, const QString& nota, int larghezza);
+    // The whole source was read and the user would not have its points replace the job's:
+    // nothing was imported.
+    void Annulla() { Annullata = true; }
+    // What the account of a pass over the items this one read tells of the points it placed:
+    // their counts, the repeated names, the points without elevation and the notes cut; the
+    // items it refused after this one's.
+    void PrendiPunti(const ResocontoImportazione& passata);
 
     int Importati() const { return Nuovi + Aggiornati; }
     bool Interrotto() const { return !MotivoArresto.isEmpty(); }
-    // The closing line: lines read, points imported, lines refused, repeated names; or, when
-    // it stopped early, where, how many lines were not read, why, and that the points did
-    // not change.
+    // The closing line: lines read, points imported, lines refused, repeated names, points
+    // without elevation, notes cut; or, when it stopped early, where, how many lines were not
+    // read, why, and that the points did not change; or, annulled, the points read and the
+    // lines refused, and that the points did not change.
     QString Messaggio() const;
     // The part of the error list: the closing line, the refused lines under `titoloScartate`
-    // (a pattern whose %s is their number), the repeated names and the points to look at
-    // under their headings. Empty when there is none of these.
+    // (a pattern whose %s is their number), the repeated names, the points without elevation,
+    // the notes cut and the points to look at under their headings (an import annulled or
+    // stopped lists only the lines refused). Empty when there is none of these.
     QStringList Elenco(const QString& titoloScartate) const;
 
     int Lette = 0; // lines (rows, elements) of the source read, blank ones included
     int Nuovi = 0, Aggiornati = 0;
     QList<RigaScartata> Scartate;
     QList<RigaScartata> NomiDoppi;
+    QList<RigaScartata> PuntiSenzaQuota; // Testo: the name; Motivo: the models, when several
+    // Testo: the name; Motivo: the note as read and as kept.
+    QList<RigaScartata> NoteTroncate;
     // Points imported that the user should look at (Testo: the name; Riga 0 for something
     // of the source that is no line, such as a column), under a heading of the import's own.
     QList<RigaScartata> Avvisi;
@@ -89,5 +112,11 @@ class ResocontoImportazione {
     QString MotivoArresto; // empty when the whole source was read
 
   private:
+    bool Fermata() const { return Interrotto() || Annullata; }
+    // "note troncate a 15 caratteri: 3"
+    QString ContaNoteTroncate() const;
+
     Unita Fonte;
+    bool Annullata = false;
+    int LarghezzaNote = 0; // the width the notes were cut to; -1 when they were cut to several
 };

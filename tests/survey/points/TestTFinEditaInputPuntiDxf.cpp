@@ -129,6 +129,7 @@ TEST_F(PagineDxf, UnDxfImportatoEAnnullaRidaIlLavoroDiPartenza) {
     Editor->DxfImportaButton->click();
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 5);
     EXPECT_EQ(RecordDaFuori(Vew()).size(), 5);
+    Ui.Risposte.enqueue(IDYES); // the question on the points imported: discard them
     Editor->AnnullaButton->click();
     EXPECT_EQ(ContenutoFile(Vew()), prima);
 }

@@ -552,7 +552,7 @@ TEST_F(InputAscii, CancellareIDatiSoloSeQualcosaEImportatoEConConferma) {
         {10,
          "110001+00000012 81..10+00123456 82..10-00654321 83..10+00012345\r\n"
          "110002+00000013 81..10+00200000 82..10+00300000 83..10+00001000\r\n",
-         "110003+00000014 81..10+00400000 82..10+00400000\r\n"},
+         "110003+00000014 81..10+00400000 82..10+004O0000 83..10+00001000\r\n"},
         {11,
          "*110001+0000000000000012 81..10+0000000000123456 82..10+0000000000654321 "
          "83..10-0000000000012345\r\n"
@@ -604,6 +604,7 @@ TEST_F(InputAscii, CancellareIDatiSoloSeQualcosaEImportatoEConConferma) {
         // Some lines refused: the question first, No keeps the job.
         const QString file = FileAscii(caso.Buone + caso.Guasta, "misto.txt");
         Ui.Messaggi.clear();
+        Ui.Righe.clear();
         Ui.Risposte.enqueue(IDNO);
         r = Importa(caso.Codice, file, "QUOTA1", cancella);
         EXPECT_FALSE(r.Modificato);
@@ -614,8 +615,15 @@ TEST_F(InputAscii, CancellareIDatiSoloSeQualcosaEImportatoEConConferma) {
                   "ATTENZIONE: punti letti dal file: 2; righe rifiutate: 1 (vedere l'elenco che "
                   "segue).\nCancellare i punti esistenti del lavoro (3) e sostituirli con i punti "
                   "letti?");
-        EXPECT_EQ(Ui.Righe.last(),
-                  "Importazione annullata: i dati del lavoro non sono stati modificati.");
+        // The account says what happened: the points were read, none was imported.
+        ASSERT_EQ(Ui.Righe.size(), 1);
+        EXPECT_TRUE(Ui.Righe[0].startsWith("Importazione annullata dopo la lettura di tutte le "))
+            << Ui.Righe[0].toStdString();
+        EXPECT_TRUE(Ui.Righe[0].endsWith(
+            "righe (punti letti: 2; righe rifiutate: 1): punti non modificati"))
+            << Ui.Righe[0].toStdString();
+        ASSERT_FALSE(Ui.FinestreTesto.isEmpty());
+        EXPECT_EQ(Ui.FinestreTesto.last().Righe.value(0), Ui.Righe[0]);
 
         // Yes: the two points read, and only they.
         Ui.Risposte.enqueue(IDYES);
@@ -879,12 +887,16 @@ TEST_F(InputAscii, LeicaGsi8) {
                   "110003+00000014 81..10+00400000 82..10+00400000\r\n"
                   "110004+00000015 81..10+00500X00 82..10+00500000 83..10+00005000\r\n");
     const RisultatoInputAscii r = Importa(10, file);
-    EXPECT_EQ(PuntiLetti(), (QStringList{"12|123.456|-654.321|12.345|", "A101|200.0|300.0|1.0|"}));
-    // The point without its elevation and the one with a letter are listed; the line of
-    // codes 41 to 43 is no point.
-    ASSERT_EQ(r.Resoconto.Scartate.size(), 2);
-    EXPECT_EQ(DescriviRigaScartata(r.Resoconto.Scartate[0]).left(26), "Riga 4: manca la quota: 11");
-    EXPECT_EQ(r.Resoconto.Scartate[1].Riga, 5);
+    // The point without its elevation word is a point of unknown elevation, as in every
+    // layout, and is listed as such; the one with a letter is refused; the line of codes 41 to
+    // 43 is no point.
+    EXPECT_EQ(PuntiLetti(), (QStringList{"12|123.456|-654.321|12.345|", "A101|200.0|300.0|1.0|",
+                                         "14|400.0|400.0|999999.999|"}));
+    ASSERT_EQ(r.Resoconto.PuntiSenzaQuota.size(), 1);
+    EXPECT_EQ(r.Resoconto.PuntiSenzaQuota[0].Riga, 4);
+    EXPECT_EQ(r.Resoconto.PuntiSenzaQuota[0].Testo, "14");
+    ASSERT_EQ(r.Resoconto.Scartate.size(), 1);
+    EXPECT_EQ(r.Resoconto.Scartate[0].Riga, 5);
 
     // A file whose point lines never hold 83: the elevation from position 26, the value of
     // the ninth word, as in the record 11 21 22 31 51 87 81 82 83.

@@ -4,48 +4,12 @@
 #include "survey/points/VELEditaInputPuntiLavori.h"
 
 #include "support/Ambiente.h"
+#include "support/TabellaDbf.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 
-#include <shapefil.h>
-
 namespace {
-
-struct CampoDbf {
-    const char* Nome;
-    DBFFieldType Tipo;
-    int Larghezza, Decimali;
-};
-
-// A dBase table of these fields and rows (each value as text; numbers written as numbers).
-void TabellaDbf(const QString& file, std::initializer_list<CampoDbf> campi,
-                std::initializer_list<QStringList> righe) {
-    // shapelib names what it creates .dbf: the table takes its own name after.
-    const QString creato = file + "_tmp.dbf";
-    DBFHandle h = DBFCreate(creato.toLocal8Bit().constData());
-    ASSERT_NE(h, nullptr);
-    for (const CampoDbf& c : campi)
-        DBFAddField(h, c.Nome, c.Tipo, c.Larghezza, c.Decimali);
-    int r = 0;
-    for (const QStringList& riga : righe) {
-        int c = 0;
-        for (const CampoDbf& campo : campi) {
-            const QByteArray v = riga.value(c).toLatin1();
-            if (campo.Tipo == FTString)
-                DBFWriteStringAttribute(h, r, c, v.constData());
-            else if (campo.Tipo == FTInteger)
-                DBFWriteIntegerAttribute(h, r, c, v.toInt());
-            else
-                DBFWriteDoubleAttribute(h, r, c, v.toDouble());
-            ++c;
-        }
-        ++r;
-    }
-    DBFClose(h);
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::rename(creato, file));
-}
 
 class InputLavori : public TestConTabelleLavoro {
   protected:
@@ -117,6 +81,43 @@ TEST_F(InputLavori, LibrettoCatastaleConCoordinateAssoluteELinee7) {
     EXPECT_FALSE(ImportaLavoroCatasto(punti, r).Modificato);
     ASSERT_TRUE(punti.Chiudi());
     EXPECT_EQ(Ui.Messaggi.last().Testo, "ATTENZIONE: Impossibile importare le coordinate locali");
+}
+
+// A field book's note longer than the note column and a point of unknown elevation: the
+// account's closing line counts them and its list names them by their records; the table,
+// read with python3-dbfread, keeps the column's 15 characters.
+TEST_F(InputLavori, LibrettoConNotaLungaEPuntoSenzaQuota) {
+    TabellaDbf(Cartella() + "LIB.nbw",
+               {{"RIGA", FTInteger, 1, 0},
+                {"NUM", FTString, 10, 0},
+                {"EST_LOC", FTDouble, 14, 3},
+                {"NORD_LOC", FTDouble, 14, 3},
+                {"EST_ASS", FTDouble, 14, 3},
+                {"NORD_ASS", FTDouble, 14, 3},
+                {"QUOTA_ASS", FTDouble, 12, 3},
+                {"NOTA", FTString, 30, 0}},
+               {{"2", "A", "0", "0", "1010", "2000", "51", "Pozzetto fognatura 12"},
+                {"2", "B", "0", "0", "1020", "2000", "999999.999", "Spigolo"}});
+    RichiestaInputCatasto r;
+    r.Cartella = Cartella();
+    r.File = "LIB.nbw";
+    r.Strato = "QUOTA1";
+    r.Assolute = true;
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    ASSERT_TRUE(ImportaLavoroCatasto(punti, r).Modificato);
+    ASSERT_TRUE(punti.Chiudi());
+    const QString chiusura = "Righe lette: 2; punti importati: 2 (nuovi 2, aggiornati 0); righe "
+                             "rifiutate: 0; punti senza quota: 1; note troncate a 15 caratteri: 1";
+    EXPECT_EQ(Ui.Righe.last(), chiusura);
+    ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+    const QStringList elenco = Ui.FinestreTesto[0].Righe;
+    EXPECT_EQ(elenco.value(0), chiusura);
+    EXPECT_TRUE(elenco.contains("Riga 2: B"));
+    EXPECT_TRUE(
+        elenco.contains("Riga 1: A: \"Pozzetto fognatura 12\" salvata come \"Pozzetto fognat\""));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NOTA1"), (QStringList{"Pozzetto fognat", "Spigolo"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1"), (QStringList{"51.0", "999999.999"}));
 }
 
 TEST_F(InputLavori, VersionePrecedenteDueQuoteInDueNuoviModelli) {

@@ -1,11 +1,14 @@
 // The rule every point import shares, on the job "CAVA": one table of the same small cases
 // (a letter in a coordinate, a missing column, a decimal comma, an empty line, a name given
-// twice, a name longer than the name column, a line of ten thousand characters, the last line
-// without a line break, a name with an accented letter) written in every layout: the ASCII
+// twice, a name longer than the name column, a line of ten thousand characters, a note longer
+// than the note column, an empty elevation, the last line without a line break, a name with an
+// accented letter) written in every layout: the ASCII
 // layouts of the menu, the programmable ones with and without the boundary markers, the
 // spreadsheet, the DXF points and the two GNSS files, in UTF-8 with LF and in Windows-1252
 // with CR LF. For each, the points python3-dbfread reads back are exactly those of the good
-// lines, the refused lines listed are exactly the bad ones, and the closing line counts them.
+// lines, the refused lines listed are exactly the bad ones, the notes cut and the points
+// without elevation listed are exactly theirs (the note kept to the column's 15 characters,
+// the elevation the unknown one), and the closing line counts them all.
 // Then the file of ten lines of the report, and the zone of the geocentric layouts, the first
 // point's or the job's, against PROJ's cs2cs.
 #include "survey/points/VELEditaInputPuntiAscii.h"
@@ -43,14 +46,20 @@ enum class Caso {
     NomeDoppio, // a good line with the name of the second line
     NomeLungo,  // a name of 14 characters, the column holds 10
     RigaLunga,  // a good line whose note makes it 10,000 characters long
+    NotaLunga,  // a good line whose note, "Pozzetto fognatura 12", is longer than its column
+    QuotaVuota, // a good line whose elevation field is empty
 };
+
+// The note longer than the points table's note column of 15 characters, and what it keeps.
+const QString NotaLunga = QStringLiteral("Pozzetto fognatura 12");
+constexpr int LarghezzaNota = 15;
 
 // The lines of the shared file, in order; the last one ends without a line break. Chains of
 // the boundary markers: 1-2 and 4-6 (6 after an empty line), no other.
-const Caso Casi[] = {Caso::Buona,   Caso::Buona,      Caso::Lettera,   Caso::Buona,
-                     Caso::Vuota,   Caso::Buona,      Caso::Mancante,  Caso::Buona,
-                     Caso::Virgola, Caso::NomeDoppio, Caso::NomeLungo, Caso::RigaLunga,
-                     Caso::Buona};
+const Caso Casi[] = {Caso::Buona,     Caso::Buona,      Caso::Lettera,   Caso::Buona,
+                     Caso::Vuota,     Caso::Buona,      Caso::Mancante,  Caso::Buona,
+                     Caso::Virgola,   Caso::NomeDoppio, Caso::NomeLungo, Caso::RigaLunga,
+                     Caso::NotaLunga, Caso::QuotaVuota, Caso::Buona};
 
 // A point of the file: the i-th line (from 1) lies at E 100 + i, N 200 + i, elevation 10 + i.
 struct PuntoCaso {
@@ -78,6 +87,11 @@ PuntoCaso Punto(int i, Caso tipo) {
         p.Nome = "NOMETROPPOLUNG";
     if (tipo == Caso::RigaLunga)
         p.Nota = QString(10000, 'n');
+    if (tipo == Caso::NotaLunga)
+        p.Nota = NotaLunga;
+    // No marker: the chains stay those of the other lines.
+    if (tipo == Caso::QuotaVuota)
+        p.Quota.clear(), p.Nota = "Q";
     return p;
 }
 
@@ -102,6 +116,13 @@ struct Formato {
     bool Testo = true;          // its encodings and line ends are the test's
     QString Modello = "QUOTA1"; // where the elevations go
     bool Coordinate = true;     // East and North are read back as written
+    // The characters of a note the layout hands on to the points table: -1 all of them, 0
+    // none (it writes no note), else the width of its own note column.
+    int Nota = -1;
+    // The elevation field is a coordinate of the point's position (geocentric Z): an empty one
+    // refuses the line. In any other layout an empty elevation, a DXF point's Z among them, is
+    // the unknown one.
+    bool QuotaCoordinata = false;
 };
 
 QString Destra(const QString& testo, int larghezza) {
@@ -261,6 +282,7 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
             return Scritto{{riga + Destra(p.Quota, 17) + p.Nota}};
         };
         f.Importa = [this, codice](const QString& file) { return Ascii(codice, file); };
+        f.Nota = 15;
         formati.push_back(f);
     }
 
@@ -276,9 +298,12 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
             QString riga = (cifre == 8 ? "110001" + ValoreGsi(nome, 8)
                                        : "*110001+" + nome.rightJustified(16, '0')) +
                            " 81..10" + ValoreGsi(p.Est, cifre);
-            if (p.Tipo != Caso::Mancante) {
-                riga +=
-                    " 82..10" + ValoreGsi(p.Nord, cifre) + " 83..10" + ValoreGsi(p.Quota, cifre);
+            // An instrument leaves out the word of an elevation it has not got, and the words
+            // after it.
+            if (p.Tipo != Caso::Mancante)
+                riga += " 82..10" + ValoreGsi(p.Nord, cifre);
+            if (p.Tipo != Caso::Mancante && !p.Quota.isEmpty()) {
+                riga += " 83..10" + ValoreGsi(p.Quota, cifre);
                 if (cifre == 16)
                     riga += " 71....+" + Sinistra(p.Nota.left(16), 16);
             }
@@ -289,6 +314,7 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Importa = [this, cifre](const QString& file) {
             return Ascii(cifre == 8 ? 10 : 11, file);
         };
+        f.Nota = cifre == 8 ? 0 : 16;
         formati.push_back(f);
     }
     // Programmable by columns, the widths of the settings' defaults.
@@ -314,6 +340,7 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
                           {"ImportaCD", "0"}});
             return Ascii(17, file);
         };
+        f.Nota = 15;
         formati.push_back(f);
     }
     // Programmable by separators (";" and a blank), without and with the boundary markers.
@@ -367,9 +394,12 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
                 x.replace(x.indexOf('0'), 1, 'O');
             if (p.Tipo == Caso::Virgola)
                 x.replace('.', ',');
-            return Separati(p, {p.Nome, x, numero(909000.456, 0), numero(4522000.789, 0), p.Nota},
+            return Separati(p,
+                            {p.Nome, x, numero(909000.456, 0),
+                             p.Quota.isEmpty() ? QString() : numero(4522000.789, 0), p.Nota},
                             2, ",");
         };
+        f.QuotaCoordinata = true;
         f.Importa = [this, codice](const QString& file) { return Ascii(codice, file); };
         formati.push_back(f);
     }
@@ -413,7 +443,9 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Scrivi = [](const PuntoCaso& p) {
             QStringList righe{"0", "POINT", "8", "0", "10", p.Est};
             if (p.Tipo != Caso::Mancante)
-                righe << "20" << p.Nord << "30" << p.Quota;
+                righe << "20" << p.Nord;
+            if (p.Tipo != Caso::Mancante && !p.Quota.isEmpty())
+                righe << "30" << p.Quota;
             if (p.Tipo == Caso::RigaLunga)
                 righe << "999" << p.Nota;
             // The list names the line of the type.
@@ -423,6 +455,7 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
             return SulLavoro<RichiestaInputEntita>(file, ImportaFileDxf,
                                                    [](RichiestaInputEntita& r) { r.Tag = 60; });
         };
+        f.Nota = 0;
         formati.push_back(f);
     }
     // The spreadsheet, a dBase table of character columns written with shapelib: rows, no
@@ -432,6 +465,7 @@ std::vector<Formato> ResocontoImportazioni::Formati() {
         f.Nome = "foglio";
         f.Righe = false;
         f.Testo = false;
+        f.Nota = 20;
         formati.push_back(f);
     }
     return formati;
@@ -477,9 +511,13 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
     struct Atteso {
         QString Formato;
         QStringList Punti; // NUM|EST|NORD of each, in the table's order
-        QList<int> Rifiutate, Doppi;
+        QList<int> Rifiutate, Doppi, SenzaQuota, NoteTroncate;
         QList<int> Numeri; // of the closing line
         QStringList Linee;
+        QString Modello;
+        // NUM, then the column and the value it must hold, of the points of a note cut and of
+        // an empty elevation.
+        QList<QStringList> Valori;
     };
     std::vector<Atteso> attesi;
     for (const Formato& f : Formati()) {
@@ -490,6 +528,7 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
             Ricomincia();
             Atteso atteso;
             atteso.Formato = f.Nome + (utf8 ? "_utf8" : "_1252");
+            atteso.Modello = f.Modello;
             QStringList righe;
             if (!f.Prima.isEmpty())
                 righe = f.Prima.split('\n');
@@ -509,7 +548,8 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
                 if (s.Righe.isEmpty() && f.Testo)
                     continue;
                 const bool buona = p.Tipo == Caso::Buona || p.Tipo == Caso::NomeDoppio ||
-                                   p.Tipo == Caso::RigaLunga ||
+                                   p.Tipo == Caso::RigaLunga || p.Tipo == Caso::NotaLunga ||
+                                   (p.Tipo == Caso::QuotaVuota && !f.QuotaCoordinata) ||
                                    (p.Tipo == Caso::NomeLungo && (!f.Nomi || !f.NomiLunghi));
                 if (p.Tipo == Caso::Vuota)
                     continue;
@@ -531,6 +571,21 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
                     atteso.Doppi << prima;
                     ++doppi;
                 }
+                // A note longer than the column, as far as the layout hands it on, is cut and
+                // listed; an empty elevation is the unknown one, listed. The elements of a
+                // drawing are listed by no line.
+                const int linea = f.Elementi ? 0 : prima;
+                const qsizetype nota =
+                    f.Nota < 0 ? p.Nota.size() : std::min<qsizetype>(p.Nota.size(), f.Nota);
+                if (nota > LarghezzaNota)
+                    atteso.NoteTroncate << linea;
+                if (p.Tipo == Caso::NotaLunga && f.Nota != 0)
+                    atteso.Valori << QStringList{nome, "NOTA" + f.Modello.mid(5),
+                                                 NotaLunga.left(LarghezzaNota)};
+                if (p.Tipo == Caso::QuotaVuota) {
+                    atteso.SenzaQuota << linea;
+                    atteso.Valori << QStringList{nome, f.Modello, "999999.999"};
+                }
                 // The markers join consecutive good points; a long note is no marker.
                 const bool marcato = p.Nota == "C";
                 if (catena && marcato)
@@ -544,13 +599,16 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
             const ResocontoImportazione r =
                 f.Testo ? f.Importa(file) : SulLavoro<RichiestaInputXls>(file, ImportaFileXls);
             // The lines listed are the bad ones, the names the repeated one.
-            QList<int> listate, doppie;
-            for (const RigaScartata& s : r.Scartate)
-                listate << s.Riga;
-            for (const RigaScartata& s : r.NomiDoppi)
-                doppie << s.Riga;
-            EXPECT_EQ(listate, atteso.Rifiutate);
-            EXPECT_EQ(doppie, atteso.Doppi);
+            const auto righeDi = [](const QList<RigaScartata>& elenco) {
+                QList<int> righe;
+                for (const RigaScartata& s : elenco)
+                    righe << s.Riga;
+                return righe;
+            };
+            EXPECT_EQ(righeDi(r.Scartate), atteso.Rifiutate);
+            EXPECT_EQ(righeDi(r.NomiDoppi), atteso.Doppi);
+            EXPECT_EQ(righeDi(r.PuntiSenzaQuota), atteso.SenzaQuota);
+            EXPECT_EQ(righeDi(r.NoteTroncate), atteso.NoteTroncate);
             // The closing line tells the same numbers.
             const int lette = f.Elementi ? int(atteso.Punti.size()) + rifiutate
                               : f.Righe  ? int(righe.size())
@@ -559,6 +617,10 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
                              rifiutate};
             if (doppi > 0)
                 atteso.Numeri << doppi;
+            if (!atteso.SenzaQuota.isEmpty())
+                atteso.Numeri << int(atteso.SenzaQuota.size());
+            if (!atteso.NoteTroncate.isEmpty())
+                atteso.Numeri << LarghezzaNota << int(atteso.NoteTroncate.size());
             EXPECT_EQ(NumeriMessaggio(r.Messaggio()), atteso.Numeri) << r.Messaggio().toStdString();
             EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1), r.Messaggio());
             // The tables as they stand, read back all at once at the end.
@@ -579,9 +641,9 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
         const QStringList tabella = letti.value(a.Formato);
         ASSERT_FALSE(tabella.isEmpty());
         const QStringList campi = tabella.first().mid(6).split(';');
-        const auto posizione = [&](const char* nome) {
+        const auto posizione = [&](const QString& nome) {
             for (int i = 0; i < campi.size(); ++i)
-                if (campi[i].section(',', 0, 0) == QLatin1String(nome))
+                if (campi[i].section(',', 0, 0) == nome)
                     return i;
             return -1;
         };
@@ -594,6 +656,15 @@ TEST_F(ResocontoImportazioni, OgniFormatoImportaLeRigheBuoneEdElencaLeAltre) {
                                  : valori[num]);
         }
         EXPECT_EQ(punti, a.Punti);
+        for (const QStringList& v : a.Valori) {
+            const int colonna = posizione(v[1]);
+            ASSERT_GE(colonna, 0) << v[1].toStdString();
+            QString trovato = "(punto " + v[0] + " assente)";
+            for (const QString& record : tabella.mid(1))
+                if (record.split('|')[num] == v[0])
+                    trovato = record.split('|')[colonna];
+            EXPECT_EQ(trovato, v[2]) << v.join(' ').toStdString();
+        }
         if (a.Formato.contains("separatori_cd")) {
             QStringList linee;
             for (const QString& record :
@@ -652,6 +723,39 @@ TEST_F(ResocontoImportazioni, IlFileDiDieciRigheDellaSegnalazione) {
         EXPECT_TRUE(elenco.contains("Punto con nome doppio alla linea 2 del file"));
         EXPECT_TRUE(elenco.contains("Punto con nome doppio alla linea 7 del file"));
     }
+}
+
+// Two notes longer than the note column, that the cut makes one, and a point without its
+// elevation: the closing line counts them, the list names each by its line and point, the
+// note as read and as kept; the table, read with python3-dbfread, keeps the column's width.
+TEST_F(ResocontoImportazioni, NoteTroncateEPuntiSenzaQuotaSonoContatiEdElencati) {
+    QFile file(Cartella() + "note.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("P1,100.000,200.000,10.000,Pozzetto fognatura 12\n"
+               "P2,101.000,201.000,,Spigolo\n"
+               "P3,102.000,202.000,12.000,Pozzetto fognatura 13\n");
+    file.close();
+    const ResocontoImportazione r = Ascii(2, "note.txt");
+    const QString chiusura = "Righe lette: 3; punti importati: 3 (nuovi 3, aggiornati 0); righe "
+                             "rifiutate: 0; punti senza quota: 1; note troncate a 15 caratteri: 2";
+    EXPECT_EQ(r.Messaggio(), chiusura);
+    EXPECT_EQ(Ui.Righe.last(), chiusura);
+    ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+    EXPECT_EQ(Ui.FinestreTesto[0].Righe,
+              (QStringList{chiusura, "",
+                           "Punti senza quota: 1 (importati con la quota sconosciuta 999999.999)",
+                           "", "Riga 2: P2", "",
+                           "Note troncate a 15 caratteri: 2 (la colonna delle note non ne "
+                           "contiene di più)",
+                           "",
+                           "Riga 1: P1: \"Pozzetto fognatura 12\" salvata come \"Pozzetto "
+                           "fognat\"",
+                           "Riga 3: P3: \"Pozzetto fognatura 13\" salvata come \"Pozzetto "
+                           "fognat\"",
+                           ""}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NOTA1"),
+              (QStringList{"Pozzetto fognat", "Spigolo", "Pozzetto fognat"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1"), (QStringList{"10.0", "999999.999", "12.0"}));
 }
 
 // One import of geocentric points is one plane: every point in the UTM zone of the first,
