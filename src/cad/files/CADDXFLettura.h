@@ -426,7 +426,7 @@ class LettoreDXF {
     quint8 PiazzaAllineamento(TestoLetto& letto, const SistemaOggettoDXF& sistema) const;
     void AllineaTesto(DatiTesto& d, Allineamento a, const SistemaOggettoDXF& sistema,
                       double& altezza) const;
-    static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza);
+    static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza, double interlinea);
     void LeggiTestoDXF(int sottotipo);
 
     // CADDXFLetturaTratteggi.cpp
