@@ -1,12 +1,10 @@
 #!/usr/bin/python3
-"""Prints, as JSON, how many entities the paper space of a DXF file holds ("carta") and each
-entity of its model space in file order as ezdxf sees it ("entita"): "tipo", and "min" and
-"max", its extents by ezdxf's bbox module (null for an entity that
-draws nothing, as an insert of an empty block). Of an MTEXT also "inserimento" (its
+"""Prints, as JSON ({"entita": [...]}), each entity of a DXF file's model space in file order
+as ezdxf sees it: "tipo", and "min" and "max", its extents by ezdxf's bbox module (null for an
+entity that draws nothing, as an insert of an empty block). Of an MTEXT also "inserimento" (its
 attachment point), "altezza" (its height), "rotazione" (degrees), "righe" (its lines) and
 "passo", the distance from base line to base line ezdxf's text layout gives its lines."""
 import json
-import math
 import sys
 
 import ezdxf
@@ -26,4 +24,4 @@ for e in doc.modelspace():
                      "righe": len(e.plain_text().split("\n")),
                      "passo": leading(e.dxf.char_height, e.dxf.get("line_spacing_factor", 1))})
     entita.append(voce)
-print(json.dumps({"entita": entita, "carta": len(doc.layout())}))
+print(json.dumps({"entita": entita}))
