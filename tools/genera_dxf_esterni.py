@@ -72,6 +72,12 @@ The files after these hold what the saves of drawings of other programs must kee
                             one with its boundary's source handles, one inside a block;
   esterno_r2004.dxf, esterno_r2010.dxf the drawing of esterno_r2000.dxf in versions 2004 and
                             2010;
+  esterno_punto_base.dxf    version 2018: symbols drawn about their centre on the national
+                            grid, that centre their blocks' base point, inserted turned, scaled,
+                            mirrored and nested, and an insert of an empty block;
+  esterno_mtext_incorporato.dxf version 2018: MTEXTs each followed by the embedded object that
+                            recent programs add, repeating 10, 40, 41 with other meanings;
+  esterno_mtext_interlinea.dxf five-line MTEXTs in a TrueType style at line spacing 1.0 and 1.5;
   esterno_rilievo_nazionale.dxf a survey on the national grid: boundaries, points, dimensions
                             with and without block, a hatch of another program's pattern and
                             "%%c" texts;
@@ -715,6 +721,135 @@ def r14_tratteggi():
     return doc
 
 
+def punto_base():
+    """Symbols drawn about their own centre at national-grid coordinates, each block's base point
+    that centre: inserted turned, scaled, mirrored, unevenly scaled and nested (a block of two
+    symbols, itself with a base point, inserted mirrored and turned); and an insert of an empty
+    block far from the sheet, which draws nothing."""
+    doc = ezdxf.new("R2018", setup=False)
+    e0, n0 = 1512000.0, 5034000.0
+    pozzo = doc.blocks.new(name="POZZO", base_point=(e0, n0, 0))
+    pozzo.add_lwpolyline([(e0 - 2, n0 - 1), (e0 + 2, n0 - 1), (e0 + 2, n0 + 1), (e0 - 2, n0 + 1)],
+                         close=True)
+    pozzo.add_line((e0 - 3, n0), (e0 + 1, n0 + 3))
+    coppia = doc.blocks.new(name="COPPIA", base_point=(e0 + 100, n0 + 100, 0))
+    coppia.add_blockref("POZZO", (e0 + 95, n0 + 100), dxfattribs={
+        "rotation": 45, "xscale": 1.5, "yscale": 1.5})
+    coppia.add_blockref("POZZO", (e0 + 106, n0 + 101), dxfattribs={"xscale": -1})
+    coppia.add_line((e0 + 95, n0 + 96), (e0 + 106, n0 + 96))
+    doc.blocks.new(name="VUOTO", base_point=(e0, n0, 0))
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(e0, n0), (e0 + 120, n0), (e0 + 120, n0 + 80), (e0, n0 + 80)], close=True)
+    msp.add_blockref("POZZO", (e0 + 10, n0 + 20), dxfattribs={"rotation": 30, "xscale": 2,
+                                                             "yscale": 2})
+    msp.add_blockref("POZZO", (e0 + 30, n0 + 20), dxfattribs={"rotation": 20, "xscale": -1.5,
+                                                             "yscale": 1.5})
+    msp.add_blockref("POZZO", (e0 + 50, n0 + 20), dxfattribs={"xscale": 2, "yscale": 0.5})
+    msp.add_blockref("COPPIA", (e0 + 60, n0 + 50), dxfattribs={"rotation": 30})
+    msp.add_blockref("COPPIA", (e0 + 115, n0 + 78), dxfattribs={"rotation": 15, "xscale": -1,
+                                                               "yscale": 1})
+    msp.add_blockref("VUOTO", (e0 + 5000, n0 + 5000))
+    return doc
+
+
+# The embedded object recent writers add to an MTEXT after its own groups: a direction, the
+# reference width and the columns, in groups the MTEXT itself uses with other meanings.
+OGGETTO_INCLUSO = """101
+Embedded Object
+ 70
+1
+ 10
+{dx}
+ 20
+{dy}
+ 30
+0.0
+ 11
+{x}
+ 21
+{y}
+ 31
+0.0
+ 40
+{larghezza}
+ 41
+0.0
+ 42
+{larghezza}
+ 43
+{alto}
+ 71
+0
+ 72
+1
+ 44
+{larghezza}
+ 45
+{alto}
+ 73
+0
+ 74
+0
+ 46
+0.0
+"""
+
+
+def con_oggetti_inclusi(testo):
+    """Adds the embedded object after the groups of every MTEXT of a file ezdxf wrote."""
+    righe = testo.splitlines()
+    uscita, nel_testo, dati = [], False, {}
+    for i in range(0, len(righe) - 1, 2):
+        codice, valore = righe[i].strip(), righe[i + 1]
+        if codice == "0" and nel_testo:
+            uscita += OGGETTO_INCLUSO.format(**dati).splitlines()
+            nel_testo = False
+        if codice == "0":
+            nel_testo = valore.strip() == "MTEXT"
+            dati = {"x": 0.0, "y": 0.0, "dx": 1.0, "dy": 0.0, "larghezza": 48.0, "alto": 5.0}
+        elif nel_testo and codice in ("10", "20", "11", "21"):
+            dati[{"10": "x", "20": "y", "11": "dx", "21": "dy"}[codice]] = float(valore)
+        elif nel_testo and codice == "50":
+            gradi = math.radians(float(valore))
+            dati["dx"], dati["dy"] = math.cos(gradi), math.sin(gradi)
+        uscita += [righe[i], valore]
+    return "\n".join(uscita) + "\n"
+
+
+def mtext_incorporato():
+    """MTEXTs of version 2018 as recent programs write them, each followed by its embedded
+    object, on a national-grid sheet framed by lines: turned by a rotation (50) or, as most
+    programs write it, by a direction (11)."""
+    doc = ezdxf.new("R2018", setup=False)
+    e0, n0 = 1512000.0, 5034000.0
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(e0, n0), (e0 + 200, n0), (e0 + 200, n0 + 100), (e0, n0 + 100)],
+                       close=True)
+    testi = (("Pozzetto P1", 2.5, {"rotation": 0}),
+             ("Quota 123,45\\Psecondo rigo", 1.8, {"rotation": 10}),
+             ("Confine\\Pnord\\Povest", 3.0,
+              {"text_direction": (math.cos(math.radians(20)), math.sin(math.radians(20)), 0)}))
+    for k, (testo, altezza, verso) in enumerate(testi):
+        msp.add_mtext(testo, dxfattribs={"char_height": altezza, "width": 48,
+                                         "insert": (e0 + 20 + 60 * k, n0 + 80 - 20 * k),
+                                         "attachment_point": 1, **verso})
+    return doc
+
+
+def mtext_interlinea():
+    """Five-line MTEXTs in a TrueType style, at line spacing factors 1.0 and 1.5, framed by a
+    rectangle."""
+    doc = ezdxf.new("R2018", setup=False)
+    doc.styles.new("VERDANA", dxfattribs={"font": "DejaVuSans.ttf"})
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (100, 0), (100, 60), (0, 60)], close=True)
+    righe = "\\P".join(f"Riga {n}" for n in range(1, 6))
+    for x, fattore in ((10, 1.0), (60, 1.5)):
+        msp.add_mtext(righe, dxfattribs={"char_height": 2.5, "insert": (x, 50), "style": "VERDANA",
+                                         "attachment_point": 1, "line_spacing_factor": fattore})
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     scelti = set(sys.argv[2:])
@@ -747,7 +882,10 @@ def main():
                (lambda: disegno("R2010"), "esterno_r2010.dxf"),
                (rilievo_nazionale, "esterno_rilievo_nazionale.dxf"),
                (blocchi_nomi_misti, "esterno_blocchi_nomi_misti.dxf"),
-               (r14_tratteggi, "esterno_r14_tratteggi.dxf")]
+               (r14_tratteggi, "esterno_r14_tratteggi.dxf"),
+               (punto_base, "esterno_punto_base.dxf"),
+               (mtext_incorporato, "esterno_mtext_incorporato.dxf"),
+               (mtext_interlinea, "esterno_mtext_interlinea.dxf")]
     for crea, nome in disegni:
         if not scelti or nome in scelti:
             doc = crea()
@@ -763,6 +901,11 @@ def main():
                 doc.write(flusso)
                 (cartella / nome).write_text(flusso.getvalue().replace("AC1015", "AC1014", 1),
                                              encoding="cp1252")
+            elif nome == "esterno_mtext_incorporato.dxf":
+                flusso = io.StringIO()
+                doc.write(flusso)
+                (cartella / nome).write_text(con_oggetti_inclusi(flusso.getvalue()),
+                                             encoding="utf-8")
             else:
                 doc.saveas(cartella / nome)
 

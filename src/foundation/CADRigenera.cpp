@@ -1798,7 +1798,9 @@ void CalcolaEstensioneDisegno(bool tutto) {
     int contatore = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
         const InfoEntita& entita = *lista[riga];
-        if (entita.Ruolo == 'E' && (tutto || entita.Nascosto == 0)) {
+        const auto senzaIngombro = RisposteDelTipo(entita.Tipo).SenzaIngombro;
+        if (entita.Ruolo == 'E' && (tutto || entita.Nascosto == 0) &&
+            !(senzaIngombro && senzaIngombro(riga))) {
             if (const EstensioneTipo estensione = TipiRegistrati().value(entita.Tipo).Estensione)
                 riga = estensione(riga, ++contatore);
         }

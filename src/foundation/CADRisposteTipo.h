@@ -321,6 +321,11 @@ struct RisposteTipo {
     bool (*RiquadroSegmenti)(int testa, double& minX, double& minY, double& maxX,
                              double& maxY) = nullptr;
 
+    // ---- The extents (foundation/CADRigenera.h) ----
+    // True when the entity whose head is at `testa` draws nothing at all (an insert of a block
+    // with no part to draw): the drawing's extents pass it by, as other programs measure them.
+    bool (*SenzaIngombro)(int testa) = nullptr;
+
     // ---- LISTA (cad/edit/CADLista.h) ----
     // What the entity's information dialog shows of it beyond layer, colour, frozen state and
     // handle, which the walk fills for every kind.

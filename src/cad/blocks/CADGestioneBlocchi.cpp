@@ -203,9 +203,10 @@ QString Inserisci(const InserimentoLetto& letto) {
     const int riga = static_cast<int>(lista.size()) - 1;
     ++StatoCAD.ContatoreEntita;
     CalcolaIngombroBlocco(riga, StatoCAD.ContatoreEntita);
+    const PiazzamentoBlocco conBase = PiazzamentoConBase(letto.Nome, letto.Piazzamento);
     for (size_t a = 0; a < attributi.size(); ++a) {
         const InfoEntita& d = *StatoCAD.ListaBlocchi[static_cast<size_t>(attributi[a].Riga)];
-        const InfoEntita posto = RecordPiazzato(d, letto.Piazzamento);
+        const InfoEntita posto = RecordPiazzato(d, conBase);
         const QString valore =
             static_cast<qsizetype>(a) < letto.Valori.size() ? letto.Valori[a] : attributi[a].Valore;
         DatiTesto dati = DatiDiTesto(posto);

@@ -195,7 +195,7 @@ bool EsplodiTesto(int testa, const Esplosione& e) {
     const InfoEntita t = RecordEntita(testa);
     const size_t prima = StatoCAD.ListaEntita.size();
     DisegnaTestoMostrato(TestoMostrato(t), ValoreIntero(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2,
-                         t.Angolo1, nullptr, e.Codice, e.Id, 1, 1);
+                         t.Angolo1, nullptr, e.Codice, e.Id, 1, 1, InterlineaTesto(t));
     if (StatoCAD.ListaEntita.size() == prima)
         return false;
     // Logged only now: a text kept needs no copy, and the copy goes back on undo.

@@ -379,6 +379,7 @@ class LettoreDXF {
     std::optional<qint64> CodiceTipoLinea(QByteArrayView valore);
     bool GruppoComune(InfoEntita& r, const Gruppo& g, bool daBlocco);
     int Accoda(ListaInfoEntita& records);
+    void ContaEMisura(int riga);
     int AccodaUno(std::unique_ptr<InfoEntita> record);
     SistemaOggettoDXF SistemaOggetto() const;
     void PuntoInMondo(const SistemaOggettoDXF& sistema, double& x, double& y, double& z) const;
@@ -426,7 +427,7 @@ class LettoreDXF {
     quint8 PiazzaAllineamento(TestoLetto& letto, const SistemaOggettoDXF& sistema) const;
     void AllineaTesto(DatiTesto& d, Allineamento a, const SistemaOggettoDXF& sistema,
                       double& altezza) const;
-    static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza);
+    static void AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza, double interlinea);
     void LeggiTestoDXF(int sottotipo);
 
     // CADDXFLetturaTratteggi.cpp
@@ -497,6 +498,7 @@ class LettoreDXF {
     int UltimoLayer = -1;
     bool NelBlocco = false;
     int UltimaArea = -1;
+    int NonMisurate = 0; // entities of the drawing counted that draw nothing
     // The arrow size and scale of each dimension style of the file, by name in upper case.
     struct DatiFreccia {
         double Dimensione = 0.18;

@@ -145,10 +145,8 @@ int LettoreDXF::AccodaInserimento(const QString& nome, const InfoEntita& aspetto
     if (attributi)
         while (ProssimaParte("ATTRIB"))
             lista.push_back(RecordTesto(-5));
-    if (NelDisegno()) {
-        ++StatoCAD.ContatoreEntita;
-        CalcolaIngombroBlocco(riga, StatoCAD.ContatoreEntita);
-    }
+    if (NelDisegno())
+        ContaEMisura(riga);
     return riga;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 
@@ -199,11 +200,20 @@ int LettoreDXF::Accoda(ListaInfoEntita& records) {
     for (auto& record : records)
         lista.push_back(std::move(record));
     records.clear();
-    if (NelDisegno()) {
-        ++StatoCAD.ContatoreEntita;
-        EstensioneTipoRegistrato(riga, StatoCAD.ContatoreEntita);
-    }
+    if (NelDisegno())
+        ContaEMisura(riga);
     return riga;
+}
+
+// Counts the entity and widens the extents with it, the first measured setting them; one that
+// draws nothing is counted but not measured, as zoom all passes it by.
+void LettoreDXF::ContaEMisura(int riga) {
+    ++StatoCAD.ContatoreEntita;
+    const auto senzaIngombro = RisposteDelTipo(StatoCAD.ListaEntita[riga]->Tipo).SenzaIngombro;
+    if (senzaIngombro && senzaIngombro(riga))
+        ++NonMisurate;
+    else
+        EstensioneTipoRegistrato(riga, StatoCAD.ContatoreEntita - NonMisurate);
 }
 
 int LettoreDXF::AccodaUno(std::unique_ptr<InfoEntita> record) {

@@ -134,11 +134,12 @@ ListaInfoEntita LettoreDXF::PartiQuota(const DisegnoQuota& disegno) {
         d.Rotazione = disegno.RotazioneTesto;
         d.Stile = std::max(0, CercaStileTesto(QStringLiteral("STANDARD"), StatoCAD.ListaStili));
         d.X1 = disegno.PuntoTesto.X, d.Y1 = disegno.PuntoTesto.Y, d.Z1 = disegno.PuntoTesto.Z;
-        AttaccaTestoMultiplo(d, MezzoCentro, disegno.AltezzaTesto);
+        constexpr double Interlinea = 1;
+        AttaccaTestoMultiplo(d, MezzoCentro, disegno.AltezzaTesto, Interlinea);
         d.X2 = d.X1, d.Y2 = d.Y1 + disegno.AltezzaTesto, d.Z2 = d.Z1;
         auto testo = parte('E', 'T');
         CompilaTesto(*testo, d);
-        testo->Angolo2 = 1;
+        testo->Angolo2 = Interlinea;
         testo->Allineamento = MezzoCentro;
         parti.push_back(std::move(testo));
     }

@@ -48,6 +48,7 @@ struct LettoreDXF::TestoLetto {
     DatiTesto Dati;
     Allineamento Dove;
     double Altezza = 1, Gruppo41 = 1;
+    double Interlinea = 1; // a multiline text's line spacing factor (44)
     // A multiline text that carries its subclass marker (every writer of version 13 on,
     // ours included) gives its wrapping width in 41, which the drawing does not keep;
     // without the marker it is our own older dialect, whose 41 is the width factor.
@@ -64,10 +65,20 @@ std::unique_ptr<InfoEntita> LettoreDXF::RecordTesto(int sottotipo) {
     d.Sottotipo = sottotipo;
     // Known only once read: a multiline text without one takes the default elevation.
     d.Z1 = std::numeric_limits<double>::quiet_NaN();
-    for (const Gruppo& g : Gruppi)
-        if (!GruppoComune(*r, g, true))
+    // Recent writers follow a multiline text's groups with an embedded object (marker 101)
+    // that repeats 10, 11, 40, 41, 46, 71, 72 with other meanings (a direction, a reference
+    // width): its groups are passed over up to the extended data, which belongs to the text.
+    bool oggettoIncluso = false;
+    for (const Gruppo& g : Gruppi) {
+        oggettoIncluso = (oggettoIncluso || g.Codice == 101) && g.Codice < 1000;
+        if (!oggettoIncluso && !GruppoComune(*r, g, true))
             GruppoTesto(letto, g);
+    }
     d.Fattore = letto.Riquadro ? FattoreInizialeMText(d.Testo) : letto.Gruppo41;
+    // A multiline text's 11 is the direction of its lines, which most writers give instead of
+    // a rotation.
+    if (sottotipo == 1 && letto.Dove.ConPunto && std::hypot(letto.Dove.X, letto.Dove.Y) > 0)
+        d.Rotazione = NormalizzaAngolo(std::atan2(letto.Dove.Y, letto.Dove.X));
     const SistemaOggettoDXF sistema = SistemaOggetto();
     PortaTestoInMondo(d, sistema);
     ApplicaStileTesto(d, letto.Stile);
@@ -77,7 +88,7 @@ std::unique_ptr<InfoEntita> LettoreDXF::RecordTesto(int sottotipo) {
     d.Y2 = d.Y1 + letto.Altezza;
     d.Z2 = d.Z1;
     CompilaTesto(*r, d);
-    r->Angolo2 = 1;
+    r->Angolo2 = d.Sottotipo == 1 ? letto.Interlinea : 1;
     r->Allineamento = allineato;
     return r;
 }
@@ -90,7 +101,7 @@ void LettoreDXF::GruppoTesto(TestoLetto& letto, const Gruppo& g) {
     const bool attributo = sottotipo == 5 || sottotipo == 6 || sottotipo == -5;
     if (Coordinata(g, 0, d.X1, d.Y1, d.Z1))
         return;
-    if (sottotipo != 1 && Coordinata(g, 1, dove.X, dove.Y, dove.Z)) {
+    if (Coordinata(g, 1, dove.X, dove.Y, dove.Z)) {
         dove.ConPunto = true;
         return;
     }
@@ -114,6 +125,10 @@ void LettoreDXF::GruppoTesto(TestoLetto& letto, const Gruppo& g) {
         break;
     case 41:
         letto.Gruppo41 = Reale(g);
+        break;
+    case 44:
+        if (sottotipo == 1)
+            letto.Interlinea = Reale(g);
         break;
     case 100:
         letto.Riquadro = letto.Riquadro || (sottotipo == 1 && Uguale(g.Valore, "ACDBMTEXT"));
@@ -176,7 +191,7 @@ void LettoreDXF::ApplicaStileTesto(DatiTesto& d, const QString& stile) const {
 quint8 LettoreDXF::PiazzaAllineamento(TestoLetto& letto, const SistemaOggettoDXF& sistema) const {
     const Allineamento& dove = letto.Dove;
     if (letto.Dati.Sottotipo == 1 && dove.Attacco >= 1 && dove.Attacco <= 9) {
-        AttaccaTestoMultiplo(letto.Dati, dove.Attacco, letto.Altezza);
+        AttaccaTestoMultiplo(letto.Dati, dove.Attacco, letto.Altezza, letto.Interlinea);
         return static_cast<quint8>(dove.Attacco);
     }
     if (dove.ConPunto && (dove.Orizzontale || dove.Verticale) && dove.Orizzontale >= 0 &&
@@ -213,10 +228,14 @@ void LettoreDXF::AllineaTesto(DatiTesto& d, Allineamento a, const SistemaOggetto
 }
 
 // A multiline text stands at its attachment point: its lines' box, as wide as the widest
-// line, one height a line, placed on it by the point's column and row.
-void LettoreDXF::AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza) {
-    const ScostamentoTesto dal =
-        ScostamentoAttacco(TestoMostrato(d.Testo, true), attacco, d.Stile, altezza, d.Fattore);
+// line, its lines spaced as drawn, placed on it by the point's column and row.
+void LettoreDXF::AttaccaTestoMultiplo(DatiTesto& d, int attacco, double altezza,
+                                      double interlinea) {
+    InfoEntita misurato;
+    misurato.Sottotipo = d.Sottotipo;
+    misurato.Angolo2 = interlinea;
+    const ScostamentoTesto dal = ScostamentoAttacco(TestoMostrato(d.Testo, true), attacco, d.Stile,
+                                                    altezza, d.Fattore, InterlineaTesto(misurato));
     const double c = std::cos(d.Rotazione), s = std::sin(d.Rotazione);
     d.X1 += dal.Lungo * c - dal.Su * s;
     d.Y1 += dal.Lungo * s + dal.Su * c;

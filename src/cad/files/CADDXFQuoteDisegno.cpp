@@ -96,6 +96,11 @@ QString Valore(double valore, int decimali, int zeri, QChar separatore) {
     return testo.replace(u'.', separatore);
 }
 
+// The zeros an angle's DIMAZIN drops, in the bits of a length's DIMZIN that Valore reads.
+int ZeriDiAngoli(int zeriAngoli) {
+    return ((zeriAngoli & 1) ? 4 : 0) | ((zeriAngoli & 2) ? 8 : 0);
+}
+
 // The text a dimension shows: its own (group 1), where "<>" (or nothing) stands for the
 // measured value with its prefix and the style's suffix; a single blank for none.
 QString TestoQuota(const GruppiQuota& g, const QString& misura) {
@@ -178,7 +183,8 @@ DisegnoQuota Angolare(const GruppiQuota& g, const ImpostazioniQuota& imp, const 
         d.Frecce.push_back(
             Freccia(centro + Direzione(fine) * raggio, Normale(Direzione(fine)), freccia));
     }
-    d.Testo = Valore(ampiezza * 180 / Pi, imp.DecimaliAngoli, imp.ZeriAngoli, imp.Separatore) +
+    d.Testo = Valore(ampiezza * 180 / Pi, imp.DecimaliAngoli, ZeriDiAngoli(imp.ZeriAngoli),
+                     imp.Separatore) +
               QStringLiteral("%%d");
     const double medio = inizio + ampiezza / 2;
     const PuntoXYZ sullArco = centro + Direzione(medio) * raggio;

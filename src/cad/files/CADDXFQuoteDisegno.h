@@ -14,19 +14,20 @@
 // The settings of a dimension style that shape what a dimension draws; the defaults are those
 // of a style that gives none.
 struct ImpostazioniQuota {
-    double Scala = 1;             // DIMSCALE (40); 0 counts as 1
-    double Freccia = 0.18;        // DIMASZ (41)
-    double Scostamento = 0.0625;  // DIMEXO (42): extension lines start this far from the point
-    double Prolungamento = 0.18;  // DIMEXE (44): and reach this far past the dimension line
-    double FattoreLineare = 1;    // DIMLFAC (144)
-    double AltezzaTesto = 0.18;   // DIMTXT (140)
-    double Distanza = 0.09;       // DIMGAP (147): between the line and the text above it
-    int TestoSopra = 0;           // DIMTAD (77): the text stands above the line
-    int Zeri = 0, ZeriAngoli = 0; // DIMZIN (78), DIMAZIN (79): 8 drops trailing zeros
-    int Decimali = 4;             // DIMDEC (271)
-    int DecimaliAngoli = 0;       // DIMADEC (179)
-    QChar Separatore = u'.';      // DIMDSEP (278)
-    QString Suffisso;             // DIMPOST (3): "<>" stands for the value
+    double Scala = 1;            // DIMSCALE (40); 0 counts as 1
+    double Freccia = 0.18;       // DIMASZ (41)
+    double Scostamento = 0.0625; // DIMEXO (42): extension lines start this far from the point
+    double Prolungamento = 0.18; // DIMEXE (44): and reach this far past the dimension line
+    double FattoreLineare = 1;   // DIMLFAC (144)
+    double AltezzaTesto = 0.18;  // DIMTXT (140)
+    double Distanza = 0.09;      // DIMGAP (147): between the line and the text above it
+    int TestoSopra = 0;          // DIMTAD (77): the text stands above the line
+    int Zeri = 0;                // DIMZIN (78): 4 drops leading zeros, 8 trailing ones
+    int ZeriAngoli = 0;          // DIMAZIN (79): 1 drops leading zeros, 2 trailing ones
+    int Decimali = 4;            // DIMDEC (271)
+    int DecimaliAngoli = 0;      // DIMADEC (179)
+    QChar Separatore = u'.';     // DIMDSEP (278)
+    QString Suffisso;            // DIMPOST (3): "<>" stands for the value
 };
 
 // The style's groups (as a DIMSTYLE record keeps them, or as the overrides of a dimension)

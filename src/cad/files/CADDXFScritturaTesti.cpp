@@ -127,8 +127,8 @@ void ScrittoreDXF::ScriviTestoMultiriga(const InfoEntita& r) {
     ScriviSpessore(r.Spessore, -1);
     Out->Gruppo(100, "AcDbMText");
     const int attacco = r.Allineamento >= 1 && r.Allineamento <= 9 ? r.Allineamento : 7;
-    const ScostamentoTesto dal =
-        ScostamentoAttacco(TestoMostrato(r), attacco, StileValido(r), r.Misura, r.Fattore);
+    const ScostamentoTesto dal = ScostamentoAttacco(TestoMostrato(r), attacco, StileValido(r),
+                                                    r.Misura, r.Fattore, InterlineaTesto(r));
     const double c = std::cos(r.Angolo1), s = std::sin(r.Angolo1);
     Punto(10, r.X1 - dal.Lungo * c + dal.Su * s, r.Y1 - dal.Lungo * s - dal.Su * c, r.Z1);
     Out->Reale(40, r.Misura, O.Decimali);
@@ -152,6 +152,7 @@ void ScrittoreDXF::ScriviTestoMultiriga(const InfoEntita& r) {
     if (O.Fonti == 1 && StileRecord(r))
         Out->Gruppo(7, NomiStili[StileValido(r)]);
     Angolo(50, r.Angolo1);
+    Out->Reale(44, InterlineaTesto(r), O.Decimali);
 }
 
 const InfoStile* ScrittoreDXF::StileRecord(const InfoEntita& r) const {

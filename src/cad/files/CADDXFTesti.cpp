@@ -197,7 +197,7 @@ ScostamentoTesto ScostamentoAllineamento(int orizzontale, int verticale, const M
 }
 
 ScostamentoTesto ScostamentoAttacco(const QString& mostrato, int attacco, int stile, double altezza,
-                                    double fattore) {
+                                    double fattore, double interlinea) {
     const int colonna = (attacco - 1) % 3, fila = (attacco - 1) / 3;
     const QStringList righe = mostrato.split(u'\n');
     // Measured only when the point is not on the left.
@@ -206,8 +206,9 @@ ScostamentoTesto ScostamentoAttacco(const QString& mostrato, int attacco, int st
         for (const QString& riga : righe)
             larghezza =
                 std::max(larghezza, MisuraRigaTesto(riga, stile, altezza, fattore).Larghezza);
-    const double n = static_cast<double>(righe.size());
+    const double sotto =
+        static_cast<double>(righe.size() - 1) * PassoRigheTesto(stile, altezza, interlinea);
     return {-colonna * larghezza / 2, fila == 0   ? -altezza
-                                      : fila == 1 ? (n - 2) * altezza / 2
-                                                  : (n - 1) * altezza};
+                                      : fila == 1 ? (sotto - altezza) / 2
+                                                  : sotto};
 }

@@ -83,6 +83,7 @@ struct MisuraRiga;
 ScostamentoTesto ScostamentoAllineamento(int orizzontale, int verticale, const MisuraRiga& misura,
                                          double altezza);
 // A multiline text (its lines as shown) at attachment point `attacco` (71: 1 to 9, top left to
-// bottom right, row by row): its box as wide as its widest line, one height a line.
+// bottom right, row by row): its box as wide as its widest line, its lines spaced by
+// `interlinea` (PassoRighe).
 ScostamentoTesto ScostamentoAttacco(const QString& mostrato, int attacco, int stile, double altezza,
-                                    double fattore);
+                                    double fattore, double interlinea);

@@ -17,6 +17,7 @@
 #include "platform/Traduzione.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -190,7 +191,9 @@ void TrasformaRecord(InfoEntita& r, const PiazzamentoBlocco& p) {
         r.X2 *= p.ScalaX;
         r.Y2 *= p.ScalaY;
         r.Z2 *= p.ScalaZ;
-        r.Angolo1 = NormalizzaAngolo(r.Angolo1 + p.Rotazione);
+        // A mirror turns the nested block the other way: diag(-1, 1) R(a) = R(-a) diag(-1, 1).
+        r.Angolo1 =
+            NormalizzaAngolo(Specchiato(p) ? p.Rotazione - r.Angolo1 : r.Angolo1 + p.Rotazione);
         break;
     default:
         break;
@@ -362,6 +365,47 @@ bool DaDisegnare(const InfoEntita& testa) {
     return true;
 }
 
+// True when the definition `nome` has no part to draw, nested inserts looked into as deep as
+// they are placed (`livello` deep already); a missing definition has none. `visti` holds the
+// definitions already looked into: each is walked once, however many inserts name it.
+bool BloccoSenzaParti(const QString& nome, int livello, QSet<QString>& visti) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0 || livello >= ProfonditaMassima)
+        return true;
+    const QString normalizzato = NomeNormalizzato(nome);
+    if (visti.contains(normalizzato))
+        return true;
+    visti.insert(normalizzato);
+    const int fine = FineDefinizioneBlocco(testa);
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        const bool annidato = record.Tipo == 'K';
+        if ((record.Ruolo != 'E' && !annidato) || record.Nascosto != 0 || !DaDisegnare(record))
+            continue;
+        if (!annidato || !BloccoSenzaParti(record.Testo, livello + 1, visti))
+            return false;
+    }
+    return true;
+}
+
+bool BloccoSenzaParti(const QString& nome, int livello) {
+    QSet<QString> visti;
+    return BloccoSenzaParti(nome, livello, visti);
+}
+
+// A placed part that draws nothing: the insert of a block without parts to draw.
+bool NienteDaDisegnare(const InfoEntita& parte) {
+    return parte.Tipo == 'K' && BloccoSenzaParti(parte.Testo, 1);
+}
+
+// The insert at `riga` of the drawing list draws nothing: no part of its block, no attribute.
+bool InserimentoSenzaIngombro(int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const bool attributi = riga + 1 < static_cast<int>(lista.size()) &&
+                           lista[riga + 1]->Ruolo == 'C' && lista[riga + 1]->Tipo == 'T';
+    return !attributi && BloccoSenzaParti(lista[riga]->Testo, 0);
+}
+
 // Sets the drawing extents to the box of the entities of the definition at `testa`, each
 // through its kind's routine, as the records stand; returns how many entities it measured.
 int MisuraDefinizione(int testa) {
@@ -386,6 +430,15 @@ int MisuraDefinizione(int testa) {
     return contatore;
 }
 
+// The placement with the base point of the definition whose head is at `testa`.
+PiazzamentoBlocco ConBaseDi(int testa, PiazzamentoBlocco piazzamento) {
+    const InfoEntita& definizione = *StatoCAD.ListaBlocchi[testa];
+    piazzamento.BaseX = definizione.X1;
+    piazzamento.BaseY = definizione.Y1;
+    piazzamento.BaseZ = definizione.Z1;
+    return piazzamento;
+}
+
 // How a walk over a block's parts ended.
 enum class FineParti { Completa, Interrotta, SenzaBlocco };
 
@@ -401,6 +454,7 @@ FineParti PercorriParti(const QString& nome, const PiazzamentoBlocco& piazzament
     const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
     if (!guardia.Ammesso)
         return FineParti::SenzaBlocco;
+    const PiazzamentoBlocco conBase = ConBaseDi(testa, piazzamento);
     const int fine = FineDefinizioneBlocco(testa);
     for (int r = testa + 1; r < fine; ++r) {
         const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
@@ -410,7 +464,7 @@ FineParti PercorriParti(const QString& nome, const PiazzamentoBlocco& piazzament
         const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
         if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
             return FineParti::Interrotta;
-        ListaInfoEntita copie = CopiePiazzate(r, ultima, piazzamento);
+        ListaInfoEntita copie = CopiePiazzate(r, ultima, conBase);
         r = ultima;
         if (!visita(std::move(copie)))
             return FineParti::Interrotta;
@@ -554,6 +608,11 @@ PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento) {
             inserimento.Y2, inserimento.Z2, inserimento.Angolo1};
 }
 
+PiazzamentoBlocco PiazzamentoConBase(const QString& nome, PiazzamentoBlocco piazzamento) {
+    const int testa = CercaBlocco(nome);
+    return testa < 0 ? piazzamento : ConBaseDi(testa, piazzamento);
+}
+
 bool DefinizioneBloccoVuota(const QString& nome) {
     const int testa = CercaBlocco(nome);
     return testa < 0 || FineDefinizioneBlocco(testa) == testa + 1;
@@ -564,12 +623,13 @@ bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazza
     const int testa = CercaBlocco(nome);
     if (testa < 0)
         return false;
+    const PiazzamentoBlocco conBase = ConBaseDi(testa, piazzamento);
     const int fine = FineDefinizioneBlocco(testa);
     for (int r = testa + 1; r < fine; ++r) {
         const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
         const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
         const bool visibile = (record.Ruolo == 'E' || record.Tipo == 'K') && record.Nascosto == 0;
-        if (visibile && visita(CopiePiazzate(r, ultima, piazzamento)))
+        if (visibile && visita(CopiePiazzate(r, ultima, conBase)))
             return true;
         r = ultima;
     }
@@ -685,9 +745,9 @@ void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
 }
 
 void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& p) {
-    x *= p.ScalaX;
-    y *= p.ScalaY;
-    z *= p.ScalaZ;
+    x = (x - p.BaseX) * p.ScalaX;
+    y = (y - p.BaseY) * p.ScalaY;
+    z = (z - p.BaseZ) * p.ScalaZ;
     const double direzione = CalcolaAngoloDirezione(0, 0, x, y);
     const double distanza = std::hypot(x, y);
     x = distanza * std::cos(direzione + p.Rotazione) + p.X;
@@ -724,7 +784,7 @@ void CalcolaIngombroBlocco(int riga, int modo) {
     // holds its lines at their own coordinates, inserted at the origin, which stays out.
     bool misurato = false;
     PercorriParti(inserimento.Testo, piazzamento, [&](ListaInfoEntita copie) {
-        if (!DaDisegnare(*copie.front()))
+        if (!DaDisegnare(*copie.front()) || NienteDaDisegnare(*copie.front()))
             return true;
         const RecordInPrestito misurate(std::move(copie));
         if (EstensioneTipoRegistrato(misurate.Riga, misurato || modo >= 2 ? 2 : 1) >= 0)
@@ -732,11 +792,10 @@ void CalcolaIngombroBlocco(int riga, int modo) {
         return true;
     });
     StatoCAD.ScalaVista = scala;
-    // An insert that draws nothing stands at its insertion point.
+    // An insert that draws nothing widens nothing; the first of a drawing stands at its
+    // insertion point, as the extents must stand somewhere.
     if (!misurato && modo < 2)
         ImpostaEstensione(piazzamento.X, piazzamento.Y, piazzamento.Z);
-    else if (!misurato)
-        EstendiEstensione(piazzamento.X, piazzamento.Y, piazzamento.Z);
 
     if (inserimento.Sottotipo != 1)
         return;
@@ -906,6 +965,7 @@ void RegistraTipoInserimentoBlocco() {
     // An insert shows as its insertion point with its grip.
     risposte.Evidenzia = EvidenziaPuntoEntita;
     risposte.RiquadroRegistrato = RiquadroInserimento;
+    risposte.SenzaIngombro = InserimentoSenzaIngombro;
     risposte.Controlla = ControllaInserimento;
     risposte.Elenco = CampiUnPunto;
     risposte.ElencoConTesto = true;

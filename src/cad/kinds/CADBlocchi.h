@@ -4,8 +4,9 @@
 // name, layer, base point and description, followed by its entity records up to the next
 // head. An insert names a definition and carries an insertion point (X1..Z1), three scale
 // factors (X2..Z2) and a rotation (Angolo1); subtype 1 means attribute texts ('C','T')
-// follow it. The definition's origin lands on the insertion point: the base point is kept
-// for the file only.
+// follow it. The definition's base point lands on the insertion point, as other programs
+// place a block: a symbol drawn about its own centre at national-grid coordinates stands where
+// it is inserted.
 #include "cad/kinds/CADAttributiEntita.h"
 #include "foundation/CADEntita.h"
 
@@ -37,12 +38,19 @@ int FineDefinizioneBlocco(int testa);
 bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int layer, double baseX,
                            double baseY, double baseZ, int colore);
 
-// Parameters of one placement of a definition.
+// Parameters of one placement of a definition: a point of it is taken to its base point's
+// frame, scaled, turned and moved to the insertion point. The base point is the definition's,
+// filled in by the walks over its parts (PiazzamentoConBase).
 struct PiazzamentoBlocco {
     double X = 0, Y = 0, Z = 0;
     double ScalaX = 1, ScalaY = 1, ScalaZ = 1;
     double Rotazione = 0; // radians, counter-clockwise
+    double BaseX = 0, BaseY = 0, BaseZ = 0;
 };
+
+// The placement with the base point of the definition `nome` (none for a name no definition
+// bears).
+PiazzamentoBlocco PiazzamentoConBase(const QString& nome, PiazzamentoBlocco piazzamento);
 
 // Appends an insert record to `lista`, logging it for undo when the operation id is not 0;
 // `conAttributi` 1 means attribute texts follow it. It reads every field of the attributes but
@@ -57,13 +65,14 @@ PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento);
 // True when no definition is named `nome` or it holds no record.
 bool DefinizioneBloccoVuota(const QString& nome);
 
-// Gives `visita` each visible entity of the definition `nome` as the insert places it: its
+// Gives `visita` each visible entity of the definition `nome` as the insert places it (its
+// base point on the insertion point): its
 // head followed by its continuation records (a nested insert stands alone, not opened),
 // until `visita` returns true; returns whether it did.
 bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazzamento,
                             const std::function<bool(const ListaInfoEntita&)>& visita);
 
-// A definition point placed by an insert: scaled, turned about the origin, moved.
+// A definition point placed by an insert: taken off the base point, scaled, turned, moved.
 void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& piazzamento);
 // A copy of one record of a definition as the insert places it (the way it is drawn).
 InfoEntita RecordPiazzato(const InfoEntita& record, const PiazzamentoBlocco& piazzamento);

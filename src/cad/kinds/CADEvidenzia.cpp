@@ -129,8 +129,8 @@ void EvidenziaEntitaTesto(Tela& tela, const InfoEntita& testo, bool maniglie) {
         testo.MarcaSelezione > 0 ? StatoCAD.ColoreSfondo : StatoCAD.ColoreEvidenziazione;
     tela.ColoreFonte = StatoCAD.ColoreEvidenziazione;
     DisegnaTestoMostrato(TestoMostrato(testo), static_cast<int>(testo.TipoLinea), true, testo.X1,
-                         testo.Y1, testo.X2, testo.Y2, testo.Angolo1, &tela, 0, 0, testo.Fattore,
-                         1);
+                         testo.Y1, testo.X2, testo.Y2, testo.Angolo1, &tela, 0, 0, testo.Fattore, 1,
+                         InterlineaTesto(testo));
     tela.StilePenna = Qt::SolidLine;
     if (maniglie)
         Maniglia(tela, testo.X1, testo.Y1);

@@ -38,6 +38,16 @@ constexpr double DimensioneSegno = 3;
 // A font's em is at most twice its capital height: the boxes that cull a text before its
 // font is looked up take the em as large as that.
 constexpr double EmPerMaiuscola = 2;
+// The line spacing factors the format allows, and the display list's unit of them.
+constexpr double InterlineaMinima = 0.25, InterlineaMassima = 4;
+constexpr double InterlineaInMillesimi = 1000;
+// Other programs set the lines of a multiline text 5/3 of its height apart at factor 1.
+constexpr double PassoRigheSuAltezza = 5.0 / 3.0;
+
+// The pitch of the lines of an installed font (PassoRigheTesto).
+double PassoRighe(double altezza, double interlinea) {
+    return interlinea > 0 ? PassoRigheSuAltezza * altezza * interlinea : altezza;
+}
 // The pixel size at which a family's capital height is measured.
 constexpr int PixelMisuraMaiuscole = 1000;
 
@@ -298,22 +308,24 @@ void DisegnaRiga(QPainter& pittore, const FonteInstallata& fonte, const QString&
     scrivi();
 }
 
-// A text in an installed font. Its lines stand one under the other, one text height apart
-// (2 pixels apart when the text shows smaller than that), every line drawn, an empty one
-// too taking its place.
+// A text in an installed font. Its lines stand one under the other, PassoRighe apart (the
+// height taken as 2 pixels when the text shows smaller than that), every line drawn, an empty
+// one too taking its place.
 void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoStile& stile,
                             double x1, double y1, double altezza, double rotazione, Tela* tela,
-                            double larghezza, double alta) {
+                            double larghezza, double alta, double interlinea) {
     const double s = StatoCAD.ScalaVista;
     double p = altezza / s;
     if (p * alta < PixelMinimi)
         p = PixelMinimi;
+    // The lines' pitch in pixels.
+    const double passo = PassoRighe(p, interlinea);
     const Assi assi(rotazione);
     const QPointF inserimento(x1, y1);
     if (!tela) {
         const QStringList righe = testo.split(u'\n');
         for (qsizetype n = 0; n < righe.size(); ++n) {
-            const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * p * s);
+            const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * passo * s);
             if (!righe[n].isEmpty())
                 AggiungiTesto(CodiciDiTesto(righe[n]), indiceStile, {o.x(), o.y(), 0},
                               {o.x(), o.y() + altezza * alta, 0}, rotazione, larghezza / alta,
@@ -338,7 +350,7 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
             }
         const double lungo = 2.0 * static_cast<double>(caratteri) * cella *
                              std::max(1.0, std::abs(scalaOrizzontale));
-        const double sotto = static_cast<double>(numeroRighe - 1) * p * s + cella;
+        const double sotto = static_cast<double>(numeroRighe - 1) * passo * s + cella;
         const double sopra = 2.0 * std::max(cella, altezza * alta);
         const QPointF a = inserimento - assi.Su * sotto, b = inserimento + assi.Su * sopra;
         if (finestra.Esclude({a, b, a + assi.Lungo * lungo, b + assi.Lungo * lungo}))
@@ -363,7 +375,7 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
     QPainter& pittore = tela->Pittore();
     for (qsizetype n = 0; n < righe.size(); ++n) {
         const QString& riga = righe[n];
-        const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * p * s);
+        const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * passo * s);
         if (riga.isEmpty())
             continue;
         // A line starting inside is never wholly outside, whatever its length: measuring
@@ -403,7 +415,7 @@ int DisegnaTestoEntita(Tela& tela, int riga) {
     if (t.MarcaSelezione > 0)
         tela.ColoreFonte = StatoCAD.ColoreEvidenziazione;
     DisegnaTestoMostrato(TestoMostrato(t), static_cast<int>(t.TipoLinea), false, t.X1, t.Y1, t.X2,
-                         t.Y2, t.Angolo1, &tela, 0, 0, t.Fattore, 1);
+                         t.Y2, t.Angolo1, &tela, 0, 0, t.Fattore, 1, InterlineaTesto(t));
     return riga;
 }
 
@@ -450,19 +462,22 @@ int EstensioneTestoEntita(int riga, int contatore) {
 }
 
 // A text of the display list: height in X2, rotation in Y2, the width factor in the bits of
-// a float where segments keep their handle (the record has no room of its own). Culled by
+// a float where segments keep their handle, the line spacing factor in thousandths where they
+// keep their pen style (the record has no room of its own). Culled by
 // the box of all its lines, the largest em a character wide and above the base line; one
 // pixel when it shows smaller than 2 pixels, one height a character wide.
 void RiproduciTesto(Tela& tela, const RFRigen& e) {
     const double h = e.X2, a = e.Y2;
     const double fattore = Moltiplicatore(std::bit_cast<float>(e.Handle));
+    const double interlinea = e.StilePenna / InterlineaInMillesimi;
     const Assi assi(a);
     // Read in place: the bands painted side by side read the same record at once.
     const QString& testo = e.Testo;
     const double righe = static_cast<double>(testo.count(u'\n'));
     const double lungo = h * static_cast<double>(testo.size()) * std::max(1.0, std::abs(fattore));
     const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * (lungo * EmPerMaiuscola);
-    const QPointF sotto = assi.Su * (-righe * h), sopra = assi.Su * (h * EmPerMaiuscola);
+    const QPointF sotto = assi.Su * (-righe * PassoRighe(h, interlinea));
+    const QPointF sopra = assi.Su * (h * EmPerMaiuscola);
     const Finestra finestra{ConvertiXMondo(0), ConvertiYMondo(tela.Altezza()),
                             ConvertiXMondo(tela.Larghezza()), ConvertiYMondo(0)};
     if (finestra.Esclude({p0 + sotto, p0 + sopra, p1 + sotto, p1 + sopra}))
@@ -477,7 +492,7 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
     // in whatever pen the primitive before left.
     tela.ColorePenna = tela.ColoreFonte = e.Colore;
     DisegnaTestoMostrato(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0,
-                         fattore, 1);
+                         fattore, 1, interlinea);
 }
 
 // The record appended by both adders: counted unless it is an attribute of an insert, added
@@ -503,6 +518,20 @@ void AccodaTesto(std::unique_ptr<InfoEntita> record, int codiceComando, int idOp
 } // namespace
 
 double RotazioneTestoMostrata = 0;
+
+double InterlineaTesto(const InfoEntita& testo) {
+    if (testo.Sottotipo != 1)
+        return 0;
+    const double fattore = testo.Angolo2;
+    return std::isfinite(fattore) && fattore >= InterlineaMinima && fattore <= InterlineaMassima
+               ? fattore
+               : 1;
+}
+
+double PassoRigheTesto(int stile, double altezza, double interlinea) {
+    const InfoStile* datiStile = StileDiTesto(stile);
+    return datiStile && FonteForma(*datiStile) ? altezza : PassoRighe(altezza, interlinea);
+}
 
 MisuraRiga MisuraRigaTesto(const QString& rigaMostrata, int stile, double altezza, double fattore) {
     MisuraRiga misura;
@@ -585,13 +614,13 @@ bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, 
                   int idOperazione, double moltiplicatoreLarghezza, double moltiplicatoreAltezza) {
     return DisegnaTestoMostrato(TestoMostrato(testo, false), stile, punteggiato, x1, y1, x2, y2,
                                 rotazione, tela, codiceAnnulla, idOperazione,
-                                moltiplicatoreLarghezza, moltiplicatoreAltezza);
+                                moltiplicatoreLarghezza, moltiplicatoreAltezza, 0);
 }
 
 bool DisegnaTestoMostrato(const QString& testo, int stile, bool punteggiato, double x1, double y1,
                           double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
                           int idOperazione, double moltiplicatoreLarghezza,
-                          double moltiplicatoreAltezza) {
+                          double moltiplicatoreAltezza, double interlinea) {
     const InfoStile* datiStile = StileDiTesto(stile);
     if (!datiStile)
         return false;
@@ -605,7 +634,9 @@ bool DisegnaTestoMostrato(const QString& testo, int stile, bool punteggiato, dou
     // While the display list records, a text in an installed font is kept whole; the replay
     // draws it, marker included.
     if (schermo && !forma && StatoCAD.ModoVisualizzazione == 2) {
-        AggiungiElementoRigenera(2, 0, std::bit_cast<qint32>(static_cast<float>(larghezza)),
+        AggiungiElementoRigenera(2,
+                                 static_cast<int>(std::lround(interlinea * InterlineaInMillesimi)),
+                                 std::bit_cast<qint32>(static_cast<float>(larghezza)),
                                  tela->ColoreFonte, stile, testo, x1, y1, 0, altezza, rotazione, 0);
         return false;
     }
@@ -622,7 +653,7 @@ bool DisegnaTestoMostrato(const QString& testo, int stile, bool punteggiato, dou
         return tela == nullptr;
     }
     DisegnaTestoInstallato(testo, stile, *datiStile, x1, y1, altezza, rotazione, tela, larghezza,
-                           alta);
+                           alta, interlinea);
     return false;
 }
 
@@ -647,9 +678,10 @@ void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lis
         return;
     }
     const Assi assi(t.Angolo1);
+    const double passo = PassoRighe(h, InterlineaTesto(t));
     const QStringList righe = mostrato.split(u'\n');
     for (qsizetype n = 0; n < righe.size(); ++n) {
-        const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * h);
+        const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * passo);
         const QPointF fine = base + assi.Lungo * (static_cast<double>(righe[n].size()) * h);
         Estendi(base, t.Z1, n == 0 && contatore == 1);
         for (const QPointF& p : {base + assi.Su * h, fine, fine + assi.Su * h})

@@ -46,6 +46,15 @@ struct MisuraRiga {
 };
 MisuraRiga MisuraRigaTesto(const QString& riga, int stile, double altezza, double fattore);
 
+// The line spacing factor of a text: a multiline text's own (group 44, 0.25 to 4, kept in
+// Angolo2; 1 when out of that range), 0 for every other text.
+double InterlineaTesto(const InfoEntita& testo);
+// How far apart the lines of a text of height `altezza` in style `stile` stand: in an installed
+// font, as other programs space a multiline text, 5/3 of the height times the line spacing
+// factor; one height for any other text (`interlinea` 0) and in a shape font, whose line feed
+// the drawer follows.
+double PassoRigheTesto(int stile, double altezza, double interlinea);
+
 // The rotation in user units that the text command showed last: every text added leaves it
 // as the default rotation of the next one (StatoCAD.UltimaRotazioneTesto), with its height
 // in user units and its insertion point.
@@ -78,11 +87,12 @@ bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, 
                   int idOperazione, double moltiplicatoreLarghezza, double moltiplicatoreAltezza);
 
 // The same for a text already as shown (TestoMostrato): its lines and its underline and overline
-// switches; the drawer of text records and of the display list's texts.
+// switches, the lines of an installed font spaced by `interlinea` (PassoRighe); the drawer of
+// text records and of the display list's texts.
 bool DisegnaTestoMostrato(const QString& testo, int stile, bool punteggiato, double x1, double y1,
                           double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
                           int idOperazione, double moltiplicatoreLarghezza,
-                          double moltiplicatoreAltezza);
+                          double moltiplicatoreAltezza, double interlinea);
 
 // The capital height of an installed family (empty: the painter's default font) over its em,
 // 1 for a font without capitals: a text of height h in that family is drawn with an em of h

@@ -2,6 +2,7 @@
 // the program and compared with what ezdxf itself makes of them (tests/data/vista_ezdxf.py).
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADDXFTesti.h"
+#include "cad/input/CADSelezione.h"
 #include "cad/kinds/CADBlocchi.h"
 #include "cad/kinds/CADCodiciTesto.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -177,6 +178,29 @@ class LetturaEsterniTest : public TestConDisegno, public ::testing::WithParamInt
             SCOPED_TRACE(v["tipo"].toString().toStdString() + " " + std::to_string(i));
             controlla(v, teste[static_cast<size_t>(i)]);
         }
+    }
+
+    // A multiline text attached at its top left: its first base line one height below the
+    // attachment point, along its direction; its last base line, the lowest point of its
+    // extents when it is not turned, its lines' pitch below.
+    static void ControllaTestoMultiplo(int riga, const QJsonObject& v) {
+        const InfoEntita& t = E(riga);
+        const double altezza = v["altezza"].toDouble();
+        const double rotazione = v["rotazione"].toDouble() * std::numbers::pi / 180;
+        EXPECT_NEAR(t.Misura, altezza, Tolleranza);
+        EXPECT_NEAR(DifferenzaAngoli(t.Angolo1 * 180 / std::numbers::pi, v["rotazione"].toDouble()),
+                    0, 1e-9);
+        const Punto3 attacco = Punto(v["inserimento"]);
+        EXPECT_NEAR(t.X1, attacco.X + altezza * std::sin(rotazione), Tolleranza);
+        EXPECT_NEAR(t.Y1, attacco.Y - altezza * std::cos(rotazione), Tolleranza);
+        const int righe = v["righe"].toInt();
+        if (righe < 2 || rotazione != 0)
+            return;
+        EstensioneTipoRegistrato(riga, 1);
+        const double passo = (t.Y1 - StatoCAD.EstensioneMinY) / (righe - 1);
+        // ezdxf takes 5/3 as 1.667.
+        EXPECT_NEAR(passo, v["passo"].toDouble(), 2e-4 * v["passo"].toDouble());
+        EXPECT_NEAR(StatoCAD.EstensioneMaxY, attacco.Y, Tolleranza);
     }
 
     // The points of the continuation records after the head at `riga`.
@@ -1075,7 +1099,8 @@ TEST_F(TestConDisegno, DisegniDiNovemilaPuntiConRiempimentiInUnBlocco) {
 TEST_P(LetturaEsterniTest, EstensioneComeNelBboxDiEzdxf) {
     for (const char* nome :
          {"esterno_griglia_quote.dxf", "esterno_9000_solido.dxf", "esterno_9000_tratteggio.dxf",
-          "esterno_9000_annidato.dxf", "esterno_blocco_layer0.dxf"}) {
+          "esterno_9000_annidato.dxf", "esterno_blocco_layer0.dxf", "esterno_punto_base.dxf",
+          "esterno_mtext_incorporato.dxf"}) {
         SCOPED_TRACE(nome);
         Leggi(nome);
         const QJsonObject bbox =
@@ -1103,6 +1128,163 @@ TEST_P(LetturaEsterniTest, EstensioneComeNelBboxDiEzdxf) {
         EXPECT_TRUE(destra - sinistra > 0.9 * larghezza || basso - alto > 0.9 * altezza)
             << "disegno da " << sinistra << "," << alto << " a " << destra << "," << basso;
     }
+}
+
+// The extents of each entity of drawings of other programs, one by one, are those ezdxf's bbox
+// module measures: inserts of blocks whose base point stands on the national grid, turned,
+// scaled, mirrored, unevenly scaled and nested, each placed by its base point; an insert of an
+// empty block measures nothing. A multiline text (whose box depends on the font each program
+// measures it with) stands at its attachment point with its own height and direction, never
+// those of the embedded object that follows its groups, and its lines are as far apart as
+// ezdxf's text layout sets them: 5/3 of the height times the line spacing factor.
+TEST_P(LetturaEsterniTest, EstensioneDiOgniEntitaComeNelBboxDiEzdxf) {
+    for (const char* nome : {"esterno_punto_base.dxf", "esterno_mtext_incorporato.dxf",
+                             "esterno_mtext_interlinea.dxf"}) {
+        SCOPED_TRACE(nome);
+        Leggi(nome);
+        const QJsonArray entita =
+            QJsonDocument::fromJson(UscitaScript("estensioni_entita_ezdxf.py", nome))
+                .object()["entita"]
+                .toArray();
+        const Punto3 primo = Punto(entita[0].toObject()["min"]);
+        const Punto3 ultimo = Punto(entita[0].toObject()["max"]);
+        const double misura = std::max(ultimo.X - primo.X, ultimo.Y - primo.Y);
+        PerOgniEntita(entita, [&](const QJsonObject& v, int riga) {
+            const InfoEntita& e = E(riga);
+            if (v["min"].isNull()) {
+                ASSERT_NE(RisposteDelTipo(e.Tipo).SenzaIngombro, nullptr);
+                EXPECT_TRUE(RisposteDelTipo(e.Tipo).SenzaIngombro(riga));
+                return;
+            }
+            if (v["tipo"] == QStringLiteral("MTEXT")) {
+                ControllaTestoMultiplo(riga, v);
+                return;
+            }
+            EstensioneTipoRegistrato(riga, 1);
+            const Punto3 minimo = Punto(v["min"]), massimo = Punto(v["max"]);
+            EXPECT_NEAR(StatoCAD.EstensioneMinX, minimo.X, 1e-6 * misura);
+            EXPECT_NEAR(StatoCAD.EstensioneMinY, minimo.Y, 1e-6 * misura);
+            EXPECT_NEAR(StatoCAD.EstensioneMaxX, massimo.X, 1e-6 * misura);
+            EXPECT_NEAR(StatoCAD.EstensioneMaxY, massimo.Y, 1e-6 * misura);
+        });
+    }
+}
+
+namespace {
+
+// Every line of an insert's parts in ezdxf's view, those of nested inserts included unless
+// `soloProprie`.
+void LineeDelleParti(const QJsonArray& parti, std::vector<std::pair<Punto3, Punto3>>& linee,
+                     bool soloProprie = false) {
+    for (const QJsonValue& valore : parti) {
+        const QJsonObject parte = valore.toObject();
+        if (parte["tipo"] == QStringLiteral("LINE"))
+            linee.emplace_back(Punto(parte["punti"][0]), Punto(parte["punti"][1]));
+        if (!soloProprie)
+            LineeDelleParti(parte["parti"].toArray(), linee);
+    }
+}
+
+} // namespace
+
+// An insert whose block has its base point elsewhere than the origin places that point on its
+// insertion point, turned, scaled and mirrored, nested blocks each by their own: a click on a
+// line of it where ezdxf places the line picks it, one where the base point left out would put
+// it does not; exploded, its parts hold the box ezdxf measures; saved, ezdxf finds its lines
+// where it found them in the file the program read.
+TEST_P(LetturaEsterniTest, InserimentiPiazzatiDalPuntoBaseDelBlocco) {
+    const char* nome = "esterno_punto_base.dxf";
+    const QJsonArray vista = Apri(nome)["entita"].toArray();
+    const QJsonArray estensioni =
+        QJsonDocument::fromJson(UscitaScript("estensioni_entita_ezdxf.py", nome))
+            .object()["entita"]
+            .toArray();
+    const std::vector<int> teste = Teste();
+    ASSERT_EQ(teste.size(), static_cast<size_t>(vista.size()));
+    std::vector<std::pair<Punto3, Punto3>> tutteLeLinee;
+    int inserimenti = 0;
+    for (qsizetype i = 0; i < vista.size(); ++i) {
+        const QJsonObject v = vista[i].toObject();
+        const QJsonObject bbox = estensioni[i].toObject();
+        if (v["tipo"] != QStringLiteral("INSERT") || bbox["min"].isNull())
+            continue;
+        SCOPED_TRACE(i);
+        ++inserimenti;
+        const InfoEntita k = E(teste[static_cast<size_t>(i)]);
+        const InfoEntita& definizione = *StatoCAD.ListaBlocchi[CercaBlocco(k.Testo)];
+        // A click picks an insert by its own parts (those of nested inserts are not looked at).
+        std::vector<std::pair<Punto3, Punto3>> proprie, linee;
+        LineeDelleParti(v["parti"].toArray(), proprie, true);
+        LineeDelleParti(v["parti"].toArray(), linee);
+        ASSERT_FALSE(proprie.empty());
+        for (const auto& [a, b] : proprie) {
+            const double x = (a.X + b.X) / 2, y = (a.Y + b.Y) / 2;
+            EXPECT_TRUE(ControllaSelezioneBlocco(SelezionePunto, k.Testo, k.X1, k.Y1, k.Z1, k.X2,
+                                                 k.Y2, k.Z2, k.Angolo1, x, y, 0, 0, 0.01))
+                << x << "," << y;
+            EXPECT_FALSE(ControllaSelezioneBlocco(SelezionePunto, k.Testo, k.X1, k.Y1, k.Z1, k.X2,
+                                                  k.Y2, k.Z2, k.Angolo1, x + definizione.X1,
+                                                  y + definizione.Y1, 0, 0, 0.01));
+        }
+        tutteLeLinee.insert(tutteLeLinee.end(), linee.begin(), linee.end());
+        // Exploded, its parts measure what ezdxf measures of the insert.
+        const size_t prima = StatoCAD.ListaEntita.size();
+        DisegnaBlocco(k.Testo, static_cast<int>(k.Layer), static_cast<int>(k.Colore),
+                      PiazzamentoDi(k), 0, ' ', 0, 0, nullptr);
+        int contatore = 0;
+        for (size_t r = prima; r < StatoCAD.ListaEntita.size(); ++r)
+            if (E(static_cast<int>(r)).Ruolo == 'E')
+                EstensioneTipoRegistrato(static_cast<int>(r), ++contatore);
+        ASSERT_GT(contatore, 0);
+        const Punto3 minimo = Punto(bbox["min"]), massimo = Punto(bbox["max"]);
+        EXPECT_NEAR(StatoCAD.EstensioneMinX, minimo.X, Tolleranza);
+        EXPECT_NEAR(StatoCAD.EstensioneMinY, minimo.Y, Tolleranza);
+        EXPECT_NEAR(StatoCAD.EstensioneMaxX, massimo.X, Tolleranza);
+        EXPECT_NEAR(StatoCAD.EstensioneMaxY, massimo.Y, Tolleranza);
+        StatoCAD.ListaEntita.resize(prima);
+    }
+    EXPECT_EQ(inserimenti, 5);
+
+    // Saved, every line of every insert stands where the file had it.
+    std::vector<std::pair<Punto3, Punto3>> salvate;
+    for (const QJsonValue& e : SalvaInVersione2000("punto_base.dxf")["entita"].toArray())
+        LineeDelleParti(e.toObject()["parti"].toArray(), salvate);
+    ASSERT_EQ(salvate.size(), tutteLeLinee.size());
+    for (size_t i = 0; i < salvate.size(); ++i) {
+        EXPECT_TRUE(Vicini(salvate[i].first, tutteLeLinee[i].first)) << i << salvate[i].first;
+        EXPECT_TRUE(Vicini(salvate[i].second, tutteLeLinee[i].second)) << i;
+    }
+}
+
+// Five-line multiline texts in a TrueType style, at line spacing 1.0 and 1.5, are drawn with
+// their lines 5/3 of the height apart times the factor, as other programs draw them: the first
+// lines' tops on the same row, the last line of the second 4 x 5/3 x 2.5 x 0.5 units lower, the
+// first as tall as its four pitches and its capitals.
+TEST_P(LetturaEsterniTest, TestoMultiploInTrueTypeConLeRigheDistanziate) {
+    Leggi("esterno_mtext_interlinea.dxf");
+    constexpr double PixelPerUnita = 10, Altezza = 2.5, Passo = 5.0 / 3.0 * Altezza;
+    PreparaVista(1000, 600, 1 / PixelPerUnita);
+    StatoCAD.ModoVisualizzazione = 1;
+    const QImage immagine = RegistraABlocchi().Immagine;
+    // The rows of ink between the columns, inside the frame.
+    const auto inchiostro = [&immagine](int da, int a) {
+        int primo = immagine.height(), ultimo = -1;
+        for (int y = 5; y < immagine.height() - 5; ++y)
+            for (int x = da; x < a; ++x)
+                if (immagine.pixel(x, y) != qRgb(0, 0, 0)) {
+                    primo = std::min(primo, y), ultimo = std::max(ultimo, y);
+                    break;
+                }
+        return std::pair{primo, ultimo};
+    };
+    const auto [cima1, fondo1] = inchiostro(95, 300);
+    const auto [cima15, fondo15] = inchiostro(595, 800);
+    ASSERT_GE(fondo1, 0);
+    ASSERT_GE(fondo15, 0);
+    EXPECT_NEAR(cima1, 100, 2);
+    EXPECT_NEAR(cima15, cima1, 1);
+    EXPECT_NEAR(fondo15 - fondo1, 4 * Passo * 0.5 * PixelPerUnita, 3);
+    EXPECT_GE(fondo1 - cima1, (4 * Passo + Altezza) * PixelPerUnita - 3);
 }
 
 // Dimensions whose file gives no block are drawn from their definition points and their style

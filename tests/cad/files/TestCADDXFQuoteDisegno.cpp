@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,37 @@ void AttesoSpostato(const PuntoXYZ& vicino, const PuntoXYZ& lontano, double dx, 
 }
 
 } // namespace
+
+// The angle of an angular dimension drops the zeros its style's DIMAZIN says (1 the leading,
+// 2 the trailing ones), not those of the lengths' DIMZIN.
+TEST(QuotaSenzaBlocco, AngoloSenzaGliZeriDelloStile) {
+    const struct {
+        int ZeriAngoli, Decimali;
+        double Gradi;
+        const char* Testo;
+    } casi[] = {
+        {0, 2, 45, "45,00%%d"}, {2, 2, 45, "45%%d"},  {2, 3, 57.5, "57,5%%d"},
+        {1, 2, 0.5, ",50%%d"},  {3, 2, 0.5, ",5%%d"}, {8, 2, 45, "45,00%%d"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.Testo);
+        ImpostazioniQuota impostazioni;
+        ApplicaGruppiStileQuota(impostazioni, {{79, QString::number(c.ZeriAngoli)},
+                                               {179, QString::number(c.Decimali)},
+                                               {278, QString::number(u',')}});
+        const double a = c.Gradi * std::numbers::pi / 180;
+        const auto quota =
+            DisegnaQuotaSenzaBlocco(Gruppi(5,
+                                           {{15, 0, 0},
+                                            {13, 10, 0},
+                                            {14, 10 * std::cos(a), 10 * std::sin(a)},
+                                            {10, 7 * std::cos(a / 2), 7 * std::sin(a / 2)}},
+                                           0, 0),
+                                    impostazioni);
+        ASSERT_TRUE(quota);
+        EXPECT_EQ(quota->Testo, c.Testo);
+    }
+}
 
 TEST(QuotaSenzaBlocco, OgniFormaUgualeSullaGrigliaNazionale) {
     constexpr double Est = 1512000, Nord = 5034000;

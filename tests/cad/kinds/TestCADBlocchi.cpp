@@ -167,8 +167,9 @@ TEST_F(BlocchiTest, RicercheDopoOgniCambiamentoDellaListaComePercorrendola) {
         EXPECT_EQ(dalFilo[static_cast<size_t>(n)], percorrendo(nomi[n])) << qPrintable(nomi[n]);
 }
 
-// The base point (5, 5) plays no part: the definition's origin lands on the insertion point.
-// The extents are those of what the insert draws, its insertion point outside them.
+// The base point (5, 5) lands on the insertion point: the line from (1, 1) to (3, 2), 4 and 3
+// units from it, scaled 2 along X. The extents are those of what the insert draws, its
+// insertion point outside them.
 TEST_F(BlocchiTest, IngombroDellInserimento) {
     CreaDefinizioneBlocco("B", "", 0, 5, 5, 0, 0);
     Linea(1, 1, 3, 2);
@@ -176,27 +177,44 @@ TEST_F(BlocchiTest, IngombroDellInserimento) {
     for (const int modo : {0, 1}) {
         ImpostaEstensione(-50, 500, 0);
         CalcolaIngombroBlocco(riga, modo);
-        EXPECT_EQ(StatoCAD.EstensioneMinX, 102);
-        EXPECT_EQ(StatoCAD.EstensioneMinY, 101);
-        EXPECT_EQ(StatoCAD.EstensioneMaxX, 106);
-        EXPECT_EQ(StatoCAD.EstensioneMaxY, 102);
+        EXPECT_EQ(StatoCAD.EstensioneMinX, 92);
+        EXPECT_EQ(StatoCAD.EstensioneMinY, 96);
+        EXPECT_EQ(StatoCAD.EstensioneMaxX, 96);
+        EXPECT_EQ(StatoCAD.EstensioneMaxY, 97);
     }
 
     ImpostaEstensione(-50, 500, 0);
     CalcolaIngombroBlocco(riga, 2);
     EXPECT_EQ(StatoCAD.EstensioneMinX, -50);
     EXPECT_EQ(StatoCAD.EstensioneMaxY, 500);
-    EXPECT_EQ(StatoCAD.EstensioneMaxX, 106);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 96);
 
     // The whole drawing's extents go through the insert kind.
     CalcolaEstensioneTotale();
-    EXPECT_EQ(StatoCAD.EstensioneMinX, 102);
-    EXPECT_EQ(StatoCAD.EstensioneMaxY, 102);
+    EXPECT_EQ(StatoCAD.EstensioneMinX, 92);
+    EXPECT_EQ(StatoCAD.EstensioneMaxY, 97);
 
     const int assente = Inserisci("NESSUNO", {7, 7, 0});
     ImpostaEstensione(1, 1, 1);
     CalcolaIngombroBlocco(assente, 0);
     EXPECT_EQ(StatoCAD.EstensioneMaxX, 1);
+
+    // An insert of an empty block widens nothing, nor does one of a block holding only it.
+    CreaDefinizioneBlocco("VUOTO", "", 0, 0, 0, 0, 0);
+    CreaDefinizioneBlocco("SOLO_VUOTO", "", 0, 0, 0, 0, 0);
+    AggiungiInserimentoBlocco(StatoCAD.ListaBlocchi, "VUOTO", QString(), {}, 0, 2, {});
+    StatoCAD.ListaBlocchi.back()->Ruolo = 'C';
+    for (const char* nome : {"VUOTO", "SOLO_VUOTO"}) {
+        SCOPED_TRACE(nome);
+        const int vuoto = Inserisci(nome, {1000, 1000, 0});
+        ImpostaEstensione(1, 1, 1);
+        CalcolaIngombroBlocco(vuoto, 2);
+        EXPECT_EQ(StatoCAD.EstensioneMaxX, 1);
+        CalcolaEstensioneTotale();
+        EXPECT_EQ(StatoCAD.EstensioneMinX, 92);
+        EXPECT_EQ(StatoCAD.EstensioneMaxX, 96);
+        EXPECT_EQ(StatoCAD.EstensioneMaxY, 97);
+    }
 }
 
 TEST_F(BlocchiTest, ColoriDiDisegnoDaBloccoEDaLayer) {
