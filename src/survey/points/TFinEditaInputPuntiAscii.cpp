@@ -200,6 +200,8 @@ void TFinEditaInputPunti::AsciiImportaButtonClick() {
         PuntiImportati += risultato.Resoconto.Importati();
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
+    if (risultato.EscDopoLaScrittura)
+        reject();
 }
 
 void TFinEditaInputPunti::DopoImportazione() {
