@@ -3,13 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -25,6 +23,7 @@ std::atomic<int> PassoGuasto{0};
 std::atomic<ModoGuasto> Modo{ModoGuasto::Errore};
 std::atomic<bool> Sincronizzazione{true};
 QString CartellaGuasto; // set by tests before the operation they stop
+std::function<void()> Sosta;
 
 QByteArray Nome(const QString& percorso) {
     return QFile::encodeName(percorso);
@@ -82,6 +81,10 @@ void ProgrammaGuasto(int passo, ModoGuasto modo, const QString& cartella) {
     CartellaGuasto = cartella.isEmpty() ? QString() : QDir::cleanPath(cartella);
 }
 
+void ImpostaSosta(std::function<void()> sosta) {
+    Sosta = std::move(sosta);
+}
+
 int PassiFileEseguiti() {
     return PassiEseguiti;
 }
@@ -94,6 +97,11 @@ bool PassoFile(const QString& percorso) {
         return true;
     if (Modo == ModoGuasto::Uscita)
         ::_exit(CodiceUscitaGuasto);
+    if (Modo == ModoGuasto::Sosta) {
+        if (Sosta)
+            Sosta();
+        return true;
+    }
     errno = EIO;
     return false;
 }
@@ -272,17 +280,101 @@ bool FileBloccato(const QString& percorso) {
     return bloccato;
 }
 
+namespace {
+
+const char* const ModelloPresenza = ".zov-XXXXXX.lck";
+
+// The file at `percorso` is the one open as `descrittore` (not removed, nor replaced since).
+bool StessoFile(int descrittore, const QString& percorso) {
+    struct stat aperto {
+    }, nome{};
+    return ::fstat(descrittore, &aperto) == 0 && ::stat(Nome(percorso).constData(), &nome) == 0 &&
+           aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
+}
+
+} // namespace
+
+PresenzaInCartella::PresenzaInCartella(const QString& cartella) {
+    const QByteArray modello = Nome(QDir(cartella).absoluteFilePath(ModelloPresenza));
+    // A clean-up of another program may find the file before it is locked and take it for an
+    // ended program's: then it is made again.
+    for (int tentativo = 0; tentativo < 3 && Descrittore < 0; ++tentativo) {
+        QByteArray nome = modello;
+        const int fd = ::mkostemps(nome.data(), 4, O_CLOEXEC);
+        if (fd < 0)
+            return;
+        File = QFile::decodeName(nome);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StessoFile(fd, File))
+            Descrittore = fd;
+        else
+            ::close(fd);
+    }
+}
+
+PresenzaInCartella::~PresenzaInCartella() {
+    if (Descrittore < 0)
+        return;
+    if (StessoFile(Descrittore, File))
+        ::unlink(Nome(File).constData());
+    ::close(Descrittore);
+}
+
+bool PresenzaInCartella::Presente() const {
+    return Descrittore >= 0 && StessoFile(Descrittore, File);
+}
+
+namespace {
+
+struct PresenzaProgramma {
+    QString Cartella;
+    std::unique_ptr<PresenzaInCartella> Segno;
+};
+
+PresenzaProgramma& Presenza() {
+    static PresenzaProgramma presenza;
+    return presenza;
+}
+
+QString CartellaAssoluta(const QString& cartella) {
+    return QDir::cleanPath(QDir(cartella).absolutePath());
+}
+
+} // namespace
+
+void SegnaProgrammaNellaCartella(const QString& cartella) {
+    PresenzaProgramma& presenza = Presenza();
+    const QString assoluta = CartellaAssoluta(cartella);
+    if (presenza.Segno && presenza.Cartella == assoluta && presenza.Segno->Presente())
+        return;
+    presenza.Segno.reset();
+    presenza.Cartella = assoluta;
+    presenza.Segno = std::make_unique<PresenzaInCartella>(assoluta);
+}
+
 bool SoloQuestoProgrammaNellaCartella(const QString& cartella) {
-    static std::map<QString, std::unique_ptr<QLockFile>> blocchi;
-    const QString percorso = QDir(cartella).absoluteFilePath(QStringLiteral(".zov.lck"));
-    std::unique_ptr<QLockFile>& blocco = blocchi[percorso];
-    // Held, unless its file went with the folder: then taken again.
-    if (blocco && blocco->isLocked() && QFileInfo::exists(percorso))
-        return true;
-    blocco = std::make_unique<QLockFile>(percorso);
-    // A running holder keeps its lock for as long as it runs, never timed out.
-    blocco->setStaleLockTime(0);
-    return blocco->tryLock(0);
+    SegnaProgrammaNellaCartella(cartella);
+    const PresenzaProgramma& presenza = Presenza();
+    const QString propria =
+        presenza.Segno && presenza.Segno->Presente() ? presenza.Segno->Percorso() : QString();
+    bool solo = true;
+    const QDir dir(presenza.Cartella);
+    const QString modello = QString::fromLatin1(ModelloPresenza).replace('X', '?');
+    for (const QString& nome : dir.entryList({modello}, QDir::Files | QDir::Hidden)) {
+        const QString percorso = dir.filePath(nome);
+        if (percorso == propria)
+            continue;
+        const int fd = ::open(Nome(percorso).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Held: its program runs. Free: the mark of a program that ended, removed while held
+        // here, unless a program has just made it and not yet locked it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            solo = false;
+        else if (StessoFile(fd, percorso))
+            ::unlink(Nome(percorso).constData());
+        ::close(fd);
+    }
+    return solo;
 }
 
 FileRegistro::~FileRegistro() {

@@ -14,6 +14,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 // ---- Failpoint ------------------------------------------------------------------------------
 // Every write of a whole file or of a table's records, every rename over a file and every
 // removal of a record file is one step. A test can make one of them fail as a write error
@@ -23,6 +25,7 @@
 enum class ModoGuasto {
     Errore, // the step fails with EIO, and its caller's failure path runs
     Uscita, // the process ends at once (_exit) with CodiceUscitaGuasto, as a kill would
+    Sosta,  // the step waits for what ImpostaSosta gave to return, then acts as usual
 };
 constexpr int CodiceUscitaGuasto = 86;
 
@@ -32,6 +35,9 @@ constexpr int CodiceUscitaGuasto = 86;
 // A hook for the tests, which stop an operation at each file step through it.
 void ProgrammaGuasto(int passo, ModoGuasto modo = ModoGuasto::Errore,
                      const QString& cartella = QString());
+// What a step programmed with ModoGuasto::Sosta runs before it acts: a test holds the operation
+// there while something else happens (another program opening a job).
+void ImpostaSosta(std::function<void()> sosta);
 // The steps counted since the last ProgrammaGuasto (or since start).
 // A hook for the tests, which count an operation's file steps through it.
 int PassiFileEseguiti();
@@ -82,11 +88,31 @@ void AvviaScritturaSuDisco(int descrittore, qint64 da);
 // True when another open (of this program or another) holds the file's lock: tables and
 // record files are locked for as long as they are in use.
 bool FileBloccato(const QString& percorso);
-// Whether no other running program uses the folder `cartella` (a temporary folder that the
-// programs of a machine may share): the first call takes the folder's lock file ".zov.lck",
-// which this program then keeps until it ends; while another running program holds it the
-// answer is false, and each later call tries again. The lock of a program that no longer runs
-// is taken over, however old the lock of a running one is.
+// A running program's mark in a folder that the programs of a machine may share (the temporary
+// folder): a lock file ".zov-XXXXXX.lck" of its own, held while the object lives and let go by
+// the system however the program ends, so that another program's clean-up of the folder knows
+// that what this one keeps there is in use. The file goes with the object.
+class PresenzaInCartella {
+  public:
+    explicit PresenzaInCartella(const QString& cartella);
+    ~PresenzaInCartella();
+    PresenzaInCartella(const PresenzaInCartella&) = delete;
+    PresenzaInCartella& operator=(const PresenzaInCartella&) = delete;
+    // The mark is in the folder and held (false when it could not be made, or went with the
+    // folder's contents).
+    bool Presente() const;
+    const QString& Percorso() const { return File; }
+
+  private:
+    QString File;
+    int Descrittore = -1;
+};
+// This program's mark in the folder `cartella`, made at the first call (again when the folder
+// lost it) and kept until the program ends; a program marks its temporary folder before it
+// makes anything there. Marking another folder drops the mark in the one before.
+void SegnaProgrammaNellaCartella(const QString& cartella);
+// Whether no other running program has marked the folder `cartella`. Marks this program there
+// first; the marks of programs that no longer run are removed.
 bool SoloQuestoProgrammaNellaCartella(const QString& cartella);
 // The text of an errno value, in the system's language.
 QString TestoErrno(int numero);

@@ -13,6 +13,7 @@
 #include "foundation/CADServizi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"
 #include "survey/VELServizi.h"
@@ -36,6 +37,7 @@
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
 #include "survey/earthworks/TFinMomentiTrasporto.h"
 #include "survey/earthworks/TFinPlanimSterriRiporti.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -199,6 +201,8 @@ ImpostazioniVarie LeggiImpostazioniRilievo() {
     StatoCAD.CartellaTesti = cartelle.Testo;
     GlobaliLavoro.CartellaLavori = cartelle.Lavori;
     GlobaliLavoro.CartellaProgramma = StatoCAD.CartellaProgramma;
+    // Before anything is made there: another program's opening leaves alone what is ours.
+    SegnaProgrammaNellaCartella(CartellaTemporaneaTabelle());
 
     ImpostazioniVarie varie;
     varie.AggiornaDisegno = ZovIni::AggDis.Valore();

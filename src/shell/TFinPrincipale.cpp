@@ -97,6 +97,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -126,6 +127,28 @@ class OsservatoreInputQt : public QObject {
     }
 
   private:
+    std::function<void()> Azione;
+};
+
+// Calls `azione` for every key pressed in a window other than `finestra`, and for every such
+// window shown: a question or a dialog over it, which the keys typed meanwhile belong to.
+class OsservatoreTastiAltroveQt : public QObject {
+  public:
+    OsservatoreTastiAltroveQt(const QWidget* finestra, std::function<void()> azione)
+        : Finestra(finestra), Azione(std::move(azione)) {}
+
+  protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const auto* widget = qobject_cast<QWidget*>(oggetto);
+        if (widget && widget->window() != Finestra &&
+            (evento->type() == QEvent::KeyPress ||
+             (evento->type() == QEvent::Show && widget->isWindow())))
+            Azione();
+        return false;
+    }
+
+  private:
+    const QWidget* Finestra;
     std::function<void()> Azione;
 };
 } // namespace
@@ -507,6 +530,9 @@ void TFinPrincipale::OsservaModifiche() {
     const auto richiedi = [this] { RichiediContatori(); };
     OsservatoreInput = std::make_unique<OsservatoreInputQt>(richiedi);
     qApp->installEventFilter(OsservatoreInput.get());
+    OsservatoreTastiAltrove =
+        std::make_unique<OsservatoreTastiAltroveQt>(this, [this] { EscDelComando = false; });
+    qApp->installEventFilter(OsservatoreTastiAltrove.get());
     for (QAction* voce : findChildren<QAction*>())
         connect(voce, &QAction::triggered, &TimerContatori, richiedi);
 }
@@ -545,8 +571,10 @@ bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
         if (evento->type() == QEvent::ShortcutOverride &&
             ScorciatoiaMenu(static_cast<QKeyEvent*>(evento)))
             return true;
-        if (evento->type() == QEvent::KeyPress)
+        if (evento->type() == QEvent::KeyPress) {
+            EscDelComando = static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape;
             return ComandoKeyDown(static_cast<QKeyEvent*>(evento));
+        }
         if (evento->type() == QEvent::KeyRelease)
             ComandoKeyUp(static_cast<QKeyEvent*>(evento));
     }
@@ -917,8 +945,9 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
     }
     // Esc deselects everything once it has ended what was running: a command it moved on to
     // its next step (the end of a selection phase, of the windows of STIRA) works on the
-    // selection, which must stay.
-    if (tasto == 27 && StatoCAD.StatoComando.Comando == 0) {
+    // selection, which must stay. Only an Esc pressed here: one whose press closed a question
+    // or a dialog was that window's.
+    if (tasto == 27 && std::exchange(EscDelComando, false) && StatoCAD.StatoComando.Comando == 0) {
         // A window opened on the idle drawing closes: left open, the regeneration would
         // take its rectangle away under it and the next pointer move would draw a stray one.
         if (StatoCAD.StatoComando.Passo > 0) {

@@ -194,6 +194,10 @@ class TFinPrincipale : public QMainWindow {
     // the last position shown.
     QPoint Ancora, UltimaPosizione;
     bool PanCtrl = false;
+    // The last key pressed reached the command line, and it was Esc: its release may deselect.
+    // A key pressed in another window (the question or the dialog that Esc closes) clears it.
+    bool EscDelComando = false;
+    std::unique_ptr<QObject> OsservatoreTastiAltrove;
     // Transparent selection rectangle: 0 idle, 1 dragged; the drawing as it was before it
     // (`ImgSaveMem`) and the two world corners.
     int StatoSelezioneTrasparente = 0;

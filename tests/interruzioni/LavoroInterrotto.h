@@ -36,3 +36,11 @@ bool ApriLavoroInterrotto(const InterfacciaScriptata& interfaccia);
 // Prints "AVANZI <n>": the temporary files, commit records, announcements of changes and of new
 // jobs left in the jobs folder.
 void ScriviAvanzi();
+
+// The job GRANDE with a terrain model: a point at every node of a grid of 30 x 20 one-metre
+// squares (QUOTA1), two triangles in every square, and an empty section register.
+bool CreaLavoroQuadrettato();
+
+// The section grid over the job's model at that spacing, replacing its sections ("Cancella le
+// sezioni esistenti").
+bool SezioniInGriglia(double passo);

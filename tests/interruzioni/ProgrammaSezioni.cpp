@@ -21,7 +21,6 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/sections/creators/VELSezioniCreaGriglia.h"
 
 #include <QCoreApplication>
 
@@ -29,46 +28,6 @@ namespace {
 
 // The two spacings the runs take in turn.
 constexpr double Passi[] = {4, 5};
-
-double Quota(int e, int n) {
-    return 100 + 0.5 * e + 0.2 * n + (e * n % 7) * 0.1;
-}
-
-// A point at every node of the grid, two triangles in every square.
-bool Crea() {
-    if (!CreaTabelleLavoro({{"PUNTI", ".vew"}, {"TRIANGOLI", ".vet"}, {"GRUPPO_SEZ", ".veg"}}))
-        return false;
-    constexpr int Est = 30, Nord = 20;
-    Tabella punti, triangoli;
-    if (!punti.Apri(FileLavoro(".vew")) || !triangoli.Apri(FileLavoro(".vet")))
-        return false;
-    const auto nome = [](int e, int n) { return QString("P%1_%2").arg(e).arg(n); };
-    for (int e = 0; e <= Est; ++e)
-        for (int n = 0; n <= Nord; ++n) {
-            const int r = punti.Aggiungi();
-            punti.ScriviTesto(r, "NUM", nome(e, n));
-            punti.ScriviReale(r, "EST", e);
-            punti.ScriviReale(r, "NORD", n);
-            punti.ScriviReale(r, "QUOTA1", Quota(e, n));
-        }
-    for (int e = 0; e < Est; ++e)
-        for (int n = 0; n < Nord; ++n)
-            for (const auto& vertici :
-                 {std::array<std::pair<int, int>, 3>{{{e, n}, {e + 1, n}, {e + 1, n + 1}}},
-                  std::array<std::pair<int, int>, 3>{{{e, n}, {e + 1, n + 1}, {e, n + 1}}}}) {
-                const int r = triangoli.Aggiungi();
-                triangoli.ScriviTesto(r, "QUOTA", "QUOTA1");
-                for (int v = 0; v < 3; ++v) {
-                    const QString s(QChar('A' + v));
-                    const auto [x, y] = vertici[size_t(v)];
-                    triangoli.ScriviTesto(r, "VERTICE_" + s, nome(x, y));
-                    triangoli.ScriviReale(r, "X" + s, x);
-                    triangoli.ScriviReale(r, "Y" + s, y);
-                    triangoli.ScriviReale(r, "Z" + s, Quota(x, y));
-                }
-            }
-    return punti.Chiudi() && triangoli.Chiudi();
-}
 
 bool Apri(const InterfacciaScriptata& interfaccia) {
     const bool aperto = ApriLavoroInterrotto(interfaccia);
@@ -89,12 +48,7 @@ double PassoAttuale() {
 
 bool Griglia(int volte) {
     for (int volta = 0; volte == 0 || volta < volte; ++volta) {
-        const double passo = PassoAttuale() == Passi[0] ? Passi[1] : Passi[0];
-        ScelteSezioniGriglia scelte;
-        scelte.EqDistOriz = scelte.EqDistVert = passo;
-        scelte.CreaArchivio = true;
-        scelte.Aggiungi = false;
-        if (EseguiSezioniGriglia(scelte) != 0)
+        if (!SezioniInGriglia(PassoAttuale() == Passi[0] ? Passi[1] : Passi[0]))
             return false;
     }
     return true;
@@ -111,7 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     const QString comando = argomenti[1];
     if (comando == "crea")
-        return Crea() ? 0 : 1;
+        return CreaLavoroQuadrettato() ? 0 : 1;
     if (!Apri(interfaccia))
         return 1;
     if (comando == "apri")

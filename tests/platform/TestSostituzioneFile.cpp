@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace {
 
 class SostituzioneFileTest : public TestConCartella {
@@ -302,4 +304,40 @@ TEST_F(SostituzioneFileTest, UnFileSpostatoSiSostituisceInteroOPerNulla) {
     ASSERT_TRUE(SostituisciFile(spostato, destinazione, errore)) << errore.toStdString();
     EXPECT_EQ(ContenutoFile(destinazione), nuovo);
     EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+}
+
+// Programs sharing a folder: each keeps its own mark there for as long as it runs. The folder
+// is this program's alone only while no other running program's mark is in it; the mark a
+// program left when it was killed is no longer held, and goes at the next look.
+TEST_F(SostituzioneFileTest, IlSegnoDiUnProgrammaValeMentreVive) {
+    const QString cartella = CartellaProgramma + "Condivisa/";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const auto segni = [&] {
+        return QDir(cartella).entryList({".zov-*.lck"}, QDir::Files | QDir::Hidden).size();
+    };
+    EXPECT_TRUE(SoloQuestoProgrammaNellaCartella(cartella));
+    EXPECT_EQ(segni(), 1);
+    {
+        const PresenzaInCartella altro(cartella);
+        ASSERT_TRUE(altro.Presente());
+        EXPECT_EQ(segni(), 2);
+        EXPECT_FALSE(SoloQuestoProgrammaNellaCartella(cartella));
+        EXPECT_TRUE(QFileInfo::exists(altro.Percorso()));
+    }
+    EXPECT_EQ(segni(), 1);
+    EXPECT_TRUE(SoloQuestoProgrammaNellaCartella(cartella));
+    // Killed while its mark was there.
+    ASSERT_EQ(EseguiInFiglio([&] {
+                  new PresenzaInCartella(cartella);
+                  std::_Exit(CodiceUscitaGuasto);
+              }),
+              CodiceUscitaGuasto);
+    EXPECT_EQ(segni(), 2);
+    EXPECT_TRUE(SoloQuestoProgrammaNellaCartella(cartella));
+    EXPECT_EQ(segni(), 1);
+    // The folder emptied under it: marked again.
+    for (const QString& nome : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(cartella + nome);
+    EXPECT_TRUE(SoloQuestoProgrammaNellaCartella(cartella));
+    EXPECT_EQ(segni(), 1);
 }

@@ -29,10 +29,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -294,6 +296,47 @@ TEST_F(FinestraPrincipaleTest, EventiDelDisegnoEDellaRigaDiComando) {
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     EXPECT_EQ(Righe().last(), "Deselezionati: 1");
     EXPECT_EQ(StatoCAD.ListaEntita.back()->MarcaSelezione, 0);
+}
+
+// An Esc that closes a question or a dialog is theirs: its release, which reaches the command
+// line once the window is gone, leaves the selection as it was. An Esc of the command line
+// still deselects.
+TEST_F(FinestraPrincipaleTest, LEscCheChiudeUnaDomandaNonDeseleziona) {
+    Avvia();
+    for (const char* punto : {"1,1", "2,2"}) {
+        Finestra->findChild<QAction*>("DisegnaPunto")->trigger();
+        QTest::keyClicks(Finestra->Comando, punto);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    }
+    Finestra->findChild<QAction*>("ModificaSelezionaTutto")->trigger();
+    ASSERT_EQ(StatoCAD.ContatoreSelezionati, 2);
+    bool chiusa = false;
+    const auto escNellaFinestra = [&](QWidget* finestra) {
+        QKeyEvent tasto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(finestra->focusWidget() ? finestra->focusWidget() : finestra,
+                                &tasto);
+        QApplication::processEvents();
+        chiusa = !finestra->isVisible();
+    };
+    const QStringList prima = Righe();
+    // A question that Esc answers.
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; },
+                        escNellaFinestra);
+    EXPECT_EQ(MostraMessaggio("Continuare?", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_TRUE(chiusa);
+    QTest::keyRelease(Finestra->Comando, Qt::Key_Escape);
+    // A dialog of the program's own.
+    QDialog dialogo(Finestra.get());
+    chiusa = false;
+    QuandoAppareDialogo([&](QWidget* d) { return d == &dialogo; }, escNellaFinestra);
+    EXPECT_EQ(dialogo.exec(), QDialog::Rejected);
+    EXPECT_TRUE(chiusa);
+    QTest::keyRelease(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 2);
+    EXPECT_EQ(Righe(), prima);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(Righe().last(), "Deselezionati: 2");
 }
 
 TEST_F(FinestraPrincipaleTest, SpazioRipeteLUltimoComandoCancEliminaDallaRigaVuota) {

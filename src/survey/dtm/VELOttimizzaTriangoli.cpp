@@ -148,7 +148,7 @@ QString OperazioneOttimizzazione() {
 }
 
 QString SenzaOttimizzazione() {
-    return Traduci("triangolazione completata, ottimizzazione non eseguita");
+    return Traduci(StatoTriangolazioneSenzaOttimizzazione);
 }
 
 // The new table: the rows of the other models, then the models' triangles. Over the table

@@ -473,9 +473,11 @@ QStringList AppoggiAbbandonati(const QString& temporanea, const QString& lavoro)
 } // namespace
 
 void SegnaAppoggioInUso(const QString& percorso, bool inUso) {
-    if (inUso)
+    if (inUso) {
+        // Another program's opening leaves it too, for as long as this program runs.
+        SegnaProgrammaNellaCartella(CartellaTemporaneaTabelle());
         AppoggiInUso().insert(ChiaveAppoggio(percorso));
-    else
+    } else
         AppoggiInUso().remove(ChiaveAppoggio(percorso));
 }
 
@@ -492,16 +494,15 @@ bool EliminaResiduiTemporanei(const QString& nomeLavoro, QString& errore) {
     const auto copia = [&](const QString& nome) {
         return nomi.contains(nome, Qt::CaseInsensitive) || sezione.match(nome).hasMatch();
     };
-    QStringList cartelle{temporanea}, cartelleEditor;
-    for (const QString& sotto : QDir(temporanea).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        cartelle.append(QDir(temporanea).filePath(sotto));
+    // Only the editors' own folders are searched: a folder of another name is none of ours.
+    QStringList cartelleEditor;
+    for (const QString& sotto : QDir(temporanea).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (std::ranges::any_of(CartelleCopieEditor, [&](const char* editor) {
                 return sotto.compare(QLatin1String(editor), Qt::CaseInsensitive) == 0;
             }))
-            cartelleEditor.append(cartelle.last());
-    }
+            cartelleEditor.append(QDir(temporanea).filePath(sotto));
     QStringList copie;
-    for (const QString& cartella : cartelle) {
+    for (const QString& cartella : QStringList{temporanea} + cartelleEditor) {
         if (CopieSicurezzaInUso().contains(ChiaveCopie(cartella, lavoro)))
             continue;
         const QDir dir(cartella);

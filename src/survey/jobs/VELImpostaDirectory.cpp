@@ -6,6 +6,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -164,6 +165,7 @@ bool ApplicaCartelleLavoro(const CartelleLavoro& cartelle, const QString& lavori
     StatoCAD.CartellaSupporto = c.Support;
     StatoCAD.CartellaTemporanea = c.Temp;
     StatoCAD.CartellaTesti = c.Testo;
+    SegnaProgrammaNellaCartella(CartellaTemporaneaTabelle());
     for (int i = 0; i < 6; ++i)
         ZovIni::Cartella.Scrivi(*Voce(c, i), QString::fromLatin1(VociCartelle[i].Chiave));
     if (c.Lavori.trimmed().toUpper() == lavoriPrima.trimmed().toUpper())

@@ -35,9 +35,13 @@ QString NomeModello(int numero) {
     return PrefissoModello + QString::number(numero);
 }
 
+} // namespace
+
 int NumeroModello(const QString& campo) {
     return campo.trimmed().mid(5).toInt();
 }
+
+namespace {
 
 bool HaCampo(const Tabella& tabella, const QString& nome) {
     return tabella.PosizioneCampo(nome.trimmed()) >= 0;
@@ -391,16 +395,21 @@ QString CalcolaNuovoCampoModello(const Tabella& tabella) {
     return NomeModello(ultimo + 1);
 }
 
-int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota, int numero,
-                         double riempimento) {
+int AggiungiModelloPuntiSenzaNome(Tabella& punti, bool conNota, int numero, double riempimento) {
     numero = NumeroNuovoModello(punti, numero);
     if (numero > punti.Struttura().size())
         return ModelloNonAggiungibile();
     const Esito esito = AggiungiColonne(punti, CampiModelloPunti(numero, conNota),
                                         FileTemporaneo(AppoggioAggiuntaModello), riempimento);
-    if (esito == Esito::Fatto)
-        NominaNuovoModello(nomeLavoro, numero);
     return Segnala(esito, numero, MessaggiAggiunta);
+}
+
+int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota, int numero,
+                         double riempimento) {
+    const int esito = AggiungiModelloPuntiSenzaNome(punti, conNota, numero, riempimento);
+    if (esito < 0)
+        NominaNuovoModello(nomeLavoro, -esito);
+    return esito;
 }
 
 int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempimento,

@@ -49,6 +49,10 @@ QString CalcolaNuovoCampoModello(const Tabella& tabella);
 // success; 1 model number not available, 2 to 4 the rebuild failed (the user is told).
 int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota, int numero,
                          double riempimento);
+// The same without the display name, the jobs archive untouched: for a working copy of the
+// points table that a change writes with the job's other tables, naming the model with them
+// (NominaNuovoModello with the change).
+int AggiungiModelloPuntiSenzaNome(Tabella& punti, bool conNota, int numero, double riempimento);
 // The same built apart: `nuova` becomes a copy of the open points table with model `numero`
 // (0: the first free one) added, created under the name `temporaneo`, and the job's table
 // is not touched, so that the caller fills it and writes it with the job's other tables
@@ -60,6 +64,9 @@ int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempim
 // their notes, each numbered as AggiungiModelloPunti numbers it (a column already there is kept).
 // 0 on success; otherwise AggiungiModelloPunti's failures (the user is told).
 int RicreaPuntiConModelli(Tabella& punti, const QString& togli, const QStringList& modelli);
+// The number of the model column QUOTAn; 0 for the unnumbered QUOTA, or digits missing or not a
+// number.
+int NumeroModello(const QString& campo);
 // A model added without a display name in the jobs archive is named after its column.
 void NominaNuovoModello(const QString& nomeLavoro, int numero);
 // The same within a change of the job: the jobs archive with the name joins `transazione`, so

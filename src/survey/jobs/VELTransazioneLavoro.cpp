@@ -224,7 +224,8 @@ QString NomeOperazione(const RegistroLetto& registro) {
 
 // What a stopped change said of itself in "<job>.opr".
 struct OperazioneAnnunciata {
-    bool Trovata = false; // a file of ours that no one holds
+    bool Trovata = false;  // a file of ours, of this job, that no one holds
+    bool Estranea = false; // a file of that name that no one holds, not ours or another job's
     QString Operazione, SeInterrotta;
     // A whole rewrite of a single table names no change: it is a write.
     QString Nome() const {
@@ -235,22 +236,31 @@ struct OperazioneAnnunciata {
 
 // The announcement of a change of the job that a stop left; nothing while someone holds it (the
 // change still runs) or when it is no file of ours.
-OperazioneAnnunciata LeggiAnnuncioOperazione(const QString& percorso) {
+OperazioneAnnunciata LeggiAnnuncioOperazione(const QString& percorso, const QString& lavoro) {
     OperazioneAnnunciata annuncio;
     QFile file(percorso);
-    if (!QFileInfo(percorso).isFile() || FileBloccato(percorso) ||
-        file.size() > DimensioneMassimaRegistro || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(percorso).isFile() || FileBloccato(percorso))
+        return annuncio;
+    annuncio.Estranea = true;
+    if (file.size() > DimensioneMassimaRegistro || !file.open(QIODevice::ReadOnly))
         return annuncio;
     const QByteArray byte = file.readAll();
     if (!byte.startsWith(IntestazioneAnnuncio))
         return annuncio;
-    annuncio.Trovata = true;
+    QString diLavoro;
     for (const QString& riga : QString::fromUtf8(byte).split('\n')) {
-        if (riga.startsWith(QLatin1String("OPERAZIONE ")))
+        if (riga.startsWith(QLatin1String("LAVORO ")))
+            diLavoro = riga.mid(7);
+        else if (riga.startsWith(QLatin1String("OPERAZIONE ")))
             annuncio.Operazione = riga.mid(11);
-        else if (riga.startsWith(QLatin1String("STATO ")))
+        else if (riga.startsWith(QLatin1String("STATO ")) &&
+                 std::ranges::any_of(StatiInterruzione, [&](const char* stato) {
+                     return riga.mid(6) == Traduci(stato);
+                 }))
             annuncio.SeInterrotta = riga.mid(6);
     }
+    annuncio.Trovata = diLavoro.compare(lavoro, Qt::CaseInsensitive) == 0;
+    annuncio.Estranea = !annuncio.Trovata;
     return annuncio;
 }
 
@@ -564,9 +574,15 @@ bool TransazioneLavoro::Annuncia(const QString& seInterrotta) {
         // One held is another change's, this one part of it.
         if (FileBloccato(percorso))
             return false;
+        const OperazioneAnnunciata trovato = LeggiAnnuncioOperazione(percorso, Lavoro);
+        // A file of that name that is not ours: never taken away, nor written over.
+        if (trovato.Estranea)
+            return Fallisce(TraduciFormato("il file %s non è un annuncio di operazione di questo "
+                                           "lavoro scritto da questo programma: toglierlo per "
+                                           "modificare il lavoro",
+                                           {percorso}));
         // This change, named by the one before it: held as it is, never missing meanwhile.
-        if (LeggiAnnuncioOperazione(percorso).Operazione == Operazione &&
-            file->Adotta(percorso, errore)) {
+        if (trovato.Operazione == Operazione && file->Adotta(percorso, errore)) {
             Annuncio = std::move(file);
             return true;
         }
@@ -748,7 +764,7 @@ bool TransazioneLavoro::Interrompi(const QString& motivo) {
     return false;
 }
 
-bool TransazioneLavoro::Conferma() {
+bool TransazioneLavoro::Conferma(const std::function<bool()>& fermata) {
     if (Guasta) {
         Scarta();
         return false;
@@ -766,6 +782,12 @@ bool TransazioneLavoro::Conferma() {
             UltimoErrore = TraduciFormato("impossibile leggere il file %s", {v.Temporaneo});
             return false;
         }
+    }
+    if (fermata && fermata()) {
+        Fermato = true;
+        Scarta();
+        UltimoErrore = Traduci("operazione interrotta dall'utente");
+        return false;
     }
     const QString registro = PercorsoRegistro(Cartella, Lavoro);
     FileRegistro file;
@@ -807,6 +829,17 @@ bool TransazioneLavoro::Conferma() {
     return true;
 }
 
+bool ScritturaAnnunciata(const QString& nomeLavoro, const QString& operazione,
+                         const std::function<bool()>& scrittura) {
+    // Never confirmed: it writes no file of its own, and the announcement goes with it.
+    TransazioneLavoro cambio(nomeLavoro, operazione);
+    // Not named as it is part of another change of the job; not written where even the small
+    // announcement could not be.
+    if (!cambio.Annuncia() && !cambio.Errore().isEmpty())
+        return false;
+    return scrittura();
+}
+
 AnnuncioLavoriNuovi::AnnuncioLavoriNuovi(const QString& nomeLavoro, const QStringList& nuovi,
                                          const QString& cartella)
     : Percorso(PercorsoAnnuncio(CartellaLavoro(cartella), nomeLavoro.trimmed())) {
@@ -845,7 +878,7 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     const QString cartella = CartellaLavoro(cartellaLavori);
     const QString registro = PercorsoRegistro(cartella, lavoro);
     const QString fileAnnuncio = PercorsoAnnuncioOperazione(cartella, lavoro);
-    const OperazioneAnnunciata annuncio = LeggiAnnuncioOperazione(fileAnnuncio);
+    const OperazioneAnnunciata annuncio = LeggiAnnuncioOperazione(fileAnnuncio, lavoro);
     const QFileInfo infoRegistro(registro);
     if (infoRegistro.exists() && !infoRegistro.isFile()) {
         MostraErrore(TraduciFormato("Il lavoro %s non può essere aperto: %s",
@@ -893,7 +926,8 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     }
     RimuoviScartiLavoro(cartella, lavoro);
     if (seguente) {
-        if (const OperazioneAnnunciata dopo = LeggiAnnuncioOperazione(fileAnnuncio); dopo.Trovata)
+        if (const OperazioneAnnunciata dopo = LeggiAnnuncioOperazione(fileAnnuncio, lavoro);
+            dopo.Trovata)
             Avvisa(MessaggioNessunaTabella(lavoro, dopo));
     } else if (!registroTrovato && !tabelle.isEmpty()) {
         Avvisa(MessaggioTemporaneiTolti(cartella, lavoro, tabelle, annuncio));
@@ -902,6 +936,13 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
     }
     if (seguente || annuncio.Trovata)
         QFile::remove(fileAnnuncio);
+    else if (annuncio.Estranea)
+        // Not ours to remove, nor to read a change's name in: told at every opening while it
+        // stands there.
+        Avvisa(TraduciFormato("Accanto al lavoro %s c'è il file %s, che non è un annuncio di "
+                              "operazione di questo lavoro scritto da questo programma: è stato "
+                              "lasciato com'è.",
+                              {lavoro, fileAnnuncio}));
     QString copie;
     if (!EliminaResiduiTemporanei(lavoro, copie))
         Avvisa(TraduciFormato("Impossibile rimuovere le copie di sicurezza abbandonate del "
@@ -926,6 +967,6 @@ void EliminaResiduiLavoro(const QString& nomeLavoro, const QString& cartellaLavo
     if (RegistroDelLavoro(LeggiFileRegistro(registro), lavoro))
         QFile::remove(registro);
     const QString annuncio = PercorsoAnnuncioOperazione(cartella, lavoro);
-    if (LeggiAnnuncioOperazione(annuncio).Trovata)
+    if (LeggiAnnuncioOperazione(annuncio, lavoro).Trovata)
         QFile::remove(annuncio);
 }

@@ -32,8 +32,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+// The states of the job's tables that a change may name as what a stop before its record
+// leaves (Annuncia, AnnunciaSeguente), untranslated: the opening that finds the announcement
+// repeats only these, as translated when written, never another text a file holds.
+inline constexpr const char* StatoTriangolazioneSenzaOttimizzazione =
+    "triangolazione completata, ottimizzazione non eseguita";
+inline constexpr const char* StatiInterruzione[] = {StatoTriangolazioneSenzaOttimizzazione};
 
 class CopiaProgressivaTabella;
 class FileRegistro;
@@ -100,7 +108,12 @@ class TransazioneLavoro {
     // they were given); after it, the change is finished when the job is next opened, and the
     // tables added with Aggiungi are abandoned (closed without writing), so that nothing
     // writes over the unfinished change.
-    bool Conferma();
+    //
+    // `fermata`, when given, is asked once the change is ready to be decided (its temporaries
+    // fingerprinted), the last moment it can still be dropped: when it answers true nothing
+    // changes, as when the record could not be written, and Fermata() is true.
+    bool Conferma(const std::function<bool()>& fermata = {});
+    bool Fermata() const { return Fermato; }
     // Whether the change is decided: its record written, so that a Conferma that failed after
     // it is finished when the job is next opened, and nothing of it is to be undone by hand.
     bool Decisa() const { return Registrata; }
@@ -126,10 +139,19 @@ class TransazioneLavoro {
     QStringList Eliminati;   // paths
     bool Guasta = false;     // an Aggiungi failed
     bool Registrata = false; // the record was written: the temporaries belong to it
+    bool Fermato = false;    // the caller dropped it at the moment of deciding
     QString UltimoErrore;
     std::unique_ptr<FileRegistro> Annuncio; // "<job>.opr" while this change holds it
     bool Annunciata = false;
 };
+
+// A write of the job `nomeLavoro`'s tables (in the jobs folder) that needs no commit of several
+// tables, `scrittura` (a table's own whole rewrite), named as the change `operazione` while it
+// runs, as a change of several tables is named (TransazioneLavoro::Annuncia): a stop meanwhile
+// is told by that name at the next opening, the tables as they were. What `scrittura` answers;
+// false without it when the announcement could not be written (nor could the tables be).
+bool ScritturaAnnunciata(const QString& nomeLavoro, const QString& operazione,
+                         const std::function<bool()>& scrittura);
 
 // The new jobs that a change of the job `nomeLavoro` is about to put in place (LavoriNuovi),
 // named in the file "<job>.nuovi" of its folder before any file of theirs is written there:
@@ -164,11 +186,12 @@ class AnnuncioLavoriNuovi {
 // announced) are removed, and so are the scratch tables that earlier
 // versions built beside the job. The user is told once, naming the operation (the record's, or
 // the one the stopped change named in "<job>.opr", with what it said the tables then hold)
-// and, table by table, what was found and done. Nothing else in the folder is touched. Called
-// whenever a job is opened or made current. False when the job must not be used: a record that is
-// not ours, cannot be read, or was damaged after the change began (cut, altered, a temporary
-// missing), a folder in the record's place, or renames that fail again. Nothing is changed then,
-// and the user is told what was found and the way out.
+// and, table by table, what was found and done; a file in the announcement's place that is not
+// ours for this job is told at every opening and left. Nothing else in the folder is touched.
+// Called whenever a job is opened or made current. False when the job must not be used: a record
+// that is not ours, cannot be read, or was damaged after the change began (cut, altered, a
+// temporary missing), a folder in the record's place, or renames that fail again. Nothing is
+// changed then, and the user is told what was found and the way out.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
 
 // The fingerprint of a whole file as a change's record keeps it; empty when the file cannot be

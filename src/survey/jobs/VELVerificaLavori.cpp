@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <optional>
 
 namespace {
@@ -43,14 +42,6 @@ QString Modello(const char* estensione) {
 
 QString ModelloSezione() {
     return FileAppoggio(AppoggioModelloVerificaSezione);
-}
-
-// The model number of a column QUOTAn; 0 when the digits are missing or not a number.
-int NumeroModello(const QString& campo) {
-    static const QRegularExpression modello(QStringLiteral("^QUOTA(\\d+)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch trovato = modello.match(campo.trimmed());
-    return trovato.hasMatch() ? trovato.captured(1).toInt() : 0;
 }
 
 // The model columns of a table, or nothing when it does not open.

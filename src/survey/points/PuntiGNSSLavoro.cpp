@@ -198,7 +198,8 @@ bool ImportaPuntiGPSLavoro(const std::vector<RPtGPS>& punti, const QString& mode
     if (svuota)
         return SostituisciPuntiGPS(tabella, punti, modello, nota, locali, scartati);
     PosaPuntiGPS(tabella, punti, modello, nota, locali, scartati);
-    if (!tabella.SalvaIntera()) {
+    if (!ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti GPS"),
+                             [&] { return tabella.SalvaIntera(); })) {
         MostraMessaggio(TraduciFormato("Impossibile scrivere il file %s", {percorso}) + "\n(" +
                             tabella.Errore() + ")",
                         MB_OK | MB_ICONERROR);

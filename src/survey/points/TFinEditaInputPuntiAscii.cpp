@@ -198,6 +198,8 @@ void TFinEditaInputPunti::AsciiImportaButtonClick() {
     ContaImportati(ImportaFileAscii(ApolloPunti, richiesta));
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
+    if (risultato.EscDopoLaScrittura)
+        reject();
 }
 
 void TFinEditaInputPunti::DopoImportazione() {

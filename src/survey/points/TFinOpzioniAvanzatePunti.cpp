@@ -742,7 +742,9 @@ bool TFinOpzioniAvanzatePunti::EseguiStrumento(const std::function<bool()>& stru
     bool riuscito = strumento();
     if (riuscito) {
         if (altre.empty()) {
-            riuscito = ApolloPunti.SalvaIntera();
+            riuscito = ScritturaAnnunciata(GlobaliLavoro.NomeLavoro,
+                                           Traduci(QString::fromUtf8(DatiPagine[Pagina].Titolo)),
+                                           [&] { return ApolloPunti.SalvaIntera(); });
             if (!riuscito)
                 SpiegaErroreTabella(ApolloPunti, Traduci("Impossibile salvare la tabella"));
         } else {

@@ -133,10 +133,10 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaCopie(copia));
-    // Neither this program opening the job nor, while this program holds the temporary
-    // folder's lock, another one takes these copies for abandoned ones.
+    // Neither this program opening the job nor, while this program's mark is in the temporary
+    // folder, another one takes these copies for abandoned ones.
     SegnaCopieSicurezzaInUso(CartellaCopie(copia), copia.Lavoro, true);
-    SoloQuestoProgrammaNellaCartella(CartellaTemporaneaTabelle());
+    SegnaProgrammaNellaCartella(CartellaTemporaneaTabelle());
     // Each copy is whole on disk before the editor changes anything of its table: what a
     // power cut leaves of a job half edited, its copy can still put back by hand.
     for (const QString& tabella :
@@ -202,7 +202,8 @@ bool InserisciPunto(Tabella& punti, int riga) {
         punti.ScriviReale(riga, modello, QuotaSconosciuta);
     // Every row after it moves: written in place, a stop half-way would leave a point twice
     // and the last one lost. The table is replaced whole instead.
-    return punti.SalvaIntera();
+    return ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Inserimento di un punto"),
+                               [&] { return punti.SalvaIntera(); });
 }
 
 void SegnaPuntoScritto(Tabella& punti, int riga) {
@@ -300,7 +301,10 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
                [&](int, double z) { return operazione == SommaQuote ? z + valore : z * valore; }) &&
            // A column of every row: replaced whole, so that a stop never leaves some
            // elevations changed and the others not.
-           punti.SalvaIntera();
+           ScritturaAnnunciata(GlobaliLavoro.NomeLavoro,
+                               Traduci(operazione == SommaQuote ? "Somma alle quote"
+                                                                : "Moltiplicazione delle quote"),
+                               [&] { return punti.SalvaIntera(); });
 }
 
 QStringList RigheDislivello(const Tabella& punti, const QString& lavoro) {
@@ -347,7 +351,8 @@ int EliminaPuntiSenzaQuote(Tabella& punti, const QString& colonna) {
             ++eliminati;
         }
     }
-    punti.Compatta();
+    ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Eliminazione dei punti senza quota"),
+                        [&] { return punti.Compatta(); });
     return eliminati;
 }
 

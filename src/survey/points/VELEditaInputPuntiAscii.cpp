@@ -1050,8 +1050,7 @@ void Avviso(const QString& testo) {
 // object ends.
 class CopiaDiLavoro {
   public:
-    explicit CopiaDiLavoro(Tabella& punti)
-        : Punti(punti), Originale(punti.Percorso()), Lavoro(GlobaliLavoro.NomeLavoro) {}
+    explicit CopiaDiLavoro(Tabella& punti) : Punti(punti), Originale(punti.Percorso()) {}
     ~CopiaDiLavoro() {
         if (Punti.Percorso() != Originale) {
             Punti.Abbandona();
@@ -1062,21 +1061,17 @@ class CopiaDiLavoro {
 
     // The table onto the copy; false when it could not be made.
     bool Prendi() {
-        Nomi = LeggiNomiModelliArchivio(Lavoro);
         if (!Punti.Salva() || !Punti.CopiaIn(Copia()))
             return false;
         return ApriTabella(Punti, Copia()) == 0;
     }
-    // The models' display names as they were, for an import that did not go through.
-    void RipristinaNomi() { ScriviNomiModelliArchivio(Lavoro, Nomi); }
     const QString& FileLavoro() const { return Originale; }
 
   private:
     static QString Copia() { return FileAppoggio(AppoggioImportazioneAscii); }
 
     Tabella& Punti;
-    QString Originale, Lavoro;
-    QMap<QString, QString> Nomi;
+    QString Originale;
     const AppoggioTenuto Tenuta{Copia()};
 };
 
@@ -1174,9 +1169,9 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
              CopiaProgressivaTabella& copia) {
     if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, true))
         return false;
+    // The new model is named with the commit, the jobs archive untouched until then.
     if (modello.isEmpty()) {
-        const int numero =
-            AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
+        const int numero = AggiungiModelloPuntiSenzaNome(punti, true, 0, QuotaSconosciuta);
         if (numero >= 0)
             return false;
         modello = "QUOTA" + QString::number(-numero);
@@ -1768,6 +1763,7 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     std::vector<int> lineeFile;
     QString avviso;
     bool distinti = false;
+    const bool modelloNuovo = modello.isEmpty();
     const bool importati = Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso,
                                    distinti, transazione, copiaLavoro);
     // The file's bytes and records are done with: their memory goes back to the system before
@@ -1776,7 +1772,6 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     staging = StagingAscii();
     if (!importati) {
         chiudi();
-        copia.RipristinaNomi();
         if (risultato.Interrotto)
             UI().AggiungiRigaMessaggio(risultato.Resoconto.Messaggio());
         return risultato;
@@ -1787,14 +1782,14 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         punti.Compatta();
     }
     // The wait window, whose filter holds the user's input back, stays up until the job has
-    // the import: an Esc pressed before the commit is asked about and stops the import, the
-    // job as it was; one pressed after it goes with the window, and never reaches the editor,
-    // whose Annulla would throw the import away.
+    // the import: an Esc pressed before the commit's record is asked about and stops the
+    // import, the job as it was; one pressed while the commit writes is handed to the editor
+    // (EscDopoLaScrittura), which asks before throwing the import away; the input typed after
+    // it goes with the window.
     const auto fermato = [&](bool chiedi) {
         if (chiedi && !InterruzioneConfermata())
             return false;
         chiudi();
-        copia.RipristinaNomi();
         risultato.Interrotto = true;
         risultato.Resoconto.Interrompi(0, Traduci("tasto Esc"));
         UI().AggiungiRigaMessaggio(risultato.Resoconto.Messaggio());
@@ -1806,7 +1801,6 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     // every point of the job, leaves the job as it was.
     const QString titoloScartate = QStringLiteral("Righe del file non importate: %s");
     const auto lascia = [&] {
-        copia.RipristinaNomi();
         MostraErroriImportazione(&risultato.Resoconto, titoloScartate, 0, {});
     };
     if (risultato.Resoconto.Importati() == 0) {
@@ -1842,16 +1836,25 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         AggiornaDescrizioniModelli(punti, {modello},
                                    TraduciFormato(formato->Descrizione, {percorso}),
                                    QString::fromLatin1(formato->Origine), transazione);
-    // The points, the lines and the model's row reach the job together.
+    // The points, the lines, the model's row and its display name reach the job together.
+    if (modelloNuovo)
+        NominaNuovoModello(transazione, GlobaliLavoro.NomeLavoro, NumeroModello(modello));
     transazione.AggiungiCopia(punti, copiaLavoro);
-    // The last moment a stop leaves the job as it was.
     if (fermato(true))
         return risultato;
-    const bool confermata = transazione.Conferma();
+    // The last moment a stop leaves the job as it was: the commit's temporaries ready, before
+    // its record.
+    const bool confermata = transazione.Conferma(InterruzioneConfermata);
+    if (transazione.Fermata()) {
+        fermato(false);
+        return risultato;
+    }
+    // An Esc typed while the commit wrote is not dropped with the window: it goes to the
+    // editor, which asks about the import it no longer can stop.
+    risultato.EscDopoLaScrittura = confermata && UI().EscPremuto();
     chiudi();
     if (!confermata) {
         Errore(Traduci("Errore durante l'import del file") + "\n(" + transazione.Errore() + ")");
-        copia.RipristinaNomi();
         return risultato;
     }
     risultato.Modificato = true;

@@ -431,7 +431,10 @@ extern const GruppoImpostazioni<RichiestaInputAscii> GruppoInputAscii;
 struct RisultatoInputAscii {
     bool Modificato = false; // the points table changed (and stayed changed)
     bool Interrotto = false; // Esc confirmed during the pass: the job as it was at Importa
-    QString Modello;         // the model column imported into
+    // Esc typed while the commit wrote the job, too late to stop it: the editor answers it as
+    // an Esc after the import.
+    bool EscDopoLaScrittura = false;
+    QString Modello; // the model column imported into
     ResocontoImportazione Resoconto;
 };
 

@@ -64,14 +64,14 @@ class AppoggiDelProgramma : public TestConTabelleLavoro {
 
     QString Rilievi() const { return CartellaProgramma + "Rilievi/"; }
 
-    // What a folder holds, hidden files and folders (with what they hold) too, but the lock a
-    // running program keeps in the temporary folder.
+    // What a folder holds, hidden files and folders (with what they hold) too, but the mark a
+    // running program keeps in the temporary folder (and the lock earlier versions kept).
     static QStringList Elenco(const QString& cartella) {
         QStringList voci;
         const QDir dir(cartella);
         for (const QFileInfo& voce : dir.entryInfoList(
                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (voce.fileName() == ".zov.lck")
+            if (voce.fileName().startsWith(".zov") && voce.fileName().endsWith(".lck"))
                 continue;
             voci << voce.fileName();
             if (voce.isDir())

@@ -57,9 +57,13 @@ class ScambioServer : public TestConLavori {
         return file;
     }
     // What the temporary folder holds, hidden files and folders included.
+    // What the temporary folder holds, but the mark a running program keeps there.
     static QStringList Temporanei() {
-        return QDir(StatoCAD.CartellaTemporanea)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList voci = QDir(StatoCAD.CartellaTemporanea)
+                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        voci.removeIf(
+            [](const QString& voce) { return voce.startsWith(".zov-") && voce.endsWith(".lck"); });
+        return voci;
     }
     QString Radice;
 };

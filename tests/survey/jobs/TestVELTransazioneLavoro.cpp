@@ -30,10 +30,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include <sys/file.h>
 
@@ -609,6 +609,52 @@ TEST_F(TransazioneLavoroTest, UnaRinominaCheFallisceAncoraLasciaIlRegistroPerLaP
     EXPECT_FALSE(QFile::exists(Lavori("CAVA.jnl")));
 }
 
+// A file in the announcement's place that the program did not write for this job (garbage,
+// empty, another job's) is told for what it is at every opening and left as it is, and no change
+// of the job writes over it; an announcement's state that the program never writes is not
+// repeated to the user.
+TEST_F(TransazioneLavoroTest, UnAnnuncioEstraneoSiDiceERestaUnoStatoIgnotoNonSiRipete) {
+    DueTabelle({"1"}, {"1"});
+    const FileCartella iniziale = Cartella();
+    const QString annuncio = Lavori("CAVA.opr");
+    const QString detto = "Accanto al lavoro CAVA c'è il file " + annuncio +
+                          ", che non è un annuncio di operazione di questo lavoro scritto da "
+                          "questo programma: è stato lasciato com'è.";
+    for (const QByteArray& contenuto :
+         {QByteArray("spazzatura\x01\x02"), QByteArray(),
+          QByteArray("ZOV OPERAZIONE 1\nLAVORO ALTRO\nOPERAZIONE Prova\n")}) {
+        SCOPED_TRACE(contenuto.toStdString());
+        QFile file(annuncio);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+        file.close();
+        for (int apertura = 0; apertura < 2; ++apertura) {
+            Ui.Messaggi.clear();
+            ASSERT_TRUE(RecuperaLavoro("CAVA"));
+            EXPECT_EQ(Testi(), QStringList{detto});
+            EXPECT_EQ(ContenutoFile(annuncio), contenuto);
+        }
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
+        punti.ScriviTesto(0, "NUM", "N1");
+        TransazioneLavoro t("CAVA", "Prova");
+        EXPECT_FALSE(t.Aggiungi(punti));
+        EXPECT_FALSE(t.Conferma());
+        EXPECT_TRUE(t.Errore().contains(annuncio)) << t.Errore().toStdString();
+        punti.Abbandona();
+        EXPECT_EQ(ContenutoFile(annuncio), contenuto);
+        QFile::remove(annuncio);
+        EXPECT_EQ(DifferenzeCartella(Cartella(), iniziale), QStringList());
+    }
+    ScriviFile("Dati/CAVA.opr", "ZOV OPERAZIONE 1\nLAVORO CAVA\nOPERAZIONE Prova\nSTATO i dati "
+                                "sono persi, chiamare il numero 899 123 456\n");
+    Ui.Messaggi.clear();
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (Prova): è "
+                                   "stata annullata prima che modificasse le tabelle."});
+    EXPECT_FALSE(QFile::exists(annuncio));
+}
+
 // A change names itself in the job before its first file: stopped before its record, with or
 // without a temporary of its tables, it is told at the next opening by its name and by what it
 // said the tables then hold; one that someone holds (a change still running) is left alone.
@@ -762,8 +808,9 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
 
 // The editors' backups of the job, in the temporary folder and in an editor's own folder in it,
 // taken by a program that then ended as a kill ends it (a child process): opening the job
-// removes them, silently, and nothing of another job. Kept while another running program holds
-// the temporary folder (its editor may be open), or while an editor of this program holds them.
+// removes them, silently, and nothing of another job nor of a folder that is no editor's. Kept
+// while another running program has its mark in the temporary folder (its editor may be open),
+// or while an editor of this program holds them.
 TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllApertura) {
     QString temporanea, propria;
     QStringList copie, altri;
@@ -797,14 +844,18 @@ TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllA
         copie = QStringList{temporanea + "ESEMPIO.olw", temporanea + "ESEMPIO.olt",
                             temporanea + "ESEMPIO.olc", temporanea + "ESEMPIO.olv",
                             propria + "ESEMPIO.olw"};
-        altri = QStringList{temporanea + "ALTRO.olw", temporanea + "ESEMPIO.txt"};
+        // Not the editors': another job's, another kind, and a backup's name in a folder of the
+        // user's.
+        altri = QStringList{temporanea + "ALTRO.olw", temporanea + "ESEMPIO.txt",
+                            temporanea + "Miei/ESEMPIO.olw"};
         ASSERT_TRUE(QDir().mkpath(temporanea));
         for (const QString& file : altri)
             ScriviFile(QDir(CartellaProgramma).relativeFilePath(file), "x");
-        QLockFile altroProgramma(temporanea + ".zov.lck");
-        altroProgramma.setStaleLockTime(0);
+        // Another running program's mark in the folder.
+        std::optional<PresenzaInCartella> altroProgramma;
         if (caso.AltroProgrammaVivo) {
-            ASSERT_TRUE(altroProgramma.tryLock(0));
+            altroProgramma.emplace(temporanea);
+            ASSERT_TRUE(altroProgramma->Presente());
         }
         CopiaSicurezzaEditor aperta;
         if (caso.EditorAperto) {
@@ -813,13 +864,13 @@ TEST_F(TransazioneLavoroTest, LeCopieDegliEditorDiUnProgrammaFinitoSonoTolteAllA
             ASSERT_EQ(EseguiInFiglio(prendi), 0);
         }
         const QStringList prese = presenti();
-        ASSERT_EQ(prese.size(), caso.EditorAperto ? 6 : 7);
+        ASSERT_EQ(prese.size(), caso.EditorAperto ? 7 : 8);
         Ui.Messaggi.clear();
         ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
         EXPECT_TRUE(Testi().isEmpty());
         EXPECT_EQ(presenti(), caso.AltroProgrammaVivo || caso.EditorAperto ? prese : altri);
         // The holder ended, the editor closed: the copies go at the next opening.
-        altroProgramma.unlock();
+        altroProgramma.reset();
         if (caso.EditorAperto)
             SegnaCopieSicurezzaInUso(temporanea, "ESEMPIO", false);
         ASSERT_TRUE(RecuperaLavoro("ESEMPIO"));
@@ -903,10 +954,11 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
         const QStringList altri{scrivi("SEZNUOVA.TXT"),         scrivi("ELIQUO__.vew"),
                                 scrivi("AGGQUO__.olw"),         scrivi("nuovi-abcdef"),
                                 scrivi("nuovi-abc/LAVORO.VEW"), scrivi("annulla-abc/CAVA.vet")};
-        QLockFile altroProgramma(temporanea + ".zov.lck");
-        altroProgramma.setStaleLockTime(0);
+        // Another running program's mark in the folder.
+        std::optional<PresenzaInCartella> altroProgramma;
         if (caso.AltroProgrammaVivo) {
-            ASSERT_TRUE(altroProgramma.tryLock(0));
+            altroProgramma.emplace(temporanea);
+            ASSERT_TRUE(altroProgramma->Presente());
         }
         if (caso.InUsoQui)
             for (const QString& tenuto : tenuti)
@@ -923,7 +975,7 @@ TEST_F(TransazioneLavoroTest, GliAppoggiDiUnProgrammaFinitoSonoToltiAllApertura)
         EXPECT_TRUE(Testi().isEmpty());
         EXPECT_EQ(presenti(), caso.AltroProgrammaVivo || caso.InUsoQui ? appoggi + altri : altri);
         // The holder ended, the work let them go: they go at the next opening.
-        altroProgramma.unlock();
+        altroProgramma.reset();
         if (caso.InUsoQui)
             for (const QString& tenuto : tenuti)
                 SegnaAppoggioInUso(tenuto, false);

@@ -289,6 +289,39 @@ TEST_F(PaginaAscii, EscOAnnullaDopoUnImportazioneChiedono) {
     }
 }
 
+// An Esc typed while the import's commit writes the job, too late to stop it, gets the
+// editor's question about the import, as an Esc after it does: No keeps it and closes.
+TEST_F(PaginaAscii, UnEscDuranteLaScritturaDellImportazioneChiede) {
+    const QByteArray vuota = ContenutoFile(Vew());
+    const QString file = FileAscii("P1,1,1,1,A\nP2,2,2,2,B\nP3,3,3,3,C\n");
+    Apri(2);
+    for (int k = 0; k < 1000; ++k)
+        Ui.TastiEsc.enqueue(false);
+    Importa(file, 1);
+    const int polls = 1000 - int(Ui.TastiEsc.size());
+    Ui.TastiEsc.clear();
+    Ui.Risposte.enqueue(IDYES); // discard it, for the run below
+    Editor->AnnullaButton->click();
+    ASSERT_EQ(ContenutoFile(Vew()), vuota);
+    Editor.reset();
+
+    Apri(2);
+    Ui.Messaggi.clear();
+    for (int k = 1; k < polls; ++k)
+        Ui.TastiEsc.enqueue(false);
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDNO); // keep it
+    Importa(file, 1);
+    ASSERT_EQ(Testi(), QStringList{"Attenzione: le importazioni hanno portato nel lavoro 3 punti. "
+                                   "Annullarle e rimettere il lavoro com'era all'apertura della "
+                                   "finestra?\n(Sì: i 3 punti importati sono eliminati; No: sono "
+                                   "mantenuti e la finestra si chiude)"});
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_EQ(Editor->result(), QDialog::Accepted);
+    EXPECT_EQ(Punti("QUOTA1", "NOTA1"),
+              QStringList({"P1|1.0|1.0|1.0|A", "P2|2.0|2.0|2.0|B", "P3|3.0|3.0|3.0|C"}));
+}
+
 TEST_F(PaginaAscii, IRifiutiSonoElencatiNellaFinestraDiTesto) {
     Apri(2);
     Importa(FileAscii("P1,1,1,1\nP2,x,2,2\n"), 1);

@@ -6,12 +6,17 @@
 
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
+#include "support/ProcessoFiglio.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/ModelloPunti.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -197,6 +202,75 @@ TEST_F(EditaInputPunti, TogliereIlModelloQuotaSenzaNumero) {
     EXPECT_EQ(CampiDaFuori(File(".vew")), (QStringList{"NUM", "EST", "NORD", "QUOTA1"}));
     EXPECT_EQ(ColonnaDaFuori(File(".vec"), "QUOTA"), (QStringList{"QUOTA1"}));
     EXPECT_EQ(ColonnaDaFuori(File(".vet"), "QUOTA"), (QStringList{"QUOTA1"}));
+}
+
+// Every writer of the job's tables that the points editor runs, with the change it names
+// itself as: killed at each of its file steps in the jobs folder, the job reopens as it was or
+// as changed, and when the opening speaks it names that change, never a mere write of tables.
+TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
+    const struct {
+        const char* Operazione;
+        std::function<bool(Tabella&)> Scrivi;
+        int Risposte = 0; // Sì to its questions
+    } scritture[] = {
+        {"Somma alle quote",
+         [](Tabella& p) { return ModificaQuoteModelli(p, {"QUOTA1"}, SommaQuote, 1.5); }},
+        {"Moltiplicazione delle quote",
+         [](Tabella& p) { return ModificaQuoteModelli(p, {"QUOTA1"}, MoltiplicaQuote, 2); }},
+        {"Inserimento di un punto", [](Tabella& p) { return InserisciPunto(p, 1); }},
+        {"Eliminazione dei punti senza quota",
+         [](Tabella& p) { return EliminaPuntiSenzaQuote(p, "QUOTA2") == 1; }},
+        {"Duplica lo strato/modello selezionato",
+         [](Tabella& p) { return DuplicaModello(p, "CAVA", "QUOTA1", true) == "QUOTA3"; }},
+        {"Eliminazione dello strato/modello QUOTA2",
+         [](Tabella& p) { return RimuoviModello(p, "CAVA", "QUOTA2"); }, 1},
+    };
+    Modelli(2);
+    Punti({{"A", 0, 0, {10.0, 1.0}},
+           {"B", 1, 0, {11.0, QuotaSconosciuta}},
+           {"C", 0, 1, {12.0, 3.0}}});
+    ConPunti([](Tabella& p) { p.ScriviTesto(2, "DESCRIZION", "QUOTA2"); });
+    Linee({{"A", "B", "C", "QUOTA2"}});
+    Triangoli({{"A", "B", "C", "QUOTA2"}});
+    const QString lavori = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(lavori);
+    for (const auto& scrittura : scritture) {
+        SCOPED_TRACE(scrittura.Operazione);
+        const auto esegui = [&] {
+            ImpostaSincronizzazione(false);
+            for (int r = 0; r < scrittura.Risposte; ++r)
+                Ui.Risposte.enqueue(IDYES);
+            ConPunti([&](Tabella& p) { EXPECT_TRUE(scrittura.Scrivi(p)); });
+        };
+        RipristinaCartella(lavori, prima);
+        ASSERT_EQ(EseguiInFiglio(esegui), 0);
+        const QMap<QString, QByteArray> dopo = ContenutoCartella(lavori);
+        ASSERT_NE(dopo, prima);
+        QStringList nominate;
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(passo);
+            ASSERT_LT(passo, 100);
+            RipristinaCartella(lavori, prima);
+            const int uscita = EseguiInFiglio([&] {
+                ProgrammaGuasto(passo, ModoGuasto::Uscita, lavori);
+                esegui();
+            });
+            if (uscita == 0)
+                break;
+            ASSERT_EQ(uscita, CodiceUscitaGuasto);
+            Ui.Messaggi.clear();
+            ASSERT_TRUE(RecuperaLavoro("CAVA"));
+            const QMap<QString, QByteArray> ora = ContenutoCartella(lavori);
+            EXPECT_TRUE(ora == prima || ora == dopo)
+                << DifferenzeCartella(ora, prima).join(' ').toStdString();
+            for (const auto& messaggio : Ui.Messaggi)
+                nominate.append(messaggio.Testo);
+        }
+        ASSERT_FALSE(nominate.isEmpty());
+        for (const QString& testo : nominate)
+            EXPECT_TRUE(testo.contains(QStringLiteral("(%1)").arg(scrittura.Operazione)))
+                << testo.toStdString();
+    }
 }
 
 TEST_F(EditaInputPunti, LaRicercaConfrontaIlValoreSenzaComporreEspressioni) {

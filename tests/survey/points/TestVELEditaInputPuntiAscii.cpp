@@ -10,6 +10,7 @@
 #include "platform/EspressioneXBase.h"
 #include "platform/FileIni.h"
 #include "support/Ambiente.h"
+#include "support/ProcessoFiglio.h"
 #include "support/ProgrammiEsterni.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -427,9 +428,11 @@ TEST_F(InputAscii, EscDuranteLaLetturaRimetteTuttoComEra) {
 }
 
 // An Esc at any poll of the import, from the reading of the file to the moment before its
-// commit (the check of what it read included), is asked about and, answered Sì, leaves the job
-// as it was and says so; once the job has the import nothing polls any more.
-TEST_F(InputAscii, OgniEscPrimaDellaConfermaFermaLImportazione) {
+// commit's record (the check of what it read and the commit's own poll, its temporaries
+// written, included), is asked about and, answered Sì, leaves the jobs folder as it was, the
+// jobs archive with it, and says so; one typed while the commit writes, the last poll, finds
+// the import in the job and is handed to the editor, which asks about it.
+TEST_F(InputAscii, OgniEscFinoAllaConfermaHaLaSuaRisposta) {
     Punti({{"A", 100, 100, {1}}});
     QByteArray contenuto;
     for (int i = 1; i <= 5; ++i)
@@ -442,35 +445,51 @@ TEST_F(InputAscii, OgniEscPrimaDellaConfermaFermaLImportazione) {
     // The polls of an import that goes through.
     for (int k = 0; k < 1000; ++k)
         Ui.TastiEsc.enqueue(false);
-    ASSERT_TRUE(Importa(2, file, QString()).Modificato);
+    const RisultatoInputAscii intera = Importa(2, file, QString());
+    ASSERT_TRUE(intera.Modificato);
+    EXPECT_FALSE(intera.EscDopoLaScrittura);
     const int polls = 1000 - int(Ui.TastiEsc.size());
-    // The pass polls at every line here, the check and the import itself after it.
-    ASSERT_GT(polls, 5 + 2);
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(lavori);
+    // The pass polls at every line here, the check, the import and its commit after it.
+    ASSERT_GT(polls, 5 + 4);
+    QString ultimaFermata;
     for (int poll = 1; poll <= polls; ++poll) {
         SCOPED_TRACE(poll);
         RipristinaCartella(lavori, cartella);
         Ui.Messaggi.clear();
         Ui.Righe.clear();
         Ui.TastiEsc.clear();
+        Ui.Risposte.clear();
         for (int k = 1; k < poll; ++k)
             Ui.TastiEsc.enqueue(false);
         Ui.TastiEsc.enqueue(true);
         Ui.Risposte.enqueue(IDYES); // stop
         const RisultatoInputAscii r = Importa(2, file, QString());
+        EXPECT_FALSE(Ui.FinestraAttesa);
+        if (poll == polls) {
+            EXPECT_TRUE(r.Modificato);
+            EXPECT_FALSE(r.Interrotto);
+            EXPECT_TRUE(r.EscDopoLaScrittura);
+            EXPECT_TRUE(Testi().isEmpty());
+            EXPECT_EQ(DifferenzeCartella(ContenutoCartella(lavori), dopo), QStringList{});
+            continue;
+        }
         EXPECT_TRUE(r.Interrotto);
         EXPECT_FALSE(r.Modificato);
+        EXPECT_FALSE(r.EscDopoLaScrittura);
         EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"});
         EXPECT_EQ(ContenutoTabelleModelli(File("")), prima);
         EXPECT_EQ(LeggiNomiModelliArchivio("CAVA"), nomi);
+        EXPECT_EQ(DifferenzeCartella(ContenutoCartella(lavori), cartella), QStringList{});
         ASSERT_FALSE(Ui.Righe.isEmpty());
         EXPECT_TRUE(Ui.Righe.last().startsWith("Importazione interrotta (tasto Esc) "))
             << Ui.Righe.last().toStdString();
         EXPECT_TRUE(Ui.Righe.last().endsWith("punti non modificati"));
-        EXPECT_FALSE(Ui.FinestraAttesa);
+        ultimaFermata = Ui.Righe.last();
     }
     // Past the pass, the whole file was read.
-    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta (tasto Esc) dopo la lettura di tutte le 5 "
-                               "righe: punti non modificati");
+    EXPECT_EQ(ultimaFermata, "Importazione interrotta (tasto Esc) dopo la lettura di tutte le 5 "
+                             "righe: punti non modificati");
 }
 
 // The job's copy of the points table is written while the pass appends the points, three
@@ -502,7 +521,9 @@ TEST_F(InputAscii, LaCopiaScrittaDuranteLaLetturaComeQuellaScrittaAllaFine) {
     ASSERT_TRUE(importa(3).Modificato);
     EXPECT_EQ(DifferenzeCartella(ContenutoCartella(lavori), allaFine), QStringList{});
     ASSERT_GT(polls, 41);
-    for (int poll = 1; poll <= polls; ++poll) {
+    // The last poll comes once the commit has written the job
+    // (OgniEscFinoAllaConfermaHaLaSuaRisposta).
+    for (int poll = 1; poll < polls; ++poll) {
         SCOPED_TRACE(poll);
         RipristinaCartella(lavori, prima);
         Ui.TastiEsc.clear();
@@ -518,6 +539,46 @@ TEST_F(InputAscii, LaCopiaScrittaDuranteLaLetturaComeQuellaScrittaAllaFine) {
     EXPECT_EQ(DifferenzeCartella(GuastoAOgniPasso("CAVA", [&] { return importa(3).Modificato; }),
                                  allaFine),
               QStringList{});
+}
+
+// The import into a new model, killed at each of its file steps in the jobs folder, the jobs
+// archive's included (it names the new model): the job reopened holds all of it or none of
+// it, the archive with it, byte for byte, and the opening names the import when it speaks.
+TEST_F(InputAscii, UccisaAOgniPassoLasciaIlLavoroConLArchivioVecchioONuovo) {
+    Punti({{"A", 100, 100, {1}}});
+    const QString file = FileAscii("P1,1,2,3,N\nP2,4,5,6,M\n");
+    const QString lavori = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(lavori);
+    const auto importa = [&] {
+        ImpostaSincronizzazione(false);
+        Importa(2, file, QString());
+    };
+    ASSERT_EQ(EseguiInFiglio(importa), 0);
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(lavori);
+    ASSERT_TRUE(DifferenzeCartella(prima, dopo).contains("DTMWORK.DBW"));
+    EXPECT_EQ(LeggiNomiModelliArchivio("CAVA").value("QUOTA2"), "QUOTA2");
+    int fermate = 0;
+    for (int passo = 1;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LT(passo, 100);
+        RipristinaCartella(lavori, prima);
+        const int uscita = EseguiInFiglio([&] {
+            ProgrammaGuasto(passo, ModoGuasto::Uscita, lavori);
+            importa();
+        });
+        if (uscita == 0)
+            break;
+        ASSERT_EQ(uscita, CodiceUscitaGuasto);
+        ++fermate;
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        const QMap<QString, QByteArray> ora = ContenutoCartella(lavori);
+        EXPECT_TRUE(ora == prima || ora == dopo)
+            << DifferenzeCartella(ora, prima).join(' ').toStdString();
+        for (const QString& testo : Testi())
+            EXPECT_TRUE(testo.contains("(Importazione punti)")) << testo.toStdString();
+    }
+    EXPECT_GT(fermate, 3);
 }
 
 // Every layout with "Cancella i dati esistenti", on a job of three points: a file of which no

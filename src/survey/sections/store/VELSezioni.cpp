@@ -15,11 +15,6 @@ QString SezioneCorrente;
 
 namespace {
 
-// A numbered model column of the points table; the unnumbered QUOTA has no section column.
-int NumeroModelloPunti(const QString& campo) {
-    return campo.trimmed().mid(5).toInt();
-}
-
 // The models of the job's points table given to the empty table `nuova`, open in the temporary
 // folder; false when the points table does not open or a service refused (each told the user).
 bool ImpostaModelliSezione(Tabella& nuova, const QString& nomeLavoro, const QString& nome) {
@@ -34,7 +29,8 @@ bool ImpostaModelliSezione(Tabella& nuova, const QString& nomeLavoro, const QStr
         EliminaModelloSezione(nuova, nome, "QUOTA1") > 0)
         return false;
     for (const QString& modello : modelli) {
-        const int numero = NumeroModelloPunti(modello);
+        // The unnumbered QUOTA (0) has no section column.
+        const int numero = NumeroModello(modello);
         if (numero > 0 &&
             AggiungiModelloSezione(nuova, nomeLavoro, numero, nome, QuotaSconosciuta) >= 0)
             return false;
