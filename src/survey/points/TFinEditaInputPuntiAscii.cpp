@@ -195,7 +195,8 @@ void TFinEditaInputPunti::AsciiImportaButtonClick() {
     // The grid lets go of the table while the import rewrites it.
     GrigliaPunti->setModel(nullptr);
     Griglia.reset();
-    ContaImportati(ImportaFileAscii(ApolloPunti, richiesta));
+    const RisultatoInputAscii risultato = ImportaFileAscii(ApolloPunti, richiesta);
+    ContaImportati(risultato);
     Aperta = ApolloPunti.Aperta();
     DopoImportazione();
     if (risultato.EscDopoLaScrittura)
