@@ -100,6 +100,7 @@ class Inserimento {
     void Dividi(int t, int i);
     void DividiLato(int t, int k, int i);
     void Legalizza(int t, int k);
+    void LegalizzaTutti();
 
     const std::vector<Punto>& P;
     std::vector<Triangolo> T;
@@ -320,11 +321,7 @@ void Inserimento::Dividi(int t, int i) {
     Collega(t2, 2, nb);
     Ultimo = t;
     DaControllare = {{t, 2}, {t1, 2}, {t2, 2}};
-    while (!DaControllare.empty()) {
-        const auto [u, k] = DaControllare.back();
-        DaControllare.pop_back();
-        Legalizza(u, k);
-    }
+    LegalizzaTutti();
 }
 
 // The point on the side of t opposite V[k]: t and the triangle across, if any, in two each.
@@ -340,9 +337,8 @@ void Inserimento::DividiLato(int t, int k, int i) {
     DaControllare = {{t, 2}, {t1, 1}};
     if (u >= 0) {
         Ruota(u, Opposto(u, a, b));
-        const auto [d, ub, ua] = T[size_t(u)].V;        // (d, b, a)
-        const auto [ignoto, nua, nub] = T[size_t(u)].N; // across (b, a), (a, d), (d, b)
-        (void)ub, (void)ua, (void)ignoto;
+        const int d = T[size_t(u)].V[0];                            // u is (d, b, a)
+        const int nua = T[size_t(u)].N[1], nub = T[size_t(u)].N[2]; // across (a, d), (d, b)
         const int u1 = Nuovo(d, i, a);
         T[size_t(u)].V = {d, b, i};
         Collega(u, 2, nub), Collega(u, 1, u1);
@@ -352,10 +348,15 @@ void Inserimento::DividiLato(int t, int k, int i) {
         DaControllare.push_back({u1, 1});
     }
     Ultimo = t;
+    LegalizzaTutti();
+}
+
+// The sides waiting to be checked, each in turn, and those a flip puts after them.
+void Inserimento::LegalizzaTutti() {
     while (!DaControllare.empty()) {
-        const auto [v, j] = DaControllare.back();
+        const auto [t, k] = DaControllare.back();
         DaControllare.pop_back();
-        Legalizza(v, j);
+        Legalizza(t, k);
     }
 }
 
