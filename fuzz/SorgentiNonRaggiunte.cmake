@@ -1,13 +1,23 @@
-# The sources no target links: the volume engine, the contours, the checks of lines, sections
-# and triangles and the job-folder services, the model's triangle tables and their
-# optimisation, the drawings of triangles and points, the points' model, index and export,
-# printing to PDF and the work of the CAD's interactive dialogs. Should a target come to reach
-# one, its link fails here and the source leaves this list; a new source no target reaches
-# joins it, or the fuzz build makes its code for nothing. The sources listed are compiled for
-# their syntax alone (src/CMakeLists.txt). The entries are joined into one CMake regular
-# expression, which holds at most nine groups: new entries name their files one by one.
+# The sources no target links: the volume tools beside the engine between two models, the
+# contours, the checks of lines, sections and triangles and the job-folder services, the
+# model's triangle tables and their optimisation, the drawings of triangles and points, the
+# points' model, index and export, printing to PDF and the work of the CAD's interactive
+# dialogs. Should a target come to reach one, its link fails here and the source leaves this
+# list; a new source no target reaches joins it, or the fuzz build makes its code for nothing.
+# The sources listed are compiled for their syntax alone (src/CMakeLists.txt). The entries
+# are joined into one CMake regular expression, which holds at most nine groups: new entries
+# name their files one by one.
 set(NON_RAGGIUNTI
-    "/survey/volumes/"
+    "/survey/volumes/TFin"
+    "/survey/volumes/VELVolum"
+    "/survey/volumes/VELVolOpz"
+    "/survey/volumes/VELRisagomatura"
+    "/survey/volumes/VELCalcoloFalde\\."
+    "/survey/volumes/VELDividiAreaMultiplo\\."
+    "/survey/volumes/VELFiguraGeometrica\\."
+    "/survey/volumes/VELInsiemeProgetto\\."
+    "/survey/volumes/VELRelazioniVolumi\\."
+    "/survey/volumes/PianiQt\\."
     "/survey/contours/"
     "/survey/dtm/(VELCancellaContDiscTri|VELDisegnaTriangoli|VELElaboraTriangoli)\\."
     "/survey/dtm/(VELOttimizzaTriangoli|VELTriangoli)\\."

@@ -191,10 +191,10 @@ class TriangoliDaCaricare {
 //
 // Failures, each shown in a message box, with `pezzi` left empty and the row untouched:
 // 1 the job's triangle table cannot be opened, or the row cannot be written; 2 no triangle
-// of model A; 3 none of model B; 4 and 5 a triangle of model A (B) could not be refined
-// with the vertices of the other model; 7 memory ran out. 6: the user pressed Esc and
-// confirmed the stop, with nothing shown after. Shows the wait window (with its progress
-// and "(Premere ESC per terminare)") and the hourglass meanwhile.
+// of model A; 3 none of model B; 7 memory ran out. Every pair of models with triangles
+// gives its volumes: a triangle is always refined with the vertices of the other model. 6: the user
+// pressed Esc and confirmed the stop, with nothing shown after. Shows the wait window (with its
+// progress and "(Premere ESC per terminare)") and the hourglass meanwhile.
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
                             const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
                             RigaTabella tabellaRisultati, PezziVolume& pezzi,

@@ -14,6 +14,7 @@
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/volumes/PezziVolume.h"
+#include "survey/volumes/VELCellaInserimento.h"
 #include "survey/volumes/VELCellaVolumi.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 #include "survey/volumes/VELSovrapposizione.h"
@@ -58,16 +59,13 @@ TriangoloModello CreaTriangolo(const double x[3], const double y[3], const doubl
 }
 
 // A model: its triangles; once they are refined, the triangles as loaded, whose planes the
-// refined ones lie in; the position among the input triangles of each one loaded, where its
-// vertex names can be read again for a message, and its number among the model's input
-// triangles (from 1, those left out counted too), which its pieces carry; and the sum of
-// their plan areas. Once sorted, the loaded triangles are numbered by their place in the
-// list.
+// refined ones lie in; the number of each one loaded among the model's input triangles (from
+// 1, those left out counted too), which its pieces carry; and the sum of their plan areas. Once
+// sorted, the loaded triangles are numbered by their place in the list.
 struct Modello {
     QString Colonna;
     std::vector<TriangoloModello> Triangoli;
     std::vector<TriangoloModello> Piani;
-    std::vector<int> Sorgente;
     std::vector<qint32> Falde;
     qint32 Letti = 0;
     double Area = 0;
@@ -131,30 +129,20 @@ class TriangoliDaTabella : public TriangoliDaCaricare {
 };
 
 // The job's own triangle table, held only while the triangles load (at a million triangles
-// a model it fills a gigabyte); a message that names a triangle later reads its row again.
+// a model it fills a gigabyte).
 class TriangoliDelLavoro : public TriangoliDaCaricare {
   public:
     bool Apri(const QString& lavoro) {
-        Percorso = GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet");
-        if (ApriTabella(Propria, Percorso) != 0)
+        if (ApriTabella(Propria, GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet")) !=
+            0)
             return false;
         Righe.emplace(Propria, 0);
         return true;
     }
     int Conta() const override { return Righe ? Righe->Conta() : 0; }
-    bool Leggi(int i, TriangoloDaCaricare& t) const override {
-        if (Righe)
-            return Righe->Leggi(i, t);
-        Tabella ancora;
-        return ancora.Apri(Percorso) && TriangoliDaTabella(ancora, 0).Leggi(i, t);
-    }
+    bool Leggi(int i, TriangoloDaCaricare& t) const override { return Righe && Righe->Leggi(i, t); }
     std::array<QString, 3> Nomi(int i) const override {
-        if (Righe)
-            return Righe->Nomi(i);
-        Tabella ancora;
-        if (!ancora.Apri(Percorso))
-            return {};
-        return TriangoliDaTabella(ancora, 0).Nomi(i);
+        return Righe ? Righe->Nomi(i) : std::array<QString, 3>{};
     }
     void Caricati() const override {
         Righe.reset();
@@ -162,7 +150,6 @@ class TriangoliDelLavoro : public TriangoliDaCaricare {
     }
 
   private:
-    QString Percorso;
     // Let go by Caricati, which the engine calls on the source it only reads.
     mutable Tabella Propria;
     mutable std::optional<TriangoliDaTabella> Righe;
@@ -328,10 +315,8 @@ class MotoreVolumi {
         Ordina();
         NumeraCaricati();
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Elaborazione in corso..."));
-        const int affinati = Affina();
+        Affina();
         RestituisciMemoriaLibera();
-        if (affinati != 0)
-            return affinati;
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
         // The sorts are done: their work memory goes before the overlay's peak.
@@ -391,22 +376,16 @@ class MotoreVolumi {
     void Riserva(size_t n) {
         for (Modello* m : {&A, &B}) {
             m->Triangoli.reserve(n);
-            m->Sorgente.reserve(n);
             m->Falde.reserve(n);
         }
     }
 
-    // The vertex names of an input triangle as the messages show them: in the order of the
-    // engine's vertices (by X) when asked.
-    std::array<QString, 3> NomiNormalizzati(int posizione, bool perX = false) const {
+    // The vertex names of an input triangle as the messages show them.
+    std::array<QString, 3> NomiNormalizzati(int posizione) const {
         const std::array<QString, 3> nomi = Sorgente->Nomi(posizione);
-        std::array<int, 3> ordine{0, 1, 2};
-        TriangoloDaCaricare t;
-        if (perX && Sorgente->Leggi(posizione, t))
-            ordine = OrdineVerticiPerX(t.X[0], t.X[1], t.X[2]);
         std::array<QString, 3> normalizzati;
         for (size_t k = 0; k < 3; ++k)
-            normalizzati[k] = Normalizza(nomi[size_t(ordine[k])]);
+            normalizzati[k] = Normalizza(nomi[k]);
         return normalizzati;
     }
 
@@ -436,7 +415,6 @@ class MotoreVolumi {
         }
         const double area = AreaPianaTriangolo(letto.X[0], letto.Y[0], letto.X[1], letto.Y[1],
                                                letto.X[2], letto.Y[2]);
-        m->Sorgente.push_back(posizione);
         m->Falde.push_back(m->Letti);
         m->Triangoli.push_back(CreaTriangolo(letto.X, letto.Y, letto.Z, int(m->Triangoli.size())));
         m->Area += area;
@@ -468,19 +446,16 @@ class MotoreVolumi {
     }
 
     // The loaded triangles take their place in the sorted list as their number, and their
-    // input positions follow them: the refined triangles and the pieces then find their
+    // input numbers follow them: the refined triangles and the pieces then find their
     // planes near one another.
     void NumeraCaricati() {
         for (Modello* m : {&A, &B}) {
-            std::vector<int> sorgente(m->Sorgente.size());
             std::vector<qint32> falde(m->Falde.size());
             for (size_t i = 0; i < m->Triangoli.size(); ++i) {
                 TriangoloModello& t = m->Triangoli[i];
-                sorgente[i] = m->Sorgente[size_t(t.Origine)];
                 falde[i] = m->Falde[size_t(t.Origine)];
                 t.Origine = int(i);
             }
-            m->Sorgente = std::move(sorgente);
             m->Falde = std::move(falde);
         }
     }
@@ -490,9 +465,8 @@ class MotoreVolumi {
     // Every triangle of each model is cut by the vertices of the other model that lie in
     // it, so that no vertex of either lies strictly inside a triangle of the other. The
     // models are cut at once, B by a thread of its own where the system gives one; this
-    // thread keeps the gauge and the polls of Esc, and a failure of A is told before one of
-    // B, as when they were cut one after the other.
-    int Affina() {
+    // thread keeps the gauge and the polls of Esc.
+    void Affina() {
         Gauge.Massimo(int(2 * (A.Triangoli.size() + B.Triangoli.size())));
         int passo = 0;
         VerticiModello diB(Regole.FusioneAffinamento), diA(Regole.FusioneAffinamento);
@@ -505,13 +479,12 @@ class MotoreVolumi {
             if (fermo.load(std::memory_order_relaxed))
                 throw InterruzioneVolumi{};
         };
-        int erroreB = -1;
         // B's triangles move the gauge and poll Esc from this thread, one step each as A's,
         // whether they were cut meanwhile or are waited for: the polls are the same at every
         // run, however the two threads share the time.
         std::atomic<int> fattiB{0};
         const auto affinaB = [&] {
-            erroreB = AffinaModello(B, diA, nuoviB, cellaB, [&] {
+            AffinaModello(B, diA, nuoviB, cellaB, [&] {
                 cellaB.Controllo();
                 fattiB.fetch_add(1, std::memory_order_relaxed);
             });
@@ -526,7 +499,8 @@ class MotoreVolumi {
             b = std::async(std::launch::async, affinaB);
         } catch (const std::system_error&) {
         }
-        // Leaving, on an error too, the thread is stopped at its next triangle and waited for.
+        // Leaving, on Esc or a want of memory too, the thread is stopped at its next triangle and
+        // waited for.
         const struct Ferma {
             std::atomic<bool>& Fermo;
             std::future<void>& B;
@@ -536,9 +510,7 @@ class MotoreVolumi {
                     B.wait();
             }
         } ferma{fermo, b};
-        const int erroreA = AffinaModello(A, diB, nuoviA, Cella, [&] { Gauge.Posizione(++passo); });
-        if (erroreA >= 0)
-            return Fallisci(4, MessaggioCella(A, erroreA));
+        AffinaModello(A, diB, nuoviA, Cella, [&] { Gauge.Posizione(++passo); });
         if (b.valid()) {
             while (b.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
                 seguiB();
@@ -547,21 +519,20 @@ class MotoreVolumi {
             affinaB();
         }
         seguiB();
-        if (erroreB >= 0)
-            return Fallisci(5, MessaggioCella(B, erroreB));
         A.Piani = std::move(A.Triangoli);
         A.Triangoli = std::move(nuoviA);
         B.Piani = std::move(B.Triangoli);
         B.Triangoli = std::move(nuoviB);
-        return 0;
     }
 
     // The refined triangles of the model into `nuovi`, `avanza` called after each of its
-    // triangles: -1, or the loaded triangle whose cell failed.
-    int AffinaModello(const Modello& m, VerticiModello& altri, std::vector<TriangoloModello>& nuovi,
-                      TriangolazioneCella& cella, const std::function<void()>& avanza) const {
+    // triangles.
+    void AffinaModello(const Modello& m, VerticiModello& altri,
+                       std::vector<TriangoloModello>& nuovi, TriangolazioneCella& cella,
+                       const std::function<void()>& avanza) const {
         nuovi.reserve(m.Triangoli.size() * 2);
         std::vector<TriangolazioneCella::Punto> lavoro;
+        std::vector<std::array<int, 3>> inseriti;
         IndicePuntiVicini vicini(Regole.FusioneAffinamento);
         for (const TriangoloModello& t : m.Triangoli) {
             lavoro.clear();
@@ -584,9 +555,13 @@ class MotoreVolumi {
                 avanza();
                 continue;
             }
-            if (cella.Esegui(lavoro) != 0)
-                return t.Origine;
-            for (const std::array<int, 3>& v : cella.Triangoli()) {
+            // Where the front finds no third vertex for an edge (points of the other model
+            // nearly in line with a corner, or along a sliver's side), the cell is
+            // triangulated by insertion, which cannot fail.
+            const bool fronte = cella.Esegui(lavoro) == 0;
+            if (!fronte)
+                inseriti = TriangolaCellaPerInserimento(lavoro);
+            for (const std::array<int, 3>& v : fronte ? cella.Triangoli() : inseriti) {
                 double x[3], y[3], z[3];
                 for (int k = 0; k < 3; ++k) {
                     const TriangolazioneCella::Punto& p = lavoro[size_t(v[size_t(k)])];
@@ -596,15 +571,6 @@ class MotoreVolumi {
             }
             avanza();
         }
-        return -1;
-    }
-
-    QString MessaggioCella(const Modello& m, int triangolo) const {
-        const std::array<QString, 3> n = NomiNormalizzati(m.Sorgente[size_t(triangolo)], true);
-        return Traduci("Attenzione: errore durante la creazione dei nuovi triangoli") +
-               QStringLiteral("\n") +
-               TraduciFormato("Strato/modello %s, triangolo %s - %s - %s",
-                              {m.Colonna, n[0], n[1], n[2]});
     }
 
     // Whether a point within the merge distance in X and Y is already in the work list:

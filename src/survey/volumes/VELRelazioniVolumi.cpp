@@ -227,6 +227,15 @@ QString RigaTotali(double area, double riporto, double sterro, int livello, int 
     return celle.join(foglio ? QStringLiteral("\t") : QString());
 }
 
+// The letters of the n-th piece of a triangle (from 1): A to Z, then AA, AB, ... as a
+// spreadsheet names its columns, so that a triangle cut into many pieces keeps letters.
+QString LetterePezzo(int pezzo) {
+    QString lettere;
+    for (int n = pezzo; n > 0; n = (n - 1) / 26)
+        lettere.prepend(QChar(u'A' + (n - 1) % 26));
+    return lettere;
+}
+
 // The label of a printed row.
 QString Etichetta(int numerazione, int posizione, int falda, int pezzo) {
     const QString f = QString::number(falda);
@@ -234,7 +243,7 @@ QString Etichetta(int numerazione, int posizione, int falda, int pezzo) {
     case SoloFalda:
         return f;
     case FaldaLettera:
-        return f + QChar(u'A' + pezzo - 1);
+        return f + LetterePezzo(pezzo);
     case FaldaTrattino:
         return f + '-' + QString::number(pezzo);
     case FaldaSottolineato:

@@ -7,6 +7,7 @@
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/PezziVolume.h"
+#include "survey/volumes/VELCellaInserimento.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
@@ -404,7 +405,7 @@ void Vertici(const ITri& t, double x[3], double y[3], double z[3]) {
     z[0] = t.ZA, z[1] = t.ZB, z[2] = t.ZC;
 }
 
-bool Affina(ModelloRif& m, const std::vector<PuntoVolume>& vertici) {
+void Affina(ModelloRif& m, const std::vector<PuntoVolume>& vertici) {
     std::vector<TriRif> nuovi;
     for (const TriRif& r : m.Lista) {
         const ITri& t = r.T;
@@ -421,8 +422,23 @@ bool Affina(ModelloRif& m, const std::vector<PuntoVolume>& vertici) {
             continue;
         }
         std::vector<ITri> fatti;
-        if (ContornoRiferimento(lavoro, fatti) != 0)
-            return false;
+        const std::vector<PuntoVolume> dati = lavoro;
+        // Where the front finds no third vertex, the cell by insertion, as the engine has it.
+        if (ContornoRiferimento(lavoro, fatti) != 0) {
+            std::vector<TriangolazioneCella::Punto> punti;
+            for (const PuntoVolume& p : dati)
+                punti.push_back({p.X, p.Y, p.Z1});
+            fatti.clear();
+            for (const std::array<int, 3>& v : TriangolaCellaPerInserimento(punti)) {
+                ITri f;
+                const PuntoVolume &a = dati[size_t(v[0])], &b = dati[size_t(v[1])],
+                                  &c = dati[size_t(v[2])];
+                f.XA = a.X, f.YA = a.Y, f.ZA = a.Z1;
+                f.XB = b.X, f.YB = b.Y, f.ZB = b.Z1;
+                f.XC = c.X, f.YC = c.Y, f.ZC = c.Z1;
+                fatti.push_back(f);
+            }
+        }
         for (const ITri& f : fatti) {
             double x[3], y[3], z[3];
             Vertici(f, x, y, z);
@@ -431,7 +447,6 @@ bool Affina(ModelloRif& m, const std::vector<PuntoVolume>& vertici) {
         }
     }
     m.Lista = std::move(nuovi);
-    return true;
 }
 
 std::vector<PuntoVolume> ListaVertici(const ModelloRif& m) {
@@ -940,14 +955,8 @@ EsitoRiferimento VolumiRiferimento(const QString& modelloA, const QString& model
     OrdinaModello(A.Lista), OrdinaModello(B.Lista);
     const std::vector<PuntoVolume> verticiB = ListaVertici(B);
     ModelloRif caricatoA = A;
-    if (!Affina(A, verticiB)) {
-        esito.Codice = 4;
-        return esito;
-    }
-    if (!Affina(B, ListaVertici(caricatoA))) {
-        esito.Codice = 5;
-        return esito;
-    }
+    Affina(A, verticiB);
+    Affina(B, ListaVertici(caricatoA));
     OrdinaModello(A.Lista), OrdinaModello(B.Lista);
     esito.TriangoliA = int(A.Lista.size()), esito.TriangoliB = int(B.Lista.size());
     esito.AreaA = A.Area, esito.AreaB = B.Area;

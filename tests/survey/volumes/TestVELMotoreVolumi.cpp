@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <numbers>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -162,6 +164,98 @@ class MotoreVolumi : public TestConLavori {
     std::vector<Volumi::IPunti> Punti;
     std::vector<ITri> Volume;
 };
+
+// A plan point of the independent clip, in coordinates near the origin.
+struct Piano2D {
+    double X, Y;
+};
+using Poligono2D = std::vector<Piano2D>;
+
+// The part of the convex polygon where a x + b y + c >= 0.
+Poligono2D Taglia(const Poligono2D& p, double a, double b, double c) {
+    Poligono2D fuori;
+    for (size_t k = 0; k < p.size(); ++k) {
+        const Piano2D& s = p[k];
+        const Piano2D& e = p[(k + 1) % p.size()];
+        const double fs = a * s.X + b * s.Y + c, fe = a * e.X + b * e.Y + c;
+        if (fs >= 0)
+            fuori.push_back(s);
+        if ((fs >= 0) != (fe >= 0)) {
+            const double t = fs / (fs - fe);
+            fuori.push_back({s.X + t * (e.X - s.X), s.Y + t * (e.Y - s.Y)});
+        }
+    }
+    return fuori;
+}
+
+// A triangle of a model near the origin: its corners counter-clockwise and its plane
+// z = A x + B y + C.
+struct TriangoloPiano {
+    Poligono2D V;
+    double A, B, C;
+};
+
+TriangoloPiano PianoDi(const ITri& t, double e0, double n0) {
+    Piano2D v[3] = {{t.XA - e0, t.YA - n0}, {t.XB - e0, t.YB - n0}, {t.XC - e0, t.YC - n0}};
+    double z[3] = {t.ZA, t.ZB, t.ZC};
+    const double d = (v[1].X - v[0].X) * (v[2].Y - v[0].Y) - (v[2].X - v[0].X) * (v[1].Y - v[0].Y);
+    if (d < 0)
+        std::swap(v[1], v[2]), std::swap(z[1], z[2]);
+    const double ux = v[1].X - v[0].X, uy = v[1].Y - v[0].Y, uz = z[1] - z[0];
+    const double wx = v[2].X - v[0].X, wy = v[2].Y - v[0].Y, wz = z[2] - z[0];
+    const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+    return {{v[0], v[1], v[2]}, -nx / nz, -ny / nz, z[0] + (nx * v[0].X + ny * v[0].Y) / nz};
+}
+
+// The cut (negative) and fill of the model `b` over the model `a` by an independent clip of
+// every pair of their triangles: each common polygon split at the line where the planes meet
+// and the difference b - a integrated over each part exactly (over a triangle of the fan, its
+// area times the difference at its centroid). Coordinates less (e0, n0), which is exact
+// for the points given at national grid.
+std::pair<double, double> SterroRiportoPerRitaglio(const std::vector<ITri>& triangoli, double e0,
+                                                   double n0) {
+    std::vector<TriangoloPiano> a, b;
+    for (const ITri& t : triangoli)
+        (t.QUOTA == "QUOTA1" ? a : b).push_back(PianoDi(t, e0, n0));
+    double sterro = 0, riporto = 0;
+    for (const TriangoloPiano& ta : a)
+        for (const TriangoloPiano& tb : b) {
+            Poligono2D comune = ta.V;
+            for (int k = 0; k < 3 && comune.size() >= 3; ++k) {
+                const Piano2D& s = tb.V[size_t(k)];
+                const Piano2D& e = tb.V[size_t((k + 1) % 3)];
+                comune =
+                    Taglia(comune, -(e.Y - s.Y), e.X - s.X, (e.Y - s.Y) * s.X - (e.X - s.X) * s.Y);
+            }
+            if (comune.size() < 3)
+                continue;
+            const double da = tb.A - ta.A, db = tb.B - ta.B, dc = tb.C - ta.C;
+            for (const double segno : {1.0, -1.0}) {
+                const Poligono2D parte = Taglia(comune, segno * da, segno * db, segno * dc);
+                for (size_t k = 1; k + 1 < parte.size(); ++k) {
+                    const Piano2D &p = parte[0], &q = parte[k], &r = parte[k + 1];
+                    const double area = ((q.X - p.X) * (r.Y - p.Y) - (r.X - p.X) * (q.Y - p.Y)) / 2;
+                    const double x = (p.X + q.X + r.X) / 3, y = (p.Y + q.Y + r.Y) / 3;
+                    (segno > 0 ? riporto : sterro) += area * (da * x + db * y + dc);
+                }
+            }
+        }
+    return {sterro, riporto};
+}
+
+// A model's triangles from corners near the origin, at (e0, n0), elevations by the function.
+std::vector<ITri> ModelloNazionale(const char* quota,
+                                   const std::vector<std::array<Piano2D, 3>>& triangoli, double e0,
+                                   double n0, const std::function<double(double, double)>& z) {
+    std::vector<std::vector<double>> righe;
+    for (const std::array<Piano2D, 3>& t : triangoli) {
+        std::vector<double> r;
+        for (const Piano2D& p : t)
+            r.insert(r.end(), {e0 + p.X, n0 + p.Y, z(p.X, p.Y)});
+        righe.push_back(r);
+    }
+    return TriangoliDaRighe(quota, righe);
+}
 
 } // namespace
 
@@ -409,26 +503,27 @@ TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
     EXPECT_EQ(Campo("STERRO"), -1.5);
 }
 
-TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
+TEST_F(MotoreVolumi, CellaSenzaTerzoVerticeCalcolataComunque) {
     // A's second triangle, a sliver 3e-7 m thick, comes first once sorted by X; B's vertex
-    // (2, 6e-8) lies in it, on its side by the tolerance, and the sliver's cell cannot be
-    // triangulated. The message names the sliver's corners, West to East.
+    // (2, 6e-8) lies in it, on its side by the tolerance, and the front finds no third vertex
+    // in the sliver's cell: the cell is triangulated by insertion, and the volumes are an
+    // independent clip's, whichever model the sliver is in.
     std::vector<ITri> triangoli{
         Triangolo("QUOTA1", "E1", 20, 0, 1, "E2", 30, 0, 1, "E3", 25, 8, 1),
         Triangolo("QUOTA1", "S1", 0, 0, 1, "S2", 10, 0, 1, "S3", 5, 3e-7, 1),
         Triangolo("QUOTA2", "B1", 2, 6e-8, 2, "B2", 3, -5, 2, "B3", 1, -5, 2)};
-    EXPECT_EQ(Calcola(triangoli), 4);
-    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
-                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2"});
-    EXPECT_TRUE(Punti.empty());
-    EXPECT_TRUE(Volume.empty());
-    EXPECT_EQ(Campo("STERRO"), -1.5);
-    // The sliver in the second model: 5.
-    EXPECT_EQ(Calcola(triangoli, "QUOTA2", "QUOTA1"), 5);
-    EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: errore durante la creazione dei nuovi "
-                                        "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2");
+    const auto [sterro, riporto] = SterroRiportoPerRitaglio(triangoli, 0, 0);
+    EXPECT_EQ(Calcola(triangoli), 0);
+    EXPECT_TRUE(Testi().filter("errore").isEmpty()) << Testi().join('\n').toStdString();
+    EXPECT_NEAR(TotaliPezzi(Volume).Sterro, sterro, 1e-9);
+    EXPECT_NEAR(TotaliPezzi(Volume).Riporto, riporto, 1e-9);
+    // The register keeps the area to the square millimetre.
+    EXPECT_NEAR(Campo("AREA_A"), 40 + 1.5e-6, 1e-6);
+    EXPECT_EQ(Calcola(triangoli, "QUOTA2", "QUOTA1"), 0);
+    EXPECT_NEAR(TotaliPezzi(Volume).Sterro, -riporto, 1e-9);
+    EXPECT_NEAR(TotaliPezzi(Volume).Riporto, -sterro, 1e-9);
     // From the job's own table (with room for the sliver's decimals), which the engine lets go
-    // once the triangles are loaded: the names are read from it again.
+    // once the triangles are loaded.
     QList<DefinizioneCampo> campi;
     for (const char* nome : {"VERTICE_A", "VERTICE_B", "VERTICE_C", "QUOTA"})
         campi.append({nome, 'C', 10, 0});
@@ -441,20 +536,19 @@ TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
             ASSERT_TRUE(ScriviTriangolo(vet, t, {t.ZA, t.ZB, t.ZC}, t.QUOTA));
         ASSERT_TRUE(vet.Chiudi());
     }
-    Ui.Messaggi.clear();
     EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
                                             {&Registro, Riga}, Pezzi)),
-              4);
-    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
-                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2"});
+              0);
+    EXPECT_NEAR(TotaliPezzi(Volume).Riporto, riporto, 1e-9);
     Tabella libera;
     EXPECT_TRUE(libera.Apri(Lavori("PROVA.vet")));
 }
 
-TEST_F(MotoreVolumi, SchegginaConIVerticiDellAltroLungoIlLatoNonBloccaIlCalcolo) {
+TEST_F(MotoreVolumi, SchegginaConIVerticiDellAltroLungoIlLatoCalcolata) {
     // A's triangle is a sliver 3e-7 m thick; B's vertices lie along it, each side of B's fan
-    // from one of them to the next. The sliver's cell went round in circles until Esc: the
-    // computation now stops on it with its message.
+    // from one of them to the next. The sliver's cell went round in circles until Esc, then
+    // stopped the computation: it is triangulated by insertion, and the volumes are an
+    // independent clip's.
     const double lungoIlLato[11][3] = {
         {33.046646801903982, 104.8832913805586, 100.26995319268424},
         {33.130413795449421, 104.99441748118272, 100.70508199525641},
@@ -484,10 +578,12 @@ TEST_F(MotoreVolumi, SchegginaConIVerticiDellAltroLungoIlLatoNonBloccaIlCalcolo)
                                           nord + q[1], q[2], "Q", est + 40, nord + 100, 100));
         }
         Ui.Messaggi.clear();
-        EXPECT_EQ(Calcola(triangoli), 4);
-        EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
-                                       "triangoli\nStrato/modello QUOTA1, triangolo S1 - S2 - S3"});
-        EXPECT_TRUE(Volume.empty());
+        const auto [sterro, riporto] = SterroRiportoPerRitaglio(triangoli, est, nord);
+        EXPECT_EQ(Calcola(triangoli), 0);
+        EXPECT_TRUE(Testi().filter("errore").isEmpty()) << Testi().join('\n').toStdString();
+        EXPECT_NEAR(TotaliPezzi(Volume).Sterro, sterro, 1e-6);
+        EXPECT_NEAR(TotaliPezzi(Volume).Riporto, riporto, 1e-6);
+        EXPECT_FALSE(Volume.empty());
     }
 }
 
@@ -1241,4 +1337,78 @@ TEST_F(MotoreVolumi, RigheGemelleComeScritteCampoPerCampo) {
     EXPECT_EQ(letta.LeggiTesto(4999, "QUOTA").trimmed(), "QUOTA2");
     EXPECT_EQ(letta.LeggiReale(4999, "ZB"), 99);
     EXPECT_EQ(letta.LeggiReale(4999, "RIPORTO"), 2499 * 0.75);
+}
+
+// Pairs of models at national-grid coordinates whose points lie a hair off the other's edges
+// and corners, in line with a corner, on an edge, on a vertex: each computes, both ways
+// round, and its cut and fill are those of an independent clip of the triangles within
+// 1e-6 m3 (the register rounds them to the millimetre). The first is the pair of a terrain of
+// 20,000 points whose cell found no third vertex: the square (265, 68)-(285, 82) with two points
+// inside, nearly in line with the western corner of the other model's one triangle.
+TEST_F(MotoreVolumi, QuasiCoincidenzeCalcolateComeIlRitaglio) {
+    constexpr double E0 = 1521000, N0 = 5041000;
+    const Piano2D so{265, 68}, se{285, 68}, ne{285, 82}, no{265, 82};
+    const Piano2D p1{273.102, 74.264}, p2{277.404, 74.256};
+    const std::vector<std::array<Piano2D, 3>> quadrato{{so, se, p1}, {p1, se, p2}, {se, ne, p2},
+                                                       {p2, ne, p1}, {ne, no, p1}, {no, so, p1}};
+    const auto terreno = [](double x, double y) {
+        return 100 + 0.3 * std::sin(x / 3) + 0.2 * std::cos(y / 2);
+    };
+    const auto progetto = [](double x, double y) {
+        return 100.1 + 0.01 * (x - 270) - 0.02 * (y - 74);
+    };
+    struct Caso {
+        QString Nome;
+        std::vector<std::array<Piano2D, 3>> B;
+    };
+    const auto tri = [](Piano2D a, Piano2D b, Piano2D c) {
+        return std::array<Piano2D, 3>{a, b, c};
+    };
+    std::vector<Caso> casi{
+        {"otto punti", {tri({272.237, 74.272}, {277.514, 73.708}, {277.692, 75.866})}}};
+    for (const double d : {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+        const QString s = QString::number(d);
+        // The western corner in line with the two points, a hair off the line.
+        const Piano2D inLinea{p1.X - 0.865, p1.Y + (p1.Y - p2.Y) / (p2.X - p1.X) * 0.865 + d};
+        casi.push_back({"in linea " + s, {tri(inLinea, {277.514, 73.708}, {277.692, 75.866})}});
+        // A corner a hair off the inner edge p1-se, on either side, and off p1 itself.
+        const double mx = (p1.X + se.X) / 2, my = (p1.Y + se.Y) / 2;
+        const double lx = se.X - p1.X, ly = se.Y - p1.Y, l = std::hypot(lx, ly);
+        for (const double verso : {1.0, -1.0})
+            casi.push_back(
+                {"lato " + s,
+                 {tri({mx - verso * d * ly / l, my + verso * d * lx / l}, {284, 60}, {290, 75})}});
+        casi.push_back({"vertice " + s, {tri({p1.X + d, p1.Y - d / 2}, {270, 60}, {276, 60})}});
+        // A whole model of two triangles, a hair off the square's border and its corners.
+        casi.push_back({"bordo " + s,
+                        {tri({so.X + d, so.Y - d}, {se.X - d, se.Y + d}, {ne.X + d, ne.Y - d}),
+                         tri({so.X + d, so.Y - d}, {ne.X + d, ne.Y - d}, {no.X - d, no.Y + d})}});
+    }
+    // On an edge of the square's border and of the other model's, and on a vertex.
+    casi.push_back({"sul lato", {tri({270, 68}, {280, 60}, {283, 74.256})}});
+    casi.push_back({"sul vertice", {tri(p1, {270, 60}, p2), tri(p2, {270, 60}, se)}});
+    casi.push_back({"sul vertice e sul lato", {tri(so, {275, 68}, p1), tri(so, p1, {265, 75})}});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.Nome.toStdString());
+        std::vector<ITri> triangoli = ModelloNazionale("QUOTA1", quadrato, E0, N0, terreno);
+        const std::vector<ITri> b = ModelloNazionale("QUOTA2", c.B, E0, N0, progetto);
+        triangoli.insert(triangoli.end(), b.begin(), b.end());
+        const auto [sterro, riporto] = SterroRiportoPerRitaglio(triangoli, E0, N0);
+        EXPECT_GT(riporto - sterro, 0.01);
+        for (const bool scambia : {false, true}) {
+            Ui.Messaggi.clear();
+            ASSERT_EQ(scambia ? Calcola(triangoli, "QUOTA2", "QUOTA1") : Calcola(triangoli), 0)
+                << (Ui.Messaggi.empty() ? QString() : Ui.Messaggi.back().Testo).toStdString();
+            const Totali t = TotaliPezzi(Volume);
+            // With the model of two triangles as the reference, its corners 1e-5 and 1e-2
+            // off the square's, the overlay's totals lie 5e-6 and 1.1e-5 m3 off the clip's
+            // (as they did before cells that failed were triangulated by insertion).
+            const double scarto = scambia && c.Nome.startsWith("bordo") ? 2e-5 : 1e-6;
+            EXPECT_NEAR(t.Sterro, scambia ? -riporto : sterro, scarto) << scambia;
+            EXPECT_NEAR(t.Riporto, scambia ? -sterro : riporto, scarto) << scambia;
+            // The register keeps them to the millimetre.
+            EXPECT_NEAR(Campo("STERRO"), t.Sterro, 0.0005 + 1e-9);
+            EXPECT_NEAR(Campo("RIPORTO"), t.Riporto, 0.0005 + 1e-9);
+        }
+    }
 }

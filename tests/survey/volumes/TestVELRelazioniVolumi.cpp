@@ -18,6 +18,9 @@
 #include <QPdfWriter>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 // A record over the triangle (x, 0), (x + 2, 0), (x, 2): one prism of fill `riporto` or
@@ -189,6 +192,30 @@ TEST_F(RelazioniVolumi, LettereDellaFaldaENumeriProgressivi) {
     EXPECT_EQ(etichette(FaldaTrattino), (QStringList{"17-1", "17-2", "17-3", "18-1"}));
     EXPECT_EQ(etichette(FaldaSottolineato), (QStringList{"17_1", "17_2", "17_3", "18_1"}));
     EXPECT_EQ(etichette(NumeroProgressivo), (QStringList{"1", "3", "4", "5"}));
+}
+
+// A triangle cut into more pieces than letters goes on as a spreadsheet's columns: Z, AA,
+// AB, ... AZ, BA, ... ZZ, AAA; the next triangle starts again at A.
+TEST_F(RelazioniVolumi, LettereOltreLaZetaComeColonneDelFoglio) {
+    const int quanti = 26 + 26 * 26 + 1;
+    std::vector<ITri> t(size_t(quanti), Record(0, 3293, 1));
+    t.push_back(Record(0, 3294, 1));
+    const QStringList righe = Righe(t, RelazioneMinima, SuFileExcel, FaldaLettera);
+    const auto etichetta = [&](int pezzo) { return righe[10 + pezzo - 1].section('\t', 0, 0); };
+    const std::map<int, QString> attese{{1, "3293A"},    {26, "3293Z"},    {27, "3293AA"},
+                                        {28, "3293AB"},  {52, "3293AZ"},   {53, "3293BA"},
+                                        {702, "3293ZZ"}, {703, "3293AAA"}, {704, "3294A"}};
+    for (const auto& [pezzo, attesa] : attese)
+        EXPECT_EQ(etichetta(pezzo), attesa) << pezzo;
+    // Only capitals, in the text file's label column too.
+    for (int pezzo = 1; pezzo <= quanti; ++pezzo) {
+        const QString e = etichetta(pezzo).mid(4);
+        EXPECT_TRUE(!e.isEmpty() && std::all_of(e.begin(), e.end(), [](QChar c) {
+            return c >= u'A' && c <= u'Z';
+        })) << pezzo;
+    }
+    const QStringList testo = Righe(t, RelazioneMinima, SuFileTesto, FaldaLettera);
+    EXPECT_EQ(testo[10 + 702].left(10), "   3293AAA");
 }
 
 // The falda of each piece from the job's triangles (the first model, else the second, else
