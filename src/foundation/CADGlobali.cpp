@@ -221,12 +221,9 @@ void SalvaImpostazioniChiusura() {
     StatoCAD.ListaRigenera.shrink_to_fit();
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
+    ScriviFileRecenti();
     AggiornaFileRecenti(StatoCAD.FileDisegno);
     AccessoIni ini(FileImpostazioniCAD());
-    for (int i = 0; i < MassimoFileRecenti; ++i) {
-        ini.ImpostaParte(QString::number(i + 1));
-        ini.Scrivi(CadIni::FileRecente, StatoCAD.FileRecenti.value(i));
-    }
     ini.Scrivi(CadIni::UltimiModiOsnap, CampiOsnap(StatoCAD.ModiOsnap));
     ini.Conferma();
 }

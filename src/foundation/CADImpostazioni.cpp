@@ -323,6 +323,19 @@ void AggiornaFileRecenti(const QString& nomeFile) {
         recenti.removeLast();
 }
 
+void ScriviFileRecenti() {
+    // The drawing open now heads the list a later session finds, as after a clean close.
+    const QStringList inMemoria = StatoCAD.FileRecenti;
+    AggiornaFileRecenti(StatoCAD.FileDisegno);
+    AccessoIni ini(FileImpostazioniCAD());
+    for (int i = 0; i < MassimoFileRecenti; ++i) {
+        ini.ImpostaParte(QString::number(i + 1));
+        ini.Scrivi(CadIni::FileRecente, StatoCAD.FileRecenti.value(i));
+    }
+    ini.Conferma();
+    StatoCAD.FileRecenti = inMemoria;
+}
+
 void CaricaImpostazioniDisegno() {
     // Missing files of styles are those of the program's types folder, known only now.
     StatoCAD.FileTipiLinea = StatoCAD.CartellaTipi + QStringLiteral("LINEE.LIN");

@@ -107,6 +107,10 @@ void CaricaImpostazioniAvvio();
 // listed keeps its place, so reopening it does not reorder the list.
 void AggiornaFileRecenti(const QString& nomeFile);
 
+// Writes the recent list, the drawing open now at its top, to the settings at once: a drawing
+// opened or saved is found by the next session however this one ends.
+void ScriviFileRecenti();
+
 // The angle unit in radians of [UNITAMISURA] FormatoAngoli: 0 gon, 1 radian, 2 degree;
 // `precedente` for any other format.
 double FattoreDaFormatoAngoli(int formato, double precedente);

@@ -158,6 +158,7 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
         StatoCAD.FileDisegno = FileSenzaNome(file) ? QString() : file;
         MostraTitoloDisegno();
         StatoCAD.DisegnoModificato = false;
+        ScriviFileRecenti();
     } else {
         StatoCAD.DisegnoModificato = true;
     }
@@ -211,6 +212,7 @@ bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
     StatoCAD.FileDisegno = nomeFile;
     StatoCAD.DisegnoModificato = false;
     MostraTitoloDisegno();
+    ScriviFileRecenti();
     AccodaMessaggio(Traduci("OK"));
     return true;
 }

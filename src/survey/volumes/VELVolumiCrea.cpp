@@ -423,6 +423,12 @@ int CreaPiano(RichiestaPiano r) {
             TraduciFormato("Lo strato/modello QUOTA%s è già in uso: il piano è stato aggiunto "
                            "come %s",
                            {QString::number(r.Numero), campo}));
+    // A plane made on request is named with what it is; the automatic planes come before the
+    // surface the user asked for, which speaks for them.
+    if (!r.Automatico())
+        UI().AggiungiRigaMessaggio(TraduciFormato(
+            "Creato lo strato/modello %s: %s",
+            {LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo), DescrizionePiano(r)}));
     return PianoCreato;
 }
 

@@ -2,6 +2,7 @@
 #include "cad/files/CADSalva.h"
 #include "cad/kinds/CADServiziRichiesti.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADUndo.h"
 #include "platform/Traduzione.h"
 #include "support/DisegnoCompleto.h"
@@ -432,6 +433,13 @@ TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     EXPECT_EQ(Ui.Titolo, "ZOV - [" + file + "]");
     EXPECT_EQ(StatoCAD.FileRecenti.value(0), CartellaProgramma + "pianta.dxf");
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    // The recent list is on disk as soon as the drawing is open: a session that ends without
+    // a clean close leaves it to the next, the open drawing at its top.
+    const QStringList recenti = StatoCAD.FileRecenti;
+    CaricaImpostazioniAvvio();
+    EXPECT_EQ(StatoCAD.FileRecenti,
+              (QStringList{file, CartellaProgramma + "pianta.dxf", "/lavori/a.dxf"}));
+    StatoCAD.FileRecenti = recenti;
     // The zoom to the whole drawing follows, with its own line.
     EXPECT_TRUE(Ui.Righe.contains("DXF caricato correttamente"));
 

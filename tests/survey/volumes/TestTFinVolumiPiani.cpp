@@ -206,6 +206,9 @@ TEST_F(DialoghiPiani, IlPianoOrizzontaleDalMenuControllaLaQuota) {
         return valori;
     }();
     EXPECT_EQ(quote, QStringList(4, "100.5"));
+    // The user is told what was made, as by the other design surfaces.
+    EXPECT_EQ(Ui.Righe.last(), "Creato lo strato/modello QUOTA2: Piano di progetto orizzontale su "
+                               "Strato/Modello TERRENO a quota 100.5");
 }
 
 TEST_F(DialoghiPiani, OgniCodiceApreIlSuoGruppo) {

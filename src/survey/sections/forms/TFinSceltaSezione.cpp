@@ -67,8 +67,12 @@ void TFinSceltaSezione::FormShow() {
 }
 
 QString TFinSceltaSezione::SezioneScelta() const {
+    // The row the list highlights on focus is current without being selected: it is the one the
+    // user sees chosen.
     const QList<QTreeWidgetItem*> scelte = ElencoSezioni->selectedItems();
-    return scelte.isEmpty() ? QString() : scelte.first()->text(0);
+    const QTreeWidgetItem* scelta =
+        scelte.isEmpty() ? ElencoSezioni->currentItem() : scelte.first();
+    return scelta ? scelta->text(0) : QString();
 }
 
 void TFinSceltaSezione::OkButtonClick() {

@@ -82,6 +82,7 @@ TEST_F(SceltaSezione, ElencaRegistrateELibereENonChiudeSenzaScelta) {
                                    "CAVA_004|Libera|"}));
     EXPECT_EQ(Scelta->ElencoSezioni->headerItem()->text(1), "Modello");
     Scelta->show();
+    Scelta->ElencoSezioni->setCurrentItem(nullptr);
     Scelta->OkButton->click();
     EXPECT_EQ(Testi(), QStringList{"E' necessario selezionare una sezione"});
     EXPECT_TRUE(Scelta->isVisible());
@@ -89,6 +90,20 @@ TEST_F(SceltaSezione, ElencaRegistrateELibereENonChiudeSenzaScelta) {
     Scelta->OkButton->click();
     EXPECT_EQ(Scelta->result(), QDialog::Accepted);
     EXPECT_EQ(Scelta->SezioneScelta(), "CAVA_004");
+}
+
+TEST_F(SceltaSezione, LaRigaEvidenziataSenzaSelezioneValeComeScelta) {
+    // Focus makes a row current without selecting it; the list shows it highlighted.
+    Scelta->show();
+    QTreeWidget* elenco = Scelta->ElencoSezioni;
+    elenco->clearSelection();
+    elenco->selectionModel()->setCurrentIndex(elenco->model()->index(1, 0),
+                                              QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(elenco->selectedItems().isEmpty());
+    Scelta->OkButton->click();
+    EXPECT_EQ(Testi(), QStringList{});
+    EXPECT_EQ(Scelta->result(), QDialog::Accepted);
+    EXPECT_EQ(Scelta->SezioneScelta(), "CAVA_003");
 }
 
 TEST_F(SceltaSezione, NuovaProponeUnNomeLiberoERifiutaIFileSbagliati) {
