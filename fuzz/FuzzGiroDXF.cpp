@@ -87,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         const Record &a = letti[i], &b = riletti[i];
         Verifica(a.Ruolo == b.Ruolo && a.Tipo == b.Tipo, "every record keeps its kind");
         Verifica(a.Layer == b.Layer, "every record keeps its layer");
-        Verifica(a.Testo == b.Testo, "every record keeps its text");
+        // A block is found whatever the case of its name: an insert read before its
+        // definition is written with the definition's spelling.
+        const Qt::CaseSensitivity maiuscole =
+            a.Tipo == 'K' ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        Verifica(a.Testo.compare(b.Testo, maiuscole) == 0, "every record keeps its text");
         for (int c = 0; c < 6 && a.Posto; ++c)
             Verifica(Uguali(a.Coordinate[c], b.Coordinate[c]), "every record keeps its points");
     }

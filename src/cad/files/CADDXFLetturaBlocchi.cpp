@@ -193,6 +193,10 @@ void LettoreDXF::LeggiInserimentoDXF(int) {
     }
     if (aspetto.Colore == 0)
         aspetto.Colore = ColoreDaBlocco;
+    // The format finds a block whatever the case of the name: the insert takes its
+    // definition's spelling, the one the save writes for both.
+    if (const int riga = CercaBlocco(nome); riga >= 0)
+        nome = StatoCAD.ListaBlocchi[size_t(riga)]->Testo;
     PiazzaInSistema(p);
     AccodaInserimento(nome, aspetto, p, attributi, 0, QString());
 }
