@@ -56,7 +56,7 @@ InfoEntita& Accoda(char ruolo, int layer) {
 void DisegnaTriangolo(int e, int n) {
     const int layer = CercaOCreaLayer("F_QUOTA1");
     Accoda('E', layer).Misura = 1.0;
-    for (const auto [x, y] : {std::pair{e, n}, {e + 1, n}, {e + 1, n + 1}, {e, n}}) {
+    for (const auto& [x, y] : {std::pair{e, n}, {e + 1, n}, {e + 1, n + 1}, {e, n}}) {
         InfoEntita& v = Accoda('C', layer);
         v.X1 = x, v.Y1 = y, v.Z1 = 100 + 0.5 * x + 0.2 * y + (x * y % 7) * 0.1;
     }

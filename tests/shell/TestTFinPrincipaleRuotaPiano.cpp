@@ -152,7 +152,7 @@ TEST_F(RuotaPianoTest, IPuntiDigitatiRuotanoComeIClic) {
     Digita("0,0");
     EXPECT_EQ(Testi().last(), "Attenzione: i 2 punti coincidono");
     Ui.Risposte.enqueue(IDNO);
-    Digita(QString("%1,%2").arg(20 * std::cos(pi / 6), 0, 'f', 9).arg(10, 0, 'f', 9));
+    Digita(QString("%1,%2").arg(20 * std::cos(pi / 6), 0, 'f', 9).arg(10.0, 0, 'f', 9));
     EXPECT_EQ(StatoComando.Comando, 0);
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->X2, 20, 1e-6);
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y2, 0, 1e-6);
