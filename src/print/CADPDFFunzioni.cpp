@@ -50,7 +50,8 @@ std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& pass
 }
 
 bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
-                     const QString& titolo, const QString& file, QString& errore) {
+                     const QString& titolo, const QString& file, QString& errore,
+                     AttesaRapporto* attesa) {
     QByteArray pagine;
     {
         QBuffer buffer(&pagine);
@@ -63,7 +64,8 @@ bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& im
                                             impostazioni.Orientamento == 0 ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait,
                                             QMarginsF(0, 0, 0, 0)));
-        if (!StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, errore))
+        if (!StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, errore, nullptr,
+                                         attesa))
             return false;
     }
     return SalvaPdf(pagine, file, errore);

@@ -7,6 +7,7 @@
 // target file only when it is complete.
 #include "platform/ImpostazioniIni.h"
 #include "print/ImpostazioniStampaTesto.h"
+#include "print/StampaTesto.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,10 +34,11 @@ bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& er
 // password) when the user asked for it.
 bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore);
 // Writes the report as a PDF (A4, the settings' orientation) to `file`; false
-// with the reason in `errore`, the old file untouched. `titolo` is printed above a plain
-// report and becomes the document title.
+// with the reason in `errore`, the old file untouched (also when the user stopped the layout
+// through `attesa`). `titolo` is printed above a plain report and becomes the document title.
 bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
-                     const QString& titolo, const QString& file, QString& errore);
+                     const QString& titolo, const QString& file, QString& errore,
+                     AttesaRapporto* attesa = nullptr);
 
 // After a PDF was written: the message list says where it is; with `apri`, the desktop's
 // viewer opens it when the desktop names one for PDF files, else a box says where the file is

@@ -230,30 +230,28 @@ class ImpaginatoreTesto {
     ImpaginatoreTesto(PaginaRapporto& pagina, const QStringList& righe,
                       const RapportoAnalizzato& rapporto, const ImpostazioniStampaTesto& imp,
                       const QString& titolo, const QImage& immagine, const QFont& fonte,
-                      bool letterale)
+                      bool letterale, AttesaRapporto* attesa)
         : P(pagina), Righe(righe), Rapporto(rapporto), Imp(imp), Titolo(titolo), Immagine(immagine),
           FonteOriginale(fonte), FonteBase(fonte), ColoreBase(imp.ColoreBase()),
-          Letterale(letterale) {}
+          Letterale(letterale), Attesa(attesa) {}
 
+    // False when the user stopped it.
     bool Esegui() {
-        Misura();
+        if (!Misura())
+            return false;
         Intestazione();
-        if (Rapporto.NumeroColonne < 1)
-            CorpoSemplice();
-        else
-            CorpoTabella();
-        return true;
+        Fase("Composizione delle pagine...");
+        return Rapporto.NumeroColonne < 1 ? CorpoSemplice() : CorpoTabella();
     }
 
     // The widest values of every column and the texts that must fit, then the one size of
     // the body, the bands of a table too wide for the page at the smallest size, and the
-    // edges of the columns.
-    void Misura() {
+    // edges of the columns. False when the user stopped it.
+    bool Misura() {
         const double stampabile = Stampabile();
-        if (Rapporto.NumeroColonne < 1)
-            MisuraSemplice(stampabile);
-        else
-            MisuraTabella(stampabile);
+        Fase("Impaginazione del rapporto...");
+        if (!(Rapporto.NumeroColonne < 1 ? MisuraSemplice(stampabile) : MisuraTabella(stampabile)))
+            return false;
         for (int passo = 0; passo < 8 && stampabile > 0; ++passo) {
             const double eccesso = Eccesso(Scala);
             if (eccesso <= 1)
@@ -289,6 +287,7 @@ class ImpaginatoreTesto {
         FonteBase = InScala(FonteOriginale, Scala);
         if (!Colonne.empty())
             DisponiColonne(stampabile);
+        return true;
     }
 
     // The size the body is painted at, and over how many lines a row of its table runs.
@@ -323,7 +322,8 @@ class ImpaginatoreTesto {
     QFont FonteBase; // the original at the report's size
     const QColor ColoreBase;
     const bool Letterale; // a text file: no line is markup
-    double Scala = 1;     // the report's size, a fraction of the fonts' own
+    AttesaRapporto* const Attesa;
+    double Scala = 1; // the report's size, a fraction of the fonts' own
     std::vector<ColonnaStampata> Colonne;
     // The columns of each line a table's row is printed over, in order: one band when the
     // table fits the width.
@@ -379,6 +379,13 @@ class ImpaginatoreTesto {
     // A line of the plain body as it is printed.
     QString TestoSemplice(const QString& riga) const { return ConvertiTabulazioni(riga); }
     bool Filetto(const QString& riga) const { return !Letterale && RigaFiletto(riga); }
+
+    void Fase(const char* messaggio) const {
+        if (Attesa)
+            Attesa->Fase(Traduci(messaggio));
+    }
+    // The poll at each row: false once the user stopped the layout.
+    bool Avanti(qsizetype riga) const { return !Attesa || Attesa->Avanza(riga); }
 
     // The metrics of a font on the device, made once for the measuring of the whole body.
     const QFontMetricsF& Metriche(const QFont& fonte) {
@@ -445,13 +452,16 @@ class ImpaginatoreTesto {
         return std::min(1.0, minimo / FonteOriginale.pointSizeF());
     }
 
-    void MisuraSemplice(double stampabile) {
+    bool MisuraSemplice(double stampabile) {
         if (!Titolo.isEmpty()) {
             QFont grassetto = FonteOriginale;
             grassetto.setBold(true);
             RichiediParole(grassetto, Titolo, stampabile);
         }
-        for (const QString& riga : Righe) {
+        for (qsizetype i = 0; i < Righe.size(); ++i) {
+            const QString& riga = Righe[i];
+            if (!Avanti(i))
+                return false;
             if (Filetto(riga))
                 continue;
             const QString testo = TestoSemplice(riga);
@@ -462,9 +472,10 @@ class ImpaginatoreTesto {
             Richiedi(FonteOriginale, Parola(FonteOriginale, testo),
                      stampabile - RientroContinuazione, ParolaPiu);
         }
+        return true;
     }
 
-    void MisuraTabella(double stampabile) {
+    bool MisuraTabella(double stampabile) {
         const QFontMetricsF& metricheDidascalie = Metriche(FonteDidascalie(FonteOriginale));
         std::vector<double> larghe;
         std::vector<const QFontMetricsF*> metriche;
@@ -486,6 +497,8 @@ class ImpaginatoreTesto {
         }
         for (qsizetype i = Rapporto.PrimaRigaCorpo; i < Righe.size(); ++i) {
             const QString& riga = Righe[i];
+            if (!Avanti(i))
+                return false;
             if (RigaDati(riga)) {
                 const QStringList campi = CampiRapporto(riga);
                 for (size_t c = 0; c < Colonne.size(); ++c) {
@@ -502,6 +515,7 @@ class ImpaginatoreTesto {
                                stampabile - 2);
             }
         }
+        return true;
     }
 
     // The columns in bands, as many on a line as fit in their order, then each band's columns
@@ -698,7 +712,7 @@ class ImpaginatoreTesto {
         return SpezzaInRighe(testo, larghezza, [this](const QString& t) { return P.Larghezza(t); });
     }
 
-    void CorpoSemplice() {
+    bool CorpoSemplice() {
         const double sx = Imp.MargSx, destra = P.W - Imp.MargDx, stampabile = destra - sx;
         const auto nuovaPagina = [&] {
             NuovaPagina();
@@ -727,6 +741,8 @@ class ImpaginatoreTesto {
             P.Linea(sx, P.RigaMezzo(), destra, P.RigaMezzo());
         }
         for (qsizetype i = 0; i < Righe.size(); ++i) {
+            if (!Avanti(i))
+                return false;
             QStringList pezzi{QString()};
             // A line set in columns too wide for the page at the smallest size goes on over the
             // next lines, set in from the margin, its words whole.
@@ -752,6 +768,7 @@ class ImpaginatoreTesto {
                     nuovaPagina();
             }
         }
+        return true;
     }
 
     double AltezzaTabella() const {
@@ -772,7 +789,7 @@ class ImpaginatoreTesto {
         P.PennelloVuoto();
     }
 
-    void CorpoTabella() {
+    bool CorpoTabella() {
         const double W = P.W, sx = Imp.MargSx, dx = Imp.MargDx;
         RipristinaFonte();
         P.ImpostaAltezzaRiga(AltezzaTabella());
@@ -784,6 +801,8 @@ class ImpaginatoreTesto {
         TabellaAperta = DidascalieStampate = false;
         for (qsizetype i = Rapporto.PrimaRigaCorpo; i < Righe.size(); ++i) {
             const QString& riga = Righe[i];
+            if (!Avanti(i))
+                return false;
             if (RigaDati(riga)) {
                 // A row runs over its bands on one page.
                 if (DidascalieStampate && Bande.size() > 1 &&
@@ -812,6 +831,7 @@ class ImpaginatoreTesto {
         }
         if (Imp.LineeEsterne && TabellaAperta)
             P.LineaNera(5, sx, P.RigaAlto(), R, P.RigaAlto());
+        return true;
     }
 
     // The vertical offset of a cell in its row, from the line height and the font height.
@@ -975,26 +995,29 @@ namespace {
 bool Impagina(QPagedPaintDevice& dispositivo, const QStringList& righe,
               const RapportoAnalizzato& rapporto, const ImpostazioniStampaTesto& impostazioni,
               const QString& titolo, const QImage& immagine, const QFont& fonte, bool letterale,
-              QString& errore, int* pagine) {
+              QString& errore, int* pagine, AttesaRapporto* attesa) {
     QPainter pittore;
     if (!pittore.begin(&dispositivo)) {
         errore = Traduci("La stampante non e' disponibile");
         return false;
     }
     PaginaRapporto pagina(dispositivo, pittore);
-    ImpaginatoreTesto(pagina, righe, rapporto, impostazioni, titolo, immagine, fonte, letterale)
-        .Esegui();
+    const bool finito = ImpaginatoreTesto(pagina, righe, rapporto, impostazioni, titolo, immagine,
+                                          fonte, letterale, attesa)
+                            .Esegui();
     pittore.end();
     if (pagine)
         *pagine = pagina.Pagina;
-    return true;
+    if (!finito)
+        errore = Traduci("Operazione interrotta!");
+    return finito;
 }
 
 } // namespace
 
 bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
                                  const ImpostazioniStampaTesto& impostazioni, const QString& titolo,
-                                 QString& errore, int* pagine) {
+                                 QString& errore, int* pagine, AttesaRapporto* attesa) {
     const std::optional<RapportoAnalizzato> rapporto = AnalizzaRapporto(righe, errore);
     if (!rapporto)
         return false;
@@ -1008,7 +1031,7 @@ bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringLi
         }
     }
     return Impagina(dispositivo, righe, *rapporto, impostazioni, titolo, immagine,
-                    impostazioni.FonteBase(), false, errore, pagine);
+                    impostazioni.FonteBase(), false, errore, pagine, attesa);
 }
 
 bool StampaTestoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
@@ -1022,12 +1045,13 @@ bool StampaTestoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList&
     impostazioni.MargInf = int(std::lround(margini.bottom()));
     impostazioni.ColoreFonte = TestoDaColore(Qt::black);
     return Impagina(dispositivo, righe, RapportoAnalizzato{}, impostazioni, QString(), QImage(),
-                    fonte, true, errore, pagine);
+                    fonte, true, errore, pagine, nullptr);
 }
 
 std::optional<MisuraRapporto> MisuraRapportoSuPagina(const QStringList& righe,
                                                      const ImpostazioniStampaTesto& impostazioni,
-                                                     const QPageLayout& pagina, QString& errore) {
+                                                     const QPageLayout& pagina, QString& errore,
+                                                     AttesaRapporto* attesa) {
     const std::optional<RapportoAnalizzato> rapporto = AnalizzaRapporto(righe, errore);
     if (!rapporto)
         return std::nullopt;
@@ -1046,10 +1070,34 @@ std::optional<MisuraRapporto> MisuraRapportoSuPagina(const QStringList& righe,
     }
     PaginaRapporto foglioRapporto(foglio, pittore);
     ImpaginatoreTesto impaginatore(foglioRapporto, righe, *rapporto, impostazioni, QString(),
-                                   QImage(), impostazioni.FonteBase(), false);
-    impaginatore.Misura();
+                                   QImage(), impostazioni.FonteBase(), false, attesa);
+    const bool misurato = impaginatore.Misura();
     pittore.end();
+    if (!misurato) {
+        errore = Traduci("Operazione interrotta!");
+        return std::nullopt;
+    }
     return impaginatore.Misurato();
+}
+
+AttesaRapporto::AttesaRapporto(qsizetype righe) : Righe(righe) {}
+
+void AttesaRapporto::Fase(const QString& messaggio) {
+    if (Righe <= RigheAttesaRapporto)
+        return;
+    // The gauge moves a hundred times a pass: each move repaints the window.
+    if (!Finestra)
+        Finestra.emplace(messaggio, int(Righe), int(Righe / 100));
+    else
+        Finestra->Fase(messaggio, int(Righe));
+}
+
+bool AttesaRapporto::Avanza(qsizetype riga) {
+    if (Fermata || !Finestra)
+        return !Fermata;
+    Finestra->Avanza(int(riga));
+    Fermata = InterruzioneConfermata();
+    return !Fermata;
 }
 
 QString MessaggioErroreStampa(const QString& motivo) {

@@ -6,6 +6,7 @@
 // clipped: every column is as wide as its widest value, a report too wide for the page is
 // laid out smaller as a whole (a table down to CarattereMinimoRapporto, then its rows over
 // more lines), and a free text too long for its line goes on over the next.
+#include "foundation/FinestraAttesa.h"
 #include "print/ImpostazioniStampaTesto.h"
 
 #include <QString>
@@ -28,6 +29,29 @@ struct TStatoRapportoPdf {
 };
 extern TStatoRapportoPdf StatoRapportoPdf;
 
+// The wait window over the layout of a long report: each pass over its rows (the measure,
+// the painting of the pages) shows its message and a gauge from 0 that follows the rows, and
+// Esc, once the user confirms "Terminare l'operazione?", stops the layout. The window is open
+// from the first pass to the object's end; a report of no more than RigheAttesaRapporto rows
+// is laid out before a window could be read, and none opens.
+inline constexpr qsizetype RigheAttesaRapporto = 1000;
+class AttesaRapporto {
+  public:
+    explicit AttesaRapporto(qsizetype righe);
+
+    // A pass over the rows begins.
+    void Fase(const QString& messaggio);
+    // The layout's poll at each row of the pass: false once the user stopped it, and from then
+    // on.
+    bool Avanza(qsizetype riga);
+    bool Interrotta() const { return Fermata; }
+
+  private:
+    qsizetype Righe;
+    std::optional<FaseAttesa> Finestra;
+    bool Fermata = false;
+};
+
 // Prints, previews or exports a report through the print dialog. The caller's lines are
 // not changed: the dialog works on its own copy. Where the system has no printer the same
 // dialog opens as CreaPdfRapportoTesto opens it, proposing the PDF `nomePdf` (empty:
@@ -45,10 +69,13 @@ QString FileImpostazioniStampa();
 // page (no margins of its own): the layout places everything from the paper's corner.
 // The report is checked first, so a fault paints nothing; then false with the reason in
 // `errore` (see MessaggioErroreStampa). `titolo` is printed above a plain report (empty:
-// none). `pagine` receives the number of pages painted.
+// none). `pagine` receives the number of pages painted. With `attesa`, a stop leaves the
+// pages painted so far on the device, and false with "Operazione interrotta!": the caller
+// drops them.
 bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
                                  const ImpostazioniStampaTesto& impostazioni, const QString& titolo,
-                                 QString& errore, int* pagine = nullptr);
+                                 QString& errore, int* pagine = nullptr,
+                                 AttesaRapporto* attesa = nullptr);
 
 // Paints the lines of a text file as they stand (no markup: a "§" is a character like any
 // other) in `fonte`, within the margins (mm), without header or footer: the editor's print.
@@ -70,10 +97,12 @@ struct MisuraRapporto {
     int RighePerRiga = 1;
 };
 // The report laid out, not painted, on a page of that size and orientation (its margins are
-// the settings'). nullopt, with the reason in `errore`, for a report that cannot be printed.
+// the settings'). nullopt, with the reason in `errore`, for a report that cannot be printed,
+// or one whose measure the user stopped through `attesa`.
 std::optional<MisuraRapporto> MisuraRapportoSuPagina(const QStringList& righe,
                                                      const ImpostazioniStampaTesto& impostazioni,
-                                                     const QPageLayout& pagina, QString& errore);
+                                                     const QPageLayout& pagina, QString& errore,
+                                                     AttesaRapporto* attesa = nullptr);
 
 // "Errore durante la stampa" with the reason in brackets on a new line.
 QString MessaggioErroreStampa(const QString& motivo);

@@ -55,10 +55,20 @@ TFinAnteprimaTesto::TFinAnteprimaTesto(const QStringList& righe,
             &TFinAnteprimaTesto::PaginaSuccButtonClick);
 }
 
+bool TFinAnteprimaTesto::Componi() {
+    // The preview paints its pages once, the first time it is asked: not again as it shows.
+    Sfondo->updatePreview();
+    return !Interrotta;
+}
+
 void TFinAnteprimaTesto::Disegna(QPrinter* stampante) {
     stampante->setFullPage(true);
     QString errore;
-    if (!StampaRapportoSuDispositivo(*stampante, Righe, Impostazioni, Titolo, errore))
+    AttesaRapporto attesa(Righe.size());
+    const bool disegnato = StampaRapportoSuDispositivo(*stampante, Righe, Impostazioni, Titolo,
+                                                       errore, nullptr, &attesa);
+    Interrotta = attesa.Interrotta();
+    if (!disegnato && !Interrotta)
         MostraErrore(MessaggioErroreStampa(errore), MB_OK | MB_ICONERROR);
 }
 

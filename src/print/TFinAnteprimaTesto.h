@@ -15,6 +15,9 @@ class TFinAnteprimaTesto : public QDialog {
     TFinAnteprimaTesto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
                        const QString& titolo, QWidget* padre = nullptr);
 
+    // Paints the pages before the window shows, under the wait window of a long report: false
+    // when the user stopped it, and the window must not be shown.
+    bool Componi();
     void ZoomInButtonClick();
     void ZoomOutButtonClick();
     void ZoomPaginaButtonClick();
@@ -36,4 +39,5 @@ class TFinAnteprimaTesto : public QDialog {
     QStringList Righe;
     ImpostazioniStampaTesto Impostazioni;
     QString Titolo;
+    bool Interrotta = false;
 };

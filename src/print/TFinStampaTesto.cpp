@@ -497,7 +497,12 @@ void TFinStampaTesto::FormShow() {
     OrOrizzontale->setChecked(imp.Orientamento == 0);
     OrientamentoLetto = imp.Orientamento;
     OrientamentoProposto = false;
-    ProponiOrientamento();
+    if (!ProponiOrientamento()) {
+        // The user stopped the measure of a long report: the dialog closes as soon as it is up,
+        // nothing printed, nothing written.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     AbilitaControlli();
 }
 
@@ -509,33 +514,44 @@ QPageLayout TFinStampaTesto::PaginaDelRapporto(bool orizzontale) const {
     return pagina;
 }
 
-void TFinStampaTesto::ProponiOrientamento() {
-    if (OrVerticale->isChecked()) {
-        const ImpostazioniStampaTesto imp = LeggiControlli();
-        QString errore;
-        const std::optional<MisuraRapporto> verticale =
-            MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(false), errore);
-        const std::optional<MisuraRapporto> orizzontale =
-            MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(true), errore);
-        const double minimo = std::min(CarattereMinimoRapporto, imp.FonteBase().pointSizeF());
-        if (verticale && orizzontale &&
-            (verticale->RighePerRiga > 1 || verticale->Punti < minimo - 0.05) &&
-            (orizzontale->RighePerRiga < verticale->RighePerRiga ||
-             (orizzontale->RighePerRiga == verticale->RighePerRiga &&
-              orizzontale->Punti > verticale->Punti + 0.05))) {
+std::optional<MisuraRapporto> TFinStampaTesto::MisuraSullaPagina(bool orizzontale,
+                                                                 AttesaRapporto& attesa) const {
+    QString errore;
+    return MisuraRapportoSuPagina(Linee, LeggiControlli(), PaginaDelRapporto(orizzontale), errore,
+                                  &attesa);
+}
+
+bool TFinStampaTesto::ProponiOrientamento() {
+    AttesaRapporto attesa(Linee.size());
+    std::optional<MisuraRapporto> misura = MisuraSullaPagina(OrOrizzontale->isChecked(), attesa);
+    const double minimo =
+        std::min(CarattereMinimoRapporto, LeggiControlli().FonteBase().pointSizeF());
+    // Landscape is measured only for a report that portrait does not take whole.
+    if (OrVerticale->isChecked() && misura &&
+        (misura->RighePerRiga > 1 || misura->Punti < minimo - 0.05)) {
+        const std::optional<MisuraRapporto> orizzontale = MisuraSullaPagina(true, attesa);
+        if (orizzontale && (orizzontale->RighePerRiga < misura->RighePerRiga ||
+                            (orizzontale->RighePerRiga == misura->RighePerRiga &&
+                             orizzontale->Punti > misura->Punti + 0.05))) {
             OrOrizzontale->setChecked(true);
             Stampante.setPageOrientation(QPageLayout::Landscape);
             OrientamentoProposto = true;
+            misura = orizzontale;
         }
     }
-    MostraAdattamento();
+    if (attesa.Interrotta())
+        return false;
+    MostraAdattamento(misura);
+    return true;
 }
 
 void TFinStampaTesto::MostraAdattamento() {
-    QString errore;
+    AttesaRapporto attesa(Linee.size());
+    MostraAdattamento(MisuraSullaPagina(OrOrizzontale->isChecked(), attesa));
+}
+
+void TFinStampaTesto::MostraAdattamento(const std::optional<MisuraRapporto>& misura) {
     const ImpostazioniStampaTesto imp = LeggiControlli();
-    const std::optional<MisuraRapporto> misura =
-        MisuraRapportoSuPagina(Linee, imp, PaginaDelRapporto(OrOrizzontale->isChecked()), errore);
     QStringList testi;
     // The size told is the painted one cut to a tenth, never above it.
     const QString punti =
@@ -968,11 +984,15 @@ bool TFinStampaTesto::CreaPdf() {
         return false;
     }
     const ImpostazioniStampaTesto imp = LeggiControlli();
-    ImpostazioniDaRicordare().Scrivi(FileImpostazioniStampa(), true);
     UI().CursoreAttesa(true);
     QString errore;
-    const bool creato = CreaPdfRapporto(Linee, imp, Richiesta.Titolo, file, errore);
+    AttesaRapporto attesa(Linee.size());
+    const bool creato = CreaPdfRapporto(Linee, imp, Richiesta.Titolo, file, errore, &attesa);
     UI().CursoreAttesa(false);
+    // Stopped by the user: no file written, and the dialog stays as it was.
+    if (attesa.Interrotta())
+        return false;
+    ImpostazioniDaRicordare().Scrivi(FileImpostazioniStampa(), true);
     if (!creato)
         MostraErrore(MessaggioErroreStampa(errore), MB_OK | MB_ICONERROR);
     else
@@ -990,7 +1010,8 @@ void TFinStampaTesto::AnteprimaButtonClick() {
         return;
     }
     TFinAnteprimaTesto anteprima(Linee, imp, Richiesta.Pdf ? Richiesta.Titolo : QString(), this);
-    anteprima.exec();
+    if (anteprima.Componi())
+        anteprima.exec();
 }
 
 void TFinStampaTesto::BtCambiaPDFClick() {

@@ -5,6 +5,7 @@
 // STAMPA.INI.
 #include "platform/Interfaccia.h"
 #include "print/ImpostazioniStampaTesto.h"
+#include "print/StampaTesto.h"
 
 #include "forms/FinestraModuloQt.h"
 #include <QPrinter>
@@ -150,10 +151,14 @@ class TFinStampaTesto : public FinestraModulo {
     bool CreaPdf();
     void ImpostaModoPdf();
     // A report that would need a font under the smallest readable size on a portrait page
-    // turns the page to landscape when that fits it better, and the label says so.
-    void ProponiOrientamento();
-    // The label: what the report's layout on the page chosen gives up, if anything.
+    // turns the page to landscape when that fits it better, and the label says so. False when
+    // the user stopped the measure (the wait window of a long report).
+    bool ProponiOrientamento();
+    // The label: what the report's layout on the page chosen gives up, if anything; measured
+    // again, or as measured (nothing: the label says nothing).
     void MostraAdattamento();
+    void MostraAdattamento(const std::optional<MisuraRapporto>& misura);
+    std::optional<MisuraRapporto> MisuraSullaPagina(bool orizzontale, AttesaRapporto& attesa) const;
     // The page the report is laid out on: the printer's, or A4 for a PDF, in the orientation
     // chosen or the other.
     QPageLayout PaginaDelRapporto(bool orizzontale) const;

@@ -4,6 +4,7 @@
 #include "foundation/InformazioniSistema.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
+#include "print/CADPDFFunzioni.h"
 #include "print/StampaTesto.h"
 #include "print/TFinAnteprimaTesto.h"
 #include "print/TFinestraDiTesto.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -45,6 +47,22 @@ QStringList TabellaLunga(int righe) {
         linee.append(QStringLiteral("|%1|%2|").arg(i).arg(i * 1.5));
     return RigheProva(linee);
 }
+
+// Closes every preview that opens while it lives, counting them.
+struct AnteprimeChiuse {
+    AnteprimeChiuse() {
+        Orologio.setInterval(10);
+        QObject::connect(&Orologio, &QTimer::timeout, [this] {
+            if (auto* a = qobject_cast<TFinAnteprimaTesto*>(QApplication::activeModalWidget())) {
+                ++Aperte;
+                a->reject();
+            }
+        });
+        Orologio.start();
+    }
+    QTimer Orologio;
+    int Aperte = 0;
+};
 
 class FinestraStampaTesto : public TestConFinestreStampa {
   protected:
@@ -361,6 +379,86 @@ TEST_F(FinestraStampaTesto, AnteprimaPagineEZoom) {
     EXPECT_EQ(dopoSucc, 2);
     EXPECT_GT(zoomIn, zoomIniziale);
     EXPECT_EQ(modo, QPrintPreviewWidget::FitInView);
+}
+
+// A report of more rows than the threshold is measured and painted under the wait window, one
+// of as many rows or fewer without it.
+TEST_F(FinestraStampaTesto, AttesaSoloPerIRapportiOltreLaSoglia) {
+    for (const qsizetype righe : {RigheAttesaRapporto, RigheAttesaRapporto + 1}) {
+        SCOPED_TRACE(righe);
+        Finestre.StoriaAttesa.clear();
+        // The table's three lines of markup, then its rows.
+        auto f = Apri(TabellaLunga(int(righe) - 3));
+        ASSERT_EQ(f->Righe().size(), righe);
+        QStringList messaggi;
+        for (const DatiFinestraAttesa& d : Finestre.StoriaAttesa)
+            messaggi.append(d.Messaggio);
+        messaggi.removeDuplicates();
+        EXPECT_EQ(messaggi, righe > RigheAttesaRapporto
+                                ? QStringList{"Impaginazione del rapporto..."}
+                                : QStringList());
+        EXPECT_FALSE(Finestre.FinestraAttesa);
+    }
+}
+
+// Esc while a long report is measured, before its dialog shows, and Yes to the question: the
+// dialog closes as it opens, no PDF and no STAMPA.INI written.
+TEST_F(FinestraStampaTesto, EscNellaMisuraChiudeIlDialogoSenzaScrivere) {
+    Finestre.EscInFase = "Impaginazione del rapporto";
+    Finestre.Risposte.enqueue(IDYES);
+    CreaPdfRapportoTesto(TabellaLunga(3000), "Lungo", "Lungo", "Prova");
+    EXPECT_TRUE(Finestre.EscInFase.isEmpty()) << "no poll while measuring";
+    ASSERT_EQ(Finestre.Messaggi.size(), 1);
+    EXPECT_EQ(Finestre.Messaggi[0].Testo, "Terminare l'operazione?");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(Finestre.FinestraAttesa);
+    EXPECT_FALSE(QFile::exists(FileImpostazioniStampa()));
+    EXPECT_TRUE(QDir(CartellaProgramma).entryList({"*.PDF", "*.pdf"}, QDir::Files).isEmpty());
+}
+
+// Esc while the pages of a long report are painted, for the preview or the PDF: no preview,
+// no file, STAMPA.INI as it was and the dialog up with its report. Without Esc the same
+// buttons open the preview and write the PDF that the layout writes without a wait window.
+TEST_F(FinestraStampaTesto, EscNelComporreLePagineLasciaIlDialogoComEra) {
+    const QStringList righe = TabellaLunga(3000);
+    auto f = Apri(righe, true);
+    const QString pdf = CartellaPdf + "Lungo.PDF";
+    f->CBFilePDF->setEditText(pdf);
+    FileIni(FileImpostazioniStampa()).ScriviTesto("STAMPA", "DirPDF", CartellaPdf);
+    const QByteArray ini = ContenutoFile(FileImpostazioniStampa());
+    AnteprimeChiuse anteprime;
+    for (QPushButton* pulsante : {f->AnteprimaButton, f->StampaButton}) {
+        SCOPED_TRACE(pulsante->objectName().toStdString());
+        Finestre.Messaggi.clear();
+        Finestre.EscInFase = "Composizione delle pagine";
+        Finestre.Risposte.enqueue(IDYES);
+        pulsante->click();
+        EXPECT_TRUE(Finestre.EscInFase.isEmpty()) << "no poll while painting";
+        ASSERT_EQ(Finestre.Messaggi.size(), 1);
+        EXPECT_EQ(Finestre.Messaggi[0].Testo, "Terminare l'operazione?");
+        EXPECT_FALSE(Finestre.FinestraAttesa);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->result(), 0);
+    }
+    EXPECT_EQ(anteprime.Aperte, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(ContenutoFile(FileImpostazioniStampa()), ini);
+    EXPECT_EQ(f->Righe(), PreparaRigheRapporto(righe));
+
+    Finestre.Messaggi.clear();
+    f->CBApriPDF->setChecked(false);
+    f->AnteprimaButton->click();
+    EXPECT_EQ(anteprime.Aperte, 1);
+    f->StampaButton->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(Finestre.Messaggi.isEmpty()) << Finestre.Messaggi.value(0).Testo.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString riferimento = CartellaProgramma + "riferimento.pdf";
+    QString errore;
+    ASSERT_TRUE(CreaPdfRapporto(f->Righe(), f->LeggiControlli(), "ZOV", riferimento, errore));
+    const QString testo = TestoPdf(pdf);
+    EXPECT_TRUE(testo.contains("4500.00")) << "the last row";
+    EXPECT_EQ(testo, TestoPdf(riferimento));
 }
 
 TEST_F(FinestraStampaTesto, InfoSistemaPropostoInPdf) {
