@@ -41,6 +41,13 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo,
     return pulsante;
 }
 
+void LargoPerIlTesto(QPushButton* pulsante) {
+    const QFontMetrics metriche(pulsante->font());
+    pulsante->setMinimumWidth(
+        std::max(pulsante->sizeHint().width(), metriche.horizontalAdvance(pulsante->text()) +
+                                                   2 * metriche.horizontalAdvance(u'M')));
+}
+
 QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo) {
     return Nominato(new QCheckBox(Tradotto(testo), genitore), nome);
 }

@@ -43,6 +43,11 @@ enum class InvioPulsante {
 QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo,
                       const char* suggerimento = nullptr,
                       InvioPulsante invio = InvioPulsante::SoloPredefinito);
+// A button whose caption is long for a button ("Elimina precedenti superfici"): at least as
+// wide as its caption in its font with the room of a letter on each side, where the style's
+// margin of three pixels left the caption touching the frame, or cut where it is painted a
+// pixel wider than measured.
+void LargoPerIlTesto(QPushButton* pulsante);
 QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo);
 QRadioButton* SceltaNominata(QWidget* genitore, const char* nome, const char* testo);
 QComboBox* ElencoNominato(QWidget* genitore, const char* nome);

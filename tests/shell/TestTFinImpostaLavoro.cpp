@@ -206,6 +206,39 @@ TEST_F(DialogoLavori, LElencoHaDodiciColonneEIlLavoroCorrenteInVista) {
         EXPECT_EQ(Griglia()->columnWidth(c), 20 + 3 * c) << c;
 }
 
+// The room the window gains after the list was filled (maximised, widened) goes to the
+// description it cut, with no width of the user's; widths the user gave stay as given.
+TEST_F(DialogoLavori, LaDescrizionePrendeLoSpazioDellaFinestraAllargata) {
+    const QString descrizione = "Rilievo celerimetrico della cava nord con sezioni di progetto, "
+                                "scarpate e piani di scavo per il computo dei volumi";
+    {
+        Tabella archivio;
+        ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+        ASSERT_TRUE(archivio.ScriviTesto(0, "DESCRIZION", descrizione.left(60)));
+        ASSERT_TRUE(archivio.Chiudi());
+    }
+    const TagliVoluti descrizioneTagliata;
+    Apri();
+    const int testo = Griglia()->fontMetrics().horizontalAdvance(descrizione.left(60));
+    ASSERT_EQ(Cella(0, 6), descrizione.left(60));
+    EXPECT_LT(Griglia()->columnWidth(6), testo) << "cut at the first size";
+    const int primaDella = Griglia()->columnWidth(5);
+    Dialogo->resize(1600, 460);
+    QApplication::processEvents();
+    EXPECT_GE(Griglia()->columnWidth(6), testo);
+    EXPECT_EQ(Griglia()->columnWidth(5), primaDella) << "the others keep their width";
+
+    // Widths the user gave come back as given, however wide the window.
+    for (int c = 0; c < 7; ++c)
+        Griglia()->setColumnWidth(c, 40 + c);
+    Dialogo->OkButton->click();
+    Apri();
+    Dialogo->resize(1600, 460);
+    QApplication::processEvents();
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(Griglia()->columnWidth(c), 40 + c) << c;
+}
+
 TEST_F(DialogoLavori, LOrdinePerDataEQuelloDelleDate) {
     {
         Tabella archivio;

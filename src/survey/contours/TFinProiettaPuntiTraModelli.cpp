@@ -39,6 +39,7 @@ TFinProiettaPuntiTraModelli::TFinProiettaPuntiTraModelli(QWidget* genitore)
     EliminaButton = Pulsante(this, "EliminaButton", "Elimina precedenti proiezioni", nullptr,
                              InvioPulsante::AncheAttivo);
     EliminaButton->setEnabled(false);
+    LargoPerIlTesto(EliminaButton);
     BtCancella = Pulsante(this, "BtCancella", "Indietro", nullptr, InvioPulsante::AncheAttivo);
     BtConferma = Pulsante(this, "BtConferma", "Conferma", nullptr, InvioPulsante::AncheAttivo);
     BtConferma->setEnabled(false);

@@ -115,6 +115,8 @@ TFinImpostaLavoro::TFinImpostaLavoro(QWidget* genitore)
     forma->addLayout(centro, 1);
     forma->addLayout(pannello);
     resize(760, 460);
+    // The list's room changes after its first filling (the window shown, maximised, resized).
+    ElencoLavori->viewport()->installEventFilter(this);
 
     connect(ElencoLavori, &QTableWidget::currentCellChanged, this,
             [](int riga) { StatoImpostaLavoro.Elenco.Riga = riga < 0 ? 0 : riga + 1; });
@@ -156,6 +158,12 @@ void TFinImpostaLavoro::hideEvent(QHideEvent* evento) {
     QDialog::hideEvent(evento);
     if (!evento->spontaneous())
         StatoImpostaLavoro.Visibile = false;
+}
+
+bool TFinImpostaLavoro::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == ElencoLavori->viewport() && evento->type() == QEvent::Resize)
+        AllargaNelloSpazio();
+    return FinestraModulo::eventFilter(oggetto, evento);
 }
 
 void TFinImpostaLavoro::FormShow() {
@@ -203,18 +211,24 @@ void TFinImpostaLavoro::MostraElenco() {
     // A width the user gave stays as given; the first widths leave every title and value whole,
     // a column of nothing (no title, no value) takes no room, and a description or a name of
     // several words gets the room the others leave.
-    std::vector<bool> fisse;
     for (int c = 0; c < elenco.Larghezze.size(); ++c) {
         ElencoLavori->setColumnWidth(c, elenco.Larghezze[c]);
-        fisse.push_back(elenco.Scelte.value(c));
         if (!elenco.Scelte.value(c))
             AllargaColonnaAiTesti(ElencoLavori, c);
         ElencoLavori->setColumnHidden(c, !elenco.Scelte.value(c) && ColonnaVuota(elenco, c));
     }
-    AllargaTestiNelloSpazio(ElencoLavori, fisse);
+    AllargaNelloSpazio();
     if (elenco.Riga > 0)
         ElencoLavori->setCurrentCell(elenco.Riga - 1, 1);
     ElencoLavori->verticalScrollBar()->setValue(elenco.RigaSuperiore - 1);
+}
+
+void TFinImpostaLavoro::AllargaNelloSpazio() {
+    const QList<bool>& scelte = StatoImpostaLavoro.Elenco.Scelte;
+    std::vector<bool> fisse;
+    for (int c = 0; c < ElencoLavori->columnCount(); ++c)
+        fisse.push_back(scelte.value(c));
+    AllargaTestiNelloSpazio(ElencoLavori, fisse);
 }
 
 void TFinImpostaLavoro::OkButtonClick() {

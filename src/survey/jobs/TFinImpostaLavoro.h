@@ -53,10 +53,14 @@ class TFinImpostaLavoro : public FinestraModulo {
   protected:
     void showEvent(QShowEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:
     // The list as VELImpostaLavoro holds it, into the grid.
     void MostraElenco();
+    // The room the list has beyond its columns goes to the texts they cut (the description
+    // first of all), the widths the user gave kept as given.
+    void AllargaNelloSpazio();
 };
 
 // Shows the job dialog modally and releases it; 0.

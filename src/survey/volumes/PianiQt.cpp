@@ -96,6 +96,7 @@ void FinestraProgetto::CreaFigura() {
 void FinestraProgetto::CreaPulsantiProgetto(const QString& testoElimina, QPushButton* definisci) {
     EliminaButton = Nominato(new QPushButton(testoElimina, this), "EliminaButton");
     EliminaButton->setEnabled(false);
+    LargoPerIlTesto(EliminaButton);
     BtCancella = Nominato(
         new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), Traduci("Indietro"), this),
         "BtCancella");

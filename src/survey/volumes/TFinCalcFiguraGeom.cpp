@@ -90,7 +90,7 @@ TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore)
     BtCancella = Pulsante(this, "BtCancella", "Indietro", nullptr, InvioPulsante::AncheAttivo);
     EliminaButton = Pulsante(this, "EliminaButton", "Elimina precedenti superfici", nullptr,
                              InvioPulsante::AncheAttivo);
-    EliminaButton->setMinimumWidth(EliminaButton->sizeHint().width());
+    LargoPerIlTesto(EliminaButton);
 
     auto* modelli = new QGridLayout;
     modelli->addWidget(LbPianoBase, 0, 0);
