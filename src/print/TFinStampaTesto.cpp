@@ -497,7 +497,13 @@ void TFinStampaTesto::FormShow() {
     OrOrizzontale->setChecked(imp.Orientamento == 0);
     OrientamentoLetto = imp.Orientamento;
     OrientamentoProposto = false;
-    if (!ProponiOrientamento()) {
+    // The wait window of a long report delivers the dialog's own events before it is up, and
+    // its layout would shrink it to the width of its labels still empty: it keeps the size it
+    // was given for its showing.
+    const QSize dimensione = size();
+    const bool misurato = ProponiOrientamento();
+    resize(dimensione);
+    if (!misurato) {
         // The user stopped the measure of a long report: the dialog closes as soon as it is up,
         // nothing printed, nothing written.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
