@@ -8,11 +8,14 @@
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
+#include "print/StampaTesto.h"
+#include "print/TFinStampaTesto.h"
 #include "shell/CADCommandi.h"
 #include "support/Ambiente.h"
 #include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
+#include "support/FinestreStampa.h"
 #include "support/LettoreDbf.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
@@ -32,6 +35,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <array>
 
 namespace {
 
@@ -88,6 +93,33 @@ class DialogoVolumi : public TestConFinestra {
             }
             t.ScriviTesto(r, "QUOTA", n.Modello);
         }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    // The job of two models over a square of `lato` metres in triangles of a metre: model 1 at
+    // z = x, model 2 at 5; each model's squares split along another diagonal.
+    void LavoroGriglia(int lato) {
+        Lavoro(2);
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Lavori("ESEMPIO.vet")));
+        ASSERT_TRUE(t.Azzera());
+        const auto triangolo = [&](const char* modello, const std::array<double, 6>& v) {
+            const int r = t.Aggiungi();
+            for (int k = 0; k < 3; ++k) {
+                const QString vertice(QChar(u'A' + k));
+                t.ScriviReale(r, "X" + vertice, v[2 * k]);
+                t.ScriviReale(r, "Y" + vertice, v[2 * k + 1]);
+                t.ScriviReale(r, "Z" + vertice, QByteArray(modello) == "QUOTA1" ? v[2 * k] : 5.0);
+            }
+            t.ScriviTesto(r, "QUOTA", modello);
+        };
+        for (int i = 0; i < lato; ++i)
+            for (int j = 0; j < lato; ++j) {
+                const double x = i, y = j;
+                triangolo("QUOTA1", {x, y, x + 1, y, x + 1, y + 1});
+                triangolo("QUOTA1", {x, y, x + 1, y + 1, x, y + 1});
+                triangolo("QUOTA2", {x, y, x + 1, y, x, y + 1});
+                triangolo("QUOTA2", {x + 1, y, x + 1, y + 1, x, y + 1});
+            }
         ASSERT_TRUE(t.Chiudi());
     }
     // The register with these rows of columns.
@@ -361,4 +393,61 @@ TEST_F(DialogoVolumi, LaRimozioneDeiTriangoliPiattiChiedeDalPulsante) {
     ASSERT_EQ(Testi().size(), 3);
     EXPECT_EQ(Testi()[1], Testi()[0]);
     EXPECT_TRUE(Testi()[2].startsWith("Operazione terminata!")) << Testi()[2].toStdString();
+}
+
+namespace {
+
+// The volume dialog with the real print dialog, offscreen.
+class DialogoVolumiConStampa : public DialogoVolumi {
+  protected:
+    void SetUp() override {
+        DialogoVolumi::SetUp();
+        Finestre.Messaggi.clear();
+        ImpostaInterfaccia(&Finestre);
+    }
+    InterfacciaConFinestre Finestre;
+};
+
+} // namespace
+
+// "Relazione estesa" of a job of thousands of pieces, printed: Esc while the print dialog
+// measures the report and Yes to the question take the user back to the register as it was,
+// nothing printed and no file written. Without Esc the print dialog opens on the same report.
+TEST_F(DialogoVolumiConStampa, EscNellaRelazioneEstesaTornaAlRegistroSenzaScrivere) {
+    LavoroGriglia(30);
+    Registro({{"QUOTA1", "QUOTA2"}});
+    Apri();
+    Dialogo->GruppoTipoStampa->button(0)->click();
+    Dialogo->CalcolaButton->click();
+    const QByteArray registro = ContenutoFile(Vep());
+    const QStringList testi = QDir(StatoCAD.CartellaTesti).entryList(QDir::Files);
+    Finestre.EscInFase = "Impaginazione del rapporto";
+    Finestre.Risposte.enqueue(IDYES);
+    Dialogo->EstesaButton->click();
+    EXPECT_TRUE(Finestre.EscInFase.isEmpty()) << "no poll while measuring";
+    ASSERT_EQ(Finestre.StampeTesto.size(), 1);
+    const QStringList relazione = Finestre.StampeTesto[0].Righe;
+    EXPECT_GT(relazione.size(), RigheAttesaRapporto);
+    ASSERT_EQ(Finestre.Messaggi.size(), 1);
+    EXPECT_EQ(Finestre.Messaggi[0].Testo, "Terminare l'operazione?");
+    EXPECT_FALSE(Finestre.FinestraAttesa);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Dialogo->isVisible());
+    EXPECT_EQ(Griglia()->model()->rowCount(), 1);
+    EXPECT_EQ(ContenutoFile(Vep()), registro);
+    EXPECT_EQ(QDir(StatoCAD.CartellaTesti).entryList(QDir::Files), testi);
+    EXPECT_FALSE(QFile::exists(FileImpostazioniStampa()));
+
+    QString adattamento;
+    QuandoAperto<TFinStampaTesto>([&](TFinStampaTesto& stampa) {
+        adattamento = stampa.LbAdattamento->text();
+        stampa.AnnullaButton->click();
+    });
+    Finestre.Messaggi.clear();
+    Dialogo->EstesaButton->click();
+    ASSERT_EQ(Finestre.StampeTesto.size(), 2);
+    EXPECT_EQ(Finestre.StampeTesto[1].Righe, relazione);
+    EXPECT_TRUE(Finestre.Messaggi.isEmpty());
+    EXPECT_TRUE(adattamento.contains("(carattere di 7.0 pt)")) << adattamento.toStdString();
+    EXPECT_EQ(ContenutoFile(Vep()), registro);
 }
