@@ -23,31 +23,33 @@ struct Record {
     bool Posto = true; // false: a later line of a multiline text, placed by the line step
 };
 
-// The records of the drawing; with `righe`, each multiline text as the texts of its lines.
+// The records of the drawing, those of its paper space after the model's; with `righe`, each
+// multiline text as the texts of its lines.
 std::vector<Record> Records(bool righe) {
     std::vector<Record> records;
     const auto& layer = StatoCAD.ListaLayer;
-    for (const auto& e : StatoCAD.ListaEntita) {
-        const QString nomeLayer = e->Layer >= 0 && e->Layer < qint64(layer.size())
-                                      ? layer[size_t(e->Layer)]->Nome
-                                      : QString::number(e->Layer);
-        const Record record{
-            e->Ruolo, e->Tipo, nomeLayer, e->Testo, {e->X1, e->Y1, e->Z1, e->X2, e->Y2, e->Z2}};
-        if (!righe || e->Tipo != 'T' || e->Sottotipo != 1) {
-            records.push_back(record);
-            continue;
-        }
-        const QStringList linee = TestoMostrato(*e).split(u'\n');
-        bool prima = true;
-        for (const QString& linea : linee) {
-            if (linea.isEmpty() && linee.size() > 1)
+    for (const ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaSpazioCarta})
+        for (const auto& e : *lista) {
+            const QString nomeLayer = e->Layer >= 0 && e->Layer < qint64(layer.size())
+                                          ? layer[size_t(e->Layer)]->Nome
+                                          : QString::number(e->Layer);
+            const Record record{
+                e->Ruolo, e->Tipo, nomeLayer, e->Testo, {e->X1, e->Y1, e->Z1, e->X2, e->Y2, e->Z2}};
+            if (!righe || e->Tipo != 'T' || e->Sottotipo != 1) {
+                records.push_back(record);
                 continue;
-            records.push_back(record);
-            records.back().Testo = CodiciDiTesto(linea);
-            records.back().Posto = prima;
-            prima = false;
+            }
+            const QStringList linee = TestoMostrato(*e).split(u'\n');
+            bool prima = true;
+            for (const QString& linea : linee) {
+                if (linea.isEmpty() && linee.size() > 1)
+                    continue;
+                records.push_back(record);
+                records.back().Testo = CodiciDiTesto(linea);
+                records.back().Posto = prima;
+                prima = false;
+            }
         }
-    }
     return records;
 }
 

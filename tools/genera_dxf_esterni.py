@@ -85,6 +85,14 @@ The files after these hold what the saves of drawings of other programs must kee
                             attributes, one nested in another, inserted by their own spelling
                             and one by another ("POZZETTO"), as the format allows;
   esterno_r14_tratteggi.dxf version 14 (AC1014): solid, pattern and island hatches.
+  esterno_testi_ocs.dxf     version 2000: TEXTs seen from below (extrusion 0,0,-1), in tilted
+                            planes, seen from below in a tilted plane, and written backwards,
+                            upside down and both (71) on the national grid.
+  esterno_spazio_carta.dxf, esterno_spazio_carta_r12.dxf versions 2000 and 12: a survey on
+                            the national grid in model space beside a title block in paper
+                            space (an A3 frame, texts, an insert with attributes), which
+                            the model's extents leave out; a line type and a text style
+                            named in mixed case.
 
 Names on the command line write only those files:
 
@@ -96,7 +104,7 @@ import sys
 from pathlib import Path
 
 import ezdxf
-from ezdxf.math import BSpline
+from ezdxf.math import OCS, BSpline
 
 
 def disegno(versione):
@@ -850,6 +858,60 @@ def mtext_interlinea():
     return doc
 
 
+def testi_ocs():
+    """TEXTs on the national grid as other programs write them in planes other than the plan and
+    mirrored, each left-aligned at its insertion point, framed by a rectangle."""
+    doc = ezdxf.new("R2000", setup=False)
+    e0, n0 = 1512000.0, 5034000.0
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(e0 - 60, n0 - 60), (e0 + 60, n0 - 60), (e0 + 60, n0 + 60),
+                        (e0 - 60, n0 + 60)], close=True)
+    casi = (((0, 0, -1), 30, 0), ((0, 0, -1), 0, 0), ((0, 1, 1), 0, 0), ((1, 1, 2), 40, 0),
+            ((0, -1, -1), 10, 0), ((0, 0, 1), 20, 2), ((0, 0, 1), 0, 4), ((0, 0, 1), 15, 6))
+    for k, (normale, rotazione, flag) in enumerate(casi):
+        ocs = OCS(normale)
+        punto = ocs.from_wcs((e0 - 40 + 10 * k, n0 - 30 + 8 * k, 0))
+        msp.add_text(f"Testo {k + 1}", dxfattribs={"insert": punto, "height": 2.5,
+                                                    "rotation": rotazione, "extrusion": normale,
+                                                    "text_generation_flag": flag})
+    return doc
+
+
+def spazio_carta(versione):
+    """A small survey on the national grid in model space; in paper space, far from it, an A3
+    sheet's frame and title block: lines, texts and an insert of a block with attributes."""
+    doc = ezdxf.new(versione, setup=False)
+    e0, n0 = 1512000.0, 5034000.0
+    doc.layers.add("CONFINI", color=1)
+    doc.layers.add("CARTIGLIO", color=5)
+    doc.linetypes.add("Confine_Lotto", pattern=[1.5, 1.0, -0.5], description="Confine __ __")
+    doc.styles.new("Testi_Cartiglio", dxfattribs={"font": "txt", "width": 0.8})
+    cartiglio = doc.blocks.new(name="Cartiglio")
+    cartiglio.add_line((0, 0), (180, 0))
+    cartiglio.add_line((0, 20), (180, 20))
+    cartiglio.add_attdef("COMMITTENTE", (5, 25), dxfattribs={"height": 4, "prompt": "Committente"})
+    cartiglio.add_attdef("DATA", (120, 5), dxfattribs={"height": 3.5, "prompt": "Data"})
+    msp = doc.modelspace()
+    msp.add_polyline2d([(e0, n0), (e0 + 120, n0 + 10), (e0 + 110, n0 + 90), (e0 - 10, n0 + 80)],
+                       close=True, dxfattribs={"layer": "CONFINI"})
+    msp.add_line((e0, n0), (e0 + 110, n0 + 90), dxfattribs={"layer": "CONFINI",
+                                                             "linetype": "Confine_Lotto"})
+    msp.add_circle((e0 + 60, n0 + 45), 5)
+    msp.add_text("Particella 123", dxfattribs={"height": 3, "insert": (e0 + 40, n0 + 30)})
+    psp = doc.layouts.active_layout()
+    psp.add_polyline2d([(0, 0), (420, 0), (420, 297), (0, 297)], close=True,
+                       dxfattribs={"layer": "CARTIGLIO"})
+    psp.add_line((230, 0), (230, 60), dxfattribs={"layer": "CARTIGLIO"})
+    psp.add_line((230, 60), (420, 60), dxfattribs={"layer": "CARTIGLIO"})
+    psp.add_text("RILIEVO PLANIMETRICO", dxfattribs={"height": 5, "insert": (240, 45),
+                                                      "layer": "CARTIGLIO"})
+    psp.add_text("Scala 1:500", dxfattribs={"height": 3.5, "insert": (240, 35),
+                                             "style": "Testi_Cartiglio"})
+    inserimento = psp.add_blockref("Cartiglio", (235, 5), dxfattribs={"layer": "CARTIGLIO"})
+    inserimento.add_auto_attribs({"COMMITTENTE": "Comune di Velmar", "DATA": "17/12/2026"})
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     scelti = set(sys.argv[2:])
@@ -885,7 +947,10 @@ def main():
                (r14_tratteggi, "esterno_r14_tratteggi.dxf"),
                (punto_base, "esterno_punto_base.dxf"),
                (mtext_incorporato, "esterno_mtext_incorporato.dxf"),
-               (mtext_interlinea, "esterno_mtext_interlinea.dxf")]
+               (mtext_interlinea, "esterno_mtext_interlinea.dxf"),
+               (testi_ocs, "esterno_testi_ocs.dxf"),
+               (lambda: spazio_carta("R2000"), "esterno_spazio_carta.dxf"),
+               (lambda: spazio_carta("R12"), "esterno_spazio_carta_r12.dxf")]
     for crea, nome in disegni:
         if not scelti or nome in scelti:
             doc = crea()

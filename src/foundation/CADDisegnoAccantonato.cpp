@@ -19,6 +19,7 @@ void PerOgniTabellaDelDisegno(TabelleDisegno& a, TabelleDisegno& b, Azione azion
     azione(a.ListaViste, b.ListaViste);
     azione(a.ListaEntita, b.ListaEntita);
     azione(a.ListaBlocchi, b.ListaBlocchi);
+    azione(a.ListaSpazioCarta, b.ListaSpazioCarta);
     azione(a.ListaFonti, b.ListaFonti);
     azione(a.ListaStili, b.ListaStili);
     azione(a.ListaCopieAnnulla, b.ListaCopieAnnulla);

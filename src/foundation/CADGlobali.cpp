@@ -104,6 +104,7 @@ void SvuotaDisegno() {
     StatoCAD.ListaRigenera.clear();
     LiberaElementiLista(StatoCAD.ListaEntita);
     LiberaElementiLista(StatoCAD.ListaBlocchi);
+    LiberaElementiLista(StatoCAD.ListaSpazioCarta);
     StatoCAD.StatoComando.Comando = 0;
     StatoCAD.StatoComando.Passo = 0;
     StatoCAD.ContatoreEntita = 0;
@@ -205,6 +206,7 @@ void CreaListeDisegno() {
 void SalvaImpostazioniChiusura() {
     EliminaLista(StatoCAD.ListaEntita);
     EliminaLista(StatoCAD.ListaBlocchi);
+    EliminaLista(StatoCAD.ListaSpazioCarta);
     EliminaLista(StatoCAD.ListaCopieAnnulla);
     EliminaLista(StatoCAD.ListaOperazioniAnnulla);
     EliminaLista(StatoCAD.ListaLayer);
@@ -371,11 +373,12 @@ bool RinumeraLayerConservati(const std::vector<int>& nuovaRiga,
                              std::optional<qint32> togliOperazione) {
     const bool entita = RinumeraLista(StatoCAD.ListaEntita, nuovaRiga, togliOperazione);
     const bool blocchi = RinumeraLista(StatoCAD.ListaBlocchi, nuovaRiga, togliOperazione);
+    const bool carta = RinumeraLista(StatoCAD.ListaSpazioCarta, nuovaRiga, togliOperazione);
     StatoCAD.LayerCorrente = static_cast<int>(RigaRinumerata(StatoCAD.LayerCorrente, nuovaRiga));
     int& salvata = StatoCAD.PosizioniElenchiSalvate[ElencoBarraLayer];
     if (salvata >= 0)
         salvata = static_cast<int>(RigaRinumerata(salvata, nuovaRiga));
-    return entita && blocchi;
+    return entita && blocchi && carta;
 }
 
 void RinumeraLayer(const std::vector<int>& nuovaRiga) {

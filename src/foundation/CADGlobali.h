@@ -263,6 +263,10 @@ struct TabelleDisegno {
     ListaRecord<InfoVista> ListaViste;
     ListaInfoEntita ListaEntita;
     ListaInfoEntita ListaBlocchi;
+    // The entities of a drawing file's paper space (its title block, its frames), kept as the
+    // file held them so that a save gives them back where other readers look for them; never
+    // drawn, measured, picked nor snapped to, which are the model space's.
+    ListaInfoEntita ListaSpazioCarta;
     ListaRecord<InfoFonte> ListaFonti;
     QStringList FontiSistema;
     QStringList FileFontiSistema;

@@ -23,6 +23,10 @@ Prints JSON, one object per pair with:
              plane the plan does not hold as a POLYLINE of its chords;
   "salvati"  the model space's entities of the saved file by type; the SEQEND records of the
              program's own types and those types themselves are not counted;
+  "carta_attesi", "carta_salvati" the entities of the paper space shown (the active layout) of
+             the original and of the saved file, by type;
+  "nomi", "nomi_salvati" the names of the line types and text styles of the original and of
+             the saved file, as they spell them;
   "versioni" the $ACADVER of the original and of the saved file;
   "struttura" of a saved file of version 2000 or later: what it lacks of the structure of
              ezdxf's new document of its version (tests/data/struttura_dxf.py), empty when
@@ -70,6 +74,15 @@ def attesi(doc):
 def salvati(doc):
     return collections.Counter(e.dxftype() for e in doc.modelspace()
                                if e.dxftype() not in TIPI_PROPRI + ("SEQEND",))
+
+
+def nomi(doc):
+    return {"tipi_linea": sorted(t.dxf.name for t in doc.linetypes),
+            "stili": sorted(s.dxf.name for s in doc.styles)}
+
+
+def carta(doc):
+    return collections.Counter(e.dxftype() for e in doc.layouts.active_layout())
 
 
 def sostituzioni_stile(e):
@@ -139,6 +152,8 @@ for originale, salvato in zip(argomenti[0::2], argomenti[1::2]):
     esito = {"originale": originale, "salvato": salvato}
     prima = ezdxf.readfile(originale)
     esito["attesi"] = attesi(prima)
+    esito["carta_attesi"] = carta(prima)
+    esito["nomi"] = nomi(prima)
     try:
         dopo = ezdxf.readfile(salvato)
         auditor = dopo.audit()
@@ -147,6 +162,8 @@ for originale, salvato in zip(argomenti[0::2], argomenti[1::2]):
             "riparazioni": [str(r.message) for r in auditor.fixes if not proprio(r)],
             "messaggi": [str(e.message) for e in auditor.errors]}
         esito["salvati"] = salvati(dopo)
+        esito["carta_salvati"] = carta(dopo)
+        esito["nomi_salvati"] = nomi(dopo)
         esito["versioni"] = [prima.dxfversion, dopo.dxfversion]
         if versione(salvato) in VERSIONI:
             esito["struttura"] = mancanze(salvato, dopo)

@@ -16,9 +16,10 @@ Checked, as the file's own groups stand (not as a forgiving reader mends them):
   - a block in BLOCKS for each block record, of the same name, owned by it, as its ENDBLK
     and its entities are; the model and paper space's records pointing to their layouts,
     which point back;
-  - every entity owned by the model space's block record (an attribute, vertex or end of
-    sequence by its insert or polyline) and with the subclass markers ezdxf writes for it
-    when it saves the file again;
+  - every entity owned by the model space's block record, or in ENTITIES marked as the paper
+    space's (67) by the paper space's (an attribute, vertex or end of sequence by its insert
+    or polyline) and with the subclass markers ezdxf writes for it when it saves the file
+    again;
   - the OBJECTS section opening with the root dictionary, owned by 0; the dictionaries the
     new document's root names, each with the entries of the new document and objects of the
     same types, each object owned by the dictionary that names it (ezdxf's own metadata
@@ -246,8 +247,11 @@ def mancanze(percorso, doc=None):
                 continue
             if tipo not in PARTI:
                 padre = handle(r)
-                if (proprietario(r) or "").upper() != capo:
-                    lista.append(f"{sezione} {tipo} {handle(r)}: proprietario {proprietario(r)} invece di {capo}")
+                # In ENTITIES, an entity marked as the paper space's (67) is owned by its block.
+                atteso = spazi.get("*Paper_Space") if sezione == "ENTITIES" and \
+                    (valore(r, 67) or "").strip() == "1" else capo
+                if (proprietario(r) or "").upper() != atteso:
+                    lista.append(f"{sezione} {tipo} {handle(r)}: proprietario {proprietario(r)} invece di {atteso}")
             elif (proprietario(r) or "").upper() != (padre or "").upper():
                 lista.append(f"{sezione} {tipo} {handle(r)}: proprietario {proprietario(r)} invece di {padre}")
             if not marcatori(r)[:1] == ["AcDbEntity"]:

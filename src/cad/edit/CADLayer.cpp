@@ -95,6 +95,7 @@ void GestioneLayer::Apri() {
     std::vector<bool> usato(layers.size(), false);
     SegnaLayerUsati(StatoCAD.ListaEntita, usato);
     SegnaLayerUsati(StatoCAD.ListaBlocchi, usato);
+    SegnaLayerUsati(StatoCAD.ListaSpazioCarta, usato);
     Righe.clear();
     for (size_t r = 0; r < layers.size(); ++r) {
         RigaLayer riga;

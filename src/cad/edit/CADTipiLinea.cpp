@@ -174,7 +174,8 @@ const InfoTipoLinea* VoceTabella(qint64 valore) {
 }
 
 template <class Azione> void PerOgniValore(Azione azione) {
-    for (ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi})
+    for (ListaInfoEntita* lista :
+         {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi, &StatoCAD.ListaSpazioCarta})
         for (const auto& record : *lista) {
             if (qint64* valore = ValoreTipoLinea(*record)) {
                 azione(*valore);

@@ -54,6 +54,9 @@ constexpr qint64 BloccoProgresso = 20480;
 constexpr int PassoProgresso = 50;
 constexpr size_t MassimoElementiTipoLinea = 150;
 constexpr double LimiteEstensione = 1e10;
+// A text whose plane the plan shows shorter than this, along or across its line, is seen edge
+// on.
+constexpr double ScorcioMinimoTesto = 1e-6;
 // The heap room made ahead of a read, per byte of the file.
 constexpr size_t RecordPerByte = 3;
 // The mapped file's pages read are given back this many bytes at a time, keeping this many
@@ -245,8 +248,9 @@ class LettoreDXF {
   private:
     static qint64 ColoreTrue(const Gruppo& g) { return ColoreVero(Intero(g)); }
 
-    // Where the records of the entity being read go, and whether they join the drawing.
-    bool NelDisegno() const { return !NelBlocco && (Modo == 0 || Modo == 1); }
+    // Where the records of the entity being read go, and whether they join the drawing (the
+    // model space: an entity of the paper space never does).
+    bool NelDisegno() const { return !NelBlocco && !SpazioCarta && (Modo == 0 || Modo == 1); }
     int ModoRecord() const { return NelBlocco ? 2 : Modo; }
 
     // The records of the entity being built; one list serves every entity in turn.
@@ -422,6 +426,7 @@ class LettoreDXF {
     // CADDXFLetturaTesti.cpp
     std::unique_ptr<InfoEntita> RecordTesto(int sottotipo);
     void GruppoTesto(TestoLetto& letto, const Gruppo& g);
+    void TestoInPianta(TestoLetto& letto, const SistemaOggettoDXF& sistema) const;
     void PortaTestoInMondo(DatiTesto& d, const SistemaOggettoDXF& sistema) const;
     void ApplicaStileTesto(DatiTesto& d, const QString& stile) const;
     quint8 PiazzaAllineamento(TestoLetto& letto, const SistemaOggettoDXF& sistema) const;
@@ -497,6 +502,12 @@ class LettoreDXF {
     QByteArray UltimaChiaveLayer;
     int UltimoLayer = -1;
     bool NelBlocco = false;
+    // The entity of the ENTITIES section being read stands in the paper space (group 67 1):
+    // an open keeps it in the drawing's paper space, an import leaves it out. Its head's
+    // groups say so; those of its parts (vertices, attributes) do not decide again.
+    bool SpazioCarta = false;
+    bool CartaDaDecidere = false;
+    ListaInfoEntita FuoriDisegno; // the paper space's entities an import leaves out
     int UltimaArea = -1;
     int NonMisurate = 0; // entities of the drawing counted that draw nothing
     // The arrow size and scale of each dimension style of the file, by name in upper case.

@@ -31,6 +31,9 @@ void LettoreDXF::LeggiSezioneEntita() {
         if (FineSezione(tipo))
             break;
         const int riga = G.Corrente.Riga;
+        SpazioCarta = false;
+        CartaDaDecidere = Modo == 0 || Modo == 1;
+        FuoriDisegno.clear();
         try {
             LeggiEntita(tipo, false);
         } catch (const ErroreDXF& e) {
@@ -42,6 +45,8 @@ void LettoreDXF::LeggiSezioneEntita() {
         if (++esaminate % PassoProgresso == 0)
             AggiornaProgresso();
     }
+    SpazioCarta = CartaDaDecidere = false;
+    FuoriDisegno.clear();
     StatoCAD.ConservaHandle = false;
     UI().NascondiBarraStato();
 }
@@ -122,6 +127,8 @@ void LettoreDXF::SegnalaNonLette() const {
 ListaInfoEntita& LettoreDXF::Lista() {
     if (NelBlocco)
         return StatoCAD.ListaBlocchi;
+    if (SpazioCarta)
+        return Modo == 0 ? StatoCAD.ListaSpazioCarta : FuoriDisegno;
     return NelDisegno() ? StatoCAD.ListaEntita : Destinazione;
 }
 

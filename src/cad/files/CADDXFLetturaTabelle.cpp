@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace LetturaDXF {
@@ -142,6 +143,11 @@ void LettoreDXF::RaccogliGruppi() {
     if (coloreVero)
         std::stable_partition(Gruppi.begin(), Gruppi.end(),
                               [](const Gruppo& g) { return g.Codice != 420 && g.Codice != 421; });
+    // A flag the entity need not carry: a value other than 1 leaves it in the model space.
+    if (std::exchange(CartaDaDecidere, false))
+        SpazioCarta = std::any_of(Gruppi.begin(), Gruppi.end(), [](const Gruppo& g) {
+            return g.Codice == 67 && Rifilato(g.Valore) == QByteArrayView("1");
+        });
 }
 
 // A 49 value: "-" a gap, "x" a cross mark, a length a dash, a tiny one a dot.
@@ -176,8 +182,9 @@ void LettoreDXF::LeggiTipoLinea() {
         } else if (g.Codice >= 1000) {
             continue;
         } else if (g.Codice == 2) {
-            QString nome = Testo(Rifilato(g.Valore)).toUpper();
-            if (nome == QStringLiteral("CONTINUOUS") || nome == QStringLiteral("CONTINUA"))
+            // The name as the file spells it, found whatever its case, as the format does.
+            QString nome = Testo(Rifilato(g.Valore));
+            if (Uguale(g.Valore, "CONTINUOUS") || Uguale(g.Valore, "CONTINUA"))
                 nome = Traduci("CONTINUA");
             tipo->Nome = nome.left(25);
         } else if (g.Codice == 3) {
@@ -265,7 +272,7 @@ void LettoreDXF::LeggiStile() {
     for (const Gruppo& g : Gruppi) {
         switch (g.Codice) {
         case 2:
-            stile->Nome = Testo(Rifilato(g.Valore)).toUpper();
+            stile->Nome = Testo(Rifilato(g.Valore));
             break;
         case 40:
             stile->Altezza = Reale(g);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -48,7 +49,8 @@ struct LettoreDXF::TestoLetto {
     DatiTesto Dati;
     Allineamento Dove;
     double Altezza = 1, Gruppo41 = 1;
-    double Interlinea = 1; // a multiline text's line spacing factor (44)
+    double Interlinea = 1;  // a multiline text's line spacing factor (44)
+    qint64 Generazione = 0; // a text's generation flags (71): 2 backwards, 4 upside down
     // A multiline text that carries its subclass marker (every writer of version 13 on,
     // ours included) gives its wrapping width in 41, which the drawing does not keep;
     // without the marker it is our own older dialect, whose 41 is the width factor.
@@ -80,6 +82,7 @@ std::unique_ptr<InfoEntita> LettoreDXF::RecordTesto(int sottotipo) {
     if (sottotipo == 1 && letto.Dove.ConPunto && std::hypot(letto.Dove.X, letto.Dove.Y) > 0)
         d.Rotazione = NormalizzaAngolo(std::atan2(letto.Dove.Y, letto.Dove.X));
     const SistemaOggettoDXF sistema = SistemaOggetto();
+    TestoInPianta(letto, sistema);
     PortaTestoInMondo(d, sistema);
     ApplicaStileTesto(d, letto.Stile);
     const quint8 allineato = PiazzaAllineamento(letto, sistema);
@@ -109,6 +112,8 @@ void LettoreDXF::GruppoTesto(TestoLetto& letto, const Gruppo& g) {
     case 71:
         if (sottotipo == 1)
             dove.Attacco = static_cast<int>(Intero(g));
+        else
+            letto.Generazione = Intero(g);
         break;
     case 72:
         if (sottotipo != 1)
@@ -171,6 +176,46 @@ void LettoreDXF::PortaTestoInMondo(DatiTesto& d, const SistemaOggettoDXF& sistem
         PuntoInMondo(sistema, d.X1, d.Y1, d.Z1);
     if (!sistema.Mondo())
         d.Rotazione = NormalizzaAngolo(sistema.AngoloInMondo(d.Rotazione));
+}
+
+// A text is drawn as the plan shows it: in a plane the plan does not hold, its height across
+// its base line and its width along it as they fall on the plan. One that reads backwards
+// there, its letters on the other side of the line a forward text's stand (its plane seen from
+// below, as mirrored drawings write it, or its generation flags (71) mirroring it), is drawn
+// reading forwards over the same place, aligned at the other end of its base line; one turned
+// upside down and backwards alike is turned half a turn. Aligned and fitted texts, placed by
+// both ends, keep their ends.
+void LettoreDXF::TestoInPianta(TestoLetto& letto, const SistemaOggettoDXF& sistema) const {
+    DatiTesto& d = letto.Dati;
+    if (d.Sottotipo == 1)
+        return;
+    const double c = std::cos(d.Rotazione), s = std::sin(d.Rotazione);
+    double lungoX = c, lungoY = s, lungoZ = 0, suX = -s, suY = c, suZ = 0;
+    sistema.InMondo(lungoX, lungoY, lungoZ);
+    sistema.InMondo(suX, suY, suZ);
+    const double lungo = std::hypot(lungoX, lungoY);
+    const double su = (lungoX * suY - lungoY * suX) / lungo;
+    // Seen edge on, the plan shows a line: the text keeps its size.
+    if (!(lungo > ScorcioMinimoTesto) || !(std::abs(su) > ScorcioMinimoTesto))
+        return;
+    // In the plan itself the sizes stay as written, to the last digit.
+    if (!sistema.Mondo()) {
+        letto.Altezza *= std::abs(su);
+        d.Fattore *= lungo / std::abs(su);
+    }
+    Allineamento& dove = letto.Dove;
+    const bool indietro = letto.Generazione & 2, capovolto = letto.Generazione & 4;
+    const bool specchiato = (su < 0) != (indietro != capovolto);
+    if (dove.Orizzontale == 3 || dove.Orizzontale == 5 || (!specchiato && !indietro))
+        return;
+    if (indietro != specchiato)
+        d.Rotazione += std::numbers::pi;
+    if (!specchiato)
+        return;
+    if (!dove.ConPunto || (dove.Orizzontale == 0 && dove.Verticale == 0))
+        dove = {.ConPunto = true, .X = d.X1, .Y = d.Y1, .Z = d.Z1};
+    if (dove.Orizzontale == 0 || dove.Orizzontale == 2)
+        dove.Orizzontale = 2 - dove.Orizzontale;
 }
 
 // The text's style, the file's STANDARD for one the drawing lacks, and its width factor.

@@ -192,8 +192,10 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
             if (record.Nome == NomeSpazioModello)
                 Proprietario = record.Record;
     }
-    if (sezioneBlocchi && !lista.empty())
+    if (sezioneBlocchi && !lista.empty()) {
         RaccogliHandle(StatoCAD.ListaEntita, HandleRiservati);
+        RaccogliHandle(StatoCAD.ListaSpazioCarta, HandleRiservati);
+    }
     const InfoEntita* definizioneAperta = nullptr;
     // A leader's own definition, where the file holds the leader itself, stays out with its
     // records.
@@ -243,8 +245,32 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
     if (sezioneBlocchi)
         ScriviBlocchiPiazzati();
     HandleRiservati.clear();
-    if (!sezioneBlocchi)
-        Out->Gruppo(0, "ENDSEC");
+    if (sezioneBlocchi)
+        return;
+    if (&lista == &StatoCAD.ListaEntita)
+        ScriviSpazioCarta();
+    Out->Gruppo(0, "ENDSEC");
+}
+
+// The paper space's entities follow the model's in the same section, each marked as the paper
+// space's (67) and owned by its block record, as the format places the sheet being shown:
+// other readers find a title block there, GDAL only there. A save of part of the drawing
+// leaves them out, as they are never selected.
+void ScrittoreDXF::ScriviSpazioCarta() {
+    const ListaInfoEntita& carta = StatoCAD.ListaSpazioCarta;
+    if (O.Ambito != 0 || carta.empty())
+        return;
+    for (const RecordBloccoDXF& record : RecordBlocchi)
+        if (record.Nome == NomeSpazioCarta)
+            Proprietario = record.Record;
+    SpazioCarta = true;
+    for (size_t riga = 0; riga < carta.size();) {
+        const size_t fine = FineEntita(carta, riga);
+        if (carta[riga]->Ruolo == 'E')
+            ScriviEntita(carta, riga, fine, false);
+        riga = fine;
+    }
+    SpazioCarta = false;
 }
 
 void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size_t fine,
@@ -337,6 +363,8 @@ void ScrittoreDXF::TestaMarcata(std::string_view tipo, qint64 handle, qint64 lay
         Out->Esadecimale(330, Proprietario);
     if (marcatori || O.ConStruttura())
         Out->Gruppo(100, "AcDbEntity");
+    if (SpazioCarta)
+        Out->Gruppo(67, "1");
     Layer(layer);
 }
 
@@ -351,6 +379,8 @@ void ScrittoreDXF::FineSequenza(const QByteArray& layer) {
         Out->Esadecimale(330, Proprietario);
         Out->Gruppo(100, "AcDbEntity");
     }
+    if (SpazioCarta)
+        Out->Gruppo(67, "1");
     if (!layer.isEmpty())
         Out->Gruppo(8, layer.contains("\\U+") ? QByteArray("0") : layer);
 }
@@ -470,9 +500,9 @@ void CopiaFile(QFileDevice& origine, QIODevice& destinazione) {
 // a scratch file beside the target, the tables (which name the block records and objects
 // written with them) into memory, and the header follows once the counter is known.
 void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni, const FormatoDXF& formato) {
-    const qint64 primoHandle =
-        std::max({StatoCAD.ContatoreHandle, HandleMassimo(StatoCAD.ListaEntita) + 1,
-                  HandleMassimo(StatoCAD.ListaBlocchi) + 1});
+    const qint64 primoHandle = std::max(
+        {StatoCAD.ContatoreHandle, HandleMassimo(StatoCAD.ListaEntita) + 1,
+         HandleMassimo(StatoCAD.ListaBlocchi) + 1, HandleMassimo(StatoCAD.ListaSpazioCarta) + 1});
     UscitaDXF uscitaFile(&file, opzioni.Codifica);
     ScrittoreDXF scrittore(uscitaFile, opzioni, primoHandle);
     if (opzioni.SoloEntita) {

@@ -221,6 +221,8 @@ class ScrittoreDXF {
     // The CLASSES section of a file with the structure of version 2000.
     void ScriviSezioneClassi();
     void ScriviTabelle();
+    // The entities of `lista`, in their section or, `sezioneBlocchi`, the definitions; the
+    // drawing's entities are followed by those of its paper space.
     void ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezioneBlocchi);
     // The OBJECTS section of a file with the structure of version 2000; after the entities.
     void ScriviSezioneOggetti();
@@ -318,6 +320,7 @@ class ScrittoreDXF {
     void PreparaBlocchiPiazzati();
     void ScriviBlocchiPiazzati();
     void TestaMarcata(std::string_view tipo, qint64 handle, qint64 layer, bool marcatori);
+    void ScriviSpazioCarta();
 
     UscitaDXF* Out;
     OpzioniDXF O;
@@ -331,6 +334,7 @@ class ScrittoreDXF {
     qint64 StileTestoStandard = 0;
     // The line weight of the entity being written, for the lines that stand for it.
     qint64 SpessoreEntita = -1;
+    bool SpazioCarta = false; // the records being written are the paper space's
     std::unordered_set<qint64> HandleScritti;
     // While the definitions are written: the handles of the drawing's entities, which keep
     // theirs when a definition's record shares one.

@@ -24,6 +24,7 @@ std::vector<int> LayerVuoti() {
     std::vector<char> usato(StatoCAD.ListaLayer.size(), 0);
     SegnaUsati(StatoCAD.ListaEntita, usato);
     SegnaUsati(StatoCAD.ListaBlocchi, usato);
+    SegnaUsati(StatoCAD.ListaSpazioCarta, usato);
     std::vector<int> vuoti;
     for (size_t riga = 0; riga < usato.size(); ++riga)
         if (!usato[riga])

@@ -269,6 +269,41 @@ class LetturaEsterniTest : public TestConDisegno, public ::testing::WithParamInt
 INSTANTIATE_TEST_SUITE_P(Soglia, LetturaEsterniTest, ::testing::ValuesIn(LatiSoglia),
                          NomeLatoSoglia);
 
+namespace {
+
+// Each TEXT of a file as ezdxf's object system places it in plan (testi_pianta_ezdxf.py).
+QJsonArray TestiInPianta(const QString& nome) {
+    const QByteArray uscita = EseguiScriptDati("testi_pianta_ezdxf.py", {FileDatiTest(nome)});
+    return QJsonDocument::fromJson(uscita).object()["testi"].toArray();
+}
+
+// A text stands where the plan shows ezdxf's: its base line along ezdxf's reading direction or
+// against it, its letters on ezdxf's side of the line, as tall across it and as wide along it
+// as the plan shows them (a tilted plane's slant aside, which no text of the drawing draws),
+// reading forwards from ezdxf's insertion point or, where ezdxf reads it backwards, up to it.
+void ControllaTestoInPianta(const InfoEntita& r, const QJsonObject& v) {
+    const QJsonArray lungo = v["lungo"].toArray(), su = v["su"].toArray();
+    const double lx = lungo[0].toDouble(), ly = lungo[1].toDouble();
+    const double l = std::hypot(lx, ly);
+    // The part of ezdxf's height across the base line.
+    const double lungoSu = (su[0].toDouble() * lx + su[1].toDouble() * ly) / (l * l);
+    const double sx = su[0].toDouble() - lungoSu * lx, sy = su[1].toDouble() - lungoSu * ly;
+    const double c = std::cos(r.Angolo1), s = std::sin(r.Angolo1);
+    EXPECT_NEAR(c * ly - s * lx, 0, 1e-9 * l);
+    EXPECT_NEAR(-s * r.Misura, sx, 1e-9);
+    EXPECT_NEAR(c * r.Misura, sy, 1e-9);
+    const int stile = static_cast<int>(r.TipoLinea);
+    EXPECT_NEAR(r.Misura * r.Fattore * LarghezzaStileTesto(stile), v["altezza"].toDouble() * l,
+                1e-9);
+    const double larga =
+        MisuraRigaTesto(TestoMostrato(r.Testo, false), stile, r.Misura, r.Fattore).Larghezza;
+    const double avanti = c * lx + s * ly > 0 ? 0 : larga;
+    EXPECT_TRUE(Vicini(Punto3{r.X1 + avanti * c, r.Y1 + avanti * s, r.Z1}, Punto(v["inizio"])))
+        << r.X1 << "," << r.Y1 << " " << avanti;
+}
+
+} // namespace
+
 // Extrusion 0,0,-1 (the plan seen from below) mirrors arcs, circles, polylines, texts,
 // ellipses and inserts; a circle in a tilted plane becomes the 3-D polyline of its chords.
 TEST_P(LetturaEsterniTest, EstrusioneApplicataComeInEzdxf) {
@@ -304,11 +339,8 @@ TEST_P(LetturaEsterniTest, EstrusioneApplicataComeInEzdxf) {
             ControllaPolilinea(teste[i], v);
         } else if (tipo == "TEXT") {
             EXPECT_EQ(r.Tipo, 'T');
-            EXPECT_TRUE(Vicini(Primo(r), Punto(v["inserimento"]))) << Primo(r);
-            EXPECT_LT(
-                DifferenzaAngoli(r.Angolo1 * 180 / std::numbers::pi, v["rotazione"].toDouble()),
-                1e-9);
             EXPECT_EQ(r.Testo, v["testo"].toString());
+            ControllaTestoInPianta(r, TestiInPianta("esterno_estrusione.dxf").at(0).toObject());
         } else if (tipo == "ELLIPSE") {
             ControllaEllisse(r, v);
         } else if (tipo == "INSERT") {
@@ -1092,15 +1124,16 @@ TEST_F(TestConDisegno, DisegniDiNovemilaPuntiConRiempimentiInUnBlocco) {
 
 // The extents of drawings of other programs are those ezdxf's bbox module measures: the parts
 // of dimensions, leaders and inserts (turned, scaled, nested) where they are placed, never the
-// insertion point at the origin of a dimension's block. On the national grid, where an origin
-// taken in would make the sheet a dot, Zoom tutto fills the image with the drawing. (Each
-// edge of these drawings is a line or a fill: a text's box depends on the font each program
-// measures it with.)
+// insertion point at the origin of a dimension's block, nor a title block in paper space. On
+// the national grid, where an origin taken in would make the sheet a dot, Zoom tutto fills the
+// image with the drawing. (Each edge of these drawings is a line or a fill: a text's box
+// depends on the font each program measures it with.)
 TEST_P(LetturaEsterniTest, EstensioneComeNelBboxDiEzdxf) {
     for (const char* nome :
          {"esterno_griglia_quote.dxf", "esterno_9000_solido.dxf", "esterno_9000_tratteggio.dxf",
           "esterno_9000_annidato.dxf", "esterno_blocco_layer0.dxf", "esterno_punto_base.dxf",
-          "esterno_mtext_incorporato.dxf"}) {
+          "esterno_mtext_incorporato.dxf", "esterno_spazio_carta.dxf",
+          "esterno_spazio_carta_r12.dxf"}) {
         SCOPED_TRACE(nome);
         Leggi(nome);
         const QJsonObject bbox =
@@ -1186,6 +1219,28 @@ void LineeDelleParti(const QJsonArray& parti, std::vector<std::pair<Punto3, Punt
 }
 
 } // namespace
+
+// Texts on the national grid in planes other than the plan, seen from below, in tilted planes
+// and in a tilted plane seen from below, and texts written backwards, upside down and both
+// (their generation flags), stand in plan as ezdxf's object system and flags place them.
+TEST_P(LetturaEsterniTest, TestiInSistemiInclinatiESpecchiatiComeInPianta) {
+    const char* nome = "esterno_testi_ocs.dxf";
+    Leggi(nome);
+    const QJsonArray testi = TestiInPianta(nome);
+    ASSERT_EQ(testi.size(), 8);
+    qsizetype k = 0;
+    for (const int riga : Teste()) {
+        const InfoEntita& r = E(riga);
+        if (r.Tipo != 'T')
+            continue;
+        ASSERT_LT(k, testi.size());
+        const QJsonObject v = testi[k++].toObject();
+        SCOPED_TRACE(v["testo"].toString().toStdString());
+        EXPECT_EQ(r.Testo, v["testo"].toString());
+        ControllaTestoInPianta(r, v);
+    }
+    EXPECT_EQ(k, testi.size());
+}
 
 // An insert whose block has its base point elsewhere than the origin places that point on its
 // insertion point, turned, scaled and mirrored, nested blocks each by their own: a click on a

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -144,6 +145,7 @@ TEST_F(GiroEsterniTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
         EXPECT_EQ(esito["salvati"].toObject(), attesi)
             << "salvati " << QJsonDocument(esito["salvati"].toObject()).toJson().toStdString()
             << "attesi " << QJsonDocument(attesi).toJson().toStdString();
+        EXPECT_EQ(Json(esito["carta_salvati"]), Json(esito["carta_attesi"]));
         // F2 keeps the version; the profile writes 2000.
         const QJsonArray versioni = esito["versioni"].toArray();
         if (QFileInfo(salvato).fileName().startsWith("f2_")) {
@@ -196,6 +198,70 @@ TEST_F(GiroEsterniTest, F2DopoUnRiavvioTieneVersioneLarghezzeSpessoriLayerEMText
     for (qsizetype i = 1; i < dettagli.size(); ++i)
         EXPECT_EQ(dettagli[i].toObject(), originale)
             << i << ": " << QJsonDocument(dettagli[i].toObject()).toJson().toStdString();
+}
+
+namespace {
+
+int Teste(const ListaInfoEntita& lista) {
+    return static_cast<int>(
+        std::count_if(lista.begin(), lista.end(), [](const auto& r) { return r->Ruolo == 'E'; }));
+}
+
+} // namespace
+
+// A survey on the national grid in model space beside an A3 title block in paper space (a
+// frame, lines, texts, an insert with attributes), in versions 2000 and 12: opened, the title
+// block stays out of the model space, whose list holds the survey alone, yet in the drawing;
+// saved with F2 and opened again, and saved once more, ezdxf finds in each save the survey in
+// the model space and the title block in the paper space, as in the original, and GDAL,
+// which reads the entities of the section that holds the paper space's too, as many features;
+// the line type and the text style named in mixed case keep their spelling.
+TEST_F(GiroEsterniTest, SpazioCartaConservatoDoveGliAltriLettoriLoCercano) {
+    for (const char* nome : {"esterno_spazio_carta.dxf", "esterno_spazio_carta_r12.dxf"}) {
+        SCOPED_TRACE(nome);
+        const QString primo = Copia(nome, "carta_");
+        const QString secondo = CartellaProgramma + "carta_di_nuovo_" + nome;
+        QStringList coppie;
+        for (const QString& file : {primo, secondo}) {
+            if (file == secondo) {
+                QFile::remove(secondo);
+                ASSERT_TRUE(QFile::copy(primo, secondo));
+            }
+            CaricaFileDisegno(file, true);
+            ASSERT_EQ(StatoCAD.FileDisegno, file);
+            EXPECT_EQ(Teste(StatoCAD.ListaEntita), 4);
+            EXPECT_EQ(Teste(StatoCAD.ListaSpazioCarta), 6);
+            StatoCAD.DisegnoModificato = true;
+            ASSERT_TRUE(SalvaDisegno());
+            coppie << FileDatiTest(nome) << file;
+        }
+        const QByteArray uscita = EseguiScriptDati("giro_dxf.py", coppie);
+        const QJsonArray esiti = QJsonDocument::fromJson(uscita).array();
+        ASSERT_EQ(esiti.size(), 2) << uscita.toStdString();
+        const LetturaGdal originale = LeggiConGdal(FileDatiTest(nome));
+        ASSERT_GT(originale.Elementi, 0);
+        for (const QJsonValue& valore : esiti) {
+            const QJsonObject esito = valore.toObject();
+            EXPECT_EQ(esito["valida"].toObject()["errori"].toInt(), 0);
+            EXPECT_EQ(esito["versioni"].toArray()[1], esito["versioni"].toArray()[0]);
+            // Version 2000: each title block entity owned by the paper space's block record.
+            EXPECT_TRUE(esito["struttura"].toArray().isEmpty())
+                << QJsonDocument(esito["struttura"].toArray()).toJson().toStdString();
+            EXPECT_EQ(Json(esito["salvati"]), Json(esito["attesi"]));
+            EXPECT_EQ(Json(esito["carta_salvati"]), Json(esito["carta_attesi"]));
+            EXPECT_EQ(esito["carta_salvati"].toObject()["INSERT"].toInt(), 1);
+            // The line type and the text style keep the spelling of their names.
+            for (const auto& [tabella, nome] : {std::pair{"tipi_linea", "Confine_Lotto"},
+                                                std::pair{"stili", "Testi_Cartiglio"}}) {
+                EXPECT_TRUE(esito["nomi"].toObject()[tabella].toArray().contains(nome));
+                EXPECT_TRUE(esito["nomi_salvati"].toObject()[tabella].toArray().contains(nome))
+                    << Json(esito["nomi_salvati"]);
+            }
+            const LetturaGdal salvato = LeggiConGdal(esito["salvato"].toString());
+            EXPECT_TRUE(salvato.Errori.isEmpty()) << salvato.Errori.toStdString();
+            EXPECT_EQ(salvato.Elementi, originale.Elementi);
+        }
+    }
 }
 
 // What F2 keeps of each drawing of another program, entity by entity as ezdxf reads them:
