@@ -67,6 +67,12 @@ void ScriviFonte(AccessoIni& ini, const char* sezione, const FonteRapporto& font
     ini.ImpostaParte({});
 }
 
+} // namespace
+
+constexpr Impostazione<QString> ImmagineIntestazione{FileDatoAllaChiamata, "BMP", "NomeFile", ""};
+
+namespace {
+
 using IST = ImpostazioniStampaTesto;
 // STAMPA.INI in the order the dialog writes it: a user's file keeps its keys where they are
 // and a new key goes where it always went.
@@ -104,7 +110,7 @@ constexpr CampoImpostazioni<IST> CampiPrimaOTutte[] = {
 };
 constexpr CampoImpostazioni<IST> CampiImmagine[] = {
     {"BMP", "Abilita", &IST::InserireBmp, false},
-    {"BMP", "NomeFile", &IST::NomeFileBmp, ""},
+    {ImmagineIntestazione, &IST::NomeFileBmp},
     {"BMP", "Posizione", &IST::PosizioneBmp, 0},
     {"BMP", "Larghezza", &IST::LarghezzaBmp, "10"},
     {"BMP", "Altezza", &IST::AltezzaBmp, "10"},
