@@ -51,23 +51,6 @@ InfoEntita& InfoEntita::operator=(const InfoEntita& altra) {
     return *this;
 }
 
-std::unique_ptr<InfoEntita> NuovoRecordEntita(char ruolo, char tipo, qint64 layer, qint64 colore,
-                                              qint16 nascosto, qint16 marca, char stato,
-                                              qint32 gruppo, qint32 idOperazione) {
-    auto record = std::make_unique<InfoEntita>();
-    record->Ruolo = ruolo;
-    record->Tipo = tipo;
-    record->Handle = CreaHandle(0);
-    record->Layer = layer;
-    record->Colore = colore;
-    record->Nascosto = nascosto;
-    record->MarcaSelezione = marca;
-    record->Stato = stato;
-    record->Gruppo = gruppo;
-    record->Operazione = idOperazione;
-    return record;
-}
-
 int AccodaEntita(std::unique_ptr<InfoEntita> record, EstensioneRecord estensione, int codiceComando,
                  int idOperazione) {
     const bool contata = record->MarcaSelezione >= 0;

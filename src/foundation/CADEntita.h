@@ -62,11 +62,6 @@ struct InfoEntita {
 // (contatore 1 starts them afresh).
 using EstensioneRecord = void (*)(int riga, int contatore, const ListaInfoEntita& lista);
 
-// A new record with a handle of its own and the fields every adder takes as arguments.
-std::unique_ptr<InfoEntita> NuovoRecordEntita(char ruolo, char tipo, qint64 layer, qint64 colore,
-                                              qint16 nascosto, qint16 marca, char stato,
-                                              qint32 gruppo, qint32 idOperazione);
-
 // Appends a head to the drawing list and returns its row; unless its mark is negative it is
 // counted and widens the extents; with an operation id it is logged for undo.
 int AccodaEntita(std::unique_ptr<InfoEntita> record, EstensioneRecord estensione, int codiceComando,

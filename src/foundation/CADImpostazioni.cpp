@@ -52,6 +52,13 @@ constexpr Impostazione<double> Vista3D[] = {
     {FileImpostazioniCAD, "3D", "yLuce3D", 0}, {FileImpostazioniCAD, "3D", "zLuce3D", 0}};
 constexpr Impostazione<int> Intervallo3D{FileImpostazioniCAD, "3D", "Intervallo3D", 1};
 
+// CAD_KEY.INI: the keyboard shortcuts, "K1" to "K<Tot>", each "<command>,<typed text>".
+QString FileScorciatoie() {
+    return StatoCAD.CartellaProgramma + QStringLiteral("CAD_KEY.INI");
+}
+constexpr Impostazione<int> ScorciatoieTotali{FileScorciatoie, "Keys", "Tot", 0};
+constexpr Impostazione<QString> Scorciatoia{FileScorciatoie, "Keys", "K%1", ""};
+
 void CaricaVista3D() {
     static_assert(std::size(Vista3D) == std::tuple_size_v<decltype(StatoCAD.Vista3D)>);
     const AccessoIni ini(FileImpostazioniCAD());
@@ -477,11 +484,12 @@ bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando,
     const QString testo = rigaComando.trimmed().toUpper();
     if ((tasto == 13 && testo.isEmpty()) || (tasto != 13 && tasto != 0))
         return false;
-    const FileIni scorciatoie(StatoCAD.CartellaProgramma + QStringLiteral("CAD_KEY.INI"));
-    const int totale = scorciatoie.LeggiIntero("Keys", "Tot", 0);
+    AccessoIni scorciatoie(FileScorciatoie());
+    const int totale = scorciatoie.Leggi(ScorciatoieTotali);
     bool eseguita = false;
     for (int n = 1; n <= totale && !eseguita; ++n) {
-        const QString voce = scorciatoie.LeggiTesto("Keys", "K" + QString::number(n));
+        scorciatoie.ImpostaParte(QString::number(n));
+        const QString voce = scorciatoie.Leggi(Scorciatoia);
         if (EstraiCampoSeparatore(voce, ",", 2) != testo)
             continue;
         const QString nome = EstraiCampoSeparatore(voce, ",", 1);

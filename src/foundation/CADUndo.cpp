@@ -5,7 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRigheLayer.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -15,6 +15,12 @@
 #include <tuple>
 
 namespace {
+
+// Undo.ini: the name the undo menu gives each command code, "Codice<code>".
+QString FileNomiOperazioni() {
+    return StatoCAD.CartellaProgramma + QStringLiteral("Undo.ini");
+}
+constexpr Impostazione<QString> NomeVoceAnnulla{FileNomiOperazioni, "UNDO", "Codice%1", ""};
 
 InfoUndoOper* CercaOperazione(int id, int codice) {
     auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
@@ -79,9 +85,8 @@ InfoUndoOper::InfoUndoOper(InfoUndoOper&&) noexcept = default;
 InfoUndoOper& InfoUndoOper::operator=(InfoUndoOper&&) noexcept = default;
 
 QString TitoloVoceAnnulla(int codice) {
-    const FileIni nomi(StatoCAD.CartellaProgramma + QStringLiteral("Undo.ini"));
     const QString nome =
-        nomi.LeggiTesto("UNDO", "Codice" + QString::number(codice), NomePredefinitoAnnulla(codice));
+        NomeVoceAnnulla.ValoreOppure(NomePredefinitoAnnulla(codice), QString::number(codice));
     return Traduci("Annulla") + " (" + Traduci(nome) + ")";
 }
 

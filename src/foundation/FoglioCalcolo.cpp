@@ -1,7 +1,7 @@
 #include "foundation/FoglioCalcolo.h"
 
 #include "foundation/CADGlobali.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -9,6 +9,13 @@
 #include <QProcess>
 
 namespace {
+
+QString FileImpostazioniZov() {
+    return StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo;
+}
+// The command that opens a spreadsheet; none: the desktop's own.
+constexpr Impostazione<QString> ProgrammaFoglioCalcolo{FileImpostazioniZov, "Programmi",
+                                                       "FoglioCalcolo", ""};
 
 constexpr int ProgrammaNonAvviato = -1;
 
@@ -25,9 +32,7 @@ void MostraAperturaFallita(int codice, const QString& senzaProgramma) {
 } // namespace
 
 QStringList ComandoFoglioCalcolo() {
-    const FileIni zov(StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo);
-    const QStringList comando =
-        QProcess::splitCommand(zov.LeggiTesto("Programmi", "FoglioCalcolo").trimmed());
+    const QStringList comando = QProcess::splitCommand(ProgrammaFoglioCalcolo.Valore().trimmed());
     return comando.isEmpty() ? QStringList{"xdg-open"} : comando;
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FileTesto.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -256,13 +256,17 @@ QString VersioneDati(const QString& versione) {
     return EstraiCampoSeparatore(versione, QStringLiteral("."), 1) + u'.' + secondo;
 }
 
+// ZOV.ini: the version and build of the program's data, and its folders by name ([Dir]).
+constexpr Impostazione<QString> VersioneArchivi{FileDatoAllaChiamata, "General", "Versione",
+                                                "Sconosciuta", TestoTradotto};
+constexpr Impostazione<QString> CostruzioneArchivi{FileDatoAllaChiamata, "General", "Built",
+                                                   "Sconosciuta", TestoTradotto};
+constexpr Impostazione<QString> CartellaNominata{FileDatoAllaChiamata, "Dir", "%1", ""};
+
 QStringList SezioneProdotto() {
-    FileIni zov(StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo);
-    const QString sconosciuta = Traduci(QStringLiteral("Sconosciuta"));
-    const QString dati = VersioneDati(
-        zov.LeggiTesto(QStringLiteral("General"), QStringLiteral("Versione"), sconosciuta));
-    const QString costruzione =
-        zov.LeggiTesto(QStringLiteral("General"), QStringLiteral("Built"), sconosciuta).trimmed();
+    AccessoIni zov(StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo);
+    const QString dati = VersioneDati(zov.Leggi(VersioneArchivi));
+    const QString costruzione = zov.Leggi(CostruzioneArchivi).trimmed();
     // applicationVersion is "<version>.<decimal>.<build>", e.g. 15.0.96.
     const QString eseguibile = QCoreApplication::applicationVersion();
     const double versione = eseguibile.section(u'.', 0, 1).toDouble();
@@ -271,8 +275,9 @@ QStringList SezioneProdotto() {
         Riga("%s versione %s %s", {QCoreApplication::applicationName(), dati, u'(' + build + u')'}),
         Riga("  Versione archivi : %s (%s)", {dati, costruzione}),
         Riga("  Versione eseguibile : %s (%s)", {QString::number(versione, 'f', 1), build})};
-    for (const QString& chiave : zov.LeggiChiavi(QStringLiteral("Dir"))) {
-        const QString cartella = zov.LeggiTesto(QStringLiteral("Dir"), chiave);
+    for (const QString& chiave : zov.ChiaviSezione(CartellaNominata.Voce)) {
+        zov.ImpostaParte(chiave);
+        const QString cartella = zov.Leggi(CartellaNominata);
         righe << Riga("Directory %s in %s",
                       {chiave.toUpper(), cartella.isEmpty() ? Riga("NON TROVATA") : cartella});
     }

@@ -8,7 +8,7 @@
 #include "gnss/NBImpElabGrafNav.h"
 #include "platform/ClienteFtp.h"
 #include "platform/Codifica.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
@@ -239,15 +239,45 @@ QString RegistrazioneDatalogger(const QString& nome, bool oem) {
     return nome + ".OEM";
 }
 
-bool InfoLeggibile(const FileIni& ini) {
-    const QStringList chiavi{"StartDate", "StartHour", "EndDate", "EndHour"};
-    for (const QString& chiave : chiavi)
-        if (ini.LeggiTesto("INFO", chiave).isEmpty())
+// A datalogger's descriptor (an INI file beside its recordings): the receiver, whether it
+// records hour by hour, and the span and parts that the program completes from the recording.
+struct DescrittoreDatalogger {
+    int ModelloGPS = -1; // 1: OEM recordings
+    QString Reg;         // "REGORA": one recording an hour
+    QString InizioData, InizioOra, FineData, FineOra;
+    int Parti = 1;
+
+    bool Oem() const { return ModelloGPS == 1; }
+    bool Orario() const { return Reg.trimmed().toUpper() == QLatin1String("REGORA"); }
+    QDateTime Inizio() const { return DataOraDaTesto(InizioData, InizioOra); }
+    QDateTime Fine() const { return DataOraDaTesto(FineData, FineOra); }
+};
+using DD = DescrittoreDatalogger;
+const CampoImpostazioni<DD> CampiRicevitore[] = {
+    {ModelloRicevitore, &DD::ModelloGPS},
+    {"SEZIONE", "Reg", &DD::Reg, ""},
+};
+constexpr CampoImpostazioni<DD> CampiIntervallo[] = {
+    {"INFO", "StartDate", &DD::InizioData, ""},
+    {"INFO", "StartHour", &DD::InizioOra, ""},
+    {"INFO", "EndDate", &DD::FineData, ""},
+    {"INFO", "EndHour", &DD::FineOra, ""},
+    {"INFO", "Part", &DD::Parti, 1},
+};
+
+DescrittoreDatalogger LeggiDescrittore(const AccessoIni& ini) {
+    DescrittoreDatalogger descrittore;
+    LeggiCampi(ini, CampiRicevitore, descrittore);
+    LeggiCampi(ini, CampiIntervallo, descrittore);
+    return descrittore;
+}
+
+bool InfoLeggibile(const DescrittoreDatalogger& descrittore) {
+    for (const QString* testo : {&descrittore.InizioData, &descrittore.InizioOra,
+                                 &descrittore.FineData, &descrittore.FineOra})
+        if (testo->isEmpty())
             return false;
-    return DataOraDaTesto(ini.LeggiTesto("INFO", "StartDate"), ini.LeggiTesto("INFO", "StartHour"))
-               .isValid() &&
-           DataOraDaTesto(ini.LeggiTesto("INFO", "EndDate"), ini.LeggiTesto("INFO", "EndHour"))
-               .isValid();
+    return descrittore.Inizio().isValid() && descrittore.Fine().isValid();
 }
 
 } // namespace
@@ -491,12 +521,12 @@ bool ScaricaBaseRover(ServerBasi& server, QString& cellaBase, const QString& cel
 }
 
 bool CompletaInfoDatalogger(const QString& percorsoIni) {
-    FileIni ini(percorsoIni);
-    if (InfoLeggibile(ini))
+    AccessoIni ini(percorsoIni);
+    DescrittoreDatalogger descrittore = LeggiDescrittore(ini);
+    if (InfoLeggibile(descrittore))
         return true;
-    const bool oem = ini.LeggiIntero("SEZIONE", "ModelloGPS", 0) == 1;
-    const bool orario =
-        ini.LeggiTesto("SEZIONE", "Reg").trimmed().toUpper() == QLatin1String("REGORA");
+    const bool oem = descrittore.Oem();
+    const bool orario = descrittore.Orario();
     const QFileInfo info(percorsoIni);
     const QString nome = info.path() + '/' + info.completeBaseName();
     QStringList parti;
@@ -529,12 +559,12 @@ bool CompletaInfoDatalogger(const QString& percorsoIni) {
             oraFine = ultima.UltimaOra;
         }
     }
-    ini.Raggruppa();
-    ini.ScriviTesto("INFO", "StartDate", prima.PrimaData);
-    ini.ScriviTesto("INFO", "StartHour", prima.PrimaOra);
-    ini.ScriviTesto("INFO", "EndDate", dataFine);
-    ini.ScriviTesto("INFO", "EndHour", oraFine);
-    ini.ScriviIntero("INFO", "Part", int(parti.size()));
+    descrittore.InizioData = prima.PrimaData;
+    descrittore.InizioOra = prima.PrimaOra;
+    descrittore.FineData = dataFine;
+    descrittore.FineOra = oraFine;
+    descrittore.Parti = int(parti.size());
+    ScriviCampi(ini, CampiIntervallo, descrittore);
     if (!ini.Conferma()) {
         Avvisa(TraduciFormato("Impossibile scrivere il file %s", {percorsoIni}));
         return false;
@@ -578,20 +608,17 @@ bool CaricaBaseDatalogger(QString& cellaBase, const QString& cellaRover) {
         const QString percorso = dir.filePath(descrizione);
         if (!CompletaInfoDatalogger(percorso))
             continue;
-        const FileIni ini(percorso);
-        const QString estensione =
-            ini.LeggiIntero("SEZIONE", "ModelloGPS", 0) == 1 ? ".OEM" : ".LOG";
-        const QDateTime bs = DataOraDaTesto(ini.LeggiTesto("INFO", "StartDate"),
-                                            ini.LeggiTesto("INFO", "StartHour"));
-        const QDateTime be =
-            DataOraDaTesto(ini.LeggiTesto("INFO", "EndDate"), ini.LeggiTesto("INFO", "EndHour"));
+        const DescrittoreDatalogger descrittore = LeggiDescrittore(AccessoIni(percorso));
+        const QString estensione = descrittore.Oem() ? ".OEM" : ".LOG";
+        const QDateTime bs = descrittore.Inizio();
+        const QDateTime be = descrittore.Fine();
         if (!(bs.addSecs(-60) < s && be.addSecs(60) > e))
             continue;
         const QString nome = QFileInfo(percorso).completeBaseName();
         const QString cartellaRover = QFileInfo(rover).path() + '/';
-        if (ini.LeggiTesto("SEZIONE", "Reg").trimmed().toUpper() == QLatin1String("REGORA")) {
+        if (descrittore.Orario()) {
             const QDateTime bh(bs.date(), QTime(bs.time().hour(), 0), QTimeZone::utc());
-            const int parti = ini.LeggiIntero("INFO", "Part", 1);
+            const int parti = descrittore.Parti;
             int primaParte = 0, ultimaParte = 0;
             for (int n = 1; n <= parti; ++n) {
                 const QDateTime da = bh.addSecs(3600LL * (n - 1)), a = bh.addSecs(3600LL * n);

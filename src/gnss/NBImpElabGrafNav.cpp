@@ -4,7 +4,6 @@
 #include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Traduzione.h"
@@ -28,6 +27,8 @@
 #include <immintrin.h>
 #endif
 
+const Impostazione<int> ModelloRicevitore{FileDatoAllaChiamata, "SEZIONE", "ModelloGPS", -1};
+
 namespace {
 
 // The path of the file beside `percorso` with its name and another extension, as it exists
@@ -43,7 +44,7 @@ QString NomeMaiuscolo(const QString& percorso) {
 
 // The kind a receiver description [SEZIONE] ModelloGPS gives, or `tipo` when it gives none.
 int TipoDaDescrizione(const QString& ini, int tipo) {
-    const int modello = FileIni(ini).LeggiIntero("SEZIONE", "ModelloGPS", -1);
+    const int modello = ModelloRicevitore.ValoreIn(ini);
     if (modello == 0)
         return RegistrazioneSuperStar;
     if (modello >= 1 && modello <= 4)

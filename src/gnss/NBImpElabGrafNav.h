@@ -4,6 +4,7 @@
 // of a raw recording, the join of several recordings into one, and the texts of durations,
 // times and dates in the statistics and reports.
 #include "foundation/AvvisoCalcolo.h"
+#include "platform/ImpostazioniIni.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -171,6 +172,10 @@ void FormattaDataOra(int modo, const QDateTime& momento, QString& testo,
 
 // One cell of the recording grid: six fields, each followed by "§". An empty cell holds no
 // recording; the row editor shows it as CellaRegistrazioneVuota.
+// The receiver a datalogger's description (an INI file beside its recordings) names:
+// 0 SuperStar, 1 to 4 OEM, -1 when it names none.
+extern const Impostazione<int> ModelloRicevitore;
+
 struct InfoRegistrazione {
     QString Codice;         // registration name
     QString File;           // full path of the recording

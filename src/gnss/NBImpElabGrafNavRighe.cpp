@@ -4,7 +4,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBImpElabGrafNav.h"
-#include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -291,6 +290,31 @@ namespace {
 const char* const EstensioniRilievo[] = {".LOG", ".OEM", ".IN", ".STA", ".EPP", ".GPB"};
 const char* const SezioniCelle[] = {"MASTER", "ROVER"};
 
+// A survey's INFO.INI: its name and folders and when it was made, then its two recordings,
+// each in the section of its cell ("%1").
+struct DescrizioneRilievo {
+    QString Tipo = "MASTER_ROVER";
+    QString NomeOriginale, SottoCartella, Cartella, Data;
+};
+using DR = DescrizioneRilievo;
+constexpr CampoImpostazioni<DR> CampiDescrizione[] = {
+    {"INFO", "Type", &DR::Tipo, ""},
+    // A survey without a name is known by its folder's.
+    {"INFO", "OriginalName", &DR::NomeOriginale, "", PredefinitoDalRecord},
+    {"INFO", "SubDirName", &DR::SottoCartella, ""},
+    {"INFO", "FullDirName", &DR::Cartella, ""},
+    {"INFO", "Date", &DR::Data, ""},
+};
+using IR = InfoRegistrazione;
+constexpr CampoImpostazioni<IR> CampiCella[] = {
+    {"%1", "Code", &IR::Codice, ""},
+    {"%1", "File", &IR::File, ""},
+    {"%1", "Position", &IR::Posizione, "AUTO"},
+    {"%1", "NameStat", &IR::Stazione, "AUTO"},
+    {"%1", "HAnt", &IR::AltezzaAntenna, "0.00"},
+    {"%1", "Feature", &IR::Scelta, ""},
+};
+
 // A message box of OK alone with the question icon, as the import form's messages are.
 AvvisoCalcolo Messaggio(const QString& testo) {
     return {testo, MB_OK | MB_ICONQUESTION};
@@ -327,9 +351,11 @@ ElencoRilievi CaricaElencoRilievi() {
     for (const QString& cartella :
          archivio.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         const QString info = RisolviPercorso(archivio.filePath(cartella) + "/INFO.INI");
-        const QString nome = QFileInfo::exists(info)
-                                 ? FileIni(info).LeggiTesto("INFO", "OriginalName", cartella)
-                                 : cartella;
+        DescrizioneRilievo descrizione;
+        descrizione.NomeOriginale = cartella;
+        if (QFileInfo::exists(info))
+            LeggiCampi(AccessoIni(info), CampiDescrizione, descrizione);
+        const QString nome = descrizione.NomeOriginale;
         elenco.Nomi << nome;
         elenco.Cartelle << cartella;
     }
@@ -397,26 +423,22 @@ AvvisoCalcolo SalvaRilievo(const RigaRegistrazioni& riga, const RilievoDaSalvare
                                               estensione)))
                 return Messaggio(TraduciFormato("Impossibile copiare il file %s", {sorgente}));
         }
-    FileIni ini(RisolviPercorso(info));
-    ini.Raggruppa();
+    AccessoIni ini(RisolviPercorso(info));
     const QLocale locale;
     const QDateTime adesso = QDateTime::currentDateTime();
-    ini.ScriviTesto("INFO", "Type", "MASTER_ROVER");
-    ini.ScriviTesto("INFO", "OriginalName", nome);
-    ini.ScriviTesto("INFO", "SubDirName", cartellaNome);
-    ini.ScriviTesto("INFO", "FullDirName", cartella);
-    ini.ScriviTesto("INFO", "Date",
-                    locale.toString(adesso.date(), QLocale::ShortFormat) + " " +
-                        locale.toString(adesso.time(), QLocale::LongFormat));
+    DescrizioneRilievo descrizione;
+    descrizione.NomeOriginale = nome;
+    descrizione.SottoCartella = cartellaNome;
+    descrizione.Cartella = cartella;
+    descrizione.Data = locale.toString(adesso.date(), QLocale::ShortFormat) + " " +
+                       locale.toString(adesso.time(), QLocale::LongFormat);
+    ScriviCampi(ini, CampiDescrizione, descrizione);
     for (int c = 0; c < 2; ++c) {
-        const InfoRegistrazione& cella = celle[c];
-        ini.ScriviTesto(SezioniCelle[c], "Code", cella.Codice);
-        ini.ScriviTesto(SezioniCelle[c], "File",
-                        cartella + "/" + QFileInfo(cella.File.trimmed()).fileName());
-        ini.ScriviTesto(SezioniCelle[c], "Position", cella.Posizione);
-        ini.ScriviTesto(SezioniCelle[c], "NameStat", cella.Stazione);
-        ini.ScriviTesto(SezioniCelle[c], "HAnt", cella.AltezzaAntenna);
-        ini.ScriviTesto(SezioniCelle[c], "Feature", cella.Scelta);
+        // The recording as copied into the survey's folder.
+        InfoRegistrazione cella = celle[c];
+        cella.File = cartella + "/" + QFileInfo(cella.File.trimmed()).fileName();
+        ini.ImpostaParte(SezioniCelle[c]);
+        ScriviCampi(ini, CampiCella, cella);
     }
     if (!ini.Conferma())
         return Messaggio(TraduciFormato("Impossibile scrivere il file %s", {info}));
@@ -437,17 +459,13 @@ AvvisoCalcolo LeggiRigaRilievo(const QString& nome, const ElencoRilievi& elenco,
     const QString info = RisolviPercorso(cartella + "/INFO.INI");
     if (!QFileInfo::exists(info))
         return Messaggio(Traduci("Impossibile trovare i dati nella cartella ") + cartella);
-    const FileIni ini(info);
+    AccessoIni ini(info);
     QString celle[2];
     for (int c = 0; c < 2; ++c) {
-        const char* s = SezioniCelle[c];
-        celle[c] = InfoRegistrazione{ini.LeggiTesto(s, "Code"),
-                                     ini.LeggiTesto(s, "File"),
-                                     ini.LeggiTesto(s, "Position", "AUTO"),
-                                     ini.LeggiTesto(s, "NameStat", "AUTO"),
-                                     ini.LeggiTesto(s, "HAnt", "0.00"),
-                                     ini.LeggiTesto(s, "Feature")}
-                       .Testo();
+        InfoRegistrazione cella;
+        ini.ImpostaParte(SezioniCelle[c]);
+        LeggiCampi(ini, CampiCella, cella);
+        celle[c] = cella.Testo();
     }
     riga = {celle[0], celle[1]};
     return {};

@@ -38,6 +38,34 @@ constexpr Impostazione<QString> ConvertitoreGNSS{FileImpostazioniRilievo, "Progr
 constexpr Impostazione<QString> ElaboratoreGNSS{FileImpostazioniRilievo, "Programmi",
                                                 "ElaboratoreGNSS", "rnx2rtkp"};
 
+// The settings files written below, the converter's (NBRAW2RNX.INI) and the
+// post-processor's (".SET"), read back through these: each processing names its file.
+constexpr Impostazione<int> FormatoRegistrazione{FileDatoAllaChiamata, "SET", "format", 6};
+constexpr Impostazione<QString> FileRegistrazione{FileDatoAllaChiamata, "SET", "infile", ""};
+constexpr Impostazione<QString> FileConvertiti[] = {{FileDatoAllaChiamata, "SET", "outfile1", ""},
+                                                    {FileDatoAllaChiamata, "SET", "outfile2", ""},
+                                                    {FileDatoAllaChiamata, "SET", "outfile3", ""}};
+constexpr Impostazione<QString> FileRover{FileDatoAllaChiamata, "SET", "inputfile1", ""};
+constexpr Impostazione<QString> FileBase{FileDatoAllaChiamata, "SET", "inputfile2", ""};
+constexpr Impostazione<QString> FileSoluzione{FileDatoAllaChiamata, "SET", "outputfile", ""};
+constexpr Impostazione<int> ModoPosizione{FileDatoAllaChiamata, "OPT", "posmode", 2};
+constexpr Impostazione<double> AngoloMinimo{FileDatoAllaChiamata, "OPT", "elmask", 10};
+constexpr Impostazione<int> Frequenze{FileDatoAllaChiamata, "OPT", "freq", 0};
+constexpr Impostazione<int> TipoRiferimento{FileDatoAllaChiamata, "OPT", "refpostype", 3};
+// Passed on as written, and read as numbers for the solution's shift.
+constexpr Impostazione<QString> Riferimento[] = {{FileDatoAllaChiamata, "OPT", "refpos1", ""},
+                                                 {FileDatoAllaChiamata, "OPT", "refpos2", ""},
+                                                 {FileDatoAllaChiamata, "OPT", "refpos3", ""}};
+constexpr Impostazione<int> Costellazioni{FileDatoAllaChiamata, "OPT", "navsys", 7};
+constexpr Impostazione<int> Ionosfera{FileDatoAllaChiamata, "OPT", "ionoopt", 1};
+constexpr Impostazione<int> Troposfera{FileDatoAllaChiamata, "OPT", "tropopt", 1};
+constexpr Impostazione<int> Ambiguita{FileDatoAllaChiamata, "OPT", "ambres", 3};
+constexpr Impostazione<int> AmbiguitaGlonass{FileDatoAllaChiamata, "OPT", "gloambres", 1};
+constexpr Impostazione<QString> SogliaAmbiguita{FileDatoAllaChiamata, "OPT", "validthresar", "2"};
+constexpr Impostazione<int> QuoteGeodetiche{FileDatoAllaChiamata, "OPT", "outputheight", 0};
+constexpr Impostazione<double> SegnaleMinimo{FileDatoAllaChiamata, "OPT", "snrmask", 0};
+constexpr Impostazione<int> FormatoSoluzione{FileDatoAllaChiamata, "OPT", "solformat", 1};
+
 // The files this processing wrote, deleted by the clean-up when the user asks for it.
 QStringList FileScritti;
 
@@ -353,19 +381,19 @@ QByteArray RigheDop(const QByteArray& stato) {
 }
 
 // The settings file read back into the post-processor's options.
-QStringList OpzioniElaboratore(const FileIni& set, const QString& configurazione,
+QStringList OpzioniElaboratore(const AccessoIni& set, const QString& configurazione,
                                const QString& uscita) {
     QStringList argomenti{"-k", configurazione, "-o", uscita, "-e", "-y", "2"};
-    argomenti << "-p" << QString::number(set.LeggiIntero("OPT", "posmode", 2));
-    argomenti << "-m" << Reale("%.2f", set.LeggiReale("OPT", "elmask", 10));
-    argomenti << "-f" << QString::number(set.LeggiIntero("OPT", "freq", 0) + 1);
-    if (set.LeggiIntero("OPT", "refpostype", 3) == 2)
-        argomenti << "-r" << set.LeggiTesto("OPT", "refpos1") << set.LeggiTesto("OPT", "refpos2")
-                  << set.LeggiTesto("OPT", "refpos3");
-    const QString rover = set.LeggiTesto("SET", "inputfile1");
-    const QString base = set.LeggiTesto("SET", "inputfile2");
+    argomenti << "-p" << QString::number(set.Leggi(ModoPosizione));
+    argomenti << "-m" << Reale("%.2f", set.Leggi(AngoloMinimo));
+    argomenti << "-f" << QString::number(set.Leggi(Frequenze) + 1);
+    if (set.Leggi(TipoRiferimento) == 2)
+        argomenti << "-r" << set.Leggi(Riferimento[0]) << set.Leggi(Riferimento[1])
+                  << set.Leggi(Riferimento[2]);
+    const QString rover = set.Leggi(FileRover);
+    const QString base = set.Leggi(FileBase);
     argomenti << rover;
-    if (set.LeggiIntero("OPT", "posmode", 2) != 0 && !base.isEmpty())
+    if (set.Leggi(ModoPosizione) != 0 && !base.isEmpty())
         argomenti << base;
     for (const QString& osservazioni : {rover, base})
         for (const char* estensione : {".Nav", ".GNav"}) {
@@ -377,19 +405,18 @@ QStringList OpzioniElaboratore(const FileIni& set, const QString& configurazione
 }
 
 // The options the command line has no switch for, in the post-processor's own file.
-QStringList ConfigurazioneElaboratore(const FileIni& set) {
+QStringList ConfigurazioneElaboratore(const AccessoIni& set) {
     QStringList righe{
-        "pos1-navsys       =" + QString::number(set.LeggiIntero("OPT", "navsys", 7)),
-        "pos1-ionoopt      =" + QString::number(set.LeggiIntero("OPT", "ionoopt", 1)),
-        "pos1-tropopt      =" + QString::number(set.LeggiIntero("OPT", "tropopt", 1)),
-        "pos2-armode       =" + QString::number(set.LeggiIntero("OPT", "ambres", 3)),
-        "pos2-gloarmode    =" + QString::number(set.LeggiIntero("OPT", "gloambres", 1)),
-        "pos2-arthres      =" + set.LeggiTesto("OPT", "validthresar", "2"),
+        "pos1-navsys       =" + QString::number(set.Leggi(Costellazioni)),
+        "pos1-ionoopt      =" + QString::number(set.Leggi(Ionosfera)),
+        "pos1-tropopt      =" + QString::number(set.Leggi(Troposfera)),
+        "pos2-armode       =" + QString::number(set.Leggi(Ambiguita)),
+        "pos2-gloarmode    =" + QString::number(set.Leggi(AmbiguitaGlonass)),
+        "pos2-arthres      =" + set.Leggi(SogliaAmbiguita),
         "out-timeform      =tow",
-        "out-height        =" +
-            QString(set.LeggiIntero("OPT", "outputheight", 0) ? "geodetic" : "ellipsoidal"),
+        "out-height        =" + QString(set.Leggi(QuoteGeodetiche) ? "geodetic" : "ellipsoidal"),
     };
-    const double snr = set.LeggiReale("OPT", "snrmask", 0);
+    const double snr = set.Leggi(SegnaleMinimo);
     if (snr > 0) {
         const QString valori = QStringList(9, Reale("%.0f", snr)).join(',');
         righe << "pos1-snrmask_r    =on"
@@ -571,7 +598,7 @@ int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, Fil
     if (!ScriviImpostazioniConversione(registrazione, formato, soloGPS ? 3 : 7, nessuna, uscita,
                                        avvisi))
         return 1;
-    const FileIni ini(CartellaProgramma() + "NBRAW2RNX.INI");
+    const AccessoIni ini(CartellaProgramma() + "NBRAW2RNX.INI");
     const QString programma = ProgrammaConvertitoreGNSS();
     if (TrovaProgramma(programma).isEmpty()) {
         SpiegaEsito(EsitoProgramma::NonAvviato, programma, "ConvertitoreGNSS", ModuloConversione,
@@ -581,17 +608,17 @@ int ConvertiRegistrazioneInRinex(const QString& registrazione, bool soloGPS, Fil
     // Written under temporary names and renamed once the converter has ended well, so that a
     // failed or stopped conversion leaves no half-written RINEX behind.
     const QString parziale = ".parziale";
-    const QString uscite[3] = {ini.LeggiTesto("SET", "outfile1"), ini.LeggiTesto("SET", "outfile2"),
-                               ini.LeggiTesto("SET", "outfile3")};
-    QStringList argomenti{"-r", ini.LeggiIntero("SET", "format", 6) == 3 ? "nov" : "ss2",
+    const QString uscite[3] = {ini.Leggi(FileConvertiti[0]), ini.Leggi(FileConvertiti[1]),
+                               ini.Leggi(FileConvertiti[2])};
+    QStringList argomenti{"-r", ini.Leggi(FormatoRegistrazione) == 3 ? "nov" : "ss2",
                           "-v", "2.11",
                           "-o", uscite[0] + parziale,
                           "-n", uscite[1] + parziale,
                           "-g", uscite[2] + parziale};
-    if (ini.LeggiIntero("OPT", "navsys", 7) == 3)
+    if (ini.Leggi(Costellazioni) == 3)
         argomenti << "-y"
                   << "R";
-    argomenti << ini.LeggiTesto("SET", "infile");
+    argomenti << ini.Leggi(FileRegistrazione);
     const EsitoProgramma esito = EseguiProgrammaAttendi(programma, argomenti);
     SpiegaEsito(esito, programma, "ConvertitoreGNSS", ModuloConversione, avvisi);
     bool riuscita = esito == EsitoProgramma::Concluso;
@@ -781,14 +808,14 @@ int ScriviImpostazioniElaborazione(const QString& file, const ImpostazioniElabor
 }
 
 int EseguiElaborazione(const QString& fileImpostazioni, AvvisiCalcolo& avvisi) {
-    const FileIni set(fileImpostazioni);
+    const AccessoIni set(fileImpostazioni);
     const QString programma = ProgrammaElaboratoreGNSS();
     if (TrovaProgramma(programma).isEmpty()) {
         SpiegaEsito(EsitoProgramma::NonAvviato, programma, "ElaboratoreGNSS", ModuloElaborazione,
                     avvisi);
         return 2;
     }
-    const QString uscita = set.LeggiTesto("SET", "outputfile");
+    const QString uscita = set.Leggi(FileSoluzione);
     const QString grezza = uscita + ".rtk";
     const QString configurazione = fileImpostazioni + ".conf";
     QFile::remove(grezza);
@@ -806,14 +833,14 @@ int EseguiElaborazione(const QString& fileImpostazioni, AvvisiCalcolo& avvisi) {
         risultato = 3;
     }
     if (risultato == 0) {
-        const double riferimento[3] = {set.LeggiReale("OPT", "refpos1", 0),
-                                       set.LeggiReale("OPT", "refpos2", 0),
-                                       set.LeggiReale("OPT", "refpos3", 0)};
-        const bool conRiferimento = set.LeggiIntero("OPT", "refpostype", 3) == 2;
+        const double riferimento[3] = {ConvertiRealeIni(set.Leggi(Riferimento[0]), 0),
+                                       ConvertiRealeIni(set.Leggi(Riferimento[1]), 0),
+                                       ConvertiRealeIni(set.Leggi(Riferimento[2]), 0)};
+        const bool conRiferimento = set.Leggi(TipoRiferimento) == 2;
         QString errore;
         if (RiscriviSoluzioneElaborazione(grezza, grezza + ".stat", uscita,
                                           conRiferimento ? riferimento : nullptr,
-                                          set.LeggiIntero("OPT", "solformat", 1), errore)) {
+                                          set.Leggi(FormatoSoluzione), errore)) {
             Registra(uscita);
             Registra(uscita + ".STAT");
         } else {

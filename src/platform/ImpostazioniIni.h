@@ -131,6 +131,10 @@ template <> struct TipoDiImpostazione<double> {
 
 // The path of a settings file, asked at each use: the program folder is known only at run time.
 using PercorsoImpostazioni = QString (*)();
+// For a setting of a file whose path each call gives (another program's settings, a
+// descriptor beside a recording): read and written only through ValoreIn, ScriviIn and
+// AccessoIni.
+inline constexpr PercorsoImpostazioni FileDatoAllaChiamata = nullptr;
 
 template <class T> class Impostazione {
     using Tipo = TipoDiImpostazione<T>;
@@ -238,6 +242,30 @@ template <class S> class CampoImpostazioni {
     Membri Membro{};
 };
 
+// A table of fields read into `record` (members outside it keep their value) or written from
+// it in the table's order, through a file already open: for a file whose path each call
+// gives, or whose tables are written between other settings.
+template <class S>
+void LeggiCampi(const AccessoIni& ini, const CampoImpostazioni<S>* campi, std::size_t numero,
+                S& record) {
+    for (std::size_t i = 0; i < numero; ++i)
+        ini.Leggi(campi[i].Voce, campi[i].Indirizzo(record));
+}
+template <class S, std::size_t N>
+void LeggiCampi(const AccessoIni& ini, const CampoImpostazioni<S> (&campi)[N], S& record) {
+    LeggiCampi(ini, campi, N, record);
+}
+template <class S>
+void ScriviCampi(AccessoIni& ini, const CampoImpostazioni<S>* campi, std::size_t numero,
+                 const S& record) {
+    for (std::size_t i = 0; i < numero; ++i)
+        ini.Scrivi(campi[i].Voce, campi[i].Indirizzo(record));
+}
+template <class S, std::size_t N>
+void ScriviCampi(AccessoIni& ini, const CampoImpostazioni<S> (&campi)[N], const S& record) {
+    ScriviCampi(ini, campi, N, record);
+}
+
 template <class S> class GruppoImpostazioni {
   public:
     template <std::size_t N>
@@ -246,9 +274,7 @@ template <class S> class GruppoImpostazioni {
 
     // The fields of the table read into `record`; members outside the table keep their value.
     void Leggi(S& record, const ParteIni& parte = {}) const {
-        const AccessoIni ini(File(), parte);
-        for (std::size_t i = 0; i < Numero; ++i)
-            ini.Leggi(Campi[i].Voce, Campi[i].Indirizzo(record));
+        LeggiCampi(AccessoIni(File(), parte), Campi, Numero, record);
     }
     S Leggi(const ParteIni& parte = {}) const {
         S record{};
@@ -257,8 +283,7 @@ template <class S> class GruppoImpostazioni {
     }
     bool Scrivi(const S& record, const ParteIni& parte = {}) const {
         AccessoIni ini(File(), parte);
-        for (std::size_t i = 0; i < Numero; ++i)
-            ini.Scrivi(Campi[i].Voce, Campi[i].Indirizzo(record));
+        ScriviCampi(ini, Campi, Numero, record);
         return ini.Conferma();
     }
 

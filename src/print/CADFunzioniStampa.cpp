@@ -171,22 +171,18 @@ PaginaStampaDisegno PaginaDaLayout(const QPageLayout& layout) {
 
 bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
                     const ImpostazioniStampaDisegno& impostazioni, QString& errore) {
-    QByteArray pagine;
-    {
-        QBuffer buffer(&pagine);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter scrittore(&buffer);
-        scrittore.setResolution(254);
-        scrittore.setCreator(StatoCAD.IntestazioneProgramma);
-        // The painter starts at the sheet's corner: the margins only keep the drawing off the
-        // unprintable border, through the print origin.
-        QPageLayout foglio = layout;
-        foglio.setMode(QPageLayout::FullPageMode);
-        scrittore.setPageLayout(foglio);
-        QPainter pittore(&scrittore);
-        StampaPaginaDisegno(pittore, PaginaDaLayout(layout), impostazioni);
-    }
-    return SalvaPdf(pagine, file, errore);
+    // The painter starts at the sheet's corner: the margins only keep the drawing off the
+    // unprintable border, through the print origin.
+    QPageLayout foglio = layout;
+    foglio.setMode(QPageLayout::FullPageMode);
+    return CreaPdf(
+        file, 254, foglio, {},
+        [&](QPdfWriter& scrittore, QString&) {
+            QPainter pittore(&scrittore);
+            StampaPaginaDisegno(pittore, PaginaDaLayout(layout), impostazioni);
+            return true;
+        },
+        errore);
 }
 
 bool SalvaPaginaSuFile(const QString& file, const PaginaStampaDisegno& pagina,

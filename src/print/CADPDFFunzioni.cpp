@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <qpdf/Buffer.hh>
@@ -49,26 +50,37 @@ std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& pass
     }
 }
 
-bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
-                     const QString& titolo, const QString& file, QString& errore,
-                     AttesaRapporto* attesa) {
+bool CreaPdf(const QString& file, int risoluzione, const QPageLayout& layout, const QString& titolo,
+             const std::function<bool(QPdfWriter&, QString&)>& disegna, QString& errore) {
     QByteArray pagine;
     {
         QBuffer buffer(&pagine);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter scrittore(&buffer);
-        scrittore.setResolution(600);
+        scrittore.setResolution(risoluzione);
         scrittore.setCreator(StatoCAD.IntestazioneProgramma);
         scrittore.setTitle(titolo);
-        scrittore.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                            impostazioni.Orientamento == 0 ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait,
-                                            QMarginsF(0, 0, 0, 0)));
-        if (!StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, errore, nullptr,
-                                         attesa))
+        scrittore.setPageLayout(layout);
+        if (!disegna(scrittore, errore))
             return false;
     }
     return SalvaPdf(pagine, file, errore);
+}
+
+bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
+                     const QString& titolo, const QString& file, QString& errore,
+                     AttesaRapporto* attesa) {
+    const QPageLayout layout(QPageSize(QPageSize::A4),
+                             impostazioni.Orientamento == 0 ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    return CreaPdf(
+        file, 600, layout, titolo,
+        [&](QPdfWriter& scrittore, QString& motivo) {
+            return StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, motivo,
+                                               nullptr, attesa);
+        },
+        errore);
 }
 
 bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore) {

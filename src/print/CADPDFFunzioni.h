@@ -11,6 +11,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QPageLayout;
+class QPdfWriter;
 
 // CAD.INI [STAMPA] ProteggiPdf: the PDFs the program writes refuse changes (never printing).
 extern const Impostazione<bool> ProteggiPdfRichiesto;
@@ -33,6 +37,11 @@ bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& er
 // Writes the PDF held in memory as above, protected (ProteggiPdf with the program's owner
 // password) when the user asked for it.
 bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore);
+// Paints the pages with a PDF writer of `risoluzione` dots an inch on `layout`, the program
+// its creator and `titolo` its title, and writes them as SalvaPdf does; false with the
+// reason in `errore` (from `disegna` too), the old file untouched.
+bool CreaPdf(const QString& file, int risoluzione, const QPageLayout& layout, const QString& titolo,
+             const std::function<bool(QPdfWriter&, QString&)>& disegna, QString& errore);
 // Writes the report as a PDF (A4, the settings' orientation) to `file`; false
 // with the reason in `errore`, the old file untouched (also when the user stopped the layout
 // through `attesa`). `titolo` is printed above a plain report and becomes the document title.

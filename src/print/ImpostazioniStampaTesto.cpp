@@ -1,6 +1,6 @@
 #include "print/ImpostazioniStampaTesto.h"
 
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 
@@ -35,18 +35,146 @@ std::function<QDateTime()>& Orologio() {
     return orologio;
 }
 
-void LeggiFonte(const FileIni& ini, const QString& sezione, FonteRapporto& fonte) {
-    fonte.Nome = ini.LeggiTesto(sezione, "NomeFonte", "Courier New");
-    fonte.Dimensione = ini.LeggiIntero(sezione, "DimensioneFonte", 10);
-    fonte.LeggiStile(ini.LeggiTesto(sezione, "StileFonte"));
-    fonte.Colore = ini.LeggiIntero(sezione, "ColoreFonte", 0);
+// How a header's or footer's font is kept: the style as its words.
+struct FonteSalvata {
+    QString Nome;
+    int Dimensione = 10;
+    QString Stile;
+    int Colore = 0;
+};
+// "%1" is the section of the header or of the footer.
+constexpr CampoImpostazioni<FonteSalvata> CampiFonte[] = {
+    {"%1", "NomeFonte", &FonteSalvata::Nome, "Courier New"},
+    {"%1", "DimensioneFonte", &FonteSalvata::Dimensione, 10},
+    {"%1", "StileFonte", &FonteSalvata::Stile, ""},
+    {"%1", "ColoreFonte", &FonteSalvata::Colore, 0},
+};
+
+void LeggiFonte(AccessoIni& ini, const char* sezione, FonteRapporto& fonte) {
+    FonteSalvata salvata;
+    ini.ImpostaParte(sezione);
+    LeggiCampi(ini, CampiFonte, salvata);
+    ini.ImpostaParte({});
+    fonte.Nome = salvata.Nome;
+    fonte.Dimensione = salvata.Dimensione;
+    fonte.LeggiStile(salvata.Stile);
+    fonte.Colore = salvata.Colore;
 }
 
-bool ScriviFonte(FileIni& ini, const QString& sezione, const FonteRapporto& fonte) {
-    return ini.ScriviTesto(sezione, "NomeFonte", fonte.Nome) &&
-           ini.ScriviIntero(sezione, "DimensioneFonte", fonte.Dimensione) &&
-           ini.ScriviTesto(sezione, "StileFonte", fonte.TestoStile()) &&
-           ini.ScriviIntero(sezione, "ColoreFonte", fonte.Colore);
+void ScriviFonte(AccessoIni& ini, const char* sezione, const FonteRapporto& fonte) {
+    ini.ImpostaParte(sezione);
+    ScriviCampi(ini, CampiFonte, {fonte.Nome, fonte.Dimensione, fonte.TestoStile(), fonte.Colore});
+    ini.ImpostaParte({});
+}
+
+} // namespace
+
+constexpr Impostazione<QString> ImmagineIntestazione{FileDatoAllaChiamata, "BMP", "NomeFile", ""};
+
+namespace {
+
+using IST = ImpostazioniStampaTesto;
+// STAMPA.INI in the order the dialog writes it: a user's file keeps its keys where they are
+// and a new key goes where it always went.
+constexpr CampoImpostazioni<IST> CampiPdf[] = {
+    {"STAMPA", "OpenPDF", &IST::ApriPdf, true},
+    {"STAMPA", "DirPDF", &IST::CartellaPdf, "", PredefinitoDalRecord},
+};
+constexpr CampoImpostazioni<IST> CampiStampante[] = {
+    {"STAMPANTE", "Stampante", &IST::Stampante, ""},
+};
+constexpr CampoImpostazioni<IST> CampiPagina[] = {
+    {"PRINTER", "Orient", &IST::Orientamento, 1},
+    {"FONTETESTO", "Nome", &IST::NomeFonte, "Courier New"},
+    {"FONTETESTO", "Dimensione", &IST::DimensioneFonte, "10"},
+    {"FONTETESTO", "Stile", &IST::StileFonte, "Normale", TestoTradotto},
+    {"FONTETESTO", "Colore", &IST::ColoreFonte, "Nero", TestoTradotto},
+    {"MARGINI", "Superiore", &IST::MargSup, 20},
+    {"MARGINI", "Inferiore", &IST::MargInf, 20},
+    {"MARGINI", "Destro", &IST::MargDx, 20},
+    {"MARGINI", "Sinistro", &IST::MargSx, 20},
+    {"GRIGLIA", "Verticale", &IST::GrigliaVerticale, false},
+    {"GRIGLIA", "Orizzontale", &IST::GrigliaOrizzontale, false},
+    {"GRIGLIA", "LineeEsterne", &IST::LineeEsterne, false},
+    {"GRIGLIA", "Distanza", &IST::DistGriglia, "-1"},
+    {"INTESTAZIONE", "Abilita", &IST::StampaIntestazione, true},
+    {"INTESTAZIONE", "Allineamento", &IST::AllineamentoInt, 0},
+};
+// The header's lines: their number, then "Riga0", "Riga1"...
+constexpr VoceIni NumeroRighe{
+    "INTESTAZIONE", "NumRighe", TipoImpostazione::Intero, {.Intero = 0}, {}};
+constexpr VoceIni RigaIntestazione{
+    "INTESTAZIONE", "Riga%1", TipoImpostazione::Testo, {.Testo = ""}, {}};
+constexpr CampoImpostazioni<IST> CampiPrimaOTutte[] = {
+    {"INTESTAZIONE", "PrimaOTutte", &IST::PrimaOTutte, 0},
+};
+constexpr CampoImpostazioni<IST> CampiImmagine[] = {
+    {"BMP", "Abilita", &IST::InserireBmp, false},
+    {ImmagineIntestazione, &IST::NomeFileBmp},
+    {"BMP", "Posizione", &IST::PosizioneBmp, 0},
+    {"BMP", "Larghezza", &IST::LarghezzaBmp, "10"},
+    {"BMP", "Altezza", &IST::AltezzaBmp, "10"},
+    {"CORNICE", "Tipo", &IST::Cornice, 0},
+    {"CORNICE", "Arrotondata", &IST::CorniceArrotondata, false},
+    {"CORNICE", "Ombra", &IST::OmbraCornice, false},
+    {"DATA/ORA", "Abilita", &IST::InserireDataOra, true},
+    {"DATA/ORA", "Formato", &IST::FormatoDataOra, "Roma, %G %g/%m/%s%a, %o:%n:%c", TestoTradotto},
+    {"DATA/ORA", "Posizione", &IST::PosizioneDataOra, 2},
+    {"DATA/ORA", "Dimensione", &IST::DimDataOra, 10},
+    {"PIEDIPAGINA", "Abilita", &IST::StampaPieDiPagina, true},
+    {"PIEDIPAGINA", "Testo", &IST::TestoPieDiPagina, ""},
+};
+constexpr CampoImpostazioni<IST> CampiPiede[] = {
+    {"PIEDIPAGINA", "Allineamento", &IST::AllineamentoPie, 0},
+    {"NUMEROPAGINA", "Abilita", &IST::InserirePagina, false},
+    // Its default, "Pagina %p" translated word by word, is the record's.
+    {"NUMEROPAGINA", "Formato", &IST::FormatoPagina, "", PredefinitoDalRecord},
+    {"NUMEROPAGINA", "Posizione", &IST::PosizionePagina, 0},
+    {"NUMEROPAGINA", "Inizio", &IST::InizioPagina, 1},
+    {"SEPARATORE", "Tipo", &IST::Separatore, 0},
+    {"TUTTEONOPRIMA", "Tipo", &IST::TutteONoPrima, 0},
+};
+constexpr CampoImpostazioni<IST> CampiEsportazione[] = {
+    {"PRINTFILE", "Separator", &IST::SeparatoreFile, ";"},
+    {"PRINTFILE", "CarDec", &IST::CarDec, ","},
+    {"PRINTFILE", "LastFile", &IST::UltimoFile, "Nessun file generato", TestoTradotto},
+    {"PRINTFILE", "ExpTitle", &IST::EsportaTitoli, true},
+    {"PRINTFILE", "ExpGenText", &IST::EsportaTesti, true},
+};
+
+QString FormatoPaginaPredefinito() {
+    return Traduci("Pagina") + QStringLiteral(" %p");
+}
+
+void LeggiRigheIntestazione(AccessoIni& ini, QStringList& righe) {
+    righe.clear();
+    int numero = 0;
+    ini.Leggi(NumeroRighe, &numero);
+    for (int i = 0; i < numero; ++i) {
+        QString riga;
+        ini.ImpostaParte(QString::number(i));
+        ini.Leggi(RigaIntestazione, &riga);
+        righe.append(riga);
+    }
+    ini.ImpostaParte({});
+}
+
+void ScriviRigheIntestazione(AccessoIni& ini, const QStringList& righe) {
+    // Lines left over from a longer header would be read again by nobody: drop them.
+    const QString prefisso = QString::fromUtf8(RigaIntestazione.Chiave).section('%', 0, 0);
+    for (const QString& chiave : ini.ChiaviSezione(RigaIntestazione))
+        if (chiave.startsWith(prefisso, Qt::CaseInsensitive)) {
+            ini.ImpostaParte(chiave.mid(prefisso.size()));
+            ini.Elimina(RigaIntestazione);
+        }
+    ini.ImpostaParte({});
+    const int numero = int(righe.size());
+    ini.Scrivi(NumeroRighe, &numero);
+    for (int i = 0; i < numero; ++i) {
+        ini.ImpostaParte(QString::number(i));
+        ini.Scrivi(RigaIntestazione, &righe[i]);
+    }
+    ini.ImpostaParte({});
 }
 
 } // namespace
@@ -94,144 +222,57 @@ void FonteRapporto::LeggiStile(const QString& testo) {
 ImpostazioniStampaTesto::ImpostazioniStampaTesto()
     : StileFonte(Traduci("Normale")), ColoreFonte(Traduci("Nero")),
       FormatoDataOra(Traduci("Roma, %G %g/%m/%s%a, %o:%n:%c")),
-      FormatoPagina(Traduci("Pagina") + QStringLiteral(" %p")),
-      UltimoFile(Traduci("Nessun file generato")) {}
+      FormatoPagina(FormatoPaginaPredefinito()), UltimoFile(Traduci("Nessun file generato")) {}
 
 void ImpostazioniStampaTesto::Leggi(const QString& fileIni, bool pdf) {
-    const ImpostazioniStampaTesto predefinite;
-    const FileIni ini(RisolviPercorso(fileIni));
-    if (pdf) {
-        ApriPdf = ini.LeggiBooleano("STAMPA", "OpenPDF", true);
-        CartellaPdf = ini.LeggiTesto("STAMPA", "DirPDF", CartellaPdf);
-    } else {
-        Stampante = ini.LeggiTesto("STAMPANTE", "Stampante");
-    }
-    Orientamento = ini.LeggiIntero("PRINTER", "Orient", 1);
-    NomeFonte = ini.LeggiTesto("FONTETESTO", "Nome", predefinite.NomeFonte);
-    DimensioneFonte = ini.LeggiTesto("FONTETESTO", "Dimensione", predefinite.DimensioneFonte);
-    StileFonte = ini.LeggiTesto("FONTETESTO", "Stile", predefinite.StileFonte);
-    ColoreFonte = ini.LeggiTesto("FONTETESTO", "Colore", predefinite.ColoreFonte);
-    MargSup = ini.LeggiIntero("MARGINI", "Superiore", 20);
-    MargInf = ini.LeggiIntero("MARGINI", "Inferiore", 20);
-    MargDx = ini.LeggiIntero("MARGINI", "Destro", 20);
-    MargSx = ini.LeggiIntero("MARGINI", "Sinistro", 20);
-    GrigliaVerticale = ini.LeggiBooleano("GRIGLIA", "Verticale", false);
-    GrigliaOrizzontale = ini.LeggiBooleano("GRIGLIA", "Orizzontale", false);
-    LineeEsterne = ini.LeggiBooleano("GRIGLIA", "LineeEsterne", false);
-    DistGriglia = ini.LeggiTesto("GRIGLIA", "Distanza", "-1");
-    StampaIntestazione = ini.LeggiBooleano("INTESTAZIONE", "Abilita", true);
-    AllineamentoInt = ini.LeggiIntero("INTESTAZIONE", "Allineamento", 0);
-    RigheIntestazione.clear();
-    const int numeroRighe = ini.LeggiIntero("INTESTAZIONE", "NumRighe", 0);
-    for (int i = 0; i < numeroRighe; ++i)
-        RigheIntestazione.append(ini.LeggiTesto("INTESTAZIONE", QStringLiteral("Riga%1").arg(i)));
-    PrimaOTutte = ini.LeggiIntero("INTESTAZIONE", "PrimaOTutte", 0);
+    AccessoIni ini(RisolviPercorso(fileIni));
+    if (pdf)
+        LeggiCampi(ini, CampiPdf, *this);
+    else
+        LeggiCampi(ini, CampiStampante, *this);
+    LeggiCampi(ini, CampiPagina, *this);
+    LeggiRigheIntestazione(ini, RigheIntestazione);
+    LeggiCampi(ini, CampiPrimaOTutte, *this);
     LeggiFonte(ini, "INTESTAZIONE", FonteIntestazione);
-    InserireBmp = ini.LeggiBooleano("BMP", "Abilita", false);
-    NomeFileBmp = ini.LeggiTesto("BMP", "NomeFile");
-    PosizioneBmp = ini.LeggiIntero("BMP", "Posizione", 0);
-    LarghezzaBmp = ini.LeggiTesto("BMP", "Larghezza", "10");
-    AltezzaBmp = ini.LeggiTesto("BMP", "Altezza", "10");
-    Cornice = ini.LeggiIntero("CORNICE", "Tipo", 0);
-    CorniceArrotondata = ini.LeggiBooleano("CORNICE", "Arrotondata", false);
-    OmbraCornice = ini.LeggiBooleano("CORNICE", "Ombra", false);
-    InserireDataOra = ini.LeggiBooleano("DATA/ORA", "Abilita", true);
-    FormatoDataOra = ini.LeggiTesto("DATA/ORA", "Formato", predefinite.FormatoDataOra);
-    PosizioneDataOra = ini.LeggiIntero("DATA/ORA", "Posizione", 2);
-    DimDataOra = ini.LeggiIntero("DATA/ORA", "Dimensione", 10);
-    StampaPieDiPagina = ini.LeggiBooleano("PIEDIPAGINA", "Abilita", true);
-    TestoPieDiPagina = ini.LeggiTesto("PIEDIPAGINA", "Testo");
+    LeggiCampi(ini, CampiImmagine, *this);
     LeggiFonte(ini, "PIEDIPAGINA", FontePieDiPagina);
-    AllineamentoPie = ini.LeggiIntero("PIEDIPAGINA", "Allineamento", 0);
-    InserirePagina = ini.LeggiBooleano("NUMEROPAGINA", "Abilita", false);
-    FormatoPagina = ini.LeggiTesto("NUMEROPAGINA", "Formato", predefinite.FormatoPagina);
-    PosizionePagina = ini.LeggiIntero("NUMEROPAGINA", "Posizione", 0);
-    InizioPagina = ini.LeggiIntero("NUMEROPAGINA", "Inizio", 1);
-    Separatore = ini.LeggiIntero("SEPARATORE", "Tipo", 0);
-    TutteONoPrima = ini.LeggiIntero("TUTTEONOPRIMA", "Tipo", 0);
+    FormatoPagina = FormatoPaginaPredefinito();
+    LeggiCampi(ini, CampiPiede, *this);
     if (!pdf)
-        LeggiEsportazione(fileIni);
+        LeggiCampi(ini, CampiEsportazione, *this);
 }
 
 void ImpostazioniStampaTesto::LeggiEsportazione(const QString& fileIni) {
-    const ImpostazioniStampaTesto predefinite;
-    const FileIni ini(RisolviPercorso(fileIni));
-    SeparatoreFile = ini.LeggiTesto("PRINTFILE", "Separator", ";");
-    CarDec = ini.LeggiTesto("PRINTFILE", "CarDec", ",");
-    UltimoFile = ini.LeggiTesto("PRINTFILE", "LastFile", predefinite.UltimoFile);
-    EsportaTitoli = ini.LeggiBooleano("PRINTFILE", "ExpTitle", true);
-    EsportaTesti = ini.LeggiBooleano("PRINTFILE", "ExpGenText", true);
+    LeggiCampi(AccessoIni(RisolviPercorso(fileIni)), CampiEsportazione, *this);
 }
 
 bool ImpostazioniStampaTesto::Scrivi(const QString& fileIni, bool pdf) const {
-    FileIni ini(RisolviPercorso(fileIni));
-    bool ok = true;
-    if (pdf) {
-        ok &= ini.ScriviBooleano("STAMPA", "OpenPDF", ApriPdf);
-        ok &= ini.ScriviTesto("STAMPA", "DirPDF", CartellaPdf);
-    } else {
-        ok &= ini.ScriviTesto("STAMPANTE", "Stampante", Stampante);
-    }
-    ok &= ini.ScriviIntero("PRINTER", "Orient", Orientamento);
-    ok &= ini.ScriviTesto("FONTETESTO", "Nome", NomeFonte);
-    ok &= ini.ScriviTesto("FONTETESTO", "Dimensione", DimensioneFonte);
-    ok &= ini.ScriviTesto("FONTETESTO", "Stile", StileFonte);
-    ok &= ini.ScriviTesto("FONTETESTO", "Colore", ColoreFonte);
-    ok &= ini.ScriviIntero("MARGINI", "Superiore", MargSup);
-    ok &= ini.ScriviIntero("MARGINI", "Inferiore", MargInf);
-    ok &= ini.ScriviIntero("MARGINI", "Destro", MargDx);
-    ok &= ini.ScriviIntero("MARGINI", "Sinistro", MargSx);
-    ok &= ini.ScriviBooleano("GRIGLIA", "Verticale", GrigliaVerticale);
-    ok &= ini.ScriviBooleano("GRIGLIA", "Orizzontale", GrigliaOrizzontale);
-    ok &= ini.ScriviBooleano("GRIGLIA", "LineeEsterne", LineeEsterne);
-    ok &= ini.ScriviTesto("GRIGLIA", "Distanza", DistGriglia.trimmed());
-    ok &= ini.ScriviBooleano("INTESTAZIONE", "Abilita", StampaIntestazione);
-    ok &= ini.ScriviIntero("INTESTAZIONE", "Allineamento", AllineamentoInt);
-    // Lines left over from a longer header would be read again by nobody: drop them.
-    const QStringList chiavi = ini.LeggiChiavi("INTESTAZIONE");
-    for (const QString& chiave : chiavi)
-        if (chiave.startsWith(QStringLiteral("Riga"), Qt::CaseInsensitive))
-            ok &= ini.EliminaChiave("INTESTAZIONE", chiave);
-    ok &= ini.ScriviIntero("INTESTAZIONE", "NumRighe", int(RigheIntestazione.size()));
-    for (qsizetype i = 0; i < RigheIntestazione.size(); ++i)
-        ok &=
-            ini.ScriviTesto("INTESTAZIONE", QStringLiteral("Riga%1").arg(i), RigheIntestazione[i]);
-    ok &= ini.ScriviIntero("INTESTAZIONE", "PrimaOTutte", PrimaOTutte);
-    ok &= ScriviFonte(ini, "INTESTAZIONE", FonteIntestazione);
-    ok &= ini.ScriviBooleano("BMP", "Abilita", InserireBmp);
-    ok &= ini.ScriviTesto("BMP", "NomeFile", NomeFileBmp.trimmed());
-    ok &= ini.ScriviIntero("BMP", "Posizione", PosizioneBmp);
-    ok &= ini.ScriviTesto("BMP", "Larghezza", LarghezzaBmp);
-    ok &= ini.ScriviTesto("BMP", "Altezza", AltezzaBmp);
-    ok &= ini.ScriviIntero("CORNICE", "Tipo", Cornice);
-    ok &= ini.ScriviBooleano("CORNICE", "Arrotondata", CorniceArrotondata);
-    ok &= ini.ScriviBooleano("CORNICE", "Ombra", OmbraCornice);
-    ok &= ini.ScriviBooleano("DATA/ORA", "Abilita", InserireDataOra);
-    ok &= ini.ScriviTesto("DATA/ORA", "Formato", FormatoDataOra.trimmed());
-    ok &= ini.ScriviIntero("DATA/ORA", "Posizione", PosizioneDataOra);
-    ok &= ini.ScriviIntero("DATA/ORA", "Dimensione", DimDataOra);
-    ok &= ini.ScriviBooleano("PIEDIPAGINA", "Abilita", StampaPieDiPagina);
-    ok &= ini.ScriviTesto("PIEDIPAGINA", "Testo", TestoPieDiPagina);
-    ok &= ScriviFonte(ini, "PIEDIPAGINA", FontePieDiPagina);
-    ok &= ini.ScriviIntero("PIEDIPAGINA", "Allineamento", AllineamentoPie);
-    ok &= ini.ScriviBooleano("NUMEROPAGINA", "Abilita", InserirePagina);
-    ok &= ini.ScriviTesto("NUMEROPAGINA", "Formato", FormatoPagina);
-    ok &= ini.ScriviIntero("NUMEROPAGINA", "Posizione", PosizionePagina);
-    ok &= ini.ScriviIntero("NUMEROPAGINA", "Inizio", InizioPagina);
-    ok &= ini.ScriviIntero("SEPARATORE", "Tipo", Separatore);
-    ok &= ini.ScriviIntero("TUTTEONOPRIMA", "Tipo", TutteONoPrima);
+    // The texts typed in the dialog are kept without their surrounding spaces.
+    ImpostazioniStampaTesto scritte = *this;
+    scritte.DistGriglia = DistGriglia.trimmed();
+    scritte.NomeFileBmp = NomeFileBmp.trimmed();
+    scritte.FormatoDataOra = FormatoDataOra.trimmed();
+    AccessoIni ini(RisolviPercorso(fileIni));
+    if (pdf)
+        ScriviCampi(ini, CampiPdf, scritte);
+    else
+        ScriviCampi(ini, CampiStampante, scritte);
+    ScriviCampi(ini, CampiPagina, scritte);
+    ScriviRigheIntestazione(ini, RigheIntestazione);
+    ScriviCampi(ini, CampiPrimaOTutte, scritte);
+    ScriviFonte(ini, "INTESTAZIONE", FonteIntestazione);
+    ScriviCampi(ini, CampiImmagine, scritte);
+    ScriviFonte(ini, "PIEDIPAGINA", FontePieDiPagina);
+    ScriviCampi(ini, CampiPiede, scritte);
     if (!pdf)
-        ok &= ScriviEsportazione(fileIni);
-    return ok;
+        ScriviCampi(ini, CampiEsportazione, scritte);
+    return ini.Conferma();
 }
 
 bool ImpostazioniStampaTesto::ScriviEsportazione(const QString& fileIni) const {
-    FileIni ini(RisolviPercorso(fileIni));
-    return ini.ScriviTesto("PRINTFILE", "Separator", SeparatoreFile) &&
-           ini.ScriviTesto("PRINTFILE", "CarDec", CarDec) &&
-           ini.ScriviTesto("PRINTFILE", "LastFile", UltimoFile) &&
-           ini.ScriviBooleano("PRINTFILE", "ExpTitle", EsportaTitoli) &&
-           ini.ScriviBooleano("PRINTFILE", "ExpGenText", EsportaTesti);
+    AccessoIni ini(RisolviPercorso(fileIni));
+    ScriviCampi(ini, CampiEsportazione, *this);
+    return ini.Conferma();
 }
 
 QFont ImpostazioniStampaTesto::FonteBase() const {

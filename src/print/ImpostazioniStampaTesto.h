@@ -3,6 +3,8 @@
 // them: printer and page, base font, margins, grid, header (lines, picture, frame, date),
 // footer (text, page number, separator) and the file export. The dialog shows them in its
 // controls; the page layout and the export read them from here.
+#include "platform/ImpostazioniIni.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -24,6 +26,9 @@ struct FonteRapporto {
     QString TestoStile() const;
     void LeggiStile(const QString& testo);
 };
+
+// [BMP] NomeFile: the picture of the header, which a job's settings may set on their own.
+extern const Impostazione<QString> ImmagineIntestazione;
 
 struct ImpostazioniStampaTesto {
     // [STAMPANTE] outside PDF mode, [STAMPA] in PDF mode.

@@ -420,6 +420,19 @@ TEST_F(BaseDalDatalogger, PartiOrarieCheCopronoLaRoverUnite) {
     EXPECT_EQ(ini.LeggiTesto("INFO", "Part"), "4");
 }
 
+// The description completed byte for byte as the logger's own tools read it: the span and
+// the parts in a section of their own after the logger's.
+TEST_F(BaseDalDatalogger, DescrizioneCompletataNelSuoOrdine) {
+    PartiOrarie("DL01", 2);
+    Scrivi("Datalogger/DL01.INI", "[SEZIONE]\r\nReg=RegOra\r\nModelloGPS=1\r\n");
+    const QString rover = Rover(MomentoUtc(2009, 3, 5, 10, 20), MomentoUtc(2009, 3, 5, 10, 40));
+    QString base = "B§f§";
+    ASSERT_TRUE(Carica(base, rover));
+    EXPECT_EQ(ContenutoFile(Cartella() + "DL01.INI"),
+              "[SEZIONE]\r\nReg=RegOra\r\nModelloGPS=1\r\n\r\n[INFO]\r\nStartDate=20090305\r\n"
+              "StartHour=100000\r\nEndDate=20090305\r\nEndHour=115959\r\nPart=2\r\n");
+}
+
 TEST_F(BaseDalDatalogger, FileUnicoCopreLaRoverConUnMinutoDiMargine) {
     struct Caso {
         int RitardoS; // of the base's start after the rover's

@@ -7,6 +7,8 @@
 // and line type from its head, whatever the attributes say.
 #include <QtGlobal>
 
+#include <memory>
+
 struct AttributiEntita {
     int Layer = 0;         // row in the layer list
     int TipoLinea = -1;    // line type code; -1 by layer
@@ -25,3 +27,11 @@ struct InfoEntita;
 // offset from it): its layer, line type and colour, in `gruppo` (a copy keeps the record's
 // group, a piece belongs to none), logged under the command's `codice` and `id`.
 AttributiEntita AttributiDi(const InfoEntita& e, int codice, int id, int gruppo = 0);
+
+// Puts the attributes on a new record: layer, colour, hidden, selection mark, status, group
+// and operation id. The line type and the logging are the adder's.
+void ApplicaAttributi(InfoEntita& record, const AttributiEntita& attributi);
+// A new record (a head 'E' or a part 'C' of kind `tipo`) with a handle of its own and the
+// attributes.
+std::unique_ptr<InfoEntita> NuovoRecordConAttributi(char ruolo, char tipo,
+                                                    const AttributiEntita& attributi);

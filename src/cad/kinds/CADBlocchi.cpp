@@ -721,11 +721,9 @@ void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
     auto inserimento = std::make_unique<InfoEntita>();
     inserimento->Ruolo = 'E';
     inserimento->Tipo = 'K';
-    inserimento->Nascosto = a.Nascosto;
-    inserimento->MarcaSelezione = a.Marca;
-    inserimento->Layer = a.Layer;
-    inserimento->Colore = a.Colore;
+    // The handle is the file's or the caller's, never a new one.
     inserimento->Handle = handle;
+    ApplicaAttributi(*inserimento, a);
     inserimento->X1 = piazzamento.X;
     inserimento->Y1 = piazzamento.Y;
     inserimento->Z1 = piazzamento.Z;
@@ -736,9 +734,6 @@ void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
     inserimento->Testo = nome;
     inserimento->Sottotipo = conAttributi == 1 ? 1 : 0;
     inserimento->NomeLayer = nomeLayer;
-    inserimento->Stato = a.Stato;
-    inserimento->Gruppo = a.Gruppo;
-    inserimento->Operazione = a.IdOperazione;
     lista.push_back(std::move(inserimento));
     if (a.IdOperazione != 0)
         RegistraOperazioneAnnulla(a.IdOperazione, a.CodiceComando, 0, false, false);

@@ -481,8 +481,7 @@ namespace {
 
 void AccodaArco(double cx, double cy, double cz, double raggio, double inizio, double fine,
                 const AttributiEntita& a) {
-    auto arco = NuovoRecordEntita('E', 'A', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
-                                  a.Gruppo, a.IdOperazione);
+    auto arco = NuovoRecordConAttributi('E', 'A', a);
     arco->TipoLinea = a.TipoLinea;
     arco->X1 = cx, arco->Y1 = cy, arco->Z1 = cz;
     arco->Angolo1 = inizio;
@@ -514,8 +513,7 @@ void AggiungiArcoCentroPunti(const PuntoXYZ& centro, const PuntoXYZ& puntoRaggio
 void AggiungiCerchioDaPunto(double cx, double cy, double cz, double px, double py, double pz,
                             const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto c = NuovoRecordEntita('E', 'C', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato, a.Gruppo,
-                               a.IdOperazione);
+    auto c = NuovoRecordConAttributi('E', 'C', a);
     c->TipoLinea = a.TipoLinea;
     c->X1 = cx, c->Y1 = cy, c->Z1 = cz;
     c->X2 = px, c->Y2 = py, c->Z2 = pz;

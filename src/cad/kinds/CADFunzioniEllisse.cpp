@@ -36,8 +36,7 @@ void AggiungiEllisse(double cx, double cy, double cz, double assex, double assey
                      double rapporto, double inizio, double fine,
                      const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto e = NuovoRecordEntita('E', 'E', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato, a.Gruppo,
-                               a.IdOperazione);
+    auto e = NuovoRecordConAttributi('E', 'E', a);
     e->TipoLinea = a.TipoLinea;
     e->X1 = cx, e->Y1 = cy, e->Z1 = cz;
     e->X2 = assex, e->Y2 = assey, e->Z2 = assez;

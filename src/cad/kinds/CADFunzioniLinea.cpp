@@ -33,6 +33,12 @@ std::unique_ptr<InfoEntita> NuovoRecord(char ruolo, char tipo) {
     return record;
 }
 
+// A side takes its colour, status, group and operation; its layer is its head's.
+AttributiEntita AttributiLato(const AttributiEntita& a) {
+    return {
+        .Colore = a.Colore, .Stato = a.Stato, .Gruppo = a.Gruppo, .IdOperazione = a.IdOperazione};
+}
+
 int Accoda(std::unique_ptr<InfoEntita> record) {
     StatoCAD.ListaEntita.push_back(std::move(record));
     return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
@@ -40,14 +46,10 @@ int Accoda(std::unique_ptr<InfoEntita> record) {
 
 // The head of a multi-record entity; its continuation records follow as they are added. A
 // temporary head (negative mark) is not counted.
-void AccodaTesta(std::unique_ptr<InfoEntita> testa, const AttributiEntita& a) {
-    testa->Nascosto = a.Nascosto;
-    testa->MarcaSelezione = a.Marca;
-    testa->Stato = a.Stato;
-    testa->Gruppo = a.Gruppo;
-    testa->Operazione = a.IdOperazione;
+void AccodaTesta(std::unique_ptr<InfoEntita> testa) {
+    const bool contata = testa->MarcaSelezione >= 0;
     StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
-    if (a.Marca >= 0)
+    if (contata)
         ++StatoCAD.ContatoreEntita;
 }
 
@@ -80,9 +82,7 @@ void EstendiConArco(const InfoEntita& da, const InfoEntita& a) {
 void CreaEntitaLinea(double x1, double y1, double z1, double x2, double y2, double z2,
                      const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto linea = NuovoRecord('E', 'L');
-    linea->Layer = a.Layer;
-    linea->Colore = a.Colore;
+    auto linea = NuovoRecordConAttributi('E', 'L', a);
     linea->TipoLinea = a.TipoLinea;
     linea->X1 = x1;
     linea->Y1 = y1;
@@ -90,20 +90,13 @@ void CreaEntitaLinea(double x1, double y1, double z1, double x2, double y2, doub
     linea->X2 = x2;
     linea->Y2 = y2;
     linea->Z2 = z2;
-    linea->Nascosto = a.Nascosto;
-    linea->MarcaSelezione = a.Marca;
-    linea->Stato = a.Stato;
-    linea->Gruppo = a.Gruppo;
-    linea->Operazione = a.IdOperazione;
     AccodaEntita(std::move(linea), AggiornaEstensioneLinea, a.CodiceComando, a.IdOperazione);
 }
 
 void CreaTestaEntita(char tipo, int coloreRiempimento, int fattore, double misura, double angolo,
                      double x, double y, const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto testa = NuovoRecord('E', tipo);
-    testa->Layer = a.Layer;
-    testa->Colore = a.Colore;
+    auto testa = NuovoRecordConAttributi('E', tipo, a);
     testa->Angolo2 = coloreRiempimento;
     testa->Fattore = fattore;
     testa->TipoLinea = a.TipoLinea;
@@ -111,24 +104,20 @@ void CreaTestaEntita(char tipo, int coloreRiempimento, int fattore, double misur
     testa->Angolo1 = angolo;
     testa->X1 = x;
     testa->Y1 = y;
-    AccodaTesta(std::move(testa), a);
+    AccodaTesta(std::move(testa));
 }
 
 int AggiungiLatoEntita(char tipo, double x1, double y1, double z1, double x2, double y2, double z2,
                        const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto lato = NuovoRecord('C', tipo);
+    auto lato = NuovoRecordConAttributi('C', tipo, AttributiLato(a));
     lato->TipoLinea = TipoLineaDaLayer;
-    lato->Colore = a.Colore;
-    lato->Stato = a.Stato;
     lato->X1 = x1;
     lato->Y1 = y1;
     lato->Z1 = z1;
     lato->X2 = x2;
     lato->Y2 = y2;
     lato->Z2 = z2;
-    lato->Gruppo = a.Gruppo;
-    lato->Operazione = a.IdOperazione;
     const int riga = Accoda(std::move(lato));
     RegistraSeRichiesto(a.IdOperazione, a.CodiceComando);
     return riga;
@@ -139,15 +128,9 @@ void CreaBordoInterno(int fattore, int rigaArea, const AttributiEntita& attribut
     InfoEntita& area = *StatoCAD.ListaEntita[rigaArea];
     if (!area.BordiInterni)
         area.BordiInterni = std::make_unique<ListaInfoEntita>();
-    auto bordo = NuovoRecord('E', 'I');
-    bordo->Layer = a.Layer;
-    bordo->Colore = a.Colore;
+    auto bordo = NuovoRecordConAttributi('E', 'I', a);
     bordo->Fattore = fattore;
     bordo->TipoLinea = a.TipoLinea;
-    bordo->Nascosto = a.Nascosto;
-    bordo->MarcaSelezione = a.Marca;
-    bordo->Gruppo = a.Gruppo;
-    bordo->Operazione = a.IdOperazione;
     area.BordiInterni->push_back(std::move(bordo));
 }
 
@@ -155,27 +138,24 @@ int AggiungiLatoBordoInterno(double x1, double y1, double z1, double x2, double 
                              int rigaArea, const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
     ListaInfoEntita& bordi = *StatoCAD.ListaEntita[rigaArea]->BordiInterni;
-    auto lato = NuovoRecord('C', 'I');
+    auto lato = NuovoRecordConAttributi('C', 'I', AttributiLato(a));
     lato->TipoLinea = TipoLineaDaLayer;
-    lato->Colore = a.Colore;
-    lato->Stato = a.Stato;
-    lato->Gruppo = a.Gruppo;
     lato->X1 = x1;
     lato->Y1 = y1;
     lato->Z1 = z1;
     lato->X2 = x2;
     lato->Y2 = y2;
     lato->Z2 = z2;
-    lato->Operazione = a.IdOperazione;
     bordi.push_back(std::move(lato));
     return static_cast<int>(bordi.size()) - 1;
 }
 
 void CreaTestaPolilinea(const AttributiEntita& attributi) {
-    auto testa = NuovoRecord('E', 'O');
+    // The first vertex gives the head its layer, line type and colour.
+    auto testa = NuovoRecordConAttributi('E', 'O', attributi);
     testa->TipoLinea = TipoLineaDaLayer;
     testa->Colore = ColoreDaLayer;
-    AccodaTesta(std::move(testa), attributi);
+    AccodaTesta(std::move(testa));
 }
 
 void AggiungiVerticePolilinea(double x, double y, double z, double bulge, int riga,

@@ -25,8 +25,7 @@ constexpr int SimboloTacca = 4;
 
 void AggiungiPunto(double x, double y, double z, const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto punto = NuovoRecordEntita('E', 'P', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
-                                   a.Gruppo, a.IdOperazione);
+    auto punto = NuovoRecordConAttributi('E', 'P', a);
     punto->X1 = x;
     punto->Y1 = y;
     punto->Z1 = z;

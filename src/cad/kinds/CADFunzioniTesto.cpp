@@ -603,8 +603,7 @@ void AggiungiTesto(const QString& testo, int stile, const PuntoXYZ& inserimento,
 
 void AggiungiTestoAttributo(const DatiTesto& dati, const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    auto record = NuovoRecordEntita('E', 'T', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
-                                    a.Gruppo, a.IdOperazione);
+    auto record = NuovoRecordConAttributi('E', 'T', a);
     CompilaTesto(*record, dati);
     AccodaTesto(std::move(record), a.CodiceComando, a.IdOperazione);
 }

@@ -131,8 +131,7 @@ std::optional<QString> DifettoContorno(const std::vector<Estremi>& lati) {
 }
 
 std::unique_ptr<InfoEntita> NuovaTesta(const DatiTratteggio& dati, const AttributiEntita& a) {
-    auto testa = NuovoRecordEntita('E', 'H', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
-                                   a.Gruppo, a.IdOperazione);
+    auto testa = NuovoRecordConAttributi('E', 'H', a);
     CompilaTestaTratteggio(*testa, dati);
     return testa;
 }
@@ -209,9 +208,7 @@ void CreaTratteggioDaSelezione(const DatiTratteggio& dati, const AttributiEntita
         return rinuncia();
     }
     for (const Estremi& l : lati)
-        AccodaLato(NuovoRecordEntita('C', 'H', a.Layer, a.Colore, a.Nascosto, a.Marca, a.Stato,
-                                     a.Gruppo, a.IdOperazione),
-                   l);
+        AccodaLato(NuovoRecordConAttributi('C', 'H', a), l);
     if (a.Marca >= 0)
         AggiornaIngombroTratteggio(testa, StatoCAD.ContatoreEntita, lista);
     if (a.IdOperazione != 0)
@@ -225,9 +222,12 @@ void AggiungiTratteggio(const DatiTratteggio& dati, const AttributiEntita& attri
 void AggiungiLatoTratteggio(double x1, double y1, double z1, double x2, double y2, double z2,
                             const AttributiEntita& attributi) {
     const AttributiEntita& a = attributi;
-    AccodaLato(
-        NuovoRecordEntita('C', 'H', 0, ColoreDaLayer, 0, 0, a.Stato, a.Gruppo, a.IdOperazione),
-        {x1, y1, z1, x2, y2, z2});
+    AccodaLato(NuovoRecordConAttributi('C', 'H',
+                                       {.Colore = ColoreDaLayer,
+                                        .Stato = a.Stato,
+                                        .Gruppo = a.Gruppo,
+                                        .IdOperazione = a.IdOperazione}),
+               {x1, y1, z1, x2, y2, z2});
     if (a.IdOperazione != 0)
         RegistraOperazioneAnnulla(a.IdOperazione, a.CodiceComando, 0, false, false);
 }

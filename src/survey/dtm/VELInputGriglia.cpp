@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/Messaggi.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -172,6 +172,11 @@ bool RichiestaCompleta(const RichiestaGriglia& richiesta, const char* senzaModel
     return true;
 }
 
+// STRUCT.INF [INPUT_GRIGLIA] C1: the elevation fields of a grid ("type, kind, width,
+// decimals").
+constexpr Impostazione<QString> CampoGriglia{FileDatoAllaChiamata, "INPUT_GRIGLIA", "C1",
+                                             "A,N,13,3"};
+
 } // namespace
 
 QString FileGriglia(const QString& lavoro) {
@@ -211,9 +216,9 @@ int RidefinisciTabellaGriglia(Tabella& griglia, const QString& lavoro, int righe
                      MB_OK | MB_ICONERROR);
         return passo;
     };
-    const QStringList parti = FileIni(RisolviPercorso(StatoCAD.CartellaProgramma + "STRUCT.INF"))
-                                  .LeggiTesto("INPUT_GRIGLIA", "C1", "A,N,13,3")
-                                  .split(',');
+    const QStringList parti =
+        CampoGriglia.ValoreIn(RisolviPercorso(StatoCAD.CartellaProgramma + "STRUCT.INF"))
+            .split(',');
     const int larghezza = parti.value(2).trimmed().toInt(), decimali = parti.value(3).toInt();
     if (righe < 1 || colonne < 1 || colonne > MassimoColonneGriglia || larghezza < 1)
         return fallisce(1);

@@ -92,6 +92,10 @@ inline QString TitoloColonna(const QString& chiave, const char* predefinito) {
 
 // The settings of the job's settings file (FileImpostazioniLavoro) that several rooms share;
 // ValoreIn and ScriviIn reach another job's file.
+// INFODIR.INI in a jobs folder: the job last made there, current when the folder is chosen.
+inline constexpr Impostazione<QString> UltimoLavoroCartella{FileDatoAllaChiamata, "GENERAL",
+                                                            "LastWork", ""};
+
 namespace LavoroIni {
 
 // Whether the triangles were last drawn as polylines (false: as lines, which the eraser of

@@ -9,6 +9,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -261,7 +262,7 @@ void ImpostaColoriLayer(int tipo) {
     if (tipo == ColoriDaNomeFile)
         tipo = TipoDisegnoDaNomeFile(StatoCAD.FileDisegno);
     const FileIni ini = ImpostazioniColori();
-    const int k = ConvertiTestoIntero(ini.LeggiTesto("DISEGNAPLANIMETRIA", "UltimoStrato").mid(5));
+    const int k = ConvertiTestoIntero(ZovIni::UltimoStratoPlanimetria.Valore().mid(5));
     const QString sezione = SezioneColori(StatoCAD.ColoreSfondo);
     const bool scuro = SfondoScuro(StatoCAD.ColoreSfondo);
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();

@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -39,17 +39,24 @@ namespace {
 constexpr int CampiTecnico = 11;
 const QString Separatore = QStringLiteral("\u00A7");
 
-FileIni Personale() {
-    return FileIni(StatoCAD.CartellaProgramma + "Personal.ini");
+QString FilePersonale() {
+    return StatoCAD.CartellaProgramma + "Personal.ini";
 }
+// Personal.ini [TECNICI]: the technicians "N1" to "N<MaxNum>", each its fields joined by "§".
+constexpr Impostazione<int> NumeroTecnici{FilePersonale, "TECNICI", "MaxNum", 0};
+constexpr Impostazione<QString> VoceTecnico{FilePersonale, "TECNICI", "N%1", ""};
+// STRUCT.INF [GENERALE]: a field of the general data ("name, type, width, ..."), per key.
+constexpr Impostazione<QString> StrutturaCampo{FileDatoAllaChiamata, "GENERALE", "%1", ""};
 
 // The entries N1..N<MaxNum>, trimmed.
 QStringList VociTecnici() {
-    const FileIni ini = Personale();
+    AccessoIni ini(FilePersonale());
     QStringList voci;
-    const int quanti = ini.LeggiIntero("TECNICI", "MaxNum", 0);
-    for (int k = 1; k <= quanti; ++k)
-        voci.append(ini.LeggiTesto("TECNICI", "N" + QString::number(k)).trimmed());
+    const int quanti = ini.Leggi(NumeroTecnici);
+    for (int k = 1; k <= quanti; ++k) {
+        ini.ImpostaParte(QString::number(k));
+        voci.append(ini.Leggi(VoceTecnico).trimmed());
+    }
     return voci;
 }
 
@@ -74,12 +81,13 @@ int NumeroTecnico(const QStringList& voci, const QString& nome) {
 } // namespace
 
 QList<int> LunghezzeDatiGenerali() {
-    const FileIni struttura(RisolviPercorso(StatoCAD.CartellaProgramma + "STRUCT.INF"));
+    AccessoIni struttura(RisolviPercorso(StatoCAD.CartellaProgramma + "STRUCT.INF"));
     QList<int> lunghezze;
     for (const CampoDatiGenerali& campo : CampiDatiGenerali) {
         bool numero = false;
+        struttura.ImpostaParte(campo.Chiave);
         const int larghezza =
-            EstraiCampo(struttura.LeggiTesto("GENERALE", campo.Chiave), 3).trimmed().toInt(&numero);
+            EstraiCampo(struttura.Leggi(StrutturaCampo), 3).trimmed().toInt(&numero);
         lunghezze.append(numero && larghezza > 0 ? larghezza : campo.Lunghezza);
     }
     return lunghezze;
@@ -168,9 +176,10 @@ bool SalvaTecnico(const QStringList& campi) {
     int numero = NumeroTecnico(voci, valori[0]);
     if (numero == 0)
         numero = int(voci.size()) + 1;
-    FileIni ini = Personale();
-    ini.ScriviTesto("TECNICI", "N" + QString::number(numero), valori.join(Separatore));
+    AccessoIni ini(FilePersonale(), QString::number(numero));
+    ini.Scrivi(VoceTecnico, valori.join(Separatore));
     if (numero > voci.size())
-        ini.ScriviIntero("TECNICI", "MaxNum", numero);
+        ini.Scrivi(NumeroTecnici, numero);
+    ini.Conferma();
     return true;
 }

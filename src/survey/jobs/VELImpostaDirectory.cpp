@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/Clessidra.h"
 #include "foundation/Messaggi.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
@@ -74,7 +73,7 @@ QString LavoroDellaCartella(const QString& cartella) {
     if (ElencatoIn(cartella, "ESEMPIO"))
         return QStringLiteral("ESEMPIO");
     const QString ultimo =
-        FileIni(cartella + "INFODIR.INI").LeggiTesto("GENERAL", "LastWork").trimmed().toUpper();
+        UltimoLavoroCartella.ValoreIn(cartella + "INFODIR.INI").trimmed().toUpper();
     return ElencatoIn(cartella, ultimo) ? ultimo : QStringLiteral("?");
 }
 

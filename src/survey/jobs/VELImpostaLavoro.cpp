@@ -10,11 +10,11 @@
 #include "foundation/Clessidra.h"
 #include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "print/ImpostazioniStampaTesto.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
@@ -298,9 +298,8 @@ void CaricaElencoLavori(bool soloMarca) {
     if (lavoroImpostato && DisegnoDaSostituire(GlobaliLavoro.FileDisegnoLavoro))
         CaricaDisegnoLavoro();
     if (GlobaliLavoro.CaricaBitmapStampe)
-        FileIni(StatoCAD.CartellaProgramma + "STAMPA.INI")
-            .ScriviTesto("BMP", "NomeFile",
-                         StatoCAD.CartellaDisegni + GlobaliLavoro.NomeLavoro + ".bmp");
+        ImmagineIntestazione.ScriviIn(StatoCAD.CartellaProgramma + "STAMPA.INI",
+                                      StatoCAD.CartellaDisegni + GlobaliLavoro.NomeLavoro + ".bmp");
 }
 
 QString LavoroSelezionato() {

@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/Messaggi.h"
 #include "platform/EspressioneXBase.h"
-#include "platform/FileIni.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -106,9 +105,13 @@ QString CopiaInfo() {
 
 } // namespace
 
+// STRUCT.INF [INFO] C8: the plan area field of a job's information ("name, type, width,
+// decimals").
+constexpr Impostazione<QString> CampoAreaPiana{FileDatoAllaChiamata, "INFO", "C8",
+                                               "A_PIANA, N, 20, 6"};
+
 int DecimaliAree() {
-    const QString voce = FileIni(StatoCAD.CartellaProgramma + "STRUCT.INF")
-                             .LeggiTesto("INFO", "C8", "A_PIANA, N, 20, 6");
+    const QString voce = CampoAreaPiana.ValoreIn(StatoCAD.CartellaProgramma + "STRUCT.INF");
     bool numero = false;
     const int decimali = voce.section(',', 3, 3).trimmed().toInt(&numero);
     return numero ? std::clamp(decimali, 0, 15) : 0;

@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/Messaggi.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
@@ -372,7 +371,7 @@ bool CreaLavoroNuovo(const QString& cartella) {
     QString percorso = cartella + nome + ".VEW";
     const bool creato = CreaLavoro(nullptr, percorso) == 0;
     if (creato)
-        FileIni(cartella + "INFODIR.INI").ScriviTesto("GENERAL", "LastWork", nome);
+        UltimoLavoroCartella.ScriviIn(cartella + "INFODIR.INI", nome);
     GlobaliLavoro.CartellaLavori = precedente;
     return creato;
 }

@@ -2,7 +2,7 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -28,12 +28,20 @@ namespace {
 const QString TestoSconosciuta = QStringLiteral("999999.999");
 
 // The predefined notes kept by hand in personal.ini [NOTE].
+QString FileNote() {
+    return StatoCAD.CartellaProgramma + "personal.ini";
+}
+constexpr Impostazione<int> NumeroNote{FileNote, "NOTE", "MaxNum", 0};
+constexpr Impostazione<QString> NotaPredefinita{FileNote, "NOTE", "N%1", ""};
+
 QStringList NotePredefinite() {
-    const FileIni ini(StatoCAD.CartellaProgramma + "personal.ini");
+    AccessoIni ini(FileNote());
     QStringList note;
-    const int quante = ini.LeggiIntero("NOTE", "MaxNum", 0);
-    for (int n = 1; n <= quante; ++n)
-        note.append(ini.LeggiTesto("NOTE", "N" + QString::number(n)));
+    const int quante = ini.Leggi(NumeroNote);
+    for (int n = 1; n <= quante; ++n) {
+        ini.ImpostaParte(QString::number(n));
+        note.append(ini.Leggi(NotaPredefinita));
+    }
     return note;
 }
 

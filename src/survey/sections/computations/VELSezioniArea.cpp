@@ -104,20 +104,6 @@ RisultatoArea Rifiuta(const QString& messaggio, int esito) {
     return {esito, {messaggio}};
 }
 
-// The first and last rows where the column is known; false when none is.
-bool RigheNote(const Tabella& t, int colonna, int& prima, int& ultima) {
-    prima = ultima = -1;
-    if (colonna < 0)
-        return false;
-    for (int r = 0; r < t.ContaRecord(); ++r)
-        if (QuotaConosciuta(t.LeggiReale(r, colonna))) {
-            if (prima < 0)
-                prima = r;
-            ultima = r;
-        }
-    return prima >= 0;
-}
-
 // The refusal of a model that does not exist (its column empty); nothing when both do.
 RisultatoArea ModelliEsistenti(const QString& campo1, const QString& campo2) {
     if (campo1.isEmpty())
@@ -144,28 +130,15 @@ RisultatoArea ApriSezioneArea(const QString& sezione, const QString& campo1, con
     s.Nord = s.Sezione.PosizioneCampo("NORD");
     s.Colonna1 = s.Sezione.PosizioneCampo(campo1);
     s.Colonna2 = s.Sezione.PosizioneCampo(campo2);
-    const auto senzaQuote = [](const QString& campo, int esito) {
-        return Rifiuta(
-            TraduciFormato("Attenzione: lo strato/modello %s non contiene quote conosciute",
-                           {campo}),
-            esito);
-    };
-    int primo1, ultimo1, primo2, ultimo2;
-    RisultatoArea esito;
-    if (!RigheNote(s.Sezione, s.Colonna1, primo1, ultimo1))
-        esito = senzaQuote(campo1, AreaModello1SenzaQuote);
-    else if (!RigheNote(s.Sezione, s.Colonna2, primo2, ultimo2))
-        esito = senzaQuote(campo2, AreaModello2SenzaQuote);
-    else {
-        s.Inizio = std::max(primo1, primo2);
-        s.Fine = std::min(ultimo1, ultimo2);
-        if (s.Fine < s.Inizio)
-            esito = Rifiuta(
-                TraduciFormato("Attenzione: gli strati/modelli %s e %s non hanno punti in comune",
-                               {campo1, campo2}),
-                AreaSenzaPuntiComuni);
-    }
-    return esito;
+    const TrattoComune tratto =
+        CercaTrattoComune(s.Sezione, {s.Colonna1, campo1}, {s.Colonna2, campo2});
+    s.Inizio = tratto.Inizio;
+    s.Fine = tratto.Fine;
+    constexpr int codici[] = {AreaEseguita, AreaModello1SenzaQuote, AreaModello2SenzaQuote,
+                              AreaSenzaPuntiComuni};
+    if (tratto.Mancanza == MancanzaTratto::Nessuna)
+        return {};
+    return Rifiuta(tratto.Messaggio, codici[int(tratto.Mancanza)]);
 }
 
 // The trapezoids of the common stretch, then the dashes and the totals.

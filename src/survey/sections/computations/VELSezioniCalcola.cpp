@@ -40,26 +40,8 @@ bool Nota(const Tabella& t, int riga, int colonna) {
     return QuotaConosciuta(t.LeggiReale(riga, colonna));
 }
 
-// The first and last rows where the column holds a known elevation; false when none does.
-bool RigheNote(const Tabella& t, int colonna, int& prima, int& ultima) {
-    prima = ultima = -1;
-    for (int r = 0; r < t.ContaRecord(); ++r)
-        if (Nota(t, r, colonna)) {
-            if (prima < 0)
-                prima = r;
-            ultima = r;
-        }
-    return prima >= 0;
-}
-
 RisultatoNuoviPunti Rifiuta(const QString& messaggio, int esito) {
     return {esito, {messaggio}};
-}
-
-RisultatoNuoviPunti SenzaQuote(const QString& campo, int esito) {
-    return Rifiuta(
-        TraduciFormato("Attenzione: lo strato/modello %s non contiene quote conosciute", {campo}),
-        esito);
 }
 
 // Resolves the models, opens the section and finds the common stretch; on any failure nothing
@@ -84,22 +66,15 @@ RisultatoNuoviPunti PreparaProfili(const QString& percorso, const QString& model
     p.Dprog = p.Sezione.PosizioneCampo("DPROG");
     p.Colonna1 = p.Sezione.PosizioneCampo(p.Campo1);
     p.Colonna2 = p.Sezione.PosizioneCampo(p.Campo2);
-    int primo1 = -1, ultimo1 = -1, primo2 = -1, ultimo2 = -1;
-    RisultatoNuoviPunti esito;
-    if (p.Colonna1 < 0 || !RigheNote(p.Sezione, p.Colonna1, primo1, ultimo1))
-        esito = SenzaQuote(p.Campo1, NuoviPuntiModello1SenzaQuote);
-    else if (p.Colonna2 < 0 || !RigheNote(p.Sezione, p.Colonna2, primo2, ultimo2))
-        esito = SenzaQuote(p.Campo2, NuoviPuntiModello2SenzaQuote);
-    else {
-        p.Inizio = std::max(primo1, primo2);
-        p.Fine = std::min(ultimo1, ultimo2);
-        if (p.Fine < p.Inizio)
-            esito = Rifiuta(
-                TraduciFormato("Attenzione: gli strati/modelli %s e %s non hanno punti in comune",
-                               {p.Campo1, p.Campo2}),
-                NuoviPuntiSenzaTrattoComune);
-    }
-    return esito;
+    const TrattoComune tratto =
+        CercaTrattoComune(p.Sezione, {p.Colonna1, p.Campo1}, {p.Colonna2, p.Campo2});
+    p.Inizio = tratto.Inizio;
+    p.Fine = tratto.Fine;
+    constexpr int codici[] = {NuoviPuntiEseguito, NuoviPuntiModello1SenzaQuote,
+                              NuoviPuntiModello2SenzaQuote, NuoviPuntiSenzaTrattoComune};
+    if (tratto.Mancanza == MancanzaTratto::Nessuna)
+        return {};
+    return Rifiuta(tratto.Messaggio, codici[int(tratto.Mancanza)]);
 }
 
 // The completion of one model along the rows, in order: an unknown row between two rows
@@ -374,6 +349,48 @@ bool SezioniDelRegistro(const QString& nomeLavoro, QStringList& sezioni) {
 }
 
 } // namespace
+
+namespace {
+
+// The first and last rows where the column holds a known elevation; false when none does
+// or the section lacks the column.
+bool RigheNote(const Tabella& t, int colonna, int& prima, int& ultima) {
+    prima = ultima = -1;
+    if (colonna < 0)
+        return false;
+    for (int r = 0; r < t.ContaRecord(); ++r)
+        if (Nota(t, r, colonna)) {
+            if (prima < 0)
+                prima = r;
+            ultima = r;
+        }
+    return prima >= 0;
+}
+
+QString MessaggioSenzaQuote(const QString& campo) {
+    return TraduciFormato("Attenzione: lo strato/modello %s non contiene quote conosciute",
+                          {campo});
+}
+
+} // namespace
+
+TrattoComune CercaTrattoComune(const Tabella& sezione, const ColonnaProfilo& modello1,
+                               const ColonnaProfilo& modello2) {
+    int primo1 = -1, ultimo1 = -1, primo2 = -1, ultimo2 = -1;
+    if (!RigheNote(sezione, modello1.Colonna, primo1, ultimo1))
+        return {MancanzaTratto::Modello1SenzaQuote, MessaggioSenzaQuote(modello1.Campo)};
+    if (!RigheNote(sezione, modello2.Colonna, primo2, ultimo2))
+        return {MancanzaTratto::Modello2SenzaQuote, MessaggioSenzaQuote(modello2.Campo)};
+    TrattoComune tratto{
+        MancanzaTratto::Nessuna, {}, std::max(primo1, primo2), std::min(ultimo1, ultimo2)};
+    if (tratto.Fine < tratto.Inizio) {
+        tratto.Mancanza = MancanzaTratto::SenzaPuntiComuni;
+        tratto.Messaggio =
+            TraduciFormato("Attenzione: gli strati/modelli %s e %s non hanno punti in comune",
+                           {modello1.Campo, modello2.Campo});
+    }
+    return tratto;
+}
 
 void CompletaTrattoComune(Tabella& sezione, int colonna1, int colonna2, int inizio, int fine,
                           FaseAttesa* attesa) {

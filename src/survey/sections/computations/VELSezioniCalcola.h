@@ -45,6 +45,24 @@ enum EsitoNuoviPunti {
     NuoviPuntiSenzaTrattoComune = 8,
 };
 
+// A model's column of an open section (negative when the section lacks it) and its name.
+struct ColonnaProfilo {
+    int Colonna = -1;
+    QString Campo;
+};
+// What keeps two profiles from a common stretch, in the order it is checked.
+enum class MancanzaTratto { Nessuna, Modello1SenzaQuote, Modello2SenzaQuote, SenzaPuntiComuni };
+// The common stretch of two models of a section, rows Inizio to Fine, or what it lacks with
+// the message that says so (the models named by their Campo): the commands on two profiles
+// refuse with it, each with its own code.
+struct TrattoComune {
+    MancanzaTratto Mancanza = MancanzaTratto::Nessuna;
+    QString Messaggio;
+    int Inizio = 0, Fine = -1;
+};
+TrattoComune CercaTrattoComune(const Tabella& sezione, const ColonnaProfilo& modello1,
+                               const ColonnaProfilo& modello2);
+
 // The section, a name (<jobs folder><name>.vez), a name with its extension, or a path: a
 // name without a folder is taken in the jobs folder, one without an extension gets ".vez".
 QString PercorsoSezione(const QString& sezione);
