@@ -141,30 +141,38 @@ inline bool IntervalliSeparati(const IntervalliSegmentoDTM& a, const IntervalliS
     return a.XMax < b.XMin || b.XMax < a.XMin || a.YMax < b.YMin || b.YMax < a.YMin;
 }
 // The point (px, py) where the lines of two segments that are not parallel cross, as
-// CalcolaIncrocioSegmentiDTM takes it; x1 and x3 the first ends' X of the two segments.
-inline void PuntoIncrocioRetteDTM(double& px, double& py, double x1, double x3,
-                                  const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2) {
-    if (r1.Verticale)
-        px = x1, py = r2.M * px + r2.Q;
-    else if (r2.Verticale)
-        px = x3, py = r1.M * px + r1.Q;
-    else
-        px = (r2.Q - r1.Q) / (r1.M - r2.M), py = r1.M * px + r1.Q;
+// CalcolaIncrocioSegmentiDTM takes it; (x1, y1) and (x3, y3) the first ends of the two
+// segments. It is found from those ends, not from the lines' intercepts: at national-grid
+// coordinates a steep line meets X = 0 some 1e13 m away, where a double is a few millimetres
+// coarse, and the crossing would move by as much.
+inline void PuntoIncrocioRetteDTM(double& px, double& py, double x1, double y1, double x3,
+                                  double y3, const RettaSegmentoDTM& r1,
+                                  const RettaSegmentoDTM& r2) {
+    if (r1.Verticale) {
+        px = x1, py = y3 + r2.M * (x1 - x3);
+    } else if (r2.Verticale) {
+        px = x3, py = y1 + r1.M * (x3 - x1);
+    } else {
+        // Along the first line from its first end: (M1 - M2) u = (y3 - y1) - M2 (x3 - x1).
+        const double u = ((y3 - y1) - r2.M * (x3 - x1)) / (r1.M - r2.M);
+        px = x1 + u, py = y1 + r1.M * u;
+    }
 }
 // The point where the lines of two segments that are not parallel cross, and whether it lies
 // on both segments.
 inline bool IncrocioRetteDTM(double& px, double& py, double x1, double y1, double x2, double y2,
                              double x3, double y3, double x4, double y4, const RettaSegmentoDTM& r1,
                              const RettaSegmentoDTM& r2) {
-    PuntoIncrocioRetteDTM(px, py, x1, x3, r1, r2);
+    PuntoIncrocioRetteDTM(px, py, x1, y1, x3, y3, r1, r2);
     return DentroIntervalloDTM(px, x1, x2) && DentroIntervalloDTM(py, y1, y2) &&
            DentroIntervalloDTM(px, x3, x4) && DentroIntervalloDTM(py, y3, y4);
 }
-// The same for segments whose ranges are known, each from its first end, at x1 and x3.
-inline bool IncrocioRetteDTM(double& px, double& py, double x1, double x3,
+// The same for segments whose ranges are known, each from its first end, (x1, y1) and
+// (x3, y3).
+inline bool IncrocioRetteDTM(double& px, double& py, double x1, double y1, double x3, double y3,
                              const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2,
                              const IntervalliSegmentoDTM& i1, const IntervalliSegmentoDTM& i2) {
-    PuntoIncrocioRetteDTM(px, py, x1, x3, r1, r2);
+    PuntoIncrocioRetteDTM(px, py, x1, y1, x3, y3, r1, r2);
     return i1.Contiene(px, py) && i2.Contiene(px, py);
 }
 // CalcolaIncrocioSegmentiDTM given the lines of the two segments. Written here, since the

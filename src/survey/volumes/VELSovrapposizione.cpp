@@ -471,7 +471,8 @@ class TaglioCoppie {
                                                 &ij = sb.Intervalli[size_t(j)];
                     double xp, yp;
                     if (!IntervalliSeparati(ii, ij) &&
-                        IncrocioRetteDTM(xp, yp, ta.X[i], tb.X[j], ri, rj, ii, ij))
+                        IncrocioRetteDTM(xp, yp, ta.X[i], ta.Y[i], tb.X[j], tb.Y[j], ri, rj, ii,
+                                         ij))
                         W.Aggiungi(Fusione, xp, yp);
                     continue;
                 }

@@ -59,6 +59,41 @@ TEST(KernelDTM, IncrocioSegmenti) {
     EXPECT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, 4, 9, 4, 5, 0, 0, 10, 10, yq), 0);
 }
 
+// A steep side, a micrometre wide over 12.25 m (the sliver the refinement leaves where a
+// point of the other model lies a hair inside an edge), crossed by a level side, by a sloping
+// one and by a vertical one, either given first, near the origin and at national-grid
+// coordinates: the crossing is the exact one (in long double, from the ends' differences,
+// which the doubles hold exactly) within a nanometre. Taken through the lines' intercepts,
+// at national grid it moved by up to 4 mm along the steep side.
+TEST(KernelDTM, IncrocioDiUnLatoRipidoAlReticoloNazionale) {
+    for (const auto& [e0, n0] : {std::pair{0.0, 0.0}, std::pair{1521000.0, 5041000.0}}) {
+        const double ripido[4] = {e0, n0, e0 + 1e-6, n0 + 12.25};
+        const double altri[][4] = {{e0 - 3, n0 + 6.5, e0 + 4, n0 + 6.5},
+                                   {e0 - 3, n0 + 6.75, e0 + 5, n0 + 6.25},
+                                   {e0 + 5e-7, n0 - 1, e0 + 5e-7, n0 + 14}};
+        for (const auto& altro : altri) {
+            // Along the steep side from its first end: t = ((o - r) x v) / (d x v).
+            using L = long double;
+            const L dx = L(ripido[2] - ripido[0]), dy = L(ripido[3] - ripido[1]);
+            const L vx = L(altro[2] - altro[0]), vy = L(altro[3] - altro[1]);
+            const L ox = L(altro[0] - ripido[0]), oy = L(altro[1] - ripido[1]);
+            const L t = (ox * vy - oy * vx) / (dx * vy - dy * vx);
+            const double xe = double(L(ripido[0]) + t * dx), ye = double(L(ripido[1]) + t * dy);
+            for (const bool primo : {true, false}) {
+                SCOPED_TRACE(testing::Message() << e0 << " " << altro[1] - n0 << " " << primo);
+                const double* a = primo ? ripido : altro;
+                const double* b = primo ? altro : ripido;
+                double xp = 0, yp = 0, xq = 0, yq = 0;
+                ASSERT_EQ(CalcolaIncrocioSegmentiDTM(xp, yp, xq, a[0], a[1], a[2], a[3], b[0], b[1],
+                                                     b[2], b[3], yq),
+                          1);
+                EXPECT_NEAR(xp, xe, 1e-9);
+                EXPECT_NEAR(yp, ye, 1e-9);
+            }
+        }
+    }
+}
+
 TEST(KernelDTM, AreeEBaricentro) {
     EXPECT_EQ(CalcolaAreaTriangolo3D(0, 0, 0, 0.01, 0, 0, 0, 0.01, 0), 0);
     EXPECT_NEAR(CalcolaAreaTriangolo3D(0, 0, 0, 0.1, 0, 0, 0, 0.1, 0), 0.005, 1e-12);

@@ -139,7 +139,8 @@ TEST(IncrocioSegmenti, DagliIntervalliDeiLatiComeDaiRiquadri) {
             const IntervalliSegmentoDTM i1(s[0], s[1], s[2], s[3]), i2(t[0], t[1], t[2], t[3]);
             double px = 0, py = 0;
             const bool separati = IntervalliSeparati(i1, i2);
-            const bool trovato = !separati && IncrocioRetteDTM(px, py, s[0], t[0], r1, r2, i1, i2);
+            const bool trovato =
+                !separati && IncrocioRetteDTM(px, py, s[0], s[1], t[0], t[1], r1, r2, i1, i2);
             ASSERT_EQ(trovato ? 1 : 0, atteso) << x0 << " " << prova;
             if (trovato) {
                 ASSERT_TRUE(px == xp && py == yp) << x0 << " " << prova;

@@ -830,11 +830,14 @@ TEST_F(MotoreVolumi, ScheggeSottoIlMillimetroConservate) {
 // crossings are merged with it, in others a crossing comes first and V is merged with it.
 // Near the origin and at national-grid coordinates the pieces, points and names are the
 // plain reference's, and pieces keep vertices a hair off the points they were merged with,
-// bit for bit as the overlay made them.
+// bit for bit as the overlay made them (at each origin in some cases: in others the crossings
+// of V's sides, each found from its side's ends, come out the same to the bit, and V itself
+// gives way to them in every polygon).
 TEST_F(MotoreVolumi, IncrociAUnSoffioDaUnVerticeComeIlRiferimento) {
     const auto pianoA = [](double x, double y) { return 100 + 0.02 * x + 0.01 * y; };
     const auto pianoB = [](double x, double y) { return 101 - 0.01 * x + 0.03 * y; };
     int caso = 0, primoV = 0, primoIncrocio = 0;
+    std::map<double, int> conScostati;
     for (const auto& [est, nord] : {std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}})
         for (const double specchio : {1.0, -1.0})
             for (const double scarto : {3e-8, -6e-8, 9e-8}) {
@@ -872,7 +875,7 @@ TEST_F(MotoreVolumi, IncrociAUnSoffioDaUnVerticeComeIlRiferimento) {
                         EXPECT_LT(std::abs(p.Y - py), 1e-7);
                         scostati += p.X != px || p.Y != py;
                     }
-                EXPECT_GT(scostati, 0);
+                conScostati[est] += scostati > 0;
                 const bool vPunto = std::any_of(Punti.begin(), Punti.end(), [&](const auto& p) {
                     return p.X == vx && p.Y == vy;
                 });
@@ -880,6 +883,8 @@ TEST_F(MotoreVolumi, IncrociAUnSoffioDaUnVerticeComeIlRiferimento) {
             }
     EXPECT_GT(primoV, 0);
     EXPECT_GT(primoIncrocio, 0);
+    EXPECT_GT(conScostati[0.0], 0);
+    EXPECT_GT(conScostati[1500000.0], 0);
 }
 
 // A vertex of B a hair off the box of a triangle of A, beyond a side on the border or
@@ -1409,6 +1414,51 @@ TEST_F(MotoreVolumi, QuasiCoincidenzeCalcolateComeIlRitaglio) {
             // The register keeps them to the millimetre.
             EXPECT_NEAR(Campo("STERRO"), t.Sterro, 0.0005 + 1e-9);
             EXPECT_NEAR(Campo("RIPORTO"), t.Riporto, 0.0005 + 1e-9);
+        }
+    }
+}
+
+// Pairs of models the volume engine's fuzz target made at national grid, whose refinement
+// leaves slivers a micrometre wide along a side of the other model (its point a hair inside
+// the side): the crossings of their steep sides, once taken through the lines' intercepts,
+// lay millimetres off, and the fill lost 1.2e-3 m3 on 14.9 and 1.28 m3 on 7,746. The
+// triangles are in the files (tests/data), the cut and fill are volumi_esatti.py's (an exact
+// clip in rational numbers, which a shapely overlay confirms to 1e-11 m3). Merges within the
+// tolerance of 1e-7 m along borders some hundred metres long move them by about 1e-6 m3: one
+// part in 1e8 of the volumes allows for them. Both ways round.
+TEST_F(MotoreVolumi, LatiRipidiAlReticoloNazionaleComeIlCalcoloEsatto) {
+    struct Caso {
+        const char* File;
+        double Sterro, Riporto;
+    };
+    const Caso casi[] = {
+        {"volumi_lati_ripidi_15m3.txt", -12.461064266696624, 14.895568892738517},
+        {"volumi_lati_ripidi_7746m3.txt", -1016.984038286142, 7746.655884998341},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.File);
+        QFile file(FileDatiTest(c.File));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        std::vector<std::vector<double>> righe[2];
+        while (!file.atEnd()) {
+            const QStringList campi = QString::fromLatin1(file.readLine().trimmed()).split(' ');
+            if (campi[0].startsWith('#'))
+                continue;
+            ASSERT_EQ(campi.size(), 10);
+            std::vector<double> r;
+            for (qsizetype k = 1; k < 10; ++k)
+                r.push_back(campi[k].toDouble());
+            righe[campi[0] == "QUOTA1" ? 0 : 1].push_back(r);
+        }
+        std::vector<ITri> triangoli = TriangoliDaRighe("QUOTA1", righe[0]);
+        const std::vector<ITri> b = TriangoliDaRighe("QUOTA2", righe[1]);
+        triangoli.insert(triangoli.end(), b.begin(), b.end());
+        const double margine = 1e-8 * (c.Riporto - c.Sterro);
+        for (const bool scambia : {false, true}) {
+            ASSERT_EQ(scambia ? Calcola(triangoli, "QUOTA2", "QUOTA1") : Calcola(triangoli), 0);
+            EXPECT_NEAR(Pezzi.Totali().Sterro, scambia ? -c.Riporto : c.Sterro, margine) << scambia;
+            EXPECT_NEAR(Pezzi.Totali().Riporto, scambia ? -c.Sterro : c.Riporto, margine)
+                << scambia;
         }
     }
 }
