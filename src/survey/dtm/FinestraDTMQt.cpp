@@ -31,7 +31,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,18 +43,9 @@
 
 namespace {
 
-// A write of the editor's table, named as the change `operazione` ("... della tabella %s")
-// while it runs, so that a stop meanwhile is told by that name at the next opening.
-bool ScriviTabellaAnnunciando(Tabella& tabella, const char* operazione,
-                              const std::function<bool()>& scrittura) {
-    return ScritturaAnnunciata(
-        GlobaliLavoro.NomeLavoro,
-        TraduciFormato(operazione, {QFileInfo(tabella.Percorso()).fileName()}), scrittura);
-}
-
 bool SalvaTabellaAnnunciando(Tabella& tabella) {
-    return ScriviTabellaAnnunciando(tabella, "Modifica della tabella %s",
-                                    [&] { return tabella.Salva(); });
+    return ScritturaTabellaAnnunciata(tabella, "Modifica della tabella %s",
+                                      [&] { return tabella.Salva(); });
 }
 
 } // namespace
@@ -360,8 +350,8 @@ bool FinestraDTM::InserisciDavanti(int riga) {
     if (!Modello->Filtro().isEmpty())
         ApolloTabella.ScriviTesto(record, "QUOTA", Modello->Filtro());
     const bool salvata =
-        ScriviTabellaAnnunciando(ApolloTabella, "Inserimento di una riga nella tabella %s",
-                                 [this] { return ApolloTabella.Salva(); });
+        ScritturaTabellaAnnunciata(ApolloTabella, "Inserimento di una riga nella tabella %s",
+                                   [this] { return ApolloTabella.Salva(); });
     Modello->Ricarica();
     return salvata;
 }
@@ -381,8 +371,8 @@ void FinestraDTM::EliminaRigaCorrente() {
         const int record = Modello->Record(riga);
         const bool tolta =
             record >= 0 && ApolloTabella.Cancella(record) &&
-            ScriviTabellaAnnunciando(ApolloTabella, "Eliminazione di una riga dalla tabella %s",
-                                     [this] { return ApolloTabella.Compatta(); });
+            ScritturaTabellaAnnunciata(ApolloTabella, "Eliminazione di una riga dalla tabella %s",
+                                       [this] { return ApolloTabella.Compatta(); });
         RigheCambiate();
         return tolta;
     });

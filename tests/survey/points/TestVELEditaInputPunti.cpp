@@ -15,6 +15,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/ModelloPunti.h"
+#include "survey/sections/store/ModelloSezione.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +268,8 @@ TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
          [](Tabella&) {
              return CancellaContDiscTriangoli(0, {VoceTuttiModelli(), true, true, false}) == 0;
          }},
+        {"Eliminazione di una riga della sezione CAVA_001.vez", "_001.vez",
+         [](Tabella& s) { return ModelloSezione(s).EliminaRiga(0); }},
     };
     Modelli(2);
     Punti({{"A", 0, 0, {10.0, 1.0}},
@@ -284,6 +287,8 @@ TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
                 t.ScriviReale(0, QString("XYZ"[k % 3]) + QChar('A' + k / 3), Vertici[size_t(k)]));
         ASSERT_TRUE(t.Chiudi());
     }
+    // A section of the job, with rows of its own.
+    ASSERT_TRUE(QFile::copy(File(".vew"), Lavori("CAVA_001.vez")));
     const QString lavori = GlobaliLavoro.CartellaLavori;
     const QMap<QString, QByteArray> prima = ContenutoCartella(lavori);
     for (const auto& scrittura : scritture) {
