@@ -22,6 +22,7 @@
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
@@ -39,6 +40,15 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+bool SalvaTabellaAnnunciando(Tabella& tabella) {
+    return ScritturaTabellaAnnunciata(tabella, "Modifica della tabella %s",
+                                      [&] { return tabella.Salva(); });
+}
+
+} // namespace
 
 FinestraDTM::FinestraDTM(const char* nome, int tag, DescrizioneEditorDTM descrizione,
                          QWidget* genitore)
@@ -196,7 +206,7 @@ void FinestraDTM::OkButtonClick() {
         SalvaPosizione();
     if (ApolloTabella.Aperta()) {
         Clessidra clessidra;
-        if (!ApolloTabella.Salva()) {
+        if (!SalvaTabellaAnnunciando(ApolloTabella)) {
             // The copy stays, and so does the window: Annulla can still undo.
             SpiegaErroreTabella(ApolloTabella, Traduci("Impossibile salvare la tabella"));
             return;
@@ -252,7 +262,7 @@ void FinestraDTM::closeEvent(QCloseEvent* evento) {
     // The close box of the graphic editor keeps the changes, as Ok does: once they are
     // written the copy is needed no more.
     ChiudiModifica(true);
-    const bool salvata = ApolloTabella.Salva();
+    const bool salvata = SalvaTabellaAnnunciando(ApolloTabella);
     Rilascia();
     ApolloTabella.Chiudi();
     if (CopiaPresa && salvata)
@@ -339,7 +349,9 @@ bool FinestraDTM::InserisciDavanti(int riga) {
     // On a model's tab the new row belongs to that model, or the tab would hide it.
     if (!Modello->Filtro().isEmpty())
         ApolloTabella.ScriviTesto(record, "QUOTA", Modello->Filtro());
-    const bool salvata = ApolloTabella.Salva();
+    const bool salvata =
+        ScritturaTabellaAnnunciata(ApolloTabella, "Inserimento di una riga nella tabella %s",
+                                   [this] { return ApolloTabella.Salva(); });
     Modello->Ricarica();
     return salvata;
 }
@@ -358,7 +370,9 @@ void FinestraDTM::EliminaRigaCorrente() {
         Clessidra clessidra;
         const int record = Modello->Record(riga);
         const bool tolta =
-            record >= 0 && ApolloTabella.Cancella(record) && ApolloTabella.Compatta();
+            record >= 0 && ApolloTabella.Cancella(record) &&
+            ScritturaTabellaAnnunciata(ApolloTabella, "Eliminazione di una riga dalla tabella %s",
+                                       [this] { return ApolloTabella.Compatta(); });
         RigheCambiate();
         return tolta;
     });
@@ -375,7 +389,7 @@ void FinestraDTM::CheckButtonClick() {
     int esito = 0;
     {
         Clessidra clessidra;
-        ApolloTabella.Salva();
+        SalvaTabellaAnnunciando(ApolloTabella);
         esito = Controlla(true, errori);
         Modello->Ricarica();
     }

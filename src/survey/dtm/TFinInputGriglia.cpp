@@ -79,7 +79,8 @@ class ModelloGriglia : public QAbstractTableModel {
             MostraMessaggio(Traduci("Attenzione: valore non corretto"), MB_OK | MB_ICONWARNING);
             return false;
         }
-        Griglia.Salva();
+        ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Modifica della griglia"),
+                            [this] { return Griglia.Salva(); });
         Q_EMIT dataChanged(i, i);
         return true;
     }
@@ -250,7 +251,9 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
     Azioni.Elimina = [this] {
         EliminaRigaGriglia(GrigliaDati, ConfermaCancella, [this](int r) {
             Griglia->Cancella(r);
-            const bool fatto = Griglia->Compatta();
+            const bool fatto =
+                ScritturaAnnunciata(Lavoro, Traduci("Eliminazione di una riga della griglia"),
+                                    [this] { return Griglia->Compatta(); });
             Modello->Ricarica();
             AggiornaStato();
             return fatto;
@@ -479,7 +482,9 @@ bool TFinInputGriglia::InserisciRiga(int riga) {
         return false;
     for (int c = 0; c < int(Griglia->Struttura().size()); ++c)
         Griglia->ScriviReale(riga, c, QuotaSconosciuta);
-    const bool salvata = Griglia->SalvaIntera();
+    const bool salvata =
+        ScritturaAnnunciata(Lavoro, Traduci("Inserimento di una riga della griglia"),
+                            [this] { return Griglia->SalvaIntera(); });
     Modello->Ricarica();
     MostraParametri();
     return salvata;
@@ -491,7 +496,8 @@ void TFinInputGriglia::QuotaSconosciutaClick() {
         return;
     ChiudiModificaGriglia(GrigliaDati, false);
     Griglia->ScriviReale(i.row(), i.column(), QuotaSconosciuta);
-    Griglia->Salva();
+    ScritturaAnnunciata(Lavoro, Traduci("Modifica della griglia"),
+                        [this] { return Griglia->Salva(); });
     Q_EMIT Modello->dataChanged(i, i);
 }
 

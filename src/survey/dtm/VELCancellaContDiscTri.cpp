@@ -5,9 +5,11 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELServiziRichiesti.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <functional>
 
@@ -17,8 +19,8 @@ QString Maiuscolo(const Tabella& t, int riga, int campo) {
     return t.LeggiTesto(riga, campo).trimmed().toUpper();
 }
 
-// Marks the rows the test picks, with the wait window, then packs the table.
-bool CancellaRighe(Tabella& t, const QString& testo, const std::function<bool(int)>& daCancellare) {
+// Marks the rows the test picks, with the wait window; the table is written with the change.
+void CancellaRighe(Tabella& t, const QString& testo, const std::function<bool(int)>& daCancellare) {
     AggiornaFinestraAttesa(AttesaApri, t.ContaRecord(), Traduci(testo));
     for (int r = 0; r < t.ContaRecord(); ++r) {
         if (daCancellare(r))
@@ -26,9 +28,11 @@ bool CancellaRighe(Tabella& t, const QString& testo, const std::function<bool(in
         if ((r + 1) % 4096 == 0 || r + 1 == t.ContaRecord())
             AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }
-    const bool compattata = t.Compatta();
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    return compattata;
+}
+
+bool Tutte(int) {
+    return true;
 }
 
 } // namespace
@@ -56,20 +60,18 @@ int CancellaContDiscTriangoli(int tipo, const SceltaCancellaContDiscTri& scelta)
         return 3;
     }
     const int quota = t.PosizioneCampo("QUOTA");
-    bool riuscita = true;
     if (tipo == 0) {
         const int tpl = t.PosizioneCampo("TPL");
         auto tipoRiga = [&](int r) { return Maiuscolo(t, r, tpl); };
         const QString testo = QStringLiteral("Cancellazione Contorni Discontinuità...");
         if (tutti && scelta.ElimCont && scelta.ElimDisc)
-            riuscita = t.Azzera();
+            CancellaRighe(t, testo, Tutte);
         else if (tutti && scelta.ElimCont)
-            riuscita = CancellaRighe(t, testo, [&](int r) { return tipoRiga(r) == LineaContorno; });
+            CancellaRighe(t, testo, [&](int r) { return tipoRiga(r) == LineaContorno; });
         else if (tutti && scelta.ElimDisc)
-            riuscita =
-                CancellaRighe(t, testo, [&](int r) { return tipoRiga(r) == LineaDiscontinuita; });
+            CancellaRighe(t, testo, [&](int r) { return tipoRiga(r) == LineaDiscontinuita; });
         else if (!tutti && (scelta.ElimCont || scelta.ElimDisc))
-            riuscita = CancellaRighe(t, testo, [&](int r) {
+            CancellaRighe(t, testo, [&](int r) {
                 if (Maiuscolo(t, r, quota) != colonna)
                     return false;
                 const QString tipoLinea = tipoRiga(r);
@@ -77,18 +79,25 @@ int CancellaContDiscTriangoli(int tipo, const SceltaCancellaContDiscTri& scelta)
                        (scelta.ElimDisc && tipoLinea == LineaDiscontinuita);
             });
     } else if (scelta.ElimTri) {
-        if (tutti)
-            riuscita = t.Azzera();
-        else
-            riuscita = CancellaRighe(t, QStringLiteral("Cancellazione Triangoli..."),
-                                     [&](int r) { return Maiuscolo(t, r, quota) == colonna; });
+        CancellaRighe(t, QStringLiteral("Cancellazione Triangoli..."),
+                      [&](int r) { return tutti || Maiuscolo(t, r, quota) == colonna; });
     }
+    // The table without its deleted rows and the record that the model is to be triangulated
+    // again land together.
+    TransazioneLavoro transazione(lavoro,
+                                  Traduci(tipo == 0 ? "Cancellazione di contorni/discontinuità"
+                                                    : "Cancellazione di triangoli"));
+    transazione.AggiungiCopia(t, t.Percorso(), QStringLiteral(".NOT. DELETED()"));
+    AggiungiImpostazioniLavoro(transazione, [](const QString& file) {
+        return RegistraTriangolazioneEseguitaIn(file, false);
+    });
+    // The table stands on its old file: what it holds is in the change.
+    const bool riuscita = transazione.Conferma();
+    t.Abbandona();
     if (!riuscita)
         MostraErrore(Traduci("Attenzione: impossibile accedere al lavoro corrente") + "\n(" +
-                         t.Errore() + ')',
+                         transazione.Errore() + ')',
                      MB_OK | MB_ICONWARNING);
-    t.Chiudi();
-    RegistraTriangolazioneEseguita(lavoro, false);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioniGeometria.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <cstring>
 
@@ -78,7 +79,9 @@ EsitoScelta AggiungiLineaScelta(Tabella& linee, const QString& lavoro, const QSt
                                                  : p.Z);
     }
     if (scritto)
-        scritto = linee.Salva();
+        scritto = ScritturaAnnunciata(GlobaliLavoro.NomeLavoro,
+                                      Traduci("Inserimento di un contorno/discontinuità"),
+                                      [&] { return linee.Salva(); });
     if (!scritto) {
         if (riga >= 0 && linee.Cancella(riga))
             linee.Compatta();
@@ -104,7 +107,9 @@ std::vector<bool> EliminaLineeSegmenti(Tabella& linee, const std::vector<Segment
             linee.Cancella(riga);
             trovati[s] = cancellate = true;
         }
-    scritta = !cancellate || linee.Compatta();
+    scritta = !cancellate || ScritturaAnnunciata(GlobaliLavoro.NomeLavoro,
+                                                 Traduci("Eliminazione di contorni/discontinuità"),
+                                                 [&] { return linee.Compatta(); });
     return trovati;
 }
 
@@ -130,7 +135,9 @@ std::vector<bool> CambiaTipoLineeSegmenti(Tabella& linee,
             linee.ScriviTesto(riga, "TPL", tipo);
             trovati[s] = cambiate = true;
         }
-    scritta = !cambiate || linee.Salva();
+    scritta = !cambiate || ScritturaAnnunciata(GlobaliLavoro.NomeLavoro,
+                                               Traduci("Modifica di contorni/discontinuità"),
+                                               [&] { return linee.Salva(); });
     return trovati;
 }
 

@@ -8,6 +8,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +112,9 @@ EsitoScelta AggiungiTriangoloScelto(Tabella& triangoli, const QString& lavoro,
                   triangoli.ScriviReale(riga, CampiVertici[3 * k + 2], p.Z);
     }
     if (scritto)
-        scritto = triangoli.Salva();
+        scritto =
+            ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Inserimento di un triangolo"),
+                                [&] { return triangoli.Salva(); });
     if (!scritto) {
         // A half-written row is not left behind to be mistaken for a triangle.
         if (riga >= 0 && triangoli.Cancella(riga))
@@ -187,7 +190,9 @@ std::vector<bool> EliminaTriangoliFacce(Tabella& triangoli,
                 break;
             }
         }
-    scritta = !cancellate || triangoli.Compatta();
+    scritta = !cancellate ||
+              ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Eliminazione di triangoli"),
+                                  [&] { return triangoli.Compatta(); });
     return trovate;
 }
 

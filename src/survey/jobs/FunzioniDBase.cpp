@@ -176,12 +176,12 @@ QString RiassuntoModifiche(const DifferenzeStruttura& d) {
                            : QStringLiteral("Modifiche eseguite:") + testo;
 }
 
+} // namespace
+
 QString FileCopiaRicostruzione(const QString& percorso) {
     const QFileInfo info(percorso);
     return info.path() + '/' + info.completeBaseName() + ".OLD";
 }
-
-} // namespace
 
 int ApriTabella(Tabella& tabella, const QString& percorso, bool inLettura) {
     if (!EsisteFile(percorso)) {
@@ -464,7 +464,7 @@ QStringList AppoggiAbbandonati(const QString& temporanea, const QString& lavoro)
     };
     for (const QString& nome :
          dir.entryList({modello(AppoggioLavoriNuovi), modello(AppoggioAnnullaCancellazione),
-                        AppoggioScambioServer},
+                        modello(AppoggioImportazione), AppoggioScambioServer},
                        QDir::Dirs | QDir::NoDotAndDotDot))
         tieni(dir.filePath(nome));
     return trovati;

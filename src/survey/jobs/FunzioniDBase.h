@@ -46,9 +46,14 @@ struct DefinizioneCampo;
 int LeggiDefinizioneStruct(const QString& sezione, const QString& percorso,
                            QList<DefinizioneCampo>& campi);
 
+// The previous file of the restructured table `percorso`, <name>.OLD beside it. It is kept for
+// the user, the way back to the table as it was: the restructure replaces the table only once
+// the new one is complete, so it is no file of any recovery, and stays until the user removes
+// it or the job it belongs to is removed.
+QString FileCopiaRicostruzione(const QString& percorso);
 // Rebuilds the table to the section's present definition keeping its records (fields
-// matched by name); the previous file stays next to it as <name>.OLD. With `mostraMessaggi`
-// the user sees the failures and a summary of what changed.
+// matched by name); the previous file stays next to it as <name>.OLD (FileCopiaRicostruzione).
+// With `mostraMessaggi` the user sees the failures and a summary of what changed.
 void RistrutturaTabella(const QString& percorso, const QString& sezione, const QString& descrizione,
                         bool mostraMessaggi);
 // The one rebuild of a table to its STRUCT.INF definition that every feature shares. The
@@ -153,13 +158,14 @@ inline constexpr const char* AppoggioModelloVerifica = "_DW_$_$_";
 inline constexpr const char* AppoggioModelloVerificaSezione = "_DW_$_$__0.vez";
 inline constexpr const char* AppoggioRapportoBaseRover = "REPORT DI DAVODOVOZ.TMP";
 // folders: where new jobs are prepared (VELLavori), those keeping the tables as they were before
-// a survey erase, for its undo (VELCancellaRilievo), both made from the patterns by
-// QTemporaryDir; the downloads of a job from the server (VELImportDirettoServer); the editors'
-// own folders of backups, removed with the backups they hold: the graphic section editor's
-// (VELSezioniEditorGrafico), the imports' (VELImportaPunti), the terrain model editors'
-// (FinestraDTM, named after their forms).
+// a survey erase, for its undo (VELCancellaRilievo), where an import works on copies of the
+// job's tables (VELImportaPunti), all made from the patterns by QTemporaryDir; the downloads of a
+// job from the server (VELImportDirettoServer); the editors' own folders of backups, removed with
+// the backups they hold: the graphic section editor's (VELSezioniEditorGrafico), the imports' of
+// earlier versions, the terrain model editors' (FinestraDTM, named after their forms).
 inline constexpr const char* AppoggioLavoriNuovi = "nuovi-XXXXXX";
 inline constexpr const char* AppoggioAnnullaCancellazione = "annulla-XXXXXX";
+inline constexpr const char* AppoggioImportazione = "importa-XXXXXX";
 inline constexpr const char* AppoggioScambioServer = "ScambioServer";
 inline constexpr const char* CartelleCopieEditor[] = {
     "EditorGrafico", "Importa", "TFinEditaInputTriangoli", "TFinEditaInputContDisc"};

@@ -234,6 +234,9 @@ bool CopiaRecordLavoro(Tabella& archivio, int riga, const QString& nuovo, QStrin
 void EliminaFileDi(const QString& nome) {
     for (const QString& file : FileDelLavoro(nome))
         QFile::remove(file);
+    // The job's restructured register kept its previous file beside the job: it goes with it.
+    QFile::remove(
+        RisolviPercorso(FileCopiaRicostruzione(GlobaliLavoro.CartellaLavori + nome + ".veg")));
     EliminaResiduiLavoro(nome);
 }
 

@@ -99,6 +99,14 @@ struct ArchivioDelLavoro {
     int Riga = -1;
 };
 
+// The archive as changed in memory joins the change: its new file is written now, and the
+// table, still on the old one, goes.
+bool UnisciArchivio(TransazioneLavoro& transazione, ArchivioDelLavoro& archivio) {
+    const bool unito = transazione.AggiungiCopia(archivio.Archivio, archivio.Archivio.Percorso());
+    archivio.Archivio.Abbandona();
+    return unito;
+}
+
 // A model column's type, width and decimals from its template in STRUCT.INF; the name is
 // always built from the model number.
 DefinizioneCampo CampoDaModello(const QString& sezione, const QString& chiave, const QString& nome,
@@ -476,11 +484,11 @@ bool NominaNuoviModelli(TransazioneLavoro& transazione, const QString& nomeLavor
         }
         nominati = true;
     }
-    // The archive's new file is written now; the table, still on the old one, goes.
-    const bool unito =
-        !nominati || transazione.AggiungiCopia(archivio.Archivio, archivio.Archivio.Percorso());
-    archivio.Archivio.Abbandona();
-    return unito;
+    if (!nominati) {
+        archivio.Archivio.Abbandona();
+        return true;
+    }
+    return UnisciArchivio(transazione, archivio);
 }
 
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,
@@ -598,14 +606,33 @@ QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {
     return nomi;
 }
 
-bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi) {
-    ArchivioDelLavoro archivio(nomeLavoro);
+namespace {
+
+// The job's record of the archive with the names written into it; false when it has no record.
+bool ConNomiModelli(ArchivioDelLavoro& archivio, const QMap<QString, QString>& nomi) {
     if (archivio.Riga < 0)
-        return nomi.isEmpty();
+        return false;
     for (auto voce = nomi.begin(); voce != nomi.end(); ++voce)
         if (archivio.Ha(voce.key()))
             archivio.Archivio.ScriviTesto(archivio.Riga, voce.key(), voce.value());
+    return true;
+}
+
+} // namespace
+
+bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi) {
+    ArchivioDelLavoro archivio(nomeLavoro);
+    if (!ConNomiModelli(archivio, nomi))
+        return nomi.isEmpty();
     return archivio.Archivio.Chiudi();
+}
+
+bool ScriviNomiModelliArchivio(TransazioneLavoro& transazione, const QString& nomeLavoro,
+                               const QMap<QString, QString>& nomi) {
+    ArchivioDelLavoro archivio(nomeLavoro);
+    if (!ConNomiModelli(archivio, nomi))
+        return nomi.isEmpty();
+    return UnisciArchivio(transazione, archivio);
 }
 
 int ContaCampiNomiModelli() {

@@ -111,6 +111,10 @@ void EliminaPuntiGeneratiModello(Tabella& punti, int numero);
 QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro);
 // Writes them back, field by field; false when the archive could not be written.
 bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi);
+// The same within a change of the job: the archive with the names joins `transazione`; false
+// when it could not join (the commit then fails and says why).
+bool ScriviNomiModelliArchivio(TransazioneLavoro& transazione, const QString& nomeLavoro,
+                               const QMap<QString, QString>& nomi);
 // How many consecutive name fields QUOTA1, QUOTA2 ... the jobs archive has: the highest
 // model number that can get a display name. 0 when the archive cannot be opened.
 int ContaCampiNomiModelli();

@@ -840,6 +840,13 @@ bool ScritturaAnnunciata(const QString& nomeLavoro, const QString& operazione,
     return scrittura();
 }
 
+bool ScritturaTabellaAnnunciata(const Tabella& tabella, const char* operazione,
+                                const std::function<bool()>& scrittura) {
+    return ScritturaAnnunciata(
+        GlobaliLavoro.NomeLavoro,
+        TraduciFormato(operazione, {QFileInfo(tabella.Percorso()).fileName()}), scrittura);
+}
+
 AnnuncioLavoriNuovi::AnnuncioLavoriNuovi(const QString& nomeLavoro, const QStringList& nuovi,
                                          const QString& cartella)
     : Percorso(PercorsoAnnuncio(CartellaLavoro(cartella), nomeLavoro.trimmed())) {

@@ -152,6 +152,11 @@ class TransazioneLavoro {
 // false without it when the announcement could not be written (nor could the tables be).
 bool ScritturaAnnunciata(const QString& nomeLavoro, const QString& operazione,
                          const std::function<bool()>& scrittura);
+// The same for a write of `tabella`, a table of the current job, named by the operation
+// `operazione` with the table's file name in place of its %s ("Modifica della tabella %s"):
+// for the editors of any of the job's tables.
+bool ScritturaTabellaAnnunciata(const Tabella& tabella, const char* operazione,
+                                const std::function<bool()>& scrittura);
 
 // The new jobs that a change of the job `nomeLavoro` is about to put in place (LavoriNuovi),
 // named in the file "<job>.nuovi" of its folder before any file of theirs is written there:

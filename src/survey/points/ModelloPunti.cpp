@@ -2,7 +2,9 @@
 
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 namespace {
 
@@ -148,7 +150,8 @@ bool ModelloPunti::setData(const QModelIndex& indice, const QVariant& valore, in
         return false;
     }
     SegnaPuntoScritto(Punti, record);
-    Punti.Salva();
+    ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Modifica di un punto"),
+                        [this] { return Punti.Salva(); });
     // TMP colours the whole row.
     Q_EMIT dataChanged(index(indice.row(), 0), index(indice.row(), columnCount() - 1));
     return true;
@@ -160,7 +163,8 @@ bool ModelloPunti::ImpostaSconosciuta(const QModelIndex& indice) {
         return false;
     Punti.ScriviReale(record, indice.column(), QuotaSconosciuta);
     SegnaPuntoScritto(Punti, record);
-    Punti.Salva();
+    ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Modifica di un punto"),
+                        [this] { return Punti.Salva(); });
     Q_EMIT dataChanged(index(indice.row(), 0), index(indice.row(), columnCount() - 1));
     return true;
 }
@@ -191,7 +195,10 @@ bool ModelloPunti::EliminaRiga(int riga) {
     if (record < 0)
         return false;
     beginRemoveRows({}, riga, riga);
-    const bool eliminata = Punti.Cancella(record) && Punti.Compatta();
+    const bool eliminata =
+        Punti.Cancella(record) &&
+        ScritturaAnnunciata(GlobaliLavoro.NomeLavoro, Traduci("Eliminazione di un punto"),
+                            [this] { return Punti.Compatta(); });
     endRemoveRows();
     return eliminata;
 }

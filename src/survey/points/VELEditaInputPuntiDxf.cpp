@@ -91,10 +91,11 @@ constexpr CampoImpostazioni<Richiesta> CampiInputGraficaNascosta[] = {
 };
 
 // The end of an import that went through: the points packed, the check and its list with
-// the items skipped, the model-info rows.
-void Completa(Tabella& punti, const QStringList& modelli, const QString& descrizione,
-              const VarianteEntita& variante, const RichiestaInputEntita& richiesta,
-              RisultatoInputEntita& risultato, bool mostraControllo) {
+// the items skipped, the model-info rows, and all of it into the job.
+void Completa(Tabella& punti, IstantaneaImportazione& istantanea, const QStringList& modelli,
+              const QString& descrizione, const VarianteEntita& variante,
+              const RichiestaInputEntita& richiesta, RisultatoInputEntita& risultato,
+              bool mostraControllo) {
     const QString origine = QString::fromLatin1(variante.Origine);
     if (mostraControllo) {
         ConcludiImportazione(punti, &risultato.Resoconto, TitoloScartati, richiesta.AggDBInfo,
@@ -109,7 +110,7 @@ void Completa(Tabella& punti, const QStringList& modelli, const QString& descriz
         if (richiesta.AggDBInfo)
             ScriviDescrizioniModelli(punti, modelli, descrizione, origine);
     }
-    risultato.Modificato = true;
+    risultato.Modificato = istantanea.Conferma(punti);
 }
 
 // What the pass did, after the items the reading itself left out.
@@ -235,8 +236,8 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     if (!Passa(punti, lista, parametri, modelli, istantanea, risultato,
                Traduci("Attenzione: errore durante l'import del dxf")))
         return risultato;
-    Completa(punti, {modello}, TraduciFormato(variante->Descrizione, {percorso}), *variante,
-             richiesta, risultato, true);
+    Completa(punti, istantanea, {modello}, TraduciFormato(variante->Descrizione, {percorso}),
+             *variante, richiesta, risultato, true);
     return risultato;
 }
 
@@ -371,8 +372,8 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
     if (!Passa(punti, lista, parametri, modelli, istantanea, risultato,
                Traduci("Attenzione: errore durante l'import della grafica")))
         return risultato;
-    Completa(punti, colonne, Traduci(variante->Descrizione), *variante, richiesta, risultato,
-             !nascosta);
+    Completa(punti, istantanea, colonne, Traduci(variante->Descrizione), *variante, richiesta,
+             risultato, !nascosta);
     return risultato;
 }
 

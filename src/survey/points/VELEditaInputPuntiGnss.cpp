@@ -270,7 +270,7 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
     }
     ConcludiImportazione(punti, &resoconto, TitoloRigheGnss, richiesta.AggDBInfo, {modello},
                          TraduciFormato("Input dal file %s di NBgps", {percorso}), "NB");
-    risultato.Modificato = true;
+    risultato.Modificato = istantanea.Conferma(punti);
     risultato.Modello = modello;
     return risultato;
 }
@@ -360,7 +360,7 @@ RisultatoInputGnss ImportaRisultatiGnss(Tabella& punti,
     }
     UI().CursoreAttesa(false);
     ControllaEMostraImportazione(punti, &resoconto, TitoloRigheGnss);
-    risultato.Modificato = true;
+    risultato.Modificato = istantanea.Conferma(punti);
     risultato.Modello = modello;
     return risultato;
 }

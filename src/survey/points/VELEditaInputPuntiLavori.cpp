@@ -199,7 +199,7 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
     }
     ConcludiImportazione(punti, &resoconto, {}, richiesta.AggDBInfo, {modello},
                          TraduciFormato("Input dal lavoro %s di norBa Catasto", {percorso}), "C8");
-    risultato.Modificato = true;
+    risultato.Modificato = istantanea.Conferma(punti);
     return risultato;
 }
 
@@ -332,6 +332,6 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
             ScriviDescrizioniModelli(punti, {progetto},
                                      TraduciFormato(testo, {percorso, attuale, progetto}), "D8");
     }
-    risultato.Modificato = true;
+    risultato.Modificato = istantanea.Conferma(punti);
     return risultato;
 }

@@ -299,6 +299,6 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
         colonne << m.second;
     ConcludiImportazione(punti, &resoconto, "Dati del file non importati: %s", richiesta.AggDBInfo,
                          colonne, TraduciFormato("Input dal file %s", {percorso}), "XL");
-    risultato.Modificato = true;
+    risultato.Modificato = istantanea.Conferma(punti);
     return risultato;
 }

@@ -6,6 +6,7 @@
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -38,55 +39,114 @@ bool ContenutoUguale(const QString& a, const QString& b) {
     return true;
 }
 
-} // namespace
-
-IstantaneaImportazione::IstantaneaImportazione() {
-    // Only what an import writes; the section tables are no import's business.
-    Copia.SoloEstensioni = {"vew", "vet", "vec", "vef"};
-    Copia.Cartella = FileAppoggio(CartelleCopieEditor[1]) + '/';
+// What an import writes of the job, and the settings it may read beside them; the section
+// tables are no import's business.
+QStringList FileImportazione(const QString& lavoro) {
+    QStringList file;
+    for (const char* estensione : {"vew", "vet", "vec", "vef", EstensioneImpostazioniLavoro})
+        if (const QString tabella = GlobaliLavoro.CartellaLavori + lavoro + "." + estensione;
+            EsisteFile(tabella))
+            file.append(RisolviPercorso(tabella));
+    return file;
 }
 
+void ErroreImportazione(const QString& testo) {
+    MostraErrore(testo, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+IstantaneaImportazione::IstantaneaImportazione() = default;
+
 IstantaneaImportazione::~IstantaneaImportazione() {
-    if (Presa)
-        EliminaCopiaSicurezzaEditor(Copia);
+    if (Punti)
+        Torna(*Punti);
 }
 
 bool IstantaneaImportazione::Prendi(Tabella& punti) {
     FilePunti = punti.Percorso();
+    Lavoro = GlobaliLavoro.NomeLavoro;
+    CartellaLavori = GlobaliLavoro.CartellaLavori;
     if (punti.Aperta() && !punti.Salva()) {
-        MostraErrore(TraduciFormato("Impossibile scrivere la tabella %s", {FilePunti}),
-                     MB_OK | MB_ICONERROR);
+        ErroreImportazione(TraduciFormato("Impossibile scrivere la tabella %s", {FilePunti}));
         return false;
     }
-    Presa = PrendiCopiaSicurezzaEditor(Copia);
-    // The display names, which a copy of some tables alone does not keep.
-    Copia.NomiModelli = LeggiNomiModelliArchivio(Copia.Lavoro);
-    return Presa;
+    Punti = &punti;
+    const auto fallita = [&](const QString& testo) {
+        ErroreImportazione(testo);
+        Torna(punti);
+        return false;
+    };
+    Appoggio = std::make_unique<QTemporaryDir>(CartellaTemporaneaTabelle() +
+                                               QString::fromLatin1(AppoggioImportazione));
+    if (!Appoggio->isValid())
+        return fallita(TraduciFormato("Impossibile creare la cartella %s", {Appoggio->path()}) +
+                       "\n(" + Appoggio->errorString() + ")");
+    SegnaAppoggioInUso(Appoggio->path(), true);
+    Transazione = std::make_unique<TransazioneLavoro>(Lavoro, Traduci("Importazione punti"));
+    if (!Transazione->Annuncia() && !Transazione->Errore().isEmpty())
+        return fallita(Transazione->Errore());
+    const QString copie = Appoggio->path() + '/';
+    QStringList daCopiare = FileImportazione(Lavoro);
+    if (EsisteFile(ArchivioLavori()))
+        daCopiare.append(ArchivioLavori());
+    for (const QString& file : daCopiare)
+        // A table held open elsewhere is left out: the import finds it missing as it would
+        // find it held, and stops there with its own message, before its commit.
+        if ((file == RisolviPercorso(FilePunti) || !FileBloccato(file)) &&
+            !CopiaFileSovrascrivi(file, copie + QFileInfo(file).fileName()))
+            return fallita(
+                TraduciFormato("Impossibile fare la copia di sicurezza del file %s", {file}));
+    // From here on every table of the job the import opens is its copy.
+    GlobaliLavoro.CartellaLavori = copie;
+    if (ApriTabella(punti, copie + QFileInfo(FilePunti).fileName()) == 0)
+        return true;
+    Torna(punti);
+    return false;
+}
+
+bool IstantaneaImportazione::Torna(Tabella& punti) {
+    punti.Abbandona();
+    GlobaliLavoro.CartellaLavori = CartellaLavori;
+    Punti = nullptr;
+    Transazione.reset();
+    if (Appoggio)
+        SegnaAppoggioInUso(Appoggio->path(), false);
+    Appoggio.reset();
+    return ApriTabella(punti, FilePunti) == 0;
 }
 
 bool IstantaneaImportazione::Ripristina(Tabella& punti) {
-    if (!Presa)
+    return Punti && Torna(punti);
+}
+
+bool IstantaneaImportazione::Conferma(Tabella& punti) {
+    if (!Punti)
         return false;
-    punti.Abbandona();
-    // A table the import did not change is left alone: it may be open elsewhere (the
-    // triangles table locked is the very reason why an import fails).
-    for (const QString& estensione : Copia.SoloEstensioni) {
-        const QString tabella = GlobaliLavoro.CartellaLavori + Copia.Lavoro + "." + estensione;
-        const QString copia = FileCopiaSicurezza(tabella, Copia.Cartella);
-        if (QFile::exists(copia) && EsisteFile(tabella) &&
-            ContenutoUguale(copia, RisolviPercorso(tabella)))
-            QFile::remove(copia);
+    if (!punti.Chiudi()) {
+        ErroreImportazione(TraduciFormato("Impossibile scrivere la tabella %s", {FilePunti}) +
+                           "\n(" + punti.Errore() + ")");
+        Torna(punti);
+        return false;
     }
-    bool riuscito = RipristinaCopiaSicurezzaEditor(Copia);
-    if (!ScriviNomiModelliArchivio(Copia.Lavoro, Copia.NomiModelli)) {
-        riuscito = false;
-        MostraErrore(Traduci("Impossibile ripristinare i nomi degli strati/modelli"),
-                     MB_OK | MB_ICONERROR);
+    const QMap<QString, QString> nomi = LeggiNomiModelliArchivio(Lavoro);
+    const QString copie = GlobaliLavoro.CartellaLavori;
+    GlobaliLavoro.CartellaLavori = CartellaLavori;
+    // The tables the import changed, each as a whole; the archive only for the job's names,
+    // so that what another change wrote there of other jobs meanwhile stays.
+    for (const QString& file : FileImportazione(Lavoro)) {
+        const QString copia = copie + QFileInfo(file).fileName();
+        if (QFileInfo::exists(copia) && !ContenutoUguale(copia, file))
+            Transazione->AggiungiFileSpostato(copia, file);
     }
-    Presa = false;
-    if (ApriTabella(punti, FilePunti) != 0)
-        riuscito = false;
-    return riuscito;
+    if (nomi != LeggiNomiModelliArchivio(Lavoro))
+        ScriviNomiModelliArchivio(*Transazione, Lavoro, nomi);
+    const bool confermata = Transazione->Conferma();
+    if (!confermata)
+        ErroreImportazione(TraduciFormato("Impossibile importare nel lavoro %s: %s",
+                                          {Lavoro, Transazione->Errore()}));
+    const bool tornata = Torna(punti);
+    return confermata && tornata;
 }
 
 // ---- Checks -----------------------------------------------------------------------------

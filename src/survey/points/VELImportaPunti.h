@@ -1,9 +1,9 @@
 #pragma once
 // The steps every import page of the points editor shares: the snapshot of the job taken at
-// Importa, which a failing import puts back (so that it undoes itself and nothing typed in
-// the editor before), the checks of the source file and of the model, the clearing of the
-// existing data, the model imported into, the placing of a point with the duplicate lookup,
-// the model-information rows and the list of errors shown at the end.
+// Importa, which the import changes only with its commit (so that a failing import undoes
+// itself and nothing typed in the editor before), the checks of the source file and of the model,
+// the clearing of the existing data, the model imported into, the placing of a point with the
+// duplicate lookup, the model-information rows and the list of errors shown at the end.
 #include "platform/Tabella.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -23,29 +24,40 @@ class TransazioneLavoro;
 
 // ---- Snapshot at Importa ----------------------------------------------------------------
 
-// The job as an import found it: its points, triangles, lines and model-info tables and the
-// models' display names of the jobs archive, copied into a folder of its own in the
-// temporary folder (the editor's opening backups stay untouched). The copies are removed
-// when the object ends.
+// The job as an import found it, kept as it is until the import is done: the import works on
+// copies of the job's points, triangles, lines and model-information tables and of the jobs
+// archive, in a folder of its own in the temporary folder, the jobs folder pointing there
+// meanwhile; Conferma brings what changed into the job in one change named "Importazione
+// punti", the models' display names with it, which the job's folder announces from Prendi
+// on. A stop anywhere before the commit leaves the job as it was and is told by that name at
+// the next opening; one during the commit is finished or undone whole.
 class IstantaneaImportazione {
   public:
     IstantaneaImportazione();
+    // Without Conferma the job stays as it was (Ripristina).
     ~IstantaneaImportazione();
     IstantaneaImportazione(const IstantaneaImportazione&) = delete;
     IstantaneaImportazione& operator=(const IstantaneaImportazione&) = delete;
 
-    // Writes the open points table, then takes the copies. False (the user was told) when
-    // they could not be taken: the import must not start.
+    // Writes the open points table, takes the copies and opens the points table on its copy.
+    // False (the user was told) when they could not be taken: the import must not start.
     bool Prendi(Tabella& punti);
-    // Puts every table and the display names back as they were at Prendi; the points table
-    // is open on its file again. False when the job could not be restored (the user was
-    // told why).
+    // Drops the copies: the job is as it was at Prendi, the points table open on its file
+    // again. False when that table could not be opened again (the user was told).
     bool Ripristina(Tabella& punti);
+    // The tables the import changed and the display names replace the job's together; the
+    // points table is then open on its file again. False, the user told why, when they could
+    // not: the job is as it was, or, when the change was decided, it is finished at the next
+    // opening of the job.
+    bool Conferma(Tabella& punti);
 
   private:
-    CopiaSicurezzaEditor Copia;
-    QString FilePunti;
-    bool Presa = false;
+    bool Torna(Tabella& punti);
+
+    std::unique_ptr<QTemporaryDir> Appoggio;
+    std::unique_ptr<TransazioneLavoro> Transazione;
+    QString Lavoro, CartellaLavori, FilePunti;
+    Tabella* Punti = nullptr;
 };
 
 // ---- Checks -----------------------------------------------------------------------------

@@ -1021,6 +1021,8 @@ TEST_F(TransazioneLavoroTest, UnLavoroEliminatoNonLasciaOperazioniAUnoNuovoDello
     ScriviRegistro(RegistroIntero("FILE " + temporaneo.toUtf8() + "\tCAVA.vet\n", 1));
     ScriviFile("Dati/.CAVA_001.vez.00000ab.tmp", "x");
     ScriviFile("Dati/.CAVA_2.vew.0000abc.tmp", "x");
+    // The previous register a restructure kept for the user is the job's too.
+    ScriviFile("Dati/CAVA.OLD", "x");
     EXPECT_TRUE(RimuoviLavoro("CAVA"));
     EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
                   .entryList({"CAVA*", ".CAVA*"}, QDir::Files | QDir::Hidden),

@@ -8,10 +8,14 @@
 #include "platform/FileIni.h"
 #include "support/ProcessoFiglio.h"
 #include "support/TabelleLavoro.h"
+#include "survey/dtm/VELCancellaContDiscTri.h"
+#include "survey/dtm/VELEditaInputContDisc.h"
+#include "survey/dtm/VELEditaInputTriangoli.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/ModelloPunti.h"
+#include "survey/sections/store/ModelloSezione.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,26 +208,68 @@ TEST_F(EditaInputPunti, TogliereIlModelloQuotaSenzaNumero) {
     EXPECT_EQ(ColonnaDaFuori(File(".vet"), "QUOTA"), (QStringList{"QUOTA1"}));
 }
 
-// Every writer of the job's tables that the points editor runs, with the change it names
-// itself as: killed at each of its file steps in the jobs folder, the job reopens as it was or
-// as changed, and when the opening speaks it names that change, never a mere write of tables.
+// Every writer of the job's tables that the points, triangles and lines editors run, with the
+// change it names itself as: killed at each of its file steps in the jobs folder, the job
+// reopens as it was or as changed, and when the opening speaks it names that change, never a
+// mere write of tables.
 TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
+    static constexpr FacciaTriangolo Vertici = {0, 0, 10, 1, 0, 11, 0, 1, 12};
+    const auto Segmento = [] { return SegmentoLinea{0, 0, 10, 1, 0, 11}; };
+    // The one face or segment picked was found, and the table written.
+    const auto trovata = [](const std::function<std::vector<bool>(bool& scritta)>& cerca) {
+        bool scritta = false;
+        const std::vector<bool> trovate = cerca(scritta);
+        return scritta && trovate == std::vector<bool>{true};
+    };
     const struct {
         const char* Operazione;
+        const char* Estensione; // of the job's table it is given; none: it opens its own
         std::function<bool(Tabella&)> Scrivi;
         int Risposte = 0; // Sì to its questions
     } scritture[] = {
-        {"Somma alle quote",
+        {"Somma alle quote", ".vew",
          [](Tabella& p) { return ModificaQuoteModelli(p, {"QUOTA1"}, SommaQuote, 1.5); }},
-        {"Moltiplicazione delle quote",
+        {"Moltiplicazione delle quote", ".vew",
          [](Tabella& p) { return ModificaQuoteModelli(p, {"QUOTA1"}, MoltiplicaQuote, 2); }},
-        {"Inserimento di un punto", [](Tabella& p) { return InserisciPunto(p, 1); }},
-        {"Eliminazione dei punti senza quota",
+        {"Inserimento di un punto", ".vew", [](Tabella& p) { return InserisciPunto(p, 1); }},
+        {"Eliminazione dei punti senza quota", ".vew",
          [](Tabella& p) { return EliminaPuntiSenzaQuote(p, "QUOTA2") == 1; }},
-        {"Duplica lo strato/modello selezionato",
+        {"Duplica lo strato/modello selezionato", ".vew",
          [](Tabella& p) { return DuplicaModello(p, "CAVA", "QUOTA1", true) == "QUOTA3"; }},
-        {"Eliminazione dello strato/modello QUOTA2",
+        {"Eliminazione dello strato/modello QUOTA2", ".vew",
          [](Tabella& p) { return RimuoviModello(p, "CAVA", "QUOTA2"); }, 1},
+        {"Modifica di un punto", ".vew",
+         [](Tabella& p) {
+             ModelloPunti griglia(p, "CAVA");
+             return griglia.setData(griglia.index(0, p.PosizioneCampo("QUOTA1")), "7.5",
+                                    Qt::EditRole);
+         }},
+        {"Eliminazione di un punto", ".vew",
+         [](Tabella& p) { return ModelloPunti(p, "CAVA").EliminaRiga(1); }},
+        {"Eliminazione di triangoli", ".vet",
+         [&](Tabella& t) {
+             return trovata([&](bool& s) { return EliminaTriangoliFacce(t, {Vertici}, s); });
+         }},
+        {"Eliminazione di contorni/discontinuità", ".vec",
+         [&](Tabella& l) {
+             return trovata([&](bool& s) { return EliminaLineeSegmenti(l, {Segmento()}, s); });
+         }},
+        {"Modifica di contorni/discontinuità", ".vec",
+         [&](Tabella& l) {
+             return trovata([&](bool& s) {
+                 return CambiaTipoLineeSegmenti(l, {Segmento()}, "QUOTA2", "D", s);
+             });
+         }},
+        {"Cancellazione di triangoli", nullptr,
+         [](Tabella&) {
+             return CancellaContDiscTriangoli(1, {VoceTuttiModelli(), false, false, true}) == 0;
+         }},
+        {"Cancellazione di contorni/discontinuità", nullptr,
+         [](Tabella&) {
+             return CancellaContDiscTriangoli(0, {VoceTuttiModelli(), true, true, false}) == 0;
+         }},
+        {"Eliminazione di una riga della sezione CAVA_001.vez", "_001.vez",
+         [](Tabella& s) { return ModelloSezione(s).EliminaRiga(0); }},
     };
     Modelli(2);
     Punti({{"A", 0, 0, {10.0, 1.0}},
@@ -232,6 +278,17 @@ TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
     ConPunti([](Tabella& p) { p.ScriviTesto(2, "DESCRIZION", "QUOTA2"); });
     Linee({{"A", "B", "C", "QUOTA2"}});
     Triangoli({{"A", "B", "C", "QUOTA2"}});
+    // The line and the triangle where the editors' picks find them.
+    for (const char* estensione : {".vec", ".vet"}) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(estensione)));
+        for (int k = 0; k < (estensione == QLatin1String(".vec") ? 6 : 9); ++k)
+            ASSERT_TRUE(
+                t.ScriviReale(0, QString("XYZ"[k % 3]) + QChar('A' + k / 3), Vertici[size_t(k)]));
+        ASSERT_TRUE(t.Chiudi());
+    }
+    // A section of the job, with rows of its own.
+    ASSERT_TRUE(QFile::copy(File(".vew"), Lavori("CAVA_001.vez")));
     const QString lavori = GlobaliLavoro.CartellaLavori;
     const QMap<QString, QByteArray> prima = ContenutoCartella(lavori);
     for (const auto& scrittura : scritture) {
@@ -240,7 +297,11 @@ TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
             ImpostaSincronizzazione(false);
             for (int r = 0; r < scrittura.Risposte; ++r)
                 Ui.Risposte.enqueue(IDYES);
-            ConPunti([&](Tabella& p) { EXPECT_TRUE(scrittura.Scrivi(p)); });
+            Tabella tabella;
+            if (scrittura.Estensione)
+                ASSERT_TRUE(tabella.Apri(File(scrittura.Estensione)));
+            EXPECT_TRUE(scrittura.Scrivi(tabella));
+            ASSERT_TRUE(tabella.Chiudi());
         };
         RipristinaCartella(lavori, prima);
         ASSERT_EQ(EseguiInFiglio(esegui), 0);

@@ -9,9 +9,11 @@
 #include "platform/FileIni.h"
 #include "support/Ambiente.h"
 #include "support/Ezdxf.h"
+#include "support/ProcessoFiglio.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELImportaEntitaPunti.h"
 
 #include <QDate>
@@ -103,6 +105,51 @@ class InputDxf : public TestConTabelleLavoro {
 };
 
 } // namespace
+
+// Killed at each of its file steps in the jobs folder, an import into a new model leaves the
+// job, its lines and the model's name in the jobs archive all as they were or all imported,
+// and the opening names the import.
+TEST_F(InputDxf, UccisaAOgniPassoLasciaIlLavoroTuttoPrimaOTuttoDopo) {
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf assente";
+    const QString file = Caso("polilinea_chiusa");
+    const QString lavori = GlobaliLavoro.CartellaLavori;
+    const QMap<QString, QByteArray> prima = ContenutoCartella(lavori);
+    const auto importa = [&] {
+        ImpostaSincronizzazione(false);
+        EXPECT_TRUE(
+            Importa(65, file, [](RichiestaInputEntita& r) { r.Strato.clear(); }).Modificato);
+    };
+    ASSERT_EQ(EseguiInFiglio(importa), 0);
+    const QMap<QString, QByteArray> dopo = ContenutoCartella(lavori);
+    ASSERT_NE(dopo.value("DTMWORK.DBW"), prima.value("DTMWORK.DBW"));
+    ASSERT_NE(dopo.value("CAVA.vec"), prima.value("CAVA.vec"));
+    QStringList messaggi;
+    int passo = 1;
+    for (;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LT(passo, 100);
+        RipristinaCartella(lavori, prima);
+        const int uscita = EseguiInFiglio([&] {
+            ProgrammaGuasto(passo, ModoGuasto::Uscita, lavori);
+            importa();
+        });
+        if (uscita == 0)
+            break;
+        ASSERT_EQ(uscita, CodiceUscitaGuasto);
+        Ui.Messaggi.clear();
+        ASSERT_TRUE(RecuperaLavoro("CAVA"));
+        const QMap<QString, QByteArray> ora = ContenutoCartella(lavori);
+        EXPECT_TRUE(ora == prima || ora == dopo)
+            << DifferenzeCartella(ora, prima).join(' ').toStdString();
+        for (const auto& messaggio : Ui.Messaggi)
+            messaggi.append(messaggio.Testo);
+    }
+    EXPECT_GT(passo, 3);
+    ASSERT_FALSE(messaggi.isEmpty());
+    for (const QString& testo : messaggi)
+        EXPECT_TRUE(testo.contains("(Importazione punti)")) << testo.toStdString();
+}
 
 TEST_F(InputDxf, CurveDiLivelloUnaPolilineaChiusaEUnAnello) {
     if (!EzdxfPresente())

@@ -4,6 +4,7 @@
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/ModelloPunti.h"
 #include "survey/points/VELEditaInputPunti.h"
 
@@ -130,7 +131,8 @@ bool ModelloSezione::setData(const QModelIndex& indice, const QVariant& valore, 
     if (!ScriviCellaControllata(Sezione, riga, Campi[size_t(indice.column())], valore.toString(),
                                 Titoli.value(indice.column())))
         return false;
-    Sezione.Salva();
+    ScritturaTabellaAnnunciata(Sezione, "Modifica della sezione %s",
+                               [this] { return Sezione.Salva(); });
     RigaCambiata(riga);
     return true;
 }
@@ -164,7 +166,10 @@ bool ModelloSezione::EliminaRiga(int riga) {
     if (riga < 0 || riga >= rowCount())
         return false;
     beginRemoveRows({}, riga, riga);
-    const bool eliminata = Sezione.Cancella(riga) && Sezione.Compatta();
+    const bool eliminata =
+        Sezione.Cancella(riga) &&
+        ScritturaTabellaAnnunciata(Sezione, "Eliminazione di una riga della sezione %s",
+                                   [this] { return Sezione.Compatta(); });
     endRemoveRows();
     return eliminata;
 }
@@ -174,7 +179,9 @@ bool ModelloSezione::ImpostaSconosciuta(const QModelIndex& indice) {
     const QString campo = Campo(indice.column());
     if (riga < 0 || riga >= rowCount() || !CampoModello(campo))
         return false;
-    const bool scritta = Sezione.ScriviReale(riga, campo, QuotaSconosciuta) && Sezione.Salva();
+    const bool scritta = Sezione.ScriviReale(riga, campo, QuotaSconosciuta) &&
+                         ScritturaTabellaAnnunciata(Sezione, "Modifica della sezione %s",
+                                                    [this] { return Sezione.Salva(); });
     RigaCambiata(riga);
     return scritta;
 }
