@@ -1,6 +1,7 @@
 // "Importa" of the grid levelling window: a grid of 200 x 200 nodes read from a model of
 // about 100,000 triangles, beside the walk of every triangle in table order for every node.
-// Both give the same readings, checked before anything is timed.
+// Both give the same readings, checked before anything is timed. The same on a grid of 20 x 20
+// nodes over a model of 23 x 23 points, the row the tests run.
 #include "CartellaLavoriBench.h"
 #include "IngressoBench.h"
 #include "platform/Interfaccia.h"
@@ -17,30 +18,36 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
-constexpr int Lato = 224;      // points a side: 2 * 223² triangles
-constexpr int NodiLato = 200;  // grid nodes a side
 constexpr double Passo = 1.11; // the grid spans the model
 
+// Lato points a side (2 (Lato - 1)² triangles), NodiLato grid nodes a side.
 struct LavoroGriglia {
+    LavoroGriglia(int lato, int nodiLato) : Lato(lato), NodiLato(nodiLato) {}
+
+    int Lato, NodiLato;
     CartellaLavoriBench Cartelle;
     DefinizioneGriglia Definizione{Passo, Passo, 100, 0, (NodiLato - 1) * Passo};
+    std::optional<bool> Uguali;
 };
 
 double Z(double x, double y) {
     return 100 + std::sin(x / 20) + 0.01 * y;
 }
 
-LavoroGriglia& Prepara() {
-    static std::unique_ptr<LavoroGriglia> lavoro;
+LavoroGriglia& Prepara(int lato, int nodiLato) {
+    static std::map<int, std::unique_ptr<LavoroGriglia>> fatti;
+    std::unique_ptr<LavoroGriglia>& lavoro = fatti[lato];
     if (lavoro) {
         lavoro->Cartelle.Attiva();
         return *lavoro;
     }
-    lavoro = std::make_unique<LavoroGriglia>();
+    lavoro = std::make_unique<LavoroGriglia>(lato, nodiLato);
     for (const char* nome : {"CAVA", "ALTRO"}) {
         QString percorso = lavoro->Cartelle.Lavori + nome;
         CreaLavoro(nullptr, percorso);
@@ -50,7 +57,7 @@ LavoroGriglia& Prepara() {
     Tabella punti, triangoli;
     punti.Apri(lavoro->Cartelle.Lavori + "ALTRO.vew");
     // The points give the grid its extent: the corners of the nodes.
-    const double fine = (NodiLato - 1) * Passo;
+    const double fine = (nodiLato - 1) * Passo;
     for (double x : {0.0, fine})
         for (double y : {0.0, fine}) {
             const int r = punti.Aggiungi();
@@ -60,8 +67,8 @@ LavoroGriglia& Prepara() {
         }
     punti.Chiudi();
     triangoli.Apri(lavoro->Cartelle.Lavori + "ALTRO.vet");
-    for (int i = 0; i + 1 < Lato; ++i)
-        for (int j = 0; j + 1 < Lato; ++j)
+    for (int i = 0; i + 1 < lato; ++i)
+        for (int j = 0; j + 1 < lato; ++j)
             for (int meta = 0; meta < 2; ++meta) {
                 const int r = triangoli.Aggiungi();
                 const int v[3][2] = {{i, j}, {i + 1, j + meta}, {i + 1 - meta, j + 1}};
@@ -91,9 +98,10 @@ std::vector<double> LettureScorrendo(const LavoroGriglia& lavoro) {
         tri.push_back(v);
     }
     const DefinizioneGriglia& d = lavoro.Definizione;
+    const int nodi = lavoro.NodiLato;
     std::vector<double> letture;
-    for (int r = 0; r < NodiLato; ++r)
-        for (int c = 0; c < NodiLato; ++c) {
+    for (int r = 0; r < nodi; ++r)
+        for (int c = 0; c < nodi; ++c) {
             const double e = d.EstG + c * d.PassoEst, n = d.NordG - r * d.PassoNord;
             double lettura = QuotaSconosciuta;
             for (const auto& v : tri) {
@@ -139,29 +147,37 @@ template <class F> void Misura(benchmark::State& stato, F&& leggi) {
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
-    const LavoroGriglia& lavoro = Prepara();
+    LavoroGriglia& lavoro = Prepara(int(stato.range(0)), int(stato.range(1)));
+    const double triangoli = 2.0 * (lavoro.Lato - 1) * (lavoro.Lato - 1);
     const QString altro = lavoro.Cartelle.Lavori + "ALTRO";
-    if (IngressoBench(stato,
-                      {{altro + ".vew", 4}, {altro + ".vet", 2 * (Lato - 1) * (Lato - 1)}})) {
-        static const bool uguali = Uguali(LettureImportate(lavoro), LettureScorrendo(lavoro));
-        if (!uguali)
+    if (IngressoBench(stato, {{altro + ".vew", 4}, {altro + ".vet", int(triangoli)}})) {
+        if (!lavoro.Uguali)
+            lavoro.Uguali = Uguali(LettureImportate(lavoro), LettureScorrendo(lavoro));
+        if (!*lavoro.Uguali)
             stato.SkipWithError("le due letture differiscono");
     }
     for (auto _ : stato)
         benchmark::DoNotOptimize(leggi(lavoro));
-    stato.counters["nodi"] = NodiLato * NodiLato;
-    stato.counters["triangoli"] = 2.0 * (Lato - 1) * (Lato - 1);
+    stato.counters["nodi"] = lavoro.NodiLato * lavoro.NodiLato;
+    stato.counters["triangoli"] = triangoli;
     ImpostaInterfaccia(prima);
 }
 
 void ImportaGrigliaDaTriangoli(benchmark::State& stato) {
     Misura(stato, LettureImportate);
 }
-BENCHMARK(ImportaGrigliaDaTriangoli)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ImportaGrigliaDaTriangoli)
+    ->Args({23, 20})
+    ->Args({224, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void ImportaGrigliaScorrendoITriangoli(benchmark::State& stato) {
     Misura(stato, LettureScorrendo);
 }
-BENCHMARK(ImportaGrigliaScorrendoITriangoli)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportaGrigliaScorrendoITriangoli)
+    ->Args({224, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The digital model of a 50,000-triangle model over 1 km² drawn at step 1 (1,000,000 grid
-// nodes, about as many faces) beside the same at step 3.16 (100,000 nodes, the reference):
+// nodes, about as many faces) beside the same at step 3.16 (100,000 nodes, the reference),
+// and at step 10 (10,000 nodes), the row the tests run:
 // each node is looked up only among the triangles filed under its row for the current node
 // column, so the time should grow with the nodes alone, well under thirteen times for ten
 // times the nodes. The grid itself is held four node columns at a time: the peak memory grows
@@ -119,4 +120,9 @@ void ModelloDigitale(benchmark::State& stato) {
 } // namespace
 
 // The reference is the same model at step 3.16: a tenth of the nodes.
-BENCHMARK(ModelloDigitale)->Arg(316)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ModelloDigitale)
+    ->Arg(316)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

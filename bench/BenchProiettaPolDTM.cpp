@@ -2,7 +2,8 @@
 // of 1 m split along a diagonal, the plane z = 100 + x/10 + y/20), every draped point written
 // into a points table of 50,000 points through the hashes of their names and positions: the
 // grid over the triangles beside the plain way on the smaller model, where every segment
-// scans every triangle. Before anything is timed both give the same records.
+// scans every triangle; the grid also on 2,000 triangles, the row the tests run, the polyline
+// shrunk to the corner they cover. Before anything is timed both give the same records.
 #include "CartellaLavoriBench.h"
 #include "IngressoBench.h"
 #include "platform/Tabella.h"
@@ -49,11 +50,14 @@ const std::vector<TriangoloProiezione>& Modello(int n) {
     return t;
 }
 
-// A zigzag over the corner 200 m x 200 m that both models cover.
-std::vector<std::array<double, 3>> Polilinea() {
+// A zigzag over the corner 200 m x 200 m that both models cover; on a model smaller than that
+// corner (the brief check's), over as much of it as the model covers.
+std::vector<std::array<double, 3>> Polilinea(const std::vector<TriangoloProiezione>& triangoli) {
+    const double lato = std::sqrt(double(triangoli.size()) / 2);
+    const double scala = std::min(1.0, (lato - 10) / 190);
     std::vector<std::array<double, 3>> v;
     for (int i = 0; i < VerticiPolilinea; ++i)
-        v.push_back({5 + 0.19 * i, 5 + (i % 2 == 0 ? 0.0 : 3.7) + 0.1 * (i % 37), 0});
+        v.push_back({5 + 0.19 * scala * i, 5 + (i % 2 == 0 ? 0.0 : 3.7) + 0.1 * (i % 37), 0});
     return v;
 }
 
@@ -82,7 +86,7 @@ QString TabellaPunti() {
 std::vector<PuntoProiezione> ConIndice(const std::vector<TriangoloProiezione>& triangoli,
                                        Tabella& punti) {
     const IndiceTriangoli indice(triangoli);
-    std::vector<PuntoProiezione> esito = ProiettaPolilinea(Polilinea(), 1, indice);
+    std::vector<PuntoProiezione> esito = ProiettaPolilinea(Polilinea(triangoli), 1, indice);
     ArchivioPunti archivio(punti, {"QUOTA1"});
     for (const PuntoProiezione& p : esito)
         archivio.ScriviQuota(p.X, p.Y, p.Z, "QUOTA1");
@@ -93,7 +97,7 @@ std::vector<PuntoProiezione> ConIndice(const std::vector<TriangoloProiezione>& t
 std::vector<PuntoProiezione> ConScansione(const std::vector<TriangoloProiezione>& triangoli,
                                           Tabella& punti) {
     std::vector<PuntoProiezione> esito;
-    const auto v = Polilinea();
+    const auto v = Polilinea(triangoli);
     double percorsa = 0;
     for (size_t s = 0; s + 1 < v.size(); ++s) {
         const double x1 = v[s][0], y1 = v[s][1], x2 = v[s + 1][0], y2 = v[s + 1][1];
@@ -157,8 +161,12 @@ template <typename Operazione> void Misura(benchmark::State& stato, Operazione o
     const auto& triangoli = Modello(int(stato.range(0)));
     if (!IngressoBench(stato, {{TabellaPunti(), PuntiLavoro}}))
         return;
-    static const bool stessi = StessiRecord(Modello(100000));
-    if (!stessi)
+    // Checked once per model up to 100,000 triangles: the larger one is the smaller's grid.
+    static std::map<int, bool> stessi;
+    const int controllato = std::min(int(stato.range(0)), 100000);
+    if (!stessi.contains(controllato))
+        stessi[controllato] = StessiRecord(Modello(controllato));
+    if (!stessi[controllato])
         stato.SkipWithError("la griglia non dà i record della scansione");
     size_t punti = 0;
     for (auto _ : stato) {
@@ -179,6 +187,7 @@ void ProiettaPolilineaConIndice(benchmark::State& stato) {
     Misura(stato, ConIndice);
 }
 BENCHMARK(ProiettaPolilineaConIndice)
+    ->Arg(2000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

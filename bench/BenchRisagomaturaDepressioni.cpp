@@ -1,11 +1,11 @@
 // The removal of depressions and humps on a model of 50,176 points (a 224 x 224 grid of 5 m
 // on a gentle slope) with 20 pits of nine points a metre deep, and the same on rolling ground
-// (hills and hollows of 3 m, second argument 1): the passes until no closed
-// contour encloses a point, each shown in the drawing with the pauses off, beside one run of
-// the volume engine between the reference model and the new one on the same job (the
-// yardstick: one overlay of two such models). Counters: the passes, the seconds a pass, the
-// engine's seconds and the ratio of a pass to it; the whole command (passes, the new model
-// written, every model triangulated, the balance) in seconds.
+// (hills and hollows of 3 m, second argument 1), and on a 50 x 50 grid the same pits, the row
+// the tests run: the passes until no closed contour encloses a point, each shown in the drawing
+// with the pauses off, beside one run of the volume engine between the reference model and the new
+// one on the same job (the yardstick: one overlay of two such models). Counters: the passes, the
+// seconds a pass, the engine's seconds and the ratio of a pass to it; the whole command (passes,
+// the new model written, every model triangulated, the balance) in seconds.
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
 #include "IngressoBench.h"
@@ -147,6 +147,7 @@ void EliminaDepressioniEDossi(benchmark::State& stato) {
     ImpostaInterfaccia(prima);
 }
 BENCHMARK(EliminaDepressioniEDossi)
+    ->Args({2500, 0})
     ->Args({50000, 0})
     ->Args({50000, 1})
     ->Iterations(1)

@@ -24,11 +24,13 @@ QByteArray Riga(const char* formato, auto... valori) {
     return QByteArray(testo, n);
 }
 
-// Eight satellites, each with its line of five observations, after each epoch line.
+// Eight satellites, each with its line of the five observations the header names, after each
+// epoch line.
 QByteArray Osservazioni(int epoche) {
     QByteArray testo = "     2.11           OBSERVATION DATA    G                   RINEX VERSION "
-                       "/ TYPE\n                                                            END "
-                       "OF HEADER\n";
+                       "/ TYPE\n     5    C1    L1    L2    P2    S1                        # / "
+                       "TYPES OF OBSERV\n                                                     "
+                       "       END OF HEADER\n";
     for (int e = 0; e < epoche; ++e) {
         testo += Riga(" 09  3  5 %2d %2d%11.7f  0  8G05G12G25G02G29G31G10G21\n", 8 + e / 3600,
                       e / 60 % 60, double(e % 60));
@@ -142,7 +144,9 @@ void LetturaRinex(benchmark::State& stato) {
     const QString osservazioni = Dati().Osservazioni; // written before the timing
     for (auto _ : stato) {
         const InfoRinex info = LeggiInfoRinex(osservazioni, QString(), QString());
-        if (info.Epoche != Epoche)
+        if (!info.Motivo.isEmpty())
+            stato.SkipWithError(qPrintable(info.Motivo));
+        else if (info.Epoche != Epoche)
             stato.SkipWithError("epoche mancanti");
         benchmark::DoNotOptimize(info);
     }

@@ -23,8 +23,10 @@ constexpr int MilioneLinee = 1000000;
 // `linee` short lines scattered over the screen but for a strip on the right, where the
 // last one stands alone: a click on it finds no other on the way.
 void PreparaLinee(int linee, int modoVisualizzazione) {
+    // Made again whenever the drawing no longer holds them: between rows the program starts a
+    // new drawing.
     static int pronte = -1;
-    if (pronte != linee) {
+    if (pronte != linee || StatoCAD.ListaEntita.size() != size_t(linee)) {
         pronte = linee;
         CreaListeDisegno();
         InizializzaNuovoDisegno();

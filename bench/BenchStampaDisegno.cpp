@@ -18,8 +18,10 @@
 namespace {
 
 void PreparaLineeStampa(int linee) {
+    // Made again whenever the drawing no longer holds them: between rows the program starts a
+    // new drawing.
     static int pronte = -1;
-    if (pronte == linee)
+    if (pronte == linee && StatoCAD.ListaEntita.size() == size_t(linee))
         return;
     pronte = linee;
     LineeCasualiBench(linee, 20);

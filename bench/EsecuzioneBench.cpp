@@ -1,7 +1,10 @@
 #include "EsecuzioneBench.h"
 
+#include "foundation/CADGlobali.h"
+#include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "shell/CADMain.h"
+#include "support/ServiziAnnullati.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -53,8 +56,21 @@ std::unique_ptr<benchmark::BenchmarkReporter> ReporterRichiesto(int argc, char**
                                                             : benchmark::ConsoleReporter::OO_None);
 }
 
+// What every row starts from, whatever the row before it left: the dialogs answered as closed,
+// as a test's, so that no row waits on a window nobody sees (a row that needs another answer
+// registers its own); the silent interface; a new drawing, unmodified, so that no command
+// asks whether to save the one a row left.
+void StatoDiPartenza() {
+    AnnullaServiziRilievo();
+    ImpostaInterfaccia(nullptr);
+    InizializzaNuovoDisegno();
+    StatoCAD.FileDisegno.clear();
+    StatoCAD.DisegnoModificato = false;
+}
+
 // Shows the rows through the reporter asked for and counts those that failed; a row during
-// which a table was dropped unsaved is shown failed too.
+// which a table was dropped unsaved is shown failed too. After each row the program goes back
+// to the state every row starts from.
 class ReporterConEsito : public benchmark::BenchmarkReporter {
   public:
     explicit ReporterConEsito(std::unique_ptr<benchmark::BenchmarkReporter> interno)
@@ -77,6 +93,7 @@ class ReporterConEsito : public benchmark::BenchmarkReporter {
             Fallite += esecuzione.error_occurred;
         }
         Interno->ReportRuns(segnate);
+        StatoDiPartenza();
     }
 
     void Finalize() override { Interno->Finalize(); }
@@ -94,6 +111,7 @@ int EseguiBenchmark(int argc, char** argv) {
     QApplication applicazione(argc, argv);
     RegistraServiziProgramma();
     ImpostaAvvisoSalvataggioDimenticato(RegistraDimenticata);
+    StatoDiPartenza();
     ReporterConEsito reporter(ReporterRichiesto(argc, argv));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,6 @@
 #include "FinestraBench.h"
 
+#include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "shell/TFinPrincipale.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> Casa;
 std::unique_ptr<TFinPrincipale> FinestraAperta;
+// The interface the window installs as it is made: between rows the program goes back to the
+// silent one, so each row that works through the window installs it again.
+Interfaccia* InterfacciaFinestra = nullptr;
 
 } // namespace
 
@@ -22,6 +26,7 @@ TFinPrincipale& FinestraPrincipaleBench(QSize dimensione) {
         PreparaCartellaProgramma(cartella);
         FinestraAperta = std::make_unique<TFinPrincipale>(cartella, QStringList());
         FinestraAperta->resize(dimensione);
+        InterfacciaFinestra = &UI();
         FinestraAperta->show();
         QApplication::processEvents();
         qAddPostRoutine([] {
@@ -29,5 +34,6 @@ TFinPrincipale& FinestraPrincipaleBench(QSize dimensione) {
             Casa.reset();
         });
     }
+    ImpostaInterfaccia(InterfacciaFinestra);
     return *FinestraAperta;
 }

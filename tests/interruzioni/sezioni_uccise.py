@@ -6,7 +6,8 @@ its register and its section files must agree (every row names a file, every sec
 its row), and the sections, read with dbfread, must be all those of the run before or all
 those of the run stopped, never a mixture.
 
-Arguments: the helper program."""
+Arguments: the helper program, then optionally which stops: "passi" (at each file step) or
+"uccisioni" (the random kills); both unless given, one after the other on the same job."""
 import os
 import random
 import re
@@ -62,6 +63,7 @@ def controlla_apertura(righe):
 
 def main():
     programma = sys.argv[1]
+    fermate = sys.argv[2:] or ["passi", "uccisioni"]
     inizio = time.monotonic()
     esiti = {"vecchie": 0, "nuove": 0}
     with tempfile.TemporaryDirectory(prefix="zov_sezioni_uccise_") as cartella:
@@ -93,7 +95,7 @@ def main():
         # A stop at each file step of the jobs folder in turn, until a run gets through.
         stato = secondo
         passi = 0
-        for passo in range(1, 1000):
+        for passo in range(1, 1000 if "passi" in fermate else 1):
             uscita = subprocess.run([programma, "griglia", cartella, "1", str(passo)],
                                     timeout=LIMITE, capture_output=True, text=True)
             if uscita.returncode == 0:
@@ -103,10 +105,10 @@ def main():
             assert uscita.returncode == CODICE_GUASTO, (passo, uscita.stdout, uscita.stderr)
             passi += 1
             stato = dopo_lo_stop(stato, apri(programma, cartella), True)
-        assert passi >= 2 * len(primo[0]), passi
+        assert "passi" not in fermate or passi >= 2 * len(primo[0]), passi
         # kill -9 at a random moment of a run.
         uccisioni = 0
-        for _ in range(UCCISIONI_CASUALI):
+        for _ in range(UCCISIONI_CASUALI if "uccisioni" in fermate else 0):
             processo = subprocess.Popen([programma, "griglia", cartella, "1"],
                                         stdout=subprocess.PIPE, text=True)
             righe = []

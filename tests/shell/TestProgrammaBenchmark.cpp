@@ -1,5 +1,6 @@
 // The benchmark program ends as a program should, and its benchmarks measure what they name:
-// one row of each benchmark file, at its smallest size, runs without a row stopped by an error
+// one row of each benchmark file, at its smallest size, runs to its end without a dialog
+// waiting and without a row stopped by an error
 // (every row checks that its set-up's tables hold what its name says before it times them)
 // and the program exits with status 0 (among them the open of a small drawing through the main
 // window, which the benchmarks keep from one open to the next); a row that stops on an error
@@ -20,83 +21,85 @@ namespace {
 struct FileBench {
     const char* File;
     // The start of the name of its row that the test runs ("$" ends a name): the cheapest of
-    // those whose set-up fills tables (of all rows when none does), at the smallest size;
-    // null where even that row costs the test more than half a second of processor time
-    // (said beside it), which the tests cannot afford.
+    // those whose set-up fills tables (of all rows when none does), at the smallest size.
     const char* Riga;
 };
 
 const FileBench FileProvati[] = {
     {"BenchAperturaFinestra.cpp", "AperturaDallaFinestra/2/"},
-    {"BenchArchiEllissi.cpp", nullptr}, // every row runs at least 1 s (MinTime)
+    {"BenchArchiEllissi.cpp", "RigenerazioneCurve/tipo:0/in_vista:0/"},
     {"BenchBasiServer.cpp", "CopiaUnica/sincronizza:0$"},
     {"BenchCancella.cpp", "CancellaSchermo/"},
-    {"BenchCancellaTriangoli.cpp", nullptr}, // its check of the row walk: 85 s unoptimised
+    {"BenchCancellaTriangoli.cpp", "CercaSelezioneTriangoli$"},
     {"BenchControlli.cpp", "ControlloPunti/10000/"},
     {"BenchControlloDisegno.cpp", "PercorsoSemplice/100000/"},
     {"BenchControlloSezioni.cpp", "RicercaLineareDeiNomi/5000/"},
     {"BenchCreaPunti.cpp", "CreaPuntiSuPolilinea/10000/"},
     {"BenchCurveLivello.cpp", "BM_CurvePolilineeQuotate/100000/"},
     {"BenchDTMCopiaCont.cpp", "AggiornaContorniCoincidenti/5000$"},
-    {"BenchDTMCurve.cpp", nullptr},     // the smallest model from contours: 0.8 s
-    {"BenchDXF.cpp", nullptr},          // a large drawing written and read: 2.6 s
-    {"BenchDisegnaFacce.cpp", nullptr}, // 100,000 triangles drawn: 1.6 s
+    {"BenchDTMCurve.cpp", "DTMDaCurve/1/100/5/"},
+    {"BenchDXF.cpp", "RiletturaDXF/"},
+    {"BenchDisegnaFacce.cpp", "ClassiPendenzaFacce/100000/"},
     // The in-memory rows: the table of its balancing rows takes 2 s.
     {"BenchDivisioneFalde.cpp", "PuntiColmo/10000$"},
     {"BenchEditaInputGruppoSez.cpp", "GruppoSomma/100/"},
-    {"BenchEditaInputTriangoli.cpp", nullptr}, // 10,000 lines edited eight times: 1.0 s
-    {"BenchElaboraTriangoli.cpp", nullptr},    // 100,000 points triangulated: 2.6 s
+    {"BenchEditaInputTriangoli.cpp", "EliminaFacce/10000/100/"},
+    {"BenchElaboraTriangoli.cpp", "ElaborazioneTriangoli/100000/"},
     {"BenchEsportaPalmare.cpp", "EsportazionePalmare/10000$"},
     {"BenchGeoreferenziazione.cpp", "ElencoZoomPunti/100000/"},
-    {"BenchGpb.cpp", nullptr},           // a large GPB file written first: 0.8 s
-    {"BenchGruppoSezioni.cpp", nullptr}, // 30 sections computed three times: 0.7 s
+    {"BenchGpb.cpp", "MediaGpbBench/dollaro:1$"},
+    {"BenchGruppoSezioni.cpp", "CoppiaSezioni/100$"},
     {"BenchImmaginiRaster.cpp", "DisegnoImmagine/1000/1$"},
     {"BenchInfoLavoro.cpp", "AperturaTabellaBrowse/"},
     {"BenchInfoPolilinea.cpp", "BM_ListaPolilineaChiusaEAnnulla/100000$"},
-    {"BenchInputAscii.cpp", nullptr}, // 100,000 lines imported five times: 1.1 s
+    {"BenchInputAscii.cpp", "InputAscii100kVuoto/"},
     {"BenchInputDxf.cpp", "Nomi10k/"},
-    {"BenchInputGriglia.cpp", nullptr}, // its check of the triangle walk: minutes unoptimised
+    {"BenchInputGriglia.cpp", "ImportaGrigliaDaTriangoli/23/20/"},
     {"BenchLayer.cpp", "CongelaPerTipo/100000/"},
-    {"BenchLetturaDXF.cpp", nullptr}, // the smallest file of symbols read: 0.9 s
+    {"BenchLetturaDXF.cpp", "LetturaSimboli/30/"},
     {"BenchMappaLuoghi.cpp", "LetturaTabellaMappa$"},
-    {"BenchModelloDigitale.cpp", nullptr}, // 100,000 grid nodes drawn: 1.9 s
+    {"BenchModelloDigitale.cpp", "ModelloDigitale/1000/"},
     {"BenchModelloPunti.cpp", "Inserimento/10000/"},
     {"BenchModifica.cpp", "DuplicaEAnnulla/100000/0/"},
     {"BenchMomentoTrasporto.cpp", "LetturaScritturaScomposta/2/"},
     {"BenchNuoviPunti.cpp", "SalvaPicchettiNelLavoro/100000/"},
     {"BenchOpzioniAvanzatePunti.cpp", "SommaPianiQuotati/10000/"},
     {"BenchOsnap.cpp", "RicercaDopoUnaModifica$"},
-    {"BenchPianoQuotato.cpp", nullptr},   // 10,000 points drawn and saved: 0.9 s
-    {"BenchProiettaPolDTM.cpp", nullptr}, // its check of the plain scan: minutes unoptimised
+    {"BenchPianoQuotato.cpp", "PianoQuotatoConDXF/10000/"},
+    {"BenchProiettaPolDTM.cpp", "ProiettaPolilineaConIndice/2000/"},
     {"BenchProiezioneModelli.cpp", "MotoreSullaCoppia/10000$"},
     {"BenchProprieta.cpp", "BM_ProprietaEAnnulla/100000$"},
-    {"BenchRegistrazioniGnss.cpp", nullptr}, // a 100 MB recording written first: 1.2 s
+    {"BenchRegistrazioniGnss.cpp", "LettoreTestata$"},
     {"BenchRettificaImmagine.cpp", "CopiaPixelRettifica/6$"},
-    {"BenchRicomposizione.cpp", nullptr}, // 10,000 points recomposed: 0.7 s
-    {"BenchRigenera.cpp", nullptr},       // every row runs at least 2 s (MinTime)
+    {"BenchRicomposizione.cpp", "RicomposizioneDiDueModelli/10000/"},
+    {"BenchRigenera.cpp", "RigenerazioneCompleta/7/10/"},
     {"BenchRinumeraPunti.cpp", "LetturaERiscritturaTabelle/10000/"},
-    {"BenchRisagomaturaDepressioni.cpp", nullptr}, // the whole command: 19 s
-    {"BenchRisultatiGNSS.cpp", nullptr},           // large solution and RINEX files written: 1.1 s
+    {"BenchRisagomaturaDepressioni.cpp", "EliminaDepressioniEDossi/2500/0/"},
+    {"BenchRisultatiGNSS.cpp", "LetturaRinex$"},
     {"BenchScarpate.cpp", "BM_ScarpataPassoPulizia/200$"},
-    {"BenchScomponiModelli.cpp", nullptr}, // two models decomposed: 2.7 s
-    {"BenchSelezione.cpp", nullptr},       // 100,000 lines, or rows of MinTime 2 s: 1.6 s
+    {"BenchScomponiModelli.cpp", "ScomposizioneDiDueModelli/10000/"},
+    {"BenchSelezione.cpp", "SelezionaEDeselezionaTutto/100000/1/"},
     {"BenchSezioniCalcola.cpp", "AreaSezione/Trapezi/5000/"},
     // The grid: the drawing of the smallest section register takes 2 s.
     {"BenchSezioniDisegna.cpp", "GrigliaEditor/100000/"},
-    {"BenchStampaDisegno.cpp", nullptr}, // every row runs at least 1 s (MinTime)
-    {"BenchStampaTesto.cpp", nullptr},   // 10,000 report lines painted: 0.9 s
-    {"BenchStampeArchivi.cpp", nullptr}, // every row runs at least 1 s (MinTime)
+    {"BenchStampaDisegno.cpp", "RigenerazioneSchermo/100000/"},
+    {"BenchStampaTesto.cpp", "RapportoPdf/10000/"},
+    {"BenchStampeArchivi.cpp", "ListaPunti/10000/"},
     {"BenchTabella.cpp", "ApriLeggiChiudi/10000$"},
-    {"BenchTaglia.cpp", nullptr},           // 100,000 lines cut five times: 1.0 s
-    {"BenchTaglioSezioni.cpp", nullptr},    // the smallest plan of sections: 1.7 s
-    {"BenchTestiRiempimenti.cpp", nullptr}, // every row runs at least 2 s (MinTime)
+    {"BenchTaglia.cpp", "SceltaTaglia/100000/1/"},
+    {"BenchTaglioSezioni.cpp", "PianoSezioni/50/"},
+    {"BenchTestiRiempimenti.cpp", "RigeneraTesti/0/"},
     {"BenchTriangolazione.cpp", "TriangolazioneFronte/10000/1/"},
     {"BenchUnisciStira.cpp", "UnisciLinee/10000/"},
     {"BenchVerificaLavori.cpp", "CopiaSemplice/10000/"},
     {"BenchVolumeSopraSotto.cpp", "VolumiTraDueStrati/10000/"},
-    {"BenchVolumi.cpp", nullptr}, // the pair of 100,000 triangles and its volumes: 3.5 s
+    {"BenchVolumi.cpp", "NumerazioneFalde/100000/"},
     {"BenchVolumiPiani.cpp", "PianoPerUnPuntoSulleLinee/5000$"},
 };
+
+// The rows run in this many programs, each a test of its own, so that the test programs'
+// processes run them side by side: in one program they took a minute.
+constexpr int Gruppi = 6;
 
 struct Esito {
     int Stato = -1;
@@ -116,15 +119,23 @@ Esito EseguiBenchmark(const QString& filtro) {
     programma.setProcessEnvironment(ambiente);
     programma.start(QStringLiteral(ZOV_PROGRAMMA_BENCH),
                     {"--benchmark_filter=" + filtro, "--benchmark_min_time=0.001"});
-    EXPECT_TRUE(programma.waitForFinished(240000));
+    // A row that waits on a dialog nobody answers never ends: the program is stopped and the
+    // test fails with what it wrote so far, the rows before the one that waits.
+    const bool finito = programma.waitForFinished(240000);
+    if (!finito) {
+        programma.kill();
+        programma.waitForFinished();
+    }
+    Esito esito{programma.exitCode(), QString::fromLocal8Bit(programma.readAllStandardOutput()),
+                QString::fromLocal8Bit(programma.readAllStandardError())};
+    EXPECT_TRUE(finito) << "il programma non finisce dopo:\n" << qPrintable(esito.Uscita);
     EXPECT_EQ(programma.exitStatus(), QProcess::NormalExit);
-    return {programma.exitCode(), QString::fromLocal8Bit(programma.readAllStandardOutput()),
-            QString::fromLocal8Bit(programma.readAllStandardError())};
+    return esito;
 }
 
 } // namespace
 
-TEST(ProgrammaBenchmark, OgniFileDiBenchmarkHaLaSuaRigaOUnMotivo) {
+TEST(ProgrammaBenchmark, OgniFileDiBenchmarkHaLaSuaRiga) {
     QStringList file = QDir(FileDatiTest("../../bench")).entryList({"Bench*.cpp"});
     ASSERT_FALSE(file.isEmpty());
     QStringList elencati;
@@ -135,17 +146,24 @@ TEST(ProgrammaBenchmark, OgniFileDiBenchmarkHaLaSuaRigaOUnMotivo) {
     EXPECT_EQ(elencati, file);
 }
 
-TEST(ProgrammaBenchmark, UnaRigaDiOgniFileFinisceSenzaErroriConStatoZero) {
-    QStringList righe;
-    for (const FileBench& f : FileProvati)
-        if (f.Riga)
-            righe << f.Riga;
+class GruppoDiRighe : public ::testing::TestWithParam<int> {};
+
+// The rows of every Gruppi-th file from the parameter's: each group in a program of its own,
+// its rows one after another as the full run has them, each after the rows of other files.
+TEST_P(GruppoDiRighe, UnaRigaDiOgniFileFinisceSenzaErroriConStatoZero) {
+    // Every group starts with the first file's row, the open through the main window, which
+    // leaves the window and a drawing behind it: no row after it may wait on either.
+    QStringList righe{FileProvati[0].Riga};
+    for (size_t k = size_t(GetParam()); k < std::size(FileProvati); k += Gruppi)
+        if (k > 0)
+            righe << FileProvati[k].Riga;
     const Esito esito = EseguiBenchmark("^(" + righe.join('|') + ")");
     EXPECT_EQ(esito.Stato, 0) << qPrintable(esito.Errori);
     for (QString riga : righe)
         EXPECT_TRUE(esito.Uscita.contains(riga.remove('$'))) << qPrintable(riga);
     EXPECT_FALSE(esito.Uscita.contains("ERROR OCCURRED")) << qPrintable(esito.Uscita);
 }
+INSTANTIATE_TEST_SUITE_P(ProgrammaBenchmark, GruppoDiRighe, ::testing::Range(0, Gruppi));
 
 // The deletion within a tolerance by the grid compares its points with those of its reference
 // row: run alone, it stops on its own check.

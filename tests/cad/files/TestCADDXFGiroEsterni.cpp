@@ -85,6 +85,12 @@ class GiroEsterniTest : public TestConDisegno {
     }
 };
 
+// The files in this many groups, each a test of its own, so that the test program's processes
+// check them side by side: in one test they held up the end of the run.
+constexpr int GruppiGiro = 3;
+
+class GiroEsterniGruppoTest : public GiroEsterniTest, public ::testing::WithParamInterface<int> {};
+
 } // namespace
 
 // Every file opened and saved with F2, in the version it came in, and with the shipped "DXF
@@ -98,10 +104,13 @@ class GiroEsterniTest : public TestConDisegno {
 // attributes in GDAL, which finds a block only by the spelling of its definition; the hatches
 // of a file of version 14 stay HATCH. Each save of version 2000 or later holds what ezdxf's
 // new document of its version holds (tests/data/struttura_dxf.py).
-TEST_F(GiroEsterniTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
-    const QStringList nomi = QFileInfo(FileDatiTest("esterno_r12.dxf"))
-                                 .dir()
-                                 .entryList({"esterno_*.dxf"}, QDir::Files, QDir::Name);
+TEST_P(GiroEsterniGruppoTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
+    const QStringList tutti = QFileInfo(FileDatiTest("esterno_r12.dxf"))
+                                  .dir()
+                                  .entryList({"esterno_*.dxf"}, QDir::Files, QDir::Name);
+    QStringList nomi;
+    for (qsizetype k = GetParam(); k < tutti.size(); k += GruppiGiro)
+        nomi << tutti[k];
     ASSERT_FALSE(nomi.isEmpty());
     const ProfiloEsportazione profilo = LeggiProfiloEsportazione(1);
     ASSERT_EQ(profilo.Nome, "DXF 2000");
@@ -167,6 +176,7 @@ TEST_F(GiroEsterniTest, SalvatiConF2EConIlProfiloDXF2000ComeGliOriginali) {
         EXPECT_GE(dopo.Elementi, prima.Elementi);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Gruppi, GiroEsterniGruppoTest, ::testing::Range(0, GruppiGiro));
 
 // A drawing of version 2000 from another program, opened and saved with F2; then, as after a
 // restart of the program, the saved file opened again and saved with F2: the program knows of
