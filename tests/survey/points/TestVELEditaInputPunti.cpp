@@ -298,8 +298,9 @@ TEST_F(EditaInputPunti, OgniScritturaDelLavoroSiAnnuncia) {
             for (int r = 0; r < scrittura.Risposte; ++r)
                 Ui.Risposte.enqueue(IDYES);
             Tabella tabella;
-            if (scrittura.Estensione)
+            if (scrittura.Estensione) {
                 ASSERT_TRUE(tabella.Apri(File(scrittura.Estensione)));
+            }
             EXPECT_TRUE(scrittura.Scrivi(tabella));
             ASSERT_TRUE(tabella.Chiudi());
         };
